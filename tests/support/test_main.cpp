@@ -1,0 +1,76 @@
+// The main of every test executable: an offscreen QApplication and a fresh environment per test.
+#include "support/qstring_printer.h"
+#include "support/test_environment.h"
+#include "shell/globals.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> root;
+QString programDir;
+QString settingsDir;
+std::vector<std::function<void()>> &hooks()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+class FreshEnvironment : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo &info) override
+    {
+        root = std::make_unique<QTemporaryDir>();
+        const QString base = root->path();
+        programDir = base + QStringLiteral("/program");
+        settingsDir = base + QStringLiteral("/config");
+        const QString runtime = base + QStringLiteral("/runtime");
+        QDir().mkpath(programDir);
+        QDir().mkpath(settingsDir);
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("TAVREL_HOME", programDir.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", settingsDir.toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        resetGlobals();
+        for (auto &hook : hooks())
+            hook();
+        (void)info;
+    }
+
+    void OnTestEnd(const testing::TestInfo &) override
+    {
+        for (auto &hook : hooks())
+            hook();
+        resetGlobals();
+        root.reset();
+    }
+};
+
+} // namespace
+
+namespace TestEnvironment {
+QString programFolder() { return programDir; }
+QString settingsFolder() { return settingsDir; }
+void addResetHook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
+} // namespace TestEnvironment
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt wants a private runtime folder before the application starts.
+    QTemporaryDir processRuntime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        QFile::setPermissions(processRuntime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", processRuntime.path().toLocal8Bit());
+    }
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshEnvironment);
+    return RUN_ALL_TESTS();
+}
