@@ -24,7 +24,7 @@ QString readString(const QString &file, const QString &section, const QString &k
 bool writeString(const QString &file, const QString &section, const QString &key,
                  const QString &value);
 
-// Writes a whole text file in one piece in Windows-1252, replacing an existing one. The text
+// Writes a whole text file at once in Windows-1252, replacing an existing one. The text
 // carries its own line ends.
 bool writeTextFile(const QString &path, const QString &text);
 

@@ -1,8 +1,8 @@
 #include "platform/profile_file.h"
+#include "support/file_bytes.h"
 #include "support/test_environment.h"
 
 #include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,18 +11,8 @@ class ProfileFileTest : public testing::Test {
 protected:
     QString path = TestEnvironment::programFolder() + QStringLiteral("/Tavrel.ini");
 
-    void writeBytes(const QByteArray &bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-    QByteArray readBytes()
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void writeBytes(const QByteArray &bytes) { ASSERT_TRUE(FileBytes::write(path, bytes)); }
+    QByteArray readBytes() { return FileBytes::read(path); }
 };
 
 } // namespace

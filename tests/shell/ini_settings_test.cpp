@@ -2,10 +2,10 @@
 #include "platform/settings.h"
 #include "shell/globals.h"
 #include "shell/ini_settings.h"
+#include "support/file_bytes.h"
 #include "support/test_environment.h"
 
 #include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,18 +16,7 @@ class IniSettingsTest : public testing::Test {
 protected:
     QString ini = modGeneral::ProgramIniFilePath();
 
-    void writeIni(const QByteArray &bytes)
-    {
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-    QByteArray readIni()
-    {
-        QFile f(ini);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void writeIni(const QByteArray &bytes) { ASSERT_TRUE(FileBytes::write(ini, bytes)); }
 };
 
 } // namespace
@@ -41,10 +30,7 @@ TEST_F(IniSettingsTest, DefaultFileIsWrittenByteForByte)
     const QString path = modGeneral::ProgramIniFilePath();
     ASSERT_EQ(path, folder + QStringLiteral("/Tavrel.ini"));
 
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(2000, 'x'));
-    old.close();
+    ASSERT_TRUE(FileBytes::write(path, QByteArray(2000, 'x')));
 
     ASSERT_TRUE(modGeneral::WriteDefaultIni(path));
     const QByteArray folderBytes = TestEnvironment::programFolder().toLocal8Bit() + "/Ger\xE4te";
@@ -62,9 +48,7 @@ TEST_F(IniSettingsTest, DefaultFileIsWrittenByteForByte)
                                 "OverallLineWidth=2\r\n"
                                 "BCLineWidth=2\r\n"
                                 "\r\n";
-    QFile written(path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), expected);
+    EXPECT_EQ(FileBytes::read(path), expected);
 
     ASSERT_TRUE(modGeneral::WriteDefaultIni(path, 3));
     EXPECT_EQ(modGeneral::readIniByte(path, QStringLiteral("General"), QStringLiteral("Language"), 1), 3);
@@ -176,10 +160,7 @@ TEST_F(IniSettingsTest, ReadingFollowsAppPath)
     modGeneral::ReadIniSettings();
     EXPECT_EQ(globals().HelpFilePath, other + QStringLiteral("/Tavrel.chm"));
 
-    QFile f(other + QStringLiteral("/Tavrel.ini"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Trends]\r\nOverallLineWidth=6\r\n");
-    f.close();
+    ASSERT_TRUE(FileBytes::write(other + QStringLiteral("/Tavrel.ini"), "[Trends]\r\nOverallLineWidth=6\r\n"));
     modGeneral::ReadIniSettings();
     EXPECT_EQ(globals().TrendOverallLineWidth, 6);
 }
