@@ -1,4 +1,4 @@
-// Day-number dates and the date patterns of Format.
+// Day-number dates and the named date formats.
 #include "platform/vbformat.h"
 
 #include "platform/vb_date_locale.h"
@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <optional>
 
 namespace VB {
 
@@ -41,8 +42,8 @@ bool splitDayNumber(double dayNumber, qint64 unitsPerDay, QDate &date, qint64 &u
     return true;
 }
 
-// The named formats, or an empty text when `name` is none of them.
-QString namedFormat(const QString &name, const QDate &date, const QTime &time, bool hasDay)
+// The text of a named format, or nothing when `name` is none of them.
+std::optional<QString> namedFormat(const QString &name, const QDate &date, const QTime &time, bool hasDay)
 {
     const QLocale locale;
     const QString key = name.simplified().toLower();
@@ -67,17 +68,7 @@ QString namedFormat(const QString &name, const QDate &date, const QTime &time, b
             return timeText;
         return time == QTime(0, 0) ? dateText : dateText + u' ' + timeText;
     }
-    return {};
-}
-
-bool isNamedFormat(const QString &pattern)
-{
-    static const QStringList names = {
-        QStringLiteral("general date"), QStringLiteral("long date"), QStringLiteral("medium date"),
-        QStringLiteral("short date"), QStringLiteral("long time"), QStringLiteral("medium time"),
-        QStringLiteral("short time")};
-    const QString key = pattern.simplified().toLower();
-    return key.isEmpty() || names.contains(key);
+    return std::nullopt;
 }
 
 } // namespace
@@ -111,9 +102,8 @@ QString formatDate(double dayNumber, const QString &pattern)
     if (!splitDayNumber(dayNumber, secondsPerDay, date, seconds))
         return {};
     const QTime time = QTime::fromMSecsSinceStartOfDay(int(seconds * 1000));
-    if (isNamedFormat(pattern))
-        return namedFormat(pattern, date, time, std::trunc(dayNumber) != 0);
-    return formatDatePattern(date, time, pattern);
+    const auto named = namedFormat(pattern, date, time, std::trunc(dayNumber) != 0);
+    return named ? *named : formatDatePattern(date, time, pattern);
 }
 
 } // namespace VB

@@ -61,10 +61,7 @@ struct DateCase {
     const char *expected;
 };
 
-class DateFormat : public testing::TestWithParam<DateCase> {
-protected:
-    LocaleGuard locale{QLocale(QLocale::English, QLocale::UnitedStates)};
-};
+class DateFormat : public EnglishLocaleTest, public testing::WithParamInterface<DateCase> {};
 
 TEST_P(DateFormat, WritesThePattern)
 {

@@ -13,10 +13,7 @@ struct FormatCase {
     const char *expected;
 };
 
-class NumberFormat : public testing::TestWithParam<FormatCase> {
-protected:
-    LocaleGuard locale{QLocale(QLocale::English, QLocale::UnitedStates)};
-};
+class NumberFormat : public EnglishLocaleTest, public testing::WithParamInterface<FormatCase> {};
 
 TEST_P(NumberFormat, WritesThePattern)
 {

@@ -12,12 +12,6 @@ namespace {
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
 
-// The format routines write the user's decimal separator; the tables are written for ".".
-class EnglishLocale : public testing::Test {
-protected:
-    LocaleGuard locale{QLocale(QLocale::English, QLocale::UnitedStates)};
-};
-
 TEST(BytesToSingle, ReadsLittleEndianSingles)
 {
     EXPECT_EQ(ModShare::BytesToSingle(0, 0, 128, 63), 1.0f);
@@ -55,7 +49,7 @@ struct FormatCase {
     const char *shown;       // FormatValue
 };
 
-class ScaledFormats : public EnglishLocale, public testing::WithParamInterface<FormatCase> {};
+class ScaledFormats : public EnglishLocaleTest, public testing::WithParamInterface<FormatCase> {};
 
 TEST_P(ScaledFormats, PatternFollowsTheFullScale)
 {
@@ -93,7 +87,7 @@ struct ScaleCase {
     const char *caption;
 };
 
-class RoundScaleMax : public EnglishLocale, public testing::WithParamInterface<ScaleCase> {};
+class RoundScaleMax : public EnglishLocaleTest, public testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(RoundScaleMax, SmallestStepNotBelowTheMaximum)
 {

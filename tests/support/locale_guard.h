@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLocale>
+#include <gtest/gtest.h>
 
 class LocaleGuard {
 public:
@@ -12,4 +13,10 @@ public:
 
 private:
     QLocale saved_;
+};
+
+// A fixture for tables written with "." as decimal separator and English month and day names.
+class EnglishLocaleTest : public testing::Test {
+protected:
+    LocaleGuard englishLocale_{QLocale(QLocale::English, QLocale::UnitedStates)};
 };
