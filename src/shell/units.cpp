@@ -15,7 +15,7 @@ namespace {
 constexpr double mmPerSecondSquaredPerG = 9810;
 constexpr double mmPerInch = 25.4;
 constexpr double thousand = 1000;
-// Twice 3.14159265358, as the instrument's conversions use it, not two pi to full precision.
+// Twice 3.14159265358, not two pi to full precision: converted lines keep their known values.
 constexpr double angularPerHz = 6.28318530716;
 
 // A pattern for every full scale up to `bound`; bounds are compared as singles.
