@@ -1,4 +1,4 @@
-// Reads the message source (messages.tsv) into rows; shared by the database generator and its tests.
+// Reads the message source (messages.tsv) into rows, for the database generator and its tests.
 #pragma once
 
 #include <QFile>
