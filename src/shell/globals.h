@@ -2,6 +2,8 @@
 // that tests can reset it.
 #pragma once
 
+#include "shell/printer_page.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -18,6 +20,13 @@ struct Globals {
     QString UnitTextRPM = QStringLiteral("RPM");
     QString UnitTextHz = QStringLiteral("Hz");
     QString UnitTextEnvelope = QStringLiteral("gE");
+
+    // The default printer's page, read at start-up and after the printer set-up.
+    PrinterPageRecord PrinterPage;
+
+    // The notes and description editor windows are open and follow the selected machine.
+    bool NotesWindowShown = false;
+    bool DescriptionWindowShown = false;
 
     // Set by the Escape key of the main command bar, polled by long loops.
     bool AbortFlag = false;

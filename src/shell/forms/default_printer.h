@@ -1,0 +1,18 @@
+// Reads the page of the system's default printer for PrinterPage.
+#pragma once
+
+#include "shell/printer_page.h"
+
+class QPageLayout;
+
+namespace DefaultPrinter {
+
+// What a page layout tells: the paper code, the page in whole twips (as the paper is turned)
+// and the printable area inside the printer's margins. An invalid layout tells nothing.
+PrinterPageFacts pageFacts(const QPageLayout &layout);
+
+// The default printer's page; nullopt when the system has no default printer. Install it with
+// SetPrinterReader(DefaultPrinter::read).
+std::optional<PrinterPageFacts> read();
+
+} // namespace DefaultPrinter
