@@ -1,5 +1,4 @@
-// A picture box with persistent drawing: an image that keeps what is drawn, a twips or user scale,
-// colours, pen and fill settings, a current point and the classic drawing methods.
+// The picture box that keeps its drawing, with the classic scale, pen, text and drawing members.
 #pragma once
 
 #include <QFont>
@@ -15,7 +14,8 @@ class QPen;
 
 // Colours are 32-bit values 0x00BBGGRR (red in the low byte), as the program stores them.
 // Coordinates and lengths are in the current scale's units; the default scale is twips with its
-// origin at the inner top-left corner. Drawing outside the picture is clipped.
+// origin at the inner top-left corner. Drawing outside the picture is clipped. A new box has
+// no area, a white background, black pens and no border.
 class PictureBox {
 public:
     enum ScaleModes { UserScale = 0, TwipsScale = 1, PixelScale = 3 };

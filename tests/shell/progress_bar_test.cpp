@@ -85,8 +85,9 @@ protected:
         }
         // The top row lies above the text: the bar alone.
         for (int x = 0; x < boxWidth; ++x) {
-            if (const auto expected = barColor(c, x))
+            if (const auto expected = barColor(c, x)) {
                 EXPECT_EQ(at(image, x, 0), *expected) << "column " << x;
+            }
         }
 
         // The text: whatever differs from the bar alone, white on the bar and blue beside it.
