@@ -1,0 +1,65 @@
+#include "shell/forms/child_forms.h"
+
+#include "platform/forms_registry.h"
+#include "shell/quick_view_flag.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace modGeneral {
+
+namespace {
+
+// Windows may close others as they close (a quick view its trend windows), so every window is
+// looked at through a guarded pointer and only while it is still loaded.
+QList<QPointer<QObject>> guarded(const QList<QObject *> &windows)
+{
+    QList<QPointer<QObject>> list;
+    for (QObject *window : windows)
+        list.append(window);
+    return list;
+}
+
+bool isLoaded(const QPointer<QObject> &window)
+{
+    return window && !Forms::nameOf(window).isEmpty();
+}
+
+} // namespace
+
+bool UnloadForm(QObject *window)
+{
+    auto *widget = qobject_cast<QWidget *>(window);
+    if (!widget)
+        return false;
+    const QPointer<QObject> guard(window);
+    if (!widget->close())
+        return false;
+    if (guard)
+        Forms::remove(window);
+    return true;
+}
+
+void UnloadChildForms()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    for (const QPointer<QObject> &window : guarded(Forms::byName(QStringLiteral("frmQuickView")))) {
+        if (isLoaded(window))
+            UnloadForm(window);
+    }
+    for (const QPointer<QObject> &window : guarded(Forms::all())) {
+        if (!isLoaded(window))
+            continue;
+        // Trend windows refuse to close while they belong to a quick view.
+        if (auto *flag = dynamic_cast<QuickViewFlag *>(window.data()))
+            flag->setIsQuickView(false);
+        if (Forms::nameOf(window).compare(QStringLiteral("frmMain"), Qt::CaseInsensitive) != 0)
+            UnloadForm(window);
+    }
+
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace modGeneral

@@ -1,0 +1,125 @@
+#include "shell/forms/frmSelectLanguage.h"
+
+#include "platform/forms_registry.h"
+#include "platform/profile_file.h"
+#include "platform/program_folder.h"
+#include "platform/twips.h"
+#include "shell/ini_settings.h"
+#include "shell/translation.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSqlRecord>
+
+namespace {
+
+const QString General = QStringLiteral("General");
+
+QFont fontOf(const QString &family, double points)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    return font;
+}
+
+void place(QWidget *widget, double left, double top, double width, double height)
+{
+    widget->setGeometry(Twips::toPixels(left, top, width, height));
+}
+
+QString languageColumn(int option) { return QStringLiteral("Lang%1").arg(option + 1); }
+
+// A value of a record, or nullopt when the record has no such column or the value is Null.
+std::optional<QString> textOf(const QSqlRecord &record, const QString &column)
+{
+    const int index = record.indexOf(column);
+    if (index < 0 || record.isNull(index))
+        return std::nullopt;
+    return record.value(index).toString();
+}
+
+} // namespace
+
+frmSelectLanguage::frmSelectLanguage(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmSelectLanguage"));
+    setWindowTitle(QStringLiteral("Select language (for the fist run)"));
+    setModal(true);
+    setFont(fontOf(QStringLiteral("Tahoma"), 8.25));
+    setFixedSize(Twips::pixelsX(5475), Twips::pixelsY(2760));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setFont(fontOf(QStringLiteral("MS Sans Serif"), 8.25));
+    place(Frame1, 60, 0, 2172, 2172);
+    for (int i = 0; i < int(Option1.size()); ++i) {
+        Option1[i] = new QRadioButton(QStringLiteral("Language %1").arg(i + 1), Frame1);
+        place(Option1[i], 120, 240 + 300 * i, 1692, 252);
+    }
+    Option1[0]->setChecked(true);
+
+    Command1 = new QPushButton(QStringLiteral("&Ok"), this);
+    place(Command1, 420, 2280, 1392, 372);
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    Image1 = new QLabel(this);
+    Image1->setScaledContents(true);
+    place(Image1, 2340, 120, 3090, 2535);
+
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Forms::add(this, QStringLiteral("frmSelectLanguage"));
+    Form_Load();
+}
+
+void frmSelectLanguage::Form_Load()
+{
+    const QString database = ProfileFile::readString(
+        modGeneral::ProgramIniFilePath(), General, QStringLiteral("MessageLvx"),
+        ProgramFolder::file(QStringLiteral("MessageTL.mdb")));
+    const std::optional<ModShare::LanguageRows> rows = ModShare::ReadLanguageRows(database);
+    if (!rows) {
+        offerEnglishOnly();
+        return;
+    }
+    // A missing row or a Null name keeps the placeholder caption; without row 2 every
+    // language stays on offer.
+    for (int i = 0; i < int(Option1.size()); ++i) {
+        if (const auto name = textOf(rows->names, languageColumn(i))) {
+            QString caption = *name;
+            Option1[i]->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        }
+        const int available = rows->available.indexOf(languageColumn(i));
+        if (available >= 0)
+            Option1[i]->setEnabled(!rows->available.isNull(available));
+    }
+}
+
+void frmSelectLanguage::offerEnglishOnly()
+{
+    Option1[0]->setText(QStringLiteral("English"));
+    for (int i = 1; i < int(Option1.size()); ++i)
+        Option1[i]->setEnabled(false);
+}
+
+void frmSelectLanguage::Command1_Click()
+{
+    int chosen = 0;
+    for (int i = 0; i < int(Option1.size()); ++i) {
+        if (Option1[i]->isChecked()) {
+            chosen = i + 1;
+            break;
+        }
+    }
+    // A failed write leaves the default file's language.
+    ProfileFile::writeString(modGeneral::ProgramIniFilePath(), General, QStringLiteral("Language"),
+                             QString::number(chosen));
+    accept();
+}
+
+void frmSelectLanguage::reject() {}

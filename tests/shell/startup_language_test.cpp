@@ -1,0 +1,177 @@
+#include "platform/profile_file.h"
+#include "platform/program_folder.h"
+#include "shell/forms/frmSelectLanguage.h"
+#include "shell/forms/program.h"
+#include "shell/ini_settings.h"
+#include "support/file_bytes.h"
+#include "support/message_database.h"
+#include "support/test_environment.h"
+#include "startup_modal.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using TestMessages::Row;
+
+namespace {
+
+const QVariantList LanguageNames = {"English", "Deutsch", "Français", "Español", "Italiano", "Polski"};
+
+QString iniLanguage()
+{
+    return ProfileFile::readString(modGeneral::ProgramIniFilePath(), QStringLiteral("General"),
+                                   QStringLiteral("Language"), QStringLiteral("missing"));
+}
+
+QStringList captions(const frmSelectLanguage &window)
+{
+    QStringList list;
+    for (const QRadioButton *option : window.Option1)
+        list << option->text();
+    return list;
+}
+
+QList<bool> enabled(const frmSelectLanguage &window)
+{
+    QList<bool> list;
+    for (const QRadioButton *option : window.Option1)
+        list << option->isEnabled();
+    return list;
+}
+
+} // namespace
+
+TEST(LanguageChoiceTest, OffersTheNamedLanguagesAndEnablesTheTranslatedOnes)
+{
+    struct Case {
+        const char *name;
+        std::vector<Row> rows;
+        QStringList captions;
+        QList<bool> enabled;
+    };
+    const QStringList named = {"English", "Deutsch", "Français", "Español", "Italiano", "Polski"};
+    const Case cases[] = {
+        {"row 2 in Lang1 and Lang3 only",
+         {{1, LanguageNames}, {2, {"Reading database settings", QVariant(), "Lecture"}}},
+         named,
+         {true, false, true, false, false, false}},
+        {"an empty text counts as translated",
+         {{1, LanguageNames}, {2, {"", "", "", "", "", ""}}},
+         named,
+         {true, true, true, true, true, true}},
+        {"without row 2 every language is on offer",
+         {{1, LanguageNames}},
+         named,
+         {true, true, true, true, true, true}},
+        {"a Null name keeps its placeholder",
+         {{1, {"English", QVariant(), "Français"}}, {2, {"x", "x", "x", "x", "x", "x"}}},
+         {"English", "Language 2", "Français", "Language 4", "Language 5", "Language 6"},
+         {true, true, true, true, true, true}},
+        {"a name is shown as it is written",
+         {{1, {"R&D", "Deutsch"}}, {2, {"x", "x"}}},
+         {"R&&D", "Deutsch", "Language 3", "Language 4", "Language 5", "Language 6"},
+         {true, true, false, false, false, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(TestMessages::defaultPath());
+        ASSERT_TRUE(TestMessages::create(c.rows));
+        frmSelectLanguage window;
+        EXPECT_EQ(captions(window), c.captions);
+        EXPECT_EQ(enabled(window), c.enabled);
+        EXPECT_TRUE(window.Option1[0]->isChecked());
+    }
+}
+
+TEST(LanguageChoiceTest, WithoutAMessagesDatabaseOnlyEnglishIsOnOfferAndOkWritesLanguage1)
+{
+    ASSERT_TRUE(modGeneral::WriteDefaultIni(modGeneral::ProgramIniFilePath()));
+    frmSelectLanguage window;
+    EXPECT_EQ(captions(window), QStringList({"English", "Language 2", "Language 3", "Language 4",
+                                             "Language 5", "Language 6"}));
+    EXPECT_EQ(enabled(window), QList<bool>({true, false, false, false, false, false}));
+
+    window.Command1->click();
+    EXPECT_EQ(iniLanguage(), QStringLiteral("1"));
+}
+
+TEST(LanguageChoiceTest, ReadsTheMessagesDatabaseThatTavrelIniNames)
+{
+    const QString elsewhere = TestEnvironment::programFolder() + QStringLiteral("/Other.mdb");
+    ASSERT_TRUE(TestMessages::create({{1, {"Eins", "Zwei"}}}, elsewhere));
+    ASSERT_TRUE(TestMessages::create({{1, LanguageNames}}));
+    TestMessages::setIniKey(QStringLiteral("MessageLvx"), elsewhere);
+
+    frmSelectLanguage window;
+    EXPECT_EQ(window.Option1[0]->text(), QStringLiteral("Eins"));
+    EXPECT_EQ(window.Option1[1]->text(), QStringLiteral("Zwei"));
+}
+
+TEST(LanguageChoiceTest, OkWritesTheNumberOfTheChosenOptionAndClosesTheWindow)
+{
+    ASSERT_TRUE(TestMessages::create({{1, LanguageNames}}));
+    struct Case {
+        int option;   // -1: none chosen
+        const char *written;
+    };
+    for (const Case c : {Case{3, "4"}, Case{0, "1"}, Case{5, "6"}, Case{-1, "0"}}) {
+        SCOPED_TRACE(c.option);
+        frmSelectLanguage window;
+        window.show();
+        if (c.option >= 0) {
+            window.Option1[c.option]->setChecked(true);
+        } else {
+            // Radio buttons of a group cannot all be cleared by a click.
+            for (QRadioButton *option : window.Option1) {
+                option->setAutoExclusive(false);
+                option->setChecked(false);
+            }
+        }
+        window.Command1->click();
+        EXPECT_EQ(iniLanguage(), QString::fromLatin1(c.written));
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+TEST(LanguageChoiceTest, OnlyTheOkButtonClosesTheWindow)
+{
+    frmSelectLanguage window;
+    window.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window, &escape);
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(window.Command1->isDefault());
+}
+
+TEST(FirstStartTest, WritesTheDefaultIniBeforeTheChoiceWhichChangesOnlyTheLanguage)
+{
+    ASSERT_TRUE(TestMessages::create({{1, LanguageNames}}));
+    const QString ini = modGeneral::ProgramIniFilePath();
+    QByteArray seenByTheChoice;
+    whenModalShown<frmSelectLanguage>([&](frmSelectLanguage &window) {
+        seenByTheChoice = FileBytes::read(ini);
+        window.Option1[3]->setChecked(true);
+        window.Command1->click();
+    });
+    modGeneral::ChooseLanguageOnFirstStart();
+
+    const QString expectedFile = TestEnvironment::programFolder() + QStringLiteral("/expected.ini");
+    ASSERT_TRUE(modGeneral::WriteDefaultIni(expectedFile, 0));
+    EXPECT_EQ(seenByTheChoice, FileBytes::read(expectedFile));
+    ASSERT_TRUE(modGeneral::WriteDefaultIni(expectedFile, 4));
+    EXPECT_EQ(FileBytes::read(ini), FileBytes::read(expectedFile));
+}
+
+TEST(FirstStartTest, ALaterStartKeepsTavrelIniAndAsksNothing)
+{
+    const QString ini = modGeneral::ProgramIniFilePath();
+    ASSERT_TRUE(FileBytes::write(ini, "[General]\r\nLanguage=3\r\n"));
+    modGeneral::ChooseLanguageOnFirstStart();
+    EXPECT_EQ(FileBytes::read(ini), QByteArray("[General]\r\nLanguage=3\r\n"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

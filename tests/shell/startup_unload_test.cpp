@@ -1,0 +1,176 @@
+#include "platform/forms_registry.h"
+#include "shell/forms/child_forms.h"
+#include "shell/quick_view_flag.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QStringList closed;   // the windows in the order they closed
+
+// A loaded window that notes when it closes and can refuse to.
+class TestWindow : public QWidget {
+public:
+    TestWindow(const QString &name, const QString &label) : label(label)
+    {
+        Forms::add(this, name);
+    }
+    bool refuse = false;
+    std::function<void()> onClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (refusesNow()) {
+            event->ignore();
+            return;
+        }
+        closed << label;
+        event->accept();
+        if (onClose)
+            onClose();
+    }
+    virtual bool refusesNow() const { return refuse; }
+
+private:
+    QString label;
+};
+
+// A trend window: refuses to close while a quick view holds it.
+class TestTrend : public TestWindow, public QuickViewFlag {
+public:
+    using TestWindow::TestWindow;
+    bool IsQuickView() const override { return quickView; }
+    void setIsQuickView(bool embedded) override { quickView = embedded; }
+
+private:
+    bool refusesNow() const override { return quickView || refuse; }
+    bool quickView = false;
+};
+
+// A quick view: as it closes it lets go of its embedded trend window and unloads it.
+class TestQuickView : public TestWindow {
+public:
+    TestQuickView(const QString &label, TestTrend *embedded)
+        : TestWindow(QStringLiteral("frmQuickView"), label), embedded(embedded)
+    {
+        embedded->setIsQuickView(true);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        TestWindow::closeEvent(event);
+        embedded->setIsQuickView(false);
+        modGeneral::UnloadForm(embedded);
+    }
+
+private:
+    TestTrend *embedded;
+};
+
+class UnloadChildFormsTest : public testing::Test {
+protected:
+    std::vector<std::unique_ptr<QWidget>> windows;
+
+    void SetUp() override { closed.clear(); }
+
+    template <typename Window, typename... Args>
+    Window *load(Args &&...args)
+    {
+        auto window = std::make_unique<Window>(std::forward<Args>(args)...);
+        Window *raw = window.get();
+        raw->show();
+        windows.push_back(std::move(window));
+        return raw;
+    }
+
+    static QStringList loadedNames()
+    {
+        QStringList names;
+        for (QObject *window : Forms::all())
+            names << Forms::nameOf(window);
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(UnloadChildFormsTest, QuickViewsCloseFirstThenTheOthersInLoadOrderButTheMainWindowStays)
+{
+    TestWindow *main = load<TestWindow>(QStringLiteral("frmMain"), QStringLiteral("main"));
+    TestTrend *embedded = load<TestTrend>(QStringLiteral("frmTrend"), QStringLiteral("quick trend"));
+    load<TestWindow>(QStringLiteral("frmDatabaseEdit"), QStringLiteral("editor"));
+    load<TestTrend>(QStringLiteral("frmTrend"), QStringLiteral("trend"));
+    load<TestQuickView>(QStringLiteral("quick view"), embedded);
+    load<TestWindow>(QStringLiteral("frmNotePad"), QStringLiteral("notes"));
+
+    modGeneral::UnloadChildForms();
+
+    EXPECT_EQ(closed, QStringList({"quick view", "quick trend", "editor", "trend", "notes"}));
+    EXPECT_EQ(loadedNames(), QStringList({"frmMain"}));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(UnloadChildFormsTest, AWindowStillMarkedAsQuickViewIsReleasedAndClosed)
+{
+    load<TestWindow>(QStringLiteral("FRMMAIN"), QStringLiteral("main"));
+    TestTrend *trend = load<TestTrend>(QStringLiteral("frmMETrend"), QStringLiteral("me trend"));
+    trend->setIsQuickView(true);
+
+    modGeneral::UnloadChildForms();
+
+    EXPECT_FALSE(trend->IsQuickView());
+    EXPECT_EQ(closed, QStringList({"me trend"}));
+    EXPECT_EQ(loadedNames(), QStringList({"FRMMAIN"}));
+}
+
+TEST_F(UnloadChildFormsTest, AWindowThatRefusesStaysLoadedAndTheRestStillClose)
+{
+    TestWindow *stubborn = load<TestWindow>(QStringLiteral("frmRoute"), QStringLiteral("route"));
+    stubborn->refuse = true;
+    load<TestWindow>(QStringLiteral("frmOptions"), QStringLiteral("options"));
+
+    modGeneral::UnloadChildForms();
+
+    EXPECT_EQ(closed, QStringList({"options"}));
+    EXPECT_EQ(loadedNames(), QStringList({"frmRoute"}));
+    EXPECT_TRUE(stubborn->isVisible());
+}
+
+TEST_F(UnloadChildFormsTest, CalledFromAModalDialogItClosesThatDialogToo)
+{
+    load<TestWindow>(QStringLiteral("frmMain"), QStringLiteral("main"));
+    QDialog dialog;
+    Forms::add(&dialog, QStringLiteral("frmOptions"));
+    QTimer::singleShot(0, [] { modGeneral::UnloadChildForms(); });
+
+    dialog.exec();   // returns only once the dialog is closed
+
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(loadedNames(), QStringList({"frmMain"}));
+}
+
+TEST_F(UnloadChildFormsTest, AWindowDeletedByAnotherOnesCloseIsNotTouchedAgain)
+{
+    load<TestWindow>(QStringLiteral("frmMain"), QStringLiteral("main"));
+    TestWindow *owner = load<TestWindow>(QStringLiteral("frmMachineExchange"), QStringLiteral("owner"));
+    QPointer<TestWindow> helper = new TestWindow(QStringLiteral("frmP"), QStringLiteral("helper"));
+    helper->show();
+    owner->onClose = [&helper] { delete helper.data(); };
+
+    modGeneral::UnloadChildForms();
+
+    EXPECT_TRUE(helper.isNull());
+    EXPECT_EQ(closed, QStringList({"owner"}));
+    EXPECT_EQ(loadedNames(), QStringList({"frmMain"}));
+}
