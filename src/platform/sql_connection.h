@@ -1,0 +1,66 @@
+// The Connection of the programs: SQLite files through QtSql for the MS Access kind, and ODBC
+// through QtSql for the database servers.
+#pragma once
+
+#include "platform/connection.h"
+
+#include <QSqlDatabase>
+#include <memory>
+
+class QSqlError;
+class QSqlQuery;
+
+class SqlConnection final : public Connection {
+public:
+    // How long an SQLite statement waits for another program's lock before it fails.
+    static constexpr int BusyTimeoutMs = 5000;
+
+    // Opens an SQLite database file (measurement databases, Tavrel.dat, Template.tp7, ...).
+    // A missing file is created only when create is true; a file that is not SQLite, among them
+    // a real MS Access file, is refused without being touched. On failure: nullptr, and *error
+    // says why.
+    static std::unique_ptr<SqlConnection> openSqlite(const QString &path, QString *error,
+                                                     bool create = false);
+    // Opens a database server through ODBC with the connection text exactly as given
+    // ("DRIVER=...;SERVER=...;UID=...;PWD=..."). The error never repeats the text: it can hold
+    // a password.
+    static std::unique_ptr<SqlConnection> openOdbc(ServerKind kind, const QString &connectionText,
+                                                   QString *error);
+
+    ~SqlConnection() override;
+    SqlConnection(const SqlConnection &) = delete;
+    SqlConnection &operator=(const SqlConnection &) = delete;
+
+    ServerKind kind() const override { return m_kind; }
+    QString connectionText() const override { return m_text; }
+    bool isOpen() const override;
+    void close() override;
+
+    bool exec(const QString &sql, const QVariantList &params = {}) override;
+    bool execDirect(const QString &sql) override;
+    std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
+    QVariant lastInsertId() override { return m_lastInsertId; }
+
+    bool beginTransaction() override;
+    bool commit() override;
+    bool rollback() override;
+
+    QString lastError() const override { return m_error; }
+
+private:
+    SqlConnection(ServerKind kind, const QString &connectionText, const QString &driver);
+
+    bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);
+    void noteInsertId(const QSqlQuery &query);
+    bool fail(const QSqlError &error, const QString &fallback = {});
+    bool failClosed();
+    bool succeed();
+
+    ServerKind m_kind;
+    QString m_text;
+    bool m_textIsSecret;   // an ODBC text may hold a password; a file path does not
+    QString m_name;   // the QSqlDatabase connection name this object owns
+    QSqlDatabase m_db;
+    QString m_error;
+    QVariant m_lastInsertId;
+};

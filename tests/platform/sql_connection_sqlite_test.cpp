@@ -1,0 +1,183 @@
+#include "platform/sql_connection.h"
+#include "support/qstring_printer.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SqliteConnection : public testing::Test {
+protected:
+    QString path = TestEnvironment::programFolder() + QStringLiteral("/measure.lv3");
+
+    std::unique_ptr<SqlConnection> create()
+    {
+        QString error;
+        auto connection = SqlConnection::openSqlite(path, &error, true);
+        EXPECT_TRUE(connection) << error.toStdString();
+        return connection;
+    }
+
+    // A parent and a child table whose rows go with their parent.
+    std::unique_ptr<SqlConnection> createWithTables()
+    {
+        auto db = create();
+        EXPECT_TRUE(db->execDirect(QStringLiteral(
+            "CREATE TABLE Machine (MachineID INTEGER PRIMARY KEY, Name TEXT)")));
+        EXPECT_TRUE(db->execDirect(QStringLiteral(
+            "CREATE TABLE Point (PointID INTEGER PRIMARY KEY, Name TEXT, MachineID INTEGER "
+            "NOT NULL REFERENCES Machine (MachineID) ON DELETE CASCADE)")));
+        return db;
+    }
+
+    int count(Connection &db, const QString &table)
+    {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+};
+
+TEST_F(SqliteConnection, MissingFileIsCreatedOnlyWhenAsked)
+{
+    QString error;
+    EXPECT_FALSE(SqlConnection::openSqlite(path, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("does not exist"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+
+    {
+        auto db = createWithTables();
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Machine (Name) VALUES (?)"), {"Fan"}));
+        EXPECT_EQ(db->kind(), ServerKind::MsAccess);
+        EXPECT_EQ(db->connectionText(), path);
+    }
+
+    auto again = SqlConnection::openSqlite(path, &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(again->scalar(QStringLiteral("SELECT Name FROM Machine")), QVariant("Fan"));
+}
+
+TEST_F(SqliteConnection, CreateInAMissingFolderLeavesNothingBehind)
+{
+    const QString folder = TestEnvironment::programFolder() + QStringLiteral("/absent");
+    QString error;
+    EXPECT_FALSE(SqlConnection::openSqlite(folder + QStringLiteral("/new.lv3"), &error, true));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QDir(folder).exists());
+}
+
+TEST_F(SqliteConnection, EveryOpenEnforcesForeignKeysAndWaitsForLocks)
+{
+    createWithTables();
+    QString error;
+    auto db = SqlConnection::openSqlite(path, &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), SqlConnection::BusyTimeoutMs);
+
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO Point (Name, MachineID) VALUES (?, ?)"),
+                          {"Orphan", 99}));
+    EXPECT_TRUE(db->lastError().contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive))
+        << db->lastError().toStdString();
+
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Machine (Name) VALUES (?)"), {"Pump"}));
+    const QVariant machine = db->lastInsertId();
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Point (Name, MachineID) VALUES (?, ?)"),
+                         {"P1", machine}));
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM Machine WHERE MachineID = ?"), {machine}));
+    EXPECT_EQ(count(*db, QStringLiteral("Point")), 0);
+}
+
+TEST_F(SqliteConnection, BoundValuesArriveAsGiven)
+{
+    auto db = createWithTables();
+    const QVariantList values = {
+        QStringLiteral("O'Brien's \"fan\""),
+        QStringLiteral("'; DROP TABLE Machine; --"),
+        QStringLiteral("what? :new and ?"),
+        QStringLiteral("Lüfter µm"),
+        QVariant(),
+    };
+    for (const QVariant &value : values) {
+        SCOPED_TRACE(value.toString().toStdString());
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Machine (Name) VALUES (?)"), {value}))
+            << db->lastError().toStdString();
+        const auto rows = db->query(QStringLiteral("SELECT Name FROM Machine WHERE MachineID = ?"),
+                                    {db->lastInsertId()});
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->size(), 1);
+        EXPECT_EQ(rows->value(0, QStringLiteral("name")).toString(), value.toString());
+        EXPECT_EQ(rows->value(0, 0).isNull(), value.isNull());
+    }
+    EXPECT_EQ(count(*db, QStringLiteral("Machine")), values.size());
+}
+
+TEST_F(SqliteConnection, QueryGivesColumnsRowsAndFailures)
+{
+    auto db = createWithTables();
+    for (const char *name : {"A", "B", "C"})
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Machine (Name) VALUES (?)"), {name}));
+    EXPECT_EQ(db->lastInsertId(), QVariant(qint64(3)));
+
+    const auto rows = db->query(QStringLiteral(
+        "SELECT MachineID, Name AS Label FROM Machine WHERE MachineID > ? ORDER BY MachineID"), {1});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->columns, QStringList({"MachineID", "Label"}));
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_EQ(rows->value(1, QStringLiteral("label")), QVariant("C"));
+
+    const auto empty = db->query(QStringLiteral("SELECT Name FROM Machine WHERE 1=0"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_EQ(empty->columns, QStringList({"Name"}));
+
+    EXPECT_FALSE(db->query(QStringLiteral("SELECT Nothing FROM Nowhere")));
+    EXPECT_FALSE(db->lastError().isEmpty());
+    EXPECT_FALSE(db->scalar(QStringLiteral("SELECT Nothing FROM Nowhere")).isValid());
+    EXPECT_TRUE(db->exec(QStringLiteral("DELETE FROM Machine WHERE 1=0")));
+    EXPECT_TRUE(db->lastError().isEmpty());
+}
+
+TEST_F(SqliteConnection, TransactionsCommitOrLeaveNothing)
+{
+    auto db = createWithTables();
+    const QString insert = QStringLiteral("INSERT INTO Machine (Name) VALUES (?)");
+
+    ASSERT_TRUE(db->beginTransaction());
+    ASSERT_TRUE(db->exec(insert, {"Gone"}));
+    ASSERT_TRUE(db->rollback());
+    EXPECT_EQ(count(*db, QStringLiteral("Machine")), 0);
+
+    EXPECT_FALSE(inTransaction(*db, [&] {
+        return db->exec(insert, {"Half"}) && db->exec(QStringLiteral("INSERT INTO Nowhere VALUES (1)"));
+    }));
+    EXPECT_EQ(count(*db, QStringLiteral("Machine")), 0);
+
+    EXPECT_TRUE(inTransaction(*db, [&] { return db->exec(insert, {"Kept"}); }));
+    EXPECT_EQ(count(*db, QStringLiteral("Machine")), 1);
+}
+
+TEST_F(SqliteConnection, EachConnectionOwnsItsNameUntilClosed)
+{
+    const QStringList before = QSqlDatabase::connectionNames();
+    auto first = create();
+    auto second = SqlConnection::openSqlite(path, nullptr);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 2);
+
+    first->close();
+    EXPECT_FALSE(first->isOpen());
+    EXPECT_FALSE(first->exec(QStringLiteral("SELECT 1")));
+    EXPECT_FALSE(first->query(QStringLiteral("SELECT 1")));
+    EXPECT_FALSE(first->beginTransaction());
+    EXPECT_FALSE(first->lastError().isEmpty());
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 1);
+
+    EXPECT_TRUE(second->isOpen());
+    EXPECT_EQ(second->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    second.reset();
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "support/recording_connection.h"
+
+RecordingConnection::RecordingConnection(ServerKind kind, const QString &connectionText)
+    : m_kind(kind), m_text(connectionText)
+{
+}
+
+void RecordingConnection::failAt(int n, const QString &error) { m_failAt.insert(n, error); }
+
+void RecordingConnection::failWhen(const QString &substring, const QString &error)
+{
+    m_failWhen.append({substring, error});
+}
+
+void RecordingConnection::onQuery(const QString &substring, const ResultSet &rows)
+{
+    m_answers.append({substring, rows});
+}
+
+QVector<RecordingConnection::Entry> RecordingConnection::statements() const
+{
+    QVector<Entry> result;
+    for (const Entry &entry : m_log)
+        if (entry.isStatement())
+            result << entry;
+    return result;
+}
+
+QStringList RecordingConnection::statementTexts() const
+{
+    QStringList result;
+    for (const Entry &entry : m_log)
+        if (entry.isStatement())
+            result << entry.sql;
+    return result;
+}
+
+bool RecordingConnection::exec(const QString &sql, const QVariantList &params)
+{
+    return send(Call::Exec, sql, params);
+}
+
+bool RecordingConnection::execDirect(const QString &sql) { return send(Call::ExecDirect, sql, {}); }
+
+std::optional<ResultSet> RecordingConnection::query(const QString &sql, const QVariantList &params)
+{
+    if (!send(Call::Query, sql, params))
+        return std::nullopt;
+    for (auto it = m_answers.crbegin(); it != m_answers.crend(); ++it)
+        if (sql.contains(it->first, Qt::CaseInsensitive))
+            return it->second;
+    return ResultSet{};
+}
+
+bool RecordingConnection::beginTransaction()
+{
+    if (!transactionCallFits(false))
+        return false;
+    m_log.append({Call::Begin, {}, {}});
+    m_inTransaction = true;
+    return succeed();
+}
+
+bool RecordingConnection::commit()
+{
+    if (!transactionCallFits(true))
+        return false;
+    m_log.append({Call::Commit, {}, {}});
+    // A refused commit leaves the transaction open, as a server does, for the caller to roll back.
+    if (!m_commitError.isEmpty())
+        return fail(m_commitError);
+    m_inTransaction = false;
+    return succeed();
+}
+
+bool RecordingConnection::rollback()
+{
+    if (!transactionCallFits(true))
+        return false;
+    m_log.append({Call::Rollback, {}, {}});
+    m_inTransaction = false;
+    return succeed();
+}
+
+// A real engine refuses a nested begin and a commit or roll-back outside a transaction; so do we,
+// so that code which gets the pairing wrong fails its tests.
+bool RecordingConnection::transactionCallFits(bool needsOpenTransaction)
+{
+    if (!m_open)
+        return fail(QStringLiteral("The database connection is closed."));
+    if (m_inTransaction != needsOpenTransaction)
+        return fail(needsOpenTransaction ? QStringLiteral("No transaction is open.")
+                                         : QStringLiteral("A transaction is already open."));
+    return true;
+}
+
+bool RecordingConnection::send(Call call, const QString &sql, const QVariantList &params)
+{
+    if (!m_open)
+        return fail(QStringLiteral("The database connection is closed."));
+    m_log.append({call, sql, params});
+    ++m_sent;
+    if (m_failAt.contains(m_sent))
+        return fail(m_failAt.value(m_sent));
+    for (const auto &[substring, error] : m_failWhen)
+        if (sql.contains(substring, Qt::CaseInsensitive))
+            return fail(error);
+    return succeed();
+}
+
+bool RecordingConnection::fail(const QString &error)
+{
+    m_error = error;
+    return false;
+}
+
+bool RecordingConnection::succeed()
+{
+    m_error.clear();
+    return true;
+}

@@ -1,0 +1,79 @@
+// A Connection that runs nothing: it records every statement sent to it, so that SQL Server and
+// Oracle statements can be tested as text, and answers with scripted failures and rows.
+#pragma once
+
+#include "platform/connection.h"
+
+#include <QMap>
+#include <QVector>
+
+class RecordingConnection final : public Connection {
+public:
+    enum class Call { Exec, ExecDirect, Query, Begin, Commit, Rollback };
+
+    struct Entry {
+        Call call;
+        QString sql;           // empty for the transaction calls
+        QVariantList params;   // the bound values; always empty for ExecDirect
+        bool direct() const { return call == Call::ExecDirect; }
+        bool isStatement() const
+        {
+            return call == Call::Exec || call == Call::ExecDirect || call == Call::Query;
+        }
+    };
+
+    explicit RecordingConnection(ServerKind kind, const QString &connectionText = {});
+
+    // Scripting. Statements are counted from 1 over exec, execDirect and query together.
+    void failAt(int n, const QString &error);
+    // Every statement whose text holds substring (in any case) fails with error.
+    void failWhen(const QString &substring, const QString &error);
+    // A query whose text holds substring (in any case) answers rows; the latest matching script
+    // wins. Other queries answer no rows.
+    void onQuery(const QString &substring, const ResultSet &rows);
+    void setLastInsertId(const QVariant &id) { m_lastInsertId = id; }
+    void failCommit(const QString &error) { m_commitError = error; }
+
+    // What was sent: every call in order, or the statement texts alone.
+    const QVector<Entry> &log() const { return m_log; }
+    QVector<Entry> statements() const;
+    QStringList statementTexts() const;
+    void clearLog() { m_log.clear(); }
+    bool inTransaction() const { return m_inTransaction; }
+
+    ServerKind kind() const override { return m_kind; }
+    QString connectionText() const override { return m_text; }
+    bool isOpen() const override { return m_open; }
+    void close() override { m_open = false; }
+
+    bool exec(const QString &sql, const QVariantList &params = {}) override;
+    bool execDirect(const QString &sql) override;
+    std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
+    QVariant lastInsertId() override { return m_lastInsertId; }
+
+    bool beginTransaction() override;
+    bool commit() override;
+    bool rollback() override;
+
+    QString lastError() const override { return m_error; }
+
+private:
+    // Records the statement and answers whether it may succeed.
+    bool send(Call call, const QString &sql, const QVariantList &params);
+    bool transactionCallFits(bool needsOpenTransaction);
+    bool fail(const QString &error);
+    bool succeed();
+
+    ServerKind m_kind;
+    QString m_text;
+    bool m_open = true;
+    bool m_inTransaction = false;
+    int m_sent = 0;
+    QVector<Entry> m_log;
+    QMap<int, QString> m_failAt;
+    QVector<QPair<QString, QString>> m_failWhen;
+    QVector<QPair<QString, ResultSet>> m_answers;
+    QVariant m_lastInsertId;
+    QString m_commitError;
+    QString m_error;
+};
