@@ -6,11 +6,18 @@
 #include <QFont>
 #include <QString>
 #include <optional>
+#include <vector>
 
 enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 // The answer of a message box, numbered as the classic message-box results.
 enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// The buttons of a message box, in the order the default button counts them (1, 2, 3).
+std::vector<MsgResult> messageButtons(MsgButtons buttons);
+// The answer of a box that is closed without a choice: Cancel where there is one, else No,
+// Abort or OK.
+MsgResult dismissAnswer(MsgButtons buttons);
 
 struct MessageRequest {
     QString text;
