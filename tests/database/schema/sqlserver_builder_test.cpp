@@ -2,6 +2,7 @@
 // writes and where each failure stops it.
 #include "database/schema/result_log.h"
 #include "database/schema/sqlserver_builder.h"
+#include "support/qstring_printer.h"
 #include "support/recording_connection.h"
 
 #include <QFile>
