@@ -2,13 +2,13 @@
 // the lines it writes, where each failure stops it and what it registers.
 #include "database/schema/oracle_builder.h"
 #include "database/schema/result_log.h"
+#include "database/schema/statement_fixture.h"
 #include "database/server_password.h"
 #include "platform/program_folder.h"
 #include "platform/settings.h"
 #include "platform/sql_connection.h"
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"
-#include "statement_fixture.h"
 #include "support/scripted_prompter.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 // The SQL Server builder through a recording connection: the statements it sends, the lines it
 // writes and where each failure stops it.
 #include "database/schema/result_log.h"
+#include "database/schema/statement_fixture.h"
 #include "database/schema/sqlserver_builder.h"
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"
-#include "statement_fixture.h"
 
 #include <gtest/gtest.h>
 
