@@ -1,9 +1,9 @@
 #include "shell/forms/child_forms.h"
 
+#include "database/schema/busy_pointer.h"
 #include "platform/forms_registry.h"
 #include "shell/quick_view_flag.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -43,7 +43,7 @@ bool UnloadForm(QObject *window)
 
 void UnloadChildForms()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyPointer busy;
 
     for (const QPointer<QObject> &window : guarded(Forms::byName(QStringLiteral("frmQuickView")))) {
         if (isLoaded(window))
@@ -58,8 +58,6 @@ void UnloadChildForms()
         if (Forms::nameOf(window).compare(QStringLiteral("frmMain"), Qt::CaseInsensitive) != 0)
             UnloadForm(window);
     }
-
-    QApplication::restoreOverrideCursor();
 }
 
 } // namespace modGeneral
