@@ -15,6 +15,10 @@ struct Globals {
     int TrendBCLineWidth = 2;
     bool HiddenEditMode = false;
 
+    // Which trend windows follow one another: 0 all shown, 1 the same machine, 2 the same
+    // point. Read from "Trend" "LevelSincro" when the main window loads.
+    std::uint8_t LinkLevel = 0;
+
     // Unit words printed behind values, set by the message translation at start-up.
     QString UnitTextRPM = QStringLiteral("RPM");
     QString UnitTextHz = QStringLiteral("Hz");
