@@ -115,7 +115,7 @@ void CommandBar::click(const QString &toolName) { click(tool(toolName)); }
 
 void CommandBar::keyDown(int keyCode, int shift) { emit KeyDown(keyCode, shift); }
 
-void CommandBar::showPopup(const QString &bandName, const QPoint &globalPos)
+void CommandBar::ShowPopup(const QString &bandName, const QPoint &globalPos)
 {
     CommandBand *popup = band(bandName);
     if (popup && popup->kind() == BandKind::Popup)

@@ -116,7 +116,7 @@ public:
     // Raises KeyDown, as a key pressed on the bar does.
     void keyDown(int keyCode, int shift);
     // Shows a popup band as a context menu at a point of the screen.
-    void showPopup(const QString &bandName, const QPoint &globalPos);
+    void ShowPopup(const QString &bandName, const QPoint &globalPos);
 
     // Whether the tips show on menu items too, not only on toolbar buttons.
     bool displayTooltips() const { return tooltipsShown; }

@@ -90,8 +90,8 @@ TEST_F(CommandBarTest, ClicksKeysAndPopupsAreReported)
     bar.keyDown(27, 1);
     EXPECT_EQ(keys, (QList<QPair<int, int>>{{27, 1}}));
 
-    bar.showPopup(QStringLiteral("popfile"), QPoint(10, 20));
-    bar.showPopup(QStringLiteral("bandTools"), QPoint(10, 20));   // no popup: nothing
+    bar.ShowPopup(QStringLiteral("popfile"), QPoint(10, 20));
+    bar.ShowPopup(QStringLiteral("bandTools"), QPoint(10, 20));   // no popup: nothing
     ASSERT_EQ(popups.size(), 1);
     EXPECT_EQ(popups[0].first, popup);
     EXPECT_EQ(popups[0].second, QPoint(10, 20));

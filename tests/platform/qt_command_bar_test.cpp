@@ -127,7 +127,7 @@ TEST_F(QtCommandBarTest, AClickReportsTheToolAndLeavesItsCheckMarkToTheHandler)
 
 TEST_F(QtCommandBarTest, APopupShownByAnyWindowReportsItsClicks)
 {
-    bar.showPopup(QStringLiteral("popFile"), QPoint(5, 5));
+    bar.ShowPopup(QStringLiteral("popFile"), QPoint(5, 5));
     QMenu *popup = view->menu(QStringLiteral("popFile"));
     EXPECT_TRUE(popup->isVisible());
     view->action(QStringLiteral("butLast"))->trigger();

@@ -94,7 +94,7 @@ TEST_F(frmMainDispatchTest, LetterCaseOfTheNameDoesNotMatterAndTheNameIsStoredAs
 
 TEST_F(frmMainDispatchTest, AClickInAPopupThatAnotherWindowShowsReachesTheDispatch)
 {
-    window->ABar2().showPopup(QStringLiteral("popTrend"), QPoint(20, 20));
+    window->ABar2().ShowPopup(QStringLiteral("popTrend"), QPoint(20, 20));
     QMenu *trend = window->ABar2View().menu(QStringLiteral("popTrend"));
     ASSERT_TRUE(trend->isVisible());
     window->ABar2View().action(QStringLiteral("butTGrid"))->trigger();

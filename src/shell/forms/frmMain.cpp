@@ -74,7 +74,7 @@ frmMain::frmMain(QWidget *parent)
 
 frmMain::~frmMain()
 {
-    // The view holds on to the bar's tools until it goes.
+    // The view goes before the bar whose tools it follows.
     delete barView;
     barView = nullptr;
 }
