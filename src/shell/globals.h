@@ -2,12 +2,14 @@
 // that tests can reset it.
 #pragma once
 
+#include "platform/connection.h"
 #include "shell/printer_page.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
-
-class Connection;
+#include <memory>
 
 struct Globals {
     // Installation settings read from Tavrel.ini at start-up.
@@ -15,6 +17,10 @@ struct Globals {
     int TrendOverallLineWidth = 2;
     int TrendBCLineWidth = 2;
     bool HiddenEditMode = false;
+
+    // Which trend windows follow one another: 0 all shown, 1 the same machine, 2 the same
+    // point. Read from "Trend" "LevelSincro" when the main window loads.
+    std::uint8_t LinkLevel = 0;
 
     // Unit words printed behind values, set by the message translation at start-up.
     QString UnitTextRPM = QStringLiteral("RPM");
@@ -27,9 +33,35 @@ struct Globals {
     // The notes and description editor windows are open and follow the selected machine.
     bool NotesWindowShown = false;
     bool DescriptionWindowShown = false;
+    // The two long-lived document editors (windows implementing NotepadMachineWindow). They
+    // take the selected machine even while closed, so that they show it when next opened.
+    QPointer<QObject> NotesWindow;
+    QPointer<QObject> DescriptionWindow;
+
+    // The LastUpdate of the shared alarm-status record that this copy last acted on. It
+    // outlives a change of the active database, so a new database's stamp refreshes the trees.
+    double LastAlarmUpdateSeen = 0;
 
     // Set by the Escape key of the main command bar, polled by long loops.
     bool AbortFlag = false;
+
+    // The connection registry Tavrel.dat, open from start-up to exit.
+    std::unique_ptr<Connection> SettingsDatabase;
+    // The one connection to the active database; null or not open while none is connected.
+    std::unique_ptr<Connection> MainConnection;
+    // The active database: open (ServerConnected), its registration in Tavrel.dat and what that
+    // registration names. They keep their last values when a registration cannot be read.
+    bool ServerConnected = false;
+    std::int32_t ActiveRegisterID = 0;
+    QString ActiveDatabaseName;
+    QString ActiveDatabaseFile;   // database on the server, Oracle user or file path
+    int ActiveServerKind = 0;     // a ServerKind code; 0 before the first open
+    QString ActiveServerName;
+    bool ActiveReadOnly = false;  // the active database failed its write test
+
+    // The route or filter that restricts every database tree; 0 for none.
+    std::int32_t ActiveFilterID = 0;
+    QString ActiveFilterName;
 };
 
 Globals &globals();
