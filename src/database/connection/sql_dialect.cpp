@@ -21,19 +21,19 @@ QString rewriteJoins(QString fromClause)
     fromClause.replace(QStringLiteral(" JOIN "), QStringLiteral(","));
     fromClause.replace(QStringLiteral(" ON "), QStringLiteral(", AND "));
 
-    // Pieces are the comma-separated parts after the first table, each with its leading comma.
-    // A piece with " AND " in it was an ON clause: it loses its leading ", AND ".
+    // Items are the comma-separated parts after the first table, each with its leading comma.
+    // An item with " AND " in it was an ON clause: it loses its leading ", AND ".
     const qsizetype firstComma = fromClause.indexOf(QLatin1Char(','));
     QString tables = firstComma < 0 ? fromClause : fromClause.left(firstComma);
     QString conditions = WhereWord;
     if (firstComma >= 0) {
         const QStringList parts = fromClause.mid(firstComma + 1).split(QLatin1Char(','));
         for (const QString &part : parts) {
-            const QString piece = QLatin1Char(',') + part;
-            if (piece.contains(AndWord))
-                conditions += piece.mid(6) + AndWord;
+            const QString item = QLatin1Char(',') + part;
+            if (item.contains(AndWord))
+                conditions += item.mid(6) + AndWord;
             else
-                tables += piece + QLatin1Char(' ');
+                tables += item + QLatin1Char(' ');
         }
     }
     return tables + conditions;
