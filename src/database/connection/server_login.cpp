@@ -41,7 +41,8 @@ bool ControlSqlServerService(int request)
                                     QString::fromLatin1(kSetupKey), QStringLiteral("SQLPATH"),
                                     folder);
     if (folder.isEmpty()
-        || !QFile::exists(ProgramFolder::nativePath(folder + QStringLiteral("\\Binn\\sqlservr.exe"))))
+        || !QFile::exists(
+            ProgramFolder::nativePath(folder + QStringLiteral("\\Binn\\sqlservr.exe"))))
         return false;
     folder += QStringLiteral("\\Binn");
     if (request != kStartService && request != kServiceRequest6)
@@ -79,14 +80,16 @@ bool CreateServerLogin(const QString &driver, const QString &server, const QStri
                                      {QStringLiteral("ORV"), serverPassword(),
                                       QStringLiteral("MASTER"), QStringLiteral("us_english"),
                                       ServerLoginSid()}));
-        noteFailure(connection->execDirect(QStringLiteral("EXEC sp_addsrvrolemember 'ORV','sysadmin'")));
+        noteFailure(
+            connection->execDirect(QStringLiteral("EXEC sp_addsrvrolemember 'ORV','sysadmin'")));
     }
 
     const std::optional<bool> userFoundAgain = hasProgramUser(*connection, kUserQueryAgain);
     noteFailure(userFoundAgain.has_value());
     if (userFoundAgain == false) {
         noteFailure(connection->execDirect(QStringLiteral("EXEC sp_grantdbaccess 'ORV','ORV'")));
-        noteFailure(connection->execDirect(QStringLiteral("EXEC sp_addrolemember 'db_accessadmin','ORV'")));
+        noteFailure(
+            connection->execDirect(QStringLiteral("EXEC sp_addrolemember 'db_accessadmin','ORV'")));
     }
 
     connection->close();

@@ -26,7 +26,8 @@ const TextCase kTexts[] = {
      "DRIVER={SQL Server};SERVER=(Local);DSN=;DATABASE=Plant;UID=ORV;PWD=%1"},
     {2, "{SQL Server}", "Plant", "SRV1",
      "DRIVER={SQL Server};SERVER=SRV1;DSN=;DATABASE=Plant;UID=ORV;PWD=%1"},
-    {2, "{SQL Server}", "Plant", " ", "DRIVER={SQL Server};SERVER= ;DSN=;DATABASE=Plant;UID=ORV;PWD=%1"},
+    {2, "{SQL Server}", "Plant", " ",
+     "DRIVER={SQL Server};SERVER= ;DSN=;DATABASE=Plant;UID=ORV;PWD=%1"},
     {3, "{Microsoft ODBC for Oracle}", "PLANTB", "orcl",
      "DRIVER={Microsoft ODBC for Oracle};SERVER=orcl;DSN=;UID=PLANTB;PWD=%1"},
     // A blank stays between the path and ";DefaultDir=", and ";;" follows it.
@@ -63,8 +64,9 @@ TEST(ConnectionTextValue, ReadsOneKeyAsDriversDo)
 {
     const QString access = ConnectionText(4, QStringLiteral("{Microsoft Access Driver (*.mdb)}"),
                                           QStringLiteral("/data/my plant.lv3"), {});
-    EXPECT_EQ(ConnectionTextValue(access, QStringLiteral("DBQ")), QStringLiteral("/data/my plant.lv3"));
-    EXPECT_EQ(ConnectionTextValue(access, QStringLiteral("dbq")), QStringLiteral("/data/my plant.lv3"));
+    const QString path = QStringLiteral("/data/my plant.lv3");
+    EXPECT_EQ(ConnectionTextValue(access, QStringLiteral("DBQ")), path);
+    EXPECT_EQ(ConnectionTextValue(access, QStringLiteral("dbq")), path);
     EXPECT_EQ(ConnectionTextValue(access, QStringLiteral("UID")), QStringLiteral("admin"));
     EXPECT_EQ(ConnectionTextValue(access, QStringLiteral("DefaultDir")), QString());
     EXPECT_EQ(ConnectionTextValue(access, QStringLiteral("SERVER")), QString());

@@ -12,7 +12,10 @@ namespace {
 
 using ModShareConnection::CheckDatabaseFormat;
 
-QString measurementPath() { return TestEnvironment::programFolder() + QStringLiteral("/Plant.lv3"); }
+QString measurementPath()
+{
+    return TestEnvironment::programFolder() + QStringLiteral("/Plant.lv3");
+}
 
 ResultSet graphRows(Connection &db)
 {
@@ -62,7 +65,8 @@ TEST(CheckDatabaseFormat, ExistingGraphRowsKeepTheirValues)
 {
     ConnectionFixtures::makeMeasurementFile(measurementPath());
     auto db = ConnectionFixtures::openFile(measurementPath());
-    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO GraphDatabase (GGSpLong) VALUES (7), (NULL)")));
+    ASSERT_TRUE(
+        db->exec(QStringLiteral("INSERT INTO GraphDatabase (GGSpLong) VALUES (7), (NULL)")));
     bool readOnly = true;
     EXPECT_TRUE(CheckDatabaseFormat(*db, readOnly));
     EXPECT_FALSE(readOnly);
@@ -106,7 +110,8 @@ TEST(CheckDatabaseFormat, AReadOnlyFileIsReadOnly)
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not bind the superuser";
     ConnectionFixtures::makeMeasurementFile(measurementPath());
-    QFile::setPermissions(measurementPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(
+        measurementPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     auto db = ConnectionFixtures::openFile(measurementPath());
     ASSERT_TRUE(db);
     bool readOnly = false;

@@ -16,9 +16,11 @@ const QString kFontsB = QStringLiteral(
 const QString kFontsC = QStringLiteral(
     "{\\fonttbl{\\f0\\fswiss MS Sans Serif;}{\\f1\\froman\\fcharset2 Symbol;}{\\f2\\fswiss Arial;}"
     "{\\f3\\fswiss Arial;}}");
-const QString kBlackBlue = QStringLiteral("{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;}");
+const QString kBlackBlue =
+    QStringLiteral("{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;}");
 const QString kBlack = QStringLiteral("{\\colortbl\\red0\\green0\\blue0;}");
-const QString kBlackRed = QStringLiteral("{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;}");
+const QString kBlackRed =
+    QStringLiteral("{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;}");
 
 struct DesignCase {
     int number;
@@ -80,7 +82,8 @@ TEST(DefaultReportDesigns, PlaceholdersAndRulesStandAsTheReportsReplaceThem)
     // The opening bracket and the name of [DBas] carry different sizes.
     EXPECT_TRUE(maintenance.contains(
         QStringLiteral("\\plain\\f2\\fs24\\ul for [\\plain\\f2\\fs20\\ul DBas]\r\n")));
-    const QString rule = QStringLiteral(" ") + QString(125, QLatin1Char('-')) + QStringLiteral("\r\n");
+    const QString rule =
+        QStringLiteral(" ") + QString(125, QLatin1Char('-')) + QStringLiteral("\r\n");
     for (int number : {2, 4}) {
         const QString design = defaultDesign(number).value();
         EXPECT_TRUE(design.contains(rule)) << number;

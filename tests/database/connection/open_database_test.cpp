@@ -80,6 +80,23 @@ TEST_F(OpenDatabaseTest, AFirstStartOpensTheDemoDatabase)
     ASSERT_TRUE(g.MainConnection);
     EXPECT_TRUE(g.MainConnection->isOpen());
     EXPECT_TRUE(g.MainConnection->isAccess());
+    // The write test gave the empty GraphDatabase its first row.
+    EXPECT_EQ(
+        g.MainConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM GraphDatabase")).toInt(), 1);
+}
+
+TEST_F(OpenDatabaseTest, ADatabaseThatCannotBeWrittenOpensReadOnly)
+{
+    ConnectionFixtures::makeMeasurementFile(ConnectionFixtures::demoPath());
+    {
+        auto db = ConnectionFixtures::openFile(ConnectionFixtures::demoPath());
+        ASSERT_TRUE(db->execDirect(QStringLiteral(
+            "CREATE TRIGGER NoWrites BEFORE INSERT ON GraphDatabase "
+            "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END")));
+    }
+    ScopedPrompter prompts;
+    EXPECT_TRUE(OpenServer(true, &g.ActiveReadOnly));
+    EXPECT_TRUE(g.ActiveReadOnly);
 }
 
 TEST_F(OpenDatabaseTest, TheShippedDemoDatabaseOpensAndPassesTheFormatCheck)
@@ -97,7 +114,8 @@ TEST_F(OpenDatabaseTest, TheShippedDemoDatabaseOpensAndPassesTheFormatCheck)
 
 TEST_F(OpenDatabaseTest, ADatabaseWithoutTheMeasurementTablesIsRefused)
 {
-    ConnectionFixtures::makeMeasurementFile(ConnectionFixtures::demoPath(), {QStringLiteral("RPoint")});
+    ConnectionFixtures::makeMeasurementFile(
+        ConnectionFixtures::demoPath(), {QStringLiteral("RPoint")});
     ScopedPrompter prompts;
     prompts.expectMessage(kInvalidFormat, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
     bool readOnly = false;
@@ -156,7 +174,8 @@ TEST_F(OpenDatabaseTest, AnUnreadableRegistryReachesTheCallerOfOpenNewConnection
     Registration registration;
     bool readOnly = false;
     QString why;
-    EXPECT_FALSE(OpenNewConnection(1, g.SettingsDatabase.get(), mine, registration, readOnly, &why));
+    EXPECT_FALSE(
+        OpenNewConnection(1, g.SettingsDatabase.get(), mine, registration, readOnly, &why));
     EXPECT_EQ(why, QStringLiteral("The connection registry is not open."));
 
     prompts.expectMessage(why, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
@@ -217,14 +236,16 @@ TEST_F(OpenDatabaseTest, EachServerKindConnectsWithItsText)
         std::unique_ptr<Connection> mine;
         Registration registration;
         bool readOnly = true;
-        EXPECT_TRUE(OpenNewConnection(c.id, g.SettingsDatabase.get(), mine, registration, readOnly));
+        EXPECT_TRUE(
+            OpenNewConnection(c.id, g.SettingsDatabase.get(), mine, registration, readOnly));
         EXPECT_FALSE(readOnly);
         EXPECT_EQ(servers.texts, QStringList{QString::fromLatin1(c.text)});
         EXPECT_EQ(registration.service, QString::fromLatin1(c.service));
         EXPECT_EQ(registration.serverName, QString::fromLatin1(c.serverName));
         // Only OpenServer sets the log options.
         for (const QString &statement : servers.last->statementTexts())
-            EXPECT_FALSE(statement.contains(QStringLiteral("sp_dboption"))) << statement.toStdString();
+            EXPECT_FALSE(statement.contains(QStringLiteral("sp_dboption")))
+                << statement.toStdString();
     }
 }
 

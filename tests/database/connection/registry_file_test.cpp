@@ -30,8 +30,8 @@ protected:
 
 TEST_F(RegistryFileTest, ListsTheFourEnginesInKindOrder)
 {
-    const ResultSet servers = rowsOf(QStringLiteral("SELECT ServerID, ServerName, Driver FROM Server "
-                                                    "ORDER BY rowid"));
+    const ResultSet servers =
+        rowsOf(QStringLiteral("SELECT ServerID, ServerName, Driver FROM Server ORDER BY rowid"));
     const QStringList expected[] = {
         {"1", "(Local)", "{SQL Server}"},
         {"2", "SQL Server", "{SQL Server}"},
@@ -79,7 +79,8 @@ TEST_F(RegistryFileTest, ColumnsNotWrittenTakeTheirDefaults)
 
 TEST_F(RegistryFileTest, CodesOneToFourAreNamedAndTheRestReadZero)
 {
-    const ResultSet codes = rowsOf(QStringLiteral("SELECT CodeNo, CodeName FROM Code ORDER BY rowid"));
+    const ResultSet codes =
+        rowsOf(QStringLiteral("SELECT CodeNo, CodeName FROM Code ORDER BY rowid"));
     ASSERT_EQ(codes.size(), 64);
     const char *named[] = {"OK", "Seal leaking", "Big noise", "Bearing super-heated"};
     for (int r = 0; r < 64; ++r) {

@@ -14,8 +14,8 @@ using namespace ModShareConnection;
 TEST(MachineRegistry, EveryValueReadsAsMissing)
 {
     QString result = QStringLiteral("caller's text");
-    EXPECT_FALSE(ModShare::ReadRegistryValue(MachineRegistry::HKEY_LOCAL_MACHINE,
-                                             QStringLiteral("SOFTWARE\\Microsoft\\MSSQLServer\\Setup"),
+    const QString key = QStringLiteral("SOFTWARE\\Microsoft\\MSSQLServer\\Setup");
+    EXPECT_FALSE(ModShare::ReadRegistryValue(MachineRegistry::HKEY_LOCAL_MACHINE, key,
                                              QStringLiteral("SQLPATH"), result));
     EXPECT_TRUE(result.isEmpty());
 }
@@ -43,7 +43,10 @@ public:
     QString connectionText() const override { return target.connectionText(); }
     bool isOpen() const override { return target.isOpen(); }
     void close() override { target.close(); }
-    bool exec(const QString &sql, const QVariantList &params) override { return target.exec(sql, params); }
+    bool exec(const QString &sql, const QVariantList &params) override
+    {
+        return target.exec(sql, params);
+    }
     bool execDirect(const QString &sql) override { return target.execDirect(sql); }
     std::optional<ResultSet> query(const QString &sql, const QVariantList &params) override
     {
@@ -102,8 +105,9 @@ TEST_F(ServerLoginTest, ANewServerGetsTheLoginAndItsUser)
     Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("Database"),
                           QStringLiteral("ServerPassword"), QStringLiteral("Site7pw"));
     EXPECT_TRUE(login());
-    EXPECT_EQ(texts, QStringList{QStringLiteral(
-                         "DRIVER={SQL Server};SERVER=SRV1;DSN=;DATABASE=MASTER;UID=sa;PWD=admin pw")});
+    const QString adminText =
+        QStringLiteral("DRIVER={SQL Server};SERVER=SRV1;DSN=;DATABASE=MASTER;UID=sa;PWD=admin pw");
+    EXPECT_EQ(texts, QStringList{adminText});
     EXPECT_EQ(server.statementTexts(),
               (QStringList{kFirstTest, "EXEC sp_addlogin ?, ?, ?, ?, ?",
                            "EXEC sp_addsrvrolemember 'ORV','sysadmin'", kSecondTest,
