@@ -1,12 +1,58 @@
 #include "platform/vb_numbers.h"
 
+#include <QByteArray>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 namespace VB {
 
 namespace {
+
 bool isSkipped(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The value of an ASCII digit or letter in `radix`, or -1.
+int digitValue(QChar c, int radix)
+{
+    int d = -1;
+    if (isAsciiDigit(c))
+        d = c.unicode() - u'0';
+    else if (c.toUpper() >= u'A' && c.toUpper() <= u'F')
+        d = c.toUpper().unicode() - u'A' + 10;
+    return d < radix ? d : -1;
+}
+
+// "&H" / "&O" numbers are integer literals: up to four hex digits they are a 16-bit Integer, so
+// "&HFFFF" is -1; beyond that, or with the Long suffix "&", a 32-bit Long. Wider values overflow,
+// which reads as 0 here.
+double radixNumber(const QString &s, int start, int radix)
+{
+    std::uint64_t v = 0;
+    int i = start;
+    for (; i < s.size(); ++i) {
+        const int d = digitValue(s.at(i), radix);
+        if (d < 0)
+            break;
+        v = v * radix + d;
+        if (v > 0xFFFFFFFFu)
+            return 0;
+    }
+    const bool longSuffix = i < s.size() && s.at(i) == u'&';
+    if (!longSuffix && v <= 0xFFFFu)
+        return double(std::int16_t(std::uint16_t(v)));
+    return double(std::int32_t(std::uint32_t(v)));
+}
+
+// Appends the ASCII digits at s[i...] to `out`; answers whether there was at least one.
+bool takeDigits(const QString &s, int &i, QString &out)
+{
+    const int begin = i;
+    while (i < s.size() && isAsciiDigit(s.at(i)))
+        out.append(s.at(i++));
+    return i > begin;
+}
+
 } // namespace
 
 double val(const QString &text)
@@ -20,28 +66,13 @@ double val(const QString &text)
 
     if (s.startsWith(u'&') && s.size() > 1) {
         const QChar radixChar = s.at(1).toUpper();
-        int radix = 0;
-        int start = 2;
         if (radixChar == u'H')
-            radix = 16;
-        else if (radixChar == u'O')
-            radix = 8;
-        else if (radixChar.isDigit()) {
-            radix = 8;
-            start = 1;
-        }
-        if (radix == 0)
-            return 0;
-        qint64 v = 0;
-        int i = start;
-        for (; i < s.size(); ++i) {
-            const int d = QString(s.at(i)).toInt(nullptr, radix);
-            const bool ok = s.at(i).isDigit() || (radix == 16 && s.at(i).isLetter());
-            if (!ok || (d == 0 && s.at(i) != u'0'))
-                break;
-            v = v * radix + d;
-        }
-        return double(v);
+            return radixNumber(s, 2, 16);
+        if (radixChar == u'O')
+            return radixNumber(s, 2, 8);
+        if (isAsciiDigit(radixChar))
+            return radixNumber(s, 1, 8);
+        return 0;
     }
 
     // Longest prefix of the form [sign] digits [. digits] [(E|D) [sign] digits].
@@ -50,17 +81,10 @@ double val(const QString &text)
     QString number;
     if (i < n && (s.at(i) == u'+' || s.at(i) == u'-'))
         number.append(s.at(i++));
-    bool digits = false;
-    while (i < n && s.at(i).isDigit() && s.at(i).unicode() < 128) {
-        number.append(s.at(i++));
-        digits = true;
-    }
+    bool digits = takeDigits(s, i, number);
     if (i < n && s.at(i) == u'.') {
         number.append(s.at(i++));
-        while (i < n && s.at(i).isDigit() && s.at(i).unicode() < 128) {
-            number.append(s.at(i++));
-            digits = true;
-        }
+        digits = takeDigits(s, i, number) || digits;
     }
     if (!digits)
         return 0;
@@ -69,15 +93,11 @@ double val(const QString &text)
         int j = i + 1;
         if (j < n && (s.at(j) == u'+' || s.at(j) == u'-'))
             exponent.append(s.at(j++));
-        bool expDigits = false;
-        while (j < n && s.at(j).isDigit() && s.at(j).unicode() < 128) {
-            exponent.append(s.at(j++));
-            expDigits = true;
-        }
-        if (expDigits)
+        if (takeDigits(s, j, exponent))
             number.append(exponent);
     }
-    return std::strtod(number.toLatin1().constData(), nullptr);
+    // QString::toDouble reads "." whatever the C locale that the application switched to.
+    return number.toDouble();
 }
 
 double roundHalfEven(double value)
@@ -85,14 +105,55 @@ double roundHalfEven(double value)
     return std::nearbyint(value);   // the default rounding mode rounds halves to even
 }
 
+QString roundedDigits(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return {};
+    decimals = std::max(decimals, 0);
+
+    // The 15 significant digits d1...d15 and the exponent of "d1.d2...d15e+XX".
+    const QByteArray e = QByteArray::number(std::fabs(value), 'e', 14);
+    const qsizetype ePos = e.indexOf('e');
+    const QByteArray significant = e.left(1) + e.mid(2, ePos - 2);
+    const int exponent = e.mid(ePos + 1).toInt();
+
+    // |value| * 10^decimals = 0.d1...d15 * 10^keep: keep the first `keep` digits, round on the next.
+    const int keep = exponent + 1 + decimals;
+    QByteArray scaled;
+    if (keep >= significant.size()) {
+        scaled = significant + QByteArray(keep - significant.size(), '0');
+    } else if (keep >= 0) {
+        scaled = significant.left(keep);
+        if (significant.at(keep) >= '5') {
+            int k = int(scaled.size()) - 1;
+            for (; k >= 0 && scaled.at(k) == '9'; --k)
+                scaled[k] = '0';
+            if (k >= 0)
+                scaled[k] = char(scaled.at(k) + 1);
+            else
+                scaled.prepend('1');
+        }
+    }
+    if (scaled.size() < decimals + 1)
+        scaled.prepend(QByteArray(decimals + 1 - scaled.size(), '0'));
+
+    // Leading zeros of the whole part go, down to one digit.
+    qsizetype wholeDigits = scaled.size() - decimals;
+    qsizetype lead = 0;
+    while (lead < wholeDigits - 1 && scaled.at(lead) == '0')
+        ++lead;
+    QString text = QString::fromLatin1(scaled.mid(lead, wholeDigits - lead));
+    if (decimals > 0)
+        text += u'.' + QString::fromLatin1(scaled.right(decimals));
+    return text;
+}
+
 double roundHalfAway(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = value * scale;
-    // 2.675 is stored as 2.67499999..., which a number format still shows as 2.68: formats work
-    // from the 15-digit decimal text, so allow for the representation error.
-    const double adjusted = scaled + std::copysign(std::fabs(scaled) * 1e-13, scaled);
-    return std::round(adjusted) / scale;
+    if (!std::isfinite(value))
+        return value;
+    const double magnitude = roundedDigits(value, decimals).toDouble();
+    return value < 0 ? -magnitude : magnitude;
 }
 
 QString sqlNumber(double value)

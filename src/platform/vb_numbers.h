@@ -14,8 +14,15 @@ double val(const QString &text);
 // Rounds to the nearest whole number, a half going to the even neighbour (CInt, CLng, CByte).
 double roundHalfEven(double value);
 
-// Rounds to the given number of decimals, a half going away from zero (as number formats do).
+// Rounds to the given number of decimals (0 or more), a half going away from zero, as number
+// formats do: the rounding works on the value's 15-significant-digit decimal form, so 2.675
+// (stored as 2.67499999...) rounds to 2.68.
 double roundHalfAway(double value, int decimals = 0);
+
+// The magnitude of `value` rounded as roundHalfAway does, written as plain digits with exactly
+// `decimals` digits after a "." (none and no "." for 0 decimals), no sign and no grouping; the
+// number formats build on it. Empty for NaN and infinities.
+QString roundedDigits(double value, int decimals);
 
 // A number as SQL text: up to 15 significant digits, "." as decimal mark, no grouping, no
 // exponent for ordinary magnitudes, whatever the user's locale.

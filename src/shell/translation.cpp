@@ -1,6 +1,6 @@
 #include "shell/translation.h"
 
-#include "platform/jet_file.h"
+#include "platform/database_file.h"
 #include "platform/profile_file.h"
 #include "platform/prompter.h"
 #include "shell/globals.h"
@@ -49,7 +49,7 @@ QString trimBlanks(const QString &text)
 // cannot be opened.
 QString openMessageDatabase(const QString &path)
 {
-    if (!QFileInfo(path).isFile() || JetFile::isJetDatabase(path))
+    if (!QFileInfo(path).isFile() || isJetFile(path))
         return {};
     static int connections = 0;
     const QString name = QStringLiteral("MessageTL-%1").arg(++connections);

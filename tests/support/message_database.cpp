@@ -13,10 +13,6 @@
 
 namespace {
 
-// A test that opened a messages database must not hand its language to the next test.
-[[maybe_unused]] const bool resetRegistered =
-    (TestEnvironment::addResetHook(&ModShare::ResetTranslation), true);
-
 // Runs `body` on a connection of its own to the file at `path`.
 template <typename Body>
 auto withDatabase(const QString &path, Body &&body)

@@ -2,6 +2,7 @@
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 #include "shell/globals.h"
+#include "shell/translation.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ class FreshEnvironment : public testing::EmptyTestEventListener {
         qputenv("XDG_CONFIG_HOME", settingsDir.toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
         resetGlobals();
+        ModShare::ResetTranslation();
         for (auto &hook : hooks())
             hook();
         (void)info;
@@ -45,6 +47,7 @@ class FreshEnvironment : public testing::EmptyTestEventListener {
     {
         for (auto &hook : hooks())
             hook();
+        ModShare::ResetTranslation();
         resetGlobals();
         root.reset();
     }

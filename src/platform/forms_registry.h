@@ -1,0 +1,25 @@
+// The program's collection of loaded windows, in load order, each under its window name.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// Windows add themselves when they load and leave when they unload or are destroyed. Core code
+// walks the collection through QObject, so it needs no widget types.
+namespace Forms {
+
+// Adds a window under its name ("frmTrend"); a window already loaded keeps its place.
+void add(QObject *window, const QString &name);
+// Takes a window out (unload without destruction); destruction does this by itself.
+void remove(QObject *window);
+
+// Every loaded window, in load order.
+QList<QObject *> all();
+// The loaded windows of a name, matched without regard to case, in load order.
+QList<QObject *> byName(const QString &name);
+// The name a window was loaded under, empty when it is not loaded.
+QString nameOf(const QObject *window);
+int count();
+
+} // namespace Forms

@@ -1,0 +1,21 @@
+// Colour values as the program stores them (0x00BBGGRR, red in the low byte) and their QColor.
+#pragma once
+
+#include <QColor>
+#include <QtGlobal>
+
+namespace VB {
+
+// The colour value of red, green and blue parts (0 to 255 each), as RGB builds it.
+constexpr quint32 rgb(int red, int green, int blue)
+{
+    return quint32(red & 0xFF) | (quint32(green & 0xFF) << 8) | (quint32(blue & 0xFF) << 16);
+}
+
+// The colour of a value; the high byte is ignored.
+QColor colorFromValue(quint32 value);
+
+// The value of a colour; alpha is dropped.
+quint32 colorValue(const QColor &color);
+
+} // namespace VB

@@ -1,0 +1,44 @@
+#include "platform/forms_registry.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+TEST(FormsRegistry, KeepsLoadOrderAndFindsByNameWithoutCase)
+{
+    QObject main, trendA, quick, trendB;
+    Forms::add(&main, QStringLiteral("frmMain"));
+    Forms::add(&trendA, QStringLiteral("frmTrend"));
+    Forms::add(&quick, QStringLiteral("frmQuickView"));
+    Forms::add(&trendB, QStringLiteral("frmTrend"));
+    Forms::add(&trendA, QStringLiteral("frmTrend"));   // already loaded: keeps its place
+
+    EXPECT_EQ(Forms::count(), 4);
+    EXPECT_EQ(Forms::all(), (QList<QObject *>{&main, &trendA, &quick, &trendB}));
+    EXPECT_EQ(Forms::byName(QStringLiteral("FRMTREND")), (QList<QObject *>{&trendA, &trendB}));
+    EXPECT_TRUE(Forms::byName(QStringLiteral("frmMETrend")).isEmpty());
+    EXPECT_EQ(Forms::nameOf(&quick), QStringLiteral("frmQuickView"));
+
+    Forms::remove(&trendA);
+    EXPECT_EQ(Forms::all(), (QList<QObject *>{&main, &quick, &trendB}));
+    EXPECT_TRUE(Forms::nameOf(&trendA).isEmpty());
+}
+
+TEST(FormsRegistry, ADestroyedWindowLeavesAndAnUnloadedOneMayReturnLast)
+{
+    QObject main, notes;
+    auto trend = std::make_unique<QObject>();
+    Forms::add(&main, QStringLiteral("frmMain"));
+    Forms::add(trend.get(), QStringLiteral("frmTrend"));
+    Forms::add(&notes, QStringLiteral("frmNotes"));
+
+    trend.reset();
+    EXPECT_EQ(Forms::all(), (QList<QObject *>{&main, &notes}));
+
+    // Unloaded and loaded again: it comes back at the end, and its destruction still counts once.
+    Forms::remove(&main);
+    Forms::add(&main, QStringLiteral("frmMain"));
+    EXPECT_EQ(Forms::all(), (QList<QObject *>{&notes, &main}));
+
+    Forms::add(nullptr, QStringLiteral("frmNothing"));
+    EXPECT_EQ(Forms::count(), 2);
+}
