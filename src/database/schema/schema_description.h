@@ -94,10 +94,14 @@ struct SqlServerKey {
 
 // The Oracle primary key. A named key is declared inline on its column; an unnamed one
 // (NotePad) is added by an ALTER TABLE right after the table, so that the engine names it.
+// The inline clause reads "<column> <type>" + gapBeforeConstraint + "CONSTRAINT <name> PRIMARY
+// KEY USING INDEX TABLESPACE <tablespace>" + gapBeforeStorage + "storage (MAXEXTENTS UNLIMITED)".
 struct OracleKey {
     QString name;
     QStringList columns;
     QString indexTablespace;   // "orv_index" or "orv_INDEX", as the statement spells it
+    QString gapBeforeConstraint = QStringLiteral(" ");
+    QString gapBeforeStorage = QStringLiteral(" ");
 };
 
 // A link from a child column to the parent's key of the same name, held by the child table.
@@ -119,6 +123,8 @@ struct Link {
     // ("plant(PlantID)"); empty when Oracle has no such link (NotePad).
     QString oracleName{};
     QString oracleReference{};
+    // The blanks between the column's type and its "not NULL CONSTRAINT ..." clause.
+    QString oracleGap = QStringLiteral(" ");
     DeleteRule oracleDelete = DeleteRule::Cascade;
 };
 

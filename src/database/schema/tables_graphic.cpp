@@ -60,7 +60,7 @@ Table gPlant()
         .columns = columns,
         .accessIndexes = primaryIndex("GPID"),
         .sqlServerKey = SqlServerKey{.name = "PK_GPlant", .columns = {"GPID"}},
-        .oracleKey = OracleKey{"pk_gplant", {"GPID"}, "orv_INDEX"},
+        .oracleKey = OracleKey{"pk_gplant", {"GPID"}, "orv_INDEX", "  "},
         .oracleUpperCase = false,
         .links = {Link{.column = "GGID",
                        .parent = "GraphDatabase",
@@ -68,14 +68,16 @@ Table gPlant()
                        .accessOrder = 7,
                        .sqlServerName = "FK_GPlant_GraphDatabase",
                        .oracleName = "fk_gplantgraf",
-                       .oracleReference = "graphdatabase(ggid )"},
+                       .oracleReference = "graphdatabase(ggid )",
+                       .oracleGap = "  "},
                   Link{.column = "PlantID",
                        .parent = "Plant",
                        .accessName = "PlantGPLant",
                        .accessOrder = 18,
                        .sqlServerName = "FK_GPlant_Plant",
                        .oracleName = "fk_gplantplant",
-                       .oracleReference = "plant(plantID )"}},
+                       .oracleReference = "plant(plantID )",
+                       .oracleGap = "  "}},
     };
 }
 
