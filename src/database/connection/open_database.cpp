@@ -3,12 +3,14 @@
 #include "database/connection/connection_texts.h"
 #include "database/connection/database_format.h"
 #include "database/connection/schema_upgrade.h"
+#include "platform/forms_registry.h"
 #include "platform/prompter.h"
 #include "platform/settings.h"
 #include "platform/vb_numbers.h"
 #include "shell/globals.h"
 #include "shell/translation.h"
 
+#include <QPointer>
 #include <limits>
 
 namespace ModShareConnection {
@@ -23,10 +25,28 @@ QString engineSource(ServerKind kind)
     return kind == ServerKind::MsAccess ? QStringLiteral("SQLite") : QStringLiteral("ODBC");
 }
 
-OtherWindowsUnloader &installedUnloader()
+// Unloads the loaded windows from the last one down to the second; the first loaded window and
+// the windows that take part in opening a database stay. A window is unloaded by closing it; one
+// that refuses to close stays loaded.
+void unloadOtherWindows()
 {
-    static OtherWindowsUnloader unloader;
-    return unloader;
+    static const QStringList kept = {QStringLiteral("frmSplash"), QStringLiteral("frmMain"),
+                                     QStringLiteral("frmChangeBase")};
+    const QList<QObject *> loaded = Forms::all();
+    for (qsizetype i = loaded.size() - 1; i >= 1; --i) {
+        // Closing one window may take others with it.
+        const QPointer<QObject> window = loaded.at(i);
+        if (!window)
+            continue;
+        const QString name = Forms::nameOf(window);
+        if (name.isEmpty() || kept.contains(name))
+            continue;
+        bool closed = false;
+        QMetaObject::invokeMethod(window, "close", Qt::DirectConnection,
+                                  Q_RETURN_ARG(bool, closed));
+        if (closed && window)
+            Forms::remove(window);
+    }
 }
 
 void showFailure(const QString &description, const QString &title)
@@ -187,9 +207,8 @@ bool OpenNewConnection(std::int32_t registerId, Connection *registry,
 
 bool OpenServer(bool closeOtherWindows, bool *readOnly)
 {
-    if (closeOtherWindows && installedUnloader())
-        installedUnloader()({QStringLiteral("frmSplash"), QStringLiteral("frmMain"),
-                             QStringLiteral("frmChangeBase")});
+    if (closeOtherWindows)
+        unloadOtherWindows();
 
     Globals &g = globals();
     g.ActiveFilterID = 0;
@@ -218,11 +237,6 @@ bool OpenServer(bool closeOtherWindows, bool *readOnly)
     if (sqlServer && g.MainConnection && g.MainConnection->isOpen())
         setLogOptions(*g.MainConnection, g.ActiveDatabaseFile);
     return opened;
-}
-
-void SetOtherWindowsUnloader(OtherWindowsUnloader unloader)
-{
-    installedUnloader() = std::move(unloader);
 }
 
 } // namespace ModShareConnection

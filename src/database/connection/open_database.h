@@ -6,9 +6,7 @@
 #include "platform/connection.h"
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace ModShareConnection {
@@ -36,13 +34,9 @@ bool OpenNewConnection(std::int32_t registerId, Connection *registry,
 
 // (Re)opens the active registration ("Database" "LvxDatabaseID", default 1) on MainConnection
 // and sets the Active... globals from it; ActiveFilterID becomes 0. closeOtherWindows first
-// unloads the other windows. readOnly, when given, receives the write test's answer. Answers
+// unloads every loaded window but the first one, the splash, the main window and the
+// change-active-database dialog, the caller's own window included. readOnly, when given, receives the write test's answer. Answers
 // True when the database is open and of the right format; every failure is shown inside.
 bool OpenServer(bool closeOtherWindows, bool *readOnly = nullptr);
-
-// Unloads every loaded window but the first loaded one and those named in `keep`, from the last
-// loaded one down. The program installs it at start; without one, no window is touched.
-using OtherWindowsUnloader = std::function<void(const QStringList &keep)>;
-void SetOtherWindowsUnloader(OtherWindowsUnloader unloader);
 
 } // namespace ModShareConnection

@@ -56,7 +56,6 @@ public:
 class OpenDatabaseTest : public testing::Test {
 protected:
     void SetUp() override { ConnectionFixtures::createAndOpenRegistry(); }
-    void TearDown() override { SetOtherWindowsUnloader({}); }
 
     Globals &g = globals();
 };
@@ -191,19 +190,6 @@ TEST_F(OpenDatabaseTest, ASettingThatIsNoNumberKeepsTheActiveRegistration)
     ScopedPrompter prompts;
     EXPECT_TRUE(OpenServer(false));
     EXPECT_EQ(g.ActiveRegisterID, 1);
-}
-
-TEST_F(OpenDatabaseTest, OtherWindowsAreUnloadedOnlyWhenAsked)
-{
-    ConnectionFixtures::makeMeasurementFile(ConnectionFixtures::demoPath());
-    QList<QStringList> calls;
-    SetOtherWindowsUnloader([&calls](const QStringList &keep) { calls << keep; });
-    ScopedPrompter prompts;
-    OpenServer(false);
-    EXPECT_TRUE(calls.isEmpty());
-    OpenServer(true);
-    ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0], (QStringList{"frmSplash", "frmMain", "frmChangeBase"}));
 }
 
 TEST_F(OpenDatabaseTest, EachServerKindConnectsWithItsText)
