@@ -1,6 +1,7 @@
 #include "connection_fixtures.h"
 
 #include "database/connection/registry_file.h"
+#include "database/schema/create_database_dao.h"
 #include "platform/settings.h"
 #include "platform/sql_connection.h"
 #include "shell/globals.h"
@@ -11,22 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace ConnectionFixtures {
-
-namespace {
-
-struct KeyTable {
-    const char *table;
-    const char *key;
-};
-
-const KeyTable kTables[] = {
-    {"Plant", "PlantID"},     {"Machine", "MachineID"}, {"Point", "PointID"},
-    {"Direction", "DirectionID"}, {"Data", "DataID"}, {"Route", "RRID"},
-    {"RPlant", "RFID"},       {"RMachine", "RMID"},     {"RPoint", "RPID"},
-    {"RDirection", "RDID"},
-};
-
-} // namespace
 
 void createAndOpenRegistry()
 {
@@ -39,22 +24,15 @@ void createAndOpenRegistry()
 void makeMeasurementFile(const QString &path, const QStringList &without)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QString error;
-    auto db = SqlConnection::openSqlite(path, &error, true);
-    ASSERT_TRUE(db) << error.toStdString();
-    for (const KeyTable &t : kTables) {
-        if (without.contains(QString::fromLatin1(t.table)))
-            continue;
-        ASSERT_TRUE(db->execDirect(QStringLiteral("CREATE TABLE %1 (%2 INTEGER PRIMARY KEY "
-                                                  "AUTOINCREMENT, Name VARCHAR(50))")
-                                       .arg(QString::fromLatin1(t.table),
-                                            QString::fromLatin1(t.key))));
-    }
-    if (!without.contains(QStringLiteral("GraphDatabase"))) {
-        ASSERT_TRUE(db->execDirect(QStringLiteral(
-            "CREATE TABLE GraphDatabase (GGID INTEGER PRIMARY KEY AUTOINCREMENT, "
-            "GGName VARCHAR(50) DEFAULT ' ', GGSpLong INTEGER DEFAULT 0)")));
-    }
+    ASSERT_TRUE(modCreateDatabaseDAO::CreateMsAccessSchema(path));
+    if (without.isEmpty())
+        return;
+    auto db = openFile(path);
+    ASSERT_TRUE(db);
+    // The tables hold no rows, so the links of the dropped ones stand in nobody's way.
+    ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA foreign_keys = OFF")));
+    for (const QString &table : without)
+        ASSERT_TRUE(db->execDirect(QStringLiteral("DROP TABLE ") + table)) << table.toStdString();
 }
 
 QString demoPath()

@@ -12,8 +12,8 @@ namespace ConnectionFixtures {
 // Creates Tavrel.dat in the test's program folder and opens it as SettingsDatabase.
 void createAndOpenRegistry();
 
-// A small measurement database at `path`: the ten tables of the format check and GraphDatabase,
-// without the tables named in `without`.
+// A new, empty measurement database at `path` made by the program's builder, without the tables
+// named in `without`.
 void makeMeasurementFile(const QString &path, const QStringList &without = {});
 
 // Where the demo registration of a new registry points.

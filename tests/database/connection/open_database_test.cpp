@@ -101,8 +101,7 @@ TEST_F(OpenDatabaseTest, ADatabaseThatCannotBeWrittenOpensReadOnly)
 TEST_F(OpenDatabaseTest, TheShippedDemoDatabaseOpensAndPassesTheFormatCheck)
 {
     const QString shipped = QStringLiteral(TAVREL_BIN_DIR "/Data/TDemo.lv3");
-    if (!QFile::exists(shipped))
-        GTEST_SKIP() << "the build has not made the demo database";
+    ASSERT_TRUE(QFile::exists(shipped));
     QDir().mkpath(QFileInfo(ConnectionFixtures::demoPath()).absolutePath());
     ASSERT_TRUE(QFile::copy(shipped, ConnectionFixtures::demoPath()));
     ScopedPrompter prompts;
