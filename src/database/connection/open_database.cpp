@@ -32,9 +32,11 @@ void unloadOtherWindows()
 {
     static const QStringList kept = {QStringLiteral("frmSplash"), QStringLiteral("frmMain"),
                                      QStringLiteral("frmChangeBase")};
-    const QList<QObject *> loaded = Forms::all();
+    // Closing one window may destroy others with it, so every entry is watched.
+    QList<QPointer<QObject>> loaded;
+    for (QObject *window : Forms::all())
+        loaded << window;
     for (qsizetype i = loaded.size() - 1; i >= 1; --i) {
-        // Closing one window may take others with it.
         const QPointer<QObject> window = loaded.at(i);
         if (!window)
             continue;
