@@ -144,7 +144,7 @@ int Build::run(const QString &password)
         return stopBeforeUser(m_error.description());
 
     m_error.clear();
-    m_log.replace(QStringLiteral("User ") + m_user + QStringLiteral(" created ...") + CrLf);
+    m_log.replace(QStringLiteral("User ") + m_user + QStringLiteral(" created ...") + kCrLf);
     yieldToEventLoop();
 
     // A refused grant or user connection stays in the error state until the first table step
@@ -158,7 +158,7 @@ int Build::run(const QString &password)
         if (m_error.isSet())
             return stopAfterUser();
         m_log.append(QStringLiteral("Table '") + lineName(table) + QStringLiteral("' created ...")
-                     + CrLf);
+                     + kCrLf);
         m_error.clear();
         yieldToEventLoop();
     }
@@ -169,7 +169,7 @@ int Build::run(const QString &password)
     }
     if (m_error.isSet())
         return stopAfterUser();
-    m_log.append(QStringLiteral("Triggers created ...") + CrLf);
+    m_log.append(QStringLiteral("Triggers created ...") + kCrLf);
     m_error.clear();
 
     // A database that is not registered cannot be opened: that is a failed build, and the
@@ -177,7 +177,7 @@ int Build::run(const QString &password)
     QString registerError;
     if (!registerDatabase(m_fields, &registerError)) {
         m_log.append(QStringLiteral("Database '") + m_user + QStringLiteral("' failed to register ...")
-                     + CrLf);
+                     + kCrLf);
         return stopAfterUser();
     }
     // Kept under the program folder's path as application name; nothing reads it back.
@@ -198,7 +198,7 @@ int Build::stopAfterUser()
     m_error.clear();
     close();
     const QString failed = translated("User", 442) + QLatin1Char(' ') + m_fields.databaseName
-        + QLatin1Char(' ') + translated("not created", 444) + CrLf;
+        + QLatin1Char(' ') + translated("not created", 444) + kCrLf;
     prompter().message(failed);
     m_log.append(failed);
     return StoppedAfterUser;

@@ -14,8 +14,8 @@ QString keyClause(const Schema::OracleKey &key)
         + key.gapBeforeStorage + QStringLiteral("storage (MAXEXTENTS UNLIMITED)");
 }
 
-// The piece of one column in CREATE TABLE, without the separator that follows it.
-QString columnPiece(const Schema::Table &table, const Schema::Column &column)
+// The clause of one column in CREATE TABLE, without the separator that follows it.
+QString columnClause(const Schema::Table &table, const Schema::Column &column)
 {
     const QString head = table.oracleColumnName(column) + QLatin1Char(' ') + column.oracleType;
     const auto &key = table.oracleKey;
@@ -30,11 +30,11 @@ QString columnPiece(const Schema::Table &table, const Schema::Column &column)
         const QString nullClause = column.oracleDefault
             ? QStringLiteral("DEFAULT (") + *column.oracleDefault + QStringLiteral(") NOT NULL")
             : QStringLiteral("not NULL");
-        QString piece = head + link.oracleGap + nullClause + QStringLiteral(" CONSTRAINT ")
+        QString clause = head + link.oracleGap + nullClause + QStringLiteral(" CONSTRAINT ")
             + link.oracleName + QStringLiteral(" REFERENCES ") + link.oracleReference;
         if (link.oracleDelete == Schema::DeleteRule::Cascade)
-            piece += QStringLiteral(" ON DELETE CASCADE");
-        return piece;
+            clause += QStringLiteral(" ON DELETE CASCADE");
+        return clause;
     }
 
     if (column.oracleNullable) {
@@ -42,10 +42,10 @@ QString columnPiece(const Schema::Table &table, const Schema::Column &column)
             || column.kind == Schema::ColumnKind::RichText;
         return head + (isLong ? QStringLiteral(" NULL") : QStringLiteral("  NULL"));
     }
-    QString piece = head + QStringLiteral("  ");
+    QString clause = head + QStringLiteral("  ");
     if (column.oracleDefault)
-        piece += QStringLiteral(" DEFAULT(") + *column.oracleDefault + QLatin1Char(')');
-    return piece + QStringLiteral(" NOT NULL ");
+        clause += QStringLiteral(" DEFAULT(") + *column.oracleDefault + QLatin1Char(')');
+    return clause + QStringLiteral(" NOT NULL ");
 }
 
 QString upperName(const Schema::Table &table) { return table.name.toUpper(); }
@@ -78,15 +78,15 @@ QStringList createTable(const Schema::Table &table)
 {
     QString sql = QStringLiteral("CREATE TABLE ") + table.oracleName() + QStringLiteral(" (");
     for (qsizetype i = 0; i < table.columns.size(); ++i) {
-        QString piece = columnPiece(table, table.columns.at(i));
+        QString clause = columnClause(table, table.columns.at(i));
         const bool last = i + 1 == table.columns.size();
         // A plain column closes with " ," and, as the last one, without the comma; the others
         // close with a bare comma.
-        if (piece.endsWith(QLatin1String("NOT NULL ")))
-            piece = last ? piece.chopped(1) : piece + QLatin1Char(',');
+        if (clause.endsWith(QLatin1String("NOT NULL ")))
+            clause = last ? clause.chopped(1) : clause + QLatin1Char(',');
         else if (!last)
-            piece += QLatin1Char(',');
-        sql += piece;
+            clause += QLatin1Char(',');
+        sql += clause;
     }
     sql += QStringLiteral(") TABLESPACE ORV_table");
 

@@ -27,4 +27,4 @@ private:
 };
 
 // The end of every step line.
-inline const QString CrLf = QStringLiteral("\r\n");
+inline const QString kCrLf = QStringLiteral("\r\n");

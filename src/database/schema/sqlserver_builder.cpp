@@ -78,10 +78,10 @@ QString withoutPrefixes(const QString &message)
 void reportNotCreated(ResultLog &log, const QStringList &messages, QString &failText)
 {
     log.replace(ModShare::TranslateMessage(QStringLiteral("Connection failed"), 449)
-                + QLatin1Char(':') + CrLf);
+                + QLatin1Char(':') + kCrLf);
     for (const QString &message : messages) {
         failText = withoutPrefixes(message);
-        log.append(CrLf + QStringLiteral("    ") + failText);
+        log.append(kCrLf + QStringLiteral("    ") + failText);
     }
 }
 
@@ -116,7 +116,7 @@ bool CreateSqlServerSchema(Connection &admin, QString &databaseName, QString &pa
     }
     log.replace(ModShare::TranslateMessage(QStringLiteral("Database"), 19) + QLatin1Char(' ')
                 + databaseName + QLatin1Char(' ')
-                + ModShare::TranslateMessage(QStringLiteral("created"), 450) + CrLf);
+                + ModShare::TranslateMessage(QStringLiteral("created"), 450) + kCrLf);
     yieldToEventLoop();
 
     // Without USE every table would land in master: its failure ends the build.
@@ -129,16 +129,16 @@ bool CreateSqlServerSchema(Connection &admin, QString &databaseName, QString &pa
     run(admin, QStringLiteral("EXEC sp_addrolemember 'db_accessadmin','ORV'"));
     run(admin, QStringLiteral("EXEC sp_addrolemember 'db_owner','ORV'"));
 
-    for (const Schema::Table &table : Schema::measurementTables()) {
+    const auto &tables = Schema::measurementTables();
+    for (const Schema::Table &table : tables) {
         if (!run(admin, SqlServerStatements::createTable(table))) {
             failText = QStringLiteral("Table '") + table.name + QStringLiteral("' failed to create ...");
             return false;
         }
-        log.append(QStringLiteral("Table '") + table.name + QStringLiteral("' created ...") + CrLf);
+        log.append(QStringLiteral("Table '") + table.name + QStringLiteral("' created ...") + kCrLf);
         yieldToEventLoop();
     }
 
-    const auto &tables = Schema::measurementTables();
     const qsizetype stepCount = std::size(kConstraintSteps);
     for (qsizetype i = 0; i < stepCount; ++i) {
         const ConstraintStep &step = kConstraintSteps[i];
@@ -149,7 +149,7 @@ bool CreateSqlServerSchema(Connection &admin, QString &databaseName, QString &pa
             failText = QLatin1String(step.failText);
             return false;
         }
-        log.append(QLatin1String(step.okLine) + CrLf);
+        log.append(QLatin1String(step.okLine) + kCrLf);
         if (i + 1 < stepCount)
             yieldToEventLoop();
     }

@@ -83,7 +83,10 @@ QString addForeignKeys(const Schema::Table &table)
         clauses << QStringLiteral("CONSTRAINT ") + bracketed(link.sqlServerName)
                        + QStringLiteral(" FOREIGN KEY (") + bracketed(link.column)
                        + QStringLiteral(") REFERENCES ") + dboName(link.parent)
-                       + QStringLiteral(" (") + bracketed(link.column) + QLatin1Char(')');
+                       + QStringLiteral(" (") + bracketed(link.column) + QLatin1Char(')')
+                       + (link.sqlServerDelete == Schema::DeleteRule::Cascade
+                              ? QStringLiteral(" ON DELETE CASCADE")
+                              : QString());
     }
     if (clauses.isEmpty())
         return {};

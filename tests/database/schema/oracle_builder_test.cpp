@@ -2,6 +2,7 @@
 // the lines it writes, where each failure stops it and what it registers.
 #include "database/schema/oracle_builder.h"
 #include "database/schema/result_log.h"
+#include "database/schema/statement_fixture.h"
 #include "database/server_password.h"
 #include "platform/program_folder.h"
 #include "platform/settings.h"
@@ -17,13 +18,7 @@
 namespace {
 
 // The statements of a build of the user "Plant2024" with the default password, in order.
-QStringList expectedStatements()
-{
-    QFile file(QStringLiteral(TAVREL_SOURCE_DIR "/tests/database/schema/oracle_build_statements.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+QStringList expectedStatements() { return statementFixture("oracle_build_statements.txt"); }
 
 const QStringList kTableLines = {"Plant",     "Machine",   "MachDesc", "NotePad", "Point",
                                  "Direction", "Data",      "GraphDatabase", "GPlant", "GMachine",
@@ -359,18 +354,37 @@ TEST_F(OracleBuild, RegistersTrimmedValuesWhileMessagesShowTheNameAsTyped)
 
 TEST_F(OracleBuild, AFailedRegistrationIsAFailedBuild)
 {
-    // A registry that cannot take the row: the build fails after the user, which the caller
-    // drops, and the path setting is not written.
-    QFile::remove(ProgramFolder::file(QStringLiteral("\\Tavrel.dat")));
-    prompts.expectMessage(kNotCreated, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
-    fields.path = QStringLiteral("C:\\Plus\\");
-    EXPECT_EQ(build(), OracleBuilder::StoppedAfterUser);
-    EXPECT_EQ(oracle.server.statementTexts().size(), kStatementCount);
-    EXPECT_EQ(log.text(), boxAfterTables(16) + QStringLiteral("Triggers created ...\r\n")
-                              + QStringLiteral("Database 'Plant2024' failed to register ...\r\n")
-                              + kNotCreated);
-    EXPECT_EQ(plusPath(), QStringLiteral("(none)"));
-    EXPECT_EQ(oracle.closed, QVector<bool>({true, true}));
+    // A registry that is missing, or that refuses the row: the build fails after the user,
+    // which the caller drops, and the path setting is not written.
+    const QString registry = ProgramFolder::file(QStringLiteral("\\Tavrel.dat"));
+    const std::function<void()> breakRegistry[] = {
+        [&] { QFile::remove(registry); },
+        [&] {
+            QString error;
+            auto file = SqlConnection::openSqlite(registry, &error);
+            ASSERT_TRUE(file && file->execDirect(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE INSERT ON Register "
+                "BEGIN SELECT RAISE(ABORT, 'read-only registry'); END")));
+        },
+    };
+    for (const auto &breakIt : breakRegistry) {
+        QFile::remove(registry);
+        createRegistry();
+        breakIt();
+        FakeOracle server;
+        MemoryResultLog box;
+        ScopedPrompter shown;
+        shown.expectMessage(kNotCreated, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+        fields.path = QStringLiteral("C:\\Plus\\");
+        EXPECT_EQ(OracleBuilder::CreateOracleDatabase(fields, box, server.connector()),
+                  OracleBuilder::StoppedAfterUser);
+        EXPECT_EQ(server.server.statementTexts().size(), kStatementCount);
+        EXPECT_EQ(box.text(), boxAfterTables(16) + QStringLiteral("Triggers created ...\r\n")
+                                  + QStringLiteral("Database 'Plant2024' failed to register ...\r\n")
+                                  + kNotCreated);
+        EXPECT_EQ(plusPath(), QStringLiteral("(none)"));
+        EXPECT_EQ(server.closed, QVector<bool>({true, true}));
+    }
 }
 
 TEST(OraErrorNumber, ReadsTheNumberBetweenOraAndTheColon)

@@ -1,23 +1,17 @@
 // The SQL Server builder through a recording connection: the statements it sends, the lines it
 // writes and where each failure stops it.
 #include "database/schema/result_log.h"
+#include "database/schema/statement_fixture.h"
 #include "database/schema/sqlserver_builder.h"
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
 // The statements of a build of "Plant2024" in "D:\Data\", one a line, in the order sent.
-QStringList expectedStatements()
-{
-    QFile file(QStringLiteral(TAVREL_SOURCE_DIR "/tests/database/schema/sqlserver_build_statements.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+QStringList expectedStatements() { return statementFixture("sqlserver_build_statements.txt"); }
 
 const QStringList kTables = {"Plant",    "Machine",       "MachDesc", "NotePad",  "Point",
                              "Direction", "Data",         "GraphDatabase", "GPlant", "GMachine",
@@ -75,7 +69,7 @@ QString boxAfterSteps(int n)
         lines << QLatin1String(line.ok);
     QString box;
     for (int i = 0; i < n; ++i)
-        box += lines.at(i) + CrLf;
+        box += lines.at(i) + kCrLf;
     return box;
 }
 
