@@ -2,10 +2,11 @@
 // that tests can reset it.
 #pragma once
 
+#include "platform/connection.h"
+
 #include <QString>
 #include <cstdint>
-
-class Connection;
+#include <memory>
 
 struct Globals {
     // Installation settings read from Tavrel.ini at start-up.
@@ -21,6 +22,24 @@ struct Globals {
 
     // Set by the Escape key of the main command bar, polled by long loops.
     bool AbortFlag = false;
+
+    // The connection registry Tavrel.dat, open from start-up to exit.
+    std::unique_ptr<Connection> SettingsDatabase;
+    // The one connection to the active database; null or not open while none is connected.
+    std::unique_ptr<Connection> MainConnection;
+    // The active database: open (ServerConnected), its registration in Tavrel.dat and what that
+    // registration names. They keep their last values when a registration cannot be read.
+    bool ServerConnected = false;
+    std::int32_t ActiveRegisterID = 0;
+    QString ActiveDatabaseName;
+    QString ActiveDatabaseFile;   // database on the server, Oracle user or file path
+    int ActiveServerKind = 0;     // a ServerKind code; 0 before the first open
+    QString ActiveServerName;
+    bool ActiveReadOnly = false;  // the active database failed its write test
+
+    // The route or filter that restricts every database tree; 0 for none.
+    std::int32_t ActiveFilterID = 0;
+    QString ActiveFilterName;
 };
 
 Globals &globals();

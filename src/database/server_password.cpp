@@ -1,0 +1,10 @@
+#include "database/server_password.h"
+
+#include "platform/settings.h"
+
+QString serverPassword()
+{
+    return Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("Database"),
+                                QStringLiteral("ServerPassword"),
+                                QString::fromLatin1(kDefaultServerPassword));
+}
