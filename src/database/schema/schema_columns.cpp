@@ -23,15 +23,21 @@ Column numeric(const QString &name, ColumnKind kind, const char *sqlServer, cons
     return c;
 }
 
+// A column that no engine gives a default: keys, pictures and rich text.
+Column withoutDefaults(Column c)
+{
+    c.sqlServerDefault.reset();
+    c.oracleDefault.reset();
+    c.accessDefault.reset();
+    return c;
+}
+
 } // namespace
 
 Col key(const QString &name)
 {
-    Column c = numeric(name, ColumnKind::Key, "[int] IDENTITY (1, 1)", "NUMBER (11,0)",
-                       AccessType::Long);
-    c.sqlServerDefault.reset();
-    c.oracleDefault.reset();
-    c.accessDefault.reset();
+    Column c = withoutDefaults(numeric(name, ColumnKind::Key, "[int] IDENTITY (1, 1)",
+                                       "NUMBER (11,0)", AccessType::Long));
     c.autoIncrement = true;
     return Col(c);
 }
@@ -107,14 +113,9 @@ namespace {
 
 Column longColumn(const QString &name, ColumnKind kind, const char *sqlServer, const char *oracle)
 {
-    Column c;
-    c.name = name;
-    c.kind = kind;
-    c.sqlServerType = QString::fromLatin1(sqlServer);
+    Column c = withoutDefaults(numeric(name, kind, sqlServer, oracle, AccessType::LongBinary));
     c.sqlServerNullable = true;
-    c.oracleType = QString::fromLatin1(oracle);
     c.oracleNullable = true;
-    c.accessType = AccessType::LongBinary;
     return c;
 }
 

@@ -1,0 +1,27 @@
+// The SQL that lays described tables in an SQLite file, the stand-in of an MS Access (Jet) file:
+// MS Access field types, sizes, defaults, AutoIncrement keys, indexes and relations.
+#pragma once
+
+#include "database/schema/schema_description.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace Schema {
+
+// The identifier in double quotes, after checking that it holds only letters, digits and
+// underscores and starts with a letter; nullopt otherwise.
+std::optional<QString> quoteIdentifier(const QString &name);
+
+// The statements that create these tables, in order, each with its indexes:
+// - an AutoIncrement key is the table's INTEGER PRIMARY KEY AUTOINCREMENT, named after its
+//   primary index, so the engine gives ids that are never reused;
+// - Text columns refuse a value longer than their size, Byte, Integer and Long columns a number
+//   outside their range, as the MS Access field types do; Booleans are integers, read as
+//   "not zero";
+// - each relation is a named foreign key with its MS Access delete rule; key updates of a parent
+//   with children are refused.
+// Empty, with *error set, when the description holds something that cannot be laid.
+QStringList sqliteStatements(const QVector<Table> &tables, QString *error);
+
+} // namespace Schema
