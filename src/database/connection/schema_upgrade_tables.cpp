@@ -69,14 +69,10 @@ Table meData()
 // Laid out as GDirection, with PointID in place of DirectionID.
 Table gmeData()
 {
-    QVector<Column> columns = {Columns::link("GMID"), Columns::link("PointID"),
-                               text("GDName", 255), text("GDComents", 255)};
-    for (const char *c : {"GDLineX1", "GDLinex2", "GDLineY1", "GDLineY2", "GDLabelTop",
-                          "GDLabelLeft"})
-        columns << single(QString::fromLatin1(c));
-    columns << byte("GDBackStyle") << int32("GDBackColor")
-            << text("GDSpText", 255).oracleDefault("0") << int32("GDSpLong")
-            << byteFlag("GDSpBoolean");
+    QVector<Column> columns = findTable(measurementTables(), QStringLiteral("GDirection"))->columns;
+    for (Column &c : columns)
+        if (c.name == QLatin1String("DirectionID"))
+            c = Columns::link(QStringLiteral("PointID"));
     return Table{
         .name = QStringLiteral("GMEData"),
         .columns = columns,

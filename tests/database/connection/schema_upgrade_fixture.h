@@ -3,7 +3,7 @@
 #pragma once
 
 #include "database/schema/create_database_dao.h"
-#include "platform/sql_connection.h"
+#include "database/schema/schema_test_support.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 
@@ -12,13 +12,7 @@
 
 namespace UpgradeTest {
 
-inline std::unique_ptr<SqlConnection> openFile(const QString &path)
-{
-    QString error;
-    auto db = SqlConnection::openSqlite(path, &error);
-    EXPECT_TRUE(db) << error.toStdString();
-    return db;
-}
+using SchemaTest::columnNames;
 
 inline void run(Connection &db, const QString &sql, const QVariantList &params = {})
 {
@@ -37,11 +31,6 @@ inline QStringList column(Connection &db, const QString &sql, const QVariantList
         for (int i = 0; i < rows->size(); ++i)
             values << rows->value(i, 0).toString();
     return values;
-}
-
-inline QStringList columnNames(Connection &db, const QString &table)
-{
-    return column(db, "SELECT name FROM pragma_table_info(?) ORDER BY cid", {table});
 }
 
 // Each foreign key of a table as "column>parent".
@@ -81,7 +70,7 @@ protected:
     {
         path = TestEnvironment::programFolder() + QStringLiteral("/Old.lv3");
         ASSERT_TRUE(modCreateDatabaseDAO::CreateMsAccessSchema(path));
-        db = openFile(path);
+        db = SchemaTest::open(path);
         ASSERT_TRUE(db);
         run(*db, "INSERT INTO Plant (Name) VALUES ('Plant')");
         run(*db, "INSERT INTO Machine (PlantID, Name) VALUES (1, 'Fan')");

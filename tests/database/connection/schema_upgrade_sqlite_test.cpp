@@ -160,7 +160,7 @@ TEST(AccessUpgradeOfANewFile, GainsTheSameSchemaAsAnOldOne)
     const QString folder = TestEnvironment::programFolder();
     ASSERT_TRUE(modCreateDatabaseDAO::CreateMsAccessSchema(folder + "/New.lv3"));
     ModShareConnection::UpgradeSchemaAccess(folder + "/New.lv3");
-    auto db = openFile(folder + "/New.lv3");
+    auto db = SchemaTest::open(folder + "/New.lv3");
     ASSERT_TRUE(db);
     const QStringList tables =
         column(*db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
