@@ -15,10 +15,13 @@ void UpgradeSchemaSqlServer(Connection &connection);
 // The same for the Oracle schema of a measurement database.
 void UpgradeSchemaOracle(Connection &connection);
 
-// The same for an MS Access measurement database: the file is opened a second time by its path.
+// The same for an MS Access measurement database: the file is opened a second time by its path
+// and what it lacks is laid in one transaction, so a failure leaves it as it was.
 void UpgradeSchemaAccess(const QString &databasePath);
 
-// Gives every point without a kind in Point.FlagKey its kind. Every failure is passed over.
+// Gives every point without a kind in Point.FlagKey the vibration kind "0". Runs right after the
+// upgrade, on the connection the caller holds; a kind outside the four engines sends nothing.
+// Every failure is passed over.
 void RepairPointFlagKey(Connection &connection, ServerKind kind);
 
 } // namespace ModShareConnection
