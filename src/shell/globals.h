@@ -4,6 +4,8 @@
 
 #include "platform/connection.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -23,6 +25,18 @@ struct Globals {
     QString UnitTextRPM = QStringLiteral("RPM");
     QString UnitTextHz = QStringLiteral("Hz");
     QString UnitTextEnvelope = QStringLiteral("gE");
+
+    // The notes and description editor windows are open and follow the selected machine.
+    bool NotesWindowShown = false;
+    bool DescriptionWindowShown = false;
+    // The two long-lived document editors (windows implementing NotepadMachineWindow). They
+    // take the selected machine even while closed, so that they show it when next opened.
+    QPointer<QObject> NotesWindow;
+    QPointer<QObject> DescriptionWindow;
+
+    // The LastUpdate of the shared alarm-status record that this copy last acted on. It
+    // outlives a change of the active database, so a new database's stamp refreshes the trees.
+    double LastAlarmUpdateSeen = 0;
 
     // Set by the Escape key of the main command bar, polled by long loops.
     bool AbortFlag = false;

@@ -1,0 +1,49 @@
+#include "measurements/alarm_band_state.h"
+
+#include "platform/vbformat.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+
+namespace modONLINE {
+
+namespace {
+
+QString updateRequired()
+{
+    return ModShare::TranslateMessage(QStringLiteral("Alarm status update required"), 363);
+}
+
+} // namespace
+
+AlarmBandState AlarmBandStateFor(const std::optional<AlarmStatusRecord> &record,
+                                 double lastUpdateSeen)
+{
+    AlarmBandState state;
+    if (!record) {
+        state.refreshTooltip = updateRequired();
+        return state;
+    }
+
+    state.refreshPressed = !record->FlagMustUpdate;
+    state.refreshTooltip = state.refreshPressed
+        ? ModShare::TranslateMessage(QStringLiteral("No any changes in alarm status"), 361)
+        : updateRequired();
+    state.dateEnabled = true;
+    if (record->LastUpdate != 0)
+        state.dateCaption = VB::formatDate(record->LastUpdate, QStringLiteral("Medium Date"))
+            + QLatin1Char('\n') + VB::formatDate(record->LastUpdate, QStringLiteral("Long Time"));
+    state.refreshTrees = record->LastUpdate != lastUpdateSeen;
+    return state;
+}
+
+AlarmBandState LookAtAlarmStatus(Connection &connection)
+{
+    const std::optional<AlarmStatusRecord> record = ReadAlarmStatus(connection);
+    double &seen = globals().LastAlarmUpdateSeen;
+    AlarmBandState state = AlarmBandStateFor(record, seen);
+    if (state.refreshTrees)
+        seen = record->LastUpdate;
+    return state;
+}
+
+} // namespace modONLINE

@@ -1,0 +1,92 @@
+#include "measurements/alarm_status.h"
+
+#include "platform/connection.h"
+#include "platform/vb_numbers.h"
+#include "platform/vbformat.h"
+
+namespace modONLINE {
+
+namespace {
+
+const QString SelectRecord = QStringLiteral("SELECT * FROM AlarmStatus");
+
+// Every write sets the flag and puts the bookkeeping columns back to their written values.
+QVariantList flagValues(bool mustUpdate)
+{
+    return {mustUpdate ? 1 : 0, 0, 0, 0, QStringLiteral("0")};
+}
+
+// Writes the first row of the record, or adds it to an empty table. `lastUpdate` is the
+// program's day number as SQL text; empty leaves LastUpdate alone. Every failure leaves the
+// record as it was.
+void writeRecord(Connection &connection, bool mustUpdate, const QString &lastUpdate)
+{
+    const std::optional<ResultSet> current = connection.query(SelectRecord);
+    if (!current)
+        return;
+
+    if (current->isEmpty()) {
+        // A mark leaves LastUpdate to the column's default. SQL Server has none, so there a mark
+        // cannot add the first row; the table stays empty, which reads as a required update all
+        // the same.
+        QString columns = QStringLiteral("FlagMustUpdate, FlagLogic, FlagByte, FlagLong, FlagKey");
+        QString values = QStringLiteral("?, ?, ?, ?, ?");
+        if (!lastUpdate.isEmpty()) {
+            columns.prepend(QStringLiteral("LastUpdate, "));
+            values.prepend(lastUpdate + QStringLiteral(", "));
+        }
+        connection.exec(QStringLiteral("INSERT INTO AlarmStatus (") + columns
+                            + QStringLiteral(") VALUES (") + values + QLatin1Char(')'),
+                        flagValues(mustUpdate));
+        return;
+    }
+
+    // Further rows, which two copies adding the first row at once may leave, are ignored.
+    QVariantList params = flagValues(mustUpdate);
+    params << current->value(0, QStringLiteral("AlarmID"));
+    const QString stamp = lastUpdate.isEmpty()
+        ? QString()
+        : QStringLiteral("LastUpdate = ") + lastUpdate + QStringLiteral(", ");
+    connection.exec(QStringLiteral("UPDATE AlarmStatus SET ") + stamp
+                        + QStringLiteral("FlagMustUpdate = ?, FlagLogic = ?, FlagByte = ?, "
+                                         "FlagLong = ?, FlagKey = ? WHERE AlarmID = ?"),
+                    params);
+}
+
+// A column read as a number: engines give Decimal and bit values as numbers, texts or Booleans.
+std::optional<double> numberOf(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? 1.0 : 0.0;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+} // namespace
+
+void SetAlarmStatusMustUpdate(Connection &connection)
+{
+    writeRecord(connection, true, QString());
+}
+
+void WriteAlarmStatusUpdated(Connection &connection, bool mustUpdate)
+{
+    writeRecord(connection, mustUpdate, VB::sqlNumber(VB::now()));
+}
+
+std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection)
+{
+    const std::optional<ResultSet> rows = connection.query(SelectRecord);
+    if (!rows || rows->isEmpty())
+        return std::nullopt;
+    AlarmStatusRecord record;
+    record.LastUpdate = numberOf(rows->value(0, QStringLiteral("LastUpdate"))).value_or(0);
+    record.FlagMustUpdate =
+        numberOf(rows->value(0, QStringLiteral("FlagMustUpdate"))).value_or(0) != 0;
+    return record;
+}
+
+} // namespace modONLINE

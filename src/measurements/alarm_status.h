@@ -1,0 +1,30 @@
+// The shared alarm-status record: the one AlarmStatus row through which every copy of the
+// program learns that alarm levels must be recomputed, and when they last were.
+#pragma once
+
+#include <optional>
+
+class Connection;
+
+namespace modONLINE {
+
+// What a copy of the program reads of the record.
+struct AlarmStatusRecord {
+    double LastUpdate = 0;        // day number of the last stamp; 0 when never stamped
+    bool FlagMustUpdate = false;  // a change since the last alarm update may have altered levels
+};
+
+// Marks the record as needing an alarm update; LastUpdate is not touched. An empty table gets
+// its first row.
+void SetAlarmStatusMustUpdate(Connection &connection);
+
+// Stamps the record with the current date and time and sets FlagMustUpdate to mustUpdate. An
+// empty table gets its first row.
+void WriteAlarmStatusUpdated(Connection &connection, bool mustUpdate);
+
+// The first row of the record. nullopt when the table is empty or cannot be read; both count as
+// a required update. A LastUpdate that is not a number reads as 0, a FlagMustUpdate that is not
+// one as false.
+std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection);
+
+} // namespace modONLINE

@@ -1,0 +1,114 @@
+#include "alarm_status_table.h"
+#include "measurements/alarm_band_state.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+#include "support/locale_guard.h"
+#include "support/message_database.h"
+#include "support/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+using modONLINE::AlarmBandState;
+using modONLINE::AlarmBandStateFor;
+using modONLINE::AlarmStatusRecord;
+using modONLINE::LookAtAlarmStatus;
+
+namespace {
+
+constexpr double march5At1430 = 39512 + 14.5 / 24;   // 2008-03-05 14:30
+const QString Required = QStringLiteral("Alarm status update required");
+const QString NoChanges = QStringLiteral("No any changes in alarm status");
+
+void expectBand(const AlarmBandState &state, const AlarmBandState &expected, const char *name)
+{
+    EXPECT_EQ(state.refreshEnabled, expected.refreshEnabled) << name;
+    EXPECT_EQ(state.refreshPressed, expected.refreshPressed) << name;
+    EXPECT_EQ(state.refreshTooltip, expected.refreshTooltip) << name;
+    EXPECT_EQ(state.dateEnabled, expected.dateEnabled) << name;
+    EXPECT_EQ(state.dateCaption, expected.dateCaption) << name;
+    EXPECT_EQ(state.refreshTrees, expected.refreshTrees) << name;
+}
+
+} // namespace
+
+TEST(AlarmBandState, FollowsTheRecord)
+{
+    LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString dated = QStringLiteral("05-Mar-08\n2:30:00 PM");
+    struct Case {
+        const char *name;
+        std::optional<AlarmStatusRecord> record;
+        double seen;
+        AlarmBandState expected;
+    };
+    const Case cases[] = {
+        {"no row", std::nullopt, 0, {true, false, Required, false, QString(), false}},
+        {"marked, new stamp", AlarmStatusRecord{march5At1430, true}, 0,
+         {true, false, Required, true, dated, true}},
+        {"updated, stamp seen", AlarmStatusRecord{march5At1430, false}, march5At1430,
+         {true, true, NoChanges, true, dated, false}},
+        {"never stamped", AlarmStatusRecord{0, false}, 0,
+         {true, true, NoChanges, true, QString(), false}},
+        {"never stamped, other database seen", AlarmStatusRecord{0, true}, march5At1430,
+         {true, false, Required, true, QString(), true}},
+    };
+    for (const Case &c : cases)
+        expectBand(AlarmBandStateFor(c.record, c.seen), c.expected, c.name);
+}
+
+TEST(AlarmBandState, TooltipsAreTranslated)
+{
+    ASSERT_TRUE(TestMessages::create({{361, {NoChanges, "Keine Änderungen"}},
+                                      {363, {Required, "Aktualisierung nötig"}}}));
+    TestMessages::useLanguage(2);
+    ModShare::SetExpectedMessageRows(2);
+    ModShare::InitTranslation();
+    EXPECT_EQ(AlarmBandStateFor(std::nullopt, 0).refreshTooltip,
+              QStringLiteral("Aktualisierung nötig"));
+    EXPECT_EQ(AlarmBandStateFor(AlarmStatusRecord{1, false}, 0).refreshTooltip,
+              QStringLiteral("Keine Änderungen"));
+}
+
+TEST_F(AlarmStatusFile, EachNewStampRefreshesTheTreesOnce)
+{
+    // An empty table: an update is required and there is nothing to refresh.
+    AlarmBandState state = LookAtAlarmStatus(*db);
+    EXPECT_FALSE(state.refreshPressed);
+    EXPECT_FALSE(state.dateEnabled);
+    EXPECT_FALSE(state.refreshTrees);
+
+    modONLINE::WriteAlarmStatusUpdated(*db, false);
+    state = LookAtAlarmStatus(*db);
+    EXPECT_TRUE(state.refreshPressed);
+    EXPECT_TRUE(state.refreshTrees);
+    const QString caption = state.dateCaption;
+    EXPECT_FALSE(caption.isEmpty());
+    EXPECT_FALSE(LookAtAlarmStatus(*db).refreshTrees) << "the same stamp again";
+
+    // A mark only releases the button.
+    modONLINE::SetAlarmStatusMustUpdate(*db);
+    state = LookAtAlarmStatus(*db);
+    EXPECT_FALSE(state.refreshPressed);
+    EXPECT_EQ(state.refreshTooltip, Required);
+    EXPECT_EQ(state.dateCaption, caption);
+    EXPECT_FALSE(state.refreshTrees);
+
+    // Another copy stamps the record.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AlarmStatus SET LastUpDate = LastUpDate + 0.5")));
+    EXPECT_TRUE(LookAtAlarmStatus(*db).refreshTrees);
+    EXPECT_FALSE(LookAtAlarmStatus(*db).refreshTrees);
+}
+
+TEST_F(AlarmStatusFile, TheStampSeenOutlivesAChangeOfDatabase)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AlarmStatus (LastUpDate) VALUES (100)")));
+    EXPECT_TRUE(LookAtAlarmStatus(*db).refreshTrees);
+    EXPECT_EQ(globals().LastAlarmUpdateSeen, 100);
+
+    auto other = open(QStringLiteral("/other.lv3"));
+    ASSERT_TRUE(createTable(*other));
+    ASSERT_TRUE(other->exec(QStringLiteral("INSERT INTO AlarmStatus (LastUpDate) VALUES (100)")));
+    EXPECT_FALSE(LookAtAlarmStatus(*other).refreshTrees) << "the same stamp";
+    ASSERT_TRUE(other->exec(QStringLiteral("UPDATE AlarmStatus SET LastUpDate = 200")));
+    EXPECT_TRUE(LookAtAlarmStatus(*other).refreshTrees);
+}

@@ -1,0 +1,142 @@
+#include "alarm_status_table.h"
+#include "measurements/alarm_status.h"
+#include "platform/vbformat.h"
+#include "support/locale_guard.h"
+#include "support/qstring_printer.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using modONLINE::ReadAlarmStatus;
+using modONLINE::SetAlarmStatusMustUpdate;
+using modONLINE::WriteAlarmStatusUpdated;
+
+namespace {
+
+// The resolution of a day number written as SQL text (15 significant digits).
+constexpr double dateTolerance = 1e-9;
+
+} // namespace
+
+TEST_F(AlarmStatusFile, AnEmptyTableReadsAsRequiredAndAMarkAddsTheRow)
+{
+    EXPECT_FALSE(ReadAlarmStatus(*db));
+
+    SetAlarmStatusMustUpdate(*db);
+    const ResultSet table = rows();
+    ASSERT_EQ(table.size(), 1);
+    EXPECT_EQ(table.rows[0].mid(1), QVector<QVariant>({0.0, 1, 0, 0, 0, "0"}));
+
+    const auto record = ReadAlarmStatus(*db);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->LastUpdate, 0);
+    EXPECT_TRUE(record->FlagMustUpdate);
+}
+
+TEST_F(AlarmStatusFile, AStampWritesTheCurrentTimeAndTheFlag)
+{
+    for (bool mustUpdate : {false, true}) {
+        const double before = VB::now();
+        WriteAlarmStatusUpdated(*db, mustUpdate);
+        const double after = VB::now();
+
+        ASSERT_EQ(rows().size(), 1) << "one row, written again";
+        const auto record = ReadAlarmStatus(*db);
+        ASSERT_TRUE(record);
+        EXPECT_GE(record->LastUpdate, before - dateTolerance);
+        EXPECT_LE(record->LastUpdate, after + dateTolerance);
+        EXPECT_EQ(record->FlagMustUpdate, mustUpdate);
+    }
+}
+
+TEST_F(AlarmStatusFile, AStampIsWrittenWithAPointInEveryLocale)
+{
+    LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+    const double before = VB::now();
+    WriteAlarmStatusUpdated(*db, false);
+    const auto record = ReadAlarmStatus(*db);
+    ASSERT_TRUE(record);
+    EXPECT_GE(record->LastUpdate, before - dateTolerance);
+    EXPECT_GT(record->LastUpdate - double(qint64(record->LastUpdate)), 0) << "a time of day";
+}
+
+TEST_F(AlarmStatusFile, AMarkKeepsTheDateOfTheLastStamp)
+{
+    WriteAlarmStatusUpdated(*db, false);
+    const double stamped = ReadAlarmStatus(*db)->LastUpdate;
+
+    SetAlarmStatusMustUpdate(*db);
+    const auto record = ReadAlarmStatus(*db);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->LastUpdate, stamped);
+    EXPECT_TRUE(record->FlagMustUpdate);
+}
+
+TEST_F(AlarmStatusFile, WritesPutTheBookkeepingColumnsBack)
+{
+    const std::pair<const char *, std::function<void()>> writes[] = {
+        {"mark", [&] { SetAlarmStatusMustUpdate(*db); }},
+        {"stamp", [&] { WriteAlarmStatusUpdated(*db, true); }},
+    };
+    for (const auto &[name, write] : writes) {
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AlarmStatus")));
+        ASSERT_TRUE(db->exec(QStringLiteral(
+            "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate, FlagLogic, FlagByte, FlagLong, "
+            "FlagKey) VALUES (5, 0, 1, 7, 9, 'x')")));
+        write();
+        const ResultSet table = rows();
+        ASSERT_EQ(table.size(), 1) << name;
+        EXPECT_EQ(table.rows[0].mid(2), QVector<QVariant>({1, 0, 0, 0, "0"})) << name;
+    }
+}
+
+TEST_F(AlarmStatusFile, OnlyTheFirstRowIsReadAndWritten)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate) VALUES (100.5, 0), (200.5, 0)")));
+
+    SetAlarmStatusMustUpdate(*db);
+    const ResultSet table = rows();
+    ASSERT_EQ(table.size(), 2);
+    EXPECT_EQ(table.value(0, "FlagMustUpdate"), QVariant(1));
+    EXPECT_EQ(table.value(1, "FlagMustUpdate"), QVariant(0));
+
+    const auto record = ReadAlarmStatus(*db);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->LastUpdate, 100.5);
+    EXPECT_TRUE(record->FlagMustUpdate);
+}
+
+TEST_F(AlarmStatusFile, UnreadableValuesReadAsNoDateAndNoUpdate)
+{
+    struct Case {
+        const char *values;
+        double lastUpdate;
+        bool mustUpdate;
+    };
+    const Case cases[] = {
+        {"NULL, NULL", 0, false},
+        {"'soon', 'yes'", 0, false},
+        {"'42.25', '1'", 42.25, true},
+        {"42.25, -1", 42.25, true},   // a Boolean written as the runtime's True
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AlarmStatus")));
+        ASSERT_TRUE(db->exec(QStringLiteral(
+                                 "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate) VALUES (")
+                             + QString::fromUtf8(c.values) + QLatin1Char(')')));
+        const auto record = ReadAlarmStatus(*db);
+        ASSERT_TRUE(record) << c.values;
+        EXPECT_EQ(record->LastUpdate, c.lastUpdate) << c.values;
+        EXPECT_EQ(record->FlagMustUpdate, c.mustUpdate) << c.values;
+    }
+}
+
+TEST_F(AlarmStatusFile, WithoutTheTableNothingIsWrittenAndTheReadFindsNoRow)
+{
+    ASSERT_TRUE(db->execDirect(QStringLiteral("DROP TABLE AlarmStatus")));
+    SetAlarmStatusMustUpdate(*db);
+    WriteAlarmStatusUpdated(*db, false);
+    EXPECT_FALSE(ReadAlarmStatus(*db));
+    EXPECT_FALSE(db->query(QStringLiteral("SELECT * FROM AlarmStatus")));
+}
