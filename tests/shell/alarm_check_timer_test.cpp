@@ -89,9 +89,9 @@ TEST_F(AlarmCheckTimerTest, TheIntervalIsHeldBetweenOneMinuteAnd1439Minutes)
 TEST_F(AlarmCheckTimerTest, AnIntervalOfADayStillGivesADailyCheck)
 {
     setInterval(QStringLiteral("86400"));
-    tickFor(100, 1);
-    tickFor(39, 2);   // the next day, 86339 and 86340 seconds later
-    EXPECT_EQ(checks, (std::vector<float>{100, 40}));
+    tickFor(86340, 1);
+    tickFor(86279, 2);   // the next day, 86339 and 86340 seconds later
+    EXPECT_EQ(checks, (std::vector<float>{86340, 86280}));
 }
 
 TEST_F(AlarmCheckTimerTest, WhileALongOperationHoldsTheConnectionTheCheckWaits)
