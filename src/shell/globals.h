@@ -44,6 +44,9 @@ struct Globals {
 
     // Set by the Escape key of the main command bar, polled by long loops.
     bool AbortFlag = false;
+    // A long operation works on MainConnection and yields to the event loop meanwhile: the
+    // alarm-status timer leaves the connection alone until it ends (MainConnectionBusyScope).
+    bool MainConnectionBusy = false;
 
     // The connection registry Tavrel.dat, open from start-up to exit.
     std::unique_ptr<Connection> SettingsDatabase;
@@ -65,5 +68,21 @@ struct Globals {
 };
 
 Globals &globals();
+
+// Holds MainConnectionBusy for the life of a long operation. Nested operations keep it held
+// until the outermost one ends.
+class MainConnectionBusyScope {
+public:
+    MainConnectionBusyScope() : wasBusy(globals().MainConnectionBusy)
+    {
+        globals().MainConnectionBusy = true;
+    }
+    ~MainConnectionBusyScope() { globals().MainConnectionBusy = wasBusy; }
+    MainConnectionBusyScope(const MainConnectionBusyScope &) = delete;
+    MainConnectionBusyScope &operator=(const MainConnectionBusyScope &) = delete;
+
+private:
+    bool wasBusy;
+};
 // Puts every global back to its start-up value (tests).
 void resetGlobals();

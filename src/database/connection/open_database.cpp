@@ -1,0 +1,244 @@
+#include "database/connection/open_database.h"
+
+#include "database/connection/connection_texts.h"
+#include "database/connection/database_format.h"
+#include "database/connection/schema_upgrade.h"
+#include "platform/forms_registry.h"
+#include "platform/prompter.h"
+#include "platform/settings.h"
+#include "platform/vb_numbers.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+
+#include <QPointer>
+#include <limits>
+
+namespace ModShareConnection {
+
+namespace {
+
+// The sources named in the titles of the failure boxes.
+const QString kRegistrySource = QStringLiteral("Tavrel.dat");
+
+QString engineSource(ServerKind kind)
+{
+    return kind == ServerKind::MsAccess ? QStringLiteral("SQLite") : QStringLiteral("ODBC");
+}
+
+// Unloads the loaded windows from the last one down to the second; the first loaded window and
+// the windows that take part in opening a database stay. A window is unloaded by closing it; one
+// that refuses to close stays loaded.
+void unloadOtherWindows()
+{
+    static const QStringList kept = {QStringLiteral("frmSplash"), QStringLiteral("frmMain"),
+                                     QStringLiteral("frmChangeBase")};
+    // Closing one window may destroy others with it, so every entry is watched.
+    QList<QPointer<QObject>> loaded;
+    for (QObject *window : Forms::all())
+        loaded << window;
+    for (qsizetype i = loaded.size() - 1; i >= 1; --i) {
+        const QPointer<QObject> window = loaded.at(i);
+        if (!window)
+            continue;
+        const QString name = Forms::nameOf(window);
+        if (name.isEmpty() || kept.contains(name))
+            continue;
+        bool closed = false;
+        QMetaObject::invokeMethod(window, "close", Qt::DirectConnection,
+                                  Q_RETURN_ARG(bool, closed));
+        if (closed && window)
+            Forms::remove(window);
+    }
+}
+
+void showFailure(const QString &description, const QString &title)
+{
+    prompter().message(description, MsgButtons::OK, MsgIcon::Exclamation, 1, title);
+}
+
+// A text as a quoted SQL literal: a quote inside it is doubled, so the text cannot end the
+// literal early.
+QString quotedLiteral(const QString &text)
+{
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+// The registration's row, or nullopt when the registry cannot be read (*error says why).
+std::optional<ResultSet> readRegistration(std::int32_t registerId, Connection *registry,
+                                          QString *error)
+{
+    if (!registry || !registry->isOpen()) {
+        *error = QStringLiteral("The connection registry is not open.");
+        return std::nullopt;
+    }
+    auto rows = registry->query(
+        QStringLiteral("SELECT Register.RegisterID, Register.LumavexName, Register.ServerID, "
+                       "Register.Name, Register.Service, Server.ServerName, Server.Driver "
+                       "FROM Register INNER JOIN Server ON Register.ServerID = Server.ServerID "
+                       "WHERE Register.RegisterID = ?"),
+        {registerId});
+    if (!rows)
+        *error = registry->lastError();
+    return rows;
+}
+
+void takeRegistration(const ResultSet &row, Registration &registration)
+{
+    registration.displayName = row.value(0, QStringLiteral("LumavexName")).toString();
+    registration.databaseName = row.value(0, QStringLiteral("Name")).toString();
+    registration.serverKind = row.value(0, QStringLiteral("ServerID")).toInt();
+    const QVariant service = row.value(0, QStringLiteral("Service"));
+    registration.service = service.isNull() ? QStringLiteral(" ") : service.toString();
+    registration.serverName = row.value(0, QStringLiteral("ServerName")).toString();
+    registration.driver = row.value(0, QStringLiteral("Driver")).toString();
+}
+
+// Opens the registration's engine and replays its schema upgrade; nullptr when the kind names
+// no engine or the engine refused (*error then says why).
+std::unique_ptr<Connection> openEngine(Registration &registration, QString *error)
+{
+    if (!isServerKind(registration.serverKind))
+        return nullptr;
+    const auto kind = ServerKind(registration.serverKind);
+    if (kind == ServerKind::LocalSqlServer)
+        registration.service = QStringLiteral("(Local)");
+    const QString text = ConnectionText(registration.serverKind, registration.driver,
+                                        registration.databaseName, registration.service);
+    auto connection = OpenConnectionText(kind, text, error);
+    if (!connection)
+        return nullptr;
+    switch (kind) {
+    case ServerKind::LocalSqlServer:
+    case ServerKind::NetworkSqlServer:
+        UpgradeSchemaSqlServer(*connection);
+        break;
+    case ServerKind::Oracle:
+        UpgradeSchemaOracle(*connection);
+        break;
+    case ServerKind::MsAccess:
+        UpgradeSchemaAccess(registration.databaseName);
+        break;
+    }
+    RepairPointFlagKey(*connection, kind);
+    return connection;
+}
+
+// The registration number of "Database" "LvxDatabaseID", or nullopt when it is no number.
+std::optional<std::int32_t> activeRegisterSetting()
+{
+    const QString text = Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("Database"),
+                                              QStringLiteral("LvxDatabaseID"), QStringLiteral("1"));
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    const double rounded = VB::roundHalfEven(number);
+    if (rounded < std::numeric_limits<std::int32_t>::min()
+        || rounded > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return std::int32_t(rounded);
+}
+
+// Sets the two log options of a SQL Server database; a failure is shown and changes nothing
+// else.
+void setLogOptions(Connection &connection, const QString &database)
+{
+    QString failure;
+    for (const char *option : {"'trunc. log on chkpt.'", "'select into/bulkcopy'"}) {
+        const QString statement = QStringLiteral("EXEC sp_dboption ") + quotedLiteral(database)
+            + QStringLiteral(", ") + QString::fromLatin1(option) + QStringLiteral(", 'TRUE'");
+        if (!connection.execDirect(statement))
+            failure = connection.lastError();
+    }
+    if (!failure.isEmpty())
+        showFailure(failure, QStringLiteral("OpenServer Chg. LOG options -")
+                                 + engineSource(connection.kind()));
+}
+
+} // namespace
+
+bool OpenNewConnection(std::int32_t registerId, Connection *registry,
+                       std::unique_ptr<Connection> &connection, Registration &registration,
+                       bool &readOnly, QString *registryError)
+{
+    QString why;
+    const auto row = readRegistration(registerId, registry, &why);
+    if (!row) {
+        if (registryError)
+            *registryError = why;
+        else
+            showFailure(why, QStringLiteral("OpenNewConnection-") + kRegistrySource);
+        return false;
+    }
+
+    if (connection)
+        connection->close();
+    connection.reset();
+
+    // A registration that is gone is said as such; opening whatever the caller's values name
+    // would silently open another database.
+    if (row->isEmpty()) {
+        showFailure(QStringLiteral("No database is registered under number %1.").arg(registerId),
+                    QStringLiteral("OpenNewConnection-") + kRegistrySource);
+        return false;
+    }
+    takeRegistration(*row, registration);
+
+    QString refusal;
+    connection = openEngine(registration, &refusal);
+    if (!connection && isServerKind(registration.serverKind)) {
+        showFailure(refusal, QStringLiteral("OpenNewConnection-")
+                                 + engineSource(ServerKind(registration.serverKind)));
+        return false;
+    }
+
+    bool formatOk = false;
+    if (connection) {
+        formatOk = CheckDatabaseFormat(*connection, readOnly);
+    } else {
+        readOnly = true;   // nothing could be opened, let alone written
+    }
+    if (!formatOk)
+        prompter().message(
+            ModShare::TranslateMessage(QStringLiteral("Invalid Tavrel database format"), 365),
+            MsgButtons::OK);
+    return formatOk;
+}
+
+bool OpenServer(bool closeOtherWindows, bool *readOnly)
+{
+    if (closeOtherWindows)
+        unloadOtherWindows();
+
+    Globals &g = globals();
+    g.ActiveFilterID = 0;
+    if (const auto id = activeRegisterSetting())
+        g.ActiveRegisterID = *id;
+
+    Registration active{g.ActiveDatabaseName, g.ActiveDatabaseFile, g.ActiveServerKind, {},
+                        g.ActiveServerName, {}};
+    bool writeFailed = readOnly ? *readOnly : false;
+    QString registryError;
+    const bool opened = OpenNewConnection(g.ActiveRegisterID, g.SettingsDatabase.get(),
+                                          g.MainConnection, active, writeFailed, &registryError);
+    g.ActiveDatabaseName = active.displayName;
+    g.ActiveDatabaseFile = active.databaseName;
+    g.ActiveServerKind = active.serverKind;
+    g.ActiveServerName = active.serverName;
+    if (readOnly)
+        *readOnly = writeFailed;
+
+    if (!registryError.isEmpty()) {
+        showFailure(registryError, QStringLiteral("OpenServer-") + kRegistrySource);
+        return false;
+    }
+    const bool sqlServer = g.ActiveServerKind == int(ServerKind::LocalSqlServer)
+        || g.ActiveServerKind == int(ServerKind::NetworkSqlServer);
+    if (sqlServer && g.MainConnection && g.MainConnection->isOpen())
+        setLogOptions(*g.MainConnection, g.ActiveDatabaseFile);
+    return opened;
+}
+
+} // namespace ModShareConnection

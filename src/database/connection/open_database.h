@@ -1,0 +1,42 @@
+// Opening registered databases: the active one on MainConnection, or any registration on a
+// connection of the caller's own. Every open replays the schema upgrade of the database's
+// engine and checks that the database is a measurement database.
+#pragma once
+
+#include "platform/connection.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace ModShareConnection {
+
+// A registration as the open reads it: a Register row with its Server row.
+struct Registration {
+    QString displayName;    // Register.LumavexName
+    QString databaseName;   // Register.Name: database on a server, Oracle user or file path
+    int serverKind = 0;     // Register.ServerID, a ServerKind code
+    QString service;        // Register.Service; " " when Null, "(Local)" on the local server
+    QString serverName;     // Server.ServerName
+    QString driver;         // Server.Driver
+};
+
+// Opens registration `registerId` of `registry` on `connection`, which is closed and replaced
+// first. Answers True when the database opened and passed the format check; readOnly then
+// tells whether it failed the write test. When the registration is found, `registration` is
+// filled from it; otherwise it keeps what the caller passed in.
+// A registry that cannot be read puts its description into *registryError and shows nothing
+// (without registryError it is shown here); a registration that does not exist, an engine that
+// refuses the connection and a database of the wrong format are shown here.
+bool OpenNewConnection(std::int32_t registerId, Connection *registry,
+                       std::unique_ptr<Connection> &connection, Registration &registration,
+                       bool &readOnly, QString *registryError = nullptr);
+
+// (Re)opens the active registration ("Database" "LvxDatabaseID", default 1) on MainConnection
+// and sets the Active... globals from it; ActiveFilterID becomes 0. closeOtherWindows first
+// unloads every loaded window but the first one, the splash, the main window and the
+// change-active-database dialog, the caller's own window included. readOnly, when given, receives the write test's answer. Answers
+// True when the database is open and of the right format; every failure is shown inside.
+bool OpenServer(bool closeOtherWindows, bool *readOnly = nullptr);
+
+} // namespace ModShareConnection

@@ -1,0 +1,81 @@
+#include "measurements/alarm_band_refresh.h"
+
+#include "measurements/alarm_band_state.h"
+#include "platform/command_bar.h"
+#include "platform/connection.h"
+#include "platform/forms_registry.h"
+#include "platform/settings.h"
+#include "platform/vb_numbers.h"
+#include "shell/globals.h"
+
+#include <QObject>
+
+namespace modONLINE {
+
+namespace {
+
+// "Enable" as a whole number; a text that is no number turns the band off.
+bool bandEnabled()
+{
+    bool ok = false;
+    const double value = Settings::GetSetting(QStringLiteral("Tavrel"),
+                                              QStringLiteral("AlarmStatus"),
+                                              QStringLiteral("Enable"), QStringLiteral("1"))
+                             .trimmed()
+                             .toDouble(&ok);
+    return ok && VB::roundHalfEven(value) > 0;
+}
+
+void refreshTrees()
+{
+    for (QObject *window : Forms::all()) {
+        if (auto *tree = dynamic_cast<AlarmIconTreeWindow *>(window))
+            tree->RefreshTreeAlarmIcons();
+    }
+}
+
+void showState(CommandBar &bar, const AlarmBandState &state)
+{
+    if (CommandTool *refresh = bar.tool(QStringLiteral("butARefresh"))) {
+        refresh->setEnabled(state.refreshEnabled);
+        refresh->setChecked(state.refreshPressed);
+        refresh->setTipText(state.refreshTooltip);
+    }
+    if (CommandTool *date = bar.tool(QStringLiteral("lblADate"))) {
+        date->setEnabled(state.dateEnabled);
+        date->setCaption(state.dateCaption);
+    }
+}
+
+} // namespace
+
+void RefreshAlarmStatus(CommandBar &bar, Connection *connection)
+{
+    CommandBand *band = bar.band(QStringLiteral("bandToolAlarm"));
+    CommandTool *refresh = bar.tool(QStringLiteral("butARefresh"));
+    if (!band || !refresh)
+        return;
+
+    if (!globals().ServerConnected) {
+        refresh->setEnabled(false);
+    } else if (!bandEnabled()) {
+        band->setVisible(false);
+    } else {
+        band->setVisible(true);
+        const AlarmBandState state = connection ? LookAtAlarmStatus(*connection)
+                                                : AlarmBandStateFor(std::nullopt, 0);
+        showState(bar, state);
+        if (state.refreshTrees)
+            refreshTrees();
+    }
+
+    if (CommandTool *menuRefresh = bar.tool(QStringLiteral("butDARefresh"))) {
+        menuRefresh->setEnabled(refresh->enabled());
+        menuRefresh->setChecked(refresh->checked());
+        menuRefresh->setVisible(band->visible());
+    }
+    if (CommandTool *separator = bar.tool(QStringLiteral("Tool163")))
+        separator->setVisible(band->visible());
+}
+
+} // namespace modONLINE

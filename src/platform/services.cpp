@@ -1,0 +1,10 @@
+#include "platform/services.h"
+
+namespace Services {
+
+bool RunServiceManager(const QString &)
+{
+    return false;
+}
+
+} // namespace Services

@@ -1,0 +1,115 @@
+#include "shell/forms/main_commands.h"
+
+#include "measurements/alarm_band_refresh.h"
+#include "shell/alarm_check_timer.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/window_commands.h"
+#include "shell/globals.h"
+#include "shell/last_used_tools.h"
+#include "shell/trend_commands.h"
+
+#include <QMdiArea>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Handler = std::function<void(frmMain &window)>;
+
+// Installs a handler that ignores the clicked tool's name and does nothing once the window is
+// gone.
+void install(frmMain &window, const char *action, Handler handler)
+{
+    QPointer<frmMain> main(&window);
+    window.setCommandHandler(QString::fromLatin1(action),
+                             [main, handler = std::move(handler)](const QString &) {
+                                 if (main)
+                                     handler(*main);
+                             });
+}
+
+QObject *activeChild(frmMain &window)
+{
+    return MainCommands::ActiveChild(*window.MDIClient());
+}
+
+void installLastUsedTools(frmMain &window)
+{
+    QPointer<frmMain> main(&window);
+    window.hooks.SaveLastKey = [main](const QString &section, const QString &toolName) {
+        if (main)
+            modGeneral::SaveLastKey(main->ABar2(), section, toolName);
+    };
+    window.setCommandHandler(QStringLiteral("frmMain.ClickButtonLast"),
+                             [main](const QString &button) {
+                                 if (!main)
+                                     return;
+                                 const QString last =
+                                     modGeneral::LastToolOfButton(main->ABar2(), button);
+                                 // Dispatched as a click, so it is stored as last used again.
+                                 if (!last.isEmpty())
+                                     main->ABar2_ToolClick(last);
+                             });
+}
+
+void installAlarmCheck(frmMain &window)
+{
+    QPointer<frmMain> main(&window);
+    auto timer = std::make_shared<modGeneral::AlarmCheckTimer>([main] {
+        if (main)
+            modONLINE::RefreshAlarmStatus(main->ABar2(), globals().MainConnection.get());
+    });
+    window.hooks.timCKAlarm_Timer = [timer] { timer->timCKAlarm_Timer(); };
+}
+
+void installWindowCommands(frmMain &window)
+{
+    using namespace MainCommands;
+    install(window, "frmMain.ExitProgram", [](frmMain &w) { w.close(); });
+    install(window, "frmMain.ShowTransfer_LOADER", [](frmMain &) { ShowTransfer_LOADER(); });
+    install(window, "frmMain.ArrangeMachinePlots",
+            [](frmMain &w) { ArrangeMachinePlots(*w.MDIClient()); });
+    install(window, "frmMain.ArrangeCascade", [](frmMain &w) { ArrangeCascade(*w.MDIClient()); });
+    install(window, "frmMain.ArrangeHorizontal",
+            [](frmMain &w) { ArrangeTiled(*w.MDIClient(), Qt::Horizontal); });
+    install(window, "frmMain.ArrangeVertical",
+            [](frmMain &w) { ArrangeTiled(*w.MDIClient(), Qt::Vertical); });
+    const Handler help = [](frmMain &w) { ShowHelp(w.HelpFile, w.windowTitle()); };
+    install(window, "frmMain.ShowHelpContents", help);
+    install(window, "frmMain.ShowHelpSearch", help);
+    install(window, "frmMain.ShowAbout", [](frmMain &w) { ShowAbout(&w); });
+}
+
+void installTrendCommands(frmMain &window)
+{
+    using namespace MainCommands;
+    install(window, "frmMain.ToggleTrendGrid", [](frmMain &w) { ToggleTrendGrid(activeChild(w)); });
+    install(window, "frmMain.ToggleAlarmLimits",
+            [](frmMain &w) { ToggleAlarmLimits(activeChild(w)); });
+    install(window, "frmMain.MakeSameAmplitude",
+            [](frmMain &w) { MakeSameAmplitude(activeChild(w)); });
+    install(window, "frmMain.ToggleSyncCursor", [](frmMain &w) { ToggleSyncCursor(w.ABar2()); });
+    install(window, "frmMain.SetLinkLevelGlobal", [](frmMain &) { SetLinkLevel(0); });
+    install(window, "frmMain.SetLinkLevelMachine", [](frmMain &) { SetLinkLevel(1); });
+    install(window, "frmMain.SetLinkLevelPoint", [](frmMain &) { SetLinkLevel(2); });
+
+    const std::pair<const char *, void (TrendCommandTarget::*)()> members[] = {
+        {"ActiveForm.Copy2Clip", &TrendCommandTarget::Copy2Clip},
+        {"ActiveForm.Copy2Word", &TrendCommandTarget::Copy2Word},
+        {"ActiveForm.Send2WordReport", &TrendCommandTarget::Send2WordReport},
+        {"ActiveForm.ShowReport", &TrendCommandTarget::ShowReport},
+    };
+    for (const auto &[action, member] : members)
+        install(window, action, [member](frmMain &w) { CallActiveMember(activeChild(w), member); });
+}
+
+} // namespace
+
+void InstallMainCommands(frmMain &window)
+{
+    installLastUsedTools(window);
+    installAlarmCheck(window);
+    installWindowCommands(window);
+    installTrendCommands(window);
+}

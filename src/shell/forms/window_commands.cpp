@@ -1,0 +1,161 @@
+#include "shell/forms/window_commands.h"
+
+#include "platform/forms_registry.h"
+#include "platform/program_folder.h"
+#include "platform/prompter.h"
+#include "shell/child_window_arrangement.h"
+#include "shell/forms/frmAbout.h"
+#include "shell/trend_command_target.h"
+#include "shell/trend_commands.h"
+#include "shell/translation.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QUrl>
+#include <algorithm>
+
+namespace MainCommands {
+
+namespace {
+
+// The widget that carries a loaded window's frame: its sub-window when it is a child window.
+QWidget *frameOf(QObject *window)
+{
+    auto *widget = qobject_cast<QWidget *>(window);
+    if (!widget)
+        return nullptr;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(widget->parentWidget()))
+        return sub;
+    return widget;
+}
+
+// Every loaded window but the main window, as frames.
+QList<QPointer<QWidget>> loadedFrames()
+{
+    QList<QPointer<QWidget>> frames;
+    for (QObject *window : Forms::all()) {
+        if (Forms::nameOf(window) == QLatin1String("frmMain"))
+            continue;
+        if (QWidget *frame = frameOf(window))
+            frames.append(frame);
+    }
+    return frames;
+}
+
+void restoreWhere(const QList<QPointer<QWidget>> &frames, Qt::WindowState state)
+{
+    for (const QPointer<QWidget> &frame : frames) {
+        if (frame && frame->windowState().testFlag(state))
+            frame->showNormal();
+    }
+}
+
+struct PlotWindow {
+    std::int32_t nrOrder;
+    QPointer<QWidget> frame;
+};
+
+QList<PlotWindow> plotWindows()
+{
+    QList<PlotWindow> plots;
+    for (QObject *window : Forms::all()) {
+        const QString name = Forms::nameOf(window);
+        if (name != TrendWindowName && name != METrendWindowName)
+            continue;
+        auto *trend = dynamic_cast<TrendCommandTarget *>(window);
+        QWidget *frame = frameOf(window);
+        if (trend && frame && trend->IsTrendSpectrum())
+            plots.append({trend->NrOrder(), frame});
+    }
+    return plots;
+}
+
+} // namespace
+
+QObject *ActiveChild(const QMdiArea &area)
+{
+    QMdiSubWindow *sub = area.currentSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+void ArrangeCascade(QMdiArea &area)
+{
+    area.cascadeSubWindows();
+}
+
+void ArrangeTiled(QMdiArea &area, Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow *> windows = area.subWindowList(QMdiArea::StackingOrder);
+    std::reverse(windows.begin(), windows.end());
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [](QMdiSubWindow *sub) {
+                                     return !sub->isVisible() || sub->isMinimized();
+                                 }),
+                  windows.end());
+    const QList<QRect> places = TileBands(area.viewport()->rect(), int(windows.size()), orientation);
+    for (int i = 0; i < windows.size(); ++i) {
+        if (windows[i]->isMaximized())
+            windows[i]->showNormal();
+        windows[i]->setGeometry(places[i]);
+    }
+}
+
+void ArrangeMachinePlots(QMdiArea &area)
+{
+    const QList<PlotWindow> plots = plotWindows();
+    std::vector<std::int32_t> orders;
+    for (const PlotWindow &plot : plots)
+        orders.push_back(plot.nrOrder);
+
+    const QList<QPointer<QWidget>> frames = loadedFrames();
+    restoreWhere(frames, Qt::WindowMaximized);
+    restoreWhere(frames, Qt::WindowMinimized);
+
+    int top = 0;
+    for (int index : MachinePlotOrder(orders)) {
+        // Events run between two placements: a plot window closed meanwhile is passed over.
+        QWidget *frame = plots[index].frame;
+        if (!frame)
+            continue;
+        const QSize size = MachinePlotSize(area.viewport()->size());
+        frame->setGeometry(0, top, size.width(), size.height());
+        top += frame->height();
+        QCoreApplication::processEvents();
+    }
+}
+
+void ShowHelp(const QString &helpFile, const QString &title)
+{
+    if (helpFile.isEmpty()) {
+        prompter().message(
+            ModShare::TranslateMessage(QStringLiteral("Unable to display Help Contents. There "
+                                                      "is no Help associated with this project."),
+                                       89),
+            MsgButtons::OK, MsgIcon::Information, 1, title);
+        return;
+    }
+    // A named file that is missing is the viewer's to report.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+}
+
+void ShowTransfer_LOADER()
+{
+    const QString loader = ProgramFolder::path() + QStringLiteral("/brennik");
+    const QFileInfo info(loader);
+    if (!info.isFile() || !info.isExecutable())
+        return;
+    QProcess::startDetached(loader, {}, ProgramFolder::path());
+}
+
+void ShowAbout(QWidget *owner)
+{
+    frmAbout about(owner);
+    about.exec();
+}
+
+} // namespace MainCommands

@@ -1,0 +1,113 @@
+#include "alarm_status_table.h"
+#include "measurements/alarm_band_refresh.h"
+#include "platform/command_bar.h"
+#include "platform/forms_registry.h"
+#include "platform/settings.h"
+#include "shell/command_bar_layout.h"
+#include "shell/globals.h"
+#include "support/locale_guard.h"
+#include "support/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TreeWindow : public QObject, public AlarmIconTreeWindow {
+public:
+    TreeWindow() { Forms::add(this, QStringLiteral("frmDatabaseEdit")); }
+    int refreshes = 0;
+    void RefreshTreeAlarmIcons() override { ++refreshes; }
+};
+
+class AlarmBandRefreshTest : public AlarmStatusFile {
+protected:
+    CommandBar bar;
+    LocaleGuard english{QLocale(QLocale::English, QLocale::UnitedStates)};
+
+    void SetUp() override
+    {
+        AlarmStatusFile::SetUp();
+        modGeneral::BuildCommandBar(bar);
+        globals().ServerConnected = true;
+    }
+
+    CommandTool &tool(const char *name) { return *bar.tool(QString::fromLatin1(name)); }
+    bool bandShown() { return bar.band(QStringLiteral("bandToolAlarm"))->visible(); }
+    void enable(const char *value)
+    {
+        Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("AlarmStatus"),
+                              QStringLiteral("Enable"), QString::fromLatin1(value));
+    }
+    void refresh() { modONLINE::RefreshAlarmStatus(bar, db.get()); }
+};
+
+} // namespace
+
+TEST_F(AlarmBandRefreshTest, WithoutADatabaseOnlyTheRefreshToolIsDisabled)
+{
+    globals().ServerConnected = false;
+    tool("butARefresh").setChecked(true);
+    refresh();
+    EXPECT_FALSE(tool("butARefresh").enabled());
+    EXPECT_TRUE(tool("butARefresh").checked());
+    EXPECT_FALSE(tool("butDARefresh").enabled());
+    EXPECT_TRUE(tool("butDARefresh").checked());
+    EXPECT_TRUE(bandShown());
+}
+
+TEST_F(AlarmBandRefreshTest, TheBandIsHiddenUnlessEnableIsAboveZero)
+{
+    struct Case {
+        const char *enable;
+        bool shown;
+    };
+    const Case cases[] = {{"1", true}, {"2", true}, {"0", false}, {"-1", false},
+                          {"0.4", false}, {"0.6", true}, {"on", false}, {"", false}};
+    for (const Case &c : cases) {
+        enable(c.enable);
+        refresh();
+        EXPECT_EQ(bandShown(), c.shown) << c.enable;
+        EXPECT_EQ(tool("butDARefresh").visible(), c.shown) << c.enable;
+        EXPECT_EQ(tool("Tool163").visible(), c.shown) << c.enable;
+    }
+}
+
+TEST_F(AlarmBandRefreshTest, AMissingRecordAsksForAnUpdate)
+{
+    tool("lblADate").setCaption(QStringLiteral("old"));
+    refresh();
+    EXPECT_TRUE(tool("butARefresh").enabled());
+    EXPECT_FALSE(tool("butARefresh").checked());
+    EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status update required"));
+    EXPECT_FALSE(tool("lblADate").enabled());
+    EXPECT_EQ(tool("lblADate").caption(), QString());
+    EXPECT_TRUE(tool("butDARefresh").enabled());
+    EXPECT_FALSE(tool("butDARefresh").checked());
+
+    modONLINE::RefreshAlarmStatus(bar, nullptr);
+    EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status update required"));
+}
+
+TEST_F(AlarmBandRefreshTest, AnUpdatedRecordShowsPressedWithItsDateAndRefreshesTheTreesOncePerStamp)
+{
+    TreeWindow tree;
+    ASSERT_TRUE(db->execDirect(QStringLiteral(
+        "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate) VALUES (39512.6041666667, 0)")));
+    refresh();
+    EXPECT_TRUE(tool("butARefresh").checked());
+    EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("No any changes in alarm status"));
+    EXPECT_TRUE(tool("lblADate").enabled());
+    EXPECT_EQ(tool("lblADate").caption(), QStringLiteral("05-Mar-08\n2:30:00 PM"));
+    EXPECT_TRUE(tool("butDARefresh").checked());
+    EXPECT_EQ(tree.refreshes, 1);
+
+    refresh();
+    EXPECT_EQ(tree.refreshes, 1) << "the same stamp again";
+
+    ASSERT_TRUE(db->execDirect(QStringLiteral(
+        "UPDATE AlarmStatus SET LastUpDate = 39513, FlagMustUpdate = 1")));
+    refresh();
+    EXPECT_FALSE(tool("butARefresh").checked());
+    EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status update required"));
+    EXPECT_EQ(tree.refreshes, 2);
+}

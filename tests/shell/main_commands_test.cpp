@@ -1,0 +1,226 @@
+#include "shell/forms/main_commands.h"
+
+#include "platform/command_bar.h"
+#include "platform/settings.h"
+#include "shell/alarm_check_timer.h"
+#include "shell/command_dispatch.h"
+#include "shell/forms/frmMain.h"
+#include "shell/globals.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString App = QStringLiteral("Tavrel");
+
+// Takes the files that the desktop would open.
+class DesktopViewer : public QObject {
+    Q_OBJECT
+public:
+    DesktopViewer() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~DesktopViewer() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class MainCommandsTest : public testing::Test {
+protected:
+    ScopedPrompter prompts;   // outlives the window
+    std::unique_ptr<frmMain> window;
+    QStringList log;
+
+    void SetUp() override
+    {
+        globals().ServerConnected = true;
+        window = std::make_unique<frmMain>();
+        InstallMainCommands(*window);
+        window->ABar2();
+    }
+
+    CommandTool &tool(const char *name) { return *window->ABar2().tool(QString::fromLatin1(name)); }
+    void click(const char *name) { window->ABar2().click(QString::fromLatin1(name)); }
+
+    // Stands in for the window that a command opens.
+    void record(const char *action)
+    {
+        window->setCommandHandler(QString::fromLatin1(action), [this](const QString &toolName) {
+            log << toolName;
+        });
+    }
+    QString lastKey(const char *key)
+    {
+        return Settings::GetSetting(App, QStringLiteral("LastKey"), QString::fromLatin1(key));
+    }
+};
+
+} // namespace
+
+TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
+{
+    struct Case {
+        const char *tool;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"butDEdit", false}, {"butDChange", false}, {"butDRegistration", false},
+        {"butDCreate", false}, {"butDRouteEdit", false}, {"butDFilterEdit", false},
+        {"butDARefresh", false}, {"butDExportDatabase", false},
+        {"butDMaintenanceDatabase", false}, {"butRouteDR", false}, {"butRoute2File", false},
+        {"butTManualEntry", false}, {"butTDataLogging", false}, {"butVSelection", false},
+        {"butVMachinePlots", false}, {"butVQuickView", false}, {"butTBEdit", false},
+        {"butNotepad", false}, {"butARefresh", false}, {"butTShowNotepad", false},
+        {"butTShowMachineDesc", false}, {"butTShowPicture", false}, {"butTColor", false},
+        {"butSetFilter", false}, {"butSetTemplate", false}, {"butSetOptions", false},
+        {"butRJobReport", false}, {"butRUnmeasured", false}, {"butRPrinterSetup", false},
+        {"butWArrQuickView", false}, {"butWClearAll", false}, {"butHUpdate", false},
+        {"butHTip", false}, {"butTVCopy", false}, {"butMPZoom", false}, {"lblStaFilter", false},
+
+        {"butDExit", true}, {"butTBExit", true}, {"butTLoader", true}, {"butTBTransfer", true},
+        {"butTBView", true}, {"butTBReport", true}, {"butTBHelp", true}, {"butHContents", true},
+        {"butHSearch", true}, {"butHAbout", true}, {"butWArrMachinePlots", true},
+        {"butWArrCascade", true}, {"butWArrHorizontal", true}, {"butWArrVertical", true},
+        {"butWCopyClip", true}, {"butTCopy2Clip", true}, {"butTCopy2Word", true},
+        {"butTReport2Word", true}, {"butTReport2Preview", true}, {"butTGrid", true},
+        {"butTAlarmLimits", true}, {"butTSincroCursor", true}, {"butTMakeSame", true},
+        {"butTLinkLevelGlobal", true}, {"butTLinkLevelMachine", true},
+        {"butTLinkLevelPoint", true},
+    };
+    for (const Case &c : cases) {
+        ASSERT_NE(modGeneral::FindCommandRoute(QString::fromLatin1(c.tool)), nullptr) << c.tool;
+        EXPECT_EQ(tool(c.tool).usable(), c.usable) << c.tool;
+    }
+    for (const char *shown : {"butDEdit", "butDChange", "butRouteDR", "butVQuickView",
+                              "butSetOptions", "butRPrinterSetup", "butWClearAll", "butHTip"})
+        EXPECT_TRUE(tool(shown).visible()) << shown;
+}
+
+TEST_F(MainCommandsTest, OnAFreshInstallationTheTransferButtonRepeatsNothing)
+{
+    record("frmMain.ShowTransfer_DR");
+    record("frmMain.ShowRouteToFile");
+    record("frmMain.ShowManualEntry");
+    record("frmMain.ShowDataLogger");
+    click("butTBTransfer");
+    EXPECT_EQ(log, QStringList());
+    EXPECT_EQ(lastKey("Transfer"), QString());
+}
+
+TEST_F(MainCommandsTest, TheViewAndReportButtonsRunTheirDefaultToolsOnceTheirWindowsExist)
+{
+    click("butTBView");
+    EXPECT_EQ(log, QStringList()) << "the quick view is not there yet";
+
+    record("frmMain.ShowQuickView");
+    record("frmMain.ShowMachineReport");
+    click("butTBView");
+    click("butTBReport");
+    EXPECT_EQ(log, (QStringList{"butVQuickView", "butRMachineDesc"}));
+    EXPECT_EQ(lastKey("View"), QStringLiteral("butVQuickView"));
+    EXPECT_EQ(lastKey("Report"), QStringLiteral("butRMachineDesc"));
+}
+
+TEST_F(MainCommandsTest, TheTransferButtonOpensTheLastUsedTransferWindowAgain)
+{
+    record("frmMain.ShowManualEntry");
+    tool("butTManualEntry").setCaption(QStringLiteral("Manual entry"));
+    click("butTManualEntry");
+    EXPECT_EQ(lastKey("Transfer"), QStringLiteral("butTManualEntry"));
+    EXPECT_EQ(tool("butTBTransfer").tipText(), QStringLiteral("Manual entry"));
+
+    click("butTBTransfer");
+    EXPECT_EQ(log, (QStringList{"butTManualEntry", "butTManualEntry"}));
+}
+
+TEST_F(MainCommandsTest, AStoredToolThatIsDisabledNowMakesTheButtonDoNothing)
+{
+    record("frmMain.ShowViewSelection");
+    click("butVSelection");
+    tool("butVSelection").setEnabled(false);
+    click("butTBView");
+    EXPECT_EQ(log, QStringList{"butVSelection"});
+}
+
+TEST_F(MainCommandsTest, TheTimerRefreshesTheAlarmBand)
+{
+    // The first minute of a day makes no check.
+    if (modGeneral::TimeOfDay() < 120)
+        GTEST_SKIP();
+    tool("butARefresh").setTipText(QString());
+    window->timCKAlarm_Timer();
+    EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status update required"));
+}
+
+TEST_F(MainCommandsTest, BothHelpCommandsNameTheMissingHelpFile)
+{
+    DesktopViewer viewer;
+    window->HelpFile.clear();
+    const QString text = QStringLiteral(
+        "Unable to display Help Contents. There is no Help associated with this project.");
+    prompts.expectMessage(text, MsgButtons::OK, MsgIcon::Information, 1, MsgResult::OK,
+                          QStringLiteral("Tavrel"));
+    prompts.expectMessage(text, MsgButtons::OK, MsgIcon::Information, 1, MsgResult::OK,
+                          QStringLiteral("Tavrel"));
+    click("butHContents");
+    click("butTBHelp");
+    EXPECT_EQ(viewer.opened, QList<QUrl>());
+}
+
+TEST_F(MainCommandsTest, TheHelpFileGoesToTheDesktopViewer)
+{
+    DesktopViewer viewer;
+    window->HelpFile = QStringLiteral("/opt/tavrel/Tavrel.chm");
+    click("butHContents");
+    click("butHSearch");
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/opt/tavrel/Tavrel.chm"));
+    EXPECT_EQ(viewer.opened, (QList<QUrl>{file, file}));
+}
+
+TEST_F(MainCommandsTest, TheAboutBoxIsModalOverTheMainWindow)
+{
+    QString shown;
+    QWidget *owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            shown = box->objectName();
+            owner = box->parentWidget();
+            box->close();
+        }
+    });
+    click("butHAbout");
+    EXPECT_EQ(shown, QStringLiteral("frmAbout"));
+    EXPECT_EQ(owner, window.get());
+}
+
+TEST_F(MainCommandsTest, ExitAsksAndEndsTheProgramOnYesOnly)
+{
+    int ended = 0;
+    window->hooks.EndProgram = [&ended] { ++ended; };
+    window->show();
+    prompts.expectMessage(QStringLiteral("Exit this program?"), MsgButtons::YesNo,
+                          MsgIcon::Question, 1, MsgResult::No, QStringLiteral("Tavrel"));
+    click("butDExit");
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(window->isVisible());
+
+    prompts.expectMessage(QStringLiteral("Exit this program?"), MsgButtons::YesNo,
+                          MsgIcon::Question, 1, MsgResult::Yes, QStringLiteral("Tavrel"));
+    click("butTBExit");
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainCommandsTest, WithoutTheLoaderTheLoaderCommandDoesNothingVisible)
+{
+    click("butTLoader");
+    EXPECT_TRUE(prompts.log().empty());
+}
+
+#include "main_commands_test.moc"
