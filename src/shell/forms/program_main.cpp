@@ -1,0 +1,35 @@
+#include "shell/forms/program.h"
+
+#include "measurements/alarm_band_refresh.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/frmSplash.h"
+#include "shell/forms/main_commands.h"
+#include "shell/globals.h"
+#include "shell/ini_settings.h"
+
+namespace modGeneral {
+
+bool Main()
+{
+    // Created now, loaded by the first touch of its command bar at the end of start-up.
+    MainForm = new frmMain;
+    InstallMainCommands(*MainForm);
+    MainForm->hooks.EndProgram = [] { EndProgram(); };
+    StampUserSettings();
+    ChooseLanguageOnFirstStart();
+
+    StartupHooks steps;
+    steps.refreshCommandBar = [] { RefreshCommandBar(); };
+    {
+        frmSplash splash(steps);
+        splash.exec();
+        if (!splash.Started())
+            return false;
+    }
+
+    MainForm->show();
+    modONLINE::RefreshAlarmStatus(MainForm->ABar2(), globals().MainConnection.get());
+    return true;
+}
+
+} // namespace modGeneral

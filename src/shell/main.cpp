@@ -1,0 +1,26 @@
+// Tavrel, the main program: vibration-based condition monitoring of rotating machinery.
+#include "platform/forms/qt_prompter.h"
+#include "platform/prompter.h"
+#include "shell/forms/default_printer.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/program.h"
+#include "shell/printer_page.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrel"));
+    QtPrompter prompts;
+    setPrompter(&prompts);
+    SetPrinterReader(DefaultPrinter::read);
+
+    if (!modGeneral::Main()) {
+        modGeneral::ShutDownProgram();
+        delete MainForm;
+        return EXIT_FAILURE;
+    }
+    // The program lives in the main window until the user ends it there.
+    return QApplication::exec();
+}

@@ -1,0 +1,123 @@
+#include "platform/forms/picture_box_widget.h"
+#include "platform/forms_registry.h"
+#include "platform/profile_file.h"
+#include "platform/settings.h"
+#include "platform/sql_connection.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/frmSelectLanguage.h"
+#include "shell/forms/frmSplash.h"
+#include "shell/forms/program.h"
+#include "shell/globals.h"
+#include "shell/ini_settings.h"
+#include "shell/translation.h"
+#include "support/message_database.h"
+#include "support/scripted_prompter.h"
+#include "support/test_environment.h"
+#include "startup_fixture.h"
+#include "startup_modal.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString App = QStringLiteral("Tavrel");
+const QString General = QStringLiteral("General");
+
+class ProgramTest : public testing::Test {
+protected:
+    ScopedPrompter prompts;
+    void SetUp() override { copyDemoDatabase(); }
+};
+
+} // namespace
+
+TEST_F(ProgramTest, TheSplashRunsTheStepsOnceDrawsTheirProgressAndClosesItself)
+{
+    int commandBars = 0;
+    QStringList texts;
+    modGeneral::StartupHooks hooks;
+    hooks.refreshCommandBar = [&] { ++commandBars; };
+    hooks.progress = [&](float, const QString &text) { texts << text; };
+    frmSplash splash(hooks);
+
+    splash.exec();
+
+    EXPECT_TRUE(splash.Started());
+    EXPECT_EQ(commandBars, 1);
+    EXPECT_EQ(texts.size(), 9);
+    EXPECT_EQ(texts.last(), QStringLiteral("Starting program..."));
+    // The last step fills the bar with dark green.
+    const QImage &bar = splash.Picture1->picture().Image();
+    ASSERT_FALSE(bar.isNull());
+    EXPECT_EQ(bar.pixelColor(1, bar.height() / 2), QColor(0, 0x80, 0));
+
+    splash.Form_Activate();
+    EXPECT_EQ(commandBars, 1);
+}
+
+TEST_F(ProgramTest, TheSplashShowsTheStampedServicePack)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"18", " Service Pack 18"}, {" 7 ", " Service Pack 7"}, {"0", ""}, {"", ""}};
+    for (const auto &[stamped, shown] : cases) {
+        SCOPED_TRACE(stamped);
+        Settings::SaveSetting(App, General, QStringLiteral("ServicePack"), QString::fromLatin1(stamped));
+        frmSplash splash({});
+        EXPECT_EQ(splash.lblSP->text(), QString::fromLatin1(shown));
+    }
+}
+
+TEST_F(ProgramTest, MainStampsTheSettingsAsksTheLanguageOnAFirstStartAndStartsUp)
+{
+    bool choiceShown = false;
+    whenModalShown<frmSelectLanguage>([&](frmSelectLanguage &window) {
+        choiceShown = true;
+        window.Option1[1]->setChecked(true);
+        window.Command1->click();
+    });
+
+    const bool started = modGeneral::Main();
+    const std::unique_ptr<frmMain> main(MainForm.data());
+
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(choiceShown);
+    EXPECT_EQ(Settings::GetSetting(App, General, QStringLiteral("ServicePack")), QStringLiteral("18"));
+    EXPECT_EQ(Settings::GetSetting(App, General, QStringLiteral("AppPath")), TestEnvironment::programFolder());
+    EXPECT_EQ(ProfileFile::readString(modGeneral::ProgramIniFilePath(), General,
+                                      QStringLiteral("Language"), {}),
+              QStringLiteral("2"));
+    EXPECT_TRUE(globals().ServerConnected);
+    // The splash and the language choice are gone; the main window is loaded and shown.
+    ASSERT_TRUE(main);
+    EXPECT_EQ(Forms::all(), QList<QObject *>({main.get()}));
+    EXPECT_TRUE(main->isLoaded());
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(ProgramTest, ShutDownUnloadsTheChildWindowsAndClosesTheMessagesAndTheActiveDatabase)
+{
+    ModShare::SetExpectedMessageRows(0);
+    ASSERT_TRUE(TestMessages::create({{11, {"Save", "Speichern"}}}));
+    TestMessages::useLanguage(2);
+    ModShare::InitTranslation();
+    ASSERT_EQ(ModShare::TranslateMessage(QStringLiteral("Save"), 11), QStringLiteral("Speichern"));
+    QString error;
+    globals().MainConnection = SqlConnection::openSqlite(
+        TestEnvironment::programFolder() + QStringLiteral("/active.lv3"), &error, true);
+    ASSERT_TRUE(globals().MainConnection) << error.toStdString();
+    QWidget main;
+    Forms::add(&main, QStringLiteral("frmMain"));
+    QWidget trend;
+    Forms::add(&trend, QStringLiteral("frmTrend"));
+    trend.show();
+
+    modGeneral::ShutDownProgram();
+
+    EXPECT_EQ(Forms::all(), QList<QObject *>({&main}));
+    EXPECT_FALSE(trend.isVisible());
+    EXPECT_EQ(ModShare::TranslateMessage(QStringLiteral("Save"), 11), QStringLiteral("Save"));
+    EXPECT_FALSE(globals().MainConnection->isOpen());
+}
