@@ -26,11 +26,7 @@ namespace {
 const QString App = QStringLiteral("Tavrel");
 const QString General = QStringLiteral("General");
 
-class ProgramTest : public testing::Test {
-protected:
-    ScopedPrompter prompts;
-    void SetUp() override { copyDemoDatabase(); }
-};
+using ProgramTest = StartupFixture;
 
 } // namespace
 

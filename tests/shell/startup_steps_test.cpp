@@ -21,12 +21,9 @@ const QString App = QStringLiteral("Tavrel");
 const QString Database = QStringLiteral("Database");
 
 // Runs the start-up steps with every progress call and hook noted in one log, in order.
-class StartupStepsTest : public testing::Test {
+class StartupStepsTest : public StartupFixture {
 protected:
-    ScopedPrompter prompts;
     QStringList log;
-
-    void SetUp() override { copyDemoDatabase(); }
 
     bool start()
     {
