@@ -59,6 +59,9 @@ public:
     virtual std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) = 0;
     virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
     virtual std::optional<QFont> chooseFont(const QFont &initial) = 0;
+    // The printer dialog on the program's printer, whose choice later printing and page reads
+    // follow. True when the user accepted it.
+    virtual bool setUpPrinter() = 0;
 
     // Shorthand for the common message box.
     MsgResult message(const QString &text, MsgButtons buttons = MsgButtons::OK,

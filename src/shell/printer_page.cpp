@@ -1,5 +1,6 @@
 #include "shell/printer_page.h"
 
+#include "platform/prompter.h"
 #include "shell/globals.h"
 
 namespace {
@@ -67,6 +68,15 @@ void ReadPrinterSettings()
         page.PrinterPresent = true;
     }
     page.PaperName = PaperName(page.PaperKind);
+}
+
+void PrinterSetup()
+{
+    if (!globals().PrinterPage.PrinterPresent)
+        return;
+    // Cancel too may have changed nothing or something: the page is read again either way.
+    prompter().setUpPrinter();
+    ReadPrinterSettings();
 }
 
 } // namespace modGeneral

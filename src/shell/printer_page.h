@@ -42,4 +42,8 @@ QString PaperName(int paperKind);
 // Fills PrinterPage anew from the default printer, or with the A4 page when there is none.
 void ReadPrinterSettings();
 
+// The printer set-up command: with a printer present, the printer dialog, then the page read
+// again whether the dialog was accepted or not; without one it does nothing.
+void PrinterSetup();
+
 } // namespace modGeneral

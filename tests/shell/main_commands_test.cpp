@@ -1,6 +1,7 @@
 #include "shell/forms/main_commands.h"
 
 #include "platform/command_bar.h"
+#include "platform/forms_registry.h"
 #include "platform/settings.h"
 #include "shell/alarm_check_timer.h"
 #include "shell/command_dispatch.h"
@@ -79,8 +80,8 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butNotepad", false}, {"butARefresh", false}, {"butTShowNotepad", false},
         {"butTShowMachineDesc", false}, {"butTShowPicture", false}, {"butTColor", false},
         {"butSetFilter", false}, {"butSetTemplate", false}, {"butSetOptions", false},
-        {"butRJobReport", false}, {"butRUnmeasured", false}, {"butRPrinterSetup", false},
-        {"butWArrQuickView", false}, {"butWClearAll", false}, {"butHUpdate", false},
+        {"butRJobReport", false}, {"butRUnmeasured", false}, 
+        {"butWArrQuickView", false}, {"butHUpdate", false},
         {"butHTip", false}, {"butTVCopy", false}, {"butMPZoom", false}, {"lblStaFilter", false},
 
         {"butDExit", true}, {"butTBExit", true}, {"butTLoader", true}, {"butTBTransfer", true},
@@ -91,7 +92,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butTReport2Word", true}, {"butTReport2Preview", true}, {"butTGrid", true},
         {"butTAlarmLimits", true}, {"butTSincroCursor", true}, {"butTMakeSame", true},
         {"butTLinkLevelGlobal", true}, {"butTLinkLevelMachine", true},
-        {"butTLinkLevelPoint", true},
+        {"butTLinkLevelPoint", true}, {"butRPrinterSetup", true}, {"butWClearAll", true},
     };
     for (const Case &c : cases) {
         ASSERT_NE(modGeneral::FindCommandRoute(QString::fromLatin1(c.tool)), nullptr) << c.tool;
@@ -221,6 +222,26 @@ TEST_F(MainCommandsTest, WithoutTheLoaderTheLoaderCommandDoesNothingVisible)
 {
     click("butTLoader");
     EXPECT_TRUE(prompts.log().empty());
+}
+
+TEST_F(MainCommandsTest, ClearAllWindowsClosesEveryWindowButTheMainWindow)
+{
+    Forms::add(window.get(), QStringLiteral("frmMain"));
+    QPointer<QWidget> first = new QWidget;
+    QPointer<QWidget> second = new QWidget;
+    for (QWidget *child : {first.data(), second.data()}) {
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        Forms::add(child, QStringLiteral("frmChild"));
+        child->show();
+    }
+    window->show();
+    click("butWClearAll");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Forms::all(), QList<QObject *>{window.get()});
+    Forms::remove(window.get());
 }
 
 #include "main_commands_test.moc"

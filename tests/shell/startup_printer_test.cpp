@@ -1,6 +1,7 @@
 #include "shell/forms/default_printer.h"
 #include "shell/globals.h"
 #include "shell/printer_page.h"
+#include "support/scripted_prompter.h"
 
 #include <QPageLayout>
 #include <gtest/gtest.h>
@@ -78,6 +79,40 @@ TEST_F(PrinterSettingsTest, WhatAPrinterCannotTellKeepsTheLastValue)
     EXPECT_FLOAT_EQ(page().PageHeight, 20000.0f);
     EXPECT_FLOAT_EQ(page().PrintableWidth, 11808.0f);
     EXPECT_EQ(page().PaperName, QStringLiteral("A4, 210 x 297 mm"));
+}
+
+TEST_F(PrinterSettingsTest, PrinterSetUpWithoutPrinterOpensNothingAndReadsNothing)
+{
+    ScopedPrompter prompts;
+    globals().PrinterPage = PrinterPageRecord{};
+    int reads = 0;
+    SetPrinterReader([&reads] { ++reads; return std::optional<PrinterPageFacts>{}; });
+    modGeneral::PrinterSetup();
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(prompts.log().empty());
+}
+
+TEST_F(PrinterSettingsTest, PrinterSetUpReadsThePageAgainWhetherAcceptedOrCancelled)
+{
+    PrinterPageFacts letter;
+    letter.paperKind = 1;
+    letter.pageWidth = 12240;
+    letter.pageHeight = 15840;
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "accepted" : "cancelled");
+        ScopedPrompter prompts;
+        answer(PrinterPageFacts{});
+        modGeneral::ReadPrinterSettings();
+        ASSERT_TRUE(page().PrinterPresent);
+
+        // The user picks letter paper in the dialog.
+        answer(letter);
+        prompts.expectPrinterSetup(accepted);
+        modGeneral::PrinterSetup();
+        EXPECT_EQ(page().PaperKind, 1);
+        EXPECT_FLOAT_EQ(page().PageWidth, 12240.0f);
+        EXPECT_EQ(page().PaperName, QStringLiteral("Letter, 8 1/2 x 11 in."));
+    }
 }
 
 TEST(PaperNameTest, NamesTheCommonPapersAndCallsTheRestCustom)

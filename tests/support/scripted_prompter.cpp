@@ -16,6 +16,7 @@ const char *kindName(PromptKind kind)
     case PromptKind::Folder: return "folder dialog";
     case PromptKind::Color: return "colour dialog";
     case PromptKind::Font: return "font dialog";
+    case PromptKind::Printer: return "printer dialog";
     }
     return "dialog";
 }
@@ -75,6 +76,7 @@ QString describe(const SeenPrompt &p)
         break;
     case PromptKind::Color:
     case PromptKind::Font:
+    case PromptKind::Printer:
         break;
     }
     return d;
@@ -103,6 +105,7 @@ bool matches(const SeenPrompt &expected, const SeenPrompt &actual)
         return expected.folderTitle == actual.folderTitle;
     case PromptKind::Color:
     case PromptKind::Font:
+    case PromptKind::Printer:
         return true;
     }
     return false;
@@ -185,6 +188,15 @@ ScriptedPrompter &ScriptedPrompter::expectFont(std::optional<QFont> answer)
     Expectation e;
     e.prompt.kind = PromptKind::Font;
     e.fontAnswer = std::move(answer);
+    script.push_back(e);
+    return *this;
+}
+
+ScriptedPrompter &ScriptedPrompter::expectPrinterSetup(bool accepted)
+{
+    Expectation e;
+    e.prompt.kind = PromptKind::Printer;
+    e.printerAccepted = accepted;
     script.push_back(e);
     return *this;
 }
@@ -293,6 +305,14 @@ std::optional<QFont> ScriptedPrompter::chooseFont(const QFont &initial)
     p.initialFont = initial;
     const auto e = take(p);
     return e ? e->fontAnswer : std::nullopt;
+}
+
+bool ScriptedPrompter::setUpPrinter()
+{
+    SeenPrompt p;
+    p.kind = PromptKind::Printer;
+    const auto e = take(p);
+    return e && e->printerAccepted;
 }
 
 ScopedPrompter::ScopedPrompter() { setPrompter(this); }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-enum class PromptKind { Message, Input, OpenFile, SaveFile, Folder, Color, Font };
+enum class PromptKind { Message, Input, OpenFile, SaveFile, Folder, Color, Font, Printer };
 
 // One dialog as the code asked for it. Only the members of its kind are filled.
 struct SeenPrompt {
@@ -56,6 +56,8 @@ public:
     ScriptedPrompter &expectFolder(const QString &title, std::optional<QString> answer);
     ScriptedPrompter &expectColor(std::optional<QColor> answer);
     ScriptedPrompter &expectFont(std::optional<QFont> answer);
+    // accepted: the user closes the printer dialog with OK.
+    ScriptedPrompter &expectPrinterSetup(bool accepted);
 
     // Fails the test for each expectation that was never asked, then forgets them.
     void verifyDone();
@@ -72,6 +74,7 @@ public:
     std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
     std::optional<QFont> chooseFont(const QFont &initial) override;
+    bool setUpPrinter() override;
 
     using Prompter::message;
 
@@ -82,6 +85,7 @@ private:
         std::optional<QString> textAnswer;
         std::optional<QColor> colorAnswer;
         std::optional<QFont> fontAnswer;
+        bool printerAccepted = false;
     };
 
     // The expectation that matches `actual`, consumed; nullopt after reporting a mismatch or an

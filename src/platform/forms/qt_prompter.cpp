@@ -1,5 +1,7 @@
 #include "platform/forms/qt_prompter.h"
 
+#include "platform/forms/program_printer.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -7,6 +9,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QRegularExpression>
 
 namespace {
@@ -186,4 +189,13 @@ std::optional<QFont> QtPrompter::chooseFont(const QFont &initial)
     if (!ok)
         return std::nullopt;
     return font;
+}
+
+bool QtPrompter::setUpPrinter()
+{
+    QPrinter *printer = ProgramPrinter::printer();
+    if (!printer)
+        return false;
+    QPrintDialog dialog(printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
 }

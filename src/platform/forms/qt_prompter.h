@@ -20,6 +20,7 @@ public:
     std::optional<QString> chooseFolder(const QString &title, const QString &initialFolder) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
     std::optional<QFont> chooseFont(const QFont &initial) override;
+    bool setUpPrinter() override;
 
     using Prompter::message;
 };

@@ -1,8 +1,9 @@
 #include "shell/forms/default_printer.h"
 
+#include "platform/forms/program_printer.h"
+
 #include <QPageLayout>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <cmath>
 
 namespace DefaultPrinter {
@@ -31,11 +32,11 @@ PrinterPageFacts pageFacts(const QPageLayout &layout)
 
 std::optional<PrinterPageFacts> read()
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    // The printer the user chose in the printer set-up, the default printer before that.
+    const QPrinter *printer = ProgramPrinter::printer();
+    if (!printer)
         return std::nullopt;
-    const QPrinter printer(info);
-    return pageFacts(printer.pageLayout());
+    return pageFacts(printer->pageLayout());
 }
 
 } // namespace DefaultPrinter

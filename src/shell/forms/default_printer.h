@@ -11,7 +11,8 @@ namespace DefaultPrinter {
 // and the printable area inside the printer's margins. An invalid layout tells nothing.
 PrinterPageFacts pageFacts(const QPageLayout &layout);
 
-// The default printer's page; nullopt when the system has no default printer. Install it with
+// The page of the program's printer (the default printer until the user chooses another in the
+// printer set-up); nullopt when the system has no default printer. Install it with
 // SetPrinterReader(DefaultPrinter::read).
 std::optional<PrinterPageFacts> read();
 

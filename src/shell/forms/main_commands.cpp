@@ -2,10 +2,12 @@
 
 #include "measurements/alarm_band_refresh.h"
 #include "shell/alarm_check_timer.h"
+#include "shell/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/window_commands.h"
 #include "shell/globals.h"
 #include "shell/last_used_tools.h"
+#include "shell/printer_page.h"
 #include "shell/trend_commands.h"
 
 #include <QMdiArea>
@@ -79,6 +81,8 @@ void installWindowCommands(frmMain &window)
     install(window, "frmMain.ShowHelpContents", help);
     install(window, "frmMain.ShowHelpSearch", help);
     install(window, "frmMain.ShowAbout", [](frmMain &w) { ShowAbout(&w); });
+    install(window, "frmMain.PrinterSetup", [](frmMain &) { modGeneral::PrinterSetup(); });
+    install(window, "frmMain.CloseAllWindows", [](frmMain &) { modGeneral::UnloadChildForms(); });
 }
 
 void installTrendCommands(frmMain &window)
