@@ -1,5 +1,6 @@
 #include "platform/forms_registry.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <vector>
 
@@ -73,6 +74,20 @@ QString nameOf(const QObject *window)
 int count()
 {
     return int(entries().size());
+}
+
+bool unload(QObject *window)
+{
+    if (!window)
+        return false;
+    // Closing may destroy the window (delete on close), so it is watched.
+    const QPointer<QObject> guard(window);
+    bool closed = false;
+    if (!QMetaObject::invokeMethod(window, "close", Qt::DirectConnection, Q_RETURN_ARG(bool, closed)))
+        return false;
+    if (closed && guard)
+        remove(window);
+    return closed;
 }
 
 } // namespace Forms

@@ -22,4 +22,9 @@ QList<QObject *> byName(const QString &name);
 QString nameOf(const QObject *window);
 int count();
 
+// Unloads a window: asks it to close, which its close handler may refuse, and takes it out of
+// the collection when it closed. True when it is unloaded. Goes through the window's "close"
+// slot, so core code needs no widget types; an object without one is not unloaded.
+bool unload(QObject *window);
+
 } // namespace Forms

@@ -1,5 +1,9 @@
 #include "platform/forms_registry.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -41,4 +45,44 @@ TEST(FormsRegistry, ADestroyedWindowLeavesAndAnUnloadedOneMayReturnLast)
 
     Forms::add(nullptr, QStringLiteral("frmNothing"));
     EXPECT_EQ(Forms::count(), 2);
+}
+
+namespace {
+
+// A window whose close handler may refuse, as windows with unsaved work or a running transfer do.
+class RefusingWindow : public QWidget {
+public:
+    bool refuse = true;
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->setAccepted(!refuse); }
+};
+
+} // namespace
+
+TEST(FormsRegistry, UnloadClosesAndForgetsOnlyWindowsThatAgreeToClose)
+{
+    RefusingWindow stubborn;
+    QObject notAWindow;
+    auto *transient = new QWidget;
+    transient->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> transientGuard(transient);
+    Forms::add(&stubborn, QStringLiteral("frmTransfer"));
+    Forms::add(&notAWindow, QStringLiteral("frmData"));
+    Forms::add(transient, QStringLiteral("frmTrend"));
+    transient->show();
+
+    EXPECT_FALSE(Forms::unload(&stubborn));
+    EXPECT_FALSE(Forms::unload(&notAWindow));
+    EXPECT_TRUE(Forms::unload(transient));
+    EXPECT_FALSE(Forms::unload(nullptr));
+    EXPECT_EQ(Forms::all(), (QList<QObject *>{&stubborn, &notAWindow}));
+
+    stubborn.refuse = false;
+    EXPECT_TRUE(Forms::unload(&stubborn));
+    EXPECT_EQ(Forms::all(), QList<QObject *>{&notAWindow});
+    Forms::remove(&notAWindow);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(transientGuard.isNull());
 }

@@ -43,11 +43,7 @@ void unloadOtherWindows()
         const QString name = Forms::nameOf(window);
         if (name.isEmpty() || kept.contains(name))
             continue;
-        bool closed = false;
-        QMetaObject::invokeMethod(window, "close", Qt::DirectConnection,
-                                  Q_RETURN_ARG(bool, closed));
-        if (closed && window)
-            Forms::remove(window);
+        Forms::unload(window);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "shell/quick_view_flag.h"
 
 #include <QPointer>
-#include <QWidget>
 
 namespace modGeneral {
 
@@ -30,15 +29,7 @@ bool isLoaded(const QPointer<QObject> &window)
 
 bool UnloadForm(QObject *window)
 {
-    auto *widget = qobject_cast<QWidget *>(window);
-    if (!widget)
-        return false;
-    const QPointer<QObject> guard(window);
-    if (!widget->close())
-        return false;
-    if (guard)
-        Forms::remove(window);
-    return true;
+    return Forms::unload(window);
 }
 
 void UnloadChildForms()
