@@ -6,6 +6,7 @@
 #include "measurements/database_progress.h"
 #include "measurements/direction_alarm.h"
 #include "measurements/display_units.h"
+#include "measurements/joined_transaction.h"
 #include "platform/command_bar.h"
 #include "platform/connection.h"
 #include "platform/prompter.h"
@@ -45,7 +46,7 @@ std::optional<QList<qint32>> idList(Connection &connection, const QString &sql)
 
 bool clearLevels(Connection &connection)
 {
-    return inTransaction(connection, [&] {
+    return inOwnOrCallersTransaction(connection, [&] {
         for (const char *table : {"Direction", "Point", "Machine", "Plant"})
             if (!connection.exec(QStringLiteral("UPDATE ") + QString::fromLatin1(table)
                                  + QStringLiteral(" SET FlagAlarm=0")))

@@ -12,7 +12,8 @@ class Connection;
 namespace modDatabase {
 
 // The alarm judgement of a manual-entry, temperature or speed point, raising its parents; the
-// manual-entry subsystem installs it. Without one such points are not judged.
+// manual-entry subsystem installs it. Without one such points are not judged. It runs inside the
+// update's transaction of a batch, so it opens none of its own.
 using PointAlarmJudge = std::function<int(Connection &connection, qint32 pointId, bool raise)>;
 void SetManualEntryAlarmJudge(PointAlarmJudge judge);
 

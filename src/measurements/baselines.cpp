@@ -1,6 +1,7 @@
 #include "measurements/baselines.h"
 
 #include "database/connection/sql_dialect.h"
+#include "measurements/joined_transaction.h"
 #include "measurements/measurement_storage.h"
 #include "platform/connection.h"
 #include "platform/vb_numbers.h"
@@ -39,7 +40,7 @@ bool deleteOne(Connection &connection, const QString &table, qint32 dataId)
 {
     const QString where = QStringLiteral("DataId=") + VB::sqlNumber(dataId);
     bool deletedOne = false;
-    inTransaction(connection, [&] {
+    inOwnOrCallersTransaction(connection, [&] {
         const std::optional<int> count = countRows(connection, table, where);
         if (!count
             || !connection.exec(QStringLiteral(" DELETE FROM ") + table
@@ -55,7 +56,7 @@ bool deleteOne(Connection &connection, const QString &table, qint32 dataId)
 
 bool SetBaseline(Connection &connection, qint32 dataId, qint32 directionId, bool mark)
 {
-    return inTransaction(connection, [&] {
+    return inOwnOrCallersTransaction(connection, [&] {
         if (!clearMarks(connection, QStringLiteral("Data"), directionId)
             || !clearMarks(connection, QStringLiteral("TimeSignalData"), directionId))
             return false;
@@ -96,7 +97,7 @@ bool SetBaseline(Connection &connection, qint32 dataId, qint32 directionId, bool
 bool SetEnvelopeBaseline(Connection &connection, qint32 dataId, qint32 directionId, bool mark)
 {
     bool changedOne = false;
-    inTransaction(connection, [&] {
+    inOwnOrCallersTransaction(connection, [&] {
         const QString marked = ofDirection(directionId) + QStringLiteral(" AND Baseline<>0");
         const std::optional<int> cleared = countRows(connection, QStringLiteral("EnvelopeData"),
                                                      marked);
@@ -121,7 +122,7 @@ bool DeleteMeasurement(Connection &connection, qint32 dataId)
 {
     const QString where = QStringLiteral("DataId=") + VB::sqlNumber(dataId);
     bool deletedOne = false;
-    inTransaction(connection, [&] {
+    inOwnOrCallersTransaction(connection, [&] {
         const std::optional<ResultSet> spectrum = connection.query(
             QStringLiteral("SELECT MeasDate, DirectionID FROM Data WHERE ") + where);
         if (!spectrum)

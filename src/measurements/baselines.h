@@ -1,7 +1,8 @@
 // The baseline mark of a direction's measurements (at most one per table: Data, TimeSignalData
-// and EnvelopeData) and the delete of single measurements. A mark is written as 1 in every table:
-// the column holds a byte on file databases, and readers take any value but 0 as marked. Each operation that changes several
-// rows runs as one transaction: a failure leaves every row as it was.
+// and EnvelopeData) and the delete of single measurements. Each operation that changes several
+// rows runs as one transaction (inside the caller's when one is open): a failure leaves every
+// row as it was. A mark is written as 1 in every table: the column holds a byte on file
+// databases, and readers take any value but 0 as marked.
 #pragma once
 
 #include <QtGlobal>

@@ -132,3 +132,15 @@ TEST_F(Baselines, AFailureHalfwayLeavesTheMarksAsTheyWere)
     EXPECT_FALSE(SetBaseline(*db, seven, directionId, true));
     EXPECT_EQ(baselines("Data"), QList<int>({five}));
 }
+
+TEST_F(Baselines, ADeleteInsideTheCallersTransactionGoesWithIt)
+{
+    const int spectrumId = spectrum(directionId, 45005.5);
+    addTimeSignal(directionId, 45005.5);
+    ASSERT_TRUE(db->beginTransaction());
+    EXPECT_TRUE(DeleteMeasurement(*db, spectrumId));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM TimeSignalData").toInt(), 0);
+    ASSERT_TRUE(db->rollback());
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Data").toInt(), 1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM TimeSignalData").toInt(), 1);
+}
