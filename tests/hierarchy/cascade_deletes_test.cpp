@@ -1,5 +1,6 @@
 #include "hierarchy/cascade_deletes.h"
 #include "hierarchy_database.h"
+#include "support/recording_connection.h"
 
 using namespace modDatabase;
 
@@ -183,4 +184,36 @@ TEST_F(CascadeDeletes, TheOpenTransactionVariantLeavesTheTransactionToTheCaller)
     EXPECT_TRUE(deleted);
     ASSERT_TRUE(db->rollback());
     EXPECT_EQ(snapshot(), baseline);
+}
+
+TEST(CascadeStatements, ChildrenFirstThenReferringRowsThenTheOwnRowInOneTransaction)
+{
+    RecordingConnection server(ServerKind::NetworkSqlServer);
+    server.onQuery("SELECT PointID FROM Point WHERE MachineID=", ResultSet{{"PointID"}, {{7}}});
+    EXPECT_FALSE(DeleteMachine(server, 5).failed());
+    EXPECT_EQ(server.log().first().call, RecordingConnection::Call::Begin);
+    EXPECT_EQ(server.log().last().call, RecordingConnection::Call::Commit);
+    EXPECT_EQ(server.statementTexts(),
+              QStringList({"SELECT PointID FROM Point WHERE MachineID=5",
+                           "SELECT DirectionID FROM Direction WHERE PointID=7",
+                           "DELETE FROM MEData WHERE PointID =7",
+                           "DELETE FROM RPoint WHERE PointID =7",
+                           "SELECT COUNT(*) FROM Point WHERE PointID = 7",
+                           "DELETE FROM Point WHERE PointID =7",
+                           "DELETE FROM RMachine WHERE MachineID =5",
+                           "DELETE FROM GMachine WHERE MachineID =5",
+                           "DELETE FROM NotePad WHERE MachineID =5",
+                           "DELETE FROM MachDesc WHERE MachineID =5",
+                           "SELECT COUNT(*) FROM Machine WHERE MachineID = 5",
+                           "DELETE FROM Machine WHERE MachineID =5"}));
+}
+
+TEST(CascadeStatements, AFailedStatementEndsTheCascadeAndRollsBack)
+{
+    RecordingConnection server(ServerKind::NetworkSqlServer);
+    server.failWhen("DELETE FROM GPlant", "lost");
+    const HierarchyResult result = DeletePlant(server, 2);
+    EXPECT_EQ(result.error, "lost");
+    EXPECT_EQ(server.log().last().call, RecordingConnection::Call::Rollback);
+    EXPECT_EQ(server.statementTexts().last(), "DELETE FROM GPlant WHERE PlantID =2");
 }

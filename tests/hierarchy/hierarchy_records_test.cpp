@@ -1,5 +1,8 @@
 #include "hierarchy/hierarchy_records.h"
 #include "hierarchy_database.h"
+#include "shell/translation.h"
+#include "support/message_database.h"
+#include "support/recording_connection.h"
 
 using namespace modDatabase;
 
@@ -162,4 +165,31 @@ TEST_F(HierarchyRecords, ARefusedRenameIsAnErrorAndKeepsTheName)
     EXPECT_FALSE(renamed.done);
     EXPECT_TRUE(renamed.failed());
     EXPECT_EQ(value("SELECT Name FROM Plant").toString(), "Old");
+}
+
+TEST_F(HierarchyRecords, LabelsAreTranslatedWhenTheRowIsAddedAndKeepTheirDigit)
+{
+    ASSERT_TRUE(TestMessages::create({{393, {"Multiply", "Multiplikator"}},
+                                      {392, {"Secondary RPM", "Zweite Drehzahl"}}}));
+    TestMessages::useLanguage(2);
+    ModShare::SetExpectedMessageRows(2);
+    ModShare::InitTranslation();
+    std::int32_t id = 0;
+    ASSERT_TRUE(AddMachine(*db, plant("P"), "Pump", id));
+    expectColumns(row("Machine", "MachineID", id),
+                  {{"LblMult1", QString("Multiplikat1")}, {"LblMult5", QString("Multiplikat5")},
+                   {"LblRPMs", QString("Zweite Drehz")}, {"LblRPM", QString("Primary RPM")}});
+}
+
+TEST(HierarchyStatements, ARenameSendsTheNameOnlyAsABoundValue)
+{
+    RecordingConnection server(ServerKind::NetworkSqlServer);
+    server.onQuery("SELECT COUNT(*) FROM Plant", ResultSet{{"n"}, {{1}}});
+    const QString name = "x'); DELETE FROM Plant; --";
+    EXPECT_TRUE(RenamePlant(server, 3, name).done);
+    const auto sent = server.statements();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(1).sql, " UPDATE Plant SET Name=? WHERE PlantID = 3");
+    EXPECT_EQ(sent.at(1).params, QVariantList({name}));
+    EXPECT_FALSE(server.inTransaction());
 }
