@@ -1,0 +1,155 @@
+#include "hierarchy/alarm_limit_fields.h"
+
+#include "platform/vb_numeric_text.h"
+#include "platform/vbformat.h"
+#include "shell/translation.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace AlarmLimitFields {
+
+namespace {
+
+constexpr quint8 UnitOfIndex[] = {2, 1, 3};
+constexpr quint8 DetectorOfIndex[] = {50, 51, 52};
+
+} // namespace
+
+QStringList unitItems(bool imperial)
+{
+    using ModShare::TranslateMessage;
+    if (imperial)
+        return {TranslateMessage(QStringLiteral("mils"), 84),
+                TranslateMessage(QStringLiteral("inch/s"), 83),
+                TranslateMessage(QStringLiteral("g"), 80)};
+    return {TranslateMessage(QStringLiteral("um"), 82), TranslateMessage(QStringLiteral("mm/s"), 81),
+            TranslateMessage(QStringLiteral("g"), 80)};
+}
+
+QStringList detectorItems()
+{
+    using ModShare::TranslateMessage;
+    return {TranslateMessage(QStringLiteral("RMS"), 85), TranslateMessage(QStringLiteral("Peak"), 86),
+            TranslateMessage(QStringLiteral("PP"), 140)};
+}
+
+int unitIndex(int alarmUnit)
+{
+    switch (alarmUnit) {
+    case 2: return 0;
+    case 0:
+    case 1: return 1;
+    case 3: return 2;
+    default: return -1;
+    }
+}
+
+std::optional<quint8> unitOfIndex(int index)
+{
+    if (index < 0 || index > 2)
+        return std::nullopt;
+    return UnitOfIndex[index];
+}
+
+int detectorIndex(int alarmAverage)
+{
+    switch (alarmAverage) {
+    case 0:
+    case 50: return 0;
+    case 51: return 1;
+    case 52: return 2;
+    default: return -1;
+    }
+}
+
+std::optional<quint8> detectorOfIndex(int index)
+{
+    if (index < 0 || index > 2)
+        return std::nullopt;
+    return DetectorOfIndex[index];
+}
+
+QString overallText(float stored, bool imperial)
+{
+    if (imperial)
+        return VB::format(double(stored) / ImperialFactor, QStringLiteral("0.0000"));
+    return VB::format(stored, QStringLiteral("0.00"));
+}
+
+QString limitText(float stored) { return VB::format(stored, QStringLiteral("0.00")); }
+
+std::optional<float> typedLimit(const QString &text)
+{
+    const std::optional<double> number = VB::numberFromText(text);
+    if (!number || !std::isfinite(*number) || std::fabs(*number) > double(FLT_MAX))
+        return std::nullopt;
+    return float(*number);
+}
+
+std::optional<float> typedOverall(const QString &text, bool imperial)
+{
+    const std::optional<float> typed = typedLimit(text);
+    if (!typed || !imperial)
+        return typed;
+    const double stored = double(*typed) * ImperialFactor;
+    if (std::fabs(stored) > double(FLT_MAX))
+        return std::nullopt;
+    return float(stored);
+}
+
+PanelValues show(const DirectionSettings &settings, bool imperial)
+{
+    PanelValues values;
+    values.unitIndex = unitIndex(settings.AlarmUnit);
+    values.detectorIndex = detectorIndex(settings.AlarmAverage);
+    values.warning = overallText(settings.OverallW, imperial);
+    values.danger = overallText(settings.OverallD, imperial);
+    values.warningG = limitText(settings.OverallWg);
+    values.dangerG = limitText(settings.OverallDg);
+    values.warningEnv = limitText(settings.NarrowAL1);
+    values.dangerEnv = limitText(settings.NarrowAL2);
+    return values;
+}
+
+void take(const PanelValues &values, bool imperial, DirectionSettings &settings)
+{
+    const auto keep = [](float &field, std::optional<float> value) {
+        if (value)
+            field = *value;
+    };
+    keep(settings.OverallW, typedOverall(values.warning, imperial));
+    keep(settings.OverallD, typedOverall(values.danger, imperial));
+    keep(settings.OverallWg, typedLimit(values.warningG));
+    keep(settings.OverallDg, typedLimit(values.dangerG));
+    keep(settings.NarrowAL1, typedLimit(values.warningEnv));
+    keep(settings.NarrowAL2, typedLimit(values.dangerEnv));
+    if (const auto detector = detectorOfIndex(values.detectorIndex))
+        settings.AlarmAverage = *detector;
+    if (const auto unit = unitOfIndex(values.unitIndex))
+        settings.AlarmUnit = *unit;
+}
+
+void copyAlarmPart(const DirectionSettings &from, DirectionSettings &to)
+{
+    to.AlarmUnit = from.AlarmUnit;
+    to.AlarmAverage = from.AlarmAverage;
+    to.OverallW = from.OverallW;
+    to.OverallD = from.OverallD;
+    to.OverallWg = from.OverallWg;
+    to.OverallDg = from.OverallDg;
+    to.NarrowAL1 = from.NarrowAL1;
+    to.NarrowAL2 = from.NarrowAL2;
+}
+
+bool clipboardIsEmpty(const DirectionSettings &clipboard)
+{
+    return clipboard.OverallW == 9999.0f && clipboard.OverallD == 9999.0f;
+}
+
+QString overallUnitLabel(const QString &unitItem, const QString &detectorItem)
+{
+    return unitItem + QLatin1Char(' ') + detectorItem;
+}
+
+} // namespace AlarmLimitFields

@@ -1,0 +1,88 @@
+// The alarm-limit panel: the overall, bearing-condition and envelope limits of one direction.
+#pragma once
+
+#include "measurements/direction_settings.h"
+
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+// One panel for the whole program, an MDI child that its openers place. Openers set
+// DirectionID, call UpdateControls and show it. Pending edits are stored when the panel moves
+// to another direction, on Save and when it closes; they are dropped only by UpdateControls.
+class frmAlarmSetting : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAlarmSetting(QWidget *parent = nullptr);
+    ~frmAlarmSetting() override;
+
+    qint32 DirectionID() const { return directionId; }
+    // A new direction first stores the pending edits of the one held, for it alone. Loads
+    // nothing: the opener calls UpdateControls.
+    void setDirectionID(qint32 id);
+
+    // Reads the unit system, the lists, the path and the limits of the held direction anew and
+    // counts the panel as unchanged.
+    void UpdateControls();
+    // Stores the shown limits for the held direction, or every direction of its machine, when
+    // something was changed; marks and refreshes the alarm status.
+    void SaveControls(bool wholeMachine);
+
+    bool isChanged() const { return changed; }
+    bool isImperial() const { return imperial; }
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdCopy_Click();
+    void cmdPaste_Click();
+    void Command3_Click();
+
+    QComboBox *Combo1;   // alarm unit
+    QComboBox *Combo2;   // detector
+    QLineEdit *txtWarning;
+    QLineEdit *txtDanger;
+    QLineEdit *txtWarningG;
+    QLineEdit *txtDangerG;
+    QLineEdit *txtW_EN;
+    QLineEdit *txtD_EN;
+    std::array<QLabel *, 6> Label3{};    // units beside the boxes; 2 and 3 the overall ones
+    QPushButton *Command1;   // ISO 10816 chart
+    QPushButton *Command2;   // bearing-condition chart
+    QPushButton *Command3;   // apply to the whole machine
+    QPushButton *cmdCopy;
+    QPushButton *cmdPaste;
+    QPushButton *cmdOK;
+    QPushButton *cmdCancel;
+    QStatusBar *StatusBar1;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void translateTexts();
+    QLineEdit *limitBox(QWidget *frame, int left, int top, int width);
+    void markChanged();
+    void EnableSave();
+    void relabelOverallUnits();
+    void showValues(const DirectionSettings &values);
+    void takeValues(DirectionSettings &into) const;
+    void readUnitSystem();
+
+    qint32 directionId = 0;
+    DirectionSettings settings;
+    bool imperial = false;
+    bool changed = false;
+    QGroupBox *frameOverall = nullptr;
+    QGroupBox *frameBearing = nullptr;
+    QGroupBox *frameEnvelope = nullptr;
+    QLabel *Label11 = nullptr;
+    std::array<QLabel *, 3> warningLabels{};
+    std::array<QLabel *, 3> dangerLabels{};
+};

@@ -1,0 +1,230 @@
+#include "hierarchy/forms/frmAlarmSetting.h"
+
+#include "measurements/alarm_status.h"
+#include "platform/settings.h"
+#include "shell/globals.h"
+#include "support/locale_guard.h"
+#include "support/measurement_database.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Two machines: the first with two points of three directions between them, the second with one.
+class frmAlarmSettingTest : public EnglishLocaleTest {
+protected:
+    ScopedPrompter prompts;
+    Connection *db = nullptr;
+    int machine = 0;
+    int first = 0, second = 0, third = 0, elsewhere = 0;
+
+    void SetUp() override
+    {
+        globals().MainConnection = MeasurementDatabase::create();
+        db = globals().MainConnection.get();
+        ASSERT_TRUE(db);
+        const int plant = insert("INSERT INTO Plant (Name) VALUES ('P1')");
+        machine = insert("INSERT INTO Machine (PlantID, Name) VALUES (?, 'M1')", {plant});
+        const int other = insert("INSERT INTO Machine (PlantID, Name) VALUES (?, 'M2')", {plant});
+        const int pointA = insert("INSERT INTO Point (MachineID, Name) VALUES (?, '1A')", {machine});
+        const int pointB = insert("INSERT INTO Point (MachineID, Name) VALUES (?, '2A')", {machine});
+        const int pointC = insert("INSERT INTO Point (MachineID, Name) VALUES (?, '1A')", {other});
+        first = addDirection(pointA, "H");
+        second = addDirection(pointA, "V");
+        third = addDirection(pointB, "A");
+        elsewhere = addDirection(pointC, "H");
+        // Nothing pending before the panel works.
+        modONLINE::WriteAlarmStatusUpdated(*db, false);
+    }
+
+    int insert(const char *sql, const QVariantList &params = {})
+    {
+        EXPECT_TRUE(db->exec(QString::fromLatin1(sql), params)) << db->lastError().toStdString();
+        return db->lastInsertId().toInt();
+    }
+
+    // A direction as the add command leaves it, with route settings of its own.
+    int addDirection(int point, const char *name)
+    {
+        return insert("INSERT INTO Direction (PointID, Name, AlarmUnit, AlarmAverage, OverallW,"
+                      " OverallD, OverallWg, OverallDg, NarrowAL1, NarrowAL2, RFmax, RSampleNos)"
+                      " VALUES (?, ?, 1, 50, 0, 0, 0, 0, 0, 0, 1000, 8)",
+                      {point, QString::fromLatin1(name)});
+    }
+
+    QVariant column(int direction, const char *name)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM Direction WHERE DirectionID = ?")
+                              .arg(QString::fromLatin1(name)),
+                          {direction});
+    }
+
+    bool alarmUpdatePending()
+    {
+        const auto record = modONLINE::ReadAlarmStatus(*db);
+        return !record || record->FlagMustUpdate;
+    }
+
+    static void useImperial(bool imperial)
+    {
+        Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("Settings"),
+                              QStringLiteral("Unit"), imperial ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    std::unique_ptr<frmAlarmSetting> openOn(int direction)
+    {
+        auto panel = std::make_unique<frmAlarmSetting>();
+        panel->setDirectionID(direction);
+        panel->UpdateControls();
+        return panel;
+    }
+};
+
+} // namespace
+
+TEST_F(frmAlarmSettingTest, AFreshDirectionShowsVelocityRmsZerosAndNoSave)
+{
+    for (const bool imperial : {false, true}) {
+        SCOPED_TRACE(imperial ? "imperial" : "metric");
+        useImperial(imperial);
+        auto panel = openOn(first);
+        EXPECT_EQ(panel->windowTitle(), QStringLiteral("Alarm settings"));
+        EXPECT_EQ(panel->Combo1->currentText(), imperial ? QStringLiteral("inch/s") : QStringLiteral("mm/s"));
+        EXPECT_EQ(panel->Combo2->currentText(), QStringLiteral("RMS"));
+        EXPECT_EQ(panel->Label3[2]->text(), panel->Combo1->currentText() + QStringLiteral(" RMS"));
+        EXPECT_EQ(panel->Label3[3]->text(), panel->Label3[2]->text());
+        EXPECT_EQ(panel->txtWarning->text(), imperial ? QStringLiteral("0.0000") : QStringLiteral("0.00"));
+        EXPECT_EQ(panel->txtDangerG->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(panel->txtD_EN->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(panel->StatusBar1->currentMessage(), QStringLiteral("P1\\M1\\1A\\H"));
+        EXPECT_FALSE(panel->cmdOK->isEnabled());
+        EXPECT_FALSE(panel->isChanged());
+        EXPECT_FALSE(panel->cmdPaste->isEnabled()) << "nothing copied yet";
+    }
+}
+
+TEST_F(frmAlarmSettingTest, ImperialLimitsAreStoredMetricAndOnlyTheAlarmPartIsWritten)
+{
+    useImperial(true);
+    auto panel = openOn(first);
+    panel->txtWarning->setText(QStringLiteral("2"));
+    panel->txtDangerG->setText(QStringLiteral("3"));
+    panel->Combo2->setCurrentIndex(2);
+    EXPECT_TRUE(panel->cmdOK->isEnabled());
+    panel->cmdOK_Click();
+
+    EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 50.8f);
+    EXPECT_FLOAT_EQ(column(first, "OverallDg").toFloat(), 3.0f);
+    EXPECT_EQ(column(first, "AlarmAverage").toInt(), 52);
+    EXPECT_FLOAT_EQ(column(first, "RFmax").toFloat(), 1000.0f);
+    EXPECT_FLOAT_EQ(column(second, "OverallW").toFloat(), 0.0f);
+    EXPECT_TRUE(alarmUpdatePending());
+    EXPECT_FALSE(panel->cmdOK->isEnabled());
+
+    useImperial(false);
+    panel->UpdateControls();
+    EXPECT_EQ(panel->txtWarning->text(), QStringLiteral("50.80"));
+    EXPECT_EQ(panel->Label3[2]->text(), QStringLiteral("mm/s PP"));
+}
+
+TEST_F(frmAlarmSettingTest, WithNothingChangedClosingAndMovingOnWriteNothing)
+{
+    auto panel = openOn(first);
+    panel->setDirectionID(second);
+    panel->UpdateControls();
+    panel->close();
+    EXPECT_FALSE(alarmUpdatePending());
+}
+
+TEST_F(frmAlarmSettingTest, MovingToAnotherDirectionStoresThePendingEditsOfThePreviousOne)
+{
+    auto panel = openOn(first);
+    panel->txtWarning->setText(QStringLiteral("4.5"));
+    panel->txtDanger->clear();   // an emptied box keeps the stored limit
+    panel->setDirectionID(second);
+    EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 4.5f);
+    EXPECT_FLOAT_EQ(column(first, "OverallD").toFloat(), 0.0f);
+    EXPECT_FLOAT_EQ(column(second, "OverallW").toFloat(), 0.0f);
+    EXPECT_EQ(panel->DirectionID(), second);
+}
+
+TEST_F(frmAlarmSettingTest, ClosingStoresPendingEdits)
+{
+    auto panel = openOn(third);
+    panel->txtW_EN->setText(QStringLiteral("0.7"));
+    panel->cmdCancel_Click();
+    EXPECT_FLOAT_EQ(column(third, "NarrowAL1").toFloat(), 0.7f);
+    EXPECT_TRUE(alarmUpdatePending());
+}
+
+TEST_F(frmAlarmSettingTest, ApplyToTheMachineAsksWithNoAsDefaultAndWritesEveryDirectionOfIt)
+{
+    const QString question = QStringLiteral(
+        "Old alarm settings for this machine will be changed\r\n\r\nWill you continue?");
+    auto panel = openOn(second);
+    panel->txtWarning->setText(QStringLiteral("2.8"));
+
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::No);
+    panel->Command3_Click();
+    EXPECT_FLOAT_EQ(column(second, "OverallW").toFloat(), 0.0f);
+    EXPECT_FALSE(alarmUpdatePending());
+
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::Yes);
+    panel->Command3_Click();
+    for (const int direction : {first, second, third})
+        EXPECT_FLOAT_EQ(column(direction, "OverallW").toFloat(), 2.8f) << direction;
+    EXPECT_FLOAT_EQ(column(elsewhere, "OverallW").toFloat(), 0.0f);
+    EXPECT_FLOAT_EQ(column(third, "RFmax").toFloat(), 1000.0f);
+    EXPECT_TRUE(alarmUpdatePending());
+}
+
+TEST_F(frmAlarmSettingTest, ApplyToTheMachineWithoutEditsStillWritesTheShownLimits)
+{
+    db->exec(QStringLiteral("UPDATE Direction SET OverallD = 6 WHERE DirectionID = ?"), {first});
+    auto panel = openOn(first);
+    prompts.expectMessage(QStringLiteral("Old alarm settings for this machine will be changed\r\n\r\n"
+                                         "Will you continue?"),
+                          MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::Yes);
+    panel->Command3_Click();
+    EXPECT_FLOAT_EQ(column(third, "OverallD").toFloat(), 6.0f);
+}
+
+TEST_F(frmAlarmSettingTest, CopyInImperialPastesAsTheSameMetricLimit)
+{
+    useImperial(true);
+    auto source = openOn(first);
+    source->txtWarning->setText(QStringLiteral("1"));
+    source->cmdCopy_Click();
+    EXPECT_FLOAT_EQ(globals().AlarmClipboard.OverallW, 25.4f);
+    EXPECT_TRUE(source->cmdPaste->isEnabled());
+    EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 0.0f) << "copy stores nothing";
+
+    source->cmdPaste_Click();
+    EXPECT_EQ(source->txtWarning->text(), QStringLiteral("1.0000"));
+
+    useImperial(false);
+    auto target = openOn(third);
+    EXPECT_TRUE(target->cmdPaste->isEnabled());
+    target->cmdPaste_Click();
+    EXPECT_EQ(target->txtWarning->text(), QStringLiteral("25.40"));
+    EXPECT_TRUE(target->cmdOK->isEnabled());
+}
+
+TEST_F(frmAlarmSettingTest, AnUnknownUnitSelectsNoItemAndIsKeptOnSave)
+{
+    db->exec(QStringLiteral("UPDATE Direction SET AlarmUnit = 9 WHERE DirectionID = ?"), {first});
+    auto panel = openOn(first);
+    EXPECT_EQ(panel->Combo1->currentIndex(), -1);
+    EXPECT_EQ(panel->Label3[2]->text(), QStringLiteral(" RMS"));
+    panel->txtWarning->setText(QStringLiteral("1"));
+    panel->cmdOK_Click();
+    EXPECT_EQ(column(first, "AlarmUnit").toInt(), 9);
+}
