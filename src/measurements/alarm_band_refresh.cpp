@@ -26,14 +26,6 @@ bool bandEnabled()
     return ok && VB::roundHalfEven(value) > 0;
 }
 
-void refreshTrees()
-{
-    for (QObject *window : Forms::all()) {
-        if (auto *tree = dynamic_cast<AlarmIconTreeWindow *>(window))
-            tree->RefreshTreeAlarmIcons();
-    }
-}
-
 void showState(CommandBar &bar, const AlarmBandState &state)
 {
     if (CommandTool *refresh = bar.tool(QStringLiteral("butARefresh"))) {
@@ -48,6 +40,14 @@ void showState(CommandBar &bar, const AlarmBandState &state)
 }
 
 } // namespace
+
+void RefreshAlarmTrees()
+{
+    for (QObject *window : Forms::all()) {
+        if (auto *tree = dynamic_cast<AlarmIconTreeWindow *>(window))
+            tree->RefreshTreeAlarmIcons();
+    }
+}
 
 void RefreshAlarmStatus(CommandBar &bar, Connection *connection)
 {
@@ -66,7 +66,7 @@ void RefreshAlarmStatus(CommandBar &bar, Connection *connection)
                                                 : AlarmBandStateFor(std::nullopt, 0);
         showState(bar, state);
         if (state.refreshTrees)
-            refreshTrees();
+            RefreshAlarmTrees();
     }
 
     if (CommandTool *menuRefresh = bar.tool(QStringLiteral("butDARefresh"))) {

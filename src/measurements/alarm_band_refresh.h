@@ -22,4 +22,7 @@ namespace modONLINE {
 // does. Nothing is ever shown to the user.
 void RefreshAlarmStatus(CommandBar &bar, Connection *connection);
 
+// Renews the alarm icons of every loaded window with a database tree, in load order.
+void RefreshAlarmTrees();
+
 } // namespace modONLINE

@@ -10,22 +10,30 @@ namespace {
 
 const QString SelectRecord = QStringLiteral("SELECT * FROM AlarmStatus");
 
-// Every write sets the flag and puts the bookkeeping columns back to their written values.
-QVariantList flagValues(bool mustUpdate)
+// Every write puts the bookkeeping columns back to their written values; the flag is written
+// unless the write leaves it to whoever set it last.
+QVariantList flagValues(std::optional<bool> mustUpdate)
 {
-    return {mustUpdate ? 1 : 0, 0, 0, 0, QStringLiteral("0")};
+    QVariantList values{0, 0, 0, QStringLiteral("0")};
+    if (mustUpdate)
+        values.prepend(*mustUpdate ? 1 : 0);
+    return values;
 }
 
-// Writes the first row of the record, or adds it to an empty table. `lastUpdate` is the
-// program's day number as SQL text; empty leaves LastUpdate alone. Every failure leaves the
-// record as it was.
-void writeRecord(Connection &connection, bool mustUpdate, const QString &lastUpdate)
+// Writes the first row of the record, or adds it to an empty table when `addMissingRow`.
+// `lastUpdate` is the program's day number as SQL text; empty leaves LastUpdate alone. A
+// `mustUpdate` of nullopt leaves FlagMustUpdate alone in an existing row and writes false into
+// a new one. Every failure leaves the record as it was.
+void writeRecord(Connection &connection, std::optional<bool> mustUpdate, const QString &lastUpdate,
+                 bool addMissingRow = true)
 {
     const std::optional<ResultSet> current = connection.query(SelectRecord);
     if (!current)
         return;
 
     if (current->isEmpty()) {
+        if (!addMissingRow)
+            return;
         // A mark leaves LastUpdate to the column's default. SQL Server has none, so there a mark
         // cannot add the first row; the table stays empty, which reads as a required update all
         // the same.
@@ -37,7 +45,7 @@ void writeRecord(Connection &connection, bool mustUpdate, const QString &lastUpd
         }
         connection.exec(QStringLiteral("INSERT INTO AlarmStatus (") + columns
                             + QStringLiteral(") VALUES (") + values + QLatin1Char(')'),
-                        flagValues(mustUpdate));
+                        flagValues(mustUpdate.value_or(false)));
         return;
     }
 
@@ -47,8 +55,9 @@ void writeRecord(Connection &connection, bool mustUpdate, const QString &lastUpd
     const QString stamp = lastUpdate.isEmpty()
         ? QString()
         : QStringLiteral("LastUpdate = ") + lastUpdate + QStringLiteral(", ");
-    connection.exec(QStringLiteral("UPDATE AlarmStatus SET ") + stamp
-                        + QStringLiteral("FlagMustUpdate = ?, FlagLogic = ?, FlagByte = ?, "
+    const QString flag = mustUpdate ? QStringLiteral("FlagMustUpdate = ?, ") : QString();
+    connection.exec(QStringLiteral("UPDATE AlarmStatus SET ") + stamp + flag
+                        + QStringLiteral("FlagLogic = ?, FlagByte = ?, "
                                          "FlagLong = ?, FlagKey = ? WHERE AlarmID = ?"),
                     params);
 }
@@ -75,6 +84,16 @@ void SetAlarmStatusMustUpdate(Connection &connection)
 void WriteAlarmStatusUpdated(Connection &connection, bool mustUpdate)
 {
     writeRecord(connection, mustUpdate, VB::sqlNumber(VB::now()));
+}
+
+void ClearAlarmStatusMustUpdate(Connection &connection)
+{
+    writeRecord(connection, false, QString(), false);
+}
+
+void StampAlarmStatusDate(Connection &connection)
+{
+    writeRecord(connection, std::nullopt, VB::sqlNumber(VB::now()));
 }
 
 std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection)

@@ -22,6 +22,15 @@ void SetAlarmStatusMustUpdate(Connection &connection);
 // empty table gets its first row.
 void WriteAlarmStatusUpdated(Connection &connection, bool mustUpdate);
 
+// Clears FlagMustUpdate when an alarm update starts, leaving LastUpdate alone, so that a mark
+// that another copy writes while the update runs survives it. An empty table stays empty.
+void ClearAlarmStatusMustUpdate(Connection &connection);
+
+// Stamps LastUpdate with the current date and time at the end of an alarm update and leaves
+// FlagMustUpdate as it is (cleared at the start, or marked again since). An empty table gets
+// its first row, not marked.
+void StampAlarmStatusDate(Connection &connection);
+
 // The first row of the record. nullopt when the table is empty or cannot be read; both count as
 // a required update. A LastUpdate that is not a number reads as 0, a FlagMustUpdate that is not
 // one as false.

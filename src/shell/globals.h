@@ -2,6 +2,7 @@
 // that tests can reset it.
 #pragma once
 
+#include "measurements/direction_settings.h"
 #include "platform/connection.h"
 #include "shell/printer_page.h"
 
@@ -41,6 +42,15 @@ struct Globals {
     // The LastUpdate of the shared alarm-status record that this copy last acted on. It
     // outlives a change of the active database, so a new database's stamp refreshes the trees.
     double LastAlarmUpdateSeen = 0;
+
+    // The alarm part or the route settings last copied from a direction, to be pasted into
+    // another. Overall warning and danger both 9999 mean that no limits were copied.
+    DirectionSettings AlarmClipboard = [] {
+        DirectionSettings nothingCopied;
+        nothingCopied.OverallW = 9999;
+        nothingCopied.OverallD = 9999;
+        return nothingCopied;
+    }();
 
     // Set by the Escape key of the main command bar, polled by long loops.
     bool AbortFlag = false;

@@ -1,0 +1,168 @@
+#include "measurements/alarm_update.h"
+
+#include "database/schema/busy_pointer.h"
+#include "measurements/alarm_band_refresh.h"
+#include "measurements/alarm_status.h"
+#include "measurements/database_progress.h"
+#include "measurements/direction_alarm.h"
+#include "measurements/display_units.h"
+#include "measurements/joined_transaction.h"
+#include "platform/command_bar.h"
+#include "platform/connection.h"
+#include "platform/prompter.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <optional>
+
+namespace modDatabase {
+
+namespace {
+
+PointAlarmJudge &manualEntryJudge()
+{
+    static PointAlarmJudge judge;
+    return judge;
+}
+
+// A batch of judgements shares one transaction (an SQLite commit costs a disk flush); the
+// event loop runs between batches only, so that no other command's statements fall into it.
+constexpr int BatchItems = 50;
+constexpr qint64 BatchMilliseconds = 100;
+
+std::optional<QList<qint32>> idList(Connection &connection, const QString &sql)
+{
+    const std::optional<ResultSet> rows = connection.query(sql);
+    if (!rows)
+        return std::nullopt;
+    QList<qint32> ids;
+    ids.reserve(rows->size());
+    for (int i = 0; i < rows->size(); ++i)
+        ids << rows->value(i, 0).toInt();
+    return ids;
+}
+
+bool clearLevels(Connection &connection)
+{
+    return inOwnOrCallersTransaction(connection, [&] {
+        for (const char *table : {"Direction", "Point", "Machine", "Plant"})
+            if (!connection.exec(QStringLiteral("UPDATE ") + QString::fromLatin1(table)
+                                 + QStringLiteral(" SET FlagAlarm=0")))
+                return false;
+        return true;
+    });
+}
+
+// Hides the progress display however the update ends.
+struct ProgressShown {
+    ProgressShown() { ShowDatabaseProgress(true); }
+    ~ProgressShown() { ShowDatabaseProgress(false); }
+    ProgressShown(const ProgressShown &) = delete;
+    ProgressShown &operator=(const ProgressShown &) = delete;
+};
+
+} // namespace
+
+void SetManualEntryAlarmJudge(PointAlarmJudge judge)
+{
+    manualEntryJudge() = std::move(judge);
+}
+
+bool UpdateAllAlarmStatus(Connection &connection)
+{
+    const QString progressText =
+        ModShare::TranslateMessage(QStringLiteral("Upgrading database alarms status"), 401);
+    MainConnectionBusyScope connectionBusy;
+    BusyPointer busy;
+    ProgressShown progress;
+
+    if (!clearLevels(connection))
+        return false;
+    globals().AbortFlag = false;
+
+    const auto directions = idList(connection, QStringLiteral(" SELECT DirectionID FROM Direction "));
+    const auto points =
+        idList(connection, QStringLiteral(" SELECT PointID FROM Point WHERE FlagKey<>'0'"));
+    if (!directions || !points)
+        return false;
+
+    const PointAlarmJudge pointJudge = manualEntryJudge();
+    const bool metric = MetricDisplayUnits();
+    struct Item {
+        qint32 id;
+        bool isDirection;
+    };
+    QList<Item> items;
+    for (qint32 id : *directions)
+        items << Item{id, true};
+    if (pointJudge)
+        for (qint32 id : *points)
+            items << Item{id, false};
+
+    const int total = int(items.size());
+    int done = 0;
+    while (done < total && !globals().AbortFlag) {
+        // A transaction that cannot be begun leaves the judgements to write one by one.
+        const bool batched = connection.beginTransaction();
+        QElapsedTimer batchTime;
+        batchTime.start();
+        int inBatch = 0;
+        while (done < total && inBatch < BatchItems && batchTime.elapsed() < BatchMilliseconds
+               && !globals().AbortFlag) {
+            DrawDatabaseProgress(float(done) / float(total), progressText);
+            const Item &item = items[done];
+            if (item.isDirection)
+                UpdateDirectionAlarmStatus(connection, item.id, true, metric);
+            else
+                pointJudge(connection, item.id, true);
+            ++done;
+            ++inBatch;
+        }
+        if (batched && !connection.commit()) {
+            connection.rollback();
+            return false;
+        }
+        QCoreApplication::processEvents();
+    }
+    return done == total && !globals().AbortFlag;
+}
+
+} // namespace modDatabase
+
+namespace modONLINE {
+
+void ConfirmAlarmStatusUpdate(CommandBar &bar, Connection *connection)
+{
+    const QString title = ModShare::TranslateMessage(QStringLiteral("Update alarm status"), 32);
+    const CommandTool *refresh = bar.tool(QStringLiteral("butARefresh"));
+    if (refresh && refresh->checked()) {
+        prompter().message(
+            ModShare::TranslateMessage(QStringLiteral("No any changes in alarm status"), 361)
+                + QLatin1Char('\n')
+                + ModShare::TranslateMessage(QStringLiteral("Update alarm status isn't required"),
+                                             362),
+            MsgButtons::OK, MsgIcon::Information, 1, title);
+        return;
+    }
+    if (prompter().message(
+            ModShare::TranslateMessage(QStringLiteral("Update alarms in database now?"), 360),
+            MsgButtons::YesNo, MsgIcon::Question, 1, title)
+        != MsgResult::Yes)
+        return;
+    if (!connection)
+        return;
+
+    // Cleared before the first judgement: a change that another copy marks while the update
+    // runs may not be in the new levels, and its mark must outlive the update.
+    ClearAlarmStatusMustUpdate(*connection);
+    if (!modDatabase::UpdateAllAlarmStatus(*connection)) {
+        SetAlarmStatusMustUpdate(*connection);
+        return;
+    }
+    StampAlarmStatusDate(*connection);
+    RefreshAlarmStatus(bar, connection);
+}
+
+} // namespace modONLINE

@@ -1,0 +1,147 @@
+#include "measurements/direction_alarm.h"
+
+#include "database/connection/sql_dialect.h"
+#include "measurements/alarm_limits.h"
+#include "measurements/direction_settings.h"
+#include "measurements/display_units.h"
+#include "measurements/row_limit.h"
+#include "platform/connection.h"
+#include "platform/vb_numbers.h"
+#include "shell/units.h"
+
+#include <optional>
+
+namespace modDatabase {
+
+namespace {
+
+float single(const ResultSet &rows, const char *column)
+{
+    const QVariant value = rows.value(0, QString::fromLatin1(column));
+    return value.isNull() ? 0.0f : static_cast<float>(value.toDouble());
+}
+
+// The newest complete row of a measurement table below mV; an empty set when there is none,
+// nullopt when the read fails.
+std::optional<ResultSet> newestRow(Connection &connection, const QString &table, qint32 directionId)
+{
+    const QString t = table + QLatin1Char('.');
+    const QString sql = QStringLiteral(" SELECT  ") + t + QStringLiteral("MeasDate, ") + t
+                        + QStringLiteral("BC, ") + t + QStringLiteral("UnitCode, ") + t
+                        + QStringLiteral("TotalRMSD, ") + t + QStringLiteral("TotalRMSV, ") + t
+                        + QStringLiteral("TotalRMSA, ") + t + QStringLiteral("TotalPeakD, ") + t
+                        + QStringLiteral("TotalPeakV, ") + t + QStringLiteral("TotalPeakA  ")
+                        + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + t
+                        + QStringLiteral("FlagByte=0 AND ") + t + QStringLiteral("UnitCode <= 8 AND ")
+                        + t + QStringLiteral("DirectionID = ") + VB::sqlNumber(directionId)
+                        + QStringLiteral(" ORDER BY ") + t + QStringLiteral("MeasDate DESC");
+    return connection.query(LimitRows(sql, 1, connection));
+}
+
+// Raises FlagAlarm of the direction and of every level above it to `level` where it is lower.
+// The condition in each statement keeps a higher level that another copy wrote meanwhile.
+void raiseLevels(Connection &connection, qint32 directionId, int level)
+{
+    const std::optional<ResultSet> row = connection.query(AdaptSqlToDialect(
+        QStringLiteral(" SELECT Plant.FlagAlarm AS Planta, Machine.FlagAlarm AS machinea, "
+                       "Point.FlagAlarm AS pointa, Direction.FlagAlarm AS Directiona, "
+                       "Plant.PlantID, Machine.MachineID, Point.PointID, Direction.DirectionID "
+                       " FROM (Plant INNER JOIN (Machine INNER JOIN Point ON Machine.MachineID "
+                       "= Point.MachineID) ON Plant.PlantID = Machine.PlantID) INNER JOIN "
+                       "Direction ON Point.PointID = Direction.PointID WHERE "
+                       "Direction.DirectionId=")
+            + VB::sqlNumber(directionId),
+        connection));
+    if (!row || row->isEmpty())
+        return;
+
+    struct Level {
+        const char *table;
+        const char *stored;
+        const char *key;
+    };
+    static const Level levels[] = {{"Direction", "Directiona", "DirectionID"},
+                                   {"Point", "Pointa", "PointID"},
+                                   {"Machine", "Machinea", "MachineID"},
+                                   {"Plant", "Planta", "PlantID"}};
+    const QString newLevel = VB::sqlNumber(level);
+    for (const Level &l : levels) {
+        if (row->value(0, QString::fromLatin1(l.stored)).toInt() >= level)
+            continue;
+        const QString key = QString::fromLatin1(l.key);
+        connection.exec(QStringLiteral("UPDATE ") + QString::fromLatin1(l.table)
+                        + QStringLiteral(" SET FlagAlarm =") + newLevel + QStringLiteral(" WHERE ")
+                        + key + QLatin1Char('=') + VB::sqlNumber(row->value(0, key).toInt())
+                        + QStringLiteral(" AND FlagAlarm < ") + newLevel);
+    }
+}
+
+} // namespace
+
+int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise,
+                               bool metricUnits)
+{
+    DirectionSettings settings;
+    QString error;
+    if (!ReadDirectionSettings(connection, directionId, settings, &error) && !error.isEmpty())
+        return AlarmNoLimit;
+
+    const float overallWarning = EffectiveOverallLimit(settings.OverallW, metricUnits);
+    const float overallDanger = EffectiveOverallLimit(settings.OverallD, metricUnits);
+    const float bcWarning = EffectiveLimit(settings.OverallWg);
+    const float bcDanger = EffectiveLimit(settings.OverallDg);
+    const float envelopeWarning = EffectiveLimit(settings.NarrowAL1);
+    const float envelopeDanger = EffectiveLimit(settings.NarrowAL2);
+    if (overallWarning == NoLimit && overallDanger == NoLimit && bcWarning == NoLimit
+        && bcDanger == NoLimit && envelopeWarning == NoLimit && envelopeDanger == NoLimit)
+        return AlarmNoLimit;
+
+    const std::optional<ResultSet> data = newestRow(connection, QStringLiteral("Data"), directionId);
+    const std::optional<ResultSet> envelope =
+        data ? newestRow(connection, QStringLiteral("EnvelopeData"), directionId) : std::nullopt;
+    if (!data || !envelope)
+        return AlarmNoLimit;
+
+    float overall = 0;
+    float bearing = 0;
+    if (!data->isEmpty()) {
+        quint8 detector = settings.AlarmAverage;
+        int unitCode = 0;
+        QString unitName;
+        QString detectorName;
+        ModShare::SelectOverallValue(metricUnits, settings.AlarmUnit, detector,
+                                     single(*data, "TotalRMSD"), single(*data, "TotalRMSV"),
+                                     single(*data, "TotalRMSA"), single(*data, "TotalPeakD"),
+                                     single(*data, "TotalPeakV"), single(*data, "TotalPeakA"),
+                                     overall, unitCode, unitName, detectorName, 0, QString());
+        bearing = single(*data, "BC");
+    }
+    const float envelopeValue = envelope->isEmpty() ? 0.0f : single(*envelope, "TotalRMSA");
+
+    // A danger ends the judgement; a warning lets the next value look for a danger.
+    int level = AlarmOk;
+    const struct {
+        float value, warning, danger;
+    } tests[] = {{overall, overallWarning, overallDanger},
+                 {bearing, bcWarning, bcDanger},
+                 {envelopeValue, envelopeWarning, envelopeDanger}};
+    for (const auto &t : tests) {
+        if (t.value >= t.warning)
+            level = AlarmWarning;
+        if (t.value >= t.danger) {
+            level = AlarmDanger;
+            break;
+        }
+    }
+
+    if (raise)
+        raiseLevels(connection, directionId, level);
+    return level;
+}
+
+int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise)
+{
+    return UpdateDirectionAlarmStatus(connection, directionId, raise, MetricDisplayUnits());
+}
+
+} // namespace modDatabase

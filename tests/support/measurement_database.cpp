@@ -1,0 +1,70 @@
+#include "support/measurement_database.h"
+
+#include "database/connection/schema_upgrade_sqlite.h"
+#include "database/schema/create_database_dao.h"
+#include "platform/sql_connection.h"
+#include "support/test_environment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace MeasurementDatabase {
+
+namespace {
+
+// Building and upgrading a file lays some forty tables; it is done once and copied after.
+QString blankFile()
+{
+    static QTemporaryDir folder;
+    static QString path;
+    if (path.isEmpty() && folder.isValid()) {
+        const QString candidate = folder.filePath(QStringLiteral("Blank.lv3"));
+        QString error;
+        if (modCreateDatabaseDAO::CreateMsAccessSchema(candidate)
+            && SchemaUpgrade::upgradeSqliteFile(candidate, &error))
+            path = candidate;
+        else
+            ADD_FAILURE() << "cannot make a measurement database: " << error.toStdString();
+    }
+    return path;
+}
+
+} // namespace
+
+std::unique_ptr<Connection> create(const QString &path)
+{
+    const QString blank = blankFile();
+    if (blank.isEmpty())
+        return nullptr;
+    QFile::remove(path);
+    if (!QFile::copy(blank, path)) {
+        ADD_FAILURE() << "cannot copy the measurement database to " << path.toStdString();
+        return nullptr;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QString error;
+    auto connection = SqlConnection::openSqlite(path, &error, false);
+    if (!connection)
+        ADD_FAILURE() << error.toStdString();
+    return connection;
+}
+
+std::unique_ptr<Connection> create()
+{
+    return create(TestEnvironment::programFolder() + QStringLiteral("/Measure.lv3"));
+}
+
+QStringList notesOf(Connection &db, int machineId)
+{
+    QStringList texts;
+    const auto rows = db.query(QStringLiteral("SELECT NoteDate, Notes FROM NotePad WHERE "
+                                              "MachineID = ? ORDER BY NoteDate"),
+                               {machineId});
+    EXPECT_TRUE(rows) << db.lastError().toStdString();
+    for (int i = 0; rows && i < rows->size(); ++i)
+        texts << rows->value(i, 0).toString() + QLatin1Char('=') + rows->value(i, 1).toString();
+    return texts;
+}
+
+} // namespace MeasurementDatabase

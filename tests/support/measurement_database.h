@@ -1,0 +1,23 @@
+// A real measurement database file for tests: made by our own builder and brought up to the
+// current schema by the upgrade, as the program opens it, then filled by the test.
+#pragma once
+
+#include "platform/connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace MeasurementDatabase {
+
+// A new, empty measurement database at `path` (made once per test run and copied), opened.
+// Fails the running test and gives null when it cannot be made.
+std::unique_ptr<Connection> create(const QString &path);
+
+// The same in the program folder of the running test, under the name "Measure.lv3".
+std::unique_ptr<Connection> create();
+
+// Every note of a machine as "day=text", oldest day first.
+QStringList notesOf(Connection &db, int machineId);
+
+} // namespace MeasurementDatabase
