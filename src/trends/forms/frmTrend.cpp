@@ -1,0 +1,367 @@
+// The trend window's creation, load, controls, activation, keys, resizing and closing.
+#include "trends/forms/frmTrend.h"
+
+#include "platform/command_bar.h"
+#include "platform/forms/picture_box_widget.h"
+#include "platform/forms_registry.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "platform/vb_color.h"
+#include "platform/vb_numbers.h"
+#include "platform/vbformat.h"
+#include "shell/forms/frmMain.h"
+#include "shell/globals.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+
+namespace {
+
+const QString AppName = QStringLiteral("Tavrel");
+const QString TrendSection = QStringLiteral("Trend");
+const QString WindowName = QStringLiteral("frmTrend");
+
+// A stored colour; a text that is not a number gives the default.
+quint32 colourSetting(const QString &key, quint32 defaultValue)
+{
+    const QString text = Settings::GetSetting(AppName, TrendSection, key, QString::number(defaultValue));
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok ? quint32(value) : defaultValue;
+}
+
+// A number setting compared with an expected value; a text that is not a number gives the default.
+bool settingIs(const QString &section, const QString &key, int defaultValue, int expected)
+{
+    bool ok = false;
+    const double value = Settings::GetSetting(AppName, section, key, QString::number(defaultValue)).trimmed().toDouble(&ok);
+    return (ok ? value : defaultValue) == expected;
+}
+
+CommandTool *mainTool(const QString &name)
+{
+    return MainForm ? MainForm->ABar2().tool(name) : nullptr;
+}
+
+} // namespace
+
+frmTrend::frmTrend(QWidget *parent, std::shared_ptr<Trends::TrendSource> trendSource)
+    : QWidget(parent), source(std::move(trendSource)), picCopy2Clip(std::make_unique<PictureBox>())
+{
+    if (!source)
+        source = std::make_shared<Trends::MainConnectionTrendSource>();
+    setObjectName(WindowName);
+    setWindowTitle(QStringLiteral("Trend"));
+    Form_Initialize();
+    buildControls();
+    Forms::add(this, WindowName);
+    Form_Load();
+}
+
+frmTrend::~frmTrend() = default;
+
+void frmTrend::Form_Initialize()
+{
+    isQuickView = false;
+    isTrendSpectrum = false;
+    rangeFixed = false;
+    trendLoaded = false;
+    colorAxisBack = colourSetting(QStringLiteral("ColorAxisBack"), 0xFFFFFF);
+    colorAxisFont = colourSetting(QStringLiteral("ColorAxisFont"), 0);
+    colorGrid = colourSetting(QStringLiteral("ColorGrid"), 0x808080);
+    colorCursor = colourSetting(QStringLiteral("ColorCursor"), 0xFF0000);
+    colorTrendBack = colourSetting(QStringLiteral("ColorTrendBack"), 0xFFFFFF);
+    colorTrendRMS = colourSetting(QStringLiteral("ColorTrendRMS"), 0x0000FF);
+    colorTrendBC = colourSetting(QStringLiteral("ColorTrendBC"), 0x008000);
+    TrendDrawWidth = 2;
+    showAlarm = true;
+    typeGrafic = TrendPlot::Overall;
+    metricUnits = settingIs(QStringLiteral("Settings"), QStringLiteral("Unit"), 0, 0);
+    showGrid = settingIs(TrendSection, QStringLiteral("ShowGrid"), 1, 1);
+}
+
+void frmTrend::buildControls()
+{
+    resize(Twips::pixelsX(10380), Twips::pixelsY(4680));
+    Toolbar1 = new QToolBar(this);
+    const char *tips[] = {"Overall", "Bearing condition", "Envelope", "", "Report", "Export"};
+    for (int i = 0; i < 6; ++i) {
+        if (i == 3) {
+            toolButtons[size_t(i)] = Toolbar1->addSeparator();
+            continue;
+        }
+        toolButtons[size_t(i)] = Toolbar1->addAction(QString::fromLatin1(tips[i]));
+        connect(toolButtons[size_t(i)], &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i + 1); });
+    }
+    Toolbar1->adjustSize();
+
+    picTrend = new PictureBoxWidget(this);
+    picTrend->setObjectName(QStringLiteral("picTrend"));
+    picTrend->hide();
+    LineCursor = new QFrame(picTrend);
+    LineCursor->setObjectName(QStringLiteral("LineCursor"));
+    LineCursor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LineCursor->hide();
+    setColorCursor(colorCursor);
+    imgBaseline = new QLabel(picTrend);
+    imgBaseline->setObjectName(QStringLiteral("imgBaseline"));
+    imgBaseline->setText(QStringLiteral("B"));
+    imgBaseline->setAlignment(Qt::AlignCenter);
+    imgBaseline->setGeometry(Twips::toPixels(0, 0, 210, 210));
+    imgBaseline->hide();
+    lblChRange = new QLabel(picTrend);
+    lblChRange->setObjectName(QStringLiteral("lblChRange"));
+    lblChRange->setCursor(Qt::SizeVerCursor);
+    lblChRange->hide();
+
+    for (int i = 0; i < 2; ++i) {
+        Option1[size_t(i)] = new QRadioButton(picTrend);
+        Option1[size_t(i)]->setGeometry(Twips::toPixels(0, 0, 1695, 255));
+        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option1_Click(i);
+        });
+    }
+    QFont boxFont(QStringLiteral("Arial"));
+    boxFont.setPointSizeF(8.25);
+    boxFont.setBold(true);
+    for (int i = 0; i <= 10; ++i) {
+        txtA[size_t(i)] = new QLineEdit(picTrend);
+        txtA[size_t(i)]->setGeometry(Twips::toPixels(0, 0, 1155, 285));
+        txtF[size_t(i)] = new QLineEdit(picTrend);
+        txtF[size_t(i)]->setGeometry(Twips::toPixels(0, 0, 975, 285));
+        for (QLineEdit *box : {txtA[size_t(i)], txtF[size_t(i)]}) {
+            box->setFont(boxFont);
+            box->hide();
+        }
+    }
+
+    auto button = [this](const QString &text, double left, double width) {
+        auto *b = new QPushButton(text, this);
+        b->setGeometry(Twips::toPixels(left, 360, width, 315));
+        return b;
+    };
+    cmdPellomarDel = button(QStringLiteral("Del"), 4380, 615);
+    cmdPellomarNew = button(QStringLiteral("New"), 5040, 675);
+    cmdPellomarSave = button(QStringLiteral("Save"), 8220, 675);
+    txtPellomarDate = new QLineEdit(this);
+    txtPellomarDate->setGeometry(Twips::toPixels(5820, 360, 1335, 285));
+    txtPellomarTime = new QLineEdit(this);
+    txtPellomarTime->setGeometry(Twips::toPixels(7200, 360, 915, 285));
+    connect(cmdPellomarDel, &QPushButton::clicked, this, [this] { Pellomar_Delete(); });
+    connect(cmdPellomarNew, &QPushButton::clicked, this, [this] { Pellomar_Add(); });
+    connect(cmdPellomarSave, &QPushButton::clicked, this, [this] { Pellomar_Save(); });
+}
+
+void frmTrend::Form_Load()
+{
+    loading = true;
+    if (!isQuickView && MainForm && MainForm->MDIClient()) {
+        const QSize area = MainForm->MDIClient()->viewport()->size();
+        resize(int(0.48 * area.width()), area.height() / 3);
+    }
+    setToolbarEnabled(false);
+
+    Option1[0]->setText(globals().UnitTextRPM);
+    Option1[1]->setText(globals().UnitTextHz);
+    Option1[0]->hide();
+    Option1[1]->hide();
+    const bool rpm = Settings::GetSetting(AppName, QStringLiteral("Settings"), QStringLiteral("CPM"),
+                                          QStringLiteral("0")) == QStringLiteral("1");
+    Option1[rpm ? 0 : 1]->setChecked(true);
+
+    loadDate = VB::now();
+    showHiddenModeControls(false);
+    loading = false;
+}
+
+void frmTrend::Form_Activate()
+{
+    Refresh_Notepad();
+    setNotepadToolEnabled(isQuickView || trendLoaded);
+}
+
+void frmTrend::setToolbarEnabled(bool enabled)
+{
+    for (int i : {0, 1, 2, 4, 5})
+        toolButtons[size_t(i)]->setEnabled(enabled);
+}
+
+void frmTrend::showHiddenModeControls(bool shown)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdPellomarNew, cmdPellomarSave, txtPellomarDate,
+                                                       txtPellomarTime, cmdPellomarDel})
+        w->setVisible(shown);
+}
+
+void frmTrend::setNotepadToolEnabled(bool enabled)
+{
+    if (CommandTool *tool = mainTool(QStringLiteral("butNotepad")))
+        tool->setEnabled(enabled);
+}
+
+void frmTrend::setColorCursor(quint32 c)
+{
+    colorCursor = c;
+    if (LineCursor)
+        LineCursor->setStyleSheet(QStringLiteral("background-color: %1;").arg(VB::colorFromValue(c).name()));
+}
+
+QWidget *frmTrend::pictureWidget() const { return picTrend; }
+QWidget *frmTrend::cursorLine() const { return LineCursor; }
+
+QWidget *frmTrend::hiddenModeControl(int index) const
+{
+    QWidget *controls[] = {cmdPellomarNew, cmdPellomarSave, txtPellomarDate, txtPellomarTime, cmdPellomarDel};
+    return controls[index];
+}
+
+PictureBox &frmTrend::screenPicture() { return picTrend->picture(); }
+PictureBox &frmTrend::copyPicture() { return *picCopy2Clip; }
+
+double frmTrend::innerWidthTwips() const { return width() * Twips::perPixelX(); }
+double frmTrend::innerHeightTwips() const { return height() * Twips::perPixelY(); }
+
+void frmTrend::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+}
+
+void frmTrend::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!isMinimized() && !(parentWidget() && parentWidget()->isMinimized()))
+        Desenare(0);
+}
+
+void frmTrend::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+}
+
+void frmTrend::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && typeGrafic >= 1 && typeGrafic <= 3) {
+        qint32 *index = state.measure(typeGrafic).cursorIndex;
+        *index += key == Qt::Key_Left ? -1 : 1;
+        PutCursor(*index);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmTrend::keyReleaseEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && typeGrafic >= 1 && typeGrafic <= 3) {
+        if (event->isAutoRepeat())
+            return;
+        PutCursor(*state.measure(typeGrafic).cursorIndex);
+        SincroTrends();
+        Refresh_Notepad();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void frmTrend::closeEvent(QCloseEvent *event)
+{
+    if (!unloaded && !Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    unloaded = true;
+    event->accept();
+    Forms::remove(this);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (!sub->property("closing").toBool()) {
+            sub->setProperty("closing", true);
+            sub->close();
+        }
+    }
+}
+
+bool frmTrend::Form_Unload()
+{
+    if (isQuickView)
+        return false;
+
+    if (isTrendSpectrum && HwndSpectru) {
+        QWidget *owner = HwndSpectru;
+        if (auto *plot = dynamic_cast<frmTrend *>(owner))
+            plot->setIsTrendSpectrum(false);
+        if (owner != MainForm.data())
+            owner->close();
+    }
+
+    state = {};
+    DrawTarget = nullptr;
+
+    int trendLike = 0;
+    for (QObject *window : Forms::all()) {
+        const QString name = Forms::nameOf(window);
+        if (name.compare(WindowName, Qt::CaseInsensitive) == 0
+            || name.compare(QStringLiteral("frmMETrend"), Qt::CaseInsensitive) == 0)
+            ++trendLike;
+    }
+    if (trendLike == 1) {
+        Settings::SaveSetting(AppName, TrendSection, QStringLiteral("ShowGrid"),
+                              showGrid ? QStringLiteral("1") : QStringLiteral("0"));
+        setNotepadToolEnabled(false);
+        for (QObject *window : {globals().DescriptionWindow.data(), globals().NotesWindow.data()})
+            if (auto *w = qobject_cast<QWidget *>(window))
+                w->close();
+        for (QObject *dialog : Forms::byName(QStringLiteral("frmSelColorTrend")))
+            if (auto *w = qobject_cast<QWidget *>(dialog))
+                w->close();
+        if (isTrendSpectrum)
+            if (CommandTool *tool = mainTool(QStringLiteral("butWArrMachinePlots")))
+                tool->setVisible(false);
+    }
+    return true;
+}
+
+void frmTrend::paintEvent(QPaintEvent *)
+{
+    if (noData.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+    const QFontMetrics metrics(font());
+    painter.drawText((width() - metrics.horizontalAdvance(noData)) / 2,
+                     (height() - metrics.height()) / 2 + metrics.ascent(), noData);
+}
+
+namespace Trends {
+
+frmTrend *OpenTrendWindow(QMdiArea *area, qint32 directionId)
+{
+    auto *trend = new frmTrend();
+    if (area) {
+        QMdiSubWindow *sub = area->addSubWindow(trend);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(area, &QMdiArea::subWindowActivated, trend, [trend, sub](QMdiSubWindow *active) {
+            if (active == sub)
+                trend->Form_Activate();
+        });
+    } else {
+        trend->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    trend->DirectionID = directionId;
+    trend->RefreshTREND();
+    trend->show();
+    return trend;
+}
+
+} // namespace Trends

@@ -1,0 +1,225 @@
+// The trend window of one measuring direction: an MDI child that draws the overall,
+// bearing-condition or envelope trend with alarm zones, markers, dates and a cursor, and the
+// strongest spectrum lines of the measurement under the cursor beside the overall trend.
+#pragma once
+
+#include "shell/quick_view_flag.h"
+#include "shell/trend_command_target.h"
+#include "trends/spectrum_table.h"
+#include "trends/trend_source.h"
+#include "trends/trend_window_state.h"
+
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class PictureBox;
+class PictureBoxWidget;
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+
+class frmTrend : public QWidget, public DirectionTrendTarget, public QuickViewFlag {
+public:
+    // Creation: colours, units and grid from the settings. The window loads itself (sizing in
+    // the main window's child area, toolbar, option buttons, edit boxes) and joins the loaded
+    // windows as "frmTrend". The source is where it reads; by default the active database.
+    explicit frmTrend(QWidget *parent = nullptr, std::shared_ptr<Trends::TrendSource> source = {});
+    ~frmTrend() override;
+
+    // Colours 0x00BBGGRR.
+    quint32 ColorTrendRMS() const { return colorTrendRMS; }
+    void setColorTrendRMS(quint32 c) { colorTrendRMS = c; }
+    quint32 ColorTrendBC() const { return colorTrendBC; }
+    void setColorTrendBC(quint32 c) { colorTrendBC = c; }
+    quint32 ColorTrendBack() const { return colorTrendBack; }
+    void setColorTrendBack(quint32 c) { colorTrendBack = c; }
+    quint32 ColorAxisBack() const { return colorAxisBack; }
+    void setColorAxisBack(quint32 c) { colorAxisBack = c; }
+    quint32 ColorAxisFont() const { return colorAxisFont; }
+    void setColorAxisFont(quint32 c) { colorAxisFont = c; }
+    quint32 ColorCursor() const { return colorCursor; }
+    // Also colours the cursor line.
+    void setColorCursor(quint32 c);
+    quint32 ColorGrid() const { return colorGrid; }
+    void setColorGrid(quint32 c) { colorGrid = c; }
+
+    float RangeRMS() const override { return state.RangeRMS; }
+    void setRangeRMS(float r) { state.RangeRMS = r; }
+    float RangeBC() const override { return state.RangeBC; }
+    void setRangeBC(float r) { state.RangeBC = r; }
+    float RangeEN() const override { return state.RangeEN; }
+    void setRangeEN(float r) { state.RangeEN = r; }
+    float GetRangeY() const override;
+    void setGetRangeY(float range) override;
+
+    // The title and the "No data" text behind the drawing.
+    void RefreshCaption();
+
+    QString NamePlant, NameMachine, NamePoint, NameDirection;
+    qint32 PlantID() const { return plantId; }
+    void setPlantID(qint32 id) { plantId = id; }
+    std::int32_t MachineID() const override { return machineId; }
+    void setMachineID(qint32 id) { machineId = id; }
+    std::int32_t PointID() const override { return pointId; }
+    void setPointID(qint32 id) { pointId = id; }
+
+    // The direction shown, set by the opener before RefreshTREND; 0 for none.
+    qint32 DirectionID = 0;
+    qint32 TrendDrawWidth = 2;
+    bool IsTrendSpectrum() const override { return isTrendSpectrum; }
+    void setIsTrendSpectrum(bool plot) { isTrendSpectrum = plot; }
+    std::int32_t NrOrder() const override { return nrOrder; }
+    void setNrOrder(std::int32_t order) { nrOrder = order; }
+    bool IsQuickView() const override { return isQuickView; }
+    void setIsQuickView(bool embedded) override { isQuickView = embedded; }
+    // An owner window closed together with a machine-plots window.
+    QPointer<QWidget> HwndSpectru;
+
+    // Fills the window from the database for DirectionID and draws it.
+    void RefreshTREND() override;
+    // The result of the last refresh: the window holds a loaded trend.
+    bool TrendLoaded() const { return trendLoaded; }
+
+    qint32 CursorDataID() const { return cursorDataId; }
+    // Read: the date under the cursor, 2099-01-01 while none was placed. Write: puts the
+    // cursor on the measurement nearest to the date.
+    double CursorDate();
+    void setCursorDate(double newCursorDate);
+
+    // Draws the measure shown: 0 on the screen, 1 into the off-screen copy.
+    void Desenare(std::uint8_t mode) override;
+    void DrawRMS(std::uint8_t mode);
+    void DrawBC(std::uint8_t mode);
+    void DrawENV(std::uint8_t mode);
+    void Draw10Lines();
+    void SpectrumGetOrderValori(int noRows, std::vector<float> &inLista, float inLbanda,
+                                quint8 inTipUnit, quint8 inTipAverage,
+                                std::vector<float> &lineFrequency, std::vector<float> &lineValue);
+
+    std::uint8_t TypeGrafic() const override { return typeGrafic; }
+    void setTypeGrafic(std::uint8_t measure) { typeGrafic = measure; }
+    bool ShowGrid() const override { return showGrid; }
+    void setShowGrid(bool shown) override { showGrid = shown; }
+    bool ShowAlarm() const override { return showAlarm; }
+    // Stores the state and draws the window on the screen.
+    void setShowAlarm(bool shown) override;
+
+    // Puts the cursor on a position of the measure shown, kept within 1 and the count.
+    void PutCursor(qint32 &position);
+    void SincroTrends();
+    void ShowPopup();
+    void Copy2Clip() override;
+    void Copy2Word() override;
+    void PrintValoriRmsBC();
+    void Refresh_Notepad() override;
+    void ShowReport() override;
+    void Send2WordReport() override;
+    void Send2Excel();
+    void Pellomar_Add();
+    void Pellomar_Save();
+    void Pellomar_Delete();
+
+    // The pictures drawn on: the screen picture and the off-screen copy.
+    PictureBox &screenPicture();
+    PictureBox &copyPicture();
+    // The geometry of the last drawing, for the cursor and the table.
+    const TrendPlot::Geometry &lastGeometry() const { return geometry; }
+    bool AlarmLimitsSet() const { return alarmLimitsSet; }
+    bool RangeFixed() const { return rangeFixed; }
+    const TrendSpectrum::TableLayout &lastTable() const { return table; }
+    const QString &noDataText() const { return noData; }
+    const Trends::TrendWindowState &trendState() const { return state; }
+    QToolBar *toolbar() const { return Toolbar1; }
+    QWidget *pictureWidget() const;
+    QWidget *cursorLine() const;
+    QList<QLabel *> markerControls() const { return lblRMSVal; }
+    QLabel *baselineMark() const { return imgBaseline; }
+    QRadioButton *frequencyOption(int index) const { return Option1[size_t(index)]; }
+    QLineEdit *amplitudeBox(int index) const { return txtA[size_t(index)]; }
+    QLineEdit *frequencyBox(int index) const { return txtF[size_t(index)]; }
+    QWidget *hiddenModeControl(int index) const;
+
+    // The window became the active child window.
+    void Form_Activate();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Initialize();
+    void Form_Load();
+    bool Form_Unload();
+    void buildControls();
+    void setToolbarEnabled(bool enabled);
+    void showHiddenModeControls(bool shown);
+    void setNotepadToolEnabled(bool enabled);
+    void drawPlot(std::uint8_t measure, std::uint8_t mode);
+    void layoutMarkers(const TrendPlot::PlotResult &result);
+    void removeMarkers();
+    void Option1_Click(int index);
+    void Toolbar1_ButtonClick(int button);
+    double innerWidthTwips() const;
+    double innerHeightTwips() const;
+
+    std::shared_ptr<Trends::TrendSource> source;
+    Trends::TrendWindowState state;
+
+    quint32 colorTrendRMS = 0x0000FF, colorTrendBC = 0x008000, colorTrendBack = 0xFFFFFF;
+    quint32 colorAxisBack = 0xFFFFFF, colorAxisFont = 0, colorCursor = 0xFF0000, colorGrid = 0x808080;
+    qint32 plantId = 0, machineId = 0, pointId = 0;
+    bool isTrendSpectrum = false, isQuickView = false;
+    std::int32_t nrOrder = 0;
+    std::uint8_t typeGrafic = 1;
+    bool showGrid = true, showAlarm = true;
+    bool trendLoaded = false, metricUnits = true, loading = false;
+    double loadDate = 0;
+    double cursorDate = 0;
+    qint32 cursorDataId = 0;
+    bool rangeFixed = false, alarmLimitsSet = false;
+    bool unloaded = false;
+    bool titleMeasuredOnce = false;
+    QString noData;
+
+    // The surface of the last drawing and its geometry.
+    PictureBox *DrawTarget = nullptr;
+    TrendPlot::Geometry geometry;
+    TrendSpectrum::TableLayout table;
+    QString lblSplitter;
+
+    QToolBar *Toolbar1 = nullptr;
+    std::array<QAction *, 6> toolButtons{};
+    PictureBoxWidget *picTrend = nullptr;
+    QFrame *LineCursor = nullptr;
+    QLabel *imgBaseline = nullptr;
+    QLabel *lblChRange = nullptr;
+    QList<QLabel *> lblRMSVal;   // the controls of the drawn markers, by position (property "position")
+    std::array<QRadioButton *, 2> Option1{};
+    std::array<QLineEdit *, 11> txtA{}, txtF{};
+    QPushButton *cmdPellomarDel = nullptr, *cmdPellomarNew = nullptr, *cmdPellomarSave = nullptr;
+    QLineEdit *txtPellomarDate = nullptr, *txtPellomarTime = nullptr;
+    std::unique_ptr<PictureBox> picCopy2Clip;
+};
+
+namespace Trends {
+
+// Opens a trend window for a direction in the main window's child area (or alone when there
+// is none), as the database editor's Show command and the views do: create, set DirectionID,
+// RefreshTREND, show.
+frmTrend *OpenTrendWindow(QMdiArea *area, qint32 directionId);
+
+} // namespace Trends

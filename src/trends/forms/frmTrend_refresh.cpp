@@ -1,0 +1,144 @@
+// Filling a trend window from the database, its title, the draw dispatch and the cursor date.
+#include "trends/forms/frmTrend.h"
+
+#include "platform/forms/picture_box_widget.h"
+#include "platform/profile_file.h"
+#include "platform/twips.h"
+#include "platform/vb_numbers.h"
+#include "shell/globals.h"
+#include "shell/ini_settings.h"
+#include "shell/translation.h"
+#include "trends/trend_caption.h"
+
+#include <QToolBar>
+
+namespace {
+
+// Measurements read per measure: "Buffer" of [Trends] in Tavrel.ini, 24 by default, 0 for all.
+// Empty when the value is not a number, so that the counts stay as they were.
+std::optional<qint32> bufferRows()
+{
+    const QString text = ProfileFile::readString(modGeneral::ProgramIniFilePath(), QStringLiteral("Trends"),
+                                                 QStringLiteral("Buffer"), QStringLiteral("24")).trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(VB::roundHalfEven(value));
+}
+
+} // namespace
+
+void frmTrend::RefreshTREND()
+{
+    trendLoaded = false;
+    bool hiddenMode = false;
+    bool found = false;
+    if (DirectionID != 0) {
+        hiddenMode = globals().HiddenEditMode;
+        TrendData &data = state.data;
+        if (const auto rows = bufferRows())
+            data.OverallCount = data.BCCount = data.EnvelopeCount = *rows;
+        // Each array holds only its unused position 0 until the read fills it.
+        data.OverallTrend = QVector<TrendRecord>(1);
+        data.BCTrend = QVector<TrendRecord>(1);
+        data.EnvelopeTrend = QVector<TrendRecord>(1);
+        state.CursorIndexRMS = state.CursorIndexBC = state.CursorIndexEN = 0;
+        if (const auto path = source->GetDirectionInfo(DirectionID)) {
+            NamePlant = path->NamePlant;
+            NameMachine = path->NameMachine;
+            NamePoint = path->NamePoint;
+            NameDirection = path->NameDirection;
+            plantId = path->PlantID;
+            machineId = path->MachineID;
+            pointId = path->PointID;
+            found = source->ReadTrendData(DirectionID, metricUnits, data);
+        }
+    }
+    if (found) {
+        state.applyAutomaticRanges(&lblSplitter);
+        trendLoaded = true;
+        setNotepadToolEnabled(true);
+        Desenare(0);
+        setToolbarEnabled(true);
+    } else {
+        setToolbarEnabled(false);
+        setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Overall"), 158));
+        picTrend->hide();
+        cursorDataId = 0;
+        trendLoaded = false;
+        setNotepadToolEnabled(false);
+    }
+    showHiddenModeControls(hiddenMode && DirectionID != 0);
+}
+
+void frmTrend::RefreshCaption()
+{
+    const double room = innerWidthTwips() - 180 * Twips::perPixelX();
+    const QFontMetrics metrics(font());
+    const QString title = TrendCaption::Title(
+        typeGrafic, isQuickView, DirectionID, {NamePlant, NameMachine, NamePoint, NameDirection}, room,
+        [&metrics](const QString &text) { return metrics.horizontalAdvance(text) * Twips::perPixelX(); });
+    setWindowTitle(title);
+
+    QFont noDataFont(QStringLiteral("Arial"));
+    noDataFont.setPointSize(20);
+    setFont(noDataFont);
+    noData = ModShare::TranslateMessage(QStringLiteral("No data"), 161);
+    update();
+}
+
+void frmTrend::Desenare(std::uint8_t mode)
+{
+    switch (typeGrafic) {
+    case TrendPlot::Overall: DrawRMS(mode); break;
+    case TrendPlot::BearingCondition: DrawBC(mode); break;
+    case TrendPlot::Envelope: DrawENV(mode); break;
+    default: break;
+    }
+}
+
+double frmTrend::CursorDate()
+{
+    if (cursorDate <= TrendCursor::EarliestCursorDate)
+        cursorDate = TrendCursor::NoCursorDate;
+    return cursorDate;
+}
+
+void frmTrend::setCursorDate(double newCursorDate)
+{
+    const Trends::MeasureView m = state.measure(typeGrafic);
+    if (!m.records) {
+        qint32 none = 0;
+        PutCursor(none);
+        return;
+    }
+    cursorDate = newCursorDate;
+    std::vector<double> dates;
+    for (qint32 i = 1; i <= m.count && i < qint32(m.records->size()); ++i)
+        dates.push_back((*m.records)[i].MeasDate);
+    qint32 position = trendLoaded ? TrendCursor::NearestPosition(dates, newCursorDate, true) : m.count;
+    PutCursor(position);
+}
+
+float frmTrend::GetRangeY() const
+{
+    switch (typeGrafic) {
+    case TrendPlot::Overall: return state.RangeRMS;
+    case TrendPlot::BearingCondition: return state.RangeBC;
+    case TrendPlot::Envelope: return state.RangeEN;
+    default: return 0;
+    }
+}
+
+void frmTrend::setGetRangeY(float range)
+{
+    if (float *target = state.measure(typeGrafic).range)
+        *target = range;
+}
+
+void frmTrend::setShowAlarm(bool shown)
+{
+    showAlarm = shown;
+    Desenare(0);
+}

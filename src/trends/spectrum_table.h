@@ -1,0 +1,56 @@
+// Draws the spectrum-lines table into the right margin of an overall plot: title, date of the
+// measurement, heads, units, the TOTAL row and five rows of the strongest lines.
+#pragma once
+
+#include "trends/spectrum_lines.h"
+#include "trends/trend_plot_geometry.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+class PictureBox;
+
+namespace TrendSpectrum {
+
+// "Settings" "CPM" is "0" (or missing): the table shows Hz, else RPM. Every drawing reads it
+// again; the hidden-mode save reads the last value to turn typed RPM back into Hz.
+bool ReadFrequencyInHz();
+bool FrequencyInHz();
+
+struct TableInput {
+    double measDate = 0;         // the measurement under the cursor
+    float total = 0;             // its overall value
+    float rangeRMS = 0;
+    QString unitName;
+    QString detectorName;
+    QString unitTextHz;
+    QString unitTextRPM;
+    int alarmUnit = 0;
+    int alarmAverage = 0;
+    bool metric = true;
+    // The stored spectrum; empty when it could not be read.
+    std::optional<StoredSpectrum> spectrum;
+    quint32 trendBack = 0xFFFFFF;
+    quint32 axisBack = 0xFFFFFF;
+    quint32 axisFont = 0;
+    quint32 cursor = 0xFF0000;
+};
+
+// Where the table stands and what its rows show, for the window's controls.
+struct TableLayout {
+    double left = 0, right = 0, column1 = 0, column2 = 0;
+    double optionTop = 0;              // top of the frequency-unit option buttons
+    bool hasRows = false;
+    std::array<double, TableRows> rowTop{};
+    std::array<RowTexts, TableRows> rows{};
+};
+
+// Places the table between the plot's top and bottom margins of a box `width` twips wide.
+TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom);
+
+// Draws the table; the box's font turns bold for its texts.
+TableLayout DrawTable(PictureBox &box, const TableInput &input, float marginTop, float marginBottom,
+                      const TextMetrics &metrics);
+
+} // namespace TrendSpectrum

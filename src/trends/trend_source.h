@@ -1,0 +1,35 @@
+// What a trend window reads of the active database: the names and ids around a direction,
+// the newest measurements of its three measures with their limits, and stored spectra.
+#pragma once
+
+#include "trends/direction_path.h"
+#include "trends/spectrum_lines.h"
+#include "trends/trend_window_state.h"
+
+#include <QString>
+#include <optional>
+
+namespace Trends {
+
+class TrendSource {
+public:
+    virtual ~TrendSource() = default;
+    // The names and ids of a direction's point, machine and plant; empty when there is no
+    // such direction.
+    virtual std::optional<DirectionPath> GetDirectionInfo(qint32 directionId) = 0;
+    // Fills the measures of `data`, reading at most its counts of rows per measure (0: all).
+    // False when neither table holds a row of the direction.
+    virtual bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) = 0;
+    // The stored spectrum of a measurement; empty when it cannot be read.
+    virtual std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) = 0;
+};
+
+// Reads through MainConnection of the globals, whatever it is at the time of the call.
+class MainConnectionTrendSource : public TrendSource {
+public:
+    std::optional<DirectionPath> GetDirectionInfo(qint32 directionId) override;
+    bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) override;
+    std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) override;
+};
+
+} // namespace Trends
