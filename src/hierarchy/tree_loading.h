@@ -1,0 +1,50 @@
+// Fills the database trees of every window level by level from the measurement database: the
+// plants when a window loads, the machines of a clicked plant, the points and directions of a
+// clicked machine; either the whole database or what one route or filter holds.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class Connection;
+class KeyedTree;
+
+namespace modDatabase {
+
+// Empties the tree and adds the root ("R", picture 1, or 2 for a route) with the plants of the
+// database (routeId 0) or of the route; selects the root and shows every plant. The root text is
+// rootText, for a route followed by " - " and routeName. When the plant query cannot be opened
+// the main connection is re-opened and the query tried again, at most three times; after that
+// the root reads "No connection to " and rootText, without plants.
+// When `connection` is MainConnection and a re-open replaced it, the caller's reference is
+// stale afterwards: take MainConnection anew.
+void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &rootText,
+                    std::int32_t routeId, const QString &routeName);
+
+// Adds the machines of a plant under its node "I<plantId>", unless plantId is 0 or the tree's
+// selected node has children already (a node is filled once).
+void FillTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plantId,
+                      std::int32_t routeId);
+
+// Adds the points of a machine under "M<machineId>" and the directions of each vibration point
+// under its point, with the same rules as FillTreeMachines. In a route only the directions
+// included in it are shown.
+void FillTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machineId,
+                    std::int32_t routeId);
+
+// Adds the directions of a point again under "S<pointId>" (after the point node was moved),
+// with the plain direction picture.
+void RefillDirectionNodes(Connection &connection, std::int32_t pointId, KeyedTree &tree);
+
+// Whether the item of a node has rows below it in the database, whatever the tree has loaded:
+// machines of a plant, points of a machine, directions of a point, measurements of a direction,
+// plants under the root. Manual-entry values of a point do not count. A key that does not parse
+// or a failed read answer true, so that a delete asks rather than goes ahead unwarned.
+bool HasLowerLevels(Connection &connection, const QString &key);
+
+// How the plant fill re-opens the main connection; tests put their own in. An empty function
+// restores the one that opens MainConnection again with its kind and connection text.
+void SetMainConnectionReopener(std::function<void()> reopen);
+
+} // namespace modDatabase

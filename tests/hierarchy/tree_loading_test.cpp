@@ -1,0 +1,245 @@
+#include "hierarchy/tree_loading.h"
+#include "hierarchy/tree_node_key.h"
+#include "hierarchy_database.h"
+#include "platform/keyed_tree.h"
+#include "platform/settings.h"
+#include "shell/globals.h"
+#include "support/recording_connection.h"
+
+using namespace modDatabase;
+
+namespace {
+
+// Two plants (stored order B before A), a machine with one point of each kind, each point with
+// a direction row, and a route that holds part of it.
+class TreeLoading : public HierarchyDatabase {
+protected:
+    void SetUp() override
+    {
+        HierarchyDatabase::SetUp();
+        plantA = plant("Plant A", 2, 2);
+        plantB = plant("Plant B", 1, 0);
+        pump = machine(plantA, "Pump", 1, 3);
+        fan = machine(plantA, "Fan's drive", 1, 1);
+        vibration = point(pump, "1A", " ", 5, 1);
+        manual = point(pump, "Oil", " 1 ", 4);
+        temperature = point(pump, "Bearing temp", "2", 3, 2);
+        speed = point(pump, "Shaft", "3", 2, 3);
+        blank = point(pump, "2A", QVariant(), 1);
+        horizontal = direction(vibration, "H", 2, 2);
+        vertical = direction(vibration, "V", 1);
+        direction(manual, "stray direction");
+    }
+
+    std::int32_t plantA = 0, plantB = 0, pump = 0, fan = 0;
+    std::int32_t vibration = 0, manual = 0, temperature = 0, speed = 0, blank = 0;
+    std::int32_t horizontal = 0, vertical = 0;
+    KeyedTree tree;
+
+    QString key(char letter, std::int32_t id) { return MakeTreeNodeKey(QLatin1Char(letter), id); }
+    int image(const QString &nodeKey) { return tree.find(nodeKey)->image; }
+    QStringList texts(const QStringList &keys)
+    {
+        QStringList out;
+        for (const QString &k : keys)
+            out << tree.find(k)->text;
+        return out;
+    }
+    void openPump()
+    {
+        FillTreePlants(*db, tree, "Demo", 0, {});
+        tree.select(key('I', plantA));
+        FillTreeMachines(*db, tree, plantA, 0);
+        tree.select(key('M', pump));
+        FillTreePoints(*db, tree, pump, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(TreeLoading, PlantsOfTheWholeDatabaseInStoredOrderUnderASelectedRoot)
+{
+    tree.add({}, "old", "left over");
+    FillTreePlants(*db, tree, "Demo", 0, {});
+    EXPECT_EQ(tree.imageList(), "ImageListTree");
+    EXPECT_EQ(tree.keys(), QStringList({"R", key('I', plantB), key('I', plantA)}));
+    EXPECT_EQ(tree.find("R")->text, "Demo");
+    EXPECT_EQ(image("R"), 1);
+    EXPECT_EQ(tree.selectedKey(), "R");
+    EXPECT_TRUE(tree.find("R")->expanded);
+    EXPECT_EQ(texts(tree.children("R")), QStringList({"Plant B", "Plant A"}));
+    // Pictures by stored alarm level: B has none set, A is at warning.
+    EXPECT_EQ(image(key('I', plantB)), 3);
+    EXPECT_EQ(image(key('I', plantA)), 42);
+}
+
+TEST_F(TreeLoading, MachinesAndPointsComeOnDemandWithPicturesByKindAndLevel)
+{
+    openPump();
+    // Same stored order: the id decides.
+    EXPECT_EQ(texts(tree.children(key('I', plantA))), QStringList({"Pump", "Fan's drive"}));
+    EXPECT_EQ(image(key('M', pump)), 44);
+    EXPECT_EQ(image(key('M', fan)), 46);
+    EXPECT_FALSE(tree.find(key('I', plantA))->expanded);
+
+    EXPECT_EQ(tree.children(key('M', pump)),
+              QStringList({key('S', blank), key('Z', speed), key('T', temperature),
+                           key('H', manual), key('S', vibration)}));
+    EXPECT_EQ(image(key('S', blank)), 5);
+    EXPECT_EQ(image(key('Z', speed)), 69);
+    EXPECT_EQ(image(key('T', temperature)), 63);
+    EXPECT_EQ(image(key('H', manual)), 53);
+    EXPECT_EQ(image(key('S', vibration)), 49);
+    // Directions only under vibration points, in stored order.
+    EXPECT_EQ(tree.children(key('S', vibration)),
+              QStringList({key('D', vertical), key('D', horizontal)}));
+    EXPECT_EQ(image(key('D', horizontal)), 51);
+    EXPECT_EQ(image(key('D', vertical)), 6);
+    EXPECT_EQ(tree.childCount(key('H', manual)), 0);
+}
+
+TEST_F(TreeLoading, AFilledNodeIsNotFilledAgainAndIdZeroDoesNothing)
+{
+    openPump();
+    const int before = tree.count();
+    machine(plantA, "Added later");
+    point(pump, "Added later");
+    tree.select(key('I', plantA));
+    FillTreeMachines(*db, tree, plantA, 0);
+    tree.select(key('M', pump));
+    FillTreePoints(*db, tree, pump, 0);
+    tree.select(key('I', plantB));
+    FillTreeMachines(*db, tree, 0, 0);
+    FillTreePoints(*db, tree, 0, 0);
+    EXPECT_EQ(tree.count(), before);
+}
+
+TEST_F(TreeLoading, WithAlarmIconsOffTheNodesKeepTheirPlainPictures)
+{
+    Settings::SaveSetting("Tavrel", "AlarmStatus", "Enable", "0");
+    openPump();
+    EXPECT_EQ(image(key('I', plantA)), 3);
+    EXPECT_EQ(image(key('M', pump)), 4);
+    EXPECT_EQ(image(key('Z', speed)), 70);
+    EXPECT_EQ(image(key('T', temperature)), 65);
+    EXPECT_EQ(image(key('D', horizontal)), 6);
+}
+
+TEST_F(TreeLoading, ARouteShowsItsOwnOrderAndLeavesOutExcludedDirections)
+{
+    const std::int32_t route = insert("Route", {{"RRName", "Weekly"}});
+    const std::int32_t rfA = insert("RPlant", {{"RRID", route}, {"PlantID", plantA},
+                                               {"RFIndex", 1}, {"RFSpBoolean", 0}});
+    const std::int32_t rmFan = insert("RMachine", {{"RFID", rfA}, {"MachineID", fan},
+                                                   {"RMIndex", 1}, {"RMSpBoolean", 1}});
+    const std::int32_t rmPump = insert("RMachine", {{"RFID", rfA}, {"MachineID", pump},
+                                                    {"RMIndex", 2}, {"RMSpBoolean", 1}});
+    Q_UNUSED(rmFan);
+    const std::int32_t rpVib = insert("RPoint", {{"RMID", rmPump}, {"PointID", vibration},
+                                                 {"RPIndex", 1}, {"RPSpBoolean", 0}});
+    insert("RPoint", {{"RMID", rmPump}, {"PointID", speed}, {"RPIndex", 2}, {"RPSpBoolean", 1}});
+    insert("RDirection", {{"RPID", rpVib}, {"DirectionID", horizontal}, {"RDIndex", 1},
+                          {"RDSpBoolean", 1}});
+    insert("RDirection", {{"RPID", rpVib}, {"DirectionID", vertical}, {"RDIndex", 2},
+                          {"RDSpBoolean", 0}});
+
+    FillTreePlants(*db, tree, "Demo", route, "Weekly");
+    EXPECT_EQ(tree.find("R")->text, "Demo - Weekly");
+    EXPECT_EQ(image("R"), 2);
+    EXPECT_EQ(tree.children("R"), QStringList({key('I', plantA)}));
+    tree.select(key('I', plantA));
+    FillTreeMachines(*db, tree, plantA, route);
+    EXPECT_EQ(texts(tree.children(key('I', plantA))), QStringList({"Fan's drive", "Pump"}));
+    tree.select(key('M', pump));
+    FillTreePoints(*db, tree, pump, route);
+    EXPECT_EQ(tree.children(key('M', pump)), QStringList({key('S', vibration), key('Z', speed)}));
+    EXPECT_EQ(texts(tree.children(key('M', pump))), QStringList({"1A", "Shaft"}));
+    EXPECT_EQ(tree.children(key('S', vibration)), QStringList({key('D', horizontal)}));
+}
+
+TEST_F(TreeLoading, AnEmptyRouteNameLeavesTheSeparator)
+{
+    const std::int32_t route = insert("Route", {{"RRName", ""}});
+    FillTreePlants(*db, tree, "Demo", route, "");
+    EXPECT_EQ(tree.keys(), QStringList({"R"}));
+    EXPECT_EQ(tree.find("R")->text, "Demo - ");
+}
+
+TEST_F(TreeLoading, AnUnreachableDatabaseIsTriedFourTimesThenShownWithoutPlants)
+{
+    RecordingConnection offline(ServerKind::MsAccess);
+    offline.failWhen("FROM PLANT", "connection lost");
+    int reopens = 0;
+    SetMainConnectionReopener([&reopens] { ++reopens; });
+    FillTreePlants(offline, tree, "Demo", 0, {});
+    SetMainConnectionReopener({});
+
+    EXPECT_EQ(reopens, 3);
+    EXPECT_EQ(offline.statementTexts().filter("FROM PLANT").size(), 4);
+    EXPECT_EQ(tree.keys(), QStringList({"R"}));
+    EXPECT_EQ(tree.find("R")->text, "No connection to Demo");
+    EXPECT_EQ(tree.selectedKey(), "R");
+}
+
+TEST_F(TreeLoading, TheRetryReopensTheMainConnectionAndGoesOnWithTheNewOne)
+{
+    // The main connection is this database's file; a reopen makes a new connection object.
+    QString error;
+    globals().MainConnection = SqlConnection::openSqlite(db->connectionText(), &error);
+    ASSERT_TRUE(globals().MainConnection);
+    globals().MainConnection->close();
+    FillTreePlants(*globals().MainConnection, tree, "Demo", 0, {});
+    ASSERT_TRUE(globals().MainConnection->isOpen());
+    EXPECT_EQ(tree.find("R")->text, "Demo");
+    EXPECT_EQ(tree.childCount("R"), 2);
+}
+
+TEST_F(TreeLoading, StatementsReachTheEngineAdaptedToItsDialect)
+{
+    RecordingConnection oracle(ServerKind::Oracle, "DRIVER={Microsoft ODBC for Oracle}");
+    Settings::SaveSetting("Tavrel", "AlarmStatus", "Enable", "0");
+    FillTreePlants(oracle, tree, "Demo", 7, "Weekly");
+    ASSERT_EQ(oracle.statementTexts().size(), 1);
+    EXPECT_EQ(oracle.statementTexts().at(0),
+              " SELECT PLANT.PLANTID, PLANT.NAME, PLANT.FLAGALARM     FROM PLANT,RPLANT  WHERE "
+              "PLANT.PLANTID = RPLANT.PLANTID  AND  RPLANT.RRID=7 ORDER BY RPLANT.RFINDEX, "
+              "RPLANT.RFID");
+}
+
+TEST_F(TreeLoading, RefillAddsTheDirectionsOfAVibrationPointOnly)
+{
+    tree.add({}, "R", "Demo");
+    tree.add("R", key('S', vibration), "1A", 49);
+    tree.add("R", key('H', manual), "Oil", 53);
+    RefillDirectionNodes(*db, vibration, tree);
+    RefillDirectionNodes(*db, manual, tree);
+    EXPECT_EQ(tree.children(key('S', vibration)),
+              QStringList({key('D', vertical), key('D', horizontal)}));
+    EXPECT_EQ(image(key('D', horizontal)), 6);
+    EXPECT_EQ(tree.childCount(key('H', manual)), 0);
+    RefillDirectionNodes(*db, vibration, tree);   // the keys are taken: nothing more
+    EXPECT_EQ(tree.childCount(key('S', vibration)), 2);
+}
+
+TEST_F(TreeLoading, LowerLevelsAreToldByTheDatabaseNotByTheLoadedNodes)
+{
+    const std::int32_t emptyPlant = plant("Empty");
+    const std::int32_t emptyMachine = machine(plantA, "Empty");
+    insert("EnvelopeData", {{"DirectionID", vertical}, {"MeasDate", 45000.5}});
+    insert("MEData", {{"PointID", temperature}, {"MeasDate", 45000.5}, {"MEValue", 40}});
+    const QPair<QString, bool> cases[] = {
+        {"R", true},
+        {key('I', plantA), true},
+        {key('I', emptyPlant), false},
+        {key('M', pump), true},
+        {key('M', emptyMachine), false},
+        {key('S', vibration), true},
+        {key('T', temperature), false},   // stored values are no lower level
+        {key('D', vertical), true},
+        {key('D', horizontal), false},
+        {"D1 OR 1=1", true},
+        {"", true},
+    };
+    for (const auto &[nodeKey, expected] : cases)
+        EXPECT_EQ(HasLowerLevels(*db, nodeKey), expected) << nodeKey.toStdString();
+}
