@@ -1,5 +1,7 @@
 #include "hierarchy/database_edit_levels.h"
 
+#include "hierarchy/tree_node_key.h"
+
 namespace DatabaseEdit {
 
 namespace {
@@ -13,21 +15,6 @@ constexpr int ManualEntryPicture = 53;
 constexpr int TemperaturePicture = 65;
 constexpr int SpeedPicture = 70;
 constexpr int ListShowPicture = 25;
-
-bool isDecimalId(const QString &digits, std::int32_t &id)
-{
-    if (digits.isEmpty())
-        return false;
-    for (const QChar c : digits)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    bool ok = false;
-    const int value = digits.toInt(&ok);
-    if (!ok)
-        return false;
-    id = value;
-    return true;
-}
 
 ButtonState on(int picture)
 {
@@ -43,27 +30,24 @@ ButtonState off(int picture)
 
 NodeKey parseNodeKey(const QString &key)
 {
-    if (key.isEmpty())
+    const std::optional<modDatabase::TreeNodeKey> parsed = modDatabase::ParseTreeNodeKey(key);
+    if (!parsed)
         return {};
-    const QChar letter = key.at(0);
-    if (letter == QLatin1Char('R'))
+    switch (parsed->letter.unicode()) {
+    case 'R':
         return {Level::Root, 0};
-    std::int32_t id = 0;
-    if (!isDecimalId(key.mid(1), id))
-        return {};
-    switch (letter.unicode()) {
     case 'I':
-        return {Level::Plant, id};
+        return {Level::Plant, parsed->id};
     case 'M':
-        return {Level::Machine, id};
+        return {Level::Machine, parsed->id};
     case 'S':
-        return {Level::VibrationPoint, id};
+        return {Level::VibrationPoint, parsed->id};
     case 'H':
     case 'T':
     case 'Z':
-        return {Level::ValuePoint, id};
+        return {Level::ValuePoint, parsed->id};
     case 'D':
-        return {Level::Direction, id};
+        return {Level::Direction, parsed->id};
     default:
         return {};
     }
