@@ -198,3 +198,39 @@ TEST_F(DatabaseEditTest, NothingIsAddedUnderADirectionOrAValuePoint)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Direction"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Point"), 2);
 }
+
+TEST_F(DatabaseEditTest, MeasurementsCountAsLowerLevelsOfADirectionButValuesNotOfAPoint)
+{
+    insert("INSERT INTO Data (DirectionID, PointID, MeasDate) VALUES (?, ?, 45000.5)",
+           {directionH, point1A});
+    insert("INSERT INTO MEData (PointID, MeasDate, MEValue) VALUES (?, 45000.5, 3)", {oil});
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+
+    click(key('D', directionH));
+    expectDeleteQuestion("H", MsgResult::Yes);
+    expectLowerLevelQuestions(MsgResult::Yes, MsgResult::No);
+    editor->cmdDelete_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Direction"), 1);
+    EXPECT_EQ(tree().selectedKey(), key('D', directionH));
+
+    click(key('T', oil));
+    expectDeleteQuestion("Oil", MsgResult::Yes);
+    editor->cmdDelete_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE PointID = ?", {oil}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MEData"), 0);
+    EXPECT_FALSE(tree().contains(key('T', oil)));
+    EXPECT_EQ(tree().selectedKey(), key('M', fan1));
+}
+
+TEST_F(DatabaseEditTest, TheRootIsNeverDeleted)
+{
+    open();
+    click("R");
+    expectDeleteQuestion("Demo", MsgResult::Yes);
+    expectLowerLevelQuestions(MsgResult::Yes, MsgResult::Yes);
+    editor->cmdDelete_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Plant"), 2);
+    EXPECT_TRUE(tree().contains("R"));
+}
