@@ -85,3 +85,18 @@ TEST(MachineNoteSql, TheNoteColumnIsNamedWithoutBracketsForOracle)
     EXPECT_FALSE(update.sql.contains('[')) << update.sql.toStdString();
     EXPECT_EQ(update.params, QVariantList({"x", 7})) << "the note is a bound value";
 }
+
+TEST(MachineNoteSql, TheNoteIsReadWithTheJoinOracleTakes)
+{
+    RecordingConnection oracle(ServerKind::Oracle);
+    QString machine;
+    QString plant;
+    GetMachineNote(oracle, 7, machine, plant);
+    const auto sent = oracle.statements();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].sql,
+              QStringLiteral("SELECT  MACHINE.NOTE, PLANT.NAME AS PLANTNAME, MACHINE.NAME AS "
+                             "MACHINENAME    FROM PLANT,MACHINE  WHERE PLANT.PLANTID = "
+                             "MACHINE.PLANTID  AND  MACHINE.MACHINEID = ?"));
+    EXPECT_EQ(sent[0].params, QVariantList({7}));
+}
