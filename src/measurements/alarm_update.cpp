@@ -55,6 +55,16 @@ bool clearLevels(Connection &connection)
     });
 }
 
+// An update yields to the event loop, where the command could be clicked again.
+bool updateRunning = false;
+
+struct RunningUpdate {
+    RunningUpdate() { updateRunning = true; }
+    ~RunningUpdate() { updateRunning = false; }
+    RunningUpdate(const RunningUpdate &) = delete;
+    RunningUpdate &operator=(const RunningUpdate &) = delete;
+};
+
 // Hides the progress display however the update ends.
 struct ProgressShown {
     ProgressShown() { ShowDatabaseProgress(true); }
@@ -72,6 +82,9 @@ void SetManualEntryAlarmJudge(PointAlarmJudge judge)
 
 bool UpdateAllAlarmStatus(Connection &connection)
 {
+    if (updateRunning)
+        return false;
+    RunningUpdate running;
     const QString progressText =
         ModShare::TranslateMessage(QStringLiteral("Upgrading database alarms status"), 401);
     MainConnectionBusyScope connectionBusy;
@@ -135,6 +148,8 @@ namespace modONLINE {
 
 void ConfirmAlarmStatusUpdate(CommandBar &bar, Connection *connection)
 {
+    if (modDatabase::updateRunning)
+        return;
     const QString title = ModShare::TranslateMessage(QStringLiteral("Update alarm status"), 32);
     const CommandTool *refresh = bar.tool(QStringLiteral("butARefresh"));
     if (refresh && refresh->checked()) {

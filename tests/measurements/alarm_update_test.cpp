@@ -214,3 +214,21 @@ TEST_F(AlarmUpdate, AFailureOfTheClearingIsReportedAndMarksAgain)
     EXPECT_EQ(record()->LastUpdate, stamp);
     EXPECT_EQ(progress.shows, QStringList({"show", "hide"}));
 }
+
+TEST_F(AlarmUpdate, AClickWhileTheUpdateRunsIsIgnored)
+{
+    directionAt(pointId, 5);
+    modONLINE::SetAlarmStatusMustUpdate(*db);
+    int nested = 0;
+    progress.onDraw = [&](int) {
+        ++nested;
+        confirm();
+        EXPECT_FALSE(modDatabase::UpdateAllAlarmStatus(*db));
+    };
+    ScopedPrompter prompts;
+    prompts.expectMessage(Question, MsgButtons::YesNo, MsgIcon::Question, 1, MsgResult::Yes, Title);
+    confirm();
+    EXPECT_EQ(nested, 2);
+    EXPECT_FALSE(record()->FlagMustUpdate);
+    EXPECT_TRUE(pressed());
+}

@@ -224,3 +224,43 @@ TEST(DateWindow, BoundsAreWrittenWithAPointInAnyLocale)
     EXPECT_EQ(DateWindowCondition("TransDate", 0),
               " TransDate >= -0.0000000001 AND TransDate <=0.0000000001 ");
 }
+
+TEST_F(MeasurementStorage, EveryFieldOfTheRecordLandsInItsColumn)
+{
+    MeasurementRecord r = measured(45000.123456789, 3.5f);
+    r.TransDate = 45001.987654321;
+    r.AverageCode = 51;
+    r.MeasSpeed = 1480;
+    r.BC = 0.75f;
+    r.ValuePeakMaxV = 2.25f;
+    r.FreqPeakMaxV = 24.5f;
+    r.TotalPeakD = 0.02f;
+    r.TotalPeakV = 5;
+    r.TotalPeakA = 0.3f;
+    r.Sensitivity = 100;
+    r.Unit = "mV";
+    r.UnitCode = 9;
+    ASSERT_TRUE(SaveSpectrumRecord(*db, directionId, r));
+    const auto rows = db->query("SELECT * FROM Data");
+    ASSERT_TRUE(rows && rows->size() == 1);
+    const auto at = [&](const char *column) { return rows->value(0, column); };
+    EXPECT_EQ(at("DirectionID").toInt(), directionId);
+    EXPECT_DOUBLE_EQ(at("MeasDate").toDouble(), 45000.123456789);
+    EXPECT_DOUBLE_EQ(at("TransDate").toDouble(), 45001.987654321);
+    EXPECT_EQ(at("AverageCode").toInt(), 51);
+    EXPECT_EQ(at("UnitCode").toInt(), 9);
+    EXPECT_EQ(at("NoLines").toInt(), 3);
+    const struct {
+        const char *column;
+        float value;
+    } singles[] = {{"MeasSpeed", 1480}, {"BC", 0.75f},       {"BandWidth", 1},
+                   {"ValuePeakMaxV", 2.25f}, {"FreqPeakMaxV", 24.5f}, {"TotalRMSD", 0.01f},
+                   {"TotalRMSV", 3.5f},  {"TotalRMSA", 0.2f}, {"TotalPeakD", 0.02f},
+                   {"TotalPeakV", 5},    {"TotalPeakA", 0.3f}, {"Sensitivity", 100}};
+    for (const auto &s : singles)
+        EXPECT_FLOAT_EQ(at(s.column).toFloat(), s.value) << s.column;
+    EXPECT_EQ(at("SpecData").toByteArray(), SpectrumImage({1.5f, 2.5f, 0.25f}));
+    EXPECT_EQ(at("Unit").toString(), "mV");
+    EXPECT_EQ(at("FlagByte").toInt(), 0);
+    EXPECT_EQ(at("BaseLine").toInt(), 0);
+}
