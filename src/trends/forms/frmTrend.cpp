@@ -126,6 +126,8 @@ void frmTrend::buildControls()
     for (int i = 0; i < 2; ++i) {
         Option1[size_t(i)] = new QRadioButton(picTrend);
         Option1[size_t(i)]->setGeometry(Twips::toPixels(0, 0, 1695, 255));
+        // The arrow keys move the cursor even while an option button has the focus.
+        Option1[size_t(i)]->installEventFilter(this);
         connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 Option1_Click(i);
@@ -248,30 +250,34 @@ void frmTrend::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void frmTrend::keyPressEvent(QKeyEvent *event)
+bool frmTrend::previewKey(QKeyEvent *event)
 {
     const int key = event->key();
-    if ((key == Qt::Key_Left || key == Qt::Key_Right) && typeGrafic >= 1 && typeGrafic <= 3) {
-        qint32 *index = state.measure(typeGrafic).cursorIndex;
+    if ((key != Qt::Key_Left && key != Qt::Key_Right) || typeGrafic < 1 || typeGrafic > 3)
+        return false;
+    qint32 *index = state.measure(typeGrafic).cursorIndex;
+    if (event->type() == QEvent::KeyPress) {
         *index += key == Qt::Key_Left ? -1 : 1;
         PutCursor(*index);
-        return;
+    } else if (!event->isAutoRepeat()) {
+        // The other windows and the notes follow once, when the key is let go.
+        PutCursor(*index);
+        SincroTrends();
+        Refresh_Notepad();
     }
-    QWidget::keyPressEvent(event);
+    return true;
+}
+
+void frmTrend::keyPressEvent(QKeyEvent *event)
+{
+    if (!previewKey(event))
+        QWidget::keyPressEvent(event);
 }
 
 void frmTrend::keyReleaseEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    if ((key == Qt::Key_Left || key == Qt::Key_Right) && typeGrafic >= 1 && typeGrafic <= 3) {
-        if (event->isAutoRepeat())
-            return;
-        PutCursor(*state.measure(typeGrafic).cursorIndex);
-        SincroTrends();
-        Refresh_Notepad();
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
+    if (!previewKey(event))
+        QWidget::keyReleaseEvent(event);
 }
 
 void frmTrend::closeEvent(QCloseEvent *event)

@@ -19,6 +19,7 @@ class PictureBox;
 class PictureBoxWidget;
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
@@ -165,6 +166,9 @@ private:
     void Form_Load();
     bool Form_Unload();
     void buildControls();
+    // The Left and Right arrows move the cursor of the measure shown, whichever control has
+    // the focus; true when the key was one of them.
+    bool previewKey(QKeyEvent *event);
     void setToolbarEnabled(bool enabled);
     void showHiddenModeControls(bool shown);
     void setNotepadToolEnabled(bool enabled);

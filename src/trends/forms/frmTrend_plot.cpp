@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QToolBar>
@@ -129,6 +130,9 @@ void frmTrend::layoutMarkers(const TrendPlot::PlotResult &result)
 
 bool frmTrend::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (isKey && (watched == Option1[0] || watched == Option1[1]) && previewKey(static_cast<QKeyEvent *>(event)))
+        return true;
     auto *marker = qobject_cast<QLabel *>(watched);
     if (marker && lblRMSVal.contains(marker) && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);

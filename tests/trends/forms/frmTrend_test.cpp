@@ -177,6 +177,12 @@ TEST_F(TrendWindowTest, ArrowKeysMoveTheCursorWithinTheMeasurements)
     for (int i = 0; i < 5; ++i)
         key(*w, QEvent::KeyPress, Qt::Key_Right, true);
     EXPECT_EQ(w->trendState().CursorIndexRMS, 3);
+    // The window sees the arrows before an option button that has the focus.
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(w->frequencyOption(1), &left);
+    EXPECT_EQ(w->trendState().CursorIndexRMS, 2);
+    EXPECT_TRUE(w->frequencyOption(1)->isChecked());
+    key(*w, QEvent::KeyPress, Qt::Key_Right);
     // Another measure value: the keys do nothing.
     w->setTypeGrafic(4);
     key(*w, QEvent::KeyPress, Qt::Key_Left);

@@ -1,0 +1,93 @@
+#include "trends/forms/frmTrend.h"
+
+#include "fake_trend_source.h"
+#include "platform/command_bar.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/main_commands.h"
+#include "shell/globals.h"
+#include "support/scripted_prompter.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Trend windows in the main window's child area, with its command bar.
+class TrendInMainWindow : public testing::Test {
+protected:
+    ScopedPrompter prompts;
+    std::unique_ptr<frmMain> window;
+    std::shared_ptr<FakeTrendSource> source = std::make_shared<FakeTrendSource>();
+
+    void SetUp() override
+    {
+        window = std::make_unique<frmMain>();
+        MainForm = window.get();
+        InstallMainCommands(*window);
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1200, 900);
+        window->show();
+        source->addOverall({1, 2, 3});
+    }
+
+    void TearDown() override
+    {
+        for (QMdiSubWindow *sub : window->MDIClient()->subWindowList())
+            if (auto *trend = dynamic_cast<frmTrend *>(sub->widget()))
+                trend->setIsQuickView(false);
+        window->MDIClient()->closeAllSubWindows();
+        MainForm = nullptr;
+    }
+
+    frmTrend *open()
+    {
+        auto *trend = new frmTrend(nullptr, source);
+        QMdiSubWindow *sub = window->MDIClient()->addSubWindow(trend);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        trend->DirectionID = 7;
+        trend->RefreshTREND();
+        sub->show();
+        return trend;
+    }
+
+    CommandTool &tool(const char *name) { return *window->ABar2().tool(QString::fromLatin1(name)); }
+};
+
+TEST_F(TrendInMainWindow, SizedInTheChildArea)
+{
+    const QSize area = window->MDIClient()->viewport()->size();
+    frmTrend *trend = new frmTrend(nullptr, source);
+    EXPECT_EQ(trend->width(), int(0.48 * area.width()));
+    EXPECT_EQ(trend->height(), area.height() / 3);
+    delete trend;
+}
+
+TEST_F(TrendInMainWindow, NotesToolFollowsTheLoadedTrend)
+{
+    frmTrend *trend = open();
+    EXPECT_TRUE(tool("butNotepad").enabled());
+    trend->DirectionID = 0;
+    trend->RefreshTREND();
+    EXPECT_FALSE(tool("butNotepad").enabled());
+    trend->DirectionID = 7;
+    trend->RefreshTREND();
+    EXPECT_TRUE(tool("butNotepad").enabled());
+    // Closing the last trend window disables it.
+    trend->close();
+    EXPECT_FALSE(tool("butNotepad").enabled());
+}
+
+TEST_F(TrendInMainWindow, TrendMenuActsOnTheActiveWindow)
+{
+    frmTrend *first = open();
+    frmTrend *second = open();
+    window->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(second->parentWidget()));
+    window->ABar2_ToolClick(QStringLiteral("butTAlarmLimits"));
+    // Alarm zones switch in every trend window, taking the opposite of the active one.
+    EXPECT_FALSE(first->ShowAlarm());
+    EXPECT_FALSE(second->ShowAlarm());
+}
+
+} // namespace
