@@ -67,6 +67,7 @@ void frmDatabaseEdit::showMachinePanel(const QString &machineText)
 {
     Label4->setText(ModShare::TranslateMessage(QStringLiteral("Picture size"), 126)
                     + QLatin1Char(':'));
+    fitLabel4();
     lblMachineName->setText(machineText);
     Connection *connection = globals().MainConnection.get();
     QString machineName;

@@ -117,6 +117,8 @@ void frmDatabaseEdit::buildControls()
 
     Frame3 = made(new QFrame(this), "Frame3", {4080, 60, 3975, 3495});
     Frame3->setFrameShape(QFrame::StyledPanel);
+    // Opaque, so that the label behind the frames shows only where both are hidden.
+    Frame3->setAutoFillBackground(true);
     lblMachineName = made(new QLabel(Frame3), "lblMachineName", {120, 180, 3795, 315});
     lblMachineName->setFrameShape(QFrame::Box);
     lblMachineName->setTextFormat(Qt::PlainText);
@@ -147,6 +149,7 @@ void frmDatabaseEdit::buildControls()
 
     Frame1 = made(new QFrame(this), "Frame1", {8280, 1860, 3975, 2775});
     Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1->setAutoFillBackground(true);
     lvListView = made(new QTreeWidget(Frame1), "lvListView", {60, 180, 3855, 2535});
     lvListView->setRootIsDecorated(false);
     lvListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -235,6 +238,14 @@ void frmDatabaseEdit::setCaptions()
     cmdSetRoute->setText(msg("Route settings", 104));
     cmdCopyFromTempl->setText(msg("Copy from template", 99));
     cmdCopyToTempl->setText(msg("Copy as template", 98));
+    // Sized to their translated texts.
+    Label1->adjustSize();
+    fitLabel4();
+}
+
+void frmDatabaseEdit::fitLabel4()
+{
+    Label4->resize(std::max(Label4->width(), Label4->sizeHint().width()), Label4->height());
 }
 
 QWidget *frmDatabaseEdit::frame()
@@ -382,6 +393,7 @@ void frmDatabaseEdit::Form_Resize()
         if (*place)
             widget->setGeometry(pixels(**place));
     StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
+    fitLabel4();
     if (r.refitPicture)
         RePaint_Image1();
 }

@@ -157,6 +157,7 @@ protected:
 private:
     void buildControls();
     void setCaptions();
+    void fitLabel4();
     void placeWindow();
     void Form_Unload();
     QWidget *frame();

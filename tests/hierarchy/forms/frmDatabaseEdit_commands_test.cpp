@@ -234,3 +234,13 @@ TEST_F(DatabaseEditTest, TheRootIsNeverDeleted)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Plant"), 2);
     EXPECT_TRUE(tree().contains("R"));
 }
+
+TEST_F(DatabaseEditTest, ACancelledAddAddsNothing)
+{
+    open();
+    click("R");
+    whenModalShown<frmEditItem>([](frmEditItem &dialog) { dialog.Command2->click(); });
+    editor->cmdAdd_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Plant"), 2);
+    EXPECT_EQ(tree().childCount("R"), 2);
+}

@@ -231,3 +231,19 @@ TEST_F(DatabaseEditTest, TheTreePopupEnablesItsItemsByLevel)
     main->ABar2_ToolClick(QStringLiteral("butTVDelete"));
     EXPECT_EQ(tree().selectedKey(), key('I', mill));
 }
+
+TEST_F(DatabaseEditTest, TheNoteBelongsToTheMachineOfAPointOrDirection)
+{
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    click(key('S', point1A));
+    click(key('D', directionH));
+    editor->Text1_GotFocus();
+    editor->Text1->setText(QStringLiteral("Checked"));
+    editor->Text1_LostFocus();
+    EXPECT_EQ(db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan1}).toString(),
+              QStringLiteral("Checked"));
+    EXPECT_EQ(db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan2}).toString(),
+              QStringLiteral(" "));
+}
