@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>

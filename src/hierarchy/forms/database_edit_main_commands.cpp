@@ -1,5 +1,6 @@
 #include "hierarchy/forms/database_edit_main_commands.h"
 
+#include "hierarchy/forms/frmAlarmSetting.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "shell/forms/frmMain.h"
 
@@ -23,6 +24,7 @@ const std::pair<const char *, Member> EditorMembers[] = {
 
 void InstallDatabaseEditCommands(frmMain &window)
 {
+    frmAlarmSetting::InstallInDatabaseEditor();
     QPointer<frmMain> main(&window);
     window.setCommandHandler(QStringLiteral("frmMain.ShowDatabaseEdit"), [main](const QString &) {
         if (main)

@@ -4,6 +4,7 @@
 #include "hierarchy/alarm_limit_fields.h"
 #include "hierarchy/alarm_limits_save.h"
 #include "hierarchy/direction_info.h"
+#include "hierarchy/forms/frmDatabaseEdit.h"
 #include "measurements/alarm_band_refresh.h"
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -60,8 +62,6 @@ Connection *mainConnection()
 frmAlarmSetting::frmAlarmSetting(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmAlarmSetting"));
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
     buildControls();
     Forms::add(this, QStringLiteral("frmAlarmSetting"));
 
@@ -306,7 +306,32 @@ void frmAlarmSetting::relabelOverallUnits()
 
 void frmAlarmSetting::cmdOK_Click() { SaveControls(false); }
 
-void frmAlarmSetting::cmdCancel_Click() { close(); }
+void frmAlarmSetting::cmdCancel_Click()
+{
+    // In the main window the frame closes, and with it the panel.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void frmAlarmSetting::changeEvent(QEvent *event)
+{
+    // A child window with a fixed border and no minimise or maximise button.
+    if (event->type() == QEvent::ParentChange) {
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                                  | Qt::MSWindowsFixedSizeDialogHint);
+            frame->setWindowTitle(windowTitle());
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void frmAlarmSetting::InstallInDatabaseEditor()
+{
+    frmDatabaseEdit::panelFactories().alarmLimits = [] { return new frmAlarmSetting; };
+}
 
 void frmAlarmSetting::closeEvent(QCloseEvent *event)
 {

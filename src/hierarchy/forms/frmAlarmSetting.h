@@ -1,6 +1,7 @@
 // The alarm-limit panel: the overall, bearing-condition and envelope limits of one direction.
 #pragma once
 
+#include "hierarchy/forms/setting_panel.h"
 #include "measurements/direction_settings.h"
 
 #include <QWidget>
@@ -16,7 +17,7 @@ class QStatusBar;
 // One panel for the whole program, an MDI child that its openers place. Openers set
 // DirectionID, call UpdateControls and show it. Pending edits are stored when the panel moves
 // to another direction, on Save and when it closes; they are dropped only by UpdateControls.
-class frmAlarmSetting : public QWidget {
+class frmAlarmSetting : public QWidget, public SettingPanel {
     Q_OBJECT
 public:
     explicit frmAlarmSetting(QWidget *parent = nullptr);
@@ -29,10 +30,16 @@ public:
 
     // Reads the unit system, the lists, the path and the limits of the held direction anew and
     // counts the panel as unchanged.
-    void UpdateControls();
+    void UpdateControls() override;
     // Stores the shown limits for the held direction, or every direction of its machine, when
     // something was changed; marks and refreshes the alarm status.
     void SaveControls(bool wholeMachine);
+
+    // The panel as the database editor opens it beside itself.
+    QWidget *panelWindow() override { return this; }
+    void setItemId(std::int32_t id) override { setDirectionID(id); }
+    // Makes the database editor open this panel for its alarm command.
+    static void InstallInDatabaseEditor();
 
     bool isChanged() const { return changed; }
     bool isImperial() const { return imperial; }
@@ -63,6 +70,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();

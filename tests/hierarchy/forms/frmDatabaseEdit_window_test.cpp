@@ -113,8 +113,8 @@ TEST_F(DatabaseEditTest, AMachineShowsItsPanelWithNoteAndPictureSize)
     EXPECT_FALSE(editor->Frame3->isVisibleTo(editor));
     EXPECT_EQ(editor->Frame1->pos(), editor->Frame3->pos());
     EXPECT_EQ(editor->SelectedMachineID, fan1);
-    // Without the alarm and route panels their buttons do not pretend to work.
-    EXPECT_FALSE(editor->cmdSetAlarm->isEnabled());
+    // The alarm panel is there; without the route panel its button does not pretend to work.
+    EXPECT_TRUE(editor->cmdSetAlarm->isEnabled());
     EXPECT_FALSE(editor->cmdSetRoute->isEnabled());
 
     click("R");

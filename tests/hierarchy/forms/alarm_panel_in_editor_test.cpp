@@ -1,0 +1,49 @@
+// The real alarm-limit panel opened by the database editor in the main window.
+#include "database_edit_fixture.h"
+#include "hierarchy/forms/frmAlarmSetting.h"
+#include "platform/forms_registry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+class AlarmPanelInEditor : public DatabaseEditTest {
+protected:
+    frmAlarmSetting *panel()
+    {
+        const QList<QObject *> panels = Forms::byName(QStringLiteral("frmAlarmSetting"));
+        return panels.isEmpty() ? nullptr : qobject_cast<frmAlarmSetting *>(panels.first());
+    }
+};
+
+} // namespace
+
+TEST_F(AlarmPanelInEditor, TheAlarmCommandShowsTheDirectionsLimitsAndClosingStoresEdits)
+{
+    db->exec(QStringLiteral("UPDATE Direction SET OverallW = 3.5 WHERE DirectionID = ?"), {directionH});
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    click(key('D', directionH));
+    ASSERT_TRUE(editor->cmdSetAlarm->isEnabled());
+    editor->cmdSetAlarm_Click();
+
+    frmAlarmSetting *shown = panel();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->DirectionID(), directionH);
+    EXPECT_EQ(shown->txtWarning->text(), QStringLiteral("3.50"));
+    EXPECT_EQ(shown->StatusBar1->currentMessage(), QStringLiteral("Mill\\Fan 1\\1A\\H"));
+    auto *frame = qobject_cast<QMdiSubWindow *>(shown->parentWidget());
+    ASSERT_TRUE(frame) << "a child window of the main window";
+    EXPECT_FALSE(frame->isHidden());
+    EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+
+    shown->txtDanger->setText(QStringLiteral("7"));
+    shown->cmdCancel_Click();
+    EXPECT_FLOAT_EQ(db->scalar(QStringLiteral("SELECT OverallD FROM Direction WHERE DirectionID = ?"),
+                               {directionH})
+                        .toFloat(),
+                    7.0f);
+}
