@@ -1,6 +1,7 @@
 // The trend reads of a trend window on the active database.
 #include "trends/trend_source.h"
 
+#include "hierarchy/direction_info.h"
 #include "measurements/measurement_storage.h"
 #include "shell/globals.h"
 
@@ -21,7 +22,18 @@ std::optional<DirectionPath> MainConnectionTrendSource::GetDirectionInfo(qint32 
     Connection *connection = mainConnection();
     if (!connection)
         return std::nullopt;
-    return ReadDirectionPath(*connection, directionId);
+    const auto info = modDatabase::GetDirectionInfo(*connection, directionId);
+    if (!info)
+        return std::nullopt;
+    DirectionPath path;
+    path.NamePlant = info->plantName;
+    path.NameMachine = info->machineName;
+    path.NamePoint = info->pointName;
+    path.NameDirection = info->directionName;
+    path.PlantID = info->plantId;
+    path.MachineID = info->machineId;
+    path.PointID = info->pointId;
+    return path;
 }
 
 bool MainConnectionTrendSource::ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data)
