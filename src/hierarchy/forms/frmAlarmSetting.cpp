@@ -5,6 +5,9 @@
 #include "hierarchy/alarm_limits_save.h"
 #include "hierarchy/direction_info.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/tree_node_key.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/keyed_tree.h"
 #include "measurements/alarm_band_refresh.h"
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
@@ -287,6 +290,20 @@ void frmAlarmSetting::SaveControls(bool wholeMachine)
     }
     if (MainForm)
         modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+    refreshEditorList();
+}
+
+void frmAlarmSetting::refreshEditorList()
+{
+    // The editor's list shows the alarm pictures of the direction selected there, which need
+    // not be the one just saved.
+    frmDatabaseEdit *editor = frmDatabaseEdit::loaded();
+    const auto &fill = frmDatabaseEdit::extensions().fillMeasurementList;
+    if (!editor || !fill)
+        return;
+    const auto node = modDatabase::ParseTreeNodeKey(editor->tvTreeView->tree().selectedKey());
+    if (node && node->letter == QLatin1Char('D'))
+        fill(*editor, node->id);
 }
 
 void frmAlarmSetting::markChanged()

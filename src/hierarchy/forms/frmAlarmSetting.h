@@ -82,6 +82,7 @@ private:
     void showValues(const DirectionSettings &values);
     void takeValues(DirectionSettings &into) const;
     void readUnitSystem();
+    void refreshEditorList();
 
     qint32 directionId = 0;
     DirectionSettings settings;

@@ -6,11 +6,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <vector>
 
 namespace {
 
 class AlarmPanelInEditor : public DatabaseEditTest {
 protected:
+    void TearDown() override
+    {
+        DatabaseEditTest::TearDown();
+        frmDatabaseEdit::extensions() = {};
+    }
+
     frmAlarmSetting *panel()
     {
         const QList<QObject *> panels = Forms::byName(QStringLiteral("frmAlarmSetting"));
@@ -46,4 +53,32 @@ TEST_F(AlarmPanelInEditor, TheAlarmCommandShowsTheDirectionsLimitsAndClosingStor
                                {directionH})
                         .toFloat(),
                     7.0f);
+}
+
+TEST_F(AlarmPanelInEditor, ASaveRefillsTheEditorsListOnlyForASelectedDirection)
+{
+    std::vector<std::int32_t> refilled;
+    frmDatabaseEdit::extensions().fillMeasurementList = [&refilled](frmDatabaseEdit &,
+                                                                    std::int32_t direction) {
+        refilled.push_back(direction);
+    };
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    click(key('D', directionH));
+    editor->cmdSetAlarm_Click();
+    refilled.clear();
+
+    frmAlarmSetting *shown = panel();
+    ASSERT_TRUE(shown);
+    shown->txtWarning->setText(QStringLiteral("1"));
+    shown->cmdOK_Click();
+    EXPECT_EQ(refilled, std::vector<std::int32_t>{directionH});
+
+    // With a machine selected in the editor the list is not the direction's.
+    refilled.clear();
+    click(key('M', fan1));
+    shown->txtWarning->setText(QStringLiteral("2"));
+    shown->cmdOK_Click();
+    EXPECT_TRUE(refilled.empty());
 }
