@@ -2,9 +2,8 @@
 // machine, for the tests of the machine's note and picture.
 #pragma once
 
-#include "database/schema/database_file_builder.h"
-#include "database/schema/schema_description.h"
 #include "platform/sql_connection.h"
+#include "support/measurement_database.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +16,9 @@ protected:
 
     void SetUp() override
     {
-        const QString path = TestEnvironment::programFolder() + QStringLiteral("/Machines.lv3");
-        QString error;
-        ASSERT_TRUE(Schema::buildDatabaseFile(path, Schema::measurementTables(), &error))
-            << error.toStdString();
-        db = SqlConnection::openSqlite(path, &error);
-        ASSERT_TRUE(db) << error.toStdString();
+        db = MeasurementDatabase::create(TestEnvironment::programFolder()
+                                         + QStringLiteral("/Machines.lv3"));
+        ASSERT_TRUE(db);
         ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Plant (Name) VALUES (?)"), {"Mill"}));
         const int plantId = db->lastInsertId().toInt();
         ASSERT_TRUE(db->exec(

@@ -2,9 +2,8 @@
 // with short ways to lay out a hierarchy and routes and to read rows back.
 #pragma once
 
-#include "database/connection/schema_upgrade_sqlite.h"
-#include "database/schema/database_file_builder.h"
 #include "platform/sql_connection.h"
+#include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 
@@ -19,15 +18,10 @@ protected:
 
     void SetUp() override
     {
-        const QString path = TestEnvironment::programFolder() + QStringLiteral("/hierarchy.lv3");
-        db.reset();
-        QFile::remove(path);   // a test may lay the database anew
-        QString error;
-        ASSERT_TRUE(Schema::buildDatabaseFile(path, Schema::measurementTables(), &error))
-            << error.toStdString();
-        ASSERT_TRUE(SchemaUpgrade::upgradeSqliteFile(path, &error)) << error.toStdString();
-        db = SqlConnection::openSqlite(path, &error);
-        ASSERT_TRUE(db) << error.toStdString();
+        db.reset();   // a test may lay the database anew
+        db = MeasurementDatabase::create(TestEnvironment::programFolder()
+                                         + QStringLiteral("/hierarchy.lv3"));
+        ASSERT_TRUE(db);
     }
 
     using Values = QVector<QPair<QString, QVariant>>;

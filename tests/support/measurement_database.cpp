@@ -32,7 +32,7 @@ QString blankFile()
 
 } // namespace
 
-std::unique_ptr<Connection> create(const QString &path)
+std::unique_ptr<SqlConnection> create(const QString &path)
 {
     const QString blank = blankFile();
     if (blank.isEmpty())
@@ -50,7 +50,7 @@ std::unique_ptr<Connection> create(const QString &path)
     return connection;
 }
 
-std::unique_ptr<Connection> create()
+std::unique_ptr<SqlConnection> create()
 {
     return create(TestEnvironment::programFolder() + QStringLiteral("/Measure.lv3"));
 }

@@ -2,7 +2,7 @@
 // current schema by the upgrade, as the program opens it, then filled by the test.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql_connection.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,10 +12,10 @@ namespace MeasurementDatabase {
 
 // A new, empty measurement database at `path` (made once per test run and copied), opened.
 // Fails the running test and gives null when it cannot be made.
-std::unique_ptr<Connection> create(const QString &path);
+std::unique_ptr<SqlConnection> create(const QString &path);
 
 // The same in the program folder of the running test, under the name "Measure.lv3".
-std::unique_ptr<Connection> create();
+std::unique_ptr<SqlConnection> create();
 
 // Every note of a machine as "day=text", oldest day first.
 QStringList notesOf(Connection &db, int machineId);
