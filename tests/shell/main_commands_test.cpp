@@ -71,12 +71,12 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         bool usable;
     };
     const Case cases[] = {
-        {"butDEdit", false}, {"butDChange", false}, {"butDRegistration", false},
+        {"butDChange", false}, {"butDRegistration", false},
         {"butDCreate", false}, {"butDRouteEdit", false}, {"butDFilterEdit", false},
         {"butDARefresh", false}, {"butDExportDatabase", false},
         {"butDMaintenanceDatabase", false}, {"butRouteDR", false}, {"butRoute2File", false},
         {"butTManualEntry", false}, {"butTDataLogging", false}, {"butVSelection", false},
-        {"butVMachinePlots", false}, {"butVQuickView", false}, {"butTBEdit", false},
+        {"butVMachinePlots", false}, {"butVQuickView", false},
         {"butNotepad", false}, {"butARefresh", false}, {"butTShowNotepad", false},
         {"butTShowMachineDesc", false}, {"butTShowPicture", false}, {"butTColor", false},
         {"butSetFilter", false}, {"butSetTemplate", false}, {"butSetOptions", false},
@@ -84,7 +84,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butWArrQuickView", false}, {"butHUpdate", false},
         {"butHTip", false}, {"butTVCopy", false}, {"butMPZoom", false}, {"lblStaFilter", false},
 
-        {"butDExit", true}, {"butTBExit", true}, {"butTLoader", true}, {"butTBTransfer", true},
+        {"butDEdit", true}, {"butTBEdit", true}, {"butDExit", true}, {"butTBExit", true}, {"butTLoader", true}, {"butTBTransfer", true},
         {"butTBView", true}, {"butTBReport", true}, {"butTBHelp", true}, {"butHContents", true},
         {"butHSearch", true}, {"butHAbout", true}, {"butWArrMachinePlots", true},
         {"butWArrCascade", true}, {"butWArrHorizontal", true}, {"butWArrVertical", true},

@@ -1,5 +1,6 @@
 #include "shell/forms/main_commands.h"
 
+#include "hierarchy/forms/database_edit_main_commands.h"
 #include "measurements/alarm_band_refresh.h"
 #include "shell/alarm_check_timer.h"
 #include "shell/forms/child_forms.h"
@@ -116,4 +117,5 @@ void InstallMainCommands(frmMain &window)
     installAlarmCheck(window);
     installWindowCommands(window);
     installTrendCommands(window);
+    InstallDatabaseEditCommands(window);
 }

@@ -1,0 +1,55 @@
+#include "documents/machine_note.h"
+
+#include "database/connection/sql_dialect.h"
+#include "database/schema/busy_pointer.h"
+#include "platform/connection.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace modDatabase {
+
+QString GetMachineNote(Connection &connection, std::int32_t machineId, QString &machineName,
+                       QString &plantName)
+{
+    if (machineId == 0)
+        return {};
+    BusyPointer busy;
+    try {
+        const QString sql = AdaptSqlToDialect(
+            QStringLiteral("SELECT  Machine.Note, Plant.Name AS PlantName, Machine.Name AS MachineName "
+                           " FROM Plant INNER JOIN Machine ON Plant.PlantID = Machine.PlantID "
+                           " WHERE Machine.MachineID = ?"),
+            connection);
+        const auto result = connection.query(sql, {machineId});
+        if (!result)
+            return {};
+        if (result->isEmpty()) {
+            machineName = plantName = QStringLiteral(" ");
+            return QStringLiteral(" ");
+        }
+        machineName = result->value(0, QStringLiteral("MachineName")).toString();
+        plantName = result->value(0, QStringLiteral("PlantName")).toString();
+        // A Null note reads as the empty text.
+        return result->value(0, QStringLiteral("Note")).toString();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+bool SaveMachineNote(Connection &connection, std::int32_t machineId, const QString &note)
+{
+    // The engine's count of changed rows is not offered by every driver; a machine id is a key,
+    // so the row that the update changes is the one that this count finds.
+    const QVariant found = connection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM Machine WHERE MachineID = ?"), {machineId});
+    if (!found.isValid())
+        throw std::runtime_error(connection.lastError().toStdString());
+    const QString stored = note.isEmpty() ? QStringLiteral(" ") : note;
+    if (!connection.exec(QStringLiteral("UPDATE Machine SET Note = ? WHERE MachineID = ?"),
+                         {stored, machineId}))
+        throw std::runtime_error(connection.lastError().toStdString());
+    return found.toLongLong() == 1;
+}
+
+} // namespace modDatabase

@@ -1,0 +1,28 @@
+// The short note of a machine: one line of plain text in Machine.Note, read with the names of
+// the machine and its plant, and stored when the user changed it.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class Connection;
+
+namespace modDatabase {
+
+// The longest note the servers' Note column holds; the editor's note box takes no more.
+constexpr int MachineNoteMaxLength = 255;
+
+// The note of a machine, with its name and its plant's name put into the two out-arguments.
+// Machine 0 reads nothing: the result is empty and the names stay as they were. A machine that
+// is not found gives a single blank for all three. A failed read, or a Null note, gives an empty
+// note (the names are then left as they were).
+QString GetMachineNote(Connection &connection, std::int32_t machineId, QString &machineName,
+                       QString &plantName);
+
+// Stores the note of a machine; true when exactly one Machine row took it. The text is a bound
+// value, so apostrophes and brackets are stored as typed on every engine. An empty note is
+// stored as one blank, as a new machine's note is: Oracle keeps an empty text as Null, which the
+// column refuses. A statement the engine refuses throws std::runtime_error with its reason.
+bool SaveMachineNote(Connection &connection, std::int32_t machineId, const QString &note);
+
+} // namespace modDatabase

@@ -1,0 +1,105 @@
+#include "documents/machine_picture.h"
+
+#include "database/schema/busy_pointer.h"
+#include "platform/connection.h"
+#include "platform/twips.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <limits>
+
+namespace modDatabase {
+
+namespace {
+
+QImage scaledForDisplay(QImage picture)
+{
+    if (picture.isNull())
+        return {};
+    const double widthTwips = Twips::fromPixelsX(picture.width());
+    const double heightTwips = Twips::fromPixelsY(picture.height());
+    if (widthTwips * heightTwips <= PictureAreaLimitTwips)
+        return picture;
+    // The whole picture stretched into 8640 twips across, its proportions kept: a tall picture
+    // is enlarged by this as well.
+    const double proportion = widthTwips / heightTwips;
+    const int width = Twips::pixelsX(ScaledPictureWidthTwips);
+    const int height = Twips::pixelsY(ScaledPictureWidthTwips / proportion);
+    if (width <= 0 || height <= 0)
+        return {};
+    QImage scaled(width, height, QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::transparent);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(0, 0, width, height), picture);
+    return scaled;
+}
+
+QImage readPicture(QImageReader &reader)
+{
+    // A damaged file may claim a huge size; the reader's allocation limit refuses it.
+    QImage picture;
+    if (!reader.read(&picture))
+        return {};
+    return picture;
+}
+
+} // namespace
+
+QImage LoadPictureScaled(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return scaledForDisplay(readPicture(reader));
+}
+
+QImage PictureFromBytes(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return scaledForDisplay(readPicture(reader));
+}
+
+QImage GetMachinePicture(Connection &connection, std::int32_t machineId, std::int32_t &size)
+{
+    if (machineId == 0)
+        return {};
+    BusyPointer busy;
+    const auto result = connection.query(
+        QStringLiteral(" SELECT  MachPicture  FROM Machine  WHERE Machine.MachineID = ?"),
+        {machineId});
+    if (!result)
+        return {};
+    if (result->isEmpty()) {
+        size = 0;
+        return {};
+    }
+    const QByteArray bytes = result->value(0, 0).toByteArray();
+    size = std::int32_t(bytes.size());
+    return PictureFromBytes(bytes);
+}
+
+std::int32_t SaveMachinePicture(Connection &connection, std::int32_t machineId,
+                                const QString &path)
+{
+    QByteArray bytes;
+    if (!path.isEmpty()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)
+            && file.size() <= std::numeric_limits<std::int32_t>::max())
+            bytes = file.readAll();
+    }
+    // No bytes clear the picture: a zero-length value, never a Null that some engines refuse.
+    const QVariant value = bytes.isEmpty() ? QVariant(QByteArray("")) : QVariant(bytes);
+    connection.exec(QStringLiteral("UPDATE Machine SET MachPicture = ? WHERE MachineID = ?"),
+                    {value, machineId});
+    return std::int32_t(bytes.size());
+}
+
+} // namespace modDatabase

@@ -1,0 +1,37 @@
+// The picture of a machine: the unchanged bytes of the chosen file in Machine.MachPicture, and
+// the loading of a picture for display, scaled down to a fixed width when it is very large.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+class Connection;
+
+namespace modDatabase {
+
+// A picture whose width times height exceeds this many square twips is shown scaled ...
+constexpr double PictureAreaLimitTwips = 12000.0 * 10000.0;
+// ... to this width (6 inches), its height in proportion.
+constexpr double ScaledPictureWidthTwips = 8640.0;
+
+// The picture in a file for display, or a null image when the file cannot be loaded as one.
+// Sizes are compared in twips at the screen's resolution.
+QImage LoadPictureScaled(const QString &path);
+
+// The same for the bytes of a picture column (read from memory, no staging file needed).
+QImage PictureFromBytes(const QByteArray &bytes);
+
+// The displayable picture of a machine (null when it has none, or its bytes are no picture) and
+// the number of bytes stored in size (0 when the machine's row is not found). Machine 0 reads
+// nothing and leaves size as it was.
+QImage GetMachinePicture(Connection &connection, std::int32_t machineId, std::int32_t &size);
+
+// Stores the bytes of a picture file as the machine's picture and returns their count; an empty
+// path, or a file that cannot be read, clears the picture and returns 0. Failures are not
+// reported: a machine without a row stores nothing, yet the file's length is returned.
+std::int32_t SaveMachinePicture(Connection &connection, std::int32_t machineId,
+                                const QString &path);
+
+} // namespace modDatabase

@@ -1,0 +1,207 @@
+// Add, rename and delete of the tree items in the database editor.
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/forms/frmEditItem.h"
+#include "hierarchy/hierarchy_records.h"
+#include "hierarchy/cascade_deletes.h"
+#include "hierarchy/name_entry.h"
+#include "hierarchy/tree_loading.h"
+#include "manualentry/forms/frmEditItemPoint.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/prompter.h"
+#include "shell/forms/frmMain.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+
+#include <QtDebug>
+#include <optional>
+
+using DatabaseEdit::Level;
+
+namespace {
+
+QString msg(const char *english, int number)
+{
+    return ModShare::TranslateMessage(QString::fromLatin1(english), number);
+}
+
+// The new row's id, or nullopt when the add failed.
+std::optional<std::int32_t> addRecord(Connection &connection, Level under, std::int32_t parentId,
+                                      const QString &name, std::uint8_t pointKind)
+{
+    std::int32_t id = 0;
+    bool added = false;
+    switch (under) {
+    case Level::Root:
+        added = modDatabase::AddPlant(connection, name, id);
+        break;
+    case Level::Plant:
+        added = modDatabase::AddMachine(connection, parentId, name, id);
+        break;
+    case Level::Machine:
+        added = modDatabase::AddPoint(connection, parentId, name, id, pointKind);
+        break;
+    case Level::VibrationPoint:
+        added = modDatabase::AddDirection(connection, parentId, name, id);
+        break;
+    default:
+        break;
+    }
+    return added ? std::optional<std::int32_t>(id) : std::nullopt;
+}
+
+modDatabase::HierarchyResult renameRecord(Connection &connection, Level level, std::int32_t id,
+                                          const QString &name)
+{
+    switch (level) {
+    case Level::Plant:
+        return modDatabase::RenamePlant(connection, id, name);
+    case Level::Machine:
+        return modDatabase::RenameMachine(connection, id, name);
+    case Level::VibrationPoint:
+    case Level::ValuePoint:
+        return modDatabase::RenamePoint(connection, id, name);
+    case Level::Direction:
+        return modDatabase::RenameDirection(connection, id, name);
+    default:
+        return {};   // the root's name is the database's, not a row's
+    }
+}
+
+modDatabase::HierarchyResult deleteRecord(Connection &connection, Level level, std::int32_t id)
+{
+    switch (level) {
+    case Level::Plant:
+        return modDatabase::DeletePlant(connection, id);
+    case Level::Machine:
+        return modDatabase::DeleteMachine(connection, id);
+    case Level::VibrationPoint:
+    case Level::ValuePoint:
+        return modDatabase::DeletePoint(connection, id);
+    case Level::Direction:
+        return modDatabase::DeleteDirection(connection, id);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void frmDatabaseEdit::cmdAdd_Click()
+{
+    const DatabaseEdit::NodeKey node = selectedNode();
+    const std::optional<DatabaseEdit::NewItem> item = DatabaseEdit::newItemUnder(node.level);
+    Connection *connection = globals().MainConnection.get();
+    if (item && connection) {
+        QString name;
+        std::uint8_t kind = 0;
+        const QString defaultName = msg(item->english, item->message);
+        if (node.level == Level::Machine) {
+            frmEditItemPoint dialog(MainForm);
+            dialog.setEditString(defaultName);
+            dialog.exec();
+            kind = dialog.TipPunct();
+            name = dialog.RetValue();
+        } else {
+            name = frmEditItem::Ask(defaultName, MainForm);
+        }
+        if (!NameEntry::isCancelled(name)) {
+            if (const auto id = addRecord(*connection, node.level, node.id, name, kind)) {
+                const DatabaseEdit::NewItem made =
+                    node.level == Level::Machine ? DatabaseEdit::newPointOfKind(kind) : *item;
+                const QString parentKey = selectedKey();
+                tree().add(parentKey, made.letter + QString::number(*id), name, made.picture);
+                // The new node shows as the last child of the selected node; the panels stay
+                // as they were.
+                tree().select(parentKey);
+                tree().setExpanded(parentKey, true);
+            }
+        }
+    }
+    tvTreeView->setFocus();
+}
+
+void frmDatabaseEdit::cmdRename_Click()
+{
+    const QString key = selectedKey();
+    const KeyedTreeNode *current = tree().find(key);
+    const QString name = frmEditItem::Ask(current ? current->text : QString(), MainForm);
+    Connection *connection = globals().MainConnection.get();
+    if (!NameEntry::isCancelled(name) && connection) {
+        const DatabaseEdit::NodeKey node = selectedNode();
+        const modDatabase::HierarchyResult renamed =
+            renameRecord(*connection, node.level, node.id, name);
+        // A refused rename leaves the node's text, as the row kept its name.
+        if (renamed)
+            tree().setText(key, name);
+        else if (renamed.failed())
+            qWarning() << "Rename failed:" << renamed.error;
+    }
+    tvTreeView->setFocus();
+}
+
+void frmDatabaseEdit::cmdDelete_Click()
+{
+    const QString pane = paneMarker();
+    if (pane == QLatin1String("Tree"))
+        deleteTreeItem();
+    else if (pane == QLatin1String("List") && extensions().deleteListItems)
+        extensions().deleteListItems(*this);
+}
+
+bool frmDatabaseEdit::hasLowerLevels(const DatabaseEdit::NodeKey &node) const
+{
+    // Asked of the database, not of the loaded nodes: a plant or machine that was never
+    // opened has no child nodes yet, but its rows are there all the same.
+    Connection *connection = globals().MainConnection.get();
+    if (node.level == Level::Other || !connection)
+        return tree().childCount(selectedKey()) > 0;
+    return modDatabase::HasLowerLevels(*connection, selectedKey());
+}
+
+void frmDatabaseEdit::deleteTreeItem()
+{
+    const QString key = selectedKey();
+    const KeyedTreeNode *current = tree().find(key);
+    const QString parentKey = current ? current->parentKey : QString();
+    const QString text = current ? current->text : QString();
+
+    const MsgResult answer =
+        prompter().message(msg("Delete item", 109) + QLatin1Char(' ') + text + QLatin1Char(' ')
+                               + msg("from the database", 110) + QLatin1Char('?'),
+                           MsgButtons::YesNo, MsgIcon::Exclamation, 1);
+    if (answer == MsgResult::Yes) {
+        const DatabaseEdit::NodeKey node = selectedNode();
+        if (hasLowerLevels(node) && !MsgHaveCildren())
+            return;   // nothing deleted, the item stays selected
+        Connection *connection = globals().MainConnection.get();
+        const modDatabase::HierarchyResult deleted =
+            connection ? deleteRecord(*connection, node.level, node.id)
+                       : modDatabase::HierarchyResult{};
+        if (deleted) {
+            tree().remove(key);
+        } else if (deleted.failed()) {
+            // Nothing was deleted and the tree keeps the item; the user learns why.
+            prompter().message(deleted.error, MsgButtons::OK, MsgIcon::Critical, 1,
+                               msg("Delete", 75));
+        }
+    }
+    if (!parentKey.isEmpty())
+        tree().select(parentKey);
+    tvTreeView_NodeClick(selectedKey());
+    tvTreeView->setFocus();
+}
+
+bool frmDatabaseEdit::MsgHaveCildren()
+{
+    const QString question = msg("Do you want proceed anyway?", 113);
+    const MsgResult first = prompter().message(
+        msg("This item can't be deleted", 111) + QStringLiteral("\r\n")
+            + msg("because there is still information at lower levels", 112) + QLatin1Char('!')
+            + QStringLiteral("\r\n\r\n") + question,
+        MsgButtons::YesNo, MsgIcon::Critical, 2);
+    if (first != MsgResult::Yes)
+        return false;
+    return prompter().message(question, MsgButtons::YesNo, MsgIcon::Critical, 2,
+                              msg("Delete", 75))
+           == MsgResult::Yes;
+}

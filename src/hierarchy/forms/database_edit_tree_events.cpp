@@ -1,0 +1,80 @@
+// The database editor's tree popup (a band of the main command bar) and its tree events.
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "platform/command_bar.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "shell/forms/frmMain.h"
+
+#include <QCursor>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int RightButton = 2;
+constexpr int KeyUp = 38;
+constexpr int KeyDown = 40;
+constexpr int CtrlOnly = 2;
+
+} // namespace
+
+void frmDatabaseEdit::tvTreeView_MouseDown(int Button, int Shift, const QPoint &position)
+{
+    Q_UNUSED(Shift);
+    if (Button != RightButton)
+        return;
+    // Empty space leaves the selection as it is.
+    if (QTreeWidgetItem *item = tvTreeView->itemAt(position)) {
+        const QString key = tvTreeView->keyOf(item);
+        if (!key.isEmpty())
+            tree().select(key);
+    }
+    tvTreeView_NodeClick(selectedKey());
+    if (!MainForm)
+        return;
+    CommandBar &bar = MainForm->ABar2();
+    const DatabaseEdit::NodeKey node = selectedNode();
+    // Paste needs a remembered machine, which machine copying brings; until then none is.
+    const auto items = DatabaseEdit::popupFor(node.level, false,
+                                              lvListView->topLevelItemCount() > 0);
+    if (items) {
+        const std::pair<const char *, bool> states[] = {
+            {"butTVCopy", items->copy},
+            {"butTVPaste", items->paste},
+            {"butTVAdd", items->add},
+            {"butTVDelete", items->remove},
+            {"butTVRename", items->rename},
+            {"butTVShow", items->show},
+            {"butTVCopyToTemplate", items->copyToTemplate},
+            {"butTVCopyFromTemplate", items->copyFromTemplate},
+        };
+        for (const auto &[name, enabled] : states)
+            if (CommandTool *tool = bar.tool(QString::fromLatin1(name)))
+                tool->setEnabled(enabled);
+    }
+    bar.ShowPopup(QStringLiteral("popTreeView"), QCursor::pos());
+}
+
+void frmDatabaseEdit::tvTreeView_Collapse(const QString &nodeKey)
+{
+    tvTreeView_NodeClick(nodeKey);
+}
+
+void frmDatabaseEdit::tvTreeView_Expand(const QString &nodeKey)
+{
+    tvTreeView_NodeClick(nodeKey);
+}
+
+void frmDatabaseEdit::tvTreeView_KeyDown(int KeyCode, int Shift)
+{
+    if (Shift != CtrlOnly || !extensions().moveNode)
+        return;
+    if (KeyCode == KeyUp)
+        extensions().moveNode(*this, -1);
+    else if (KeyCode == KeyDown)
+        extensions().moveNode(*this, +1);
+}
+
+void frmDatabaseEdit::cmdShow_Click()
+{
+    if (extensions().showTrend)
+        extensions().showTrend(*this);
+}

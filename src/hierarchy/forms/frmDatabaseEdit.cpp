@@ -1,0 +1,539 @@
+// The frame of the database editor: its controls, load, layout, Ctrl key state and unload.
+#include "hierarchy/forms/frmDatabaseEdit.h"
+
+#include "documents/machine_note.h"
+#include "hierarchy/database_edit_layout.h"
+#include "hierarchy/database_edit_position.h"
+#include "hierarchy/forms/setting_panel.h"
+#include "hierarchy/tree_loading.h"
+#include "platform/command_bar.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/tree_image_list.h"
+#include "platform/forms_registry.h"
+#include "platform/twips.h"
+#include "shell/forms/frmMain.h"
+#include "shell/globals.h"
+#include "shell/notepad_machine.h"
+#include "shell/translation.h"
+#include "shell/trend_commands.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString WindowName = QStringLiteral("frmDatabaseEdit");
+constexpr int KeyCtrl = 17;
+
+QString msg(const char *english, int number)
+{
+    return ModShare::TranslateMessage(QString::fromLatin1(english), number);
+}
+
+QRect pixels(const QRectF &twips)
+{
+    return Twips::toPixels(twips.left(), twips.top(), twips.width(), twips.height());
+}
+
+template <typename W> W *made(W *widget, const char *name, const QRectF &twips)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(pixels(twips));
+    return widget;
+}
+
+QToolButton *pictureButton(QWidget *parent, const char *name, const QRectF &twips)
+{
+    auto *button = made(new QToolButton(parent), name, twips);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    return button;
+}
+
+double twipsX(int pixels)
+{
+    return Twips::fromPixelsX(pixels);
+}
+
+double twipsY(int pixels)
+{
+    return Twips::fromPixelsY(pixels);
+}
+
+} // namespace
+
+frmDatabaseEdit::PanelFactories &frmDatabaseEdit::panelFactories()
+{
+    static PanelFactories factories;
+    return factories;
+}
+
+frmDatabaseEdit::Extensions &frmDatabaseEdit::extensions()
+{
+    static Extensions installed;
+    return installed;
+}
+
+frmDatabaseEdit::frmDatabaseEdit(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(WindowName);
+    setWindowTitle(QStringLiteral("DataBase Edit"));
+    buildControls();
+    resize(Twips::pixelsX(11145), Twips::pixelsY(6600));
+}
+
+frmDatabaseEdit::~frmDatabaseEdit()
+{
+    // A window destroyed without closing (the program's end) still lets its panels go.
+    unloadPanels();
+}
+
+void frmDatabaseEdit::buildControls()
+{
+    tvTreeView = made(new KeyedTreeView(this), "tvTreeView", {60, 120, 3912, 4632});
+    cmdAdd = pictureButton(this, "cmdAdd", {60, 4860, 855, 672});
+    cmdDelete = pictureButton(this, "cmdDelete", {950, 4860, 885, 672});
+    cmdRename = pictureButton(this, "cmdRename", {1860, 4860, 855, 672});
+    // The arrows as characters that every font has, not as symbol-font codes.
+    cmdMoveUP = made(new QPushButton(QStringLiteral("\u25B2"), this), "cmdMoveUP",
+                     {2730, 4860, 195, 336});
+    cmdMoveDOWN = made(new QPushButton(QStringLiteral("\u25BC"), this), "cmdMoveDOWN",
+                       {2730, 5200, 195, 336});
+    cmdShow = pictureButton(this, "cmdShow", {3000, 4860, 945, 672});
+    lblCopy = made(new QLabel(this), "lblCopy", {4020, 5040, 45, 195});
+    ProgressBar1 = made(new QProgressBar(this), "ProgressBar1", {4020, 5280, 3015, 195});
+    cmdExit = pictureButton(this, "cmdExit", {7080, 4860, 945, 672});
+
+    Frame3 = made(new QFrame(this), "Frame3", {4080, 60, 3975, 3495});
+    Frame3->setFrameShape(QFrame::StyledPanel);
+    lblMachineName = made(new QLabel(Frame3), "lblMachineName", {120, 180, 3795, 315});
+    lblMachineName->setFrameShape(QFrame::Box);
+    lblMachineName->setTextFormat(Qt::PlainText);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(9.75);
+    arial.setBold(true);
+    lblMachineName->setFont(arial);
+    lblMachineName->setStyleSheet(QStringLiteral("color: #000080;"));
+    Label1 = made(new QLabel(Frame3), "Label1", {120, 660, 1470, 195});
+    cmdDescription = made(new QPushButton(Frame3), "cmdDescription", {2160, 540, 1725, 315});
+    Text1 = made(new QLineEdit(Frame3), "Text1", {120, 900, 3795, 288});
+    // The servers' Note column holds no more.
+    Text1->setMaxLength(modDatabase::MachineNoteMaxLength);
+    picBear = made(new QFrame(Frame3), "picBear", {840, 1380, 1755, 1215});
+    picBear->setAutoFillBackground(true);
+    picBear->hide();
+    Image1 = made(new QLabel(picBear), "Image1", {600, 300, 675, 495});
+    Image1->setFrameShape(QFrame::Box);
+    Image1->setScaledContents(true);
+    Label4 = made(new QLabel(Frame3), "Label4", {180, 2820, 915, 195});
+    Text3 = made(new QLineEdit(Frame3), "Text3", {180, 3060, 3735, 255});
+    Text3->setReadOnly(true);
+    Text3->setStyleSheet(QStringLiteral("background: palette(button);"));
+    cmdZoom = made(new QToolButton(Frame3), "cmdZoom", {2700, 2400, 555, 555});
+    cmdZoom->setText(QStringLiteral("+"));
+    cmdBrowse = made(new QToolButton(Frame3), "cmdBrowse", {3360, 2400, 555, 555});
+    cmdBrowse->setText(QStringLiteral("..."));
+
+    Frame1 = made(new QFrame(this), "Frame1", {8280, 1860, 3975, 2775});
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    lvListView = made(new QTreeWidget(Frame1), "lvListView", {60, 180, 3855, 2535});
+    lvListView->setRootIsDecorated(false);
+    lvListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvListView->hide();
+
+    Frame2 = made(new QGroupBox(this), "Frame2", {4080, 3720, 3975, 1395});
+    cmdSetAlarm = made(new QPushButton(Frame2), "cmdSetAlarm", {240, 420, 1695, 312});
+    cmdSetRoute = made(new QPushButton(Frame2), "cmdSetRoute", {2160, 420, 1695, 312});
+    cmdCopyFromTempl = made(new QPushButton(Frame2), "cmdCopyFromTempl", {240, 960, 1755, 312});
+    cmdCopyToTempl = made(new QPushButton(Frame2), "cmdCopyToTempl", {2160, 960, 1695, 312});
+
+    Label2 = made(new QLabel(this), "Label2", {4920, 1680, 2055, 375});
+    Label2->setAlignment(Qt::AlignCenter);
+    QFont grey(QStringLiteral("Arial"));
+    grey.setPointSizeF(13.5);
+    grey.setBold(true);
+    Label2->setFont(grey);
+    Label2->setStyleSheet(QStringLiteral("color: gray;"));
+    // Below every framed control: seen only where both frames are hidden.
+    Label2->lower();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusPanel1 = new QLabel(StatusBar1);
+    StatusPanel1->setTextFormat(Qt::PlainText);
+    StatusBar1->addWidget(StatusPanel1, 1);
+    StatusBar1->setFixedHeight(Twips::pixelsY(255));
+
+    connect(cmdExit, &QToolButton::clicked, this, &frmDatabaseEdit::cmdExit_Click);
+    connect(cmdAdd, &QToolButton::clicked, this, &frmDatabaseEdit::cmdAdd_Click);
+    connect(cmdDelete, &QToolButton::clicked, this, &frmDatabaseEdit::cmdDelete_Click);
+    connect(cmdRename, &QToolButton::clicked, this, &frmDatabaseEdit::cmdRename_Click);
+    connect(cmdShow, &QToolButton::clicked, this, &frmDatabaseEdit::cmdShow_Click);
+    connect(cmdZoom, &QToolButton::clicked, this, &frmDatabaseEdit::cmdZoom_Click);
+    connect(cmdBrowse, &QToolButton::clicked, this, &frmDatabaseEdit::cmdBrowse_Click);
+    connect(cmdDescription, &QPushButton::clicked, this, &frmDatabaseEdit::cmdDescription_Click);
+    connect(cmdSetAlarm, &QPushButton::clicked, this, &frmDatabaseEdit::cmdSetAlarm_Click);
+    connect(cmdSetRoute, &QPushButton::clicked, this, &frmDatabaseEdit::cmdSetRoute_Click);
+    connect(cmdMoveUP, &QPushButton::clicked, this, [this] {
+        if (CtrlKeyDown && extensions().moveNode)
+            extensions().moveNode(*this, -1);
+    });
+    connect(cmdMoveDOWN, &QPushButton::clicked, this, [this] {
+        if (CtrlKeyDown && extensions().moveNode)
+            extensions().moveNode(*this, +1);
+    });
+    connect(cmdCopyToTempl, &QPushButton::clicked, this, [this] {
+        if (extensions().copyToTemplate)
+            extensions().copyToTemplate(*this);
+    });
+    connect(cmdCopyFromTempl, &QPushButton::clicked, this, [this] {
+        if (extensions().copyFromTemplate)
+            extensions().copyFromTemplate(*this);
+    });
+    connect(tvTreeView, &KeyedTreeView::nodeClicked, this,
+            [this](const QString &key) { tvTreeView_NodeClick(key); });
+    connect(tvTreeView, &KeyedTreeView::nodeExpanded, this,
+            [this](const QString &key) { tvTreeView_Expand(key); });
+    connect(tvTreeView, &KeyedTreeView::nodeCollapsed, this,
+            [this](const QString &key) { tvTreeView_Collapse(key); });
+
+    // The window sees every key stroke first (the Ctrl key state), and the tree's, the
+    // picture's and the note box's mouse and focus events come here too.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+    tvTreeView->viewport()->installEventFilter(this);
+}
+
+void frmDatabaseEdit::setCaptions()
+{
+    Frame2->setTitle(msg("Settings", 22));
+    setWindowTitle(msg("DataBase Edit", 14));
+    cmdExit->setText(msg("Exit", 16));
+    cmdAdd->setText(msg("Add", 94));
+    cmdDelete->setText(msg("Delete", 75));
+    cmdRename->setText(msg("Rename", 95));
+    cmdShow->setText(msg("Show", 96));
+    Label1->setText(msg("Machine description", 60) + QLatin1Char(':'));
+    Label2->setText(msg("No settings", 100) + QStringLiteral("..."));
+    Label4->setText(msg("Picture", 101) + QLatin1Char(':'));
+    cmdBrowse->setToolTip(msg("Browse", 74) + QStringLiteral("..."));
+    cmdZoom->setToolTip(msg("Zoom", 73));
+    cmdDescription->setText(msg("Description", 102) + QStringLiteral("..."));
+    cmdSetAlarm->setText(msg("Alarm settings", 103));
+    cmdSetRoute->setText(msg("Route settings", 104));
+    cmdCopyFromTempl->setText(msg("Copy from template", 99));
+    cmdCopyToTempl->setText(msg("Copy as template", 98));
+}
+
+QWidget *frmDatabaseEdit::frame()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub;
+    return this;
+}
+
+void frmDatabaseEdit::placeWindow()
+{
+    QWidget *outer = frame();
+    QSize area = outer->parentWidget() ? outer->parentWidget()->size() : QSize();
+    if (MainForm && MainForm->MDIClient())
+        area = MainForm->MDIClient()->viewport()->size();
+    const DatabaseEdit::Placement placement =
+        DatabaseEdit::readPlacement(twipsX(area.width()), twipsY(area.height()));
+    if (placement.kind != DatabaseEdit::PlacementKind::KeepDesigned)
+        outer->setGeometry(pixels(placement.outer));
+}
+
+void frmDatabaseEdit::Form_Load()
+{
+    FormLoading = true;
+    Forms::add(this, WindowName);
+    setCaptions();
+    placeWindow();
+
+    if (MainForm) {
+        CommandBar &bar = MainForm->ABar2();
+        const std::pair<const char *, QString> popupCaptions[] = {
+            {"butTVAdd", msg("Add", 94)},
+            {"butTVDelete", msg("Delete", 75)},
+            {"butTVRename", msg("Rename", 95)},
+            {"butTVShow", msg("Show", 96)},
+            {"butTVCopy", msg("Copy", 41)},
+            {"butTVPaste", msg("Paste", 97)},
+            {"butTVCopyToTemplate", msg("Copy as template", 98)},
+            {"butTVCopyFromTemplate", msg("Copy from template", 99)},
+        };
+        for (const auto &[tool, caption] : popupCaptions)
+            if (CommandTool *item = bar.tool(QString::fromLatin1(tool)))
+                item->setCaption(caption);
+    }
+
+    for (QPushButton *button : {cmdSetAlarm, cmdSetRoute, cmdCopyFromTempl, cmdCopyToTempl})
+        button->setEnabled(false);
+    lblCopy->clear();
+    ProgressBar1->hide();
+    Frame1->hide();
+    Frame3->hide();
+
+    const QIcon plant = ImageList::ImageListTree().icon(3);
+    for (QToolButton *button : {cmdAdd, cmdDelete, cmdRename, cmdShow, cmdExit})
+        button->setIcon(plant);
+    cmdAdd->setEnabled(true);
+    cmdDelete->setEnabled(false);
+    cmdRename->setEnabled(false);
+    cmdShow->setEnabled(false);
+    cmdMoveUP->setEnabled(false);
+    cmdMoveDOWN->setEnabled(false);
+    CtrlKeyDown = false;
+
+    // The editor always shows the whole database, whatever filter the other trees use.
+    Globals &g = globals();
+    if (g.MainConnection)
+        modDatabase::FillTreePlants(*g.MainConnection, tree(), g.ActiveDatabaseName, 0, {});
+    // The side panels are made when they are first opened (cmdSetAlarm_Click, cmdSetRoute_Click).
+    FormLoading = false;
+    Form_Resize();
+}
+
+frmDatabaseEdit *frmDatabaseEdit::loaded()
+{
+    const QList<QObject *> windows = Forms::byName(WindowName);
+    return windows.isEmpty() ? nullptr : qobject_cast<frmDatabaseEdit *>(windows.first());
+}
+
+frmDatabaseEdit *frmDatabaseEdit::ShowDatabaseEdit(frmMain &main)
+{
+    frmDatabaseEdit *editor = loaded();
+    if (!editor) {
+        editor = new frmDatabaseEdit;
+        QMdiSubWindow *sub = main.MDIClient()->addSubWindow(editor);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        // The window is never made smaller than its default size.
+        sub->setMinimumSize(Twips::pixelsX(DatabaseEdit::MinimumWidth),
+                            Twips::pixelsY(DatabaseEdit::MinimumHeight));
+        editor->Form_Load();
+    }
+    editor->frame()->show();
+    editor->show();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(editor->parentWidget()))
+        main.MDIClient()->setActiveSubWindow(sub);
+    editor->frame()->raise();
+    return editor;
+}
+
+void frmDatabaseEdit::Form_Resize()
+{
+    QWidget *outer = frame();
+    const QSize minimum(Twips::pixelsX(DatabaseEdit::MinimumWidth),
+                        Twips::pixelsY(DatabaseEdit::MinimumHeight));
+    if (!outer->isMinimized()
+        && (outer->width() < minimum.width() || outer->height() < minimum.height())) {
+        // The resize comes back here with the new size.
+        outer->resize(std::max(outer->width(), minimum.width()),
+                      std::max(outer->height(), minimum.height()));
+        if (outer != this)
+            return;
+    }
+
+    DatabaseEdit::LayoutInput in;
+    in.innerWidth = twipsX(width());
+    in.innerHeight = twipsY(height());
+    in.frame2Width = twipsX(Frame2->width());
+    in.frame2Height = twipsY(Frame2->height());
+    in.statusBarHeight = twipsY(StatusBar1->height());
+    in.text1Top = twipsY(Text1->y());
+    in.text1Height = twipsY(Text1->height());
+    in.text3Height = twipsY(Text3->height());
+    in.label4Height = twipsY(Label4->height());
+    in.label2Height = twipsY(Label2->height());
+    in.browseWidth = twipsX(cmdBrowse->width());
+    in.browseHeight = twipsY(cmdBrowse->height());
+    in.zoomWidth = twipsX(cmdZoom->width());
+    in.zoomLeftNow = twipsX(cmdZoom->x());
+    in.showWidth = twipsX(cmdShow->width());
+    in.exitWidth = twipsX(cmdExit->width());
+    in.moveUpHeight = twipsY(cmdMoveUP->height());
+    in.machineSelected = selectedNode().level == DatabaseEdit::Level::Machine;
+    const DatabaseEdit::LayoutResult r = DatabaseEdit::layOut(in);
+
+    const std::pair<QWidget *, const std::optional<QRectF> *> places[] = {
+        {tvTreeView, &r.tree},     {cmdAdd, &r.add},         {cmdDelete, &r.remove},
+        {cmdRename, &r.rename},    {cmdShow, &r.show},       {cmdExit, &r.exit},
+        {cmdMoveUP, &r.moveUp},    {cmdMoveDOWN, &r.moveDown}, {Frame2, &r.frame2},
+        {Frame3, &r.frame3},       {Frame1, &r.frame1},      {Label2, &r.label2},
+        {picBear, &r.picBear},     {Text3, &r.text3},        {Label4, &r.label4},
+        {cmdBrowse, &r.browse},    {cmdZoom, &r.zoom},       {lvListView, &r.listView},
+        {lblCopy, &r.lblCopy},     {ProgressBar1, &r.progressBar},
+    };
+    for (const auto &[widget, place] : places)
+        if (*place)
+            widget->setGeometry(pixels(**place));
+    StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
+    if (r.refitPicture)
+        RePaint_Image1();
+}
+
+void frmDatabaseEdit::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmDatabaseEdit::Form_KeyDown(int KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode != KeyCtrl)
+        return;
+    CtrlKeyDown = true;
+    // Moves arrive with the sibling order; until then the arrows stay disabled.
+    const bool movable = bool(extensions().moveNode);
+    cmdMoveUP->setEnabled(movable);
+    cmdMoveDOWN->setEnabled(movable);
+}
+
+void frmDatabaseEdit::Form_KeyUp(int KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode != KeyCtrl)
+        return;
+    CtrlKeyDown = false;
+    cmdMoveUP->setEnabled(false);
+    cmdMoveDOWN->setEnabled(false);
+}
+
+void frmDatabaseEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Control)
+        Form_KeyDown(KeyCtrl, 2);
+    QWidget::keyPressEvent(event);
+}
+
+void frmDatabaseEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Control)
+        Form_KeyUp(KeyCtrl, 0);
+    QWidget::keyReleaseEvent(event);
+}
+
+void frmDatabaseEdit::cmdExit_Click()
+{
+    frame()->close();
+}
+
+void frmDatabaseEdit::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmDatabaseEdit::Form_Unload()
+{
+    if (unloaded)
+        return;
+    unloaded = true;
+    const QRect outer = frame()->geometry();
+    frame()->hide();
+    QCoreApplication::processEvents();
+
+    Globals &g = globals();
+    // The description window stores the description it shows as it closes.
+    if (auto *description = qobject_cast<QWidget *>(g.DescriptionWindow.data()))
+        description->close();
+    if (extensions().unloadPictureWindow)
+        extensions().unloadPictureWindow();
+    unloadPanels();
+    if (MainForm)
+        MainForm->setFocus();
+    MainCommands::RefreshAllForms();
+
+    DatabaseEdit::savePlacement(QRectF(twipsX(outer.x()), twipsY(outer.y()),
+                                       twipsX(outer.width()), twipsY(outer.height())));
+    Forms::remove(this);
+}
+
+bool frmDatabaseEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Control && !key->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress)
+                Form_KeyDown(KeyCtrl, 2);
+            else
+                Form_KeyUp(KeyCtrl, 0);
+        }
+        if (watched == tvTreeView && event->type() == QEvent::KeyPress) {
+            const int code = key->key() == Qt::Key_Up ? 38 : key->key() == Qt::Key_Down ? 40 : 0;
+            const int shift = (key->modifiers().testFlag(Qt::ShiftModifier) ? 1 : 0)
+                              | (key->modifiers().testFlag(Qt::ControlModifier) ? 2 : 0)
+                              | (key->modifiers().testFlag(Qt::AltModifier) ? 4 : 0);
+            if (code)
+                tvTreeView_KeyDown(code, shift);
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const int button = mouse->button() == Qt::LeftButton    ? 1
+                           : mouse->button() == Qt::RightButton ? 2
+                           : mouse->button() == Qt::MiddleButton ? 4
+                                                                 : 0;
+        if (watched == tvTreeView->viewport() && button == 2) {
+            tvTreeView_MouseDown(button, 0, mouse->position().toPoint());
+            return true;
+        }
+        if (watched == Image1 || watched == cmdZoom || watched == cmdBrowse)
+            showPicturePopup(button);
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == Image1)
+            cmdZoom_Click();
+        break;
+    case QEvent::FocusIn:
+        if (watched == Text1)
+            Text1_GotFocus();
+        break;
+    case QEvent::FocusOut:
+        if (watched == Text1)
+            Text1_LostFocus();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+KeyedTree &frmDatabaseEdit::tree() const
+{
+    return tvTreeView->tree();
+}
+
+QString frmDatabaseEdit::selectedKey() const
+{
+    return tree().selectedKey();
+}
+
+DatabaseEdit::NodeKey frmDatabaseEdit::selectedNode() const
+{
+    return DatabaseEdit::parseNodeKey(selectedKey());
+}
+
+QString frmDatabaseEdit::paneMarker() const
+{
+    return cmdShow->property("Tag").toString();
+}

@@ -1,0 +1,195 @@
+// The database editor: the tree of plants, machines, points and directions of the active
+// database, with the commands that build it and the panels of the selected item. One window,
+// an MDI child of the main window.
+#pragma once
+
+#include "hierarchy/database_edit_levels.h"
+#include "hierarchy/setting_panel_placement.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class CommandBar;
+class KeyedTree;
+class KeyedTreeView;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QMdiArea;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+class SettingPanel;
+class frmMain;
+
+class frmDatabaseEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDatabaseEdit(QWidget *parent = nullptr);
+    ~frmDatabaseEdit() override;
+
+    // Shows the one editor window in the main window, creating and loading it when it is not
+    // loaded, and brings it to the front. An open editor keeps its tree as it is.
+    static frmDatabaseEdit *ShowDatabaseEdit(frmMain &main);
+    // The loaded editor, or null.
+    static frmDatabaseEdit *loaded();
+
+    // The setting panels beside the editor are other subsystems' windows: each makes its
+    // panel through a factory installed here. Without a factory the button that opens the
+    // panel stays disabled.
+    struct PanelFactories {
+        std::function<SettingPanel *()> alarmLimits;
+        std::function<SettingPanel *()> routeSettings;
+        std::function<SettingPanel *()> manualEntrySettings;
+    };
+    static PanelFactories &panelFactories();
+
+    // The commands of the editor that other work brings: the measurement list, the trend
+    // opening, node moves, the picture window, machine copy and templates. Each empty one
+    // leaves its button disabled and its command doing nothing.
+    struct Extensions {
+        // Fill the list with a direction's measurements or a point's values.
+        std::function<void(frmDatabaseEdit &, std::int32_t directionId)> fillMeasurementList;
+        std::function<void(frmDatabaseEdit &, std::int32_t pointId)> fillValueList;
+        // Delete the selected items of the list (the Delete command on the list pane).
+        std::function<void(frmDatabaseEdit &)> deleteListItems;
+        std::function<void(frmDatabaseEdit &)> showTrend;
+        // Move the selected node up (-1) or down (+1) among its siblings.
+        std::function<void(frmDatabaseEdit &, int step)> moveNode;
+        // Show the picture window for the machine.
+        std::function<void(frmDatabaseEdit &, std::int32_t machineId)> zoomPicture;
+        std::function<void(frmDatabaseEdit &)> copyToTemplate, copyFromTemplate;
+        // Unload the picture window (it outlives the editor otherwise).
+        std::function<void()> unloadPictureWindow;
+    };
+    static Extensions &extensions();
+
+    // Load, layout and unload of the window.
+    void Form_Load();
+    void Form_Resize();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_KeyUp(int KeyCode, int Shift);
+    void cmdExit_Click();
+
+    // Node selection: brings the window up to date for the selected node (the argument is not
+    // used: the selected node is the one worked on).
+    void tvTreeView_NodeClick(const QString &nodeKey = {});
+
+    // Add, rename and delete of the selected item.
+    void cmdAdd_Click();
+    void cmdRename_Click();
+    void cmdDelete_Click();
+    // Asks twice whether an item that still has lower levels is to be deleted; true on Yes
+    // to both.
+    bool MsgHaveCildren();
+
+    // The tree popup and its forwarding members.
+    void tvTreeView_MouseDown(int Button, int Shift, const QPoint &position);
+    void tvTreeView_Collapse(const QString &nodeKey);
+    void tvTreeView_Expand(const QString &nodeKey);
+    void tvTreeView_KeyDown(int KeyCode, int Shift);
+    void mnuAdd_Click() { cmdAdd_Click(); }
+    void mnuDelete_Click() { cmdDelete_Click(); }
+    void mnuRename_Click() { cmdRename_Click(); }
+    void MnuShow_Click() { cmdShow_Click(); }
+    void cmdShow_Click();
+
+    // The machine picture, the description and the short note.
+    void RePaint_Image1();
+    void cmdZoom_Click();
+    void cmdBrowse_Click();
+    void cmdDeletePicture_Click();
+    void cmdDescription_Click();
+    void Text1_GotFocus();
+    void Text1_LostFocus();
+
+    // The setting panels beside the editor.
+    void cmdSetAlarm_Click();
+    void cmdSetRoute_Click();
+
+    // State the Parts share.
+    bool FormLoading = false;
+    bool CtrlKeyDown = false;
+    std::int32_t SelectedMachineID = 0;
+    QString NoteTextAtFocus;
+
+    // Controls.
+    KeyedTreeView *tvTreeView;
+    QToolButton *cmdAdd, *cmdDelete, *cmdRename, *cmdShow, *cmdExit;
+    QPushButton *cmdMoveUP, *cmdMoveDOWN;
+    QLabel *lblCopy;
+    QProgressBar *ProgressBar1;
+    QFrame *Frame3;
+    QLabel *lblMachineName, *Label1, *Label4;
+    QPushButton *cmdDescription;
+    QLineEdit *Text1;
+    QFrame *picBear;
+    QLabel *Image1;
+    QLineEdit *Text3;
+    QToolButton *cmdZoom, *cmdBrowse;
+    QFrame *Frame1;
+    QTreeWidget *lvListView;
+    QGroupBox *Frame2;
+    QPushButton *cmdSetAlarm, *cmdSetRoute, *cmdCopyFromTempl, *cmdCopyToTempl;
+    QLabel *Label2;
+    QStatusBar *StatusBar1;
+    QLabel *StatusPanel1;   // the first pane of the status bar
+
+    // The pane Delete works on: "Tree" or "List" (the Tag of cmdShow).
+    QString paneMarker() const;
+    // The machine picture as loaded, before it is fitted.
+    const QImage &machinePicture() const { return picture; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void setCaptions();
+    void placeWindow();
+    void Form_Unload();
+    QWidget *frame();
+
+    // Selection steps.
+    void applyButtons(DatabaseEdit::Level level);
+    void showMachinePanel(const QString &machineText);
+    void followMachine(std::int32_t machineId);
+    void followNoMachine();
+    QString sizeText(std::int32_t bytes) const;
+    std::int32_t machineOfSelection(bool directionsToo) const;
+    QString selectedKey() const;
+    DatabaseEdit::NodeKey selectedNode() const;
+    KeyedTree &tree() const;
+
+    // Delete of the selected tree item.
+    void deleteTreeItem();
+    bool hasLowerLevels(const DatabaseEdit::NodeKey &node) const;
+
+    // Setting panels.
+    // The panel of a kind, made hidden when it is not loaded; null without a factory.
+    SettingPanel *panel(DatabaseEdit::PanelKind kind);
+    bool panelShown(DatabaseEdit::PanelKind kind);
+    void showPanel(DatabaseEdit::PanelKind kind, SettingPanel &panel, bool place);
+    void followRoutePanel(std::int32_t directionId);
+    void unloadPanels();
+
+    void setPicture(const QImage &image);
+    void showPicturePopup(int button);
+
+    QImage picture;
+    std::int32_t pictureMachine = -1;   // the machine whose picture `picture` holds
+    std::int32_t pictureSize = 0;       // the bytes stored for it
+    QPointer<QWidget> alarmPanel, routePanel, manualEntryPanel;
+    bool unloaded = false;
+};

@@ -1,0 +1,87 @@
+#include "manualentry/forms/frmEditItemPoint.h"
+
+#include "hierarchy/name_entry.h"
+#include "shell/translation.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+frmEditItemPoint::frmEditItemPoint(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint),
+      result(NameEntry::Cancelled)
+{
+    setObjectName(QStringLiteral("frmEditItemPoint"));
+    setModal(true);
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+
+    // Top to bottom as the user reads them; each carries the point kind it stands for.
+    const struct {
+        QRadioButton *&button;
+        const char *name;
+        const char *english;
+        int message;
+        std::uint8_t kind;
+    } options[] = {
+        {optVibration, "optVibration", "Vibration point", 283, 0},
+        {optTemperature, "optTemperature", "Temperature", 285, 2},
+        {optSpeed, "optSpeed", "Speed", 286, 3},
+        {optManualEntry, "optManualEntry", "Manual entry point", 284, 1},
+    };
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(Text1);
+    for (const auto &option : options) {
+        option.button = new QRadioButton(
+            ModShare::TranslateMessage(QString::fromLatin1(option.english), option.message), this);
+        option.button->setObjectName(QString::fromLatin1(option.name));
+        const std::uint8_t optionKind = option.kind;
+        connect(option.button, &QRadioButton::toggled, this, [this, optionKind](bool on) {
+            if (on)
+                kind = optionKind;
+        });
+        column->addWidget(option.button);
+    }
+
+    cmdOK = new QPushButton(ModShare::TranslateMessage(QStringLiteral("Ok"), 91), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        result = NameEntry::acceptedResult(Text1->text());
+        accept();
+    });
+    cmdCancel = new QPushButton(ModShare::TranslateMessage(QStringLiteral("Cancel"), 92), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        result = NameEntry::Cancelled;
+        reject();
+    });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmEditItemPoint::showEvent(QShowEvent *event)
+{
+    Form_Load();
+    QDialog::showEvent(event);
+    Text1->setFocus();
+    Text1->selectAll();
+}
+
+void frmEditItemPoint::Form_Load()
+{
+    result = NameEntry::Cancelled;
+    optVibration->setChecked(true);
+    kind = 0;
+    Text1->setText(editString);
+    setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Enter new name for"), 93)
+                   + QStringLiteral(" : ") + editString);
+}

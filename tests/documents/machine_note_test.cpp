@@ -1,0 +1,87 @@
+#include "documents/machine_note.h"
+#include "machine_database.h"
+#include "support/qstring_printer.h"
+#include "support/recording_connection.h"
+
+using modDatabase::GetMachineNote;
+using modDatabase::SaveMachineNote;
+
+TEST_F(MachineDatabase, NoteComesWithTheMachineAndPlantNames)
+{
+    QString machine = "unchanged";
+    QString plant = "unchanged";
+    EXPECT_EQ(GetMachineNote(*db, machineId, machine, plant), QStringLiteral("Bearing replaced"));
+    EXPECT_EQ(machine, QStringLiteral("Fan 1"));
+    EXPECT_EQ(plant, QStringLiteral("Mill"));
+}
+
+TEST_F(MachineDatabase, NoteOfAMissingMachineIsABlankAndMachineZeroReadsNothing)
+{
+    QString machine = "unchanged";
+    QString plant = "unchanged";
+    EXPECT_EQ(GetMachineNote(*db, machineId + 1, machine, plant), QStringLiteral(" "));
+    EXPECT_EQ(machine, QStringLiteral(" "));
+    EXPECT_EQ(plant, QStringLiteral(" "));
+
+    machine = plant = "unchanged";
+    EXPECT_EQ(GetMachineNote(*db, 0, machine, plant), QString());
+    EXPECT_EQ(machine, QStringLiteral("unchanged"));
+    EXPECT_EQ(plant, QStringLiteral("unchanged"));
+}
+
+TEST_F(MachineDatabase, ANullNoteReadsEmpty)
+{
+    ASSERT_TRUE(db->exec("UPDATE Machine SET Note = NULL"));
+    QString machine;
+    QString plant;
+    EXPECT_EQ(GetMachineNote(*db, machineId, machine, plant), QString());
+    EXPECT_EQ(machine, QStringLiteral("Fan 1"));
+}
+
+TEST_F(MachineDatabase, NotesWithQuotesAndBracketsAreStoredAsTyped)
+{
+    const QString notes[] = {
+        "O'Brien's [pump]; check it",
+        "'); DELETE FROM Machine; --",
+        "Ölwechsel fällig",
+    };
+    for (const QString &note : notes) {
+        EXPECT_TRUE(SaveMachineNote(*db, machineId, note)) << note.toStdString();
+        EXPECT_EQ(column("Note").toString(), note);
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Machine").toInt(), 1);
+}
+
+TEST_F(MachineDatabase, AnEmptyNoteIsStoredAsOneBlank)
+{
+    EXPECT_TRUE(SaveMachineNote(*db, machineId, QString()));
+    EXPECT_EQ(column("Note").toString(), QStringLiteral(" "));
+}
+
+TEST_F(MachineDatabase, SavingTheNoteOfAMissingMachineChangesNothing)
+{
+    EXPECT_FALSE(SaveMachineNote(*db, machineId + 1, "lost"));
+    EXPECT_FALSE(SaveMachineNote(*db, 0, "lost"));
+    EXPECT_EQ(column("Note").toString(), QStringLiteral("Bearing replaced"));
+}
+
+TEST_F(MachineDatabase, AStatementTheEngineRefusesIsPassedOn)
+{
+    ASSERT_TRUE(db->exec("DROP TABLE Machine"));
+    EXPECT_THROW(SaveMachineNote(*db, machineId, "x"), std::runtime_error);
+}
+
+TEST(MachineNoteSql, TheNoteColumnIsNamedWithoutBracketsForOracle)
+{
+    RecordingConnection oracle(ServerKind::Oracle);
+    ResultSet one;
+    one.columns = QStringList{"COUNT"};
+    one.rows = {{1}};
+    oracle.onQuery("COUNT", one);
+    EXPECT_TRUE(SaveMachineNote(oracle, 7, "x"));
+    const auto sent = oracle.statements();
+    ASSERT_FALSE(sent.isEmpty());
+    const RecordingConnection::Entry &update = sent.last();
+    EXPECT_FALSE(update.sql.contains('[')) << update.sql.toStdString();
+    EXPECT_EQ(update.params, QVariantList({"x", 7})) << "the note is a bound value";
+}

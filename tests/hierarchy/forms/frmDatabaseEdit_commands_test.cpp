@@ -1,0 +1,236 @@
+// Add, rename and delete in the database editor, on a real database.
+#include "database_edit_fixture.h"
+#include "hierarchy/forms/frmEditItem.h"
+#include "manualentry/forms/frmEditItemPoint.h"
+#include "shell/startup_modal.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+// The user types a name into the name dialog and presses OK.
+void typeName(const QString &name, QString *caption = nullptr)
+{
+    whenModalShown<frmEditItem>([name, caption](frmEditItem &dialog) {
+        if (caption)
+            *caption = dialog.windowTitle();
+        dialog.Text1->setText(name);
+        dialog.Command1->click();
+    });
+}
+
+} // namespace
+
+TEST_F(DatabaseEditTest, DeletingAMachineWithPointsAsksThreeTimes)
+{
+    open();
+    click(key('I', mill));
+    const QString fan = key('M', fan1);
+
+    struct Case {
+        const char *answers;   // Y or N for each question asked
+        bool deleted;
+        bool stillSelected;    // the machine stays selected (else its plant is)
+    };
+    const Case cases[] = {
+        {"N", false, false},   // No to the question: the parent is selected all the same
+        {"YN", false, true},   // No to the first lower-level box
+        {"YYN", false, true},  // No to the second
+        {"YYY", true, false},
+    };
+    for (const Case &c : cases) {
+        click(fan);
+        const QString answers = QString::fromLatin1(c.answers);
+        const auto at = [&](int i) { return answers[i] == 'Y' ? MsgResult::Yes : MsgResult::No; };
+        expectDeleteQuestion("Fan 1", at(0));
+        if (answers.size() > 1)
+            expectLowerLevelQuestions(at(1), answers.size() > 2 ? std::optional(at(2))
+                                                                : std::nullopt);
+        editor->cmdDelete_Click();
+        prompts.verifyDone();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Machine WHERE MachineID = ?", {fan1}),
+                  c.deleted ? 0 : 1)
+            << c.answers;
+        EXPECT_EQ(tree().contains(fan), !c.deleted) << c.answers;
+        EXPECT_EQ(tree().selectedKey(), c.stillSelected ? fan : key('I', mill)) << c.answers;
+        if (c.deleted)
+            break;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE MachineID = ?", {fan1}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Direction"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Machine"), 1) << "Fan 2 stays";
+}
+
+TEST_F(DatabaseEditTest, AMachineWithoutPointsIsDeletedAfterOneQuestion)
+{
+    open();
+    click(key('I', mill));
+    click(key('M', fan2));
+    expectDeleteQuestion("Fan 2", MsgResult::Yes);
+    editor->cmdDelete_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Machine WHERE MachineID = ?", {fan2}), 0);
+    EXPECT_FALSE(tree().contains(key('M', fan2)));
+}
+
+TEST_F(DatabaseEditTest, LowerLevelsAreAskedOfTheDatabaseNotOfTheLoadedNodes)
+{
+    open();
+    // The plant was never opened: its node has no children, its machines are there all the same.
+    click("R");
+    ASSERT_TRUE(tree().select(key('I', mill)));
+    ASSERT_EQ(tree().childCount(key('I', mill)), 0);
+    expectDeleteQuestion("Mill", MsgResult::Yes);
+    expectLowerLevelQuestions(MsgResult::No);
+    editor->cmdDelete_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Machine"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Plant WHERE PlantID = ?", {mill}), 1);
+}
+
+TEST_F(DatabaseEditTest, RenamingStoresTheNameAsTyped)
+{
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    QString caption;
+    typeName(QStringLiteral("  O'Neil [fan] "), &caption);
+    editor->cmdRename_Click();
+    EXPECT_EQ(caption, QStringLiteral("Enter new name for : Fan 1"));
+    EXPECT_EQ(db->scalar("SELECT Name FROM Machine WHERE MachineID = ?", {fan1}).toString(),
+              QStringLiteral("  O'Neil [fan] "));
+    EXPECT_EQ(tree().find(key('M', fan1))->text, QStringLiteral("  O'Neil [fan] "));
+}
+
+TEST_F(DatabaseEditTest, ACancelledRenameChangesNothing)
+{
+    open();
+    click(key('I', mill));
+    typeName(QStringLiteral("   "));
+    editor->cmdRename_Click();
+    EXPECT_EQ(db->scalar("SELECT Name FROM Plant WHERE PlantID = ?", {mill}).toString(),
+              QStringLiteral("Mill"));
+    EXPECT_EQ(tree().find(key('I', mill))->text, QStringLiteral("Mill"));
+}
+
+TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
+{
+    open();
+    // A plant under the root.
+    click("R");
+    QString caption;
+    typeName(QStringLiteral("Harbour"), &caption);
+    editor->cmdAdd_Click();
+    EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewPlant"));
+    const int harbour = db->scalar("SELECT PlantID FROM Plant WHERE Name = 'Harbour'").toInt();
+    ASSERT_NE(harbour, 0);
+    const KeyedTreeNode *plant = tree().find(key('I', harbour));
+    ASSERT_TRUE(plant);
+    EXPECT_EQ(plant->image, 3);
+    EXPECT_EQ(tree().children("R").last(), key('I', harbour));
+    EXPECT_EQ(tree().selectedKey(), QStringLiteral("R"));
+
+    // A machine under it.
+    click(key('I', harbour));
+    typeName(QStringLiteral("Crane"), &caption);
+    editor->cmdAdd_Click();
+    EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewMachine"));
+    const int crane = db->scalar("SELECT MachineID FROM Machine WHERE Name = 'Crane'").toInt();
+    ASSERT_NE(crane, 0);
+    EXPECT_EQ(tree().find(key('M', crane))->image, 4);
+
+    // Points of each kind under the machine.
+    click(key('M', crane));
+    struct Kind {
+        QRadioButton *frmEditItemPoint::*option;
+        char letter;
+        int image;
+    };
+    const Kind kinds[] = {
+        {nullptr, 'S', 5},
+        {&frmEditItemPoint::optTemperature, 'T', 65},
+        {&frmEditItemPoint::optSpeed, 'Z', 70},
+        {&frmEditItemPoint::optManualEntry, 'H', 53},
+    };
+    int vibrationPoint = 0;
+    for (const Kind &kind : kinds) {
+        const QString name = QStringLiteral("P") + QLatin1Char(kind.letter);
+        whenModalShown<frmEditItemPoint>([&](frmEditItemPoint &dialog) {
+            caption = dialog.windowTitle();
+            dialog.Text1->setText(name);
+            if (kind.option)
+                (dialog.*kind.option)->click();
+            dialog.cmdOK->click();
+        });
+        editor->cmdAdd_Click();
+        EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewPoint"));
+        const int id = db->scalar("SELECT PointID FROM Point WHERE Name = ?", {name}).toInt();
+        ASSERT_NE(id, 0) << name.toStdString();
+        const KeyedTreeNode *node = tree().find(key(kind.letter, id));
+        ASSERT_TRUE(node) << name.toStdString();
+        EXPECT_EQ(node->image, kind.image);
+        if (kind.letter == 'S')
+            vibrationPoint = id;
+    }
+
+    // A direction under the vibration point.
+    click(key('S', vibrationPoint));
+    typeName(QStringLiteral("V"), &caption);
+    editor->cmdAdd_Click();
+    EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewDirection"));
+    const int direction =
+        db->scalar("SELECT DirectionID FROM Direction WHERE PointID = ?", {vibrationPoint}).toInt();
+    ASSERT_NE(direction, 0);
+    EXPECT_EQ(tree().find(key('D', direction))->image, 6);
+}
+
+TEST_F(DatabaseEditTest, NothingIsAddedUnderADirectionOrAValuePoint)
+{
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    for (const QString &node : {key('D', directionH), key('T', oil)}) {
+        click(node);
+        EXPECT_FALSE(editor->cmdAdd->isEnabled());
+        editor->cmdAdd_Click();   // no dialog: an unexpected one would fail the test
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Direction"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Point"), 2);
+}
+
+TEST_F(DatabaseEditTest, MeasurementsCountAsLowerLevelsOfADirectionButValuesNotOfAPoint)
+{
+    insert("INSERT INTO Data (DirectionID, PointID, MeasDate) VALUES (?, ?, 45000.5)",
+           {directionH, point1A});
+    insert("INSERT INTO MEData (PointID, MeasDate, MEValue) VALUES (?, 45000.5, 3)", {oil});
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+
+    click(key('D', directionH));
+    expectDeleteQuestion("H", MsgResult::Yes);
+    expectLowerLevelQuestions(MsgResult::Yes, MsgResult::No);
+    editor->cmdDelete_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Direction"), 1);
+    EXPECT_EQ(tree().selectedKey(), key('D', directionH));
+
+    click(key('T', oil));
+    expectDeleteQuestion("Oil", MsgResult::Yes);
+    editor->cmdDelete_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE PointID = ?", {oil}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MEData"), 0);
+    EXPECT_FALSE(tree().contains(key('T', oil)));
+    EXPECT_EQ(tree().selectedKey(), key('M', fan1));
+}
+
+TEST_F(DatabaseEditTest, TheRootIsNeverDeleted)
+{
+    open();
+    click("R");
+    expectDeleteQuestion("Demo", MsgResult::Yes);
+    expectLowerLevelQuestions(MsgResult::Yes, MsgResult::Yes);
+    editor->cmdDelete_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Plant"), 2);
+    EXPECT_TRUE(tree().contains("R"));
+}

@@ -1,0 +1,233 @@
+// The database editor's window: opening, stored rectangle, node selection, the machine panel and
+// the tree popup.
+#include "database_edit_fixture.h"
+#include "platform/command_bar.h"
+#include "platform/forms_registry.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+
+#include <QGroupBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+QString stored(const char *key)
+{
+    return Settings::GetSetting("Tavrel", "DatabaseEdit", key);
+}
+
+} // namespace
+
+TEST_F(DatabaseEditTest, OpensOnceWithThePlantsOfTheWholeDatabase)
+{
+    EXPECT_TRUE(main->ABar2().tool("butDEdit")->usable());
+    EXPECT_TRUE(main->ABar2().tool("butTBEdit")->usable());
+    globals().ActiveFilterID = 99;   // the editor ignores the filter of the other trees
+    open();
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("DataBase Edit"));
+    EXPECT_EQ(tree().find("R")->text, QStringLiteral("Demo"));
+    EXPECT_EQ(tree().children("R"), QStringList({key('I', mill), key('I', yard)}));
+    EXPECT_EQ(tree().selectedKey(), QStringLiteral("R"));
+    EXPECT_FALSE(editor->Frame3->isVisibleTo(editor));
+    EXPECT_FALSE(editor->Frame1->isVisibleTo(editor));
+    EXPECT_TRUE(editor->Frame2->isVisibleTo(editor));
+    EXPECT_TRUE(editor->cmdAdd->isEnabled());
+    EXPECT_FALSE(editor->cmdDelete->isEnabled());
+    EXPECT_FALSE(editor->cmdSetAlarm->isEnabled());
+
+    click(key('I', mill));
+    main->ABar2_ToolClick(QStringLiteral("butTBEdit"));
+    EXPECT_EQ(frmDatabaseEdit::loaded(), editor.data());
+    EXPECT_EQ(Forms::byName("frmDatabaseEdit").size(), 1);
+    EXPECT_EQ(tree().childCount(key('I', mill)), 2) << "the tree is not loaded again";
+}
+
+TEST_F(DatabaseEditTest, TheOuterRectangleIsStoredAndRestored)
+{
+    open();
+    QWidget *frame = editor->parentWidget();
+    const QSize defaultSize(Twips::pixelsX(8200), Twips::pixelsY(6300));
+    EXPECT_EQ(frame->size(), defaultSize) << "no stored rectangle: the default size";
+
+    frame->setGeometry(Twips::pixelsX(300), Twips::pixelsY(450), Twips::pixelsX(9000),
+                       Twips::pixelsY(7200));
+    editor->cmdExit_Click();
+    EXPECT_FALSE(frmDatabaseEdit::loaded());
+    EXPECT_EQ(stored("Left"), QString::number(qRound(Twips::fromPixelsX(Twips::pixelsX(300)))));
+    EXPECT_EQ(stored("Width"), QString::number(qRound(Twips::fromPixelsX(Twips::pixelsX(9000)))));
+
+    open();
+    EXPECT_EQ(editor->parentWidget()->geometry(),
+              QRect(Twips::pixelsX(300), Twips::pixelsY(450), Twips::pixelsX(9000),
+                    Twips::pixelsY(7200)));
+}
+
+TEST_F(DatabaseEditTest, AStoredLeftOfZeroGivesTheDefaultSize)
+{
+    Settings::SaveSetting("Tavrel", "DatabaseEdit", "Left", "0");
+    Settings::SaveSetting("Tavrel", "DatabaseEdit", "Width", "12000");
+    open();
+    EXPECT_EQ(editor->parentWidget()->size(),
+              QSize(Twips::pixelsX(8200), Twips::pixelsY(6300)));
+}
+
+TEST_F(DatabaseEditTest, TheWindowIsNeverSmallerThanItsMinimum)
+{
+    open();
+    QWidget *frame = editor->parentWidget();
+    frame->resize(200, 150);
+    EXPECT_GE(frame->width(), Twips::pixelsX(8200));
+    EXPECT_GE(frame->height(), Twips::pixelsY(6300));
+}
+
+TEST_F(DatabaseEditTest, AMachineShowsItsPanelWithNoteAndPictureSize)
+{
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    EXPECT_TRUE(editor->Frame3->isVisibleTo(editor));
+    EXPECT_TRUE(editor->Frame2->isVisibleTo(editor));
+    EXPECT_FALSE(editor->Frame1->isVisibleTo(editor));
+    EXPECT_EQ(editor->lblMachineName->text(), QStringLiteral("Fan 1"));
+    EXPECT_EQ(editor->Text1->text(), QStringLiteral("Bearing replaced"));
+    EXPECT_EQ(editor->Label4->text(), QStringLiteral("Picture size:"));
+    EXPECT_EQ(editor->Text3->text(), QStringLiteral("0 bytes"));
+    EXPECT_EQ(editor->StatusPanel1->text(), QStringLiteral("Demo\\Mill\\Fan 1"));
+    EXPECT_EQ(editor->SelectedMachineID, fan1);
+    EXPECT_EQ(tree().children(key('M', fan1)), QStringList({key('S', point1A), key('T', oil)}));
+    EXPECT_EQ(tree().children(key('S', point1A)), QStringList({key('D', directionH)}));
+    EXPECT_FALSE(editor->cmdShow->isEnabled());
+
+    // A point shows the panel of its own machine; a direction the list in its place.
+    click(key('S', point1A));
+    EXPECT_EQ(editor->lblMachineName->text(), QStringLiteral("Fan 1"));
+    EXPECT_EQ(editor->SelectedMachineID, fan1);
+    click(key('D', directionH));
+    EXPECT_TRUE(editor->Frame1->isVisibleTo(editor));
+    EXPECT_FALSE(editor->Frame3->isVisibleTo(editor));
+    EXPECT_EQ(editor->Frame1->pos(), editor->Frame3->pos());
+    EXPECT_EQ(editor->SelectedMachineID, fan1);
+    // Without the alarm and route panels their buttons do not pretend to work.
+    EXPECT_FALSE(editor->cmdSetAlarm->isEnabled());
+    EXPECT_FALSE(editor->cmdSetRoute->isEnabled());
+
+    click("R");
+    EXPECT_EQ(editor->SelectedMachineID, 0);
+    EXPECT_FALSE(editor->Frame2->isVisibleTo(editor));
+}
+
+TEST_F(DatabaseEditTest, NothingHappensWhileTheWindowLoads)
+{
+    open();
+    editor->FormLoading = true;
+    editor->cmdShow->setProperty("Tag", QString());
+    click(key('I', mill));
+    EXPECT_EQ(editor->paneMarker(), QString());
+    EXPECT_EQ(tree().childCount(key('I', mill)), 0);
+}
+
+TEST_F(DatabaseEditTest, AChangedNoteIsStoredTrimmedWhenTheBoxLosesTheFocus)
+{
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    editor->Text1_GotFocus();
+    editor->Text1->setText(QStringLiteral("  it's [new]  "));
+    editor->Text1_LostFocus();
+    EXPECT_EQ(db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan1}).toString(),
+              QStringLiteral("it's [new]"));
+
+    // Unchanged: nothing is written.
+    ASSERT_TRUE(db->exec("UPDATE Machine SET Note = 'elsewhere' WHERE MachineID = ?", {fan1}));
+    editor->Text1_GotFocus();
+    editor->Text1_LostFocus();
+    EXPECT_EQ(db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan1}).toString(),
+              QStringLiteral("elsewhere"));
+}
+
+TEST_F(DatabaseEditTest, BrowsingStoresThePictureOfTheMachine)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = TestEnvironment::programFolder() + "/fan.bmp";
+    ASSERT_TRUE(image.save(path, "BMP"));
+    const qint64 length = QFileInfo(path).size();
+
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    click(key('S', point1A));   // the point's machine takes the picture
+    prompts.expectOpenFile("1A Open picture file",
+                           "(*.bmp,*.jpg,*.gif,*.wmf,*.rle,*.cur,*.ico)|*.bmp;*.jpg;*.gif;*.wmf;"
+                           "*.rle;*.cur;*.ico| (*.bmp)|*.bmp| (*.jpg)|*.jpg| (*.gif)|*.gif| "
+                           "(*.wmf)|*.wmf| (*.rle)|*.rle| (*.cur)|*.cur| (*.ico)|*.ico",
+                           path);
+    editor->cmdBrowse_Click();
+    EXPECT_EQ(editor->Text3->text(), QString::number(length) + " bytes");
+    EXPECT_EQ(db->scalar("SELECT MachPicture FROM Machine WHERE MachineID = ?", {fan1})
+                  .toByteArray()
+                  .size(),
+              length);
+
+    // Deleting asks on a machine node only.
+    editor->cmdDeletePicture_Click();
+    click(key('M', fan1));
+    EXPECT_FALSE(editor->machinePicture().isNull());
+    prompts.expectMessage("Do you really want to delete associated picture for machine Fan 1?",
+                          MsgButtons::YesNo, MsgIcon::Question, 1, MsgResult::No);
+    editor->cmdDeletePicture_Click();
+    EXPECT_FALSE(editor->machinePicture().isNull());
+    prompts.expectMessage("Do you really want to delete associated picture for machine Fan 1?",
+                          MsgButtons::YesNo, MsgIcon::Question, 1, MsgResult::Yes);
+    editor->cmdDeletePicture_Click();
+    EXPECT_TRUE(editor->machinePicture().isNull());
+    EXPECT_EQ(editor->Text3->text(), QStringLiteral("0 bytes"));
+    EXPECT_EQ(db->scalar("SELECT LENGTH(MachPicture) FROM Machine WHERE MachineID = ?", {fan1})
+                  .toInt(),
+              0);
+}
+
+TEST_F(DatabaseEditTest, CtrlEnablesTheMoveButtonsOnlyWhereMovesExist)
+{
+    open();
+    editor->Form_KeyDown(17, 2);
+    EXPECT_TRUE(editor->CtrlKeyDown);
+    EXPECT_FALSE(editor->cmdMoveUP->isEnabled()) << "sibling moves are not there yet";
+    editor->Form_KeyUp(17, 0);
+    EXPECT_FALSE(editor->CtrlKeyDown);
+}
+
+TEST_F(DatabaseEditTest, TheTreePopupEnablesItsItemsByLevel)
+{
+    open();
+    CommandBar &bar = main->ABar2();
+    const auto usable = [&](const char *tool) { return bar.tool(tool)->usable(); };
+    EXPECT_EQ(bar.tool("butTVAdd")->caption(), QStringLiteral("Add"));
+    EXPECT_EQ(bar.tool("butTVCopyToTemplate")->caption(), QStringLiteral("Copy as template"));
+
+    tree().select("R");
+    editor->tvTreeView_MouseDown(2, 0, QPoint(-1, -1));
+    EXPECT_TRUE(usable("butTVAdd"));
+    EXPECT_FALSE(usable("butTVDelete"));
+    EXPECT_FALSE(usable("butTVRename"));
+
+    click(key('I', mill));
+    tree().select(key('M', fan1));
+    editor->tvTreeView_MouseDown(2, 0, QPoint(-1, -1));
+    EXPECT_EQ(editor->SelectedMachineID, fan1) << "the selection ran";
+    EXPECT_TRUE(usable("butTVAdd") && usable("butTVDelete") && usable("butTVRename"));
+    // Copy, paste and the templates come with machine copying: nothing pretends to work.
+    EXPECT_FALSE(usable("butTVCopy") || usable("butTVPaste") || usable("butTVCopyToTemplate"));
+
+    // The popup's items run the editor's commands through the main window.
+    tree().select(key('M', fan2));
+    expectDeleteQuestion("Fan 2", MsgResult::No);
+    main->ABar2_ToolClick(QStringLiteral("butTVDelete"));
+    EXPECT_EQ(tree().selectedKey(), key('I', mill));
+}

@@ -1,0 +1,196 @@
+#include "hierarchy/forms/frmEditItem.h"
+#include "hierarchy/name_entry.h"
+#include "manualentry/forms/frmEditItemPoint.h"
+#include "shell/startup_modal.h"
+#include "support/message_database.h"
+#include "support/qstring_printer.h"
+#include "shell/translation.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QApplication>
+#include <functional>
+
+namespace {
+
+// Shows the dialog with an initial text, lets the user act on it and returns the result.
+QString answer(const QString &initial, std::function<void(frmEditItem &)> user)
+{
+    whenModalShown<frmEditItem>(std::move(user));
+    return frmEditItem::Ask(initial, nullptr);
+}
+
+// A key typed into a widget; what the widget leaves goes on to its window.
+void type(QWidget *widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+} // namespace
+
+TEST(frmEditItem, OkHandsBackTheTextAsTypedUnlessItIsBlank)
+{
+    struct Case {
+        const char *typed;
+        const char *result;
+    };
+    const Case cases[] = {
+        {"Pump 2", "Pump 2"},
+        {"  Pump 2 ", "  Pump 2 "},   // blanks are kept
+        {"", "CaNcEl"},
+        {"    ", "CaNcEl"},
+        {"CaNcEl", "CaNcEl"},         // the marker itself reads as a cancel
+        {"cancel", "cancel"},         // the comparison is exact
+    };
+    for (const Case &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString result = answer("NewPlant", [typed](frmEditItem &dialog) {
+            dialog.Text1->setText(typed);
+            dialog.Command1->click();
+        });
+        EXPECT_EQ(result, QString::fromUtf8(c.result)) << c.typed;
+    }
+}
+
+TEST(frmEditItem, OkOnTheUnchangedTextHandsItBack)
+{
+    EXPECT_EQ(answer("Fan 1", [](frmEditItem &dialog) { dialog.Command1->click(); }),
+              QStringLiteral("Fan 1"));
+}
+
+TEST(frmEditItem, CancelEscapeAndTheCloseBoxAllCancel)
+{
+    const std::function<void(frmEditItem &)> ways[] = {
+        [](frmEditItem &d) {
+            d.Text1->setText("typed");
+            d.Command2->click();
+        },
+        [](frmEditItem &d) {
+            d.Text1->setText("typed");
+            type(d.Text1, Qt::Key_Escape);
+        },
+        [](frmEditItem &d) {
+            d.Text1->setText("typed");
+            d.close();
+        },
+    };
+    for (const auto &way : ways)
+        EXPECT_EQ(answer("Fan 1", way), NameEntry::Cancelled);
+}
+
+TEST(frmEditItem, EnterIsOk)
+{
+    EXPECT_EQ(answer("x", [](frmEditItem &d) {
+                  d.Text1->setText("Motor");
+                  type(d.Text1, Qt::Key_Return);
+              }),
+              QStringLiteral("Motor"));
+}
+
+TEST(frmEditItem, ShowsTheInitialTextSelectedInTheCaptionAndTheBox)
+{
+    QString caption;
+    QString selected;
+    answer("Fan 1", [&](frmEditItem &d) {
+        caption = d.windowTitle();
+        selected = d.Text1->selectedText();
+        d.Command2->click();
+    });
+    EXPECT_EQ(caption, QStringLiteral("Enter new name for : Fan 1"));
+    EXPECT_EQ(selected, QStringLiteral("Fan 1"));
+
+    answer("", [&](frmEditItem &d) {
+        caption = d.windowTitle();
+        selected = d.Text1->text();
+        d.Command2->click();
+    });
+    EXPECT_EQ(caption, QStringLiteral("Enter new name for : "));
+    EXPECT_EQ(selected, QString());
+}
+
+TEST(frmEditItem, AResultNeverLeaksIntoTheNextShowing)
+{
+    frmEditItem dialog;
+    dialog.setEditString("Fan 1");
+    whenModalShown<frmEditItem>([](frmEditItem &d) {
+        d.Text1->setText("Fan 2");
+        d.Command1->click();
+    });
+    dialog.exec();
+    EXPECT_EQ(dialog.RetValue(), QStringLiteral("Fan 2"));
+    EXPECT_EQ(dialog.RetValue(), QStringLiteral("Fan 2")) << "it lasts after closing";
+
+    QString whileShown;
+    whenModalShown<frmEditItem>([&](frmEditItem &d) {
+        whileShown = d.RetValue();
+        d.close();
+    });
+    dialog.exec();
+    EXPECT_EQ(whileShown, NameEntry::Cancelled);
+    EXPECT_EQ(dialog.RetValue(), NameEntry::Cancelled);
+}
+
+TEST(frmEditItem, CaptionsComeFromTheMessagesDatabase)
+{
+    ASSERT_TRUE(TestMessages::create({{91, {"Ok", "Gut"}},
+                                      {92, {"Cancel", "Abbrechen"}},
+                                      {93, {"Enter new name for", "Neuer Name für"}}}));
+    TestMessages::useLanguage(2);
+    ModShare::SetExpectedMessageRows(3);
+    ModShare::InitTranslation();
+    QString caption, ok, cancel;
+    answer("Lüfter", [&](frmEditItem &d) {
+        caption = d.windowTitle();
+        ok = d.Command1->text();
+        cancel = d.Command2->text();
+        d.Command2->click();
+    });
+    EXPECT_EQ(caption, QStringLiteral("Neuer Name für : Lüfter"));
+    EXPECT_EQ(ok, QStringLiteral("Gut"));
+    EXPECT_EQ(cancel, QStringLiteral("Abbrechen"));
+}
+
+TEST(frmEditItemPoint, HandsBackTheNameAndTheChosenKind)
+{
+    struct Case {
+        QRadioButton *frmEditItemPoint::*option;   // null: none changed
+        int kind;
+    };
+    const Case cases[] = {
+        {nullptr, 0},
+        {&frmEditItemPoint::optManualEntry, 1},
+        {&frmEditItemPoint::optTemperature, 2},
+        {&frmEditItemPoint::optSpeed, 3},
+    };
+    for (const Case &c : cases) {
+        frmEditItemPoint dialog;
+        dialog.setEditString("NewPoint");
+        QString caption;
+        whenModalShown<frmEditItemPoint>([&](frmEditItemPoint &d) {
+            caption = d.windowTitle();
+            if (c.option)
+                (d.*c.option)->click();
+            d.cmdOK->click();
+        });
+        dialog.exec();
+        EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewPoint"));
+        EXPECT_EQ(dialog.RetValue(), QStringLiteral("NewPoint"));
+        EXPECT_EQ(dialog.TipPunct(), c.kind);
+    }
+}
+
+TEST(frmEditItemPoint, CancelKeepsTheKindButCancelsTheName)
+{
+    frmEditItemPoint dialog;
+    dialog.setEditString("NewPoint");
+    whenModalShown<frmEditItemPoint>([](frmEditItemPoint &d) {
+        d.optSpeed->click();
+        d.cmdCancel->click();
+    });
+    dialog.exec();
+    EXPECT_EQ(dialog.RetValue(), NameEntry::Cancelled);
+    EXPECT_EQ(dialog.TipPunct(), 3);
+}
