@@ -1,12 +1,17 @@
 #include "shell/forms/main_commands.h"
 
+#include "measurements/alarm_band_refresh.h"
+#include "measurements/alarm_status.h"
+#include "measurements/alarm_update.h"
 #include "platform/command_bar.h"
+#include "platform/forms/qt_command_bar.h"
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
 #include "shell/alarm_check_timer.h"
 #include "shell/command_dispatch.h"
 #include "shell/forms/frmMain.h"
 #include "shell/globals.h"
+#include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 
@@ -73,18 +78,19 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
     const Case cases[] = {
         {"butDChange", false}, {"butDRegistration", false},
         {"butDCreate", false}, {"butDRouteEdit", false}, {"butDFilterEdit", false},
-        {"butDARefresh", false}, {"butDExportDatabase", false},
+        {"butDExportDatabase", false},
         {"butDMaintenanceDatabase", false}, {"butRouteDR", false}, {"butRoute2File", false},
         {"butTManualEntry", false}, {"butTDataLogging", false}, {"butVSelection", false},
         {"butVMachinePlots", false}, {"butVQuickView", false},
-        {"butNotepad", false}, {"butARefresh", false}, {"butTShowNotepad", false},
+        {"butNotepad", false}, {"butTShowNotepad", false},
         {"butTShowMachineDesc", false}, {"butTShowPicture", false}, {"butTColor", false},
         {"butSetFilter", false}, {"butSetTemplate", false}, {"butSetOptions", false},
-        {"butRJobReport", false}, {"butRUnmeasured", false}, 
+        {"butRJobReport", false}, {"butRUnmeasured", false},
         {"butWArrQuickView", false}, {"butHUpdate", false},
         {"butHTip", false}, {"butTVCopy", false}, {"butMPZoom", false}, {"lblStaFilter", false},
 
-        {"butDEdit", true}, {"butTBEdit", true}, {"butDExit", true}, {"butTBExit", true}, {"butTLoader", true}, {"butTBTransfer", true},
+        {"butDEdit", true}, {"butTBEdit", true}, {"butDExit", true}, {"butTBExit", true},
+        {"butTLoader", true}, {"butTBTransfer", true},
         {"butTBView", true}, {"butTBReport", true}, {"butTBHelp", true}, {"butHContents", true},
         {"butHSearch", true}, {"butHAbout", true}, {"butWArrMachinePlots", true},
         {"butWArrCascade", true}, {"butWArrHorizontal", true}, {"butWArrVertical", true},
@@ -93,6 +99,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butTAlarmLimits", true}, {"butTSincroCursor", true}, {"butTMakeSame", true},
         {"butTLinkLevelGlobal", true}, {"butTLinkLevelMachine", true},
         {"butTLinkLevelPoint", true}, {"butRPrinterSetup", true}, {"butWClearAll", true},
+        {"butDARefresh", true}, {"butARefresh", true},
     };
     for (const Case &c : cases) {
         ASSERT_NE(modGeneral::FindCommandRoute(QString::fromLatin1(c.tool)), nullptr) << c.tool;
@@ -224,6 +231,7 @@ TEST_F(MainCommandsTest, WithoutTheLoaderTheLoaderCommandDoesNothingVisible)
     EXPECT_TRUE(prompts.log().empty());
 }
 
+<<<<<<< HEAD
 TEST_F(MainCommandsTest, ClearAllWindowsClosesEveryWindowButTheMainWindow)
 {
     Forms::add(window.get(), QStringLiteral("frmMain"));
@@ -242,6 +250,75 @@ TEST_F(MainCommandsTest, ClearAllWindowsClosesEveryWindowButTheMainWindow)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Forms::all(), QList<QObject *>{window.get()});
     Forms::remove(window.get());
+=======
+TEST_F(MainCommandsTest, TheAlarmUpdateAsksAndRaisesTheLevelsWithItsBarInTheStatusBar)
+{
+    std::unique_ptr<Connection> owned = MeasurementDatabase::create();
+    ASSERT_TRUE(owned);
+    Connection &db = *owned;
+    globals().MainConnection = std::move(owned);
+    auto insert = [&db](const char *sql, const QVariantList &params) {
+        EXPECT_TRUE(db.exec(QString::fromLatin1(sql), params)) << db.lastError().toStdString();
+        return db.lastInsertId().toInt();
+    };
+    const int plant = insert("INSERT INTO Plant (Name) VALUES (?)", {"Plant"});
+    const int machine = insert("INSERT INTO Machine (PlantID, Name) VALUES (?, 'Fan')", {plant});
+    const int point =
+        insert("INSERT INTO Point (MachineID, Name, FlagKey) VALUES (?, 'P', '0')", {machine});
+    insert("INSERT INTO Point (MachineID, Name, FlagKey) VALUES (?, 'T', '2')", {machine});
+    const int direction = insert("INSERT INTO Direction (PointID, Name, OverallW, OverallD, "
+                                 "AlarmUnit, AlarmAverage) VALUES (?, 'H', 2, 4, 1, 50)",
+                                 {point});
+    insert("INSERT INTO Data (DirectionID, MeasDate, UnitCode, TotalRMSV, TotalPeakV, FlagByte, "
+           "BaseLine) VALUES (?, 45000, 2, 5, 7, 0, 0)",
+           {direction});
+    modONLINE::SetAlarmStatusMustUpdate(db);
+    modONLINE::RefreshAlarmStatus(window->ABar2(), &db);
+    ASSERT_TRUE(tool("butDARefresh").usable());
+    window->show();
+
+    // The temperature point is judged last, while the bar still stands in the status bar.
+    bool barInStatusBar = false;
+    QString paneText;
+    modDatabase::SetManualEntryAlarmJudge([&](Connection &, qint32, bool) {
+        const QList<QObject *> bars = Forms::byName(QStringLiteral("frmP"));
+        auto *bar = bars.isEmpty() ? nullptr : qobject_cast<QWidget *>(bars.first());
+        barInStatusBar = bar && bar->isVisible() && window->statusBar()->isAncestorOf(bar);
+        return 0;
+    });
+    prompts.expectMessage(QStringLiteral("Update alarms in database now?"), MsgButtons::YesNo,
+                          MsgIcon::Question, 1, MsgResult::Yes,
+                          QStringLiteral("Update alarm status"));
+    click("butDARefresh");
+    modDatabase::SetManualEntryAlarmJudge({});
+
+    EXPECT_TRUE(barInStatusBar);
+    EXPECT_TRUE(Forms::byName(QStringLiteral("frmP")).isEmpty());
+    EXPECT_TRUE(window->ABar2View().pane(QStringLiteral("lblStaDatabase"))->isVisible());
+    for (const char *table : {"Direction", "Point", "Machine", "Plant"})
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT MAX(FlagAlarm) FROM ") + table).toInt(), 3)
+            << table;
+    EXPECT_FALSE(modONLINE::ReadAlarmStatus(db)->FlagMustUpdate);
+    EXPECT_TRUE(tool("butARefresh").checked());
+}
+
+TEST_F(MainCommandsTest, NoToTheAlarmQuestionLeavesTheLevels)
+{
+    std::unique_ptr<Connection> owned = MeasurementDatabase::create();
+    ASSERT_TRUE(owned);
+    Connection &db = *owned;
+    globals().MainConnection = std::move(owned);
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Plant (Name, FlagAlarm) VALUES ('Plant', 2)")));
+    modONLINE::SetAlarmStatusMustUpdate(db);
+    modONLINE::RefreshAlarmStatus(window->ABar2(), &db);
+    prompts.expectMessage(QStringLiteral("Update alarms in database now?"), MsgButtons::YesNo,
+                          MsgIcon::Question, 1, MsgResult::No,
+                          QStringLiteral("Update alarm status"));
+    click("butARefresh");
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT FlagAlarm FROM Plant")).toInt(), 2);
+    EXPECT_TRUE(modONLINE::ReadAlarmStatus(db)->FlagMustUpdate);
+    EXPECT_TRUE(Forms::byName(QStringLiteral("frmP")).isEmpty());
+>>>>>>> measurements
 }
 
 #include "main_commands_test.moc"

@@ -2,13 +2,19 @@
 
 #include "hierarchy/forms/database_edit_main_commands.h"
 #include "measurements/alarm_band_refresh.h"
+#include "measurements/alarm_update.h"
+#include "measurements/database_progress.h"
+#include "platform/forms/picture_box_widget.h"
+#include "platform/forms/qt_command_bar.h"
 #include "shell/alarm_check_timer.h"
 #include "shell/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/window_commands.h"
 #include "shell/globals.h"
+#include "shell/forms/frmP.h"
 #include "shell/last_used_tools.h"
 #include "shell/printer_page.h"
+#include "shell/progress_bar.h"
 #include "shell/trend_commands.h"
 
 #include <QMdiArea>
@@ -66,6 +72,57 @@ void installAlarmCheck(frmMain &window)
     window.hooks.timCKAlarm_Timer = [timer] { timer->timCKAlarm_Timer(); };
 }
 
+// The database progress bar: frmP in the status pane of the database name while it shows.
+class StatusBarProgress : public QObject, public DatabaseProgressDisplay {
+public:
+    explicit StatusBarProgress(frmMain &window) : QObject(&window), window(window)
+    {
+        modDatabase::SetDatabaseProgressDisplay(this);
+    }
+    ~StatusBarProgress() override
+    {
+        modDatabase::SetDatabaseProgressDisplay(nullptr);
+        delete bar;
+    }
+    StatusBarProgress(const StatusBarProgress &) = delete;
+    StatusBarProgress &operator=(const StatusBarProgress &) = delete;
+
+    void showDatabaseProgress(bool show) override
+    {
+        const QString pane = QStringLiteral("lblStaDatabase");
+        if (!show) {
+            window.ABar2View().setPaneWidget(pane, nullptr);
+            delete bar;
+            return;
+        }
+        if (!bar)
+            bar = new frmP;
+        window.ABar2View().setPaneWidget(pane, bar);
+        bar->show();
+        // Escape reaches the command bar through the main window's keys.
+        window.activateWindow();
+        window.setFocus();
+    }
+
+    void drawDatabaseProgress(float fraction, const QString &text, quint32 colour) override
+    {
+        if (bar)
+            ModShare::DrawProgressBar(bar->Picture1->picture(), fraction, text, colour, false);
+    }
+
+private:
+    frmMain &window;
+    QPointer<frmP> bar;
+};
+
+void installAlarmUpdate(frmMain &window)
+{
+    new StatusBarProgress(window);
+    install(window, "modONLINE.ConfirmAlarmStatusUpdate", [](frmMain &w) {
+        modONLINE::ConfirmAlarmStatusUpdate(w.ABar2(), globals().MainConnection.get());
+    });
+}
+
 void installWindowCommands(frmMain &window)
 {
     using namespace MainCommands;
@@ -115,6 +172,7 @@ void InstallMainCommands(frmMain &window)
 {
     installLastUsedTools(window);
     installAlarmCheck(window);
+    installAlarmUpdate(window);
     installWindowCommands(window);
     installTrendCommands(window);
     InstallDatabaseEditCommands(window);

@@ -1,0 +1,54 @@
+// The list of every stored measurement of one measuring direction (spectra, time signals and
+// envelopes, newest first), with a picture for the alarm zone of each value, and the keys that
+// name the table and row of each line.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class Connection;
+class ListItems;
+
+// The key of a row of a measurement list: a two-letter kind followed by the row's DataID in
+// plain decimal digits ("SP1234").
+struct MeasurementListKey {
+    QString kind;      // "SP", "SV", "RP" (Data), "TS" (TimeSignalData), "EN" (EnvelopeData),
+                       // "HP" (MEData, added by the manual-entry value list)
+    qint32 dataId = 0;
+
+    QString text() const;
+    // The kind is the first two characters, the id the digits after them; a key that does not
+    // read that way gives an empty kind and id 0.
+    static MeasurementListKey parse(const QString &key);
+    // The table the rows of a kind are stored in; empty for an unknown kind.
+    static QString tableOf(const QString &kind);
+};
+
+namespace modDatabase {
+
+// The pictures of the rows, positions in ImageListTree.
+namespace MeasurementPicture {
+constexpr int SpectrumOk = 20;
+constexpr int SpectrumWarning = 21;
+constexpr int SpectrumDanger = 22;
+constexpr int SpectrumNoLimits = 23;
+constexpr int BearingWarning = 29;
+constexpr int BearingDanger = 30;
+constexpr int SpectrumBaseline = 8;
+constexpr int Millivolt = 26;
+constexpr int RecordOnly = 14;
+constexpr int TimeSignal = 61;
+constexpr int EnvelopeNoLimits = 57;
+constexpr int EnvelopeOk = 60;
+constexpr int EnvelopeWarning = 59;
+constexpr int EnvelopeDanger = 58;
+constexpr int EnvelopeBaseline = 62;
+} // namespace MeasurementPicture
+
+// Empties the list of rows and columns and lists the measurements of the direction, sorted by
+// date newest first, the first row selected. DirectionID 0 only makes the list visible. A table
+// that cannot be read (an old database without TimeSignalData) adds no rows; the list is
+// always visible at the end.
+void FillMeasurementList(Connection &connection, ListItems &list, qint32 directionId);
+
+} // namespace modDatabase
