@@ -231,7 +231,6 @@ TEST_F(MainCommandsTest, WithoutTheLoaderTheLoaderCommandDoesNothingVisible)
     EXPECT_TRUE(prompts.log().empty());
 }
 
-<<<<<<< HEAD
 TEST_F(MainCommandsTest, ClearAllWindowsClosesEveryWindowButTheMainWindow)
 {
     Forms::add(window.get(), QStringLiteral("frmMain"));
@@ -250,7 +249,8 @@ TEST_F(MainCommandsTest, ClearAllWindowsClosesEveryWindowButTheMainWindow)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Forms::all(), QList<QObject *>{window.get()});
     Forms::remove(window.get());
-=======
+}
+
 TEST_F(MainCommandsTest, TheAlarmUpdateAsksAndRaisesTheLevelsWithItsBarInTheStatusBar)
 {
     std::unique_ptr<Connection> owned = MeasurementDatabase::create();
@@ -318,7 +318,6 @@ TEST_F(MainCommandsTest, NoToTheAlarmQuestionLeavesTheLevels)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT FlagAlarm FROM Plant")).toInt(), 2);
     EXPECT_TRUE(modONLINE::ReadAlarmStatus(db)->FlagMustUpdate);
     EXPECT_TRUE(Forms::byName(QStringLiteral("frmP")).isEmpty());
->>>>>>> measurements
 }
 
 #include "main_commands_test.moc"
