@@ -7,6 +7,7 @@
 #include "platform/forms/list_items_view.h"
 #include "trends/forms/frmTrend.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -78,7 +79,7 @@ protected:
     {
         QList<frmTrend *> windows;
         for (QMdiSubWindow *sub : main->MDIClient()->subWindowList())
-            if (auto *trend = qobject_cast<frmTrend *>(sub->widget()))
+            if (auto *trend = dynamic_cast<frmTrend *>(sub->widget()))
                 windows << trend;
         return windows;
     }
