@@ -1,5 +1,6 @@
 #include "hierarchy/forms/database_edit_main_commands.h"
 
+#include "hierarchy/forms/database_edit_measurement_list.h"
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "shell/forms/frmMain.h"
@@ -10,7 +11,7 @@ namespace {
 
 using Member = void (frmDatabaseEdit::*)();
 
-// Copy, paste, show, zoom and the template commands come with the work that brings them; their
+// Copy, paste, zoom and the template commands come with the work that brings them; their
 // tools stay disabled until it installs their actions.
 const std::pair<const char *, Member> EditorMembers[] = {
     {"frmDatabaseEdit.mnuAdd_Click", &frmDatabaseEdit::mnuAdd_Click},
@@ -37,4 +38,5 @@ void InstallDatabaseEditCommands(frmMain &window)
                 (editor->*member)();
         });
     }
+    InstallDatabaseEditMeasurementList(window);
 }

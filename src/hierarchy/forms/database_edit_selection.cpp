@@ -4,6 +4,7 @@
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/tree_loading.h"
 #include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/list_items_view.h"
 #include "platform/forms/tree_image_list.h"
 #include "shell/globals.h"
 #include "shell/notepad_machine.h"
@@ -131,7 +132,7 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
         break;
     case Level::ValuePoint:
     case Level::Direction: {
-        lvListView->clear();
+        lvListView->list().clear();
         const bool direction = node.level == Level::Direction;
         if (direction && extensions().fillMeasurementList)
             extensions().fillMeasurementList(*this, node.id);

@@ -2,6 +2,7 @@
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "platform/command_bar.h"
 #include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/list_items_view.h"
 #include "shell/forms/frmMain.h"
 
 #include <QCursor>

@@ -8,6 +8,7 @@
 #include "hierarchy/tree_loading.h"
 #include "platform/command_bar.h"
 #include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/list_items_view.h"
 #include "platform/forms/tree_image_list.h"
 #include "platform/forms_registry.h"
 #include "platform/twips.h"
@@ -150,10 +151,11 @@ void frmDatabaseEdit::buildControls()
     Frame1 = made(new QFrame(this), "Frame1", {8280, 1860, 3975, 2775});
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->setAutoFillBackground(true);
-    lvListView = made(new QTreeWidget(Frame1), "lvListView", {60, 180, 3855, 2535});
-    lvListView->setRootIsDecorated(false);
-    lvListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lvListView->hide();
+    lvListView = made(new ListItemsView(Frame1), "lvListView", {60, 180, 3855, 2535});
+    lvListView->setIconLookup([](const QString &, int position) {
+        return ImageList::ImageListTree().icon(position);
+    });
+    lvListView->list().setVisible(false);
 
     Frame2 = made(new QGroupBox(this), "Frame2", {4080, 3720, 3975, 1395});
     cmdSetAlarm = made(new QPushButton(Frame2), "cmdSetAlarm", {240, 420, 1695, 312});

@@ -16,6 +16,7 @@
 class CommandBar;
 class KeyedTree;
 class KeyedTreeView;
+class ListItemsView;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -135,7 +136,7 @@ public:
     QLineEdit *Text3;
     QToolButton *cmdZoom, *cmdBrowse;
     QFrame *Frame1;
-    QTreeWidget *lvListView;
+    ListItemsView *lvListView;   // the keyed list of the selected direction or point
     QGroupBox *Frame2;
     QPushButton *cmdSetAlarm, *cmdSetRoute, *cmdCopyFromTempl, *cmdCopyToTempl;
     QLabel *Label2;

@@ -1,0 +1,313 @@
+// The database editor's measurement list and the trend window its Show command opens.
+#include "hierarchy/forms/database_edit_measurement_list.h"
+
+#include "hierarchy/database_edit_levels.h"
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "measurements/alarm_band_refresh.h"
+#include "measurements/alarm_status.h"
+#include "measurements/baselines.h"
+#include "measurements/measurement_list.h"
+#include "platform/command_bar.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/list_items_view.h"
+#include "platform/forms/tree_image_list.h"
+#include "platform/prompter.h"
+#include "shell/forms/frmMain.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+#include "trends/forms/frmTrend.h"
+
+#include <QCursor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int RightButton = 2;
+constexpr int KeyDelete = 46;
+constexpr int BaselineColumn = 5;
+const QString BaselineMark = QStringLiteral("BASELINE");
+
+bool isBaseline(const ListRow &row)
+{
+    return row.columnText(BaselineColumn) == BaselineMark;
+}
+
+Connection *mainConnection()
+{
+    return globals().MainConnection.get();
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0)
+           | (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0)
+           | (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+// Deletes one measurement by the kind of its list key; true when its row went. Values of
+// manual-entry points are deleted by their own subsystem, which this list never holds yet.
+bool deleteMeasurement(Connection &connection, const MeasurementListKey &key)
+{
+    if (key.kind == QLatin1String("SP") || key.kind == QLatin1String("SV")
+        || key.kind == QLatin1String("RP"))
+        return modDatabase::DeleteMeasurement(connection, key.dataId);
+    if (key.kind == QLatin1String("TS"))
+        return modDatabase::DeleteTimeSignal(connection, key.dataId);
+    if (key.kind == QLatin1String("EN"))
+        return modDatabase::DeleteEnvelope(connection, key.dataId);
+    return false;
+}
+
+} // namespace
+
+DatabaseEditMeasurementList::DatabaseEditMeasurementList(frmDatabaseEdit &editor)
+    : QObject(&editor), editor(editor)
+{
+    setObjectName(QStringLiteral("MeasurementListHandlers"));
+    ListItemsView *view = editor.lvListView;
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    connect(view, &ListItemsView::columnClicked, this,
+            &DatabaseEditMeasurementList::lvListView_ColumnClick);
+}
+
+DatabaseEditMeasurementList &DatabaseEditMeasurementList::of(frmDatabaseEdit &editor)
+{
+    auto *handlers = editor.findChild<DatabaseEditMeasurementList *>(
+        QStringLiteral("MeasurementListHandlers"), Qt::FindDirectChildrenOnly);
+    return handlers ? *handlers : *new DatabaseEditMeasurementList(editor);
+}
+
+void DatabaseEditMeasurementList::fill(std::int32_t directionId)
+{
+    if (Connection *connection = mainConnection())
+        modDatabase::FillMeasurementList(*connection, editor.lvListView->list(), directionId);
+}
+
+bool DatabaseEditMeasurementList::listEmpty() const
+{
+    return editor.lvListView->list().rowCount() == 0;
+}
+
+const ListRow *DatabaseEditMeasurementList::selectedRow(int *position) const
+{
+    const ListItemsView &view = *editor.lvListView;
+    const ListItems &list = view.list();
+    int index = -1;
+    if (const QTreeWidgetItem *current = view.currentItem(); current && current->isSelected())
+        index = list.indexOf(view.keyOf(current));
+    for (int i = 0; index < 0 && i < list.rowCount(); ++i)
+        if (list.rows()[i].selected)
+            index = i;
+    if (position)
+        *position = index;
+    return index >= 0 ? &list.rows()[index] : nullptr;
+}
+
+void DatabaseEditMeasurementList::lvListView_Click()
+{
+    editor.cmdShow->setProperty("Tag", QStringLiteral("List"));
+    if (listEmpty())
+        return;
+    editor.cmdMoveUP->setEnabled(false);
+    editor.cmdMoveDOWN->setEnabled(false);
+    const ListRow *selected = selectedRow();
+    // The Delete button shows the kind of item it will delete.
+    if (selected)
+        editor.cmdDelete->setIcon(ImageList::ImageListTree().icon(selected->smallIcon));
+    editor.cmdRename->setEnabled(false);
+    editor.cmdDelete->setEnabled(true);
+    editor.cmdShow->setEnabled(true);
+    // A baseline selected alone cannot be deleted with the button; among others the Delete
+    // command itself leaves it in place.
+    const QStringList selectedKeys = editor.lvListView->list().selectedKeys();
+    if (selectedKeys.size() == 1 && selected && isBaseline(*selected))
+        editor.cmdDelete->setEnabled(false);
+}
+
+void DatabaseEditMeasurementList::lvListView_ColumnClick(int column)
+{
+    ListItems &list = editor.lvListView->list();
+    const Qt::SortOrder flipped = list.sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                         : Qt::AscendingOrder;
+    list.setSort(column, flipped, true);
+}
+
+void DatabaseEditMeasurementList::lvListView_DblClick()
+{
+    if (listEmpty())
+        return;
+    int position = -1;
+    const ListRow *selected = selectedRow(&position);
+    if (!selected)
+        return;
+    const MeasurementListKey key = MeasurementListKey::parse(selected->key);
+    const bool spectrum = key.kind == QLatin1String("SP");
+    if (!spectrum && key.kind != QLatin1String("EN"))
+        return;
+    const std::int32_t directionId =
+        DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey()).id;
+    const bool clear = isBaseline(*selected);
+    if (Connection *connection = mainConnection()) {
+        if (spectrum)
+            modDatabase::SetBaseline(*connection, key.dataId, directionId, !clear);
+        else
+            modDatabase::SetEnvelopeBaseline(*connection, key.dataId, directionId, !clear);
+    }
+    if (!clear)
+        editor.cmdDelete->setEnabled(false);
+
+    // A failed mark still refills: the list shows what the database holds.
+    fill(directionId);
+    ListItems &list = editor.lvListView->list();
+    list.clearSelection();
+    if (position >= 0 && position < list.rowCount())
+        list.select(list.rows()[position].key);
+}
+
+void DatabaseEditMeasurementList::lvListView_KeyUp(int KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (listEmpty())
+        return;
+    if (KeyCode == KeyDelete)
+        editor.cmdDelete_Click();
+    else
+        lvListView_Click();   // the buttons follow a selection made with the keyboard
+}
+
+void DatabaseEditMeasurementList::lvListView_MouseDown(int Button, int Shift)
+{
+    Q_UNUSED(Shift);
+    editor.cmdShow->setProperty("Tag", QStringLiteral("List"));
+    if (Button != RightButton || listEmpty() || !MainForm)
+        return;
+    const ListRow *selected = selectedRow();
+    const bool deletable = selected && selected->columnText(BaselineColumn).isEmpty();
+    CommandBar &bar = MainForm->ABar2();
+    const std::pair<const char *, bool> states[] = {
+        {"butTVCopy", false},   {"butTVPaste", false},           {"butTVAdd", false},
+        {"butTVDelete", deletable}, {"butTVRename", false},      {"butTVShow", true},
+        {"butTVCopyToTemplate", false}, {"butTVCopyFromTemplate", false},
+    };
+    for (const auto &[name, enabled] : states)
+        if (CommandTool *tool = bar.tool(QString::fromLatin1(name)))
+            tool->setEnabled(enabled);
+    bar.ShowPopup(QStringLiteral("popTreeView"), QCursor::pos());
+}
+
+void DatabaseEditMeasurementList::deleteSelected()
+{
+    const MsgResult answer = prompter().message(
+        ModShare::TranslateMessage(QStringLiteral("Delete this measurement(s)"), 108)
+            + QLatin1Char('?'),
+        MsgButtons::YesNo, MsgIcon::Exclamation, 1);
+    ListItems &list = editor.lvListView->list();
+    Connection *connection = mainConnection();
+    if (answer == MsgResult::Yes && connection) {
+        // Each measurement goes in its own transaction: one that cannot be deleted stays in
+        // the list while the others go.
+        for (int i = list.rowCount() - 1; i >= 0; --i) {
+            const ListRow &row = list.rows()[i];
+            if (!row.selected || !row.columnText(BaselineColumn).isEmpty())
+                continue;
+            const QString rowKey = row.key;
+            const MeasurementListKey key = MeasurementListKey::parse(rowKey);
+            if (!deleteMeasurement(*connection, key))
+                continue;
+            list.remove(rowKey);
+            // Time signals carry no alarm level; every other deleted value may change one.
+            if (key.kind != QLatin1String("TS")) {
+                modONLINE::SetAlarmStatusMustUpdate(*connection);
+                if (MainForm)
+                    modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+            }
+        }
+    }
+    if (list.rowCount() == 0) {
+        editor.cmdDelete->setEnabled(false);
+        editor.cmdShow->setEnabled(false);
+    }
+    editor.lvListView->setFocus();
+}
+
+void DatabaseEditMeasurementList::showTrend()
+{
+    // Manual-entry, temperature and speed points have their own trend window, which their
+    // subsystem brings; until then Show opens nothing for them.
+    const DatabaseEdit::NodeKey node =
+        DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey());
+    if (node.level != DatabaseEdit::Level::Direction)
+        return;
+    Trends::OpenTrendWindow(MainForm ? MainForm->MDIClient() : nullptr, node.id);
+}
+
+bool DatabaseEditMeasurementList::eventFilter(QObject *watched, QEvent *event)
+{
+    ListItemsView *view = editor.lvListView;
+    if (watched == view && event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            lvListView_KeyUp(key->key() == Qt::Key_Delete ? KeyDelete : 0,
+                             shiftState(key->modifiers()));
+        return false;
+    }
+    if (watched != view->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::RightButton) {
+            lvListView_MouseDown(mouse->button() == Qt::LeftButton ? 1 : 4,
+                                 shiftState(mouse->modifiers()));
+            return false;
+        }
+        // A right press on an item outside the selection selects it alone, as a left one
+        // would, so that the popup offers what fits that item.
+        if (QTreeWidgetItem *item = view->itemAt(mouse->position().toPoint());
+            item && !item->isSelected()) {
+            ListItems &list = view->list();
+            list.clearSelection();
+            list.select(view->keyOf(item));
+            if (QTreeWidgetItem *shown = view->itemOf(view->keyOf(item)))
+                view->setCurrentItem(shown, 0, QItemSelectionModel::NoUpdate);
+        }
+        lvListView_MouseDown(RightButton, shiftState(mouse->modifiers()));
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        // The click is read once the view has taken its selection.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            QTimer::singleShot(0, this, &DatabaseEditMeasurementList::lvListView_Click);
+        return false;
+    case QEvent::MouseButtonDblClick:
+        // The refill replaces every item: the view must not go on with the old ones.
+        lvListView_DblClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void InstallDatabaseEditMeasurementList(frmMain &window)
+{
+    frmDatabaseEdit::Extensions &extensions = frmDatabaseEdit::extensions();
+    extensions.fillMeasurementList = [](frmDatabaseEdit &editor, std::int32_t directionId) {
+        DatabaseEditMeasurementList::of(editor).fill(directionId);
+    };
+    extensions.deleteListItems = [](frmDatabaseEdit &editor) {
+        DatabaseEditMeasurementList::of(editor).deleteSelected();
+    };
+    extensions.showTrend = [](frmDatabaseEdit &editor) {
+        DatabaseEditMeasurementList::of(editor).showTrend();
+    };
+    window.setCommandHandler(QStringLiteral("frmDatabaseEdit.cmdShow_Click"), [](const QString &) {
+        if (frmDatabaseEdit *editor = frmDatabaseEdit::loaded())
+            editor->cmdShow_Click();
+    });
+}

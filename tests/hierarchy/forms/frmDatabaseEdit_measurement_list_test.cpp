@@ -1,0 +1,294 @@
+// The database editor's measurement list on a real database: buttons, sorting, the baseline
+// toggle, deleting measurements and the trend window of Show.
+#include "database_edit_fixture.h"
+#include "hierarchy/forms/database_edit_measurement_list.h"
+#include "measurements/alarm_status.h"
+#include "platform/command_bar.h"
+#include "platform/forms/list_items_view.h"
+#include "trends/forms/frmTrend.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+constexpr double Day = 45000;   // a day number; the rows below are a few days after it
+
+} // namespace
+
+class MeasurementListTest : public DatabaseEditTest {
+protected:
+    int addRow(const char *table, double day, bool baseline = false)
+    {
+        return insert((std::string("INSERT INTO ") + table
+                       + " (DirectionID, MeasDate, TransDate, BC, UnitCode, AverageCode, "
+                         "TotalRMSD, TotalRMSV, TotalRMSA, TotalPeakD, TotalPeakV, TotalPeakA, "
+                         "FlagByte, BaseLine) VALUES (?, ?, ?, 0.1, 1, 0, 0.01, 2.5, 0.5, 0.014, "
+                         "3.5, 0.7, 0, ?)")
+                          .c_str(),
+                      {directionH, Day + day, Day + day, baseline ? 1 : 0});
+    }
+    int addSpectrum(double day, bool baseline = false) { return addRow("Data", day, baseline); }
+    int addTimeSignal(double day, bool baseline = false)
+    {
+        return addRow("TimeSignalData", day, baseline);
+    }
+    int addEnvelope(double day, bool baseline = false)
+    {
+        return addRow("EnvelopeData", day, baseline);
+    }
+
+    // Opens the editor on direction "H" of point "1A".
+    void openDirection()
+    {
+        open();
+        click(key('I', mill));
+        click(key('M', fan1));
+        click(key('D', directionH));
+    }
+
+    ListItems &list() { return editor->lvListView->list(); }
+    DatabaseEditMeasurementList &handlers() { return DatabaseEditMeasurementList::of(*editor); }
+
+    // Selects the rows of these keys alone, as clicks with Ctrl do, and reads the click.
+    void select(const QStringList &keys)
+    {
+        list().clearSelection();
+        for (const QString &k : keys)
+            ASSERT_TRUE(list().select(k)) << k.toStdString();
+        handlers().lvListView_Click();
+    }
+
+    static QString row(const char *kind, int id) { return QString::fromLatin1(kind) + QString::number(id); }
+
+    QString baselineColumn(const QString &k) { return list().find(k)->columnText(5); }
+
+    QList<int> baselines(const char *table)
+    {
+        QList<int> ids;
+        const auto rows = db->query(QStringLiteral("SELECT DataID FROM ") + QLatin1String(table)
+                                    + QStringLiteral(" WHERE BaseLine <> 0 ORDER BY DataID"));
+        for (int i = 0; rows && i < rows->size(); ++i)
+            ids << rows->value(i, 0).toInt();
+        return ids;
+    }
+
+    QList<frmTrend *> trendWindows()
+    {
+        QList<frmTrend *> windows;
+        for (QMdiSubWindow *sub : main->MDIClient()->subWindowList())
+            if (auto *trend = dynamic_cast<frmTrend *>(sub->widget()))
+                windows << trend;
+        return windows;
+    }
+};
+
+TEST_F(MeasurementListTest, ADirectionListsItsMeasurementsNewestFirstWithTheButtonsOfAClick)
+{
+    const int older = addSpectrum(1, true);
+    const int newer = addSpectrum(3);
+    openDirection();
+    ASSERT_EQ(list().rowCount(), 2);
+    EXPECT_EQ(list().rows()[0].key, row("SP", newer));
+    EXPECT_EQ(editor->lvListView->topLevelItemCount(), 2) << "the view shows the list";
+    EXPECT_TRUE(editor->cmdShow->isEnabled());
+
+    select({row("SP", older)});
+    EXPECT_EQ(editor->paneMarker(), QStringLiteral("List"));
+    EXPECT_FALSE(editor->cmdDelete->isEnabled()) << "a baseline selected alone";
+    EXPECT_FALSE(editor->cmdRename->isEnabled());
+    EXPECT_TRUE(editor->cmdShow->isEnabled());
+
+    select({row("SP", older), row("SP", newer)});
+    EXPECT_TRUE(editor->cmdDelete->isEnabled()) << "two selected, one of them the baseline";
+
+    select({row("SP", newer)});
+    EXPECT_TRUE(editor->cmdDelete->isEnabled());
+}
+
+TEST_F(MeasurementListTest, AnEmptyListOnlySetsTheMarker)
+{
+    openDirection();
+    editor->cmdDelete->setEnabled(true);
+    handlers().lvListView_Click();
+    EXPECT_EQ(editor->paneMarker(), QStringLiteral("List"));
+    EXPECT_TRUE(editor->cmdDelete->isEnabled());
+    handlers().lvListView_KeyUp(46, 0);   // no question is asked
+    handlers().lvListView_DblClick();
+    EXPECT_TRUE(baselines("Data").isEmpty());
+}
+
+TEST_F(MeasurementListTest, AColumnClickSortsByItAndFlipsTheOrder)
+{
+    addSpectrum(1);
+    addSpectrum(2);
+    openDirection();
+    EXPECT_EQ(list().sortOrder(), Qt::DescendingOrder);
+    emit editor->lvListView->columnClicked(2);
+    EXPECT_TRUE(list().sorted());
+    EXPECT_EQ(list().sortKey(), 2);
+    EXPECT_EQ(list().sortOrder(), Qt::AscendingOrder);
+    handlers().lvListView_ColumnClick(0);
+    EXPECT_EQ(list().sortKey(), 0);
+    EXPECT_EQ(list().sortOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(MeasurementListTest, ADoubleClickMovesAndClearsTheBaseline)
+{
+    const int first = addSpectrum(1, true);
+    const int second = addSpectrum(2);
+    const int signal = addTimeSignal(2);
+    addSpectrum(3);
+    openDirection();
+    const QString secondKey = row("SP", second);
+    const int position = list().indexOf(secondKey);
+
+    select({secondKey});
+    editor->cmdDelete->setEnabled(true);
+    handlers().lvListView_DblClick();
+    EXPECT_EQ(baselines("Data"), QList<int>{second}) << "the former baseline was cleared";
+    EXPECT_EQ(baselines("TimeSignalData"), QList<int>{signal}) << "with the signal of its date";
+    EXPECT_FALSE(editor->cmdDelete->isEnabled());
+    EXPECT_EQ(baselineColumn(secondKey), QStringLiteral("BASELINE"));
+    EXPECT_TRUE(baselineColumn(row("SP", first)).isEmpty());
+    EXPECT_EQ(list().selectedKeys(), QStringList{list().rows()[position].key});
+
+    // Clearing leaves the Delete button as it was.
+    editor->cmdDelete->setEnabled(true);
+    handlers().lvListView_DblClick();
+    EXPECT_TRUE(baselines("Data").isEmpty());
+    EXPECT_TRUE(baselineColumn(secondKey).isEmpty());
+    EXPECT_TRUE(editor->cmdDelete->isEnabled());
+    EXPECT_EQ(list().selectedKeys(), QStringList{list().rows()[position].key});
+}
+
+TEST_F(MeasurementListTest, ADoubleClickTogglesAnEnvelopeBaselineAndLeavesTimeSignalsAlone)
+{
+    const int envelope = addEnvelope(1);
+    const int signal = addTimeSignal(2);
+    openDirection();
+
+    select({row("TS", signal)});
+    handlers().lvListView_DblClick();
+    EXPECT_TRUE(baselines("TimeSignalData").isEmpty());
+
+    select({row("EN", envelope)});
+    handlers().lvListView_DblClick();
+    EXPECT_EQ(baselines("EnvelopeData"), QList<int>{envelope});
+    EXPECT_EQ(baselineColumn(row("EN", envelope)), QStringLiteral("BASELINE"));
+    handlers().lvListView_DblClick();
+    EXPECT_TRUE(baselines("EnvelopeData").isEmpty());
+}
+
+TEST_F(MeasurementListTest, TheDeleteKeyDeletesTheSelectedMeasurementsButNotTheBaseline)
+{
+    struct Case {
+        MsgResult answer;
+        const char *kinds;   // the kinds of the selected rows that are not the baseline
+        bool marked;         // the alarm-status record needs an update afterwards
+    };
+    const Case cases[] = {
+        {MsgResult::No, "SP", false},
+        {MsgResult::Yes, "TS", false},   // a time signal carries no alarm level
+        {MsgResult::Yes, "SP", true},
+        {MsgResult::Yes, "EN", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kinds);
+        const int baseline = addSpectrum(1, true);
+        const int target = QString::fromLatin1(c.kinds) == "TS"   ? addTimeSignal(2)
+                           : QString::fromLatin1(c.kinds) == "EN" ? addEnvelope(2)
+                                                                  : addSpectrum(2);
+        const char *table = QString::fromLatin1(c.kinds) == "TS"   ? "TimeSignalData"
+                            : QString::fromLatin1(c.kinds) == "EN" ? "EnvelopeData"
+                                                                   : "Data";
+        modONLINE::WriteAlarmStatusUpdated(*db, false);
+        if (!editor)
+            openDirection();
+        else
+            click(key('D', directionH));
+        select({row("SP", baseline), row(c.kinds, target)});
+
+        prompts.expectMessage("Delete this measurement(s)?", MsgButtons::YesNo,
+                              MsgIcon::Exclamation, 1, c.answer);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor->lvListView, &release);
+        prompts.verifyDone();
+
+        const bool deleted = c.answer == MsgResult::Yes;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)
+                            + QStringLiteral(" WHERE DataID = ?"),
+                        {target}),
+                  deleted ? 0 : 1);
+        EXPECT_EQ(list().find(row(c.kinds, target)) == nullptr, deleted);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Data WHERE DataID = ?", {baseline}), 1);
+        EXPECT_TRUE(list().find(row("SP", baseline)));
+        EXPECT_EQ(modONLINE::ReadAlarmStatus(*db)->FlagMustUpdate, c.marked);
+        db->exec(QStringLiteral("DELETE FROM Data"));
+        db->exec(QStringLiteral("DELETE FROM TimeSignalData"));
+        db->exec(QStringLiteral("DELETE FROM EnvelopeData"));
+    }
+}
+
+TEST_F(MeasurementListTest, DeletingTheLastMeasurementDisablesDeleteAndShow)
+{
+    const int only = addSpectrum(1);
+    openDirection();
+    select({row("SP", only)});
+    prompts.expectMessage("Delete this measurement(s)?", MsgButtons::YesNo, MsgIcon::Exclamation,
+                          1, MsgResult::Yes);
+    editor->cmdDelete_Click();
+    EXPECT_EQ(list().rowCount(), 0);
+    EXPECT_FALSE(editor->cmdDelete->isEnabled());
+    EXPECT_FALSE(editor->cmdShow->isEnabled());
+}
+
+TEST_F(MeasurementListTest, TheRightButtonOffersShowAndDeleteOnlyWhereAllowed)
+{
+    const int baseline = addSpectrum(1, true);
+    const int other = addSpectrum(2);
+    openDirection();
+    CommandBar &bar = main->ABar2();
+    const auto usable = [&](const char *tool) { return bar.tool(tool)->usable(); };
+
+    select({row("SP", baseline)});
+    editor->cmdShow->setProperty("Tag", QStringLiteral("Tree"));
+    handlers().lvListView_MouseDown(2, 0);
+    EXPECT_EQ(editor->paneMarker(), QStringLiteral("List"));
+    EXPECT_TRUE(usable("butTVShow"));
+    EXPECT_FALSE(usable("butTVDelete") || usable("butTVAdd") || usable("butTVRename"));
+
+    select({row("SP", other)});
+    handlers().lvListView_MouseDown(2, 0);
+    EXPECT_TRUE(usable("butTVShow") && usable("butTVDelete"));
+
+    // The popup's Delete deletes the selected measurement.
+    prompts.expectMessage("Delete this measurement(s)?", MsgButtons::YesNo, MsgIcon::Exclamation,
+                          1, MsgResult::Yes);
+    main->ABar2_ToolClick(QStringLiteral("butTVDelete"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Data WHERE DataID = ?", {other}), 0);
+}
+
+TEST_F(MeasurementListTest, ShowOpensANewTrendWindowForTheSelectedDirectionOnly)
+{
+    addSpectrum(1);
+    openDirection();
+    editor->cmdShow->click();
+    ASSERT_EQ(trendWindows().size(), 1);
+    EXPECT_EQ(trendWindows()[0]->DirectionID, directionH);
+
+    // Also from the popup, and again for the same direction: a second window.
+    main->ABar2_ToolClick(QStringLiteral("butTVShow"));
+    EXPECT_EQ(trendWindows().size(), 2);
+
+    for (const QString &other : {key('M', fan1), key('S', point1A), key('T', oil), key('I', mill),
+                                 QStringLiteral("R")}) {
+        click(other);
+        editor->cmdShow_Click();
+        EXPECT_EQ(trendWindows().size(), 2) << other.toStdString();
+    }
+    for (frmTrend *trend : trendWindows())
+        delete trend->parentWidget();
+}
