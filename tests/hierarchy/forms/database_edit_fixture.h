@@ -3,9 +3,6 @@
 // temperature point "Oil") and machine "Fan 2" without points; plant "Yard" without machines.
 #pragma once
 
-#include "database/connection/schema_upgrade_sqlite.h"
-#include "database/schema/database_file_builder.h"
-#include "database/schema/schema_description.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/keyed_tree.h"
@@ -13,6 +10,7 @@
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
 #include "shell/globals.h"
+#include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
@@ -33,14 +31,9 @@ protected:
 
     void SetUp() override
     {
-        const QString path = TestEnvironment::programFolder() + QStringLiteral("/Plant.lv3");
-        QString error;
-        ASSERT_TRUE(Schema::buildDatabaseFile(path, Schema::measurementTables(), &error))
-            << error.toStdString();
-        // As every open of a database brings it up to date.
-        ASSERT_TRUE(SchemaUpgrade::upgradeSqliteFile(path, &error)) << error.toStdString();
-        auto connection = SqlConnection::openSqlite(path, &error);
-        ASSERT_TRUE(connection) << error.toStdString();
+        auto connection =
+            MeasurementDatabase::create(TestEnvironment::programFolder() + QStringLiteral("/Plant.lv3"));
+        ASSERT_TRUE(connection);
         db = connection.get();
         globals().MainConnection = std::move(connection);
         globals().ActiveDatabaseName = QStringLiteral("Demo");
