@@ -91,6 +91,10 @@ public:
         }
         for (const Table &table : addedTables())
             completeRelations(table);
+        for (const Table &table : Schema::measurementTables())
+            layLinkIndexes(table);
+        for (const Table &table : addedTables())
+            layLinkIndexes(table);
     }
 
 private:
@@ -199,6 +203,23 @@ private:
     static QString keyOf(const Link &link)
     {
         return (link.column + QLatin1Char('>') + link.parent).toLower();
+    }
+
+    // Files laid before the link columns were indexed get their indexes, so reads of one
+    // direction's or machine's rows stop scanning whole tables.
+    void layLinkIndexes(const Table &table)
+    {
+        const std::optional<QString> stored = storedTable(table.name);
+        if (!stored)
+            return;
+        const QStringList columns = columnsOf(*stored);
+        Table present = table;
+        present.links.erase(std::remove_if(present.links.begin(), present.links.end(),
+                                           [&](const Link &link) {
+                                               return !containsName(columns, link.column);
+                                           }),
+                            present.links.end());
+        exec(Schema::linkIndexStatements(present, *stored));
     }
 
     // An added table made without a relation that can be made now (its parent came later, or an

@@ -1,6 +1,7 @@
 #include "database/schema/sqlite_ddl.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace Schema {
@@ -159,6 +160,7 @@ QStringList tableStatements(const QVector<Table> &tables, const Table &t)
     for (const Link &l : t.links)
         if (!l.accessName.isEmpty())
             parts << foreignKey(tables, l);
+    indexes << linkIndexStatements(t, QString());
 
     return QStringList{QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
                            .arg(quoted(t.name), parts.join(QStringLiteral(",\n  ")))}
@@ -166,6 +168,25 @@ QStringList tableStatements(const QVector<Table> &tables, const Table &t)
 }
 
 } // namespace
+
+QStringList linkIndexStatements(const Table &t, const QString &storedName)
+{
+    QStringList statements;
+    for (const Link &l : t.links) {
+        const bool covered = std::any_of(t.accessIndexes.begin(), t.accessIndexes.end(),
+                                         [&](const Index &i) {
+                                             return !i.columns.isEmpty() && i.columns.front() == l.column;
+                                         });
+        if (covered || !t.column(l.column))
+            continue;
+        const QString name =
+            l.accessName.isEmpty() ? t.name + QLatin1Char('_') + l.column : l.accessName;
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                          .arg(quoted(name), quoted(storedName.isEmpty() ? t.name : storedName),
+                               quoted(l.column));
+    }
+    return statements;
+}
 
 std::optional<QString> quoteIdentifier(const QString &name)
 {

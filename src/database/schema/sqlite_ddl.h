@@ -24,4 +24,11 @@ std::optional<QString> quoteIdentifier(const QString &name);
 // Empty, with *error set, when the description holds something that cannot be laid.
 QStringList sqliteStatements(const QVector<Table> &tables, QString *error);
 
+// An index on the column of each link of a table that no index of its own leads with, named
+// after the relation. The Access engine indexes the foreign key of every relation by itself;
+// SQLite does not, and without them every read of one direction's rows scans the whole table.
+// `storedName` is the table's name in the file when it differs in letter case (empty: as
+// described). Written with IF NOT EXISTS, so an upgrade can lay what an older file lacks.
+QStringList linkIndexStatements(const Table &t, const QString &storedName);
+
 } // namespace Schema
