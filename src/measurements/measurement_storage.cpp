@@ -2,7 +2,7 @@
 
 #include "database/connection/sql_dialect.h"
 #include "documents/machine_notes.h"
-#include "measurements/spectrum_image.h"
+#include "measurements/line_amplitude_image.h"
 #include "platform/connection.h"
 #include "platform/vb_numbers.h"
 #include "shell/units.h"

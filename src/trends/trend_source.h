@@ -3,7 +3,7 @@
 #pragma once
 
 #include "trends/direction_path.h"
-#include "trends/spectrum_lines.h"
+#include "trends/peak_lines.h"
 #include "trends/trend_window_state.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // Storing measured records in Data, the spectrum image and its read-back, and the date window.
 #include "measurement_fixture.h"
 #include "measurements/measurement_storage.h"
-#include "measurements/spectrum_image.h"
+#include "measurements/line_amplitude_image.h"
 #include "support/locale_guard.h"
 
 using modDatabase::DateWindowCondition;

@@ -5,7 +5,7 @@
 
 #include "shell/quick_view_flag.h"
 #include "shell/trend_command_target.h"
-#include "trends/spectrum_table.h"
+#include "trends/peak_lines_table.h"
 #include "trends/trend_source.h"
 #include "trends/trend_window_state.h"
 

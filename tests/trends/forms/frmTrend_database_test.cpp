@@ -1,7 +1,7 @@
 #include "trends/forms/frmTrend.h"
 
 #include "measurements/measurement_fixture.h"
-#include "measurements/spectrum_image.h"
+#include "measurements/line_amplitude_image.h"
 #include "platform/sql_connection.h"
 #include "shell/globals.h"
 #include "support/locale_guard.h"

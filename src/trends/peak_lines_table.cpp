@@ -1,5 +1,5 @@
 // The spectrum-lines table drawn into the overall plot's right margin.
-#include "trends/spectrum_table.h"
+#include "trends/peak_lines_table.h"
 
 #include "platform/picture_box.h"
 #include "platform/settings.h"

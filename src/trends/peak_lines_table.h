@@ -2,7 +2,7 @@
 // measurement, heads, units, the TOTAL row and five rows of the strongest lines.
 #pragma once
 
-#include "trends/spectrum_lines.h"
+#include "trends/peak_lines.h"
 #include "trends/trend_plot_geometry.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "trends/spectrum_lines.h"
+#include "trends/peak_lines.h"
 
 #include "platform/settings.h"
 #include "support/locale_guard.h"

@@ -1,4 +1,4 @@
-#include "measurements/spectrum_image.h"
+#include "measurements/line_amplitude_image.h"
 
 #include "shell/units.h"
 

@@ -1,5 +1,5 @@
 // The peak search of a stored spectrum and the rows of the spectrum-lines table.
-#include "trends/spectrum_lines.h"
+#include "trends/peak_lines.h"
 
 #include "platform/settings.h"
 #include "platform/vb_numbers.h"
