@@ -6,7 +6,6 @@
 #include "measurements/database_progress.h"
 #include "measurements/direction_alarm.h"
 #include "measurements/display_units.h"
-#include "measurements/joined_transaction.h"
 #include "platform/command_bar.h"
 #include "platform/connection.h"
 #include "platform/prompter.h"

@@ -1,7 +1,6 @@
 #include "measurements/baselines.h"
 
 #include "database/connection/sql_dialect.h"
-#include "measurements/joined_transaction.h"
 #include "measurements/measurement_storage.h"
 #include "platform/connection.h"
 #include "platform/vb_numbers.h"

@@ -67,14 +67,11 @@ public:
     bool isAccess() const { return kind() == ServerKind::MsAccess; }
 };
 
-// Runs a body inside one transaction: commits when it returns true, rolls back otherwise, so a
-// failure leaves nothing half done.
-template <typename Body>
-bool inTransaction(Connection &connection, Body &&body)
+namespace detail {
+// Ends the transaction just begun: commits when the body succeeded, rolls back otherwise.
+inline bool finishTransaction(Connection &connection, bool bodySucceeded)
 {
-    if (!connection.beginTransaction())
-        return false;
-    if (!body()) {
+    if (!bodySucceeded) {
         connection.rollback();
         return false;
     }
@@ -83,4 +80,26 @@ bool inTransaction(Connection &connection, Body &&body)
         return false;
     }
     return true;
+}
+} // namespace detail
+
+// Runs a body inside one transaction: commits when it returns true, rolls back otherwise, so a
+// failure leaves nothing half done.
+template <typename Body>
+bool inTransaction(Connection &connection, Body &&body)
+{
+    if (!connection.beginTransaction())
+        return false;
+    return detail::finishTransaction(connection, body());
+}
+
+// The same for a change that may also be called inside a caller's own transaction (a direction
+// delete removing its measurements, say): when no transaction can be begun because the caller
+// holds one open, the body runs inside the caller's, which then commits or rolls back the whole.
+template <typename Body>
+bool inOwnOrCallersTransaction(Connection &connection, Body &&body)
+{
+    if (!connection.beginTransaction())
+        return body();
+    return detail::finishTransaction(connection, body());
 }

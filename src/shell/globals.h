@@ -79,6 +79,9 @@ struct Globals {
 
 Globals &globals();
 
+// MainConnection while it is open; null while no database is connected.
+Connection *openMainConnection();
+
 // Holds MainConnectionBusy for the life of a long operation. Nested operations keep it held
 // until the outermost one ends.
 class MainConnectionBusyScope {

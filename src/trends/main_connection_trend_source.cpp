@@ -7,19 +7,9 @@
 
 namespace Trends {
 
-namespace {
-
-Connection *mainConnection()
-{
-    Connection *connection = globals().MainConnection.get();
-    return connection && connection->isOpen() ? connection : nullptr;
-}
-
-} // namespace
-
 std::optional<DirectionPath> MainConnectionTrendSource::GetDirectionInfo(qint32 directionId)
 {
-    Connection *connection = mainConnection();
+    Connection *connection = openMainConnection();
     if (!connection)
         return std::nullopt;
     const auto info = modDatabase::GetDirectionInfo(*connection, directionId);
@@ -38,13 +28,13 @@ std::optional<DirectionPath> MainConnectionTrendSource::GetDirectionInfo(qint32 
 
 bool MainConnectionTrendSource::ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data)
 {
-    Connection *connection = mainConnection();
+    Connection *connection = openMainConnection();
     return connection && modDatabase::ReadTrendData(*connection, directionId, metricUnits, data);
 }
 
 std::optional<TrendSpectrum::StoredSpectrum> MainConnectionTrendSource::ReadSpectrum(qint32 dataId)
 {
-    Connection *connection = mainConnection();
+    Connection *connection = openMainConnection();
     if (!connection)
         return std::nullopt;
     TrendSpectrum::StoredSpectrum spectrum;

@@ -54,12 +54,6 @@ QLabel *colourSquare(QWidget *frame, double top, const QColor &colour)
     return square;
 }
 
-Connection *mainConnection()
-{
-    Connection *connection = globals().MainConnection.get();
-    return connection && connection->isOpen() ? connection : nullptr;
-}
-
 } // namespace
 
 frmAlarmSetting::frmAlarmSetting(QWidget *parent) : QWidget(parent)
@@ -224,7 +218,7 @@ void frmAlarmSetting::UpdateControls()
     Combo1->setCurrentIndex(-1);
     Combo2->setCurrentIndex(-1);
 
-    if (Connection *connection = mainConnection()) {
+    if (Connection *connection = openMainConnection()) {
         QString plant, machine, point, direction;
         if (const auto info = modDatabase::GetDirectionInfo(*connection, directionId)) {
             plant = info->plantName;
@@ -281,7 +275,7 @@ void frmAlarmSetting::SaveControls(bool wholeMachine)
     changed = false;
     EnableSave();
 
-    Connection *connection = mainConnection();
+    Connection *connection = openMainConnection();
     if (!connection)
         return;
     {
