@@ -14,19 +14,29 @@ namespace modDatabase {
 
 namespace {
 
+bool withinBounds(double width, double height)
+{
+    return width >= 1 && height >= 1 && width <= MaxPictureSide && height <= MaxPictureSide
+        && width * height <= double(MaxPicturePixels);
+}
+
 QImage scaledForDisplay(QImage picture)
 {
-    if (picture.isNull())
+    if (picture.isNull() || !withinBounds(picture.width(), picture.height()))
         return {};
     const double widthTwips = Twips::fromPixelsX(picture.width());
     const double heightTwips = Twips::fromPixelsY(picture.height());
     if (widthTwips * heightTwips <= PictureAreaLimitTwips)
         return picture;
     // The whole picture stretched into 8640 twips across, its proportions kept: a tall picture
-    // is enlarged by this as well.
+    // is enlarged by this as well, and one too tall for the bounds is none.
     const double proportion = widthTwips / heightTwips;
+    const double heightTwipsShown = ScaledPictureWidthTwips / proportion;
+    if (!withinBounds(ScaledPictureWidthTwips / Twips::perPixelX(),
+                      heightTwipsShown / Twips::perPixelY()))
+        return {};
     const int width = Twips::pixelsX(ScaledPictureWidthTwips);
-    const int height = Twips::pixelsY(ScaledPictureWidthTwips / proportion);
+    const int height = Twips::pixelsY(heightTwipsShown);
     if (width <= 0 || height <= 0)
         return {};
     QImage scaled(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -39,7 +49,12 @@ QImage scaledForDisplay(QImage picture)
 
 QImage readPicture(QImageReader &reader)
 {
-    // A damaged file may claim a huge size; the reader's allocation limit refuses it.
+    // A damaged file may claim a huge size: the size its header gives is checked before any
+    // pixel is decoded, and the decoder may allocate no more than the bounds allow.
+    reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)));
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && !withinBounds(claimed.width(), claimed.height()))
+        return {};
     QImage picture;
     if (!reader.read(&picture))
         return {};

@@ -16,8 +16,14 @@ constexpr double PictureAreaLimitTwips = 12000.0 * 10000.0;
 // ... to this width (6 inches), its height in proportion.
 constexpr double ScaledPictureWidthTwips = 8640.0;
 
-// The picture in a file for display, or a null image when the file cannot be loaded as one.
-// Sizes are compared in twips at the screen's resolution.
+// Bounds of a picture, as stored and as shown: a side of at most this many pixels ...
+constexpr int MaxPictureSide = 16384;
+// ... and at most this many pixels in all (256 MB at four bytes a pixel), which is also the
+// decoder's allocation limit. A picture past them, stored or scaled, counts as no picture.
+constexpr qint64 MaxPicturePixels = qint64(64) * 1024 * 1024;
+
+// The picture in a file for display, or a null image when the file cannot be loaded as one or
+// is past the bounds. Sizes are compared in twips at the screen's resolution.
 QImage LoadPictureScaled(const QString &path);
 
 // The same for the bytes of a picture column (read from memory, no staging file needed).

@@ -1,5 +1,6 @@
 #include "hierarchy/hierarchy_records.h"
 
+#include "database/schema/schema_description.h"
 #include "hierarchy/hierarchy_transaction.h"
 #include "platform/connection.h"
 #include "shell/translation.h"
@@ -37,9 +38,17 @@ void addBookkeeping(Columns &columns, bool withFlagKey = true)
         columns << QPair<QString, QVariant>("FlagKey", QStringLiteral("0"));
 }
 
-// Inserts one row with every value bound, and reads the id the engine gave it.
-bool insertRow(Connection &connection, const QString &table, const Columns &columns,
-               std::int32_t &newId)
+// The sequence whose trigger numbers a table's rows on Oracle.
+QString oracleSequence(const QString &table)
+{
+    const Schema::Table *described = Schema::findTable(Schema::measurementTables(), table);
+    return described ? Schema::oracleSequenceName(*described) : QString();
+}
+
+// Inserts one row with every value bound and reads the id the engine gave it, in one
+// transaction: a row whose id cannot be read is rolled back, so a failed add leaves no row.
+HierarchyResult insertRow(Connection &connection, const QString &table, const Columns &columns,
+                          std::int32_t &newId)
 {
     QStringList names;
     QStringList marks;
@@ -52,14 +61,22 @@ bool insertRow(Connection &connection, const QString &table, const Columns &colu
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(table, names.join(QStringLiteral(", ")),
                                  marks.join(QStringLiteral(", ")));
-    if (!connection.exec(sql, values))
-        return false;
-    bool ok = false;
-    const qlonglong id = connection.lastInsertId().toLongLong(&ok);
-    if (!ok || id <= 0 || id > std::numeric_limits<std::int32_t>::max())
-        return false;
-    newId = std::int32_t(id);
-    return true;
+    std::int32_t id = 0;
+    HierarchyResult result = runHierarchyChange(connection, [&](HierarchyResult &added) {
+        const std::optional<qint64> given =
+            connection.insertReturningId(sql, values, oracleSequence(table));
+        if (!given || *given > std::numeric_limits<std::int32_t>::max()) {
+            if (connection.lastError().isEmpty())
+                added.error = QStringLiteral("The database gave the new row no usable id.");
+            return false;
+        }
+        id = std::int32_t(*given);
+        added.done = true;
+        return true;
+    });
+    if (result.done)
+        newId = id;
+    return result;
 }
 
 HierarchyResult renameRow(Connection &connection, const QString &table, const QString &idColumn,
@@ -83,15 +100,15 @@ HierarchyResult renameRow(Connection &connection, const QString &table, const QS
 
 } // namespace
 
-bool AddPlant(Connection &connection, const QString &name, std::int32_t &newId)
+HierarchyResult AddPlant(Connection &connection, const QString &name, std::int32_t &newId)
 {
     Columns columns{{"Name", name}};
     addBookkeeping(columns);
     return insertRow(connection, QStringLiteral("Plant"), columns, newId);
 }
 
-bool AddMachine(Connection &connection, std::int32_t plantId, const QString &name,
-                std::int32_t &newId)
+HierarchyResult AddMachine(Connection &connection, std::int32_t plantId, const QString &name,
+                           std::int32_t &newId)
 {
     Columns columns{
         {"PlantID", plantId},
@@ -125,8 +142,8 @@ bool AddMachine(Connection &connection, std::int32_t plantId, const QString &nam
     return insertRow(connection, QStringLiteral("Machine"), columns, newId);
 }
 
-bool AddPoint(Connection &connection, std::int32_t machineId, const QString &name,
-              std::int32_t &newId, std::uint8_t kind)
+HierarchyResult AddPoint(Connection &connection, std::int32_t machineId, const QString &name,
+                         std::int32_t &newId, std::uint8_t kind)
 {
     Columns columns{
         {"MachineID", machineId},
@@ -169,8 +186,8 @@ bool AddPoint(Connection &connection, std::int32_t machineId, const QString &nam
     return insertRow(connection, QStringLiteral("Point"), columns, newId);
 }
 
-bool AddDirection(Connection &connection, std::int32_t pointId, const QString &name,
-                  std::int32_t &newId)
+HierarchyResult AddDirection(Connection &connection, std::int32_t pointId, const QString &name,
+                             std::int32_t &newId)
 {
     Columns columns{
         {"PointID", pointId},     {"Name", name},       {"OverallW", 0},

@@ -1,4 +1,4 @@
-// What a rename or a cascade delete of a hierarchy item did.
+// What an add, a rename or a cascade delete of a hierarchy item did.
 #pragma once
 
 #include <QString>
@@ -6,7 +6,7 @@
 namespace modDatabase {
 
 struct HierarchyResult {
-    // The item's own row was changed (renamed, or deleted with everything below it).
+    // The item's own row was changed (added, renamed, or deleted with everything below it).
     bool done = false;
     // Why the engine refused; empty when nothing failed. After a failure nothing was changed.
     QString error;

@@ -8,7 +8,7 @@ namespace modDatabase {
 
 // Runs body (which answers false on the first failed statement, and sets result.done) inside one
 // transaction. On any failure everything is rolled back, result.done is false and result.error
-// holds the engine's reason.
+// holds the reason the body gave, else the engine's.
 template <typename Body>
 HierarchyResult runHierarchyChange(Connection &connection, Body &&body)
 {
@@ -22,7 +22,8 @@ HierarchyResult runHierarchyChange(Connection &connection, Body &&body)
     });
     if (!committed) {
         result.done = false;
-        result.error = !firstError.isEmpty() ? firstError : connection.lastError();
+        if (result.error.isEmpty())
+            result.error = !firstError.isEmpty() ? firstError : connection.lastError();
         if (result.error.isEmpty())
             result.error = QStringLiteral("The database refused the change.");
     }

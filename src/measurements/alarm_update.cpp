@@ -45,7 +45,7 @@ std::optional<QList<qint32>> idList(Connection &connection, const QString &sql)
 
 bool clearLevels(Connection &connection)
 {
-    return inOwnOrCallersTransaction(connection, [&] {
+    return inTransaction(connection, [&] {
         for (const char *table : {"Direction", "Point", "Machine", "Plant"})
             if (!connection.exec(QStringLiteral("UPDATE ") + QString::fromLatin1(table)
                                  + QStringLiteral(" SET FlagAlarm=0")))
@@ -116,8 +116,10 @@ bool UpdateAllAlarmStatus(Connection &connection)
     const int total = int(items.size());
     int done = 0;
     while (done < total && !globals().AbortFlag) {
-        // A transaction that cannot be begun leaves the judgements to write one by one.
-        const bool batched = connection.beginTransaction();
+        // Inside a caller's transaction the batches join it, and the caller commits the whole.
+        Transaction batch(connection);
+        if (!batch.isOpen())
+            return false;
         QElapsedTimer batchTime;
         batchTime.start();
         int inBatch = 0;
@@ -125,17 +127,18 @@ bool UpdateAllAlarmStatus(Connection &connection)
                && !globals().AbortFlag) {
             DrawDatabaseProgress(float(done) / float(total), progressText);
             const Item &item = items[done];
-            if (item.isDirection)
-                UpdateDirectionAlarmStatus(connection, item.id, true, metric);
-            else
-                pointJudge(connection, item.id, true);
+            const std::optional<int> judged =
+                item.isDirection ? JudgeDirectionAlarm(connection, item.id, true, metric)
+                                 : pointJudge(connection, item.id, true);
+            if (!judged) {
+                batch.rollback();
+                return false;
+            }
             ++done;
             ++inBatch;
         }
-        if (batched && !connection.commit()) {
-            connection.rollback();
+        if (!batch.commit())
             return false;
-        }
         QCoreApplication::processEvents();
     }
     return done == total && !globals().AbortFlag;

@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 class CommandBar;
 class Connection;
@@ -13,8 +14,10 @@ namespace modDatabase {
 
 // The alarm judgement of a manual-entry, temperature or speed point, raising its parents; the
 // manual-entry subsystem installs it. Without one such points are not judged. It runs inside the
-// update's transaction of a batch, so it opens none of its own.
-using PointAlarmJudge = std::function<int(Connection &connection, qint32 pointId, bool raise)>;
+// update's transaction of a batch (a transaction it opens joins that one). Its level, or nullopt
+// when one of its statements failed, which fails the update.
+using PointAlarmJudge =
+    std::function<std::optional<int>(Connection &connection, qint32 pointId, bool raise)>;
 void SetManualEntryAlarmJudge(PointAlarmJudge judge);
 
 // Clears FlagAlarm of every plant, machine, point and direction, then judges every direction
@@ -32,7 +35,7 @@ namespace modONLINE {
 // otherwise asks, and on Yes runs the update on `connection` (none: nothing happens). The
 // record's must-update flag is cleared when the update starts; a completed update stamps the
 // date and shows the band again, which refreshes the open trees; an aborted or failed one marks
-// the record again.
+// the record again and stamps nothing.
 void ConfirmAlarmStatusUpdate(CommandBar &bar, Connection *connection);
 
 } // namespace modONLINE

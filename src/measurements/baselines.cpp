@@ -39,7 +39,7 @@ bool deleteOne(Connection &connection, const QString &table, qint32 dataId)
 {
     const QString where = QStringLiteral("DataId=") + VB::sqlNumber(dataId);
     bool deletedOne = false;
-    inOwnOrCallersTransaction(connection, [&] {
+    const bool stored = inTransaction(connection, [&] {
         const std::optional<int> count = countRows(connection, table, where);
         if (!count
             || !connection.exec(QStringLiteral(" DELETE FROM ") + table
@@ -48,14 +48,14 @@ bool deleteOne(Connection &connection, const QString &table, qint32 dataId)
         deletedOne = *count == 1;
         return true;
     });
-    return deletedOne;
+    return stored && deletedOne;
 }
 
 } // namespace
 
 bool SetBaseline(Connection &connection, qint32 dataId, qint32 directionId, bool mark)
 {
-    return inOwnOrCallersTransaction(connection, [&] {
+    return inTransaction(connection, [&] {
         if (!clearMarks(connection, QStringLiteral("Data"), directionId)
             || !clearMarks(connection, QStringLiteral("TimeSignalData"), directionId))
             return false;
@@ -96,7 +96,7 @@ bool SetBaseline(Connection &connection, qint32 dataId, qint32 directionId, bool
 bool SetEnvelopeBaseline(Connection &connection, qint32 dataId, qint32 directionId, bool mark)
 {
     bool changedOne = false;
-    inOwnOrCallersTransaction(connection, [&] {
+    const bool stored = inTransaction(connection, [&] {
         const QString marked = ofDirection(directionId) + QStringLiteral(" AND Baseline<>0");
         const std::optional<int> cleared = countRows(connection, QStringLiteral("EnvelopeData"),
                                                      marked);
@@ -114,14 +114,14 @@ bool SetEnvelopeBaseline(Connection &connection, qint32 dataId, qint32 direction
         changedOne = *found == 1;
         return true;
     });
-    return changedOne;
+    return stored && changedOne;
 }
 
 bool DeleteMeasurement(Connection &connection, qint32 dataId)
 {
     const QString where = QStringLiteral("DataId=") + VB::sqlNumber(dataId);
     bool deletedOne = false;
-    inOwnOrCallersTransaction(connection, [&] {
+    const bool stored = inTransaction(connection, [&] {
         const std::optional<ResultSet> spectrum = connection.query(
             QStringLiteral("SELECT MeasDate, DirectionID FROM Data WHERE ") + where);
         if (!spectrum)
@@ -139,7 +139,7 @@ bool DeleteMeasurement(Connection &connection, qint32 dataId)
         deletedOne = spectrum->size() == 1;
         return true;
     });
-    return deletedOne;
+    return stored && deletedOne;
 }
 
 bool DeleteTimeSignal(Connection &connection, qint32 dataId)

@@ -39,8 +39,9 @@ std::optional<ResultSet> newestRow(Connection &connection, const QString &table,
 }
 
 // Raises FlagAlarm of the direction and of every level above it to `level` where it is lower.
-// The condition in each statement keeps a higher level that another copy wrote meanwhile.
-void raiseLevels(Connection &connection, qint32 directionId, int level)
+// The condition in each statement keeps a higher level that another copy wrote meanwhile. False
+// when a statement failed; a direction that is gone has nothing to raise.
+bool raiseLevels(Connection &connection, qint32 directionId, int level)
 {
     const std::optional<ResultSet> row = connection.query(AdaptSqlToDialect(
         QStringLiteral(" SELECT Plant.FlagAlarm AS Planta, Machine.FlagAlarm AS machinea, "
@@ -52,8 +53,10 @@ void raiseLevels(Connection &connection, qint32 directionId, int level)
                        "Direction.DirectionId=")
             + VB::sqlNumber(directionId),
         connection));
-    if (!row || row->isEmpty())
-        return;
+    if (!row)
+        return false;
+    if (row->isEmpty())
+        return true;
 
     struct Level {
         const char *table;
@@ -69,22 +72,25 @@ void raiseLevels(Connection &connection, qint32 directionId, int level)
         if (row->value(0, QString::fromLatin1(l.stored)).toInt() >= level)
             continue;
         const QString key = QString::fromLatin1(l.key);
-        connection.exec(QStringLiteral("UPDATE ") + QString::fromLatin1(l.table)
-                        + QStringLiteral(" SET FlagAlarm =") + newLevel + QStringLiteral(" WHERE ")
-                        + key + QLatin1Char('=') + VB::sqlNumber(row->value(0, key).toInt())
-                        + QStringLiteral(" AND FlagAlarm < ") + newLevel);
+        if (!connection.exec(QStringLiteral("UPDATE ") + QString::fromLatin1(l.table)
+                             + QStringLiteral(" SET FlagAlarm =") + newLevel
+                             + QStringLiteral(" WHERE ") + key + QLatin1Char('=')
+                             + VB::sqlNumber(row->value(0, key).toInt())
+                             + QStringLiteral(" AND FlagAlarm < ") + newLevel))
+            return false;
     }
+    return true;
 }
 
 } // namespace
 
-int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise,
-                               bool metricUnits)
+std::optional<int> JudgeDirectionAlarm(Connection &connection, qint32 directionId, bool raise,
+                                       bool metricUnits)
 {
     DirectionSettings settings;
     QString error;
     if (!ReadDirectionSettings(connection, directionId, settings, &error) && !error.isEmpty())
-        return AlarmNoLimit;
+        return std::nullopt;
 
     const float overallWarning = EffectiveOverallLimit(settings.OverallW, metricUnits);
     const float overallDanger = EffectiveOverallLimit(settings.OverallD, metricUnits);
@@ -100,7 +106,7 @@ int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool 
     const std::optional<ResultSet> envelope =
         data ? newestRow(connection, QStringLiteral("EnvelopeData"), directionId) : std::nullopt;
     if (!data || !envelope)
-        return AlarmNoLimit;
+        return std::nullopt;
 
     float overall = 0;
     float bearing = 0;
@@ -134,9 +140,15 @@ int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool 
         }
     }
 
-    if (raise)
-        raiseLevels(connection, directionId, level);
+    if (raise && !raiseLevels(connection, directionId, level))
+        return std::nullopt;
     return level;
+}
+
+int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise,
+                               bool metricUnits)
+{
+    return JudgeDirectionAlarm(connection, directionId, raise, metricUnits).value_or(AlarmNoLimit);
 }
 
 int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <optional>
 
 class Connection;
 
@@ -17,9 +18,15 @@ enum AlarmLevel { AlarmNoLimit = 0, AlarmOk = 1, AlarmWarning = 2, AlarmDanger =
 // each against its limits; the highest zone reached wins. Without any limit the level is 0;
 // with limits but no measurement 1. With `raise` the level is written into FlagAlarm of the
 // direction, point, machine and plant wherever it is higher than the stored one. A failing read
-// gives 0 and writes nothing; a failing raise is passed over.
+// or raise gives 0.
 int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise,
                                bool metricUnits);
+
+// The same judgement for a caller that must know that it went through: nullopt when a read or a
+// raise failed (a direction that no longer exists is no failure: its level is 0). A raise that
+// fails part-way may have raised some levels; the caller rolls them back.
+std::optional<int> JudgeDirectionAlarm(Connection &connection, qint32 directionId, bool raise,
+                                       bool metricUnits);
 
 // The same in the display units the user chose ("Settings" "Unit").
 int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise);

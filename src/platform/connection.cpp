@@ -32,3 +32,89 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &params)
         return {};
     return rs->value(0, 0);
 }
+
+std::optional<qint64> Connection::insertReturningId(const QString &sql, const QVariantList &params,
+                                                    const QString &oracleSequence)
+{
+    QVariant id;
+    if (isSqlServer()) {
+        // One batch, so that the insert and SCOPE_IDENTITY() share a scope.
+        const std::optional<ResultSet> rows =
+            query(sql + QStringLiteral("; SELECT SCOPE_IDENTITY()"), params);
+        if (!rows)
+            return std::nullopt;
+        id = rows->value(0, 0);
+    } else if (isOracle()) {
+        if (!exec(sql, params))
+            return std::nullopt;
+        id = scalar(QStringLiteral("SELECT ") + oracleSequence + QStringLiteral(".CURRVAL FROM DUAL"));
+    } else {
+        if (!exec(sql, params))
+            return std::nullopt;
+        id = lastInsertId();
+    }
+    bool ok = false;
+    const qint64 number = id.isNull() ? 0 : id.toLongLong(&ok);
+    if (ok && number > 0)
+        return number;
+    // A failed id query has said why already.
+    return std::nullopt;
+}
+
+Transaction::Transaction(Connection &connection) : m_connection(connection)
+{
+    if (m_connection.m_transactionDepth > 0) {
+        m_state = State::Joined;
+        ++m_connection.m_transactionDepth;
+        return;
+    }
+    if (!m_connection.beginTransaction())
+        return;
+    m_state = State::Owner;
+    m_connection.m_transactionDepth = 1;
+    m_connection.m_transactionFailed = false;
+}
+
+Transaction::~Transaction()
+{
+    if (isOpen())
+        rollback();
+}
+
+bool Transaction::commit()
+{
+    if (m_state == State::Joined) {
+        end();
+        return !m_connection.m_transactionFailed;
+    }
+    if (m_state != State::Owner)
+        return false;
+    const bool partFailed = m_connection.m_transactionFailed;
+    const bool committed = !partFailed && m_connection.commit();
+    if (!committed)
+        m_connection.rollback();
+    end();
+    return committed;
+}
+
+void Transaction::rollback()
+{
+    if (m_state == State::Joined)
+        m_connection.m_transactionFailed = true;
+    else if (m_state == State::Owner)
+        m_connection.rollback();
+    else
+        return;
+    end();
+}
+
+void Transaction::end()
+{
+    if (m_state == State::Owner) {
+        m_connection.m_transactionDepth = 0;
+        m_connection.m_transactionFailed = false;
+    } else if (m_state == State::Joined && m_connection.m_transactionDepth > 0) {
+        --m_connection.m_transactionDepth;
+    }
+    m_state = State::Ended;
+}

@@ -49,12 +49,22 @@ public:
     // The first column of the first row, or an invalid QVariant when there is none or on failure.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
-    // The id the engine gave the row of the last successful insert.
+    // The id SQLite gave the row of the last statement that inserted one, read without asking
+    // the engine again; invalid after any other statement and on the database servers, whose
+    // ids come through insertReturningId.
     virtual QVariant lastInsertId() = 0;
 
-    virtual bool beginTransaction() = 0;
-    virtual bool commit() = 0;
-    virtual bool rollback() = 0;
+    // Runs one INSERT of a single row into a table whose key the engine numbers, and reads the
+    // id the engine gave that row in the same session: SQLite's last row id, SQL Server's
+    // SCOPE_IDENTITY() in the insert's own batch (a trigger's inserts cannot change it), on
+    // Oracle the CURRVAL of `oracleSequence`, the sequence whose trigger numbered the row.
+    // nullopt when the insert failed or no id can be read (lastError() says why); the inserted
+    // row is then the caller's to roll back.
+    std::optional<qint64> insertReturningId(const QString &sql, const QVariantList &params,
+                                            const QString &oracleSequence);
+
+    // How many Transaction objects of this connection are open, the owner's included.
+    int transactionDepth() const { return m_transactionDepth; }
 
     // The text of the last failure; empty after a success.
     virtual QString lastError() const = 0;
@@ -65,41 +75,76 @@ public:
         return kind() == ServerKind::LocalSqlServer || kind() == ServerKind::NetworkSqlServer;
     }
     bool isAccess() const { return kind() == ServerKind::MsAccess; }
+
+protected:
+    // The engine's own transaction calls. Only Transaction makes them, once per owned
+    // transaction: an engine reached through ODBC accepts a nested begin and would commit the
+    // caller's work with the inner commit. A refused commit leaves the engine's transaction open
+    // for the roll-back that follows; a successful roll-back keeps lastError() as it was, so the
+    // reason of the failure that led to it stays readable.
+    virtual bool beginTransaction() = 0;
+    virtual bool commit() = 0;
+    virtual bool rollback() = 0;
+
+    // For a connection that hands every call on to another one.
+    static bool beginTransactionOn(Connection &target) { return target.beginTransaction(); }
+    static bool commitOn(Connection &target) { return target.commit(); }
+    static bool rollbackOn(Connection &target) { return target.rollback(); }
+
+private:
+    friend class Transaction;
+    int m_transactionDepth = 0;
+    // A part that joined the open transaction failed: the owner must roll the whole back.
+    bool m_transactionFailed = false;
 };
 
-namespace detail {
-// Ends the transaction just begun: commits when the body succeeded, rolls back otherwise.
-inline bool finishTransaction(Connection &connection, bool bodySucceeded)
-{
-    if (!bodySucceeded) {
-        connection.rollback();
-        return false;
-    }
-    if (!connection.commit()) {
-        connection.rollback();
-        return false;
-    }
-    return true;
-}
-} // namespace detail
+// One transaction of a connection, with one owner. The first Transaction of a connection begins
+// the engine's transaction and owns it; one made while another is open joins it and never ends
+// the engine's transaction itself: its commit hands the work on to the owner, its roll-back (or
+// its end without a commit) makes the owner's commit roll the whole back. So a helper that is
+// called both on its own and inside a caller's transaction is written the same way for both.
+class Transaction {
+public:
+    explicit Transaction(Connection &connection);
+    // Rolls back what was neither committed nor rolled back.
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
 
-// Runs a body inside one transaction: commits when it returns true, rolls back otherwise, so a
-// failure leaves nothing half done.
+    // False when no transaction could be begun (the connection's lastError() says why); commit
+    // then answers false and roll-back does nothing.
+    bool isOpen() const { return m_state == State::Owner || m_state == State::Joined; }
+    // This object began the engine's transaction.
+    bool owns() const { return m_state == State::Owner; }
+
+    // The owner commits, or rolls back when a joined part failed or the engine refuses the
+    // commit; a joined part leaves the commit to the owner. False when the work is not, or will
+    // not be, committed.
+    bool commit();
+    // The owner rolls back; a joined part marks the whole for roll-back.
+    void rollback();
+
+private:
+    enum class State { NotBegun, Owner, Joined, Ended };
+    void end();
+
+    Connection &m_connection;
+    State m_state = State::NotBegun;
+};
+
+// Runs a body inside a transaction, its own or the caller's that is open on the connection:
+// commits when the body returns true, rolls back otherwise, so a failure leaves nothing half
+// done. True when the body succeeded and its work is (or, inside a caller's transaction, stays
+// due to be) committed.
 template <typename Body>
 bool inTransaction(Connection &connection, Body &&body)
 {
-    if (!connection.beginTransaction())
+    Transaction transaction(connection);
+    if (!transaction.isOpen())
         return false;
-    return detail::finishTransaction(connection, body());
-}
-
-// The same for a change that may also be called inside a caller's own transaction (a direction
-// delete removing its measurements, say): when no transaction can be begun because the caller
-// holds one open, the body runs inside the caller's, which then commits or rolls back the whole.
-template <typename Body>
-bool inOwnOrCallersTransaction(Connection &connection, Body &&body)
-{
-    if (!connection.beginTransaction())
-        return body();
-    return detail::finishTransaction(connection, body());
+    if (!body()) {
+        transaction.rollback();
+        return false;
+    }
+    return transaction.commit();
 }

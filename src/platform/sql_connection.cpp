@@ -121,9 +121,10 @@ bool SqlConnection::exec(const QString &sql, const QVariantList &params)
     if (!isOpen())
         return failClosed();
     QSqlQuery query(m_db);
+    m_lastInsertId.clear();
     if (!prepareAndRun(query, sql, params))
         return false;
-    noteInsertId(query);
+    noteInsertId(query, sql);
     return succeed();
 }
 
@@ -132,9 +133,10 @@ bool SqlConnection::execDirect(const QString &sql)
     if (!isOpen())
         return failClosed();
     QSqlQuery query(m_db);
+    m_lastInsertId.clear();
     if (!query.exec(sql))
         return fail(query.lastError());
-    noteInsertId(query);
+    noteInsertId(query, sql);
     return succeed();
 }
 
@@ -144,10 +146,53 @@ std::optional<ResultSet> SqlConnection::query(const QString &sql, const QVariant
         failClosed();
         return std::nullopt;
     }
+    const std::optional<ResultSet> rows =
+        isSqlite() ? readRowsOfCurrentSchema(sql, params) : readRows(sql, params);
+    if (rows)
+        succeed();
+    return rows;
+}
+
+// Qt's SQLite driver sizes the first row of a result by the column count of the statement as
+// prepared; when another connection has widened a table since this one last looked, SQLite
+// prepares the statement again on its first step with more columns, and the row overruns. So
+// the schema is brought up to date first, by a statement of fixed width that reads the schema
+// table, inside a read transaction that keeps it so until the rows are read.
+std::optional<ResultSet> SqlConnection::readRowsOfCurrentSchema(const QString &sql,
+                                                                const QVariantList &params)
+{
+    static const QString schemaCheck = QStringLiteral("SELECT COUNT(*) FROM sqlite_master");
+    if (m_engineTransaction) {
+        // The first read of a transaction holds the schema until the transaction ends.
+        if (!m_schemaCurrent && !readRows(schemaCheck, {}))
+            return std::nullopt;
+        m_schemaCurrent = true;
+        return readRows(sql, params);
+    }
+    if (!runPlain(QStringLiteral("BEGIN")))
+        return std::nullopt;
+    std::optional<ResultSet> rows = readRows(schemaCheck, {});
+    if (rows)
+        rows = readRows(sql, params);
+    const QString why = m_error;
+    // Nothing was written: the end of the read transaction cannot lose work.
+    if (!runPlain(QStringLiteral("COMMIT")))
+        runPlain(QStringLiteral("ROLLBACK"));
+    if (!rows)
+        m_error = why;
+    return rows;
+}
+
+std::optional<ResultSet> SqlConnection::readRows(const QString &sql, const QVariantList &params)
+{
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!prepareAndRun(query, sql, params))
         return std::nullopt;
+    // A batch (an insert with the query of its new id) answers a count first: the rows come
+    // with the first result that has columns.
+    while (!query.isSelect() && query.nextResult()) {
+    }
 
     ResultSet result;
     const QSqlRecord record = query.record();
@@ -165,33 +210,45 @@ std::optional<ResultSet> SqlConnection::query(const QString &sql, const QVariant
         fail(query.lastError());
         return std::nullopt;
     }
-    succeed();
     return result;
+}
+
+// A statement of the program's own, run without touching the last insert id.
+bool SqlConnection::runPlain(const QString &sql)
+{
+    QSqlQuery query(m_db);
+    return query.exec(sql) || fail(query.lastError());
 }
 
 bool SqlConnection::beginTransaction()
 {
     if (!isOpen())
         return failClosed();
-    return m_db.transaction() ? succeed()
-                              : fail(m_db.lastError(), QStringLiteral("A transaction cannot be started."));
+    if (!m_db.transaction())
+        return fail(m_db.lastError(), QStringLiteral("A transaction cannot be started."));
+    m_engineTransaction = true;
+    m_schemaCurrent = false;
+    return succeed();
 }
 
 bool SqlConnection::commit()
 {
     if (!isOpen())
         return failClosed();
-    return m_db.commit() ? succeed()
-                         : fail(m_db.lastError(), QStringLiteral("The transaction cannot be committed."));
+    if (!m_db.commit())
+        return fail(m_db.lastError(), QStringLiteral("The transaction cannot be committed."));
+    m_engineTransaction = false;
+    return succeed();
 }
 
 bool SqlConnection::rollback()
 {
+    m_engineTransaction = false;
     if (!isOpen())
         return failClosed();
-    return m_db.rollback()
-        ? succeed()
-        : fail(m_db.lastError(), QStringLiteral("The transaction cannot be rolled back."));
+    if (!m_db.rollback())
+        return fail(m_db.lastError(), QStringLiteral("The transaction cannot be rolled back."));
+    return true;
 }
 
 bool SqlConnection::prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params)
@@ -205,16 +262,17 @@ bool SqlConnection::prepareAndRun(QSqlQuery &query, const QString &sql, const QV
     return true;
 }
 
-// Read while the statement's result is at hand: SQLite answers from the connection at once, the
-// ODBC driver asks a SQL Server for @@IDENTITY and has no answer for Oracle, whose ids come from
-// its sequences.
-void SqlConnection::noteInsertId(const QSqlQuery &query)
+// SQLite keeps the id of its last inserted row on the connection; it is read only after a
+// statement that inserted one, never asked of an ODBC driver, which would send a query of its
+// own (SQL Server's @@IDENTITY, which a trigger's insert changes) after every statement.
+void SqlConnection::noteInsertId(const QSqlQuery &query, const QString &sql)
 {
-    if (!m_db.driver()->hasFeature(QSqlDriver::LastInsertId))
+    if (!isSqlite() || query.numRowsAffected() <= 0)
         return;
-    const QVariant id = query.lastInsertId();
-    if (id.isValid())
-        m_lastInsertId = id;
+    const QString head = sql.trimmed().left(7);
+    if (head.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)
+        || head.startsWith(QLatin1String("REPLACE"), Qt::CaseInsensitive))
+        m_lastInsertId = query.lastInsertId();
 }
 
 bool SqlConnection::fail(const QSqlError &error, const QString &fallback)

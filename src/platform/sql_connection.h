@@ -41,17 +41,23 @@ public:
     std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
     QVariant lastInsertId() override { return m_lastInsertId; }
 
+    QString lastError() const override { return m_error; }
+
+protected:
     bool beginTransaction() override;
     bool commit() override;
     bool rollback() override;
 
-    QString lastError() const override { return m_error; }
-
 private:
     SqlConnection(ServerKind kind, const QString &connectionText, const QString &driver);
 
+    bool isSqlite() const { return m_kind == ServerKind::MsAccess; }
+    std::optional<ResultSet> readRows(const QString &sql, const QVariantList &params);
+    std::optional<ResultSet> readRowsOfCurrentSchema(const QString &sql,
+                                                     const QVariantList &params);
+    bool runPlain(const QString &sql);
     bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);
-    void noteInsertId(const QSqlQuery &query);
+    void noteInsertId(const QSqlQuery &query, const QString &sql);
     bool fail(const QSqlError &error, const QString &fallback = {});
     bool failClosed();
     bool succeed();
@@ -63,4 +69,6 @@ private:
     QSqlDatabase m_db;
     QString m_error;
     QVariant m_lastInsertId;
+    bool m_engineTransaction = false;   // begun by beginTransaction and not yet ended
+    bool m_schemaCurrent = false;       // checked since the engine's transaction began
 };

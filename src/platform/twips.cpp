@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Twips {
 
@@ -18,9 +20,15 @@ const QScreen *primaryScreen()
     return QGuiApplication::primaryScreen();
 }
 
+// Whole pixels, held inside the range of int: a length beyond it (a damaged picture's size, say)
+// comes out as the largest one, and one that is no number as 0.
 int roundToPixel(double pixels)
 {
-    return int(std::floor(pixels + 0.5));
+    const double rounded = std::floor(pixels + 0.5);
+    if (std::isnan(rounded))
+        return 0;
+    return int(std::clamp(rounded, double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 } // namespace

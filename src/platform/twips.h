@@ -16,7 +16,8 @@ double perPixelY();
 double dpiX();
 double dpiY();
 
-// A length or position in twips as whole pixels, rounded to the nearest.
+// A length or position in twips as whole pixels, rounded to the nearest; held inside the range
+// of int (a length that is no number gives 0).
 int pixelsX(double twips);
 int pixelsY(double twips);
 

@@ -18,7 +18,9 @@ QString format(double value, const QString &pattern);
 // day number names the day of its whole part with its fraction counted forward from midnight,
 // so -1.25 is 1899-12-29 06:00. The runtime's dates run from the year 100 to 9999.
 double toDayNumber(const QDateTime &dateTime);   // wall-clock date and time; invalid gives 0
-QDateTime fromDayNumber(double dayNumber);       // local time to the millisecond; invalid when out of range
+// The wall-clock date and time to the millisecond, as a date-time without zone rules (UTC), so
+// that a time the local zone skips still converts; invalid when out of range.
+QDateTime fromDayNumber(double dayNumber);
 double now();                                    // the current local date and time
 double today();                                  // the current date at midnight
 

@@ -88,7 +88,9 @@ QDateTime fromDayNumber(double dayNumber)
     qint64 msecs = 0;
     if (!splitDayNumber(dayNumber, msecsPerDay, date, msecs))
         return {};
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    // A day number is a wall-clock time, which a local time zone may skip (the hour the clocks
+    // go forward): held as a time without zone rules, every one converts.
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC);
 }
 
 double now() { return toDayNumber(QDateTime::currentDateTime()); }

@@ -27,6 +27,12 @@ std::optional<double> numberOf(const QString &text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+std::function<float()> &timeOfDayClock()
+{
+    static std::function<float()> clock;
+    return clock;
+}
+
 } // namespace
 
 float AlarmRefreshInterval()
@@ -41,8 +47,12 @@ float AlarmRefreshInterval()
 
 float TimeOfDay()
 {
+    if (timeOfDayClock())
+        return timeOfDayClock()();
     return float(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0F;
 }
+
+void SetTimeOfDayClock(std::function<float()> clock) { timeOfDayClock() = std::move(clock); }
 
 AlarmCheckTimer::AlarmCheckTimer(std::function<void()> check, Clock clock)
     : check(std::move(check)), clock(std::move(clock))

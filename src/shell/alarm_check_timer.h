@@ -13,8 +13,12 @@ constexpr float SecondsPerDay = 86400;
 // refreshed again. A stored text that is no number counts as the default.
 float AlarmRefreshInterval();
 
-// The time of day in seconds since midnight, with its fraction.
+// The time of day in seconds since midnight, with its fraction, from the system clock or the
+// clock a test set.
 float TimeOfDay();
+
+// Replaces the clock TimeOfDay reads, for tests; an empty function restores the system clock.
+void SetTimeOfDayClock(std::function<float()> clock);
 
 class AlarmCheckTimer {
 public:

@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 #include "support/qstring_printer.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -31,7 +32,45 @@ QString textFile(const QByteArray &bytes)
     return path;
 }
 
+// A 64-byte BMP of any size: run-length coded 8-bit pixels whose data is only the end mark, so
+// that a reader fills the whole size from next to nothing.
+QByteArray tinyBmp(qint32 width, qint32 height)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(64) << quint32(0) << quint32(14 + 40 + 8);   // size, reserved, pixel offset
+    out << quint32(40) << width << height << quint16(1) << quint16(8)   // header, planes, bits
+        << quint32(1) << quint32(2) << quint32(0) << quint32(0)   // RLE8, data size, resolution
+        << quint32(2) << quint32(0);                               // two colours
+    out << quint32(0x000000) << quint32(0xFFFFFF) << quint8(0) << quint8(1);
+    return bytes;
+}
+
 } // namespace
+
+TEST(PictureFromBytes, APictureTooLargeToShowCountsAsNone)
+{
+    ASSERT_EQ(tinyBmp(20, 40000).size(), 64);
+    struct Case {
+        qint32 width, height;
+        QSize shown;   // invalid: no picture
+    };
+    const Case cases[] = {
+        {200, 300, QSize(200, 300)},
+        // Scaled to six inches across it would be 576 x 1152000 pixels, 2.6 GB.
+        {20, 40000, QSize()},
+        {20, 1000000, QSize()},
+        // More pixels than the decoder may allocate.
+        {30000, 30000, QSize()},
+        {20000, 2, QSize()},
+    };
+    for (const Case &c : cases) {
+        const QImage shown = modDatabase::PictureFromBytes(tinyBmp(c.width, c.height));
+        EXPECT_EQ(shown.isNull() ? QSize() : shown.size(), c.shown) << c.width << "x" << c.height;
+    }
+}
 
 TEST(LoadPictureScaled, LargePicturesAreBroughtToSixInchesWide)
 {

@@ -178,11 +178,12 @@ TEST_F(CascadeDeletes, AFailureDeepInsideRollsTheWholeDeleteBack)
 
 TEST_F(CascadeDeletes, TheOpenTransactionVariantLeavesTheTransactionToTheCaller)
 {
-    ASSERT_TRUE(db->beginTransaction());
+    Transaction callers(*db);
+    ASSERT_TRUE(callers.owns());
     bool deleted = false;
     EXPECT_TRUE(DeletePointInOpenTransaction(*db, doomed.point, deleted));
     EXPECT_TRUE(deleted);
-    ASSERT_TRUE(db->rollback());
+    callers.rollback();
     EXPECT_EQ(snapshot(), baseline);
 }
 

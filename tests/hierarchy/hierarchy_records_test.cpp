@@ -4,6 +4,8 @@
 #include "support/message_database.h"
 #include "support/recording_connection.h"
 
+#include <functional>
+
 using namespace modDatabase;
 
 namespace {
@@ -118,11 +120,13 @@ TEST_F(HierarchyRecords, ANewDirectionHasNoLimitsAndTheCollectionDefaults)
                    {"RCollectEnv_FRange", 255}});
 }
 
-TEST_F(HierarchyRecords, ARefusedAddIsFalseAndLeavesTheIdAlone)
+TEST_F(HierarchyRecords, ARefusedAddIsFalseWithItsReasonAndLeavesTheIdAlone)
 {
     refuse("INSERT", "Machine");
     std::int32_t id = -5;
-    EXPECT_FALSE(AddMachine(*db, plant("P"), "Pump", id));
+    const HierarchyResult added = AddMachine(*db, plant("P"), "Pump", id);
+    EXPECT_FALSE(added.done);
+    EXPECT_TRUE(added.error.contains("refused")) << added.error.toStdString();
     EXPECT_EQ(id, -5);
     EXPECT_EQ(count("Machine"), 0);
 }
@@ -192,4 +196,67 @@ TEST(HierarchyStatements, ARenameSendsTheNameOnlyAsABoundValue)
     EXPECT_EQ(sent.at(1).sql, " UPDATE Plant SET Name=? WHERE PlantID = 3");
     EXPECT_EQ(sent.at(1).params, QVariantList({name}));
     EXPECT_FALSE(server.inTransaction());
+}
+
+// Each level's add on a server: the insert and the id of its own row, in one transaction.
+TEST(HierarchyStatements, AddsReadTheIdOfTheirOwnRowFromEachEngine)
+{
+    struct Level {
+        const char *table;
+        const char *sequence;
+        std::function<HierarchyResult(Connection &, std::int32_t &)> add;
+    };
+    const Level levels[] = {
+        {"Plant", "SEQ_PLANT", [](Connection &c, std::int32_t &id) { return AddPlant(c, "P", id); }},
+        {"Machine", "SEQ_MACHINE",
+         [](Connection &c, std::int32_t &id) { return AddMachine(c, 1, "M", id); }},
+        {"Point", "SEQ_POINT",
+         [](Connection &c, std::int32_t &id) { return AddPoint(c, 2, "1A", id, 0); }},
+        {"Direction", "SEQ_DIRECTION",
+         [](Connection &c, std::int32_t &id) { return AddDirection(c, 3, "H", id); }},
+    };
+    for (const Level &level : levels) {
+        const QString table = QString::fromLatin1(level.table);
+        RecordingConnection oracle(ServerKind::Oracle);
+        oracle.onQuery("CURRVAL", ResultSet{{"CURRVAL"}, {{12}}});
+        std::int32_t id = 0;
+        EXPECT_TRUE(level.add(oracle, id).done) << level.table;
+        EXPECT_EQ(id, 12) << level.table;
+        const auto sent = oracle.statements();
+        ASSERT_EQ(sent.size(), 2) << level.table;
+        EXPECT_TRUE(sent.at(0).sql.startsWith("INSERT INTO " + table + " (")) << level.table;
+        EXPECT_EQ(sent.at(1).sql,
+                  "SELECT " + QString::fromLatin1(level.sequence) + ".CURRVAL FROM DUAL");
+        EXPECT_EQ(oracle.log().first().call, RecordingConnection::Call::Begin);
+        EXPECT_EQ(oracle.log().last().call, RecordingConnection::Call::Commit);
+
+        RecordingConnection sqlServer(ServerKind::NetworkSqlServer);
+        sqlServer.onQuery("SCOPE_IDENTITY()", ResultSet{{""}, {{QVariant(7.0)}}});
+        EXPECT_TRUE(level.add(sqlServer, id).done) << level.table;
+        EXPECT_EQ(id, 7) << level.table;
+        ASSERT_EQ(sqlServer.statements().size(), 1) << level.table;
+        EXPECT_TRUE(sqlServer.statements().at(0).sql.endsWith("); SELECT SCOPE_IDENTITY()"))
+            << sqlServer.statements().at(0).sql.toStdString();
+    }
+}
+
+// An id that cannot be read fails the add with its reason, and its row is rolled back, so a
+// retry leaves no second row behind.
+TEST(HierarchyStatements, AnAddWhoseIdCannotBeReadLeavesNoRow)
+{
+    RecordingConnection oracle(ServerKind::Oracle);
+    oracle.failWhen("CURRVAL", "ORA-08002: sequence SEQ_PLANT.CURRVAL is not yet defined");
+    std::int32_t id = -1;
+    const HierarchyResult added = AddPlant(oracle, "P", id);
+    EXPECT_FALSE(added.done);
+    EXPECT_EQ(added.error, "ORA-08002: sequence SEQ_PLANT.CURRVAL is not yet defined");
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(oracle.log().last().call, RecordingConnection::Call::Rollback);
+    EXPECT_FALSE(oracle.inTransaction());
+
+    RecordingConnection noId(ServerKind::Oracle);   // the id query answers no row
+    const HierarchyResult none = AddPlant(noId, "P", id);
+    EXPECT_FALSE(none.done);
+    EXPECT_FALSE(none.error.isEmpty());
+    EXPECT_EQ(noId.log().last().call, RecordingConnection::Call::Rollback);
 }

@@ -9,6 +9,7 @@
 #include "platform/forms_registry.h"
 #include "shell/command_bar_layout.h"
 #include "shell/globals.h"
+#include "support/recording_connection.h"
 #include "support/scripted_prompter.h"
 
 #include <functional>
@@ -213,6 +214,64 @@ TEST_F(AlarmUpdate, AFailureOfTheClearingIsReportedAndMarksAgain)
     EXPECT_TRUE(record()->FlagMustUpdate);
     EXPECT_EQ(record()->LastUpdate, stamp);
     EXPECT_EQ(progress.shows, QStringList({"show", "hide"}));
+}
+
+// A raise the engine refuses ends the update: its batch is rolled back, nothing is stamped and
+// the record stays marked, so no copy shows the plant as judged.
+TEST_F(AlarmUpdate, ARefusedRaiseFailsTheUpdateAndTheRecordStaysMarked)
+{
+    const int danger = directionAt(pointId, 5);
+    modONLINE::WriteAlarmStatusUpdated(*db, true);
+    const double stamp = record()->LastUpdate;
+    run("CREATE TRIGGER refuse BEFORE UPDATE OF FlagAlarm ON Plant WHEN NEW.FlagAlarm > 0 "
+        "BEGIN SELECT RAISE(ABORT, 'no'); END");
+    TreeWindow tree;
+    ScopedPrompter prompts;
+    prompts.expectMessage(Question, MsgButtons::YesNo, MsgIcon::Question, 1, MsgResult::Yes, Title);
+    confirm();
+    ASSERT_TRUE(record());
+    EXPECT_TRUE(record()->FlagMustUpdate);
+    EXPECT_EQ(record()->LastUpdate, stamp);
+    EXPECT_FALSE(pressed());
+    EXPECT_EQ(tree.refreshes, 0);
+    // The raises of the direction, point and machine went with the batch.
+    EXPECT_EQ(level("Direction", "DirectionID", danger), 0);
+    EXPECT_EQ(level("Machine", "MachineID", machineId), 0);
+    EXPECT_EQ(progress.shows, QStringList({"show", "hide"}));
+}
+
+TEST_F(AlarmUpdate, AFailedPointJudgementFailsTheUpdate)
+{
+    const int danger = directionAt(pointId, 5);
+    addPoint(machineId, "2");
+    modDatabase::SetManualEntryAlarmJudge(
+        [](Connection &, qint32, bool) -> std::optional<int> { return std::nullopt; });
+    EXPECT_FALSE(modDatabase::UpdateAllAlarmStatus(*db));
+    // The direction was judged in the same batch as the point, and rolled back with it.
+    EXPECT_EQ(level("Direction", "DirectionID", danger), 0);
+}
+
+TEST(AlarmUpdateStatements, ARefusedRaiseRollsTheBatchBackOnAServer)
+{
+    RecordingConnection server(ServerKind::NetworkSqlServer);
+    server.onQuery("SELECT DirectionID FROM Direction", ResultSet{{"DirectionID"}, {{7}}});
+    server.onQuery("FROM Direction  WHERE DirectionID", ResultSet{{"OverallW", "OverallD", "AlarmUnit",
+                                                                  "AlarmAverage"},
+                                                                 {{2, 4, 1, 50}}});
+    server.onQuery("FROM DATA WHERE", ResultSet{{"MeasDate", "UnitCode", "TotalRMSV", "TotalPeakV"},
+                                                {{45000, 2, 5, 7}}});
+    server.onQuery("AS PLANTA", ResultSet{{"Planta", "Machinea", "Pointa", "Directiona", "PlantID",
+                                           "MachineID", "PointID", "DirectionID"},
+                                          {{0, 0, 0, 0, 1, 2, 3, 7}}});
+    server.failWhen("UPDATE Machine SET FlagAlarm =3", "deadlock victim");
+    EXPECT_FALSE(modDatabase::UpdateAllAlarmStatus(server));
+    const auto log = server.log();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last().call, RecordingConnection::Call::Rollback);
+    EXPECT_TRUE(server.statementTexts().contains("UPDATE Direction SET FlagAlarm =3 WHERE "
+                                                 "DirectionID=7 AND FlagAlarm < 3"));
+    EXPECT_FALSE(server.statementTexts().contains("UPDATE Plant SET FlagAlarm =3 WHERE "
+                                                  "PlantID=1 AND FlagAlarm < 3"));
 }
 
 TEST_F(AlarmUpdate, AClickWhileTheUpdateRunsIsIgnored)

@@ -137,10 +137,11 @@ TEST_F(Baselines, ADeleteInsideTheCallersTransactionGoesWithIt)
 {
     const int spectrumId = spectrum(directionId, 45005.5);
     addTimeSignal(directionId, 45005.5);
-    ASSERT_TRUE(db->beginTransaction());
+    Transaction callers(*db);
+    ASSERT_TRUE(callers.owns());
     EXPECT_TRUE(DeleteMeasurement(*db, spectrumId));
     EXPECT_EQ(value("SELECT COUNT(*) FROM TimeSignalData").toInt(), 0);
-    ASSERT_TRUE(db->rollback());
+    callers.rollback();
     EXPECT_EQ(value("SELECT COUNT(*) FROM Data").toInt(), 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM TimeSignalData").toInt(), 1);
 }

@@ -69,11 +69,12 @@ TEST(RecordingConnection, ScriptedFailuresAndAnswers)
 TEST(RecordingConnection, RecordsTransactions)
 {
     RecordingConnection db(ServerKind::LocalSqlServer);
-    EXPECT_FALSE(db.commit());
-    EXPECT_TRUE(db.beginTransaction());
-    EXPECT_FALSE(db.beginTransaction());
-    EXPECT_TRUE(db.exec(QStringLiteral("DELETE FROM Data")));
-    EXPECT_TRUE(db.commit());
+    {
+        Transaction transaction(db);
+        EXPECT_TRUE(db.inTransaction());
+        EXPECT_TRUE(db.exec(QStringLiteral("DELETE FROM Data")));
+        EXPECT_TRUE(transaction.commit());
+    }
     EXPECT_FALSE(db.inTransaction());
 
     db.failCommit(QStringLiteral("deadlock"));

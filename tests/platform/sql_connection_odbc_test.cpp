@@ -61,13 +61,33 @@ TEST_F(OdbcConnection, TransactionsRollBack)
 {
     auto db = open();
     ASSERT_TRUE(db);
-    ASSERT_TRUE(db->beginTransaction()) << db->lastError().toStdString();
-    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM Plant")));
-    ASSERT_TRUE(db->rollback()) << db->lastError().toStdString();
+    {
+        Transaction transaction(*db);
+        ASSERT_TRUE(transaction.owns()) << db->lastError().toStdString();
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM Plant")));
+        transaction.rollback();
+    }
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Plant")).toInt(), 1);
 
     EXPECT_TRUE(inTransaction(*db, [&] { return db->exec(QStringLiteral("DELETE FROM Plant")); }));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Plant")).toInt(), 0);
+}
+
+// The driver accepts a begin inside an open transaction, and its commit would commit the
+// caller's work too: a helper inside the caller's transaction must join it instead.
+TEST_F(OdbcConnection, AHelperInsideTheCallersTransactionLeavesItsEndToTheCaller)
+{
+    auto db = open();
+    ASSERT_TRUE(db);
+    const QString insert = QStringLiteral("INSERT INTO Plant (Name) VALUES (?)");
+    {
+        Transaction callers(*db);
+        ASSERT_TRUE(callers.owns()) << db->lastError().toStdString();
+        ASSERT_TRUE(db->exec(insert, {"Caller"}));
+        EXPECT_TRUE(inTransaction(*db, [&] { return db->exec(insert, {"Helper"}); }));
+        callers.rollback();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Plant")).toInt(), 1);
 }
 
 TEST(OdbcConnectionFailure, ErrorNeverShowsTheConnectionText)

@@ -144,9 +144,11 @@ TEST_F(SqliteConnection, TransactionsCommitOrLeaveNothing)
     auto db = createWithTables();
     const QString insert = QStringLiteral("INSERT INTO Machine (Name) VALUES (?)");
 
-    ASSERT_TRUE(db->beginTransaction());
-    ASSERT_TRUE(db->exec(insert, {"Gone"}));
-    ASSERT_TRUE(db->rollback());
+    {
+        Transaction transaction(*db);
+        ASSERT_TRUE(transaction.owns());
+        ASSERT_TRUE(db->exec(insert, {"Gone"}));
+    }
     EXPECT_EQ(count(*db, QStringLiteral("Machine")), 0);
 
     EXPECT_FALSE(inTransaction(*db, [&] {
@@ -156,6 +158,33 @@ TEST_F(SqliteConnection, TransactionsCommitOrLeaveNothing)
 
     EXPECT_TRUE(inTransaction(*db, [&] { return db->exec(insert, {"Kept"}); }));
     EXPECT_EQ(count(*db, QStringLiteral("Machine")), 1);
+}
+
+// Another connection widens a table that this one has read: the next read sees the new
+// columns, in a transaction or not, instead of overrunning the row it had sized before.
+TEST_F(SqliteConnection, AReadAfterAnotherConnectionWidenedTheTableSeesTheNewColumns)
+{
+    auto reader = createWithTables();
+    ASSERT_TRUE(reader->exec(QStringLiteral("INSERT INTO Machine (Name) VALUES ('Fan')")));
+    ASSERT_TRUE(reader->query(QStringLiteral("SELECT * FROM Machine")));
+    auto writer = SqlConnection::openSqlite(path, nullptr);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->execDirect(QStringLiteral("ALTER TABLE Machine ADD COLUMN Speed REAL")));
+    ASSERT_TRUE(writer->execDirect(
+        QStringLiteral("ALTER TABLE Machine ADD COLUMN Note TEXT DEFAULT 'none'")));
+
+    auto rows = reader->query(QStringLiteral("SELECT * FROM Machine"));
+    ASSERT_TRUE(rows) << reader->lastError().toStdString();
+    EXPECT_EQ(rows->columns, QStringList({"MachineID", "Name", "Speed", "Note"}));
+    EXPECT_EQ(rows->value(0, QStringLiteral("Note")), QVariant("none"));
+
+    Transaction transaction(*reader);
+    ASSERT_TRUE(transaction.owns());
+    ASSERT_TRUE(writer->execDirect(QStringLiteral("ALTER TABLE Machine ADD COLUMN Rpm INTEGER")));
+    rows = reader->query(QStringLiteral("SELECT * FROM Machine"));
+    ASSERT_TRUE(rows) << reader->lastError().toStdString();
+    EXPECT_EQ(rows->columns.size(), 5);
+    EXPECT_TRUE(transaction.commit());
 }
 
 TEST_F(SqliteConnection, EachConnectionOwnsItsNameUntilClosed)
@@ -170,7 +199,7 @@ TEST_F(SqliteConnection, EachConnectionOwnsItsNameUntilClosed)
     EXPECT_FALSE(first->isOpen());
     EXPECT_FALSE(first->exec(QStringLiteral("SELECT 1")));
     EXPECT_FALSE(first->query(QStringLiteral("SELECT 1")));
-    EXPECT_FALSE(first->beginTransaction());
+    EXPECT_FALSE(Transaction(*first).isOpen());
     EXPECT_FALSE(first->lastError().isEmpty());
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 1);
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Twips, FollowsThePrimaryScreensLogicalDpi)
 {
@@ -24,4 +25,13 @@ TEST(Twips, ConvertsBothWaysOnEachAxis)
     EXPECT_EQ(Twips::pixelsX(7 * p + 0.49 * p), 7);
     EXPECT_EQ(Twips::pixelsX(7 * p + 0.51 * p), 8);
     EXPECT_EQ(Twips::toPixels(2 * p, 3 * q, 40 * p, 5 * q), QRect(2, 3, 40, 5));
+}
+
+TEST(Twips, LengthsBeyondTheRangeOfIntAreHeldInsideIt)
+{
+    EXPECT_EQ(Twips::pixelsY(1e15), std::numeric_limits<int>::max());
+    EXPECT_EQ(Twips::pixelsX(-1e15), std::numeric_limits<int>::min());
+    EXPECT_EQ(Twips::pixelsX(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(Twips::toPixels(0, 0, 1e300, 30).size(),
+              QSize(std::numeric_limits<int>::max(), Twips::pixelsY(30)));
 }

@@ -4,13 +4,39 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <time.h>
 
 namespace {
 
+// A wall-clock date and time, as day numbers count them.
 QDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0)
 {
-    return QDateTime(QDate(y, m, d), QTime(h, n, s, ms));
+    return QDateTime(QDate(y, m, d), QTime(h, n, s, ms), Qt::UTC);
 }
+
+// Sets the process's local time zone for one test.
+class LocalZone {
+public:
+    explicit LocalZone(const char *zone) : m_saved(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    LocalZone(const LocalZone &) = delete;
+    LocalZone &operator=(const LocalZone &) = delete;
+
+private:
+    QByteArray m_saved;
+    bool m_had;
+};
 
 const double march5At1430 = 39512 + 14.5 / 24;   // 2008-03-05 14:30
 
@@ -37,6 +63,21 @@ TEST(DayNumber, KeepsMillisecondsAndCarriesMidnight)
     const QDateTime t = at(2020, 2, 29, 23, 59, 59, 999);
     EXPECT_EQ(VB::fromDayNumber(VB::toDayNumber(t)), t);
     EXPECT_EQ(VB::fromDayNumber(43890.9999999999), at(2020, 3, 1));
+}
+
+// Day numbers are wall-clock times: the half hour that Central Europe skipped on 2021-03-28,
+// when its clocks went from 02:00 to 03:00, still converts, and back.
+TEST(DayNumber, ATimeTheLocalZoneSkipsStillConverts)
+{
+    const LocalZone centralEurope("CET-1CEST,M3.5.0,M10.5.0/3");
+    const double skipped = 44283 + 2.5 / 24;   // 2021-03-28 02:30
+    const QDateTime converted = VB::fromDayNumber(skipped);
+    ASSERT_TRUE(converted.isValid());
+    EXPECT_EQ(converted.date(), QDate(2021, 3, 28));
+    EXPECT_EQ(converted.time(), QTime(2, 30));
+    EXPECT_DOUBLE_EQ(VB::toDayNumber(converted), skipped);
+    EXPECT_EQ(VB::formatDate(skipped, QStringLiteral("yyyy-mm-dd hh:nn")),
+              QStringLiteral("2021-03-28 02:30"));
 }
 
 TEST(DayNumber, OutsideTheRuntimesDatesIsInvalid)

@@ -160,11 +160,11 @@ TEST_F(MainCommandsTest, AStoredToolThatIsDisabledNowMakesTheButtonDoNothing)
 
 TEST_F(MainCommandsTest, TheTimerRefreshesTheAlarmBand)
 {
-    // The first minute of a day makes no check.
-    if (modGeneral::TimeOfDay() < 120)
-        GTEST_SKIP();
+    // Noon, whenever the test runs: the first minute of a day would make no check.
+    modGeneral::SetTimeOfDayClock([] { return 12.0F * 3600; });
     tool("butARefresh").setTipText(QString());
     window->timCKAlarm_Timer();
+    modGeneral::SetTimeOfDayClock({});
     EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status update required"));
 }
 

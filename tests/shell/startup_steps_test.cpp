@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -153,26 +152,32 @@ TEST_F(StartupStepsTest, ARegistryThatCannotBeOpenedEndsStartUpWithItsReason)
     EXPECT_FALSE(globals().ServerConnected);
 }
 
+// A program folder below a plain file: no file can be made in it, not even by the superuser,
+// whom folder permissions do not bind.
 TEST_F(StartupStepsTest, ARegistryThatCannotBeCreatedEndsStartUpWithItsReason)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "a folder cannot be made read-only for the superuser";
-    ASSERT_TRUE(start());   // Template.tp7 is there, so only the registry is to be made
-    resetGlobals();
-    ASSERT_TRUE(QFile::remove(RegistryFile::path()));
-    const QString folder = ProgramFolder::path();
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const QString plainFile = ProgramFolder::file(QStringLiteral("plain"));
+    ASSERT_TRUE(FileBytes::write(plainFile, QByteArray("not a folder")));
+    const QByteArray home = qgetenv("TAVREL_HOME");
+    qputenv("TAVREL_HOME", (plainFile + QStringLiteral("/home")).toLocal8Bit());
     log.clear();
-    prompts.expectMessage(QStringLiteral("\"%1\" cannot be created: Permission denied\n\n"
+    // The template cannot be made there either; its failure is shown and start-up goes on.
+    prompts.expectMessage(QStringLiteral("The folder \"%1\" does not exist.")
+                              .arg(QDir::toNativeSeparators(ProgramFolder::path())),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
+                          QStringLiteral("CreateTemplate"));
+    prompts.expectMessage(QStringLiteral("\"%1\" cannot be created: Not a directory\n\n"
                                          "The program cannot run without its database settings "
                                          "file and ends.")
                               .arg(QDir::toNativeSeparators(RegistryFile::path())),
                           MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
 
     const bool started = start();
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString registry = RegistryFile::path();
+    qputenv("TAVREL_HOME", home);
 
     EXPECT_FALSE(started);
     EXPECT_EQ(log.last(), QStringLiteral("0.3 Creating database settings..."));
+    EXPECT_FALSE(QFile::exists(registry));
     EXPECT_FALSE(QFile::exists(RegistryFile::path()));
 }

@@ -39,6 +39,7 @@ public:
     QVector<Entry> statements() const;
     QStringList statementTexts() const;
     void clearLog() { m_log.clear(); }
+    // The engine's transaction is open: begun and not yet committed or rolled back.
     bool inTransaction() const { return m_inTransaction; }
 
     ServerKind kind() const override { return m_kind; }
@@ -51,16 +52,20 @@ public:
     std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
     QVariant lastInsertId() override { return m_lastInsertId; }
 
+    QString lastError() const override { return m_error; }
+
+protected:
+    // As an ODBC driver does, a begin inside an open transaction succeeds (and is recorded), so
+    // a test sees code that begins where it should have joined. Commit and roll-back outside a
+    // transaction are refused, so a test sees them too.
     bool beginTransaction() override;
     bool commit() override;
     bool rollback() override;
 
-    QString lastError() const override { return m_error; }
-
 private:
     // Records the statement and answers whether it may succeed.
     bool send(Call call, const QString &sql, const QVariantList &params);
-    bool transactionCallFits(bool needsOpenTransaction);
+    bool transactionIsOpen();
     bool fail(const QString &error);
     bool succeed();
 

@@ -1,6 +1,7 @@
 #include "database/connection/connection_texts.h"
 
 #include "database/server_password.h"
+#include "platform/odbc_text.h"
 #include "platform/sql_connection.h"
 
 namespace ModShareConnection {
@@ -20,20 +21,22 @@ QString login() { return QString::fromLatin1(kServerLogin); }
 QString ConnectionText(int serverKind, const QString &driver, const QString &name,
                        const QString &service)
 {
-    const QString head = QStringLiteral("DRIVER=") + driver;
+    using OdbcText::value;
+    const QString head = QStringLiteral("DRIVER=") + OdbcText::driverValue(driver);
+    const QString password = value(serverPassword());
     switch (serverKind) {
     case int(ServerKind::LocalSqlServer):
-        return head + QStringLiteral(";SERVER=(Local);DSN=;DATABASE=") + name
-            + QStringLiteral(";UID=") + login() + QStringLiteral(";PWD=") + serverPassword();
+        return head + QStringLiteral(";SERVER=(Local);DSN=;DATABASE=") + value(name)
+            + QStringLiteral(";UID=") + login() + QStringLiteral(";PWD=") + password;
     case int(ServerKind::NetworkSqlServer):
-        return head + QStringLiteral(";SERVER=") + service + QStringLiteral(";DSN=;DATABASE=")
-            + name + QStringLiteral(";UID=") + login() + QStringLiteral(";PWD=")
-            + serverPassword();
+        return head + QStringLiteral(";SERVER=") + value(service)
+            + QStringLiteral(";DSN=;DATABASE=") + value(name) + QStringLiteral(";UID=") + login()
+            + QStringLiteral(";PWD=") + password;
     case int(ServerKind::Oracle):
-        return head + QStringLiteral(";SERVER=") + service + QStringLiteral(";DSN=;UID=") + name
-            + QStringLiteral(";PWD=") + serverPassword();
+        return head + QStringLiteral(";SERVER=") + value(service) + QStringLiteral(";DSN=;UID=")
+            + value(name) + QStringLiteral(";PWD=") + password;
     case int(ServerKind::MsAccess):
-        return head + QStringLiteral(";DBQ=") + name
+        return head + QStringLiteral(";DBQ=") + value(name)
             + QStringLiteral(" ;DefaultDir=;;UID=admin;PWD=;DSN=");
     default:
         return {};
@@ -42,15 +45,7 @@ QString ConnectionText(int serverKind, const QString &driver, const QString &nam
 
 QString ConnectionTextValue(const QString &text, const QString &key)
 {
-    const QString wanted = key.trimmed();
-    for (const QString &part : text.split(QLatin1Char(';'))) {
-        const int equals = part.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            continue;
-        if (part.left(equals).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-            return part.mid(equals + 1).trimmed();
-    }
-    return {};
+    return OdbcText::attribute(text, key);
 }
 
 std::unique_ptr<Connection> OpenConnectionText(ServerKind kind, const QString &text,

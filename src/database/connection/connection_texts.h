@@ -15,13 +15,15 @@ inline constexpr char kServerLogin[] = "ORV";
 
 // The text that opens a registered database: `driver` is the engine's Server.Driver, `name` the
 // registered Name (database, Oracle user or file path) and `service` the server or Oracle
-// service. Empty for a kind outside 1 to 4. The text holds the server password: never log or
-// show it.
+// service. Every value is written by the ODBC rules (braced when it holds ";", "{" or "}"), so
+// a typed name or service cannot add attributes to the text. Empty for a kind outside 1 to 4.
+// The text holds the server password: never log or show it.
 QString ConnectionText(int serverKind, const QString &driver, const QString &name,
                        const QString &service);
 
 // The value of one key of a connection text ("DBQ"), matched without regard to case and
-// trimmed of blanks as ODBC drivers read it; empty when the key is missing.
+// trimmed of blanks as ODBC drivers read it, a braced value unbraced; empty when the key is
+// missing.
 QString ConnectionTextValue(const QString &text, const QString &key);
 
 // Opens a connection from a text: the MS Access kind opens the file that DBQ names (an

@@ -52,13 +52,13 @@ void showFailure(const QString &description, const QString &title)
     prompter().message(description, MsgButtons::OK, MsgIcon::Exclamation, 1, title);
 }
 
-// A text as a quoted SQL literal: a quote inside it is doubled, so the text cannot end the
-// literal early.
-QString quotedLiteral(const QString &text)
+// A name as a quoted SQL Server identifier: a "]" inside it is doubled, so the name cannot end
+// the identifier early.
+QString quotedIdentifier(const QString &name)
 {
-    QString inner = text;
-    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+    QString inner = name;
+    inner.replace(QLatin1Char(']'), QStringLiteral("]]"));
+    return QLatin1Char('[') + inner + QLatin1Char(']');
 }
 
 // The registration's row, or nullopt when the registry cannot be read (*error says why).
@@ -137,16 +137,30 @@ std::optional<std::int32_t> activeRegisterSetting()
     return std::int32_t(rounded);
 }
 
+// Whether the server still has sp_dboption (servers since 2012 have not): 1 or 0; invalid when
+// the server cannot say.
+const QString HasDbOption =
+    QStringLiteral("SELECT CASE WHEN OBJECT_ID('sys.sp_dboption') IS NULL AND "
+                   "OBJECT_ID('master.dbo.sp_dboption') IS NULL THEN 0 ELSE 1 END");
+
 // Sets the two log options of a SQL Server database; a failure is shown and changes nothing
-// else.
+// else. The registered name is bound, never part of the statement. On a server without
+// sp_dboption the options are set in their current form: both on is the simple recovery
+// model, set on the name as a quoted identifier.
 void setLogOptions(Connection &connection, const QString &database)
 {
     QString failure;
-    for (const char *option : {"'trunc. log on chkpt.'", "'select into/bulkcopy'"}) {
-        const QString statement = QStringLiteral("EXEC sp_dboption ") + quotedLiteral(database)
-            + QStringLiteral(", ") + QString::fromLatin1(option) + QStringLiteral(", 'TRUE'");
-        if (!connection.execDirect(statement))
+    const QVariant hasDbOption = connection.scalar(HasDbOption);
+    if (hasDbOption.isValid() && hasDbOption.toInt() == 0) {
+        if (!connection.execDirect(QStringLiteral("ALTER DATABASE ") + quotedIdentifier(database)
+                                   + QStringLiteral(" SET RECOVERY SIMPLE")))
             failure = connection.lastError();
+    } else {
+        for (const char *option : {"trunc. log on chkpt.", "select into/bulkcopy"}) {
+            if (!connection.exec(QStringLiteral("EXEC sp_dboption ?, ?, ?"),
+                                 {database, QString::fromLatin1(option), QStringLiteral("TRUE")}))
+                failure = connection.lastError();
+        }
     }
     if (!failure.isEmpty())
         showFailure(failure, QStringLiteral("OpenServer Chg. LOG options -")

@@ -13,15 +13,14 @@ namespace {
 void runSteps(Connection &connection, const QVector<SchemaUpgrade::Step> &steps)
 {
     for (const SchemaUpgrade::Step &step : steps) {
-        connection.beginTransaction();
+        Transaction transaction(connection);
         for (const SchemaUpgrade::Statement &statement : step) {
             if (statement.direct)
                 connection.execDirect(statement.sql);
             else
                 connection.exec(statement.sql);
         }
-        if (!connection.commit())
-            connection.rollback();
+        transaction.commit();
     }
 }
 
@@ -48,11 +47,8 @@ void RepairPointFlagKey(Connection &connection, ServerKind kind)
     QString update;
     switch (kind) {
     case ServerKind::MsAccess:
-        // The upgrade changed the file over a connection of its own; this one learns of the new
-        // schema only when its next statement runs. Qt's SQLite driver sizes a row by the
-        // column count from before that moment, so a "SELECT *" of a widened table would
-        // overrun it: a statement of fixed width goes first and brings the schema up to date.
-        connection.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        // The upgrade widened tables over a connection of its own; every SQLite connection
+        // brings its schema up to date before it reads rows, so "SELECT *" sees the new columns.
         test = QStringLiteral("SELECT * FROM Point WHERE FlagKey Is Null");
         update = QStringLiteral("UPDATE Point SET FlagKey ='0' WHERE FlagKey Is Null");
         break;

@@ -3,6 +3,7 @@
 #include "database/connection/connection_texts.h"
 #include "database/server_password.h"
 #include "platform/machine_registry.h"
+#include "platform/odbc_text.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 
@@ -60,9 +61,10 @@ QByteArray ServerLoginSid()
 bool CreateServerLogin(const QString &driver, const QString &server, const QString &user,
                        const QString &password)
 {
-    const QString text = QStringLiteral("DRIVER=") + driver + QStringLiteral(";SERVER=") + server
-        + QStringLiteral(";DSN=;DATABASE=MASTER;UID=") + user + QStringLiteral(";PWD=")
-        + password;
+    const QString text = QStringLiteral("DRIVER=") + OdbcText::driverValue(driver)
+        + QStringLiteral(";SERVER=") + OdbcText::value(server)
+        + QStringLiteral(";DSN=;DATABASE=MASTER;UID=") + OdbcText::value(user)
+        + QStringLiteral(";PWD=") + OdbcText::value(password);
     QString why;
     auto connection = OpenConnectionText(ServerKind::NetworkSqlServer, text, &why);
     if (!connection)

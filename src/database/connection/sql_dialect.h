@@ -8,7 +8,8 @@ class Connection;
 
 namespace modDatabase {
 
-// Upper-cases the whole text, string constants included, on every engine. On an Oracle
+// Upper-cases the whole text but its string constants ('...', a doubled quote inside), which
+// pass through unchanged wherever they stand, on every engine. On an Oracle
 // connection a text with INNER JOIN and a WHERE clause also has its FROM clause rewritten into a
 // comma-separated table list, and the join conditions open the WHERE clause in the order their
 // ON clauses stood:

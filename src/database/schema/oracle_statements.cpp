@@ -1,6 +1,7 @@
 #include "database/schema/oracle_statements.h"
 
 #include "database/schema/schema_description.h"
+#include "platform/odbc_text.h"
 
 namespace OracleStatements {
 
@@ -135,8 +136,9 @@ QString createTrigger(const Schema::Table &table)
 
 QString connectionText(const QString &service, const QString &user, const QString &password)
 {
-    return QStringLiteral("DRIVER={Microsoft ODBC for Oracle};SERVER=") + service
-        + QStringLiteral(";DSN=;UID=") + user + QStringLiteral(";PWD=") + password;
+    return QStringLiteral("DRIVER={Microsoft ODBC for Oracle};SERVER=") + OdbcText::value(service)
+        + QStringLiteral(";DSN=;UID=") + OdbcText::value(user) + QStringLiteral(";PWD=")
+        + OdbcText::value(password);
 }
 
 } // namespace OracleStatements

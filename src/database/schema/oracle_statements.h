@@ -28,7 +28,8 @@ QStringList createTable(const Schema::Table &table);
 QString createSequence(const Schema::Table &table);
 QString createTrigger(const Schema::Table &table);
 
-// The ODBC connection text of a service. Never log or show it: it holds a password.
+// The ODBC connection text of a service, its values written by the ODBC rules. Never log or
+// show it: it holds a password.
 QString connectionText(const QString &service, const QString &user, const QString &password);
 
 } // namespace OracleStatements

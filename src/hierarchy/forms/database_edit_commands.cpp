@@ -24,29 +24,23 @@ QString msg(const char *english, int number)
     return ModShare::TranslateMessage(QString::fromLatin1(english), number);
 }
 
-// The new row's id, or nullopt when the add failed.
-std::optional<std::int32_t> addRecord(Connection &connection, Level under, std::int32_t parentId,
-                                      const QString &name, std::uint8_t pointKind)
+// Adds the row under the selected level; newId is set when it was added.
+modDatabase::HierarchyResult addRecord(Connection &connection, Level under,
+                                       std::int32_t parentId, const QString &name,
+                                       std::uint8_t pointKind, std::int32_t &newId)
 {
-    std::int32_t id = 0;
-    bool added = false;
     switch (under) {
     case Level::Root:
-        added = modDatabase::AddPlant(connection, name, id);
-        break;
+        return modDatabase::AddPlant(connection, name, newId);
     case Level::Plant:
-        added = modDatabase::AddMachine(connection, parentId, name, id);
-        break;
+        return modDatabase::AddMachine(connection, parentId, name, newId);
     case Level::Machine:
-        added = modDatabase::AddPoint(connection, parentId, name, id, pointKind);
-        break;
+        return modDatabase::AddPoint(connection, parentId, name, newId, pointKind);
     case Level::VibrationPoint:
-        added = modDatabase::AddDirection(connection, parentId, name, id);
-        break;
+        return modDatabase::AddDirection(connection, parentId, name, newId);
     default:
-        break;
+        return {};
     }
-    return added ? std::optional<std::int32_t>(id) : std::nullopt;
 }
 
 modDatabase::HierarchyResult renameRecord(Connection &connection, Level level, std::int32_t id,
@@ -104,17 +98,24 @@ void frmDatabaseEdit::cmdAdd_Click()
         } else {
             name = frmEditItem::Ask(defaultName, MainForm);
         }
-        if (!NameEntry::isCancelled(name)) {
-            if (const auto id = addRecord(*connection, node.level, node.id, name, kind)) {
-                const DatabaseEdit::NewItem made =
-                    node.level == Level::Machine ? DatabaseEdit::newPointOfKind(kind) : *item;
-                const QString parentKey = selectedKey();
-                tree().add(parentKey, made.letter + QString::number(*id), name, made.picture);
-                // The new node shows as the last child of the selected node; the panels stay
-                // as they were.
-                tree().select(parentKey);
-                tree().setExpanded(parentKey, true);
-            }
+        std::int32_t id = 0;
+        const modDatabase::HierarchyResult added =
+            NameEntry::isCancelled(name)
+                ? modDatabase::HierarchyResult{}
+                : addRecord(*connection, node.level, node.id, name, kind, id);
+        if (added) {
+            const DatabaseEdit::NewItem made =
+                node.level == Level::Machine ? DatabaseEdit::newPointOfKind(kind) : *item;
+            const QString parentKey = selectedKey();
+            tree().add(parentKey, made.letter + QString::number(id), name, made.picture);
+            // The new node shows as the last child of the selected node; the panels stay as
+            // they were.
+            tree().select(parentKey);
+            tree().setExpanded(parentKey, true);
+        } else if (added.failed()) {
+            // Nothing was added and the tree stays as it was; the user learns why.
+            prompter().message(added.error, MsgButtons::OK, MsgIcon::Critical, 1,
+                               msg("Add", 94));
         }
     }
     tvTreeView->setFocus();

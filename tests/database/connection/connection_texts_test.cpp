@@ -72,16 +72,44 @@ TEST(ConnectionTextValue, ReadsOneKeyAsDriversDo)
     EXPECT_EQ(ConnectionTextValue(access, QStringLiteral("SERVER")), QString());
 }
 
+// A path that holds the separators of the text (";", "{", "}") opens all the same.
 TEST(OpenConnectionText, TheAccessKindOpensTheFileThatDbqNames)
 {
-    const QString path = TestEnvironment::programFolder() + QStringLiteral("/Data/Plant.lv3");
-    ConnectionFixtures::makeMeasurementFile(path);
-    const QString text = ConnectionText(4, QStringLiteral("{Microsoft Access Driver (*.mdb)}"),
-                                        path, {});
-    QString error;
-    auto connection = ModShareConnection::OpenConnectionText(ServerKind::MsAccess, text, &error);
-    ASSERT_TRUE(connection) << error.toStdString();
-    EXPECT_TRUE(connection->query(QStringLiteral("SELECT PlantID FROM Plant")).has_value());
+    for (const char *name : {"/Data/Plant.lv3", "/Data/North; {old} plant}.lv3"}) {
+        const QString path = TestEnvironment::programFolder() + QString::fromUtf8(name);
+        ConnectionFixtures::makeMeasurementFile(path);
+        const QString text = ConnectionText(
+            4, QStringLiteral("{Microsoft Access Driver (*.mdb)}"), path, {});
+        QString error;
+        auto connection =
+            ModShareConnection::OpenConnectionText(ServerKind::MsAccess, text, &error);
+        ASSERT_TRUE(connection) << name << ": " << error.toStdString();
+        EXPECT_TRUE(connection->query(QStringLiteral("SELECT PlantID FROM Plant")).has_value());
+    }
+}
+
+// Typed values that hold the separators of the text stay one value each: braced, with "}"
+// doubled, so no attribute can be added through them.
+TEST(ConnectionText, ValuesWithSeparatorsAreBracedAndCannotAddAttributes)
+{
+    const QString name = QStringLiteral("Plant;UID=sa;PWD={x}");
+    const QString service = QStringLiteral("SRV1;Trusted_Connection=Yes");
+    const QString text = ConnectionText(2, QStringLiteral("{SQL Server}"), name, service);
+    EXPECT_EQ(text, QStringLiteral("DRIVER={SQL Server};SERVER={SRV1;Trusted_Connection=Yes};"
+                                   "DSN=;DATABASE={Plant;UID=sa;PWD={x}}};UID=ORV;PWD=QJZ"));
+    EXPECT_EQ(ConnectionTextValue(text, QStringLiteral("DATABASE")), name);
+    EXPECT_EQ(ConnectionTextValue(text, QStringLiteral("SERVER")), service);
+    EXPECT_EQ(ConnectionTextValue(text, QStringLiteral("UID")), QStringLiteral("ORV"));
+    EXPECT_EQ(ConnectionTextValue(text, QStringLiteral("Trusted_Connection")), QString());
+
+    const QString oracle = ConnectionText(3, QStringLiteral("{Microsoft ODBC for Oracle}"),
+                                          QStringLiteral("A}B"), QStringLiteral("orcl"));
+    EXPECT_EQ(ConnectionTextValue(oracle, QStringLiteral("UID")), QStringLiteral("A}B"));
+    // A driver that is not one braced value is braced like any other value.
+    const QString driver = ConnectionText(2, QStringLiteral("X;DSN=evil"), QStringLiteral("P"),
+                                          QStringLiteral("S"));
+    EXPECT_TRUE(driver.startsWith(QStringLiteral("DRIVER={X;DSN=evil};"))) << driver.toStdString();
+    EXPECT_EQ(ConnectionTextValue(driver, QStringLiteral("DSN")), QString());
 }
 
 TEST(OpenConnectionText, AMissingFileIsReportedAndNotCreated)

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -105,13 +104,15 @@ TEST(CheckDatabaseFormat, ADatabaseThatRefusesWritesIsReadOnly)
     EXPECT_EQ(graphRows(*db).size(), 0);
 }
 
-TEST(CheckDatabaseFormat, AReadOnlyFileIsReadOnly)
+// A file that cannot be written, even by the superuser, whom file permissions do not bind: the
+// path of its journal is taken by a link, which no write may replace.
+TEST(CheckDatabaseFormat, AFileThatCannotBeWrittenIsReadOnly)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
     ConnectionFixtures::makeMeasurementFile(measurementPath());
     QFile::setPermissions(
         measurementPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/journal"),
+                            measurementPath() + QStringLiteral("-journal")));
     auto db = ConnectionFixtures::openFile(measurementPath());
     ASSERT_TRUE(db);
     bool readOnly = false;

@@ -41,6 +41,13 @@ public:
             connection->onQuery(QStringLiteral("GraphDatabase"), graph);
             if (!failingStatement.isEmpty())
                 connection->failWhen(failingStatement, QStringLiteral("Permission denied."));
+            if (withoutDbOption) {
+                connection->onQuery(QStringLiteral("OBJECT_ID('sys.sp_dboption')"),
+                                    ResultSet{{""}, {{0}}});
+                connection->failWhen(QStringLiteral("EXEC sp_dboption"),
+                                     QStringLiteral("Could not find stored procedure "
+                                                    "'sp_dboption'."));
+            }
             last = connection.get();
             return connection;
         });
@@ -50,6 +57,7 @@ public:
     QStringList texts;
     QString refusal;            // the engine refuses with this text
     QString failingStatement;   // statements holding this text fail
+    bool withoutDbOption = false;   // a current server, which has no sp_dboption
     RecordingConnection *last = nullptr;
 };
 
@@ -234,19 +242,42 @@ TEST_F(OpenDatabaseTest, EachServerKindConnectsWithItsText)
     }
 }
 
-TEST_F(OpenDatabaseTest, OpenServerSetsTheLogOptionsOfSqlServerDatabasesWithTheNameQuoted)
+TEST_F(OpenDatabaseTest, OpenServerSetsTheLogOptionsOfSqlServerDatabasesWithTheNameBound)
 {
     RecordingServers servers;
-    const int id = addRegistration(QStringLiteral("Quoted"), 2, QStringLiteral("Plant'X"),
-                                   QStringLiteral("SRV1"));
+    const QString name = QStringLiteral("Plant'X', 'y'; DROP DATABASE Z --");
+    const int id = addRegistration(QStringLiteral("Quoted"), 2, name, QStringLiteral("SRV1"));
     setActiveRegistration(QString::number(id));
     ScopedPrompter prompts;
     EXPECT_TRUE(OpenServer(true));
-    const QStringList sent = servers.last->statementTexts();
+    const auto sent = servers.last->statements();
     ASSERT_GE(sent.size(), 2);
-    EXPECT_EQ(sent.mid(sent.size() - 2),
-              (QStringList{"EXEC sp_dboption 'Plant''X', 'trunc. log on chkpt.', 'TRUE'",
-                           "EXEC sp_dboption 'Plant''X', 'select into/bulkcopy', 'TRUE'"}));
+    for (int i = 0; i < 2; ++i) {
+        const auto &statement = sent.at(sent.size() - 2 + i);
+        EXPECT_EQ(statement.sql, QStringLiteral("EXEC sp_dboption ?, ?, ?"));
+        EXPECT_FALSE(statement.direct());
+        EXPECT_EQ(statement.params,
+                  QVariantList({name, i == 0 ? "trunc. log on chkpt." : "select into/bulkcopy",
+                                "TRUE"}));
+    }
+}
+
+// Current servers have no sp_dboption; the same options are set in their current form, on the
+// name as a quoted identifier, and the open ends without a failure box.
+TEST_F(OpenDatabaseTest, AServerWithoutDbOptionGetsTheRecoveryModelOnTheQuotedName)
+{
+    RecordingServers servers;
+    servers.withoutDbOption = true;
+    const int id = addRegistration(QStringLiteral("Current"), 2, QStringLiteral("Plant]X"),
+                                   QStringLiteral("SRV1"));
+    setActiveRegistration(QString::number(id));
+    ScopedPrompter prompts;   // no box expected
+    EXPECT_TRUE(OpenServer(true));
+    const QStringList sent = servers.last->statementTexts();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.last(), QStringLiteral("ALTER DATABASE [Plant]]X] SET RECOVERY SIMPLE"));
+    for (const QString &statement : sent)
+        EXPECT_FALSE(statement.startsWith(QStringLiteral("EXEC sp_dboption")));
 }
 
 TEST_F(OpenDatabaseTest, OracleDatabasesGetNoLogOptions)

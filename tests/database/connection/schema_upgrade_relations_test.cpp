@@ -176,10 +176,12 @@ public:
         return m_inner.query(sql, params);
     }
     QVariant lastInsertId() override { return m_inner.lastInsertId(); }
-    bool beginTransaction() override { return m_inner.beginTransaction(); }
-    bool commit() override { return m_inner.commit(); }
-    bool rollback() override { return m_inner.rollback(); }
     QString lastError() const override { return m_failed ? m_refused : m_inner.lastError(); }
+
+protected:
+    bool beginTransaction() override { return beginTransactionOn(m_inner); }
+    bool commit() override { return commitOn(m_inner); }
+    bool rollback() override { return rollbackOn(m_inner); }
 
 private:
     bool refuses(const QString &sql)

@@ -145,7 +145,6 @@ struct RepairCase {
     QStringList expected;
 };
 
-const QString kAccessSchema = QStringLiteral("QUERY SELECT COUNT(*) FROM sqlite_master");
 const QString kAccessTest = QStringLiteral("QUERY SELECT * FROM Point WHERE FlagKey Is Null");
 const QString kAccessUpdate =
     QStringLiteral("EXEC UPDATE Point SET FlagKey ='0' WHERE FlagKey Is Null");
@@ -176,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, PointKindRepair,
     testing::Values(
         RepairCase{"AccessWithPoints", ServerKind::MsAccess, true,
-                   {kAccessSchema, kAccessTest, kAccessUpdate}},
-        RepairCase{"AccessWithout", ServerKind::MsAccess, false, {kAccessSchema, kAccessTest}},
+                   {kAccessTest, kAccessUpdate}},
+        RepairCase{"AccessWithout", ServerKind::MsAccess, false, {kAccessTest}},
         RepairCase{"LocalSqlServer", ServerKind::LocalSqlServer, true, {kServerTest, kServerUpdate}},
         RepairCase{"NetworkSqlServer", ServerKind::NetworkSqlServer, true,
                    {kServerTest, kServerUpdate}},

@@ -53,10 +53,12 @@ public:
         return target.query(sql, params);
     }
     QVariant lastInsertId() override { return target.lastInsertId(); }
-    bool beginTransaction() override { return target.beginTransaction(); }
-    bool commit() override { return target.commit(); }
-    bool rollback() override { return target.rollback(); }
     QString lastError() const override { return target.lastError(); }
+
+protected:
+    bool beginTransaction() override { return beginTransactionOn(target); }
+    bool commit() override { return commitOn(target); }
+    bool rollback() override { return rollbackOn(target); }
 
 private:
     RecordingConnection &target;

@@ -17,7 +17,8 @@ const RecordingConnection access(ServerKind::MsAccess);
 
 struct Case {
     const char *given;
-    const char *oracle;   // the result on Oracle; every other engine gives the upper-cased text
+    const char *oracle;           // the result on Oracle
+    const char *other = nullptr;  // on every other engine; none: the upper-cased text
 };
 
 const Case WorkedExamples[] = {
@@ -43,9 +44,9 @@ const Case WorkedExamples[] = {
 };
 
 const Case EdgeCases[] = {
-    // Constants are upper-cased like everything else.
+    // Constants pass through unchanged, their letter case included.
     {"SELECT PlantID FROM Plant WHERE Name = 'Mill'",
-     "SELECT PLANTID FROM PLANT WHERE NAME = 'MILL'"},
+     "SELECT PLANTID FROM PLANT WHERE NAME = 'Mill'", "SELECT PLANTID FROM PLANT WHERE NAME = 'Mill'"},
     // A join without WHERE keeps its joins and parentheses.
     {"SELECT Point.PointID FROM (Plant INNER JOIN Machine ON Plant.PlantID = Machine.PlantID) "
      "INNER JOIN Point ON Machine.MachineID = Point.MachineID",
@@ -78,7 +79,30 @@ const Case EdgeCases[] = {
     {"SELECT Machine.Name FROM Machine INNER JOIN Point ON Machine.MachineID = Point.MachineID "
      "WHERE Point.Name = 'Fan on roof inner join'",
      "SELECT MACHINE.NAME   FROM MACHINE,POINT  WHERE MACHINE.MACHINEID = POINT.MACHINEID AND  "
-     "POINT.NAME = 'FAN ON ROOF INNER JOIN'"},
+     "POINT.NAME = 'Fan on roof inner join'",
+     "SELECT MACHINE.NAME FROM MACHINE INNER JOIN POINT ON MACHINE.MACHINEID = POINT.MACHINEID "
+     "WHERE POINT.NAME = 'Fan on roof inner join'"},
+    // Nor are parentheses, commas and ON inside a constant of an ON clause.
+    {"SELECT Plant.Name FROM Plant INNER JOIN Machine ON Plant.PlantID = Machine.PlantID AND "
+     "Machine.Note = '(1) a,b x ON y' WHERE Plant.PlantID = 3",
+     "SELECT PLANT.NAME   FROM PLANT,MACHINE  WHERE PLANT.PLANTID = MACHINE.PLANTID AND "
+     "MACHINE.NOTE = '(1) a,b x ON y' AND  PLANT.PLANTID = 3",
+     "SELECT PLANT.NAME FROM PLANT INNER JOIN MACHINE ON PLANT.PLANTID = MACHINE.PLANTID AND "
+     "MACHINE.NOTE = '(1) a,b x ON y' WHERE PLANT.PLANTID = 3"},
+    // A constant in the select list that holds " WHERE " is no WHERE clause.
+    {"SELECT ' WHERE ' AS Tag, Plant.Name FROM Plant INNER JOIN RPlant ON Plant.PlantID = "
+     "RPlant.PlantID WHERE RPlant.RRID = 3",
+     "SELECT ' WHERE ' AS TAG, PLANT.NAME   FROM PLANT,RPLANT  WHERE PLANT.PLANTID = "
+     "RPLANT.PLANTID AND  RPLANT.RRID = 3",
+     "SELECT ' WHERE ' AS TAG, PLANT.NAME FROM PLANT INNER JOIN RPLANT ON PLANT.PLANTID = "
+     "RPLANT.PLANTID WHERE RPLANT.RRID = 3"},
+    // A doubled quote stays inside its constant.
+    {"SELECT Plant.Name FROM Plant INNER JOIN RPlant ON Plant.PlantID = RPlant.PlantID WHERE "
+     "Plant.Name = 'O''Neil, x ON y' AND RPlant.RRID = 3",
+     "SELECT PLANT.NAME   FROM PLANT,RPLANT  WHERE PLANT.PLANTID = RPLANT.PLANTID AND  "
+     "PLANT.NAME = 'O''Neil, x ON y' AND RPLANT.RRID = 3",
+     "SELECT PLANT.NAME FROM PLANT INNER JOIN RPLANT ON PLANT.PLANTID = RPLANT.PLANTID WHERE "
+     "PLANT.NAME = 'O''Neil, x ON y' AND RPLANT.RRID = 3"},
 };
 
 void expectAdapted(const Case &c)
@@ -90,7 +114,8 @@ void expectAdapted(const Case &c)
     for (const Connection *other : {static_cast<const Connection *>(&localServer),
                                     static_cast<const Connection *>(&networkServer),
                                     static_cast<const Connection *>(&access)})
-        EXPECT_EQ(AdaptSqlToDialect(given, *other), given.toUpper());
+        EXPECT_EQ(AdaptSqlToDialect(given, *other),
+                  c.other ? QString::fromUtf8(c.other) : given.toUpper());
     EXPECT_EQ(given, copy);
 }
 

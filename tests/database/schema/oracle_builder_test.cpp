@@ -93,10 +93,12 @@ private:
             return m_owner.server.query(sql, params);
         }
         QVariant lastInsertId() override { return {}; }
+        QString lastError() const override { return m_owner.server.lastError(); }
+
+    protected:
         bool beginTransaction() override { return false; }
         bool commit() override { return false; }
         bool rollback() override { return false; }
-        QString lastError() const override { return m_owner.server.lastError(); }
 
     private:
         bool sent(bool ok)

@@ -185,6 +185,23 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
     EXPECT_EQ(tree().find(key('D', direction))->image, 6);
 }
 
+TEST_F(DatabaseEditTest, ARefusedAddTellsTheUserAndAddsNothing)
+{
+    open();
+    ASSERT_TRUE(db->execDirect(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Plant "
+                                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+    const int children = tree().childCount(QStringLiteral("R"));
+    click("R");
+    typeName(QStringLiteral("Harbour"));
+    prompts.expectMessage(QStringLiteral("disk full Unable to fetch row"), MsgButtons::OK,
+                          MsgIcon::Critical, 1,
+                          MsgResult::OK, QStringLiteral("Add"));
+    editor->cmdAdd_Click();
+    prompts.verifyDone();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Plant WHERE Name = 'Harbour'"), 0);
+    EXPECT_EQ(tree().childCount(QStringLiteral("R")), children);
+}
+
 TEST_F(DatabaseEditTest, NothingIsAddedUnderADirectionOrAValuePoint)
 {
     open();
