@@ -38,6 +38,9 @@ public:
 
     bool exec(const QString &sql, const QVariantList &params = {}) override;
     bool execDirect(const QString &sql) override;
+    // On SQLite the connection first brings its view of the schema up to date (another program
+    // may have widened a table since), inside a read transaction of its own when none is open:
+    // a statement that cannot run in a transaction (VACUUM) goes through exec or execDirect.
     std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
     QVariant lastInsertId() override { return m_lastInsertId; }
 
