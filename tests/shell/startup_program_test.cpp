@@ -86,11 +86,29 @@ TEST_F(ProgramTest, MainStampsTheSettingsAsksTheLanguageOnAFirstStartAndStartsUp
                                       QStringLiteral("Language"), {}),
               QStringLiteral("2"));
     EXPECT_TRUE(globals().ServerConnected);
-    // The splash and the language choice are gone; the main window is loaded and shown.
+    // The splash and the language choice are gone; the main window is loaded and shown, and
+    // the tip of the day over it.
     ASSERT_TRUE(main);
-    EXPECT_EQ(Forms::all(), QList<QObject *>({main.get()}));
+    const QList<QObject *> tips = Forms::byName(QStringLiteral("frmTip"));
+    ASSERT_EQ(tips.size(), 1);
+    EXPECT_EQ(Forms::all(), QList<QObject *>({main.get(), tips.first()}));
+    EXPECT_EQ(tips.first()->parent(), main.get());
     EXPECT_TRUE(main->isLoaded());
     EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(ProgramTest, MainShowsTheTipOfTheDayOnlyWhenItsSettingIsOne)
+{
+    ASSERT_TRUE(modGeneral::WriteDefaultIni(modGeneral::ProgramIniFilePath()));
+    for (const char *setting : {"0", "2", "x"}) {
+        SCOPED_TRACE(setting);
+        Settings::SaveSetting(App, QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
+                              QString::fromLatin1(setting));
+        ASSERT_TRUE(modGeneral::Main());
+        const std::unique_ptr<frmMain> main(MainForm.data());
+        // A text that is no number counts as the default, which shows the tip.
+        EXPECT_EQ(Forms::byName(QStringLiteral("frmTip")).size(), qstrcmp(setting, "x") == 0 ? 1 : 0);
+    }
 }
 
 TEST_F(ProgramTest, ShutDownUnloadsTheChildWindowsAndClosesTheMessagesAndTheActiveDatabase)

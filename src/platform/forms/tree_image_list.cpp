@@ -29,6 +29,7 @@ Picture pictureAt(int position)
     case 5: return {Shape::Point, {}};
     case 6: return {Shape::Direction, {}};
     case 25: return {Shape::ShowButton, {}};
+    case 27: return {Shape::Database, Green};   // the active database
     case 41: return {Shape::Plant, Red};
     case 42: return {Shape::Plant, Yellow};
     case 43: return {Shape::Plant, Green};

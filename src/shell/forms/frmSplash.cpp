@@ -4,10 +4,14 @@
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "platform/vb_color.h"
+#include "shell/forms/shaped_window.h"
 #include "shell/progress_bar.h"
+#include "shell/splash_picture.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 
 namespace {
@@ -42,9 +46,8 @@ frmSplash::frmSplash(modGeneral::StartupHooks startupHooks, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setModal(true);
-    // Without the splash picture the window keeps a plain dark background of its size.
     setFixedSize(Twips::pixelsX(6750), Twips::pixelsY(4050));
-    setStyleSheet(QStringLiteral("frmSplash { background: #102040; }"));
+    picture = SplashPicture::Draw(size());
 
     auto *title = new QLabel(QStringLiteral("Tavrel"), this);
     title->setFont(fontOf(QStringLiteral("Tahoma"), 28, true));
@@ -79,6 +82,10 @@ void frmSplash::Form_Load()
         lblSP->clear();
     else
         lblSP->setText(QStringLiteral(" Service Pack ") + servicePack.trimmed());
+    // The window takes the outline of its picture: the colour of its top-left corner is left out.
+    const QPoint corner(Twips::pixelsX(10), Twips::pixelsY(10));
+    if (picture.valid(corner))
+        modFORMRegion::ShapeFormByColor(*this, VB::colorValue(picture.pixelColor(corner)));
     firstActivation = true;
 }
 
@@ -103,6 +110,13 @@ void frmSplash::showProgress(float fraction, const QString &text)
 }
 
 void frmSplash::reject() {}
+
+void frmSplash::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture);
+    QDialog::paintEvent(event);
+}
 
 bool frmSplash::event(QEvent *event)
 {

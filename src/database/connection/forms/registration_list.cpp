@@ -1,0 +1,64 @@
+#include "database/connection/forms/registration_list.h"
+
+#include "database/connection/registry_lists.h"
+#include "platform/forms/list_items_view.h"
+#include "platform/forms/tree_image_list.h"
+#include "platform/twips.h"
+
+namespace RegistrationList {
+
+namespace {
+
+constexpr int RegisterIdColumn = 3;
+// The list's size in twips; the columns share its width.
+constexpr double ListWidth = 6000;
+constexpr double ListHeight = 3000;
+
+} // namespace
+
+ListItemsView *Create(QWidget *parent)
+{
+    auto *view = new ListItemsView(parent);
+    view->setObjectName(QStringLiteral("lvListView"));
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setMinimumSize(Twips::pixelsX(ListWidth), Twips::pixelsY(ListHeight));
+    view->setIconLookup([](const QString &, int position) {
+        return ImageList::ImageListTree().icon(position);
+    });
+    ListItems &list = view->list();
+    list.setImageList(QStringLiteral("ImageListTree"));
+    for (const modDatabaseDAO::DatabaseListColumn &column : modDatabaseDAO::DatabaseListColumns())
+        list.addColumn(column.caption, column.widthShare * ListWidth);
+    return view;
+}
+
+void Fill(ListItemsView &view, Connection *registry)
+{
+    ListItems &list = view.list();
+    list.setVisible(false);
+    list.clear();
+    for (const modDatabaseDAO::DatabaseListRow &row : modDatabaseDAO::FillDatabaseList(registry)) {
+        list.add(row.key, row.text, row.smallImage);
+        for (int column = 0; column < row.subItems.size(); ++column)
+            list.setSubItem(row.key, column + 1, row.subItems.at(column));
+    }
+    list.setVisible(true);
+    if (!list.rows().isEmpty()) {
+        const QString first = list.rows().first().key;
+        list.select(first);
+        view.setCurrentItem(view.itemOf(first));
+    }
+}
+
+std::int32_t RegisterIdOf(const ListRow &row)
+{
+    return row.columnText(RegisterIdColumn).toInt();
+}
+
+const ListRow *SelectedRow(const ListItemsView &view)
+{
+    const QStringList keys = view.list().selectedKeys();
+    return keys.isEmpty() ? nullptr : view.list().find(keys.first());
+}
+
+} // namespace RegistrationList
