@@ -66,6 +66,17 @@ TEST_F(ProgramTest, TheSplashShowsTheStampedServicePack)
     }
 }
 
+TEST_F(ProgramTest, TheSplashTakesTheOutlineOfItsPicture)
+{
+    frmSplash splash({});
+    const QRegion outline = splash.mask();
+    EXPECT_FALSE(outline.contains(QPoint(0, 0))) << "the corner is the key colour";
+    EXPECT_FALSE(outline.contains(QPoint(splash.width() - 1, splash.height() - 1)));
+    EXPECT_TRUE(outline.contains(splash.rect().center()));
+    EXPECT_TRUE(outline.contains(splash.Picture1->geometry().center()));
+    EXPECT_EQ(outline.boundingRect(), splash.rect());
+}
+
 TEST_F(ProgramTest, MainStampsTheSettingsAsksTheLanguageOnAFirstStartAndStartsUp)
 {
     bool choiceShown = false;

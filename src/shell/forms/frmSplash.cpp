@@ -10,14 +10,17 @@
 #include "shell/splash_picture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
 constexpr quint32 DarkGreen = 0x008000;
 constexpr quint32 Green = 0x00FF00;
+constexpr qint64 MaxShowWaitMs = 1000;
 
 QFont fontOf(const QString &family, double points, bool bold = false)
 {
@@ -94,8 +97,14 @@ void frmSplash::Form_Activate()
     if (!firstActivation)
         return;
     firstActivation = false;
-    // Lets the splash paint before the steps keep the event loop busy.
+    // The steps keep the event loop busy: the splash is put on the screen and painted first.
+    // A window system may take a moment to show the window; the wait for it is bounded.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < MaxShowWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
+    repaint();
     modGeneral::StartupHooks steps = hooks;
     steps.progress = [this](float fraction, const QString &text) { showProgress(fraction, text); };
     started = modGeneral::StartProgram(steps);

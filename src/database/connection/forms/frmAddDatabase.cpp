@@ -6,6 +6,7 @@
 #include "hierarchy/name_entry.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms_registry.h"
+#include "platform/program_folder.h"
 #include "platform/prompter.h"
 #include "platform/twips.h"
 #include "shell/globals.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,7 +73,7 @@ QLabel *label(QWidget *parent, const char *name)
 QLineEdit *field(QWidget *parent, const char *name, QObject *selectOnEntry)
 {
     auto *made = NamedControls::named(new QLineEdit(parent), name);
-    made->setMinimumWidth(Twips::pixelsX(3600));
+    made->setMinimumWidth(Twips::pixelsX(4800));
     made->installEventFilter(selectOnEntry);
     return made;
 }
@@ -256,6 +259,11 @@ void frmAddDatabase::cmdBrowse_Click()
     request.filter = TranslateMessage(QStringLiteral("Tavrel database"), 407)
         + QStringLiteral(" (*.lv3)|*.lv3|(*.mdb)|*.mdb|(*.*)|*.*");
     request.filterIndex = 1;
+    // The folder of the path typed so far, else the program's databases.
+    const QFileInfo typed(Text2->text().trimmed());
+    request.initialFolder = !Text2->text().trimmed().isEmpty() && typed.absoluteDir().exists()
+        ? typed.absolutePath()
+        : ProgramFolder::file(QStringLiteral("\\Data"));
     const std::optional<QString> chosen = prompter().openFile(request);
     if (chosen)
         Text2->setText(chosen->trimmed());

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int RegisterIdColumn = 3;
 // The list's size in twips; the columns share its width.
-constexpr double ListWidth = 6000;
+constexpr double ListWidth = 9000;
 constexpr double ListHeight = 3000;
 
 } // namespace
@@ -41,6 +41,8 @@ void Fill(ListItemsView &view, Connection *registry)
         list.add(row.key, row.text, row.smallImage);
         for (int column = 0; column < row.subItems.size(); ++column)
             list.setSubItem(row.key, column + 1, row.subItems.at(column));
+        // A long path does not fit its column.
+        list.setToolTip(row.key, row.subItems.value(0));
     }
     list.setVisible(true);
     if (!list.rows().isEmpty()) {
