@@ -3,6 +3,7 @@
 // an MDI child of the main window.
 #pragma once
 
+#include "hierarchy/database_edit_layout.h"
 #include "hierarchy/database_edit_levels.h"
 #include "hierarchy/setting_panel_placement.h"
 
@@ -159,6 +160,8 @@ private:
     void buildControls();
     void setCaptions();
     void fitLabel4();
+    // Widens the buttons, and the settings frame with them, so that every caption shows whole.
+    void fitButtons();
     void placeWindow();
     void Form_Unload();
     QWidget *frame();
@@ -194,4 +197,6 @@ private:
     std::int32_t pictureSize = 0;       // the bytes stored for it
     QPointer<QWidget> alarmPanel, routePanel, manualEntryPanel;
     bool unloaded = false;
+    // The button sizes that fit the translated captions (fitButtons).
+    DatabaseEdit::ButtonFit buttonFit;
 };
