@@ -101,6 +101,12 @@ ButtonFit fitButtons(const CaptionWidths &needed)
     const double rightMargin = designed.frame2Width - designed.setRoute.right();
     fit.frame2Width = std::max(designed.frame2Width,
                                std::max(fit.setRoute.right(), fit.copyToTemplate.right()) + rightMargin);
+
+    // The tree ends 180 twips left of the frame, the Show button on the tree's right edge, a
+    // little right of the move arrows (195 wide).
+    constexpr double MoveWidth = 195, ShowGap = 75, TreeToFrame = 180;
+    fit.minimumInnerWidth =
+        fit.moveLeft + MoveWidth + ShowGap + fit.showWidth + TreeToFrame + fit.frame2Width;
     return fit;
 }
 

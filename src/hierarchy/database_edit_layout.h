@@ -66,6 +66,9 @@ struct ButtonFit {
     double moveLeft = 2730;
     double showWidth = 945, exitWidth = 945;
     double frame2Width = 3975;
+    // The inner width below which the Show button would cover the move arrows: the window is
+    // not made narrower than this.
+    double minimumInnerWidth = 8100;
     // Inside Frame2.
     QRectF setAlarm{240, 420, 1695, 312}, setRoute{2160, 420, 1695, 312};
     QRectF copyFromTemplate{240, 960, 1755, 312}, copyToTemplate{2160, 960, 1695, 312};

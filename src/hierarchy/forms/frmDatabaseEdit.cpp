@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -247,6 +248,18 @@ void frmDatabaseEdit::setCaptions()
     fitButtons();
 }
 
+QSize frmDatabaseEdit::minimumFrameSize() const
+{
+    // The child window's borders come from the style: before the window shows, its inner size
+    // is not laid out yet.
+    const auto *sub = qobject_cast<const QMdiSubWindow *>(parentWidget());
+    const int borders =
+        sub ? 2 * sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub) : 0;
+    return {std::max(Twips::pixelsX(DatabaseEdit::MinimumWidth),
+                     Twips::pixelsX(buttonFit.minimumInnerWidth) + borders),
+            Twips::pixelsY(DatabaseEdit::MinimumHeight)};
+}
+
 void frmDatabaseEdit::fitButtons()
 {
     const auto needed = [](const QWidget *button) { return twipsX(button->sizeHint().width()); };
@@ -274,6 +287,9 @@ void frmDatabaseEdit::fitButtons()
     };
     for (const auto &[button, place] : settings)
         button->setGeometry(pixels(place));
+    // The child window keeps room for every caption, also when it is placed or dragged.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->setMinimumSize(minimumFrameSize());
 }
 
 void frmDatabaseEdit::fitLabel4()
@@ -381,8 +397,7 @@ frmDatabaseEdit *frmDatabaseEdit::ShowDatabaseEdit(frmMain &main)
 void frmDatabaseEdit::Form_Resize()
 {
     QWidget *outer = frame();
-    const QSize minimum(Twips::pixelsX(DatabaseEdit::MinimumWidth),
-                        Twips::pixelsY(DatabaseEdit::MinimumHeight));
+    const QSize minimum = minimumFrameSize();
     if (!outer->isMinimized()
         && (outer->width() < minimum.width() || outer->height() < minimum.height())) {
         // The resize comes back here with the new size.

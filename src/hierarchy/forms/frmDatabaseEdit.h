@@ -76,6 +76,8 @@ public:
     // Load, layout and unload of the window.
     void Form_Load();
     void Form_Resize();
+    // The smallest outer size: the default size, or wider where the buttons' captions need it.
+    QSize minimumFrameSize() const;
     void Form_KeyDown(int KeyCode, int Shift);
     void Form_KeyUp(int KeyCode, int Shift);
     void cmdExit_Click();

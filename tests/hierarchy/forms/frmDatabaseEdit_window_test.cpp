@@ -53,7 +53,10 @@ TEST_F(DatabaseEditTest, TheOuterRectangleIsStoredAndRestored)
 {
     open();
     QWidget *frame = editor->parentWidget();
-    const QSize defaultSize(Twips::pixelsX(8200), Twips::pixelsY(6300));
+    // 8200 x 6300 twips, or wider where the captions need it in this font.
+    const QSize defaultSize = editor->minimumFrameSize();
+    EXPECT_GE(defaultSize.width(), Twips::pixelsX(8200));
+    EXPECT_EQ(defaultSize.height(), Twips::pixelsY(6300));
     EXPECT_EQ(frame->size(), defaultSize) << "no stored rectangle: the default size";
 
     frame->setGeometry(Twips::pixelsX(300), Twips::pixelsY(450), Twips::pixelsX(9000),
@@ -74,8 +77,7 @@ TEST_F(DatabaseEditTest, AStoredLeftOfZeroGivesTheDefaultSize)
     Settings::SaveSetting("Tavrel", "DatabaseEdit", "Left", "0");
     Settings::SaveSetting("Tavrel", "DatabaseEdit", "Width", "12000");
     open();
-    EXPECT_EQ(editor->parentWidget()->size(),
-              QSize(Twips::pixelsX(8200), Twips::pixelsY(6300)));
+    EXPECT_EQ(editor->parentWidget()->size(), editor->minimumFrameSize());
 }
 
 TEST_F(DatabaseEditTest, TheWindowIsNeverSmallerThanItsMinimum)
@@ -267,6 +269,7 @@ TEST_F(DatabaseEditTest, EveryButtonShowsItsCaptionWholeAndThePathElides)
     EXPECT_LT(editor->cmdAdd->geometry().right(), editor->cmdDelete->x());
     EXPECT_LT(editor->cmdDelete->geometry().right(), editor->cmdRename->x());
     EXPECT_LT(editor->cmdRename->geometry().right(), editor->cmdMoveUP->x());
+    EXPECT_LT(editor->cmdMoveUP->geometry().right(), editor->cmdShow->x());
 
     // A path longer than the status bar shows its ends with "…" between them.
     db->exec(QStringLiteral("UPDATE Machine SET Name = ? WHERE MachineID = ?"),
