@@ -1,6 +1,7 @@
 #include "platform/forms/qt_command_bar.h"
 
 #include "platform/command_bar.h"
+#include "platform/forms/elided_label.h"
 
 #include <QAction>
 #include <QLabel>
@@ -118,7 +119,7 @@ void QtCommandBar::buildStatusBar(CommandBand *band)
         // A pane is a stack: its text label, or a widget of the program put in its place.
         auto *box = new QWidget(statusPanes);
         auto *stack = new QStackedLayout(box);
-        stack->addWidget(labelFor(tool, box));
+        stack->addWidget(labelFor(tool, box, true));
         statusPanes->addWidget(box, first ? 1 : 0);
         first = false;
         sync(tool);
@@ -177,9 +178,9 @@ QAction *QtCommandBar::actionFor(CommandTool *tool)
     return entry;
 }
 
-QLabel *QtCommandBar::labelFor(CommandTool *tool, QWidget *parent)
+QLabel *QtCommandBar::labelFor(CommandTool *tool, QWidget *parent, bool statusPane)
 {
-    auto *label = new QLabel(parent);
+    QLabel *label = statusPane ? new ElidedLabel(parent) : new QLabel(parent);
     label->setObjectName(tool->name());
     label->setTextFormat(Qt::PlainText);   // database and file names are shown as they are
     label->installEventFilter(this);
