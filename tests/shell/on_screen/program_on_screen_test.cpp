@@ -158,7 +158,7 @@ TEST(ProgramOnScreen, StartsOpensTheEditorAndATrendThroughTheCommandBarAndIsSeen
     QPointer<frmTrend> trend;
     ASSERT_TRUE(waitUntil([&] {
         for (QMdiSubWindow *child : main->MDIClient()->subWindowList())
-            if (auto *window = qobject_cast<frmTrend *>(child->widget()))
+            if (auto *window = dynamic_cast<frmTrend *>(child->widget()))
                 trend = window;
         return trend && trend->TrendLoaded();
     })) << "no trend window with the direction's measurements opened";
