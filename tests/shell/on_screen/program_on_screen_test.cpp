@@ -82,7 +82,8 @@ void fillDemoDatabase(DemoPlant &ids)
     insert(*db, "INSERT INTO Direction (PointID, Name, TreeOrder, OverallW, OverallD, AlarmUnit, "
                 "AlarmAverage) VALUES (?, ?, 1, 4.5, 7.1, 1, 50)",
            {ids.point, "H"}, &ids.direction);
-    ASSERT_TRUE(db->beginTransaction());
+    Transaction weeks(*db);
+    ASSERT_TRUE(weeks.isOpen());
     for (int week = 0; week < 52; ++week) {
         // A slow rise with a seasonal swing, past the warning limit near the end of the year.
         const float velocity = float(2.0 + week * 0.05 + 0.8 * std::sin(week / 4.0));
@@ -94,7 +95,7 @@ void fillDemoDatabase(DemoPlant &ids)
                 velocity / 10, velocity, velocity / 2, velocity * 1.41421356f,
                 velocity * 0.70710678f, week == 0 ? 1 : 0});
     }
-    ASSERT_TRUE(db->commit());
+    ASSERT_TRUE(weeks.commit());
 }
 
 // A complete program folder: the messages database and the settings file of an installation
