@@ -243,6 +243,17 @@ void DatabaseEditMeasurementList::showTrend()
 
 bool DatabaseEditMeasurementList::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only keys and mouse buttons matter here. Other events reach the filter while the editor
+    // takes its controls down, when it must not be touched any more.
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return false;
+    }
     ListItemsView *view = editor.lvListView;
     if (watched == view && event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
