@@ -204,8 +204,10 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
                 MakeTreeNodeKey(QLatin1Char('I'), idAt(*plants, r, PlantColumns::PlantID));
             if (tree.add(root, key, plants->value(r, PlantColumns::Name).toString(),
                          PlantImage)
-                == KeyedTreeAdd::Added)
+                == KeyedTreeAdd::Added) {
                 tree.ensureVisible(key);
+                tree.setChildrenPending(key, true);
+            }
         }
     }
     if (current)
@@ -219,10 +221,17 @@ void FillTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plan
         return;
     BusyPointer busy;
     if (const auto machines = openAdapted(connection, machineStatement(plantId, routeId))) {
-        for (int r = 0; r < machines->size(); ++r)
-            tree.add(MakeTreeNodeKey(QLatin1Char('I'), idAt(*machines, r, MachineColumns::PlantID)),
-                     MakeTreeNodeKey(QLatin1Char('M'), idAt(*machines, r, MachineColumns::MachineID)),
-                     machines->value(r, MachineColumns::Name).toString(), MachineImage);
+        for (int r = 0; r < machines->size(); ++r) {
+            const QString key =
+                MakeTreeNodeKey(QLatin1Char('M'), idAt(*machines, r, MachineColumns::MachineID));
+            if (tree.add(MakeTreeNodeKey(QLatin1Char('I'),
+                                         idAt(*machines, r, MachineColumns::PlantID)),
+                         key, machines->value(r, MachineColumns::Name).toString(), MachineImage)
+                == KeyedTreeAdd::Added)
+                tree.setChildrenPending(key, true);
+        }
+        // The plant's machines are all there now, even when it has none.
+        tree.setChildrenPending(MakeTreeNodeKey(QLatin1Char('I'), plantId), false);
     }
     RefreshTreeAlarmIcons(connection, tree);
 }
@@ -244,6 +253,7 @@ void FillTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machin
                     openAdapted(connection, directionStatement(point.pointId, routeId)))
                 addDirections(tree, *directions, FillDirectionColumns);
         }
+        tree.setChildrenPending(MakeTreeNodeKey(QLatin1Char('M'), machineId), false);
     }
     RefreshTreeAlarmIcons(connection, tree);
 }

@@ -12,6 +12,9 @@ class KeyedTree;
 
 namespace modDatabase {
 
+// Plant and machine nodes are added with their children pending (they show that they open);
+// the fill of a node clears that once its query has run.
+
 // Empties the tree and adds the root ("R", picture 1, or 2 for a route) with the plants of the
 // database (routeId 0) or of the route; selects the root and shows every plant. The root text is
 // rootText, for a route followed by " - " and routeName. When the plant query cannot be opened

@@ -35,7 +35,7 @@ protected:
     {
         QList<int> out;
         for (const QString &key : tree.keys())
-            out << tree.find(key)->image;
+            out << tree.node(key).image();
         return out;
     }
     KeyedTree tree;
@@ -57,7 +57,7 @@ TEST_F(TreeAlarmIcons, SpeedPointsShowTheYellowAndRedTargets)
     for (const auto &[level, image] : levels) {
         setSpeedLevel(level);
         RefreshTreeAlarmIcons(*db, tree);
-        EXPECT_EQ(tree.find("Z" + QString::number(speedPoint))->image, image) << level;
+        EXPECT_EQ(tree.node("Z" + QString::number(speedPoint)).image(), image) << level;
     }
 }
 

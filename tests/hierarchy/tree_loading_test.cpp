@@ -37,12 +37,12 @@ protected:
     KeyedTree tree;
 
     QString key(char letter, std::int32_t id) { return MakeTreeNodeKey(QLatin1Char(letter), id); }
-    int image(const QString &nodeKey) { return tree.find(nodeKey)->image; }
+    int image(const QString &nodeKey) { return tree.node(nodeKey).image(); }
     QStringList texts(const QStringList &keys)
     {
         QStringList out;
         for (const QString &k : keys)
-            out << tree.find(k)->text;
+            out << tree.node(k).text();
         return out;
     }
     void openPump()
@@ -63,10 +63,10 @@ TEST_F(TreeLoading, PlantsOfTheWholeDatabaseInStoredOrderUnderASelectedRoot)
     FillTreePlants(*db, tree, "Demo", 0, {});
     EXPECT_EQ(tree.imageList(), "ImageListTree");
     EXPECT_EQ(tree.keys(), QStringList({"R", key('I', plantB), key('I', plantA)}));
-    EXPECT_EQ(tree.find("R")->text, "Demo");
+    EXPECT_EQ(tree.node("R").text(), "Demo");
     EXPECT_EQ(image("R"), 1);
     EXPECT_EQ(tree.selectedKey(), "R");
-    EXPECT_TRUE(tree.find("R")->expanded);
+    EXPECT_TRUE(tree.node("R").expanded());
     EXPECT_EQ(texts(tree.children("R")), QStringList({"Plant B", "Plant A"}));
     // Pictures by stored alarm level: B has none set, A is at warning.
     EXPECT_EQ(image(key('I', plantB)), 3);
@@ -80,7 +80,7 @@ TEST_F(TreeLoading, MachinesAndPointsComeOnDemandWithPicturesByKindAndLevel)
     EXPECT_EQ(texts(tree.children(key('I', plantA))), QStringList({"Pump", "Fan's drive"}));
     EXPECT_EQ(image(key('M', pump)), 44);
     EXPECT_EQ(image(key('M', fan)), 46);
-    EXPECT_FALSE(tree.find(key('I', plantA))->expanded);
+    EXPECT_FALSE(tree.node(key('I', plantA)).expanded());
 
     EXPECT_EQ(tree.children(key('M', pump)),
               QStringList({key('S', blank), key('Z', speed), key('T', temperature),
@@ -144,7 +144,7 @@ TEST_F(TreeLoading, ARouteShowsItsOwnOrderAndLeavesOutExcludedDirections)
                           {"RDSpBoolean", 0}});
 
     FillTreePlants(*db, tree, "Demo", route, "Weekly");
-    EXPECT_EQ(tree.find("R")->text, "Demo - Weekly");
+    EXPECT_EQ(tree.node("R").text(), "Demo - Weekly");
     EXPECT_EQ(image("R"), 2);
     EXPECT_EQ(tree.children("R"), QStringList({key('I', plantA)}));
     tree.select(key('I', plantA));
@@ -162,7 +162,7 @@ TEST_F(TreeLoading, AnEmptyRouteNameLeavesTheSeparator)
     const std::int32_t route = insert("Route", {{"RRName", ""}});
     FillTreePlants(*db, tree, "Demo", route, "");
     EXPECT_EQ(tree.keys(), QStringList({"R"}));
-    EXPECT_EQ(tree.find("R")->text, "Demo - ");
+    EXPECT_EQ(tree.node("R").text(), "Demo - ");
 }
 
 TEST_F(TreeLoading, AnUnreachableDatabaseIsTriedFourTimesThenShownWithoutPlants)
@@ -177,7 +177,7 @@ TEST_F(TreeLoading, AnUnreachableDatabaseIsTriedFourTimesThenShownWithoutPlants)
     EXPECT_EQ(reopens, 3);
     EXPECT_EQ(offline.statementTexts().filter("FROM PLANT").size(), 4);
     EXPECT_EQ(tree.keys(), QStringList({"R"}));
-    EXPECT_EQ(tree.find("R")->text, "No connection to Demo");
+    EXPECT_EQ(tree.node("R").text(), "No connection to Demo");
     EXPECT_EQ(tree.selectedKey(), "R");
 }
 
@@ -190,7 +190,7 @@ TEST_F(TreeLoading, TheRetryReopensTheMainConnectionAndGoesOnWithTheNewOne)
     globals().MainConnection->close();
     FillTreePlants(*globals().MainConnection, tree, "Demo", 0, {});
     ASSERT_TRUE(globals().MainConnection->isOpen());
-    EXPECT_EQ(tree.find("R")->text, "Demo");
+    EXPECT_EQ(tree.node("R").text(), "Demo");
     EXPECT_EQ(tree.childCount("R"), 2);
 }
 

@@ -133,8 +133,7 @@ void frmDatabaseEdit::cmdAdd_Click()
 void frmDatabaseEdit::cmdRename_Click()
 {
     const QString key = selectedKey();
-    const KeyedTreeNode *current = tree().find(key);
-    const QString name = frmEditItem::Ask(current ? current->text : QString(), MainForm,
+    const QString name = frmEditItem::Ask(tree().node(key).text(), MainForm,
                                           NameEntry::HierarchyNameLength);
     Connection *connection = globals().MainConnection.get();
     if (!NameEntry::isCancelled(name) && connection) {
@@ -172,9 +171,9 @@ bool frmDatabaseEdit::hasLowerLevels(const DatabaseEdit::NodeKey &node) const
 void frmDatabaseEdit::deleteTreeItem()
 {
     const QString key = selectedKey();
-    const KeyedTreeNode *current = tree().find(key);
-    const QString parentKey = current ? current->parentKey : QString();
-    const QString text = current ? current->text : QString();
+    const KeyedTreeNode current = tree().node(key);
+    const QString parentKey = current.parentKey();
+    const QString text = current.text();
 
     const MsgResult answer =
         prompter().message(msg("Delete item", 109) + QLatin1Char(' ') + text + QLatin1Char(' ')

@@ -10,7 +10,7 @@
 #include "platform/forms/elided_label.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/list_items_view.h"
-#include "platform/forms/tree_image_list.h"
+#include "platform/image_list.h"
 #include "platform/forms_registry.h"
 #include "platform/twips.h"
 #include "shell/forms/frmMain.h"
@@ -33,7 +33,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace {
 
@@ -154,9 +153,6 @@ void frmDatabaseEdit::buildControls()
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->setAutoFillBackground(true);
     lvListView = made(new ListItemsView(Frame1), "lvListView", {60, 180, 3855, 2535});
-    lvListView->setIconLookup([](const QString &, int position) {
-        return ImageList::ImageListTree().icon(position);
-    });
     lvListView->list().setVisible(false);
 
     Frame2 = made(new QGroupBox(this), "Frame2", {4080, 3720, 3975, 1395});

@@ -22,7 +22,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QTreeWidget;
 class QMdiArea;
 class QProgressBar;
 class QPushButton;

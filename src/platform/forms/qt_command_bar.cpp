@@ -2,6 +2,7 @@
 
 #include "platform/command_bar.h"
 #include "platform/forms/elided_label.h"
+#include "platform/icon_theme.h"
 
 #include <QAction>
 #include <QLabel>
@@ -82,6 +83,8 @@ void QtCommandBar::buildToolBar(CommandBand *band)
 {
     auto *toolBar = new QToolBar(band->caption(), &window);
     toolBar->setObjectName(band->name());
+    // A picture says what a tool is at a glance, its caption says it to everyone.
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     window.addToolBar(Qt::TopToolBarArea, toolBar);
     toolBars.insert(key(band->name()), toolBar);
     for (CommandTool *tool : band->tools()) {
@@ -202,6 +205,7 @@ void QtCommandBar::sync(CommandTool *tool)
     if (QAction *entry = actions.value(tool)) {
         entry->setText(tool->caption());
         entry->setToolTip(tool->tipText());
+        entry->setIcon(tool->iconName().isEmpty() ? QIcon() : IconTheme::icon(tool->iconName()));
         entry->setEnabled(tool->usable());
         entry->setVisible(tool->visible());
         // Only a checked tool is checkable, so that unchecked items show no empty check box.

@@ -100,7 +100,7 @@ TEST_F(DatabaseEditTest, RenamingStoresTheNameAsTyped)
     EXPECT_EQ(caption, QStringLiteral("Enter new name for : Fan 1"));
     EXPECT_EQ(db->scalar("SELECT Name FROM Machine WHERE MachineID = ?", {fan1}).toString(),
               QStringLiteral("  O'Neil [fan] "));
-    EXPECT_EQ(tree().find(key('M', fan1))->text, QStringLiteral("  O'Neil [fan] "));
+    EXPECT_EQ(tree().node(key('M', fan1)).text(), QStringLiteral("  O'Neil [fan] "));
 }
 
 TEST_F(DatabaseEditTest, ACancelledRenameChangesNothing)
@@ -111,7 +111,7 @@ TEST_F(DatabaseEditTest, ACancelledRenameChangesNothing)
     editor->cmdRename_Click();
     EXPECT_EQ(db->scalar("SELECT Name FROM Plant WHERE PlantID = ?", {mill}).toString(),
               QStringLiteral("Mill"));
-    EXPECT_EQ(tree().find(key('I', mill))->text, QStringLiteral("Mill"));
+    EXPECT_EQ(tree().node(key('I', mill)).text(), QStringLiteral("Mill"));
 }
 
 TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
@@ -125,9 +125,9 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
     EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewPlant"));
     const int harbour = db->scalar("SELECT PlantID FROM Plant WHERE Name = 'Harbour'").toInt();
     ASSERT_NE(harbour, 0);
-    const KeyedTreeNode *plant = tree().find(key('I', harbour));
+    const KeyedTreeNode plant = tree().node(key('I', harbour));
     ASSERT_TRUE(plant);
-    EXPECT_EQ(plant->image, 3);
+    EXPECT_EQ(plant.image(), 3);
     EXPECT_EQ(tree().children("R").last(), key('I', harbour));
     EXPECT_EQ(tree().selectedKey(), QStringLiteral("R"));
 
@@ -138,7 +138,7 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
     EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewMachine"));
     const int crane = db->scalar("SELECT MachineID FROM Machine WHERE Name = 'Crane'").toInt();
     ASSERT_NE(crane, 0);
-    EXPECT_EQ(tree().find(key('M', crane))->image, 4);
+    EXPECT_EQ(tree().node(key('M', crane)).image(), 4);
 
     // Points of each kind under the machine.
     click(key('M', crane));
@@ -167,9 +167,9 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
         EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewPoint"));
         const int id = db->scalar("SELECT PointID FROM Point WHERE Name = ?", {name}).toInt();
         ASSERT_NE(id, 0) << name.toStdString();
-        const KeyedTreeNode *node = tree().find(key(kind.letter, id));
+        const KeyedTreeNode node = tree().node(key(kind.letter, id));
         ASSERT_TRUE(node) << name.toStdString();
-        EXPECT_EQ(node->image, kind.image);
+        EXPECT_EQ(node.image(), kind.image);
         if (kind.letter == 'S')
             vibrationPoint = id;
     }
@@ -182,7 +182,7 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
     const int direction =
         db->scalar("SELECT DirectionID FROM Direction WHERE PointID = ?", {vibrationPoint}).toInt();
     ASSERT_NE(direction, 0);
-    EXPECT_EQ(tree().find(key('D', direction))->image, 6);
+    EXPECT_EQ(tree().node(key('D', direction)).image(), 6);
 }
 
 TEST_F(DatabaseEditTest, ARefusedAddTellsTheUserAndAddsNothing)

@@ -32,7 +32,7 @@ TEST_F(DatabaseEditTest, OpensOnceWithThePlantsOfTheWholeDatabase)
     globals().ActiveFilterID = 99;   // the editor ignores the filter of the other trees
     open();
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("DataBase Edit"));
-    EXPECT_EQ(tree().find("R")->text, QStringLiteral("Demo"));
+    EXPECT_EQ(tree().node("R").text(), QStringLiteral("Demo"));
     EXPECT_EQ(tree().children("R"), QStringList({key('I', mill), key('I', yard)}));
     EXPECT_EQ(tree().selectedKey(), QStringLiteral("R"));
     EXPECT_FALSE(editor->Frame3->isVisibleTo(editor));
