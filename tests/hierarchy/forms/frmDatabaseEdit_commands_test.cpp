@@ -336,7 +336,7 @@ TEST_F(DatabaseEditTest, RefusedAddRenameAndDeleteAreToldInOneKindOfBox)
     prompts.expectMessage(refusal(updateReason), MsgButtons::OK, MsgIcon::Critical, 1,
                           MsgResult::OK, QStringLiteral("Rename"));
     editor->cmdRename_Click();
-    EXPECT_EQ(tree().find(key('I', yard))->text, QStringLiteral("Yard"));
+    EXPECT_EQ(tree().node(key('I', yard)).text(), QStringLiteral("Yard"));
 
     click(key('I', yard));
     expectDeleteQuestion("Yard", MsgResult::Yes);
