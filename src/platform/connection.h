@@ -28,9 +28,23 @@ public:
     QVariant value(int row, int column) const;
 };
 
+// A statement compiled once and run many times with new values bound to its "?" placeholders,
+// in order. Obtained from Connection::prepared, which owns it.
+class PreparedStatement {
+public:
+    virtual ~PreparedStatement() = default;
+    virtual bool exec(const QVariantList &params = {}) = 0;
+    // Runs the query and reads every row; nullopt on failure (the connection's lastError() says
+    // why).
+    virtual std::optional<ResultSet> query(const QVariantList &params = {}) = 0;
+};
+
 class Connection {
 public:
-    virtual ~Connection() = default;
+    Connection();
+    virtual ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
 
     virtual ServerKind kind() const = 0;
     // The connection text the connection was opened with. Never log or show it: it can hold
@@ -49,6 +63,13 @@ public:
     // The first column of the first row, or an invalid QVariant when there is none or on failure.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
+    // The statement of this text, compiled at its first use and kept by the connection until it
+    // closes, so that a loop binds its values to one compiled statement instead of sending a
+    // new text each time. For texts the program makes, with every value bound, never written
+    // in: each text is kept. A text that does not compile fails each run, and lastError() says
+    // why. This form runs each time through exec and query; engines keep compiled statements.
+    virtual PreparedStatement &prepared(const QString &sql);
+
     // The id the engine gave the row of the last successful insert.
     virtual QVariant lastInsertId() = 0;
 
@@ -65,6 +86,10 @@ public:
         return kind() == ServerKind::LocalSqlServer || kind() == ServerKind::NetworkSqlServer;
     }
     bool isAccess() const { return kind() == ServerKind::MsAccess; }
+
+private:
+    struct KeptStatements;
+    std::unique_ptr<KeptStatements> m_kept;
 };
 
 namespace detail {

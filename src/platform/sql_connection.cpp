@@ -1,6 +1,7 @@
 #include "platform/sql_connection.h"
 
 #include "platform/database_file.h"
+#include "platform/sql_prepared_statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,7 @@ void SqlConnection::close()
 {
     if (m_name.isEmpty())
         return;
+    m_prepared.clear();
     m_db.close();
     // Qt removes a connection name cleanly only once no handle to it is left.
     m_db = QSqlDatabase();
@@ -239,4 +241,12 @@ bool SqlConnection::succeed()
 {
     m_error.clear();
     return true;
+}
+
+PreparedStatement &SqlConnection::prepared(const QString &sql)
+{
+    std::unique_ptr<SqlPreparedStatement> &kept = m_prepared[sql];
+    if (!kept)
+        kept = std::make_unique<SqlPreparedStatement>(*this, sql);
+    return *kept;
 }

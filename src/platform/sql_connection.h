@@ -5,10 +5,12 @@
 #include "platform/connection.h"
 
 #include <QSqlDatabase>
+#include <map>
 #include <memory>
 
 class QSqlError;
 class QSqlQuery;
+class SqlPreparedStatement;
 
 class SqlConnection final : public Connection {
 public:
@@ -39,6 +41,9 @@ public:
     bool exec(const QString &sql, const QVariantList &params = {}) override;
     bool execDirect(const QString &sql) override;
     std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
+    // Compiled once by the engine, reset after every run, so that a kept statement holds no
+    // lock between runs.
+    PreparedStatement &prepared(const QString &sql) override;
     QVariant lastInsertId() override { return m_lastInsertId; }
 
     bool beginTransaction() override;
@@ -48,6 +53,8 @@ public:
     QString lastError() const override { return m_error; }
 
 private:
+    friend class SqlPreparedStatement;
+
     SqlConnection(ServerKind kind, const QString &connectionText, const QString &driver);
 
     bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);
@@ -63,4 +70,6 @@ private:
     QSqlDatabase m_db;
     QString m_error;
     QVariant m_lastInsertId;
+    // Gone before the database closes: a compiled statement must not outlive its connection.
+    std::map<QString, std::unique_ptr<SqlPreparedStatement>> m_prepared;
 };

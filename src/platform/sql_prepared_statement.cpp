@@ -1,0 +1,62 @@
+#include "platform/sql_prepared_statement.h"
+
+#include "platform/sql_connection.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+SqlPreparedStatement::SqlPreparedStatement(SqlConnection &connection, const QString &sql)
+    : m_connection(connection), m_sql(sql)
+{
+}
+
+bool SqlPreparedStatement::exec(const QVariantList &params) { return run(params, nullptr); }
+
+std::optional<ResultSet> SqlPreparedStatement::query(const QVariantList &params)
+{
+    ResultSet rows;
+    if (!run(params, &rows))
+        return std::nullopt;
+    return rows;
+}
+
+bool SqlPreparedStatement::run(const QVariantList &params, ResultSet *rows)
+{
+    if (!m_connection.isOpen())
+        return m_connection.failClosed();
+    if (!m_compiled) {
+        m_query = QSqlQuery(m_connection.m_db);
+        m_query.setForwardOnly(true);
+        if (!m_query.prepare(m_sql))
+            return m_connection.fail(m_query.lastError());
+        m_compiled = true;
+    }
+    for (int i = 0; i < params.size(); ++i)
+        m_query.bindValue(i, params.at(i));
+    if (!m_query.exec()) {
+        const QSqlError error = m_query.lastError();
+        m_query.finish();
+        return m_connection.fail(error);
+    }
+    if (rows) {
+        const QSqlRecord record = m_query.record();
+        for (int i = 0; i < record.count(); ++i)
+            rows->columns << record.fieldName(i);
+        while (m_query.next()) {
+            QVector<QVariant> row;
+            row.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                row << m_query.value(i);
+            rows->rows << row;
+        }
+        // A failure while fetching (a lock, a damaged page) ends next() like the last row does.
+        const QSqlError error = m_query.lastError();
+        m_query.finish();
+        if (error.type() != QSqlError::NoError)
+            return m_connection.fail(error);
+    } else {
+        m_connection.noteInsertId(m_query);
+        m_query.finish();
+    }
+    return m_connection.succeed();
+}
