@@ -2,7 +2,7 @@
 // date), as the database editor deletes the measurements selected in its list, beside a raw
 // sqlite3 bulk DELETE of the same rows.
 #include "bench_plant.h"
-#include "measurements/baselines.h"
+#include "measurements/measurement_deletes.h"
 #include "platform/sql_connection.h"
 #include "raw_sqlite.h"
 
@@ -27,8 +27,8 @@ void deleteOurs(benchmark::State &state, int directions)
         QString error;
         const auto db = SqlConnection::openSqlite(path, &error);
         state.ResumeTiming();
-        for (qint32 id : doomed)
-            modDatabase::DeleteMeasurement(*db, id);
+        if (!modDatabase::DeleteMeasurements(*db, doomed))
+            state.SkipWithError("the delete failed");
     }
     countLeft(state, path);
 }
