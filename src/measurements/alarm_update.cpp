@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <optional>
 
 namespace modDatabase {
@@ -97,7 +98,7 @@ bool UpdateAllAlarmStatus(Connection &connection)
         return false;
     globals().AbortFlag = false;
 
-    const auto directions = idList(connection, QStringLiteral(" SELECT DirectionID FROM Direction "));
+    auto directions = idList(connection, QStringLiteral(" SELECT DirectionID FROM Direction "));
     const auto points =
         idList(connection, QStringLiteral(" SELECT PointID FROM Point WHERE FlagKey<>'0'"));
     if (!directions || !points)
@@ -111,13 +112,15 @@ bool UpdateAllAlarmStatus(Connection &connection)
     // Each item is drawn before it is judged, so the bar moves once over both lists.
     const auto draw = [&] { DrawDatabaseProgress(float(done) / float(total), progressText); };
 
-    // A failed read or write stops the update; its batch is rolled back.
+    // The directions in the order of their ids, so that each batch is one range of ids. A
+    // failed read or write stops the update; its batch is rolled back.
+    std::sort(directions->begin(), directions->end());
     for (const QList<qint32> &batch : IdBatches(*directions)) {
         if (aborted())
             break;
         const bool written = inOwnOrCallersTransaction(connection, [&] {
             DirectionAlarmBatch judged;
-            if (!judged.read(connection, batch))
+            if (!judged.read(connection, batch.first(), batch.last()))
                 return false;
             QList<QPair<qint32, int>> levels;
             for (qint32 id : batch) {

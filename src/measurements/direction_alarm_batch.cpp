@@ -3,9 +3,6 @@
 #include "database/connection/id_batches.h"
 #include "measurements/row_limit.h"
 #include "platform/connection.h"
-#include "platform/vb_numbers.h"
-
-#include <QMap>
 
 namespace modDatabase {
 
@@ -23,18 +20,20 @@ QString complete(const QString &prefix)
            + QStringLiteral("UnitCode <= 8");
 }
 
-// The DataID of each listed direction's newest complete row below mV of a measurement table,
-// in the spelling of the engine; of rows of the same date the one stored last. SQLite and SQL
-// Server walk each direction's rows backwards by date through the index and stop at the first
-// complete one; Oracle keeps the first of each direction's rows by date.
-QString newestIds(const QString &table, const QString &list, const Connection &connection)
+// The directions of a batch: a range of ids, bound as two values.
+const QString InRange = QStringLiteral(" BETWEEN ? AND ?");
+
+// The DataID of the newest complete row below mV of a measurement table for each direction of
+// the range, in the spelling of the engine; of rows of the same date the one stored last. SQLite
+// and SQL Server walk each direction's rows backwards by date through the index and stop at the
+// first complete one; Oracle keeps the first of each direction's rows by date.
+QString newestIds(const QString &table, const Connection &connection)
 {
     if (connection.isOracle())
         return QStringLiteral("SELECT MAX(DataID) KEEP (DENSE_RANK FIRST ORDER BY MeasDate DESC) "
                               "FROM ")
-               + table + QStringLiteral(" WHERE DirectionID IN (") + list
-               + QStringLiteral(") AND") + complete(QString())
-               + QStringLiteral(" GROUP BY DirectionID");
+               + table + QStringLiteral(" WHERE DirectionID") + InRange + QStringLiteral(" AND")
+               + complete(QString()) + QStringLiteral(" GROUP BY DirectionID");
     const QString newest =
         LimitRows(QStringLiteral("SELECT Newest.DataID FROM ") + table
                       + QStringLiteral(" Newest WHERE Newest.DirectionID = Direction.DirectionID AND")
@@ -42,64 +41,31 @@ QString newestIds(const QString &table, const QString &list, const Connection &c
                       + QStringLiteral(" ORDER BY Newest.MeasDate DESC, Newest.DataID DESC"),
                   1, connection);
     return QStringLiteral("SELECT (") + newest
-           + QStringLiteral(") FROM Direction WHERE Direction.DirectionID IN (") + list
-           + QLatin1Char(')');
+           + QStringLiteral(") FROM Direction WHERE Direction.DirectionID") + InRange;
 }
 
-// The newest rows of the listed directions: the direction first, then `columns`.
-QString newestRows(const QString &table, const QString &columns, const QString &list,
-                   const Connection &connection)
+// The newest rows of the directions of the range: the direction first, then `columns`.
+QString newestRows(const QString &table, const QString &columns, const Connection &connection)
 {
     return QStringLiteral("SELECT ") + table + QStringLiteral(".DirectionID, ") + columns
            + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + table
-           + QStringLiteral(".DataID IN (") + newestIds(table, list, connection) + QLatin1Char(')');
-}
-
-// A level by the direction's membership of the id lists of the higher levels; the lowest level
-// present needs no list. Its bound values follow it.
-struct LevelExpression {
-    QString sql;
-    QVariantList params;
-};
-
-LevelExpression levelExpression(const QMap<int, QList<qint32>> &byLevel)
-{
-    LevelExpression e;
-    const QList<int> levels = byLevel.keys();   // ascending
-    if (levels.size() == 1) {
-        e.sql = VB::sqlNumber(levels.front());
-        return e;
-    }
-    e.sql = QStringLiteral("CASE");
-    for (qsizetype i = levels.size() - 1; i > 0; --i) {
-        const QList<qint32> &ids = byLevel[levels[i]];
-        e.sql += QStringLiteral(" WHEN DirectionID IN (") + Placeholders(ids.size())
-                 + QStringLiteral(") THEN ") + VB::sqlNumber(levels[i]);
-        e.params << BoundIds(ids);
-    }
-    e.sql += QStringLiteral(" ELSE ") + VB::sqlNumber(levels.front()) + QStringLiteral(" END");
-    return e;
+           + QStringLiteral(".DataID IN (") + newestIds(table, connection) + QLatin1Char(')');
 }
 
 } // namespace
 
-bool DirectionAlarmBatch::read(Connection &connection, const QList<qint32> &directionIds)
+bool DirectionAlarmBatch::read(Connection &connection, qint32 firstId, qint32 lastId)
 {
     m_settings.clear();
     m_data.clear();
     m_envelope.clear();
-    if (directionIds.isEmpty())
-        return true;
-    // Every batch binds a full list, so each statement is compiled once for the whole update.
-    const QString list = BatchList();
-    const QVariantList ids = BoundBatch(directionIds);
+    const QVariantList range{firstId, lastId};
 
     const std::optional<ResultSet> settings =
         connection
-            .prepared(QStringLiteral("SELECT DirectionID, ") + DirectionSettingsColumns()
-                      + QStringLiteral(" FROM Direction WHERE DirectionID IN (") + list
-                      + QLatin1Char(')'))
-            .query(ids);
+            .prepared(QStringLiteral("SELECT DirectionID, ") + DirectionAlarmSettingsColumns()
+                      + QStringLiteral(" FROM Direction WHERE DirectionID") + InRange)
+            .query(range);
     if (!settings)
         return false;
     const DirectionSettingsReader reader(*settings);
@@ -115,8 +81,8 @@ bool DirectionAlarmBatch::read(Connection &connection, const QList<qint32> &dire
                                  QStringLiteral("Data.BC, Data.TotalRMSD, Data.TotalRMSV, "
                                                 "Data.TotalRMSA, Data.TotalPeakD, "
                                                 "Data.TotalPeakV, Data.TotalPeakA"),
-                                 list, connection))
-            .query(ids);
+                                 connection))
+            .query(range);
     if (!data)
         return false;
     for (int r = 0; r < data->size(); ++r) {
@@ -128,8 +94,8 @@ bool DirectionAlarmBatch::read(Connection &connection, const QList<qint32> &dire
     const std::optional<ResultSet> envelope =
         connection
             .prepared(newestRows(QStringLiteral("EnvelopeData"),
-                                 QStringLiteral("EnvelopeData.TotalRMSA"), list, connection))
-            .query(ids);
+                                 QStringLiteral("EnvelopeData.TotalRMSA"), connection))
+            .query(range);
     if (!envelope)
         return false;
     for (int r = 0; r < envelope->size(); ++r)
@@ -152,21 +118,27 @@ int DirectionAlarmBatch::judge(qint32 directionId, bool metricUnits) const
 
 bool RaiseDirectionLevels(Connection &connection, const QList<QPair<qint32, int>> &levels)
 {
-    QMap<int, QList<qint32>> byLevel;
-    QList<qint32> raised;
-    for (const auto &[id, level] : levels)
-        if (level > AlarmNoLimit) {
-            byLevel[level] << id;
-            raised << id;
-        }
-    if (raised.isEmpty())
+    QList<qint32> danger, warning, judged;
+    for (const auto &[id, level] : levels) {
+        if (level == AlarmDanger)
+            danger << id;
+        else if (level == AlarmWarning)
+            warning << id;
+        if (level > AlarmNoLimit)
+            judged << id;
+    }
+    if (judged.isEmpty())
         return true;
-    const LevelExpression level = levelExpression(byLevel);
-    return connection.exec(QStringLiteral("UPDATE Direction SET FlagAlarm = ") + level.sql
-                               + QStringLiteral(" WHERE DirectionID IN (")
-                               + Placeholders(raised.size())
-                               + QStringLiteral(") AND FlagAlarm < ") + level.sql,
-                           level.params + BoundIds(raised) + level.params);
+    // Each level is written only over a lower one; a direction whose stored level is as high
+    // keeps it. Every batch runs this one text, with its lists filled up.
+    const QString list = BatchList();
+    return connection
+        .prepared(QStringLiteral("UPDATE Direction SET FlagAlarm = CASE WHEN DirectionID IN (")
+                  + list + QStringLiteral(") AND FlagAlarm < 3 THEN 3 WHEN DirectionID IN (") + list
+                  + QStringLiteral(") AND FlagAlarm < 2 THEN 2 WHEN FlagAlarm < 1 THEN 1 ELSE "
+                                   "FlagAlarm END WHERE DirectionID IN (")
+                  + list + QLatin1Char(')'))
+        .exec(BoundBatch(danger) + BoundBatch(warning) + BoundBatch(judged));
 }
 
 bool RollUpAlarmLevels(Connection &connection)

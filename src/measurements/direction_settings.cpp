@@ -59,11 +59,13 @@ QString selectRow(qint32 directionId)
 
 } // namespace
 
-QString DirectionSettingsColumns()
+QString DirectionAlarmSettingsColumns()
 {
     QStringList names;
-    for (const char *name : ColumnNames)
-        names << QString::fromLatin1(name);
+    for (const SettingsColumn c : {AlarmUnit, AlarmAverage, OverallW, OverallD, OverallWg,
+                                   OverallDg, NarrowAL1, NarrowAL2, RCollectEnvFRange, NarrowAL3,
+                                   RSampleNos, RTransdID})
+        names << QString::fromLatin1(ColumnNames[c]);
     return names.join(QStringLiteral(", "));
 }
 

@@ -10,11 +10,13 @@ class ResultSet;
 
 namespace modDatabase {
 
-// The columns of a Direction row that the settings are read from, as a select list, for
-// statements that read the settings of many directions at once.
-QString DirectionSettingsColumns();
+// The columns of a Direction row that the alarm judgement needs, as a select list: the limits,
+// the alarm unit and detector, and the settings whose range decides whether the row can be
+// read at all.
+QString DirectionAlarmSettingsColumns();
 
-// Reads settings from the rows of a result that holds those columns, finding each column once.
+// Reads settings from the rows of a result, finding each column once; a column the result does
+// not hold reads as 0.
 class DirectionSettingsReader {
 public:
     explicit DirectionSettingsReader(const ResultSet &rows);

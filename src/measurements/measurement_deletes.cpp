@@ -12,7 +12,8 @@ namespace {
 
 // The time signals of the listed spectra: rows of the spectrum's direction dated within the
 // window of its date. The first condition lets the engine look at the directions of the batch
-// only; the list is bound twice.
+// only, and the window names the spectrum's date alone on its side, so that the spectrum is
+// found through the index of its direction's dates; the list is bound twice.
 QString timeSignalsOf(const QString &list)
 {
     return QStringLiteral(" DELETE FROM TimeSignalData WHERE DirectionID IN (SELECT DirectionID "
@@ -20,8 +21,8 @@ QString timeSignalsOf(const QString &list)
            + list
            + QStringLiteral(")) AND EXISTS (SELECT DataID FROM Data WHERE Data.DataID IN (")
            + list + QStringLiteral(") AND Data.DirectionID = TimeSignalData.DirectionID AND")
-           + DateWindowBetween(QStringLiteral("TimeSignalData.MeasDate"),
-                               QStringLiteral("Data.MeasDate"))
+           + DateWindowBetween(QStringLiteral("Data.MeasDate"),
+                               QStringLiteral("TimeSignalData.MeasDate"))
            + QLatin1Char(')');
 }
 

@@ -40,14 +40,14 @@ bool SqlPreparedStatement::run(const QVariantList &params, ResultSet *rows)
     }
     if (rows) {
         const QSqlRecord record = m_query.record();
-        for (int i = 0; i < record.count(); ++i)
+        const int columns = record.count();
+        for (int i = 0; i < columns; ++i)
             rows->columns << record.fieldName(i);
         while (m_query.next()) {
-            QVector<QVariant> row;
-            row.reserve(record.count());
-            for (int i = 0; i < record.count(); ++i)
-                row << m_query.value(i);
-            rows->rows << row;
+            QVector<QVariant> row(columns);
+            for (int i = 0; i < columns; ++i)
+                row[i] = m_query.value(i);
+            rows->rows << std::move(row);
         }
         // A failure while fetching (a lock, a damaged page) ends next() like the last row does.
         const QSqlError error = m_query.lastError();

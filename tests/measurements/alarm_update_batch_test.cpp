@@ -2,6 +2,7 @@
 // judgement of one direction, a few statements per batch, and a failed write that undoes its
 // batch and fails the update.
 #include "measurement_fixture.h"
+#include "database/connection/id_batches.h"
 #include "measurements/alarm_status.h"
 #include "measurements/alarm_update.h"
 #include "measurements/direction_alarm.h"
@@ -138,20 +139,17 @@ TEST_F(AlarmUpdateBatches, FourStatementsABatchAndThreeToRollUp)
     // and newest envelope values and writes its levels; three roll-ups.
     EXPECT_EQ(counting.count(), 4 + 2 + 3 * 4 + 3);
     EXPECT_EQ(counting.count("UPDATE Direction SET FlagAlarm = "), 3);
-    // The reads of every batch run three statements compiled once.
-    EXPECT_EQ(counting.preparedTexts().size(), 3);
+    // Every batch runs the same three reads and the same write, each compiled once.
+    EXPECT_EQ(counting.preparedTexts().size(), 4);
 }
 
 TEST_F(AlarmUpdateBatches, AFailedWriteUndoesItsBatchAndFailsTheUpdate)
 {
     addVariedDirections(1150);
     const Expected expected = judgedOneByOne(true);
-    // The directions in the order the update takes them, the engine's; one of the second batch
-    // cannot take its level.
-    QList<int> ids;
-    if (const auto rows = db->query(" SELECT DirectionID FROM Direction "))
-        for (int r = 0; r < rows->size(); ++r)
-            ids << rows->value(r, 0).toInt();
+    // The directions in the order the update takes them, by id; one of the second batch cannot
+    // take its level.
+    const QList<int> ids = levels("Direction", "DirectionID").keys();
     ASSERT_EQ(ids.size(), 1151);
     const int refused = ids.at(700);
     run(QString("CREATE TRIGGER refuse BEFORE UPDATE OF FlagAlarm ON Direction WHEN "
@@ -188,7 +186,7 @@ TEST(AlarmUpdateStatements, EachEngineReadsTheNewestRowsOfABatchInItsOwnSpelling
          "Newest.MeasDate DESC, Newest.DataID DESC"},
         {ServerKind::Oracle,
          "SELECT MAX(DataID) KEEP (DENSE_RANK FIRST ORDER BY MeasDate DESC) FROM Data WHERE "
-         "DirectionID IN ("},
+         "DirectionID BETWEEN ? AND ? AND FlagByte=0 AND UnitCode <= 8 GROUP BY DirectionID"},
     };
     for (const Case &c : cases) {
         RecordingConnection server(c.kind);
@@ -213,14 +211,29 @@ TEST(AlarmUpdateStatements, EachEngineReadsTheNewestRowsOfABatchInItsOwnSpelling
         // Two batches, each reading the newest measurements; the levels of 5 (danger) and 7
         // (no measurement: OK) written in one statement, in the first batch only.
         EXPECT_EQ(newest, 2);
-        QStringList writes;
+        // Each batch reads a range of ids.
+        QList<QVariantList> ranges;
+        for (const RecordingConnection::Entry &entry : statements)
+            if (entry.sql.contains("OverallW"))
+                ranges << entry.params;
+        EXPECT_EQ(ranges, QList<QVariantList>({{1, 500}, {501, 600}}));
+        QVector<RecordingConnection::Entry> writes;
         for (const RecordingConnection::Entry &entry : statements)
             if (entry.sql.startsWith("UPDATE Direction SET FlagAlarm = CASE"))
-                writes << entry.sql;
+                writes << entry;
         ASSERT_EQ(writes.size(), 1);
-        EXPECT_EQ(writes.front(),
-                  "UPDATE Direction SET FlagAlarm = CASE WHEN DirectionID IN (?) THEN 3 ELSE 1 END "
-                  "WHERE DirectionID IN (?, ?) AND FlagAlarm < CASE WHEN DirectionID IN (?) THEN 3 "
-                  "ELSE 1 END");
+        const QString list = BatchList();
+        EXPECT_EQ(writes.front().sql,
+                  "UPDATE Direction SET FlagAlarm = CASE WHEN DirectionID IN (" + list
+                      + ") AND FlagAlarm < 3 THEN 3 WHEN DirectionID IN (" + list
+                      + ") AND FlagAlarm < 2 THEN 2 WHEN FlagAlarm < 1 THEN 1 ELSE FlagAlarm END "
+                        "WHERE DirectionID IN (" + list + ")");
+        // The dangers, the warnings (none), the directions with a level; each list filled up.
+        const QVariantList &values = writes.front().params;
+        EXPECT_EQ(values.at(0), QVariant(5));
+        EXPECT_TRUE(values.at(1).isNull());
+        EXPECT_TRUE(values.at(IdBatchSize).isNull());
+        EXPECT_EQ(values.mid(2 * IdBatchSize, 2), QVariantList({5, 7}));
+        EXPECT_TRUE(values.at(2 * IdBatchSize + 2).isNull());
     }
 }

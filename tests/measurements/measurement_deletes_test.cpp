@@ -143,8 +143,8 @@ TEST(MeasurementDeleteStatements, ServersGetBoundListsWithinTheirLimits)
                   "WHERE DataID IN (" + QStringList(500, "?").join(", ") + ")) AND EXISTS (SELECT "
                   "DataID FROM Data WHERE Data.DataID IN (" + QStringList(500, "?").join(", ")
                   + ") AND Data.DirectionID = TimeSignalData.DirectionID AND "
-                    "TimeSignalData.MeasDate >= Data.MeasDate - 0.0000000001 AND "
-                    "TimeSignalData.MeasDate <= Data.MeasDate + 0.0000000001 )");
+                    "Data.MeasDate >= TimeSignalData.MeasDate - 0.0000000001 AND "
+                    "Data.MeasDate <= TimeSignalData.MeasDate + 0.0000000001 )");
         // The statements are kept before the transaction begins; every run falls inside it.
         QVector<RecordingConnection::Call> calls;
         for (const RecordingConnection::Entry &entry : server.log())

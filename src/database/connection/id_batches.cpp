@@ -10,7 +10,10 @@ QList<QList<qint32>> IdBatches(const QList<qint32> &ids)
     return batches;
 }
 
-QString Placeholders(qsizetype count)
+namespace {
+
+// "?, ?, ?": the placeholders of a list of `count` values.
+QString placeholders(qsizetype count)
 {
     QString list;
     list.reserve(count * 3);
@@ -19,30 +22,23 @@ QString Placeholders(qsizetype count)
     return list;
 }
 
+} // namespace
+
 QString BatchList()
 {
-    static const QString list = Placeholders(IdBatchSize);
+    static const QString list = placeholders(IdBatchSize);
     return list;
 }
 
 QVariantList BoundBatch(const QList<qint32> &batch, int times)
 {
+    // A Null of a whole-number type, which every driver can bind.
+    const QVariant none(QMetaType::fromType<qint32>());
     QVariantList values;
-    if (batch.isEmpty())
-        return values;
     values.reserve(IdBatchSize * times);
     for (int t = 0; t < times; ++t)
         for (qsizetype i = 0; i < IdBatchSize; ++i)
-            values << (i < batch.size() ? batch[i] : batch.last());
-    return values;
-}
-
-QVariantList BoundIds(const QList<qint32> &ids)
-{
-    QVariantList values;
-    values.reserve(ids.size());
-    for (qint32 id : ids)
-        values << id;
+            values << (i < batch.size() ? QVariant(batch[i]) : none);
     return values;
 }
 

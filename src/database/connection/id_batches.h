@@ -14,19 +14,12 @@ constexpr int IdBatchSize = 500;
 // The ids in batches of at most IdBatchSize, in their order.
 QList<QList<qint32>> IdBatches(const QList<qint32> &ids);
 
-// "?, ?, ?": the placeholders of a list of `count` values.
-QString Placeholders(qsizetype count);
-
 // The list of a batch: placeholders for IdBatchSize values, whatever the size of the batch, so
 // that every batch of a loop runs one statement kept for reuse.
 QString BatchList();
 
-// The values of BatchList for a batch, filled up to IdBatchSize by repeating its last id (an IN
-// list that names an id twice selects the same rows), the whole `times` over for a statement
-// that names the list so often.
+// The values of BatchList for a batch, filled up to IdBatchSize with Null, which an IN list
+// never matches, the whole `times` over for a statement that names the list so often.
 QVariantList BoundBatch(const QList<qint32> &batch, int times = 1);
-
-// The ids as bound values, as they are.
-QVariantList BoundIds(const QList<qint32> &ids);
 
 } // namespace modDatabase
