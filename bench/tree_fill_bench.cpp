@@ -74,7 +74,23 @@ void machinesRaw(benchmark::State &state, PlantLayout layout)
     state.counters["rows"] = double(rows) / double(state.iterations());
 }
 
-// The points of the first machine, or of the last one after every earlier machine was opened.
+// Opens the tree anew with the machines of the first plant, and opens the machines before the
+// last one one after the other when `last`.
+void openMachines(OpenTree &tree, bool last)
+{
+    tree.tree.clear();
+    modDatabase::FillTreePlants(*tree.db, tree.tree, QStringLiteral("Bench"), 0, QString());
+    fillMachines(tree);
+    const QList<int> opened = last ? tree.machines.mid(0, tree.machines.size() - 1) : QList<int>();
+    for (int machine : opened) {
+        tree.tree.select(machineKey(machine));
+        modDatabase::FillTreePoints(*tree.db, tree.tree, machine, 0);
+    }
+}
+
+// The points of the first machine, or of the last one after every earlier machine was opened:
+// each time the tree is opened anew up to the machine before, and only that machine's fill is
+// timed.
 void pointsOurs(benchmark::State &state, PlantLayout layout, bool last)
 {
     OpenTree tree;
@@ -82,16 +98,10 @@ void pointsOurs(benchmark::State &state, PlantLayout layout, bool last)
         state.SkipWithError("cannot open the tree");
         return;
     }
-    fillMachines(tree);
     const int target = last ? tree.machines.last() : tree.machines.first();
-    if (last)
-        for (int machine : tree.machines.mid(0, tree.machines.size() - 1)) {
-            tree.tree.select(machineKey(machine));
-            modDatabase::FillTreePoints(*tree.db, tree.tree, machine, 0);
-        }
     for (auto _ : state) {
         state.PauseTiming();
-        tree.tree.removeChildren(machineKey(target));
+        openMachines(tree, last);
         tree.tree.select(machineKey(target));
         state.ResumeTiming();
         modDatabase::FillTreePoints(*tree.db, tree.tree, target, 0);
@@ -142,7 +152,7 @@ void add(const std::string &name, void (*fn)(benchmark::State &, PlantLayout, bo
          PlantLayout layout, bool last)
 {
     benchmark::RegisterBenchmark(name.c_str(), fn, layout, last)
-        ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+        ->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(last ? 30 : 300);
 }
 
 const int registered = [] {
