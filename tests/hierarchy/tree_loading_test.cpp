@@ -4,6 +4,7 @@
 #include "platform/keyed_tree.h"
 #include "platform/settings.h"
 #include "shell/globals.h"
+#include "support/counting_connection.h"
 #include "support/recording_connection.h"
 
 using namespace modDatabase;
@@ -204,6 +205,49 @@ TEST_F(TreeLoading, StatementsReachTheEngineAdaptedToItsDialect)
               " SELECT PLANT.PLANTID, PLANT.NAME, PLANT.FLAGALARM     FROM PLANT,RPLANT  WHERE "
               "PLANT.PLANTID = RPLANT.PLANTID  AND  RPLANT.RRID=7 ORDER BY RPLANT.RFINDEX, "
               "RPLANT.RFID");
+}
+
+TEST_F(TreeLoading, EachLevelIsOneStatementAndItsPicturesNeedNoOther)
+{
+    CountingConnection counting(*db);
+    FillTreePlants(counting, tree, "Demo", 0, {});
+    EXPECT_EQ(counting.count(), 1);
+    tree.select(key('I', plantA));
+    FillTreeMachines(counting, tree, plantA, 0);
+    EXPECT_EQ(counting.count(), 2);
+    // Opening one machine after another costs one statement each, however full the tree is.
+    for (const std::int32_t machineId : {pump, fan}) {
+        counting.clear();
+        tree.select(key('M', machineId));
+        FillTreePoints(counting, tree, machineId, 0);
+        EXPECT_EQ(counting.count(), 1);
+    }
+    EXPECT_EQ(image(key('S', vibration)), 49);
+    EXPECT_EQ(image(key('D', horizontal)), 51);
+}
+
+TEST_F(TreeLoading, OracleGetsThePointLevelWithItsJoinsRewritten)
+{
+    for (const std::int32_t route : {0, 7}) {
+        RecordingConnection oracle(ServerKind::Oracle);
+        oracle.onQuery("UNION ALL", ResultSet{{"K", "A", "B", "C", "E", "ID", "PARENT", "NAME",
+                                               "FLAGKEY", "FLAGALARM"},
+                                              {{0, 1, 5, 0, 0, 5, 9, "1A", "0", 2},
+                                               {1, 1, 5, 1, 8, 8, 5, "H", QVariant(), 3}}});
+        KeyedTree points;
+        points.add({}, "M9", "Pump");
+        points.select("M9");
+        FillTreePoints(oracle, points, 9, route);
+        ASSERT_EQ(oracle.statements().size(), 1);
+        const RecordingConnection::Entry &sent = oracle.statements().first();
+        EXPECT_FALSE(sent.sql.contains(" JOIN ")) << sent.sql.toStdString();
+        EXPECT_TRUE(sent.sql.contains(" UNION ALL ")) << sent.sql.toStdString();
+        EXPECT_EQ(sent.sql, sent.sql.toUpper());
+        EXPECT_EQ(sent.params, route == 0 ? QVariantList({9, 9}) : QVariantList({7, 9, 7, 9}));
+        EXPECT_EQ(points.keys(), QStringList({"M9", "S5", "D8"}));
+        EXPECT_EQ(points.node("S5").image(), 48);
+        EXPECT_EQ(points.node("D8").image(), 50);
+    }
 }
 
 TEST_F(TreeLoading, RefillAddsTheDirectionsOfAVibrationPointOnly)

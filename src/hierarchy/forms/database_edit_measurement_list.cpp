@@ -6,6 +6,7 @@
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "measurements/baselines.h"
+#include "measurements/measurement_deletes.h"
 #include "measurements/measurement_list.h"
 #include "platform/command_bar.h"
 #include "platform/forms/keyed_tree_view.h"
@@ -49,19 +50,35 @@ int shiftState(Qt::KeyboardModifiers modifiers)
            | (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
-// Deletes one measurement by the kind of its list key; true when its row went. Values of
-// manual-entry points are deleted by their own subsystem, which this list never holds yet.
-bool deleteMeasurement(Connection &connection, const MeasurementListKey &key)
-{
-    if (key.kind == QLatin1String("SP") || key.kind == QLatin1String("SV")
-        || key.kind == QLatin1String("RP"))
-        return modDatabase::DeleteMeasurement(connection, key.dataId);
-    if (key.kind == QLatin1String("TS"))
-        return modDatabase::DeleteTimeSignal(connection, key.dataId);
-    if (key.kind == QLatin1String("EN"))
-        return modDatabase::DeleteEnvelope(connection, key.dataId);
-    return false;
-}
+// The measurements a delete takes, by the table they are in, each with the keys of its list
+// items. Values of manual-entry points are deleted by their own subsystem, which this list never
+// holds yet.
+struct DoomedMeasurements {
+    QList<qint32> spectra, timeSignals, envelopes;
+    QHash<QString, QStringList> itemsOf;   // "kind:id" of the table -> list keys
+
+    static QString tableKey(char table, qint32 id)
+    {
+        return QLatin1Char(table) + QString::number(id);
+    }
+    void add(const MeasurementListKey &key, const QString &itemKey)
+    {
+        char table = 0;
+        if (key.kind == QLatin1String("SP") || key.kind == QLatin1String("SV")
+            || key.kind == QLatin1String("RP"))
+            table = 'S';
+        else if (key.kind == QLatin1String("TS"))
+            table = 'T';
+        else if (key.kind == QLatin1String("EN"))
+            table = 'E';
+        if (!table)
+            return;
+        QStringList &items = itemsOf[tableKey(table, key.dataId)];
+        if (items.isEmpty())
+            (table == 'S' ? spectra : table == 'T' ? timeSignals : envelopes) << key.dataId;
+        items << itemKey;
+    }
+};
 
 } // namespace
 
@@ -204,19 +221,37 @@ void DatabaseEditMeasurementList::deleteSelected()
     ListItems &list = editor.lvListView->list();
     Connection *connection = mainConnection();
     if (answer == MsgResult::Yes && connection) {
-        // Each measurement goes in its own transaction: one that cannot be deleted stays in
-        // the list while the others go.
-        for (int i = list.rowCount() - 1; i >= 0; --i) {
-            const ListRow row = list.rowAt(i);
-            if (!row.selected() || !row.columnText(BaselineColumn).isEmpty())
-                continue;
-            const QString rowKey = row.key();
-            const MeasurementListKey key = MeasurementListKey::parse(rowKey);
-            if (!deleteMeasurement(*connection, key))
-                continue;
-            list.remove(rowKey);
+        DoomedMeasurements doomed;
+        for (const QString &rowKey : list.keys()) {
+            const ListRow row = list.row(rowKey);
+            if (row.selected() && row.columnText(BaselineColumn).isEmpty())
+                doomed.add(MeasurementListKey::parse(rowKey), rowKey);
+        }
+        // All kinds go in one transaction, a few statements for the whole selection; when one
+        // fails nothing is deleted and the list stays as it was.
+        std::optional<QList<qint32>> spectra, timeSignals, envelopes;
+        const bool deleted = inTransaction(*connection, [&] {
+            spectra = modDatabase::DeleteMeasurements(*connection, doomed.spectra);
+            timeSignals = spectra
+                ? modDatabase::DeleteTimeSignals(*connection, doomed.timeSignals)
+                : std::nullopt;
+            envelopes = timeSignals
+                ? modDatabase::DeleteEnvelopes(*connection, doomed.envelopes)
+                : std::nullopt;
+            return envelopes.has_value();
+        });
+        if (deleted) {
+            const auto removeItems = [&](char table, const QList<qint32> &ids) {
+                for (qint32 id : ids)
+                    for (const QString &itemKey :
+                         doomed.itemsOf.value(DoomedMeasurements::tableKey(table, id)))
+                        list.remove(itemKey);
+            };
+            removeItems('S', *spectra);
+            removeItems('T', *timeSignals);
+            removeItems('E', *envelopes);
             // Time signals carry no alarm level; every other deleted value may change one.
-            if (key.kind != QLatin1String("TS")) {
+            if (!spectra->isEmpty() || !envelopes->isEmpty()) {
                 modONLINE::SetAlarmStatusMustUpdate(*connection);
                 if (MainForm)
                     modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);

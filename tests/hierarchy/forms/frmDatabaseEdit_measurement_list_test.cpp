@@ -232,6 +232,37 @@ TEST_F(MeasurementListTest, TheDeleteKeyDeletesTheSelectedMeasurementsButNotTheB
     }
 }
 
+TEST_F(MeasurementListTest, ASelectionOfEveryKindGoesAtOnceAndTheBaselineStays)
+{
+    const int baseline = addSpectrum(1, true);
+    QStringList doomed;
+    QList<int> spectra;
+    for (int day = 2; day <= 7; ++day) {
+        spectra << addSpectrum(day);
+        addTimeSignal(day);   // goes with its spectrum, whether listed or not
+        doomed << row("SP", spectra.last());
+    }
+    const int signal = addTimeSignal(9);
+    const int envelope = addEnvelope(9);
+    const int keptSpectrum = addSpectrum(8);
+    doomed << row("TS", signal) << row("EN", envelope);
+    modONLINE::WriteAlarmStatusUpdated(*db, false);
+    openDirection();
+    select(doomed + QStringList{row("SP", baseline)});
+
+    prompts.expectMessage("Delete this measurement(s)?", MsgButtons::YesNo, MsgIcon::Exclamation,
+                          1, MsgResult::Yes);
+    editor->cmdDelete_Click();
+    for (const QString &k : doomed)
+        EXPECT_FALSE(list().row(k)) << k.toStdString();
+    EXPECT_TRUE(list().row(row("SP", baseline)));
+    EXPECT_TRUE(list().row(row("SP", keptSpectrum)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Data"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TimeSignalData"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EnvelopeData"), 0);
+    EXPECT_TRUE(modONLINE::ReadAlarmStatus(*db)->FlagMustUpdate);
+}
+
 TEST_F(MeasurementListTest, DeletingTheLastMeasurementDisablesDeleteAndShow)
 {
     const int only = addSpectrum(1);
