@@ -1,7 +1,7 @@
 #include "hierarchy/alarm_limit_fields.h"
 
-#include "platform/vb_numeric_text.h"
 #include "platform/vbformat.h"
+#include "shell/numeric_key.h"
 #include "shell/translation.h"
 
 #include <cfloat>
@@ -81,7 +81,7 @@ QString limitText(float stored) { return VB::format(stored, QStringLiteral("0.00
 
 std::optional<float> typedLimit(const QString &text)
 {
-    const std::optional<double> number = VB::numberFromText(text);
+    const std::optional<double> number = modGeneral::NumericBoxValue(text);
     if (!number || !std::isfinite(*number) || std::fabs(*number) > double(FLT_MAX))
         return std::nullopt;
     return float(*number);
@@ -128,6 +128,64 @@ void take(const PanelValues &values, bool imperial, DirectionSettings &settings)
         settings.AlarmAverage = *detector;
     if (const auto unit = unitOfIndex(values.unitIndex))
         settings.AlarmUnit = *unit;
+}
+
+const QString &boxText(const PanelValues &values, LimitBox box)
+{
+    switch (box) {
+    case LimitBox::Warning: return values.warning;
+    case LimitBox::Danger: return values.danger;
+    case LimitBox::WarningG: return values.warningG;
+    case LimitBox::DangerG: return values.dangerG;
+    case LimitBox::WarningEnv: return values.warningEnv;
+    case LimitBox::DangerEnv: break;
+    }
+    return values.dangerEnv;
+}
+
+std::optional<LimitBox> unreadableBox(const PanelValues &values, bool imperial)
+{
+    for (const LimitBox box : {LimitBox::Warning, LimitBox::Danger, LimitBox::WarningG,
+                               LimitBox::DangerG, LimitBox::WarningEnv, LimitBox::DangerEnv}) {
+        const QString &text = boxText(values, box);
+        if (text.trimmed().isEmpty())
+            continue;
+        const bool overall = box == LimitBox::Warning || box == LimitBox::Danger;
+        if (!(overall ? typedOverall(text, imperial) : typedLimit(text)))
+            return box;
+    }
+    return std::nullopt;
+}
+
+QString unreadableMessage(LimitBox box, const QString &text, Refused refused)
+{
+    using ModShare::TranslateMessage;
+    QString frame;
+    switch (box) {
+    case LimitBox::Warning:
+    case LimitBox::Danger:
+        frame = TranslateMessage(QStringLiteral("Overall alarms"), 135);
+        break;
+    case LimitBox::WarningG:
+    case LimitBox::DangerG:
+        frame = TranslateMessage(QStringLiteral("Bearing condition alarms"), 136);
+        break;
+    case LimitBox::WarningEnv:
+    case LimitBox::DangerEnv:
+        frame = TranslateMessage(QStringLiteral("Envelope alarms"), 137);
+        break;
+    }
+    const bool warning =
+        box == LimitBox::Warning || box == LimitBox::WarningG || box == LimitBox::WarningEnv;
+    const QString row = warning ? TranslateMessage(QStringLiteral("Warning"), 132)
+                                : TranslateMessage(QStringLiteral("Danger"), 133);
+    const QString outcome =
+        refused == Refused::Save
+            ? TranslateMessage(QStringLiteral("The alarm settings were not saved."), 8055)
+            : TranslateMessage(QStringLiteral("The alarm settings were not copied."), 8056);
+    return frame + QStringLiteral(", ") + row + QStringLiteral(": \"") + text + QStringLiteral("\" ")
+           + TranslateMessage(QStringLiteral("is not a number."), 8054) + QStringLiteral("\r\n\r\n")
+           + outcome;
 }
 
 void copyAlarmPart(const DirectionSettings &from, DirectionSettings &to)

@@ -33,8 +33,9 @@ QString overallText(float stored, bool imperial);
 // The text of a bearing-condition or envelope limit: "0.00" in either system.
 QString limitText(float stored);
 
-// The value to store for a typed limit, read in the user's locale: nullopt when the text is
-// empty, not a number or beyond a single-precision number, so the stored limit stays.
+// The value to store for a typed limit, read as every numeric box reads its text (a point or a
+// comma as the decimal separator): nullopt when the text is empty, not a number or beyond a
+// single-precision number.
 std::optional<float> typedLimit(const QString &text);
 // The same for an overall limit: times 25.4 in imperial.
 std::optional<float> typedOverall(const QString &text, bool imperial);
@@ -50,6 +51,21 @@ struct PanelValues {
 
 // The panel's values for the alarm part of a record.
 PanelValues show(const DirectionSettings &settings, bool imperial);
+// The six limit boxes, in the order of the panel.
+enum class LimitBox { Warning, Danger, WarningG, DangerG, WarningEnv, DangerEnv };
+
+// The first box that holds text which is no limit (not a number, or beyond a single-precision
+// number once stored); nullopt when every box is empty or holds a limit. While a box holds such
+// text nothing is stored or copied, so that no limit is dropped without a word.
+std::optional<LimitBox> unreadableBox(const PanelValues &values, bool imperial);
+// The text of a box.
+const QString &boxText(const PanelValues &values, LimitBox box);
+
+// What was refused because of that box.
+enum class Refused { Save, Copy };
+// The message that names the box (its frame and its row), its text and what was not done.
+QString unreadableMessage(LimitBox box, const QString &text, Refused refused);
+
 // Takes the panel's values into the alarm part of a record. A box that does not convert and a
 // list without a selection leave their field as it was; limits are not compared with each other.
 void take(const PanelValues &values, bool imperial, DirectionSettings &settings);

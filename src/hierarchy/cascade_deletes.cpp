@@ -8,107 +8,83 @@ namespace modDatabase {
 
 namespace {
 
-QString number(std::int32_t id) { return QString::number(id); }
-
-// The ids of a snapshot; nullopt when the read fails.
-std::optional<QVector<std::int32_t>> childIds(Connection &connection, const QString &sql)
-{
-    const auto rows = connection.query(sql);
-    if (!rows)
-        return std::nullopt;
-    QVector<std::int32_t> ids;
-    for (int r = 0; r < rows->size(); ++r)
-        ids << rows->value(r, 0).toInt();
-    return ids;
-}
-
-using Cascade = bool (*)(Connection &, std::int32_t, bool &);
-
-// One level of the cascade: its children go first, through the level below, then the rows of
-// other tables that refer to the item, then the item's own row (`deleted` tells whether there
-// was one).
+// One level of the hierarchy: its table and key, the column that links it to the level above,
+// and the tables whose rows refer to its items by the key and go with them.
 struct Level {
-    const char *childSelect;   // the ids of the children; null for a level without any
-    Cascade deleteChild;
-    QStringList referring;     // statements the id is appended to
     const char *table;
-    const char *idColumn;
-    const char *ownDelete;
+    const char *key;
+    const char *parentColumn;   // null for the top level
+    QStringList referring;
 };
 
-bool deleteLevel(Connection &connection, const Level &level, std::int32_t id, bool &deleted)
-{
-    const QString n = number(id);
-    if (level.childSelect) {
-        const auto children = childIds(connection, QString::fromLatin1(level.childSelect) + n);
-        if (!children)
-            return false;
-        for (std::int32_t child : *children) {
-            bool ignored = false;
-            if (!level.deleteChild(connection, child, ignored))
-                return false;
-        }
-    }
-    for (const QString &statement : level.referring)
-        if (!connection.exec(statement + n))
-            return false;
-    const auto count = connection.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
-                                            .arg(QString::fromLatin1(level.table),
-                                                 QString::fromLatin1(level.idColumn), n));
-    if (!count || !connection.exec(QString::fromLatin1(level.ownDelete) + n))
-        return false;
-    deleted = count->value(0, 0).toInt() == 1;
-    return true;
-}
+enum LevelIndex { PlantLevel, MachineLevel, PointLevel, DirectionLevel };
 
 // A direction's measurements go with it: the spectra, the time signals (those of a spectrum's
 // date and the ones without a spectrum alike) and the envelope values.
-bool deleteDirection(Connection &connection, std::int32_t id, bool &deleted)
+const Level Levels[] = {
+    {"Plant", "PlantID", nullptr, {"RPlant", "GPlant"}},
+    {"Machine", "MachineID", "PlantID", {"RMachine", "GMachine", "NotePad", "MachDesc"}},
+    {"Point", "PointID", "MachineID", {"MEData", "RPoint"}},
+    {"Direction", "DirectionID", "PointID",
+     {"Data", "TimeSignalData", "EnvelopeData", "GDirection", "RDirection"}},
+};
+
+QString latin(const char *text) { return QString::fromLatin1(text); }
+
+// The condition on the key of a level that selects the items below the deleted one: "= ?" at
+// its own level, a subquery through the levels between further down. Every statement of a
+// delete binds the one id.
+QString itemsOf(int level, int top)
 {
-    static const Level level{nullptr, nullptr,
-                             {QStringLiteral("DELETE FROM Data WHERE DirectionID="),
-                              QStringLiteral("DELETE FROM TimeSignalData WHERE DirectionID="),
-                              QStringLiteral("DELETE FROM EnvelopeData WHERE DirectionID="),
-                              QStringLiteral(" DELETE FROM GDirection WHERE DirectionId="),
-                              QStringLiteral(" DELETE FROM RDirection WHERE DirectionId=")},
-                             "Direction", "DirectionID", " DELETE FROM Direction WHERE DirectionId="};
-    return deleteLevel(connection, level, id, deleted);
+    if (level == top)
+        return QStringLiteral(" = ?");
+    const Level &l = Levels[level];
+    return QStringLiteral(" IN (SELECT ") + latin(l.key) + QStringLiteral(" FROM ") + latin(l.table)
+           + QStringLiteral(" WHERE ") + latin(l.parentColumn) + itemsOf(level - 1, top)
+           + QLatin1Char(')');
 }
 
-bool deletePoint(Connection &connection, std::int32_t id, bool &deleted)
+// Deletes the item of level `top` with everything below it, one statement per table: the
+// lowest level first, each level's referring rows before its own rows. `deleted` tells whether
+// the item's own row was there.
+bool deleteFrom(Connection &connection, int top, std::int32_t id, bool &deleted)
 {
-    static const Level level{"SELECT DirectionID FROM Direction WHERE PointID=", deleteDirection,
-                             {QStringLiteral("DELETE FROM MEData WHERE PointID ="),
-                              QStringLiteral("DELETE FROM RPoint WHERE PointID =")},
-                             "Point", "PointID", "DELETE FROM Point WHERE PointID ="};
-    return deleteLevel(connection, level, id, deleted);
+    const QVariantList bound{id};
+    for (int level = DirectionLevel; level >= top; --level) {
+        const Level &l = Levels[level];
+        const QString items = itemsOf(level, top);
+        for (const QString &table : l.referring)
+            if (!connection.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ")
+                                     + latin(l.key) + items,
+                                 bound))
+                return false;
+        if (level > top) {
+            if (!connection.exec(QStringLiteral("DELETE FROM ") + latin(l.table)
+                                     + QStringLiteral(" WHERE ") + latin(l.parentColumn)
+                                     + itemsOf(level - 1, top),
+                                 bound))
+                return false;
+            continue;
+        }
+        const std::optional<ResultSet> count = connection.query(
+            QStringLiteral("SELECT COUNT(*) FROM ") + latin(l.table) + QStringLiteral(" WHERE ")
+                + latin(l.key) + items,
+            bound);
+        if (!count
+            || !connection.exec(QStringLiteral("DELETE FROM ") + latin(l.table)
+                                    + QStringLiteral(" WHERE ") + latin(l.key) + items,
+                                bound))
+            return false;
+        deleted = count->value(0, 0).toInt() == 1;
+    }
+    return true;
 }
 
-bool deleteMachine(Connection &connection, std::int32_t id, bool &deleted)
-{
-    static const Level level{"SELECT PointID FROM Point WHERE MachineID=", deletePoint,
-                             {QStringLiteral("DELETE FROM RMachine WHERE MachineID ="),
-                              QStringLiteral("DELETE FROM GMachine WHERE MachineID ="),
-                              QStringLiteral("DELETE FROM NotePad WHERE MachineID ="),
-                              QStringLiteral("DELETE FROM MachDesc WHERE MachineID =")},
-                             "Machine", "MachineID", "DELETE FROM Machine WHERE MachineID ="};
-    return deleteLevel(connection, level, id, deleted);
-}
-
-bool deletePlant(Connection &connection, std::int32_t id, bool &deleted)
-{
-    static const Level level{"SELECT MachineID FROM Machine WHERE PlantID=", deleteMachine,
-                             {QStringLiteral("DELETE FROM RPlant WHERE PlantID ="),
-                              QStringLiteral("DELETE FROM GPlant WHERE PlantID =")},
-                             "Plant", "PlantID", "DELETE FROM Plant WHERE PlantID ="};
-    return deleteLevel(connection, level, id, deleted);
-}
-
-HierarchyResult deleteWhole(Connection &connection, std::int32_t id, Cascade cascade)
+HierarchyResult deleteWhole(Connection &connection, std::int32_t id, int top)
 {
     BusyPointer busy;
     return runHierarchyChange(connection, [&](HierarchyResult &result) {
-        return cascade(connection, id, result.done);
+        return deleteFrom(connection, top, id, result.done);
     });
 }
 
@@ -116,28 +92,28 @@ HierarchyResult deleteWhole(Connection &connection, std::int32_t id, Cascade cas
 
 HierarchyResult DeletePlant(Connection &connection, std::int32_t plantId)
 {
-    return deleteWhole(connection, plantId, deletePlant);
+    return deleteWhole(connection, plantId, PlantLevel);
 }
 
 HierarchyResult DeleteMachine(Connection &connection, std::int32_t machineId)
 {
-    return deleteWhole(connection, machineId, deleteMachine);
+    return deleteWhole(connection, machineId, MachineLevel);
 }
 
 HierarchyResult DeletePoint(Connection &connection, std::int32_t pointId)
 {
-    return deleteWhole(connection, pointId, deletePoint);
+    return deleteWhole(connection, pointId, PointLevel);
 }
 
 HierarchyResult DeleteDirection(Connection &connection, std::int32_t directionId)
 {
-    return deleteWhole(connection, directionId, deleteDirection);
+    return deleteWhole(connection, directionId, DirectionLevel);
 }
 
 bool DeletePointInOpenTransaction(Connection &connection, std::int32_t pointId, bool &deleted)
 {
     deleted = false;
-    return deletePoint(connection, pointId, deleted);
+    return deleteFrom(connection, PointLevel, pointId, deleted);
 }
 
 } // namespace modDatabase

@@ -1,6 +1,7 @@
 // Deletes a plant, machine, point or direction with everything below it and every row of the
-// route, graph, note and value tables that refers to it. Each delete is one transaction: a
-// failure anywhere leaves the database as it was.
+// route, graph, note and value tables that refers to it. Each delete is one transaction of one
+// statement per table, however many items lie below: a failure anywhere leaves the database as
+// it was.
 #pragma once
 
 #include "hierarchy/hierarchy_result.h"

@@ -1,5 +1,7 @@
 #include "hierarchy/database_edit_layout.h"
 
+#include <algorithm>
+
 namespace DatabaseEdit {
 
 namespace {
@@ -63,6 +65,49 @@ LayoutResult layOut(const LayoutInput &in)
     r.lblCopy = place(gapLeft, show.top() + 100, gapWidth, in.lblCopyHeight);
     r.progressBar = place(gapLeft, show.top() + 400, gapWidth, in.progressHeight);
     return r;
+}
+
+ButtonFit fitButtons(const CaptionWidths &needed)
+{
+    const ButtonFit designed;
+    ButtonFit fit;
+    // The row below the tree keeps the designed gaps between its buttons.
+    fit.addWidth = std::max(designed.addWidth, needed.add);
+    fit.deleteLeft = fit.addLeft + fit.addWidth + (designed.deleteLeft - designed.addLeft - designed.addWidth);
+    fit.deleteWidth = std::max(designed.deleteWidth, needed.remove);
+    fit.renameLeft =
+        fit.deleteLeft + fit.deleteWidth + (designed.renameLeft - designed.deleteLeft - designed.deleteWidth);
+    fit.renameWidth = std::max(designed.renameWidth, needed.rename);
+    fit.moveLeft =
+        fit.renameLeft + fit.renameWidth + (designed.moveLeft - designed.renameLeft - designed.renameWidth);
+    fit.showWidth = std::max(designed.showWidth, needed.show);
+    fit.exitWidth = std::max(designed.exitWidth, needed.exit);
+
+    // Frame2: two columns, the right one after the wider button of the left one.
+    const auto widened = [](QRectF place, double width) {
+        place.setWidth(std::max(place.width(), width));
+        return place;
+    };
+    fit.setAlarm = widened(designed.setAlarm, needed.setAlarm);
+    fit.copyFromTemplate = widened(designed.copyFromTemplate, needed.copyFromTemplate);
+    const double columnGap = designed.setRoute.left() - designed.copyFromTemplate.right();
+    const double rightLeft =
+        std::max(designed.setRoute.left(),
+                 std::max(fit.setAlarm.right(), fit.copyFromTemplate.right()) + columnGap);
+    fit.setRoute = widened(designed.setRoute, needed.setRoute);
+    fit.copyToTemplate = widened(designed.copyToTemplate, needed.copyToTemplate);
+    fit.setRoute.moveLeft(rightLeft);
+    fit.copyToTemplate.moveLeft(rightLeft);
+    const double rightMargin = designed.frame2Width - designed.setRoute.right();
+    fit.frame2Width = std::max(designed.frame2Width,
+                               std::max(fit.setRoute.right(), fit.copyToTemplate.right()) + rightMargin);
+
+    // The tree ends 180 twips left of the frame, the Show button on the tree's right edge, a
+    // little right of the move arrows (195 wide).
+    constexpr double MoveWidth = 195, ShowGap = 75, TreeToFrame = 180;
+    fit.minimumInnerWidth =
+        fit.moveLeft + MoveWidth + ShowGap + fit.showWidth + TreeToFrame + fit.frame2Width;
+    return fit;
 }
 
 } // namespace DatabaseEdit

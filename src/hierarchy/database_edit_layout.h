@@ -48,4 +48,31 @@ struct LayoutResult {
 
 LayoutResult layOut(const LayoutInput &in);
 
+// What the buttons' captions need, in twips, as the window measures them (the width at which a
+// button shows its caption and picture whole).
+struct CaptionWidths {
+    double add = 0, remove = 0, rename = 0, show = 0, exit = 0;
+    double setAlarm = 0, setRoute = 0, copyFromTemplate = 0, copyToTemplate = 0;
+};
+
+// The buttons' sizes and places, widened from the design where a caption needs more and never
+// narrower than designed: the row below the tree (Add, Delete, Rename, then the move arrows,
+// each after the one before it with the designed gaps) and the settings frame (Frame2), whose
+// two columns of buttons push the frame, and with it the right column of the window, wider.
+struct ButtonFit {
+    double addLeft = 60, addWidth = 855;
+    double deleteLeft = 950, deleteWidth = 885;
+    double renameLeft = 1860, renameWidth = 855;
+    double moveLeft = 2730;
+    double showWidth = 945, exitWidth = 945;
+    double frame2Width = 3975;
+    // The inner width below which the Show button would cover the move arrows: the window is
+    // not made narrower than this.
+    double minimumInnerWidth = 8100;
+    // Inside Frame2.
+    QRectF setAlarm{240, 420, 1695, 312}, setRoute{2160, 420, 1695, 312};
+    QRectF copyFromTemplate{240, 960, 1755, 312}, copyToTemplate{2160, 960, 1695, 312};
+};
+ButtonFit fitButtons(const CaptionWidths &needed);
+
 } // namespace DatabaseEdit

@@ -74,53 +74,68 @@ QString machineStatement(std::int32_t plantId, std::int32_t routeId)
            + QStringLiteral(" ORDER BY RMachine.RMIndex, RMachine.RMID");
 }
 
-// The route variant names the point's own columns: the six joined tables share Name, FlagKey,
-// PointID and MachineID, and a bare * would let another table's Name come first.
-QString pointStatement(std::int32_t machineId, std::int32_t routeId)
+// The points of a machine with the directions of each, in one statement: the point rows
+// first, then the direction rows, each in its order (TreeOrder, or the route's positions), with
+// the level of every row. Both halves name their columns alike:
+//   kind (0 point, 1 direction), four order keys, id, parent id, Name, FlagKey, FlagAlarm
+// and each half passes through the dialect adapter on its own, so that Oracle gets each join
+// rewritten. The machine (and route) ids are bound, so the text is made once per variant.
+QString makePointLevelStatement(std::int32_t routeId, const Connection &connection)
 {
-    if (routeId == 0)
-        return QStringLiteral(" SELECT * ") + QStringLiteral(" From Point ")
-               + QStringLiteral(" WHERE MachineID = ") + number(machineId)
-               + QStringLiteral(" ORDER BY TreeOrder, PointID ");
-    return QStringLiteral(" SELECT Point.PointID, Point.MachineID, Point.Name, Point.FlagKey ")
-           + QStringLiteral(
-               " FROM (RPlant INNER JOIN (((Plant INNER JOIN Machine ON Plant.PlantID = "
-               "Machine.PlantID) INNER JOIN Point ON Machine.MachineID = Point.MachineID) INNER "
-               "JOIN RMachine ON Machine.MachineID = RMachine.MachineID) ON (Plant.PlantID = "
-               "RPlant.PlantID) AND (RPlant.RFID = RMachine.RFID)) INNER JOIN RPoint ON "
-               "(RMachine.RMID = RPoint.RMID) AND (Point.PointID = RPoint.PointID) ")
-           + QStringLiteral(" WHERE RPlant.RRID= ") + number(routeId)
-           + QStringLiteral("  AND Point.MachineID=") + number(machineId)
-           + QStringLiteral(" ORDER BY RPoint.RPIndex, RPoint.RPID");
+    QString points;
+    QString directions;
+    if (routeId == 0) {
+        points = QStringLiteral(
+            " SELECT 0, Point.TreeOrder, Point.PointID, 0, 0, Point.PointID, Point.MachineID, "
+            "Point.Name, Point.FlagKey, Point.FlagAlarm  From Point  WHERE Point.MachineID = ?");
+        directions = QStringLiteral(
+            " SELECT 1, Point.TreeOrder, Point.PointID, Direction.TreeOrder, "
+            "Direction.DirectionID, Direction.DirectionID, Direction.PointID, Direction.Name, "
+            "NULL, Direction.FlagAlarm  FROM Point INNER JOIN Direction ON Point.PointID = "
+            "Direction.PointID  WHERE Point.MachineID = ?");
+    } else {
+        // A route shows every point entry whatever its included flag, and only the included
+        // direction entries. The directions follow the route entry of their own direction.
+        points = QStringLiteral(
+            " SELECT 0, RPoint.RPIndex, RPoint.RPID, 0, 0, Point.PointID, Point.MachineID, "
+            "Point.Name, Point.FlagKey, Point.FlagAlarm  FROM (RPlant INNER JOIN (((Plant INNER "
+            "JOIN Machine ON Plant.PlantID = Machine.PlantID) INNER JOIN Point ON "
+            "Machine.MachineID = Point.MachineID) INNER JOIN RMachine ON Machine.MachineID = "
+            "RMachine.MachineID) ON (Plant.PlantID = RPlant.PlantID) AND (RPlant.RFID = "
+            "RMachine.RFID)) INNER JOIN RPoint ON (RMachine.RMID = RPoint.RMID) AND "
+            "(Point.PointID = RPoint.PointID)  WHERE RPlant.RRID = ? AND Point.MachineID = ?");
+        directions = QStringLiteral(
+            " SELECT 1, RPoint.RPIndex, RPoint.RPID, RDirection.RDIndex, RDirection.RDID, "
+            "Direction.DirectionID, Direction.PointID, Direction.Name, NULL, Direction.FlagAlarm "
+            " FROM Direction INNER JOIN (((RPlant INNER JOIN RMachine ON RPlant.RFID = "
+            "RMachine.RFID) INNER JOIN RPoint ON RMachine.RMID = RPoint.RMID) INNER JOIN "
+            "RDirection ON RPoint.RPID = RDirection.RPID) ON Direction.DirectionID = "
+            "RDirection.DirectionID  WHERE RDirection.RDSpBoolean <> 0 AND RPlant.RRID = ? AND "
+            "Direction.PointID IN (SELECT PointID FROM Point WHERE MachineID = ?)");
+    }
+    return AdaptSqlToDialect(points, connection) + QStringLiteral(" UNION ALL ")
+           + AdaptSqlToDialect(directions, connection)
+           + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5");
 }
 
-QString directionStatement(std::int32_t pointId, std::int32_t routeId)
+const QString &pointLevelStatement(std::int32_t routeId, const Connection &connection)
 {
-    const QString columns = QStringLiteral(
-        "SELECT  Direction.DirectionID, Direction.Name, Direction.PointID, Direction.FlagAlarm ");
-    if (routeId == 0)
-        return columns + QStringLiteral(" From Direction ")
-               + QStringLiteral(" WHERE PointID = ") + number(pointId)
-               + QStringLiteral(" ORDER BY TreeOrder, DirectionID ");
-    return columns
-           + QStringLiteral(
-               " FROM Direction INNER JOIN (((RPlant INNER JOIN RMachine ON RPlant.RFID = "
-               "RMachine.RFID) INNER JOIN RPoint ON RMachine.RMID = RPoint.RMID) INNER JOIN "
-               "RDirection ON RPoint.RPID = RDirection.RPID) ON Direction.DirectionID = "
-               "RDirection.DirectionID ")
-           + QStringLiteral(" WHERE RDirection.RDSpBoolean <> 0 AND RPlant.RRID = ")
-           + number(routeId) + QStringLiteral("  And Direction.PointId =") + number(pointId)
-           + QStringLiteral(" ORDER BY RDirection.RDIndex, RDirection.RDID");
+    // The adapter treats Oracle alone differently.
+    static QString made[2][2];
+    QString &text = made[routeId != 0][connection.isOracle()];
+    if (text.isEmpty())
+        text = makePointLevelStatement(routeId, connection);
+    return text;
 }
 
 // Columns are read by their place in the select list where the statement names them: over a
 // join SQLite may hand a column back under a decorated name ("MachineID:1").
-struct PlantColumns { enum { PlantID, Name }; };
-struct MachineColumns { enum { MachineID, PlantID, Name }; };
+struct PlantColumns { enum { PlantID, Name, FlagAlarm }; };
+struct MachineColumns { enum { MachineID, PlantID, Name, FlagAlarm }; };
+struct PointLevelColumns { enum { Kind = 0, Id = 5, ParentId, Name, FlagKey, FlagAlarm }; };
 struct DirectionPlaces {
     int directionId, name, pointId;
 };
-constexpr DirectionPlaces FillDirectionColumns{0, 1, 2};
 constexpr DirectionPlaces RefillDirectionColumns{1, 2, 0};
 
 // An id column of a row as a 32-bit id; 0 when it is Null or not a number.
@@ -129,23 +144,6 @@ std::int32_t idAt(const ResultSet &rows, int row, int column)
     bool ok = false;
     const int id = rows.value(row, column).toInt(&ok);
     return ok ? id : 0;
-}
-
-// The point's own columns: by name from the single-table statement, by place from the route
-// statement, which names them in this order.
-struct PointRow {
-    std::int32_t pointId, machineId;
-    QString name, flagKey;
-};
-
-PointRow pointAt(const ResultSet &rows, int row, bool fromRoute)
-{
-    const auto column = [&](int place, const char *name) {
-        return fromRoute ? place : rows.columnIndex(QString::fromLatin1(name));
-    };
-    return {idAt(rows, row, column(0, "PointID")), idAt(rows, row, column(1, "MachineID")),
-            rows.value(row, column(2, "Name")).toString(),
-            rows.value(row, column(3, "FlagKey")).toString()};
 }
 
 std::optional<ResultSet> openAdapted(Connection &connection, const QString &sql)
@@ -195,6 +193,7 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
     if (!plants)
         text = ModShare::TranslateMessage(QStringLiteral("No connection to"), 402)
                + QLatin1Char(' ') + text;
+    const bool iconsShown = TreeAlarmIconsShown();
     const QString root = QStringLiteral("R");
     tree.add({}, root, text, routeId == 0 ? DatabaseRootImage : RouteRootImage);
     tree.select(root);
@@ -202,14 +201,16 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
         for (int r = 0; r < plants->size(); ++r) {
             const QString key =
                 MakeTreeNodeKey(QLatin1Char('I'), idAt(*plants, r, PlantColumns::PlantID));
-            if (tree.add(root, key, plants->value(r, PlantColumns::Name).toString(),
-                         PlantImage)
-                == KeyedTreeAdd::Added)
+            const int image = NewNodeImage(QLatin1Char('I'),
+                                           plants->value(r, PlantColumns::FlagAlarm), PlantImage,
+                                           iconsShown);
+            if (tree.add(root, key, plants->value(r, PlantColumns::Name).toString(), image)
+                == KeyedTreeAdd::Added) {
                 tree.ensureVisible(key);
+                tree.setChildrenPending(key, true);
+            }
         }
     }
-    if (current)
-        RefreshTreeAlarmIcons(*current, tree);
 }
 
 void FillTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plantId,
@@ -218,13 +219,23 @@ void FillTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plan
     if (plantId == 0 || tree.selectedChildCount() > 0)
         return;
     BusyPointer busy;
+    const bool iconsShown = TreeAlarmIconsShown();
     if (const auto machines = openAdapted(connection, machineStatement(plantId, routeId))) {
-        for (int r = 0; r < machines->size(); ++r)
-            tree.add(MakeTreeNodeKey(QLatin1Char('I'), idAt(*machines, r, MachineColumns::PlantID)),
-                     MakeTreeNodeKey(QLatin1Char('M'), idAt(*machines, r, MachineColumns::MachineID)),
-                     machines->value(r, MachineColumns::Name).toString(), MachineImage);
+        for (int r = 0; r < machines->size(); ++r) {
+            const QString key =
+                MakeTreeNodeKey(QLatin1Char('M'), idAt(*machines, r, MachineColumns::MachineID));
+            if (tree.add(MakeTreeNodeKey(QLatin1Char('I'),
+                                         idAt(*machines, r, MachineColumns::PlantID)),
+                         key, machines->value(r, MachineColumns::Name).toString(),
+                         NewNodeImage(QLatin1Char('M'),
+                                      machines->value(r, MachineColumns::FlagAlarm),
+                                      MachineImage, iconsShown))
+                == KeyedTreeAdd::Added)
+                tree.setChildrenPending(key, true);
+        }
+        // The plant's machines are all there now, even when it has none.
+        tree.setChildrenPending(MakeTreeNodeKey(QLatin1Char('I'), plantId), false);
     }
-    RefreshTreeAlarmIcons(connection, tree);
 }
 
 void FillTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machineId,
@@ -233,19 +244,29 @@ void FillTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machin
     if (machineId == 0 || tree.selectedChildCount() > 0)
         return;
     BusyPointer busy;
-    if (const auto points = openAdapted(connection, pointStatement(machineId, routeId))) {
-        for (int r = 0; r < points->size(); ++r) {
-            const PointRow point = pointAt(*points, r, routeId != 0);
-            const QChar letter = PointKeyLetter(point.flagKey);
-            tree.add(MakeTreeNodeKey(QLatin1Char('M'), point.machineId),
-                     MakeTreeNodeKey(letter, point.pointId), point.name,
-                     TreeImage(letter, 0).value_or(0));
-            if (const auto directions =
-                    openAdapted(connection, directionStatement(point.pointId, routeId)))
-                addDirections(tree, *directions, FillDirectionColumns);
+    const bool iconsShown = TreeAlarmIconsShown();
+    const QVariantList ids = routeId == 0 ? QVariantList{machineId, machineId}
+                                          : QVariantList{routeId, machineId, routeId, machineId};
+    const auto rows = connection.prepared(pointLevelStatement(routeId, connection)).query(ids);
+    for (int r = 0; rows && r < rows->size(); ++r) {
+        const std::int32_t id = idAt(*rows, r, PointLevelColumns::Id);
+        const std::int32_t parent = idAt(*rows, r, PointLevelColumns::ParentId);
+        const QString name = rows->value(r, PointLevelColumns::Name).toString();
+        const QVariant level = rows->value(r, PointLevelColumns::FlagAlarm);
+        // Directions hang under "S" nodes only: under a point of another kind the add is refused.
+        if (idAt(*rows, r, PointLevelColumns::Kind) == 1) {
+            tree.add(MakeTreeNodeKey(QLatin1Char('S'), parent),
+                     MakeTreeNodeKey(QLatin1Char('D'), id), name,
+                     NewNodeImage(QLatin1Char('D'), level, DirectionImage, iconsShown));
+            continue;
         }
+        const QChar letter = PointKeyLetter(rows->value(r, PointLevelColumns::FlagKey).toString());
+        tree.add(MakeTreeNodeKey(QLatin1Char('M'), parent), MakeTreeNodeKey(letter, id), name,
+                 NewNodeImage(letter, level, TreeImage(letter, 0).value_or(0), iconsShown));
     }
-    RefreshTreeAlarmIcons(connection, tree);
+    // The machine's points are all there now, even when it has none.
+    if (rows)
+        tree.setChildrenPending(MakeTreeNodeKey(QLatin1Char('M'), machineId), false);
 }
 
 void RefillDirectionNodes(Connection &connection, std::int32_t pointId, KeyedTree &tree)

@@ -1,6 +1,9 @@
 // Fills the database trees of every window level by level from the measurement database: the
 // plants when a window loads, the machines of a clicked plant, the points and directions of a
-// clicked machine; either the whole database or what one route or filter holds.
+// clicked machine; either the whole database or what one route or filter holds. Each level is
+// one statement that also brings the stored alarm level of every row, so each new node gets its
+// alarm picture as it is added (while the trees show alarm pictures) and the nodes loaded before
+// are not read again: opening the last machine of a plant costs what opening the first did.
 #pragma once
 
 #include <QString>
@@ -11,6 +14,9 @@ class Connection;
 class KeyedTree;
 
 namespace modDatabase {
+
+// Plant and machine nodes are added with their children pending (they show that they open);
+// the fill of a node clears that once its query has run.
 
 // Empties the tree and adds the root ("R", picture 1, or 2 for a route) with the plants of the
 // database (routeId 0) or of the route; selects the root and shows every plant. The root text is
@@ -28,8 +34,8 @@ void FillTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plan
                       std::int32_t routeId);
 
 // Adds the points of a machine under "M<machineId>" and the directions of each vibration point
-// under its point, with the same rules as FillTreeMachines. In a route only the directions
-// included in it are shown.
+// under its point, with the same rules as FillTreeMachines, read in one statement. In a route
+// only the directions included in it are shown.
 void FillTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machineId,
                     std::int32_t routeId);
 

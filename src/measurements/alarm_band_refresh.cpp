@@ -1,9 +1,11 @@
 #include "measurements/alarm_band_refresh.h"
 
 #include "measurements/alarm_band_state.h"
+#include "measurements/tree_alarm_icons.h"
 #include "platform/command_bar.h"
 #include "platform/connection.h"
 #include "platform/forms_registry.h"
+#include "platform/keyed_tree.h"
 #include "platform/settings.h"
 #include "platform/vb_numbers.h"
 #include "shell/globals.h"
@@ -32,6 +34,8 @@ void showState(CommandBar &bar, const AlarmBandState &state)
         refresh->setEnabled(state.refreshEnabled);
         refresh->setChecked(state.refreshPressed);
         refresh->setTipText(state.refreshTooltip);
+        refresh->setCaption(state.refreshTooltip);
+        refresh->setIconName(state.refreshIcon);
     }
     if (CommandTool *date = bar.tool(QStringLiteral("lblADate"))) {
         date->setEnabled(state.dateEnabled);
@@ -44,8 +48,16 @@ void showState(CommandBar &bar, const AlarmBandState &state)
 void RefreshAlarmTrees()
 {
     for (QObject *window : Forms::all()) {
-        if (auto *tree = dynamic_cast<AlarmIconTreeWindow *>(window))
-            tree->RefreshTreeAlarmIcons();
+        if (auto *own = dynamic_cast<AlarmIconTreeWindow *>(window)) {
+            own->RefreshTreeAlarmIcons();
+            continue;
+        }
+        // Every tree the window holds, whatever view shows it.
+        Connection *connection = globals().MainConnection.get();
+        if (!connection)
+            continue;
+        for (KeyedTree *tree : window->findChildren<KeyedTree *>())
+            modDatabase::RefreshTreeAlarmIcons(*connection, *tree);
     }
 }
 

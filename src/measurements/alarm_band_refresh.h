@@ -4,9 +4,9 @@
 class CommandBar;
 class Connection;
 
-// A window with a database tree whose alarm icons follow the hierarchy's alarm levels. The
-// refresh renews the icons of every loaded window that implements it when the record carries a
-// stamp this copy has not acted on.
+// A window whose database trees need more than their icons renewed when the record carries a
+// stamp this copy has not acted on. Other windows need nothing: the refresh renews every tree
+// (KeyedTree) they hold.
 class AlarmIconTreeWindow {
 public:
     virtual ~AlarmIconTreeWindow() = default;
@@ -22,7 +22,8 @@ namespace modONLINE {
 // does. Nothing is ever shown to the user.
 void RefreshAlarmStatus(CommandBar &bar, Connection *connection);
 
-// Renews the alarm icons of every loaded window with a database tree, in load order.
+// Renews the alarm icons of every tree of every loaded window, in load order, on
+// MainConnection.
 void RefreshAlarmTrees();
 
 } // namespace modONLINE

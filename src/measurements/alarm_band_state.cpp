@@ -13,6 +13,9 @@ QString updateRequired()
     return ModShare::TranslateMessage(QStringLiteral("Alarm status update required"), 363);
 }
 
+const QString UpToDateIcon = QStringLiteral("dialog-ok-apply");
+const QString UpdateRequiredIcon = QStringLiteral("dialog-warning");
+
 } // namespace
 
 AlarmBandState AlarmBandStateFor(const std::optional<AlarmStatusRecord> &record,
@@ -21,6 +24,7 @@ AlarmBandState AlarmBandStateFor(const std::optional<AlarmStatusRecord> &record,
     AlarmBandState state;
     if (!record) {
         state.refreshTooltip = updateRequired();
+        state.refreshIcon = UpdateRequiredIcon;
         return state;
     }
 
@@ -28,6 +32,7 @@ AlarmBandState AlarmBandStateFor(const std::optional<AlarmStatusRecord> &record,
     state.refreshTooltip = state.refreshPressed
         ? ModShare::TranslateMessage(QStringLiteral("No any changes in alarm status"), 361)
         : updateRequired();
+    state.refreshIcon = state.refreshPressed ? UpToDateIcon : UpdateRequiredIcon;
     state.dateEnabled = true;
     if (record->LastUpdate != 0)
         state.dateCaption = VB::formatDate(record->LastUpdate, QStringLiteral("Medium Date"))

@@ -21,6 +21,9 @@ struct AlarmBandState {
     QString dateCaption;      // LastUpdate as medium date, a line break and long time
     // The record shows a stamp this copy has not acted on: refresh the alarm icons of the trees.
     bool refreshTrees = false;
+    // The button shows its state as a picture (a theme icon name) and as its caption, the
+    // tooltip's text, so that it is never a blank square.
+    QString refreshIcon;
 };
 
 // The band for a read of the record (nullopt: no row), given the LastUpdate this copy last

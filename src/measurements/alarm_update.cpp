@@ -1,10 +1,11 @@
 #include "measurements/alarm_update.h"
 
+#include "database/connection/id_batches.h"
 #include "database/schema/busy_pointer.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "measurements/database_progress.h"
-#include "measurements/direction_alarm.h"
+#include "measurements/direction_alarm_batch.h"
 #include "measurements/display_units.h"
 #include "platform/command_bar.h"
 #include "platform/connection.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <optional>
 
 namespace modDatabase {
@@ -28,6 +30,8 @@ PointAlarmJudge &manualEntryJudge()
 
 // A batch of judgements shares one transaction (an SQLite commit costs a disk flush); the
 // event loop runs between batches only, so that no other command's statements fall into it.
+// Directions are judged a set-based batch at a time; the judgements of the other points, one
+// statement or more each, in batches bounded by count and time.
 constexpr int BatchItems = 50;
 constexpr qint64 BatchMilliseconds = 100;
 
@@ -94,7 +98,7 @@ bool UpdateAllAlarmStatus(Connection &connection)
         return false;
     globals().AbortFlag = false;
 
-    const auto directions = idList(connection, QStringLiteral(" SELECT DirectionID FROM Direction "));
+    auto directions = idList(connection, QStringLiteral(" SELECT DirectionID FROM Direction "));
     const auto points =
         idList(connection, QStringLiteral(" SELECT PointID FROM Point WHERE FlagKey<>'0'"));
     if (!directions || !points)
@@ -102,46 +106,62 @@ bool UpdateAllAlarmStatus(Connection &connection)
 
     const PointAlarmJudge pointJudge = manualEntryJudge();
     const bool metric = MetricDisplayUnits();
-    struct Item {
-        qint32 id;
-        bool isDirection;
-    };
-    QList<Item> items;
-    for (qint32 id : *directions)
-        items << Item{id, true};
-    if (pointJudge)
-        for (qint32 id : *points)
-            items << Item{id, false};
+    const qsizetype total = directions->size() + (pointJudge ? points->size() : 0);
+    qsizetype done = 0;
+    const auto aborted = [] { return globals().AbortFlag; };
+    // Each item is drawn before it is judged, so the bar moves once over both lists.
+    const auto draw = [&] { DrawDatabaseProgress(float(done) / float(total), progressText); };
 
-    const int total = int(items.size());
-    int done = 0;
-    while (done < total && !globals().AbortFlag) {
-        // Inside a caller's transaction the batches join it, and the caller commits the whole.
-        Transaction batch(connection);
-        if (!batch.isOpen())
-            return false;
-        QElapsedTimer batchTime;
-        batchTime.start();
-        int inBatch = 0;
-        while (done < total && inBatch < BatchItems && batchTime.elapsed() < BatchMilliseconds
-               && !globals().AbortFlag) {
-            DrawDatabaseProgress(float(done) / float(total), progressText);
-            const Item &item = items[done];
-            const std::optional<int> judged =
-                item.isDirection ? JudgeDirectionAlarm(connection, item.id, true, metric)
-                                 : pointJudge(connection, item.id, true);
-            if (!judged) {
-                batch.rollback();
+    // The directions in the order of their ids, so that each batch is one range of ids. A
+    // failed read or write stops the update; its batch is rolled back.
+    std::sort(directions->begin(), directions->end());
+    for (const QList<qint32> &batch : IdBatches(*directions)) {
+        if (aborted())
+            break;
+        const bool written = inTransaction(connection, [&] {
+            DirectionAlarmBatch judged;
+            if (!judged.read(connection, batch.first(), batch.last()))
                 return false;
+            QList<QPair<qint32, int>> levels;
+            for (qint32 id : batch) {
+                if (aborted())
+                    break;
+                draw();
+                levels << qMakePair(id, judged.judge(id, metric));
+                ++done;
             }
-            ++done;
-            ++inBatch;
-        }
-        if (!batch.commit())
+            return RaiseDirectionLevels(connection, levels);
+        });
+        if (!written)
             return false;
         QCoreApplication::processEvents();
     }
-    return done == total && !globals().AbortFlag;
+
+    for (qsizetype next = 0; pointJudge && next < points->size() && !aborted();) {
+        const bool written = inTransaction(connection, [&] {
+            QElapsedTimer batchTime;
+            batchTime.start();
+            for (int inBatch = 0; next < points->size() && inBatch < BatchItems
+                                  && batchTime.elapsed() < BatchMilliseconds && !aborted();
+                 ++inBatch) {
+                draw();
+                // A point whose judgement failed leaves its level unknown: the batch goes.
+                if (!pointJudge(connection, (*points)[next], true))
+                    return false;
+                ++next;
+                ++done;
+            }
+            return true;
+        });
+        if (!written)
+            return false;
+        QCoreApplication::processEvents();
+    }
+
+    // The parents of what was judged, also when Escape stopped the update halfway.
+    if (!inTransaction(connection, [&] { return RollUpAlarmLevels(connection); }))
+        return false;
+    return done == total && !aborted();
 }
 
 } // namespace modDatabase

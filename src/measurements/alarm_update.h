@@ -21,10 +21,13 @@ using PointAlarmJudge =
 void SetManualEntryAlarmJudge(PointAlarmJudge judge);
 
 // Clears FlagAlarm of every plant, machine, point and direction, then judges every direction
-// and every point that is not a vibration point, each raising its parents, with the progress on
-// the status bar. True when both lists were worked through without failure and without an
-// abort (Escape sets AbortFlag). The database work runs in short transactions, committed before
-// each yield to the event loop.
+// and every point that is not a vibration point, with the progress on the status bar, and
+// raises every point, machine and plant to the highest level below it. The directions are
+// judged a batch at a time: their settings and newest rows read in three statements, their
+// levels written in one; the points by the manual-entry judgement, each raising its parents.
+// True when both lists were worked through without failure and without an abort (Escape sets
+// AbortFlag). The database work runs in short transactions, committed before each yield to the
+// event loop; a failed read or write rolls its batch back and ends the update with false.
 bool UpdateAllAlarmStatus(Connection &connection);
 
 } // namespace modDatabase

@@ -6,23 +6,15 @@
 #include "measurements/display_units.h"
 #include "measurements/row_limit.h"
 #include "platform/connection.h"
-#include "platform/vb_numbers.h"
 #include "shell/units.h"
-
-#include <optional>
+#include "measurements/single_column.h"
 
 namespace modDatabase {
 
 namespace {
 
-float single(const ResultSet &rows, const char *column)
-{
-    const QVariant value = rows.value(0, QString::fromLatin1(column));
-    return value.isNull() ? 0.0f : static_cast<float>(value.toDouble());
-}
-
 // The newest complete row of a measurement table below mV; an empty set when there is none,
-// nullopt when the read fails.
+// nullopt when the read fails. Of rows of the same date the one stored last counts.
 std::optional<ResultSet> newestRow(Connection &connection, const QString &table, qint32 directionId)
 {
     const QString t = table + QLatin1Char('.');
@@ -33,9 +25,9 @@ std::optional<ResultSet> newestRow(Connection &connection, const QString &table,
                         + QStringLiteral("TotalPeakV, ") + t + QStringLiteral("TotalPeakA  ")
                         + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + t
                         + QStringLiteral("FlagByte=0 AND ") + t + QStringLiteral("UnitCode <= 8 AND ")
-                        + t + QStringLiteral("DirectionID = ") + VB::sqlNumber(directionId)
-                        + QStringLiteral(" ORDER BY ") + t + QStringLiteral("MeasDate DESC");
-    return connection.query(LimitRows(sql, 1, connection));
+                        + t + QStringLiteral("DirectionID = ?") + QStringLiteral(" ORDER BY ") + t
+                        + QStringLiteral("MeasDate DESC, ") + t + QStringLiteral("DataID DESC");
+    return connection.prepared(LimitRows(sql, 1, connection)).query({directionId});
 }
 
 // Raises FlagAlarm of the direction and of every level above it to `level` where it is lower.
@@ -43,16 +35,19 @@ std::optional<ResultSet> newestRow(Connection &connection, const QString &table,
 // when a statement failed; a direction that is gone has nothing to raise.
 bool raiseLevels(Connection &connection, qint32 directionId, int level)
 {
-    const std::optional<ResultSet> row = connection.query(AdaptSqlToDialect(
-        QStringLiteral(" SELECT Plant.FlagAlarm AS Planta, Machine.FlagAlarm AS machinea, "
-                       "Point.FlagAlarm AS pointa, Direction.FlagAlarm AS Directiona, "
-                       "Plant.PlantID, Machine.MachineID, Point.PointID, Direction.DirectionID "
-                       " FROM (Plant INNER JOIN (Machine INNER JOIN Point ON Machine.MachineID "
-                       "= Point.MachineID) ON Plant.PlantID = Machine.PlantID) INNER JOIN "
-                       "Direction ON Point.PointID = Direction.PointID WHERE "
-                       "Direction.DirectionId=")
-            + VB::sqlNumber(directionId),
-        connection));
+    const std::optional<ResultSet> row =
+        connection
+            .prepared(AdaptSqlToDialect(
+                QStringLiteral(
+                    " SELECT Plant.FlagAlarm AS Planta, Machine.FlagAlarm AS machinea, "
+                    "Point.FlagAlarm AS pointa, Direction.FlagAlarm AS Directiona, "
+                    "Plant.PlantID, Machine.MachineID, Point.PointID, Direction.DirectionID "
+                    " FROM (Plant INNER JOIN (Machine INNER JOIN Point ON Machine.MachineID "
+                    "= Point.MachineID) ON Plant.PlantID = Machine.PlantID) INNER JOIN "
+                    "Direction ON Point.PointID = Direction.PointID WHERE "
+                    "Direction.DirectionId=?"),
+                connection))
+            .query({directionId});
     if (!row)
         return false;
     if (row->isEmpty())
@@ -67,16 +62,15 @@ bool raiseLevels(Connection &connection, qint32 directionId, int level)
                                    {"Point", "Pointa", "PointID"},
                                    {"Machine", "Machinea", "MachineID"},
                                    {"Plant", "Planta", "PlantID"}};
-    const QString newLevel = VB::sqlNumber(level);
     for (const Level &l : levels) {
         if (row->value(0, QString::fromLatin1(l.stored)).toInt() >= level)
             continue;
         const QString key = QString::fromLatin1(l.key);
-        if (!connection.exec(QStringLiteral("UPDATE ") + QString::fromLatin1(l.table)
-                             + QStringLiteral(" SET FlagAlarm =") + newLevel
-                             + QStringLiteral(" WHERE ") + key + QLatin1Char('=')
-                             + VB::sqlNumber(row->value(0, key).toInt())
-                             + QStringLiteral(" AND FlagAlarm < ") + newLevel))
+        if (!connection
+            .prepared(QStringLiteral("UPDATE ") + QString::fromLatin1(l.table)
+                      + QStringLiteral(" SET FlagAlarm = ? WHERE ") + key
+                      + QStringLiteral(" = ? AND FlagAlarm < ?"))
+            .exec({level, row->value(0, key).toInt(), level}))
             return false;
     }
     return true;
@@ -84,14 +78,10 @@ bool raiseLevels(Connection &connection, qint32 directionId, int level)
 
 } // namespace
 
-std::optional<int> JudgeDirectionAlarm(Connection &connection, qint32 directionId, bool raise,
-                                       bool metricUnits)
+int JudgeDirectionAlarm(const DirectionSettings &settings, bool metricUnits,
+                        const std::optional<NewestMeasurement> &data,
+                        std::optional<float> envelope)
 {
-    DirectionSettings settings;
-    QString error;
-    if (!ReadDirectionSettings(connection, directionId, settings, &error) && !error.isEmpty())
-        return std::nullopt;
-
     const float overallWarning = EffectiveOverallLimit(settings.OverallW, metricUnits);
     const float overallDanger = EffectiveOverallLimit(settings.OverallD, metricUnits);
     const float bcWarning = EffectiveLimit(settings.OverallWg);
@@ -102,27 +92,20 @@ std::optional<int> JudgeDirectionAlarm(Connection &connection, qint32 directionI
         && bcDanger == NoLimit && envelopeWarning == NoLimit && envelopeDanger == NoLimit)
         return AlarmNoLimit;
 
-    const std::optional<ResultSet> data = newestRow(connection, QStringLiteral("Data"), directionId);
-    const std::optional<ResultSet> envelope =
-        data ? newestRow(connection, QStringLiteral("EnvelopeData"), directionId) : std::nullopt;
-    if (!data || !envelope)
-        return std::nullopt;
-
     float overall = 0;
     float bearing = 0;
-    if (!data->isEmpty()) {
+    if (data) {
         quint8 detector = settings.AlarmAverage;
         int unitCode = 0;
         QString unitName;
         QString detectorName;
-        ModShare::SelectOverallValue(metricUnits, settings.AlarmUnit, detector,
-                                     single(*data, "TotalRMSD"), single(*data, "TotalRMSV"),
-                                     single(*data, "TotalRMSA"), single(*data, "TotalPeakD"),
-                                     single(*data, "TotalPeakV"), single(*data, "TotalPeakA"),
-                                     overall, unitCode, unitName, detectorName, 0, QString());
-        bearing = single(*data, "BC");
+        ModShare::SelectOverallValue(metricUnits, settings.AlarmUnit, detector, data->TotalRMSD,
+                                     data->TotalRMSV, data->TotalRMSA, data->TotalPeakD,
+                                     data->TotalPeakV, data->TotalPeakA, overall, unitCode,
+                                     unitName, detectorName, 0, QString());
+        bearing = data->BC;
     }
-    const float envelopeValue = envelope->isEmpty() ? 0.0f : single(*envelope, "TotalRMSA");
+    const float envelopeValue = envelope.value_or(0.0f);
 
     // A danger ends the judgement; a warning lets the next value look for a danger.
     int level = AlarmOk;
@@ -134,12 +117,42 @@ std::optional<int> JudgeDirectionAlarm(Connection &connection, qint32 directionI
     for (const auto &t : tests) {
         if (t.value >= t.warning)
             level = AlarmWarning;
-        if (t.value >= t.danger) {
-            level = AlarmDanger;
-            break;
-        }
+        if (t.value >= t.danger)
+            return AlarmDanger;
     }
+    return level;
+}
 
+std::optional<int> JudgeDirectionAlarm(Connection &connection, qint32 directionId, bool raise,
+                                       bool metricUnits)
+{
+    DirectionSettings settings;
+    QString error;
+    if (!ReadDirectionSettings(connection, directionId, settings, &error) && !error.isEmpty())
+        return std::nullopt;
+    // Without any limit nothing is read: the level is 0 whatever was measured.
+    if (JudgeDirectionAlarm(settings, metricUnits, std::nullopt, std::nullopt) == AlarmNoLimit)
+        return AlarmNoLimit;
+
+    const std::optional<ResultSet> data = newestRow(connection, QStringLiteral("Data"), directionId);
+    const std::optional<ResultSet> envelope =
+        data ? newestRow(connection, QStringLiteral("EnvelopeData"), directionId) : std::nullopt;
+    if (!data || !envelope)
+        return std::nullopt;
+
+    const auto at = [](const ResultSet &rows, const char *column) {
+        return singleValue(rows, 0, column);
+    };
+    std::optional<NewestMeasurement> newest;
+    if (!data->isEmpty())
+        newest = NewestMeasurement{at(*data, "TotalRMSD"),  at(*data, "TotalRMSV"),
+                                   at(*data, "TotalRMSA"),  at(*data, "TotalPeakD"),
+                                   at(*data, "TotalPeakV"), at(*data, "TotalPeakA"),
+                                   at(*data, "BC")};
+    const std::optional<float> envelopeValue =
+        envelope->isEmpty() ? std::nullopt : std::optional<float>(at(*envelope, "TotalRMSA"));
+
+    const int level = JudgeDirectionAlarm(settings, metricUnits, newest, envelopeValue);
     if (raise && !raiseLevels(connection, directionId, level))
         return std::nullopt;
     return level;

@@ -1,7 +1,9 @@
 #include "measurements/direction_settings.h"
+#include "measurements/direction_settings_reader.h"
 
 #include "platform/connection.h"
 #include "platform/vb_numbers.h"
+#include "measurements/single_column.h"
 
 #include <algorithm>
 #include <optional>
@@ -27,15 +29,23 @@ std::optional<Field> wholeNumber(const QVariant &value, double low, double high)
     return static_cast<Field>(rounded);
 }
 
-float single(const QVariant &value)
-{
-    return value.isNull() ? 0.0f : static_cast<float>(value.toDouble());
-}
-
 bool flag(const QVariant &value)
 {
     return !value.isNull() && value.toDouble() != 0;
 }
+
+// The columns the settings are read from, in the order of DirectionSettingsReader's table.
+enum SettingsColumn {
+    AlarmUnit, AlarmAverage, OverallW, OverallD, OverallWg, OverallDg, RCollectBC,
+    RCollectEnvFRange, NarrowAL3, RCollectTime, RSampleNos, RTransdID, RFmax, RResolution,
+    NarrowAL1, NarrowAL2, NarrowAL4, NarrowAL5, NarrowAL6, ColumnCount
+};
+
+const char *const ColumnNames[ColumnCount] = {
+    "AlarmUnit", "AlarmAverage", "OverallW", "OverallD", "OverallWg", "OverallDg", "RCollectBC",
+    "RCollectEnv_FRange", "NarrowAL3", "RCollectTime", "RSampleNos", "RTransdID", "RFmax",
+    "RResolution", "NarrowAL1", "NarrowAL2", "NarrowAL4", "NarrowAL5", "NarrowAL6",
+};
 
 QString selectRow(qint32 directionId)
 {
@@ -44,6 +54,64 @@ QString selectRow(qint32 directionId)
 }
 
 } // namespace
+
+QString DirectionAlarmSettingsColumns()
+{
+    QStringList names;
+    for (const SettingsColumn c : {AlarmUnit, AlarmAverage, OverallW, OverallD, OverallWg,
+                                   OverallDg, NarrowAL1, NarrowAL2, RCollectEnvFRange, NarrowAL3,
+                                   RSampleNos, RTransdID})
+        names << QString::fromLatin1(ColumnNames[c]);
+    return names.join(QStringLiteral(", "));
+}
+
+DirectionSettingsReader::DirectionSettingsReader(const ResultSet &rows) : m_rows(rows)
+{
+    for (const char *name : ColumnNames)
+        m_columns << rows.columnIndex(QString::fromLatin1(name));
+}
+
+bool DirectionSettingsReader::read(int row, DirectionSettings &settings) const
+{
+    const auto column = [&](SettingsColumn c) { return m_rows.value(row, m_columns[c]); };
+    const auto byteOf = [&](SettingsColumn c) { return wholeNumber<quint8>(column(c), 0, 255); };
+    const auto shortOf = [&](SettingsColumn c) {
+        return wholeNumber<qint16>(column(c), -32768, 32767);
+    };
+
+    const auto alarmUnit = byteOf(AlarmUnit);
+    const auto alarmAverage = byteOf(AlarmAverage);
+    const auto transducer = byteOf(RTransdID);
+    const auto envelopeRange = shortOf(RCollectEnvFRange);
+    const auto envelopeOn = shortOf(NarrowAL3);
+    const auto samples = shortOf(RSampleNos);
+    if (!alarmUnit || !alarmAverage || !transducer || !envelopeRange || !envelopeOn || !samples)
+        return false;
+
+    DirectionSettings read = settings;
+    read.AlarmUnit = *alarmUnit;
+    read.AlarmAverage = *alarmAverage;
+    read.OverallW = singleValue(column(OverallW));
+    read.OverallD = singleValue(column(OverallD));
+    read.OverallWg = singleValue(column(OverallWg));
+    read.OverallDg = singleValue(column(OverallDg));
+    read.RCollectBC = flag(column(RCollectBC));
+    read.RCollectEnv_FRange = *envelopeRange;
+    read.NarrowAL3 = *envelopeOn;
+    read.RCollectTime = flag(column(RCollectTime));
+    // A route measurement takes at least one sample; 0 stands for the usual eight.
+    read.RSampleNos = *samples == 0 ? qint16(8) : std::max<qint16>(*samples, 1);
+    read.RTransdID = *transducer;
+    read.RFmax = singleValue(column(RFmax));
+    read.RResolution = singleValue(column(RResolution));
+    read.NarrowAL1 = singleValue(column(NarrowAL1));
+    read.NarrowAL2 = singleValue(column(NarrowAL2));
+    read.NarrowAL4 = singleValue(column(NarrowAL4));
+    read.NarrowAL5 = singleValue(column(NarrowAL5));
+    read.NarrowAL6 = singleValue(column(NarrowAL6));
+    settings = read;
+    return true;
+}
 
 bool ReadDirectionSettings(Connection &connection, qint32 directionId,
                            DirectionSettings &settings, QString *error)
@@ -56,51 +124,11 @@ bool ReadDirectionSettings(Connection &connection, qint32 directionId,
     }
     if (rows->isEmpty())
         return false;
-
-    const auto column = [&](const char *name) {
-        return rows->value(0, QString::fromLatin1(name));
-    };
-    const auto byteOf = [&](const char *name) {
-        return wholeNumber<quint8>(column(name), 0, 255);
-    };
-    const auto shortOf = [&](const char *name) {
-        return wholeNumber<qint16>(column(name), -32768, 32767);
-    };
-
-    const auto alarmUnit = byteOf("AlarmUnit");
-    const auto alarmAverage = byteOf("AlarmAverage");
-    const auto transducer = byteOf("RTransdID");
-    const auto envelopeRange = shortOf("RCollectEnv_FRange");
-    const auto envelopeOn = shortOf("NarrowAL3");
-    const auto samples = shortOf("RSampleNos");
-    if (!alarmUnit || !alarmAverage || !transducer || !envelopeRange || !envelopeOn || !samples) {
+    if (!DirectionSettingsReader(*rows).read(0, settings)) {
         setError(error, QStringLiteral("A setting of direction %1 is out of its range.")
                             .arg(directionId));
         return false;
     }
-
-    DirectionSettings read = settings;
-    read.AlarmUnit = *alarmUnit;
-    read.AlarmAverage = *alarmAverage;
-    read.OverallW = single(column("OverallW"));
-    read.OverallD = single(column("OverallD"));
-    read.OverallWg = single(column("OverallWg"));
-    read.OverallDg = single(column("OverallDg"));
-    read.RCollectBC = flag(column("RCollectBC"));
-    read.RCollectEnv_FRange = *envelopeRange;
-    read.NarrowAL3 = *envelopeOn;
-    read.RCollectTime = flag(column("RCollectTime"));
-    // A route measurement takes at least one sample; 0 stands for the usual eight.
-    read.RSampleNos = *samples == 0 ? qint16(8) : std::max<qint16>(*samples, 1);
-    read.RTransdID = *transducer;
-    read.RFmax = single(column("RFmax"));
-    read.RResolution = single(column("RResolution"));
-    read.NarrowAL1 = single(column("NarrowAL1"));
-    read.NarrowAL2 = single(column("NarrowAL2"));
-    read.NarrowAL4 = single(column("NarrowAL4"));
-    read.NarrowAL5 = single(column("NarrowAL5"));
-    read.NarrowAL6 = single(column("NarrowAL6"));
-    settings = read;
     return true;
 }
 

@@ -195,7 +195,7 @@ public:
         list.Refresh();
         if (list.rowCount() > 0) {
             list.clearSelection();
-            list.select(list.rows().first().key);
+            list.select(list.rowAt(0).key());
         }
     }
 

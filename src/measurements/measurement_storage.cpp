@@ -110,6 +110,14 @@ QString DateWindowCondition(const QString &column, double date)
            + QStringLiteral(" <=") + VB::sqlNumber(date + DateWindow) + QStringLiteral(" ");
 }
 
+QString DateWindowBetween(const QString &column, const QString &other)
+{
+    const QString window = VB::sqlNumber(DateWindow);
+    return QStringLiteral(" ") + column + QStringLiteral(" >= ") + other + QStringLiteral(" - ")
+           + window + QStringLiteral(" AND ") + column + QStringLiteral(" <= ") + other
+           + QStringLiteral(" + ") + window + QStringLiteral(" ");
+}
+
 bool SaveSpectrumRecord(Connection &connection, qint32 directionId, MeasurementRecord &record)
 {
     if (record.FlagByte != 0 && record.FlagByte != 1)

@@ -41,6 +41,10 @@ namespace modDatabase {
 // user's locale, ready to follow " AND ".
 QString DateWindowCondition(const QString &column, double date);
 
+// The same window between two date columns, for statements that pair the rows of two tables:
+// " column >= other - 1e-10 AND column <= other + 1e-10 ".
+QString DateWindowBetween(const QString &column, const QString &other);
+
 // Stores the record as a row of the direction in Data, overwriting the row of the same kind
 // and date (within the date window) when there is one; a measurement whose displacement,
 // velocity or acceleration total is 0 is not stored. For every record of kind 0 or 1 the note

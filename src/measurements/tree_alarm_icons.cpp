@@ -1,16 +1,78 @@
 #include "measurements/tree_alarm_icons.h"
 
+#include "database/connection/id_batches.h"
 #include "database/schema/busy_pointer.h"
 #include "hierarchy/tree_node_key.h"
 #include "platform/connection.h"
 #include "platform/keyed_tree.h"
 #include "platform/settings.h"
 
+#include <QHash>
+#include <QVariant>
+
 namespace modDatabase {
 
 namespace {
 
-bool alarmIconsEnabled()
+// A level as stored; nullopt for Null or a value that is not a number.
+std::optional<int> storedLevel(const QVariant &stored)
+{
+    if (stored.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const int level = stored.toInt(&ok);
+    return ok ? std::optional<int>(level) : std::nullopt;
+}
+
+// The table and key of the rows behind the nodes of a kind.
+struct Kind {
+    const char *table;
+    const char *key;
+    QList<qint32> ids;
+    QHash<qint32, QVariant> levels;
+};
+
+Kind *kindOf(QChar letter, Kind kinds[4])
+{
+    switch (letter.unicode()) {
+    case 'I':
+        return &kinds[0];
+    case 'M':
+        return &kinds[1];
+    case 'S':
+    case 'H':
+    case 'T':
+    case 'Z':
+        return &kinds[2];
+    case 'D':
+        return &kinds[3];
+    default:
+        return nullptr;
+    }
+}
+
+// The levels of the rows of a kind: of the listed rows when they fit one list, else of the
+// whole table. A failed read leaves them unknown.
+void readLevels(Connection &connection, Kind &kind)
+{
+    if (kind.ids.isEmpty())
+        return;
+    const QString select = QStringLiteral(" SELECT ") + QString::fromLatin1(kind.key)
+                           + QStringLiteral(", FlagAlarm FROM ") + QString::fromLatin1(kind.table);
+    const std::optional<ResultSet> rows =
+        kind.ids.size() <= IdBatchSize
+            ? connection
+                  .prepared(select + QStringLiteral(" WHERE ") + QString::fromLatin1(kind.key)
+                            + QStringLiteral(" IN (") + BatchList() + QLatin1Char(')'))
+                  .query(BoundBatch(kind.ids))
+            : connection.query(select);
+    for (int r = 0; rows && r < rows->size(); ++r)
+        kind.levels.insert(rows->value(r, 0).toInt(), rows->value(r, 1));
+}
+
+} // namespace
+
+bool TreeAlarmIconsShown()
 {
     bool ok = false;
     const int enable = Settings::GetSetting(QStringLiteral("Tavrel"),
@@ -21,52 +83,42 @@ bool alarmIconsEnabled()
     return ok && enable == 1;
 }
 
-// The statement that reads the level of a node's row; empty for a letter without a row.
-QString levelStatement(const TreeNodeKey &key)
+int NewNodeImage(QChar letter, const QVariant &stored, int plain, bool alarmIconsShown)
 {
-    const QString id = QString::number(key.id);
-    switch (key.letter.unicode()) {
-    case 'I':
-        return QStringLiteral(" SELECT FlagAlarm FROM Plant WHERE PlantID=") + id;
-    case 'M':
-        return QStringLiteral(" SELECT FlagAlarm FROM Machine WHERE MachineID=") + id;
-    case 'S':
-    case 'H':
-    case 'T':
-    case 'Z':
-        return QStringLiteral(" SELECT FlagAlarm FROM Point WHERE PointID=") + id;
-    case 'D':
-        return QStringLiteral(" SELECT FlagAlarm FROM Direction WHERE DirectionID=") + id;
-    default:
-        return {};
-    }
+    if (!alarmIconsShown)
+        return plain;
+    const std::optional<int> level = storedLevel(stored);
+    return level ? TreeImage(letter, *level).value_or(plain) : plain;
 }
-
-} // namespace
 
 void RefreshTreeAlarmIcons(Connection &connection, KeyedTree &tree)
 {
-    if (!alarmIconsEnabled())
+    if (!TreeAlarmIconsShown())
         return;
     BusyPointer busy;
+    Kind kinds[4] = {{"Plant", "PlantID", {}, {}},
+                     {"Machine", "MachineID", {}, {}},
+                     {"Point", "PointID", {}, {}},
+                     {"Direction", "DirectionID", {}, {}}};
     const QStringList keys = tree.keys();
+    for (const QString &nodeKey : keys)
+        if (const std::optional<TreeNodeKey> key = ParseTreeNodeKey(nodeKey))
+            if (Kind *kind = kindOf(key->letter, kinds))
+                kind->ids << key->id;
+    for (Kind &kind : kinds)
+        readLevels(connection, kind);
+
     for (const QString &nodeKey : keys) {
         const std::optional<TreeNodeKey> key = ParseTreeNodeKey(nodeKey);
-        if (!key)
+        const Kind *kind = key ? kindOf(key->letter, kinds) : nullptr;
+        if (!kind)
             continue;
-        const QString sql = levelStatement(*key);
-        if (sql.isEmpty())
+        const auto stored = kind->levels.constFind(key->id);
+        if (stored == kind->levels.constEnd())
             continue;
-        const auto rows = connection.query(sql);
-        if (!rows || rows->isEmpty())
-            continue;
-        const QVariant stored = rows->value(0, 0);
-        bool ok = false;
-        const int level = stored.isNull() ? -1 : stored.toInt(&ok);
-        if (!ok)
-            continue;
-        if (const std::optional<int> image = TreeImage(key->letter, level))
-            tree.setImage(nodeKey, *image);
+        if (const std::optional<int> level = storedLevel(*stored))
+            if (const std::optional<int> image = TreeImage(key->letter, *level))
+                tree.setImage(nodeKey, *image);
     }
 }
 

@@ -7,18 +7,13 @@
 #include "platform/connection.h"
 #include "platform/vb_numbers.h"
 #include "shell/units.h"
+#include "measurements/single_column.h"
 
 #include <optional>
 
 namespace modDatabase {
 
 namespace {
-
-float single(const ResultSet &rows, int row, const char *column)
-{
-    const QVariant value = rows.value(row, QString::fromLatin1(column));
-    return value.isNull() ? 0.0f : static_cast<float>(value.toDouble());
-}
 
 // The fields that the overall, bearing-condition and envelope points of a row share.
 TrendRecord pointOf(const ResultSet &rows, int row)
@@ -174,18 +169,18 @@ private:
         quint8 detector = trend.AlarmAverage;
         int unitCode = 0;
         ModShare::SelectOverallValue(metricUnits, trend.AlarmUnit, detector,
-                                     single(rows, row, "TotalRMSD"),
-                                     single(rows, row, "TotalRMSV"),
-                                     single(rows, row, "TotalRMSA"),
-                                     single(rows, row, "TotalPeakD"),
-                                     single(rows, row, "TotalPeakV"),
-                                     single(rows, row, "TotalPeakA"), overallValue, unitCode,
+                                     singleValue(rows, row, "TotalRMSD"),
+                                     singleValue(rows, row, "TotalRMSV"),
+                                     singleValue(rows, row, "TotalRMSA"),
+                                     singleValue(rows, row, "TotalPeakD"),
+                                     singleValue(rows, row, "TotalPeakV"),
+                                     singleValue(rows, row, "TotalPeakA"), overallValue, unitCode,
                                      trend.UnitName, trend.DetectorName, 0, QString());
 
         TrendRecord overall = pointOf(rows, row);
         TrendRecord bearing = overall;
         overall.Value = overallValue;
-        bearing.Value = single(rows, row, "BC");
+        bearing.Value = singleValue(rows, row, "BC");
         mark(overall, overallWarning, overallDanger);
         mark(bearing, bcWarning, bcDanger);
         raise(trend.OverallMax, overall.Value);
@@ -197,7 +192,7 @@ private:
     void fillEnvelope(const ResultSet &rows, int row, int position)
     {
         TrendRecord point = pointOf(rows, row);
-        point.Value = single(rows, row, "TotalRMSA");
+        point.Value = singleValue(rows, row, "TotalRMSA");
         mark(point, trend.EnvelopeWarning, trend.EnvelopeDanger);
         raise(trend.EnvelopeMax, point.Value);
         trend.EnvelopeTrend[position] = point;

@@ -24,6 +24,7 @@ template <typename T> void CommandTool::set(T &member, const T &value)
 
 void CommandTool::setCaption(const QString &caption) { set(text, caption); }
 void CommandTool::setTipText(const QString &tipText) { set(tip, tipText); }
+void CommandTool::setIconName(const QString &iconName) { set(icon, iconName); }
 void CommandTool::setEnabled(bool enabled) { set(isEnabled, enabled); }
 void CommandTool::setVisible(bool visible) { set(isVisible, visible); }
 void CommandTool::setChecked(bool checked) { set(isChecked, checked); }

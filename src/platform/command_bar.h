@@ -30,6 +30,10 @@ public:
     void setCaption(const QString &caption);
     const QString &tipText() const { return tip; }
     void setTipText(const QString &tipText);
+    // The name of the tool's picture in the freedesktop icon theme ("document-open"); empty
+    // for none.
+    const QString &iconName() const { return icon; }
+    void setIconName(const QString &iconName);
     bool enabled() const { return isEnabled; }
     void setEnabled(bool enabled);
     bool visible() const { return isVisible; }
@@ -56,6 +60,7 @@ private:
     QString popupBand;
     QString text;
     QString tip;
+    QString icon;
     bool isEnabled = true;
     bool isVisible = true;
     bool isChecked = false;

@@ -28,9 +28,23 @@ public:
     QVariant value(int row, int column) const;
 };
 
+// A statement compiled once and run many times with new values bound to its "?" placeholders,
+// in order. Obtained from Connection::prepared, which owns it.
+class PreparedStatement {
+public:
+    virtual ~PreparedStatement() = default;
+    virtual bool exec(const QVariantList &params = {}) = 0;
+    // Runs the query and reads every row; nullopt on failure (the connection's lastError() says
+    // why).
+    virtual std::optional<ResultSet> query(const QVariantList &params = {}) = 0;
+};
+
 class Connection {
 public:
-    virtual ~Connection() = default;
+    Connection();
+    virtual ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
 
     virtual ServerKind kind() const = 0;
     // The connection text the connection was opened with. Never log or show it: it can hold
@@ -48,6 +62,16 @@ public:
     virtual std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) = 0;
     // The first column of the first row, or an invalid QVariant when there is none or on failure.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    // The statement of this text, compiled at its first use and kept by the connection until it
+    // closes, so that a loop binds its values to one compiled statement instead of sending a
+    // new text each time. For texts the program makes, with every value bound, never written
+    // in: each text is kept. A text that does not compile fails each run, and lastError() says
+    // why. This form runs each time through exec and query; engines keep compiled statements.
+    // A kept query names its columns: SQLite compiles a kept statement again when another
+    // connection changed the schema, and a "*" would then bring rows wider than the driver
+    // sized them for.
+    virtual PreparedStatement &prepared(const QString &sql);
 
     // The id SQLite gave the row of the last statement that inserted one, read without asking
     // the engine again; invalid after any other statement and on the database servers, whose
@@ -96,6 +120,9 @@ private:
     int m_transactionDepth = 0;
     // A part that joined the open transaction failed: the owner must roll the whole back.
     bool m_transactionFailed = false;
+
+    struct KeptStatements;
+    std::unique_ptr<KeptStatements> m_kept;
 };
 
 // One transaction of a connection, with one owner. The first Transaction of a connection begins

@@ -1,5 +1,29 @@
 #include "platform/keyed_tree.h"
 
+#include <QScopedValueRollback>
+#include <algorithm>
+
+QString KeyedTreeNode::key() const { return m_index.data(KeyedRole::Key).toString(); }
+QString KeyedTreeNode::text() const { return m_index.data(Qt::DisplayRole).toString(); }
+int KeyedTreeNode::image() const { return m_index.data(KeyedRole::Image).toInt(); }
+QVariant KeyedTreeNode::tag() const { return m_index.data(KeyedRole::Tag); }
+bool KeyedTreeNode::expanded() const { return m_index.data(KeyedRole::Expanded).toBool(); }
+
+bool KeyedTreeNode::childrenPending() const
+{
+    return m_index.data(KeyedRole::ChildrenPending).toBool();
+}
+
+int KeyedTreeNode::childCount() const
+{
+    return isValid() ? m_index.model()->rowCount(m_index) : 0;
+}
+
+KeyedTreeNode KeyedTreeNode::parent() const
+{
+    return KeyedTreeNode(m_index.parent());
+}
+
 QString describe(KeyedTreeAdd result)
 {
     switch (result) {
@@ -15,13 +39,38 @@ QString describe(KeyedTreeAdd result)
     return {};
 }
 
-KeyedTree::KeyedTree(QObject *parent) : QObject(parent) {}
+KeyedTree::KeyedTree(QObject *parent)
+    : QObject(parent), m_model(new KeyedItemModel(this)),
+      m_selection(new QItemSelectionModel(m_model, this))
+{
+    m_model->setColumnCount(1);
+    connect(m_selection, &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { followCurrent(current); });
+}
+
+KeyedTree::~KeyedTree()
+{
+    // The views go with their own owners; nothing may follow the selection while the model
+    // empties itself.
+    m_selection->disconnect(this);
+}
+
+QString KeyedTree::keyOf(const QModelIndex &index)
+{
+    return index.siblingAtColumn(0).data(KeyedRole::Key).toString();
+}
+
+QModelIndex KeyedTree::indexOf(const QString &key) const
+{
+    const QStandardItem *item = itemOf(key);
+    return item ? item->index() : QModelIndex();
+}
 
 void KeyedTree::setImageList(const QString &name)
 {
-    if (m_imageList == name)
+    if (m_model->imageList() == name)
         return;
-    m_imageList = name;
+    m_model->setImageList(name);
     emit imageListChanged(name);
 }
 
@@ -30,75 +79,126 @@ KeyedTreeAdd KeyedTree::add(const QString &parentKey, const QString &key, const 
 {
     if (key.isEmpty())
         return KeyedTreeAdd::EmptyKey;
-    if (m_nodes.contains(key))
+    if (m_items.contains(key))
         return KeyedTreeAdd::DuplicateKey;
-    if (!parentKey.isEmpty() && !m_nodes.contains(parentKey))
+    QStandardItem *parent = parentKey.isEmpty() ? m_model->invisibleRootItem() : itemOf(parentKey);
+    if (!parent)
         return KeyedTreeAdd::MissingParent;
 
-    KeyedTreeNode node;
-    node.key = key;
-    node.text = text;
-    node.image = image;
-    node.parentKey = parentKey;
-    m_nodes.insert(key, node);
-    m_order.append(key);
-    if (parentKey.isEmpty())
-        m_topLevel.append(key);
-    else
-        m_nodes[parentKey].children.append(key);
+    QStandardItem *item = KeyedItemModel::makeItem(text);
+    item->setData(key, KeyedRole::Key);
+    item->setData(image, KeyedRole::Image);
+    m_items.insert(key, item);
+    m_added.append({m_nextSerial++, key});
+    parent->appendRow(item);
     emit nodeAdded(key);
     return KeyedTreeAdd::Added;
 }
 
-const KeyedTreeNode *KeyedTree::find(const QString &key) const
+KeyedTreeNode KeyedTree::node(const QString &key) const
 {
-    const auto it = m_nodes.constFind(key);
-    return it == m_nodes.constEnd() ? nullptr : &it.value();
+    return KeyedTreeNode(indexOf(key));
+}
+
+QStringList KeyedTree::keys() const
+{
+    return keysAddedSince(0);
+}
+
+QStringList KeyedTree::keysAddedSince(quint64 mark) const
+{
+    const auto first = std::lower_bound(m_added.cbegin(), m_added.cend(), mark,
+                                        [](const Added &a, quint64 m) { return a.serial < m; });
+    QStringList keys;
+    keys.reserve(int(m_added.cend() - first));
+    for (auto it = first; it != m_added.cend(); ++it)
+        keys << it->key;
+    return keys;
+}
+
+namespace {
+
+QStringList keysOfChildren(const QStandardItem *parent)
+{
+    QStringList keys;
+    if (!parent)
+        return keys;
+    keys.reserve(parent->rowCount());
+    for (int row = 0; row < parent->rowCount(); ++row)
+        keys << parent->child(row)->data(KeyedRole::Key).toString();
+    return keys;
+}
+
+} // namespace
+
+QStringList KeyedTree::topLevelKeys() const
+{
+    return keysOfChildren(m_model->invisibleRootItem());
 }
 
 QStringList KeyedTree::children(const QString &key) const
 {
-    const KeyedTreeNode *node = find(key);
-    return node ? node->children : QStringList{};
+    return keysOfChildren(itemOf(key));
 }
 
 int KeyedTree::childCount(const QString &key) const
 {
-    const KeyedTreeNode *node = find(key);
-    return node ? int(node->children.size()) : 0;
+    const QStandardItem *item = itemOf(key);
+    return item ? item->rowCount() : 0;
 }
 
-// Drops a node and its subtree from the bookkeeping, without touching its parent's list.
-void KeyedTree::forget(const QString &key)
+QStandardItem *KeyedTree::parentItemOf(QStandardItem *item) const
 {
-    const KeyedTreeNode node = m_nodes.take(key);
-    for (const QString &child : node.children)
-        forget(child);
-    m_order.removeOne(key);
-    if (m_selected == key)
-        m_selected.clear();
+    QStandardItem *parent = item->parent();
+    return parent ? parent : m_model->invisibleRootItem();
+}
+
+void KeyedTree::forget(QStandardItem *item)
+{
+    for (int row = 0; row < item->rowCount(); ++row)
+        forget(item->child(row));
+    m_items.remove(item->data(KeyedRole::Key).toString());
 }
 
 bool KeyedTree::isWithin(const QString &key, const QString &ancestor) const
 {
-    for (const KeyedTreeNode *node = find(key); node; node = find(node->parentKey))
-        if (node->key == ancestor)
+    for (const QStandardItem *item = itemOf(key); item; item = item->parent())
+        if (item->data(KeyedRole::Key).toString() == ancestor)
             return true;
     return false;
 }
 
+void KeyedTree::dropSelectionQuietly()
+{
+    QScopedValueRollback quiet(m_quiet, true);
+    m_selection->clear();
+    m_selected.clear();
+}
+
+void KeyedTree::followCurrent(const QModelIndex &current)
+{
+    if (m_quiet)
+        return;
+    const QString key = keyOf(current);
+    if (key == m_selected)
+        return;
+    m_selected = key;
+    emit selectionChanged(key);
+}
+
 bool KeyedTree::remove(const QString &key)
 {
-    const KeyedTreeNode *node = find(key);
-    if (!node)
+    QStandardItem *item = itemOf(key);
+    if (!item)
         return false;
-    const QString parentKey = node->parentKey;
+    // The selection model would move a removed current node to a neighbour; here a removed
+    // selection is simply gone.
     const bool selectionGoes = isWithin(m_selected, key);
-    if (parentKey.isEmpty())
-        m_topLevel.removeOne(key);
-    else
-        m_nodes[parentKey].children.removeOne(key);
-    forget(key);
+    if (selectionGoes)
+        dropSelectionQuietly();
+    forget(item);
+    m_added.removeIf([this](const Added &a) { return !m_items.contains(a.key); });
+    parentItemOf(item)->removeRow(item->row());
     emit nodeRemoved(key);
     if (selectionGoes)
         emit selectionChanged(QString());
@@ -114,10 +214,10 @@ void KeyedTree::removeChildren(const QString &key)
 void KeyedTree::clear()
 {
     const bool hadSelection = !m_selected.isEmpty();
-    m_nodes.clear();
-    m_order.clear();
-    m_topLevel.clear();
-    m_selected.clear();
+    dropSelectionQuietly();
+    m_items.clear();
+    m_added.clear();
+    m_model->removeRows(0, m_model->rowCount());
     emit cleared();
     if (hadSelection)
         emit selectionChanged(QString());
@@ -126,18 +226,18 @@ void KeyedTree::clear()
 QString KeyedTree::fullPath(const QString &key) const
 {
     QStringList texts;
-    for (const KeyedTreeNode *node = find(key); node; node = find(node->parentKey))
-        texts.prepend(node->text);
+    for (const QStandardItem *item = itemOf(key); item; item = item->parent())
+        texts.prepend(item->text());
     return texts.join(QLatin1Char('\\'));
 }
 
 bool KeyedTree::setText(const QString &key, const QString &text)
 {
-    auto it = m_nodes.find(key);
-    if (it == m_nodes.end())
+    QStandardItem *item = itemOf(key);
+    if (!item)
         return false;
-    if (it->text != text) {
-        it->text = text;
+    if (item->text() != text) {
+        item->setText(text);
         emit nodeChanged(key);
     }
     return true;
@@ -145,11 +245,11 @@ bool KeyedTree::setText(const QString &key, const QString &text)
 
 bool KeyedTree::setImage(const QString &key, int image)
 {
-    auto it = m_nodes.find(key);
-    if (it == m_nodes.end())
+    QStandardItem *item = itemOf(key);
+    if (!item)
         return false;
-    if (it->image != image) {
-        it->image = image;
+    if (item->data(KeyedRole::Image).toInt() != image) {
+        item->setData(image, KeyedRole::Image);
         emit nodeChanged(key);
     }
     return true;
@@ -157,20 +257,20 @@ bool KeyedTree::setImage(const QString &key, int image)
 
 bool KeyedTree::setTag(const QString &key, const QVariant &tag)
 {
-    auto it = m_nodes.find(key);
-    if (it == m_nodes.end())
+    QStandardItem *item = itemOf(key);
+    if (!item)
         return false;
-    it->tag = tag;
+    item->setData(tag, KeyedRole::Tag);
     return true;
 }
 
 bool KeyedTree::setExpanded(const QString &key, bool expanded)
 {
-    auto it = m_nodes.find(key);
-    if (it == m_nodes.end())
+    QStandardItem *item = itemOf(key);
+    if (!item)
         return false;
-    if (it->expanded != expanded) {
-        it->expanded = expanded;
+    if (item->data(KeyedRole::Expanded).toBool() != expanded) {
+        item->setData(expanded, KeyedRole::Expanded);
         emit expandedChanged(key, expanded);
     }
     return true;
@@ -178,22 +278,38 @@ bool KeyedTree::setExpanded(const QString &key, bool expanded)
 
 bool KeyedTree::ensureVisible(const QString &key)
 {
-    const KeyedTreeNode *node = find(key);
-    if (!node)
+    QStandardItem *item = itemOf(key);
+    if (!item)
         return false;
-    for (QString ancestor = node->parentKey; !ancestor.isEmpty();
-         ancestor = m_nodes.value(ancestor).parentKey)
-        setExpanded(ancestor, true);
+    for (QStandardItem *ancestor = item->parent(); ancestor; ancestor = ancestor->parent())
+        setExpanded(ancestor->data(KeyedRole::Key).toString(), true);
+    emit visibilityRequested(key);
+    return true;
+}
+
+bool KeyedTree::setChildrenPending(const QString &key, bool pending)
+{
+    QStandardItem *item = itemOf(key);
+    if (!item)
+        return false;
+    if (item->data(KeyedRole::ChildrenPending).toBool() != pending)
+        item->setData(pending, KeyedRole::ChildrenPending);
     return true;
 }
 
 bool KeyedTree::select(const QString &key)
 {
-    if (!key.isEmpty() && !m_nodes.contains(key))
-        return false;
-    if (m_selected != key) {
-        m_selected = key;
-        emit selectionChanged(key);
+    if (key.isEmpty()) {
+        if (!m_selected.isEmpty()) {
+            dropSelectionQuietly();
+            emit selectionChanged(QString());
+        }
+        return true;
     }
+    const QModelIndex index = indexOf(key);
+    if (!index.isValid())
+        return false;
+    // The current index decides; a view that shows the selection model follows it.
+    m_selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     return true;
 }

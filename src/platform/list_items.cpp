@@ -1,173 +1,288 @@
 #include "platform/list_items.h"
 
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <algorithm>
+#include <numeric>
+
+namespace {
+
+Qt::Alignment alignmentOf(ListAlignment alignment)
+{
+    switch (alignment) {
+    case ListAlignment::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ListAlignment::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ListAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+ListRow::ListRow(const QModelIndex &index, const QItemSelectionModel *selection)
+    : m_index(index.siblingAtColumn(0)), m_selection(selection)
+{
+}
+
+QString ListRow::key() const { return m_index.data(KeyedRole::Key).toString(); }
+QString ListRow::text() const { return m_index.data(Qt::DisplayRole).toString(); }
+int ListRow::smallIcon() const { return m_index.data(KeyedRole::Image).toInt(); }
+QString ListRow::toolTip() const { return m_index.data(Qt::ToolTipRole).toString(); }
 
 QString ListRow::columnText(int column) const
 {
     if (column <= 0)
-        return text;
-    return subItems.value(column - 1);
+        return text();
+    return m_index.sibling(m_index.row(), column).data(Qt::DisplayRole).toString();
+}
+
+bool ListRow::selected() const
+{
+    // The first cell speaks for the row, whatever columns were added after it was selected.
+    return isValid() && m_selection && m_selection->isSelected(m_index);
 }
 
 ListItems::ListItems(QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_model(new KeyedItemModel(this)),
+      m_selection(new QItemSelectionModel(m_model, this))
 {
+    m_model->setSortRole(KeyedRole::Rank);
+}
+
+QString ListItems::keyOf(const QModelIndex &index)
+{
+    return index.siblingAtColumn(0).data(KeyedRole::Key).toString();
+}
+
+QModelIndex ListItems::modelIndexOf(const QString &key) const
+{
+    const QStandardItem *item = itemOf(key);
+    return item ? item->index() : QModelIndex();
 }
 
 void ListItems::setImageList(const QString &name)
 {
-    m_imageList = name;
-    emit changed();
+    m_model->setImageList(name);
 }
 
 void ListItems::setVisible(bool visible)
 {
+    if (m_visible == visible)
+        return;
     m_visible = visible;
-    emit changed();
+    emit visibleChanged(visible);
 }
 
 void ListItems::clearColumns()
 {
     m_columns.clear();
-    emit changed();
+    // Rows keep their sub-items; only an empty list drops its model columns.
+    if (m_model->rowCount() == 0)
+        m_model->setColumnCount(0);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        m_model->setHeaderData(c, Qt::Horizontal, QVariant(), Qt::DisplayRole);
+        m_model->setHeaderData(c, Qt::Horizontal, QVariant(), Qt::TextAlignmentRole);
+    }
+    emit columnsChanged();
 }
 
 void ListItems::addColumn(const QString &header, double widthTwips, ListAlignment alignment)
 {
     m_columns << ListColumn{header, widthTwips, alignment};
-    emit changed();
+    const int column = int(m_columns.size()) - 1;
+    if (m_model->columnCount() <= column)
+        m_model->setColumnCount(column + 1);
+    m_model->setHeaderData(column, Qt::Horizontal, header, Qt::DisplayRole);
+    m_model->setHeaderData(column, Qt::Horizontal, int(alignmentOf(alignment)),
+                           Qt::TextAlignmentRole);
+    emit columnsChanged();
+}
+
+QStringList ListItems::keys() const
+{
+    QStringList keys;
+    keys.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row)
+        keys << m_model->item(row)->data(KeyedRole::Key).toString();
+    return keys;
 }
 
 int ListItems::indexOf(const QString &key) const
 {
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].key == key)
-            return i;
-    return -1;
+    const QStandardItem *item = itemOf(key);
+    return item ? item->row() : -1;
 }
 
-const ListRow *ListItems::find(const QString &key) const
+ListRow ListItems::row(const QString &key) const
 {
-    const int index = indexOf(key);
-    return index < 0 ? nullptr : &m_rows[index];
+    return ListRow(modelIndexOf(key), m_selection);
 }
 
-ListRow *ListItems::rowOf(const QString &key)
+ListRow ListItems::rowAt(int index) const
 {
-    const int index = indexOf(key);
-    return index < 0 ? nullptr : &m_rows[index];
+    return ListRow(m_model->index(index, 0), m_selection);
 }
 
 void ListItems::clear()
 {
-    m_rows.clear();
-    emit changed();
+    QScopedValueRollback guard(m_selecting, true);
+    m_selection->clear();
+    m_items.clear();
+    m_model->removeRows(0, m_model->rowCount());
 }
 
-bool ListItems::lessInSortOrder(const ListRow &a, const ListRow &b) const
+QString ListItems::sortText(int row) const
 {
-    const int order =
-        QString::compare(a.columnText(m_sortKey), b.columnText(m_sortKey), Qt::CaseInsensitive);
+    const QStandardItem *item = m_model->item(row, m_sortKey);
+    return item ? item->text() : QString();
+}
+
+bool ListItems::lessInSortOrder(const QString &a, const QString &b) const
+{
+    const int order = QString::compare(a, b, Qt::CaseInsensitive);
     return m_sortOrder == Qt::AscendingOrder ? order < 0 : order > 0;
+}
+
+void ListItems::reorder(const QList<int> &order)
+{
+    bool moved = false;
+    for (int place = 0; place < order.size() && !moved; ++place)
+        moved = order[place] != place;
+    if (!moved)
+        return;
+    {
+        // The ranks are bookkeeping for the sort below; the views need not hear of them.
+        const QSignalBlocker quiet(m_model);
+        for (int place = 0; place < order.size(); ++place)
+            m_model->item(order[place])->setData(place, KeyedRole::Rank);
+    }
+    // The model moves the rows by rank and carries every handle and the selection along.
+    m_model->sort(0, Qt::AscendingOrder);
 }
 
 void ListItems::sortRows()
 {
-    if (m_sorted)
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [this](const ListRow &a, const ListRow &b) {
-                             return lessInSortOrder(a, b);
-                         });
+    if (!m_sorted)
+        return;
+    QStringList texts;
+    for (int row = 0; row < rowCount(); ++row)
+        texts << sortText(row);
+    QList<int> order(rowCount());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return lessInSortOrder(texts[a], texts[b]); });
+    reorder(order);
+}
+
+void ListItems::placeAgain(int row)
+{
+    if (!m_sorted || row < 0)
+        return;
+    const QString text = sortText(row);
+    QList<int> order;
+    order.reserve(rowCount());
+    for (int other = 0; other < rowCount(); ++other)
+        if (other != row)
+            order << other;
+    // After every row that it does not precede, so that it goes behind the rows equal to it.
+    const auto place = std::upper_bound(order.begin(), order.end(), row, [&](int, int other) {
+        return lessInSortOrder(text, sortText(other));
+    });
+    order.insert(place, row);
+    reorder(order);
+}
+
+QStandardItem *ListItems::cell(int row, int column)
+{
+    if (m_model->columnCount() <= column)
+        m_model->setColumnCount(column + 1);
+    QStandardItem *item = m_model->item(row, column);
+    if (!item) {
+        item = KeyedItemModel::makeItem(QString());
+        m_model->setItem(row, column, item);
+    }
+    return item;
 }
 
 bool ListItems::add(const QString &key, const QString &text, int smallIcon)
 {
-    if (key.isEmpty() || indexOf(key) >= 0)
+    if (key.isEmpty() || m_items.contains(key))
         return false;
-    ListRow row;
-    row.key = key;
-    row.text = text;
-    row.smallIcon = smallIcon;
-    insertInPlace(row);
-    emit changed();
-    return true;
-}
+    QStandardItem *item = KeyedItemModel::makeItem(text);
+    item->setData(key, KeyedRole::Key);
+    item->setData(smallIcon, KeyedRole::Image);
 
-void ListItems::insertInPlace(const ListRow &row)
-{
     // A row goes after every row that it does not precede, so equal rows keep their order.
-    auto place = m_rows.end();
-    if (m_sorted)
-        place = std::upper_bound(m_rows.begin(), m_rows.end(), row,
-                                 [this](const ListRow &a, const ListRow &b) {
-                                     return lessInSortOrder(a, b);
-                                 });
-    m_rows.insert(place, row);
-}
-
-void ListItems::placeAgain(const QString &key)
-{
-    const int index = indexOf(key);
-    if (!m_sorted || index < 0)
-        return;
-    insertInPlace(m_rows.takeAt(index));
-}
-
-template <typename Change> bool ListItems::changeRow(const QString &key, Change change)
-{
-    ListRow *row = rowOf(key);
-    if (!row)
-        return false;
-    change(*row);
-    emit changed();
+    int place = rowCount();
+    if (m_sorted) {
+        const QString rowText = m_sortKey == 0 ? text : QString();
+        int low = 0;
+        int high = rowCount();
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (lessInSortOrder(rowText, sortText(middle)))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        place = low;
+    }
+    m_items.insert(key, item);
+    m_model->insertRow(place, item);
     return true;
 }
 
 bool ListItems::setSubItem(const QString &key, int column, const QString &text)
 {
-    if (column < 1)
+    const QStandardItem *first = itemOf(key);
+    if (column < 1 || !first)
         return false;
-    ListRow *row = rowOf(key);
-    if (!row)
-        return false;
-    while (row->subItems.size() < column)
-        row->subItems << QString();
-    row->subItems[column - 1] = text;
+    const int row = first->row();
+    cell(row, column)->setText(text);
     if (column == m_sortKey)
-        placeAgain(key);
-    emit changed();
+        placeAgain(row);
     return true;
 }
 
 bool ListItems::setSmallIcon(const QString &key, int smallIcon)
 {
-    return changeRow(key, [&](ListRow &row) { row.smallIcon = smallIcon; });
+    QStandardItem *item = itemOf(key);
+    if (!item)
+        return false;
+    item->setData(smallIcon, KeyedRole::Image);
+    return true;
 }
 
 bool ListItems::setToolTip(const QString &key, const QString &toolTip)
 {
-    return changeRow(key, [&](ListRow &row) { row.toolTip = toolTip; });
+    QStandardItem *item = itemOf(key);
+    if (!item)
+        return false;
+    item->setToolTip(toolTip);
+    return true;
 }
 
 bool ListItems::setText(const QString &key, const QString &text)
 {
-    ListRow *row = rowOf(key);
-    if (!row)
+    QStandardItem *item = itemOf(key);
+    if (!item)
         return false;
-    row->text = text;
+    item->setText(text);
     if (m_sortKey == 0)
-        placeAgain(key);
-    emit changed();
+        placeAgain(item->row());
     return true;
 }
 
 bool ListItems::remove(const QString &key)
 {
-    const int index = indexOf(key);
-    if (index < 0)
+    QStandardItem *item = m_items.take(key);
+    if (!item)
         return false;
-    m_rows.removeAt(index);
-    emit changed();
+    QScopedValueRollback guard(m_selecting, true);
+    m_model->removeRow(item->row());
     return true;
 }
 
@@ -177,31 +292,44 @@ void ListItems::setSort(int column, Qt::SortOrder order, bool sorted)
     m_sortOrder = order;
     m_sorted = sorted;
     sortRows();
-    emit changed();
 }
 
 bool ListItems::select(const QString &key, bool selected)
 {
-    return changeRow(key, [&](ListRow &row) { row.selected = selected; });
+    const QModelIndex index = modelIndexOf(key);
+    if (!index.isValid())
+        return false;
+    QScopedValueRollback guard(m_selecting, true);
+    m_selection->select(index, (selected ? QItemSelectionModel::Select
+                                         : QItemSelectionModel::Deselect)
+                                   | QItemSelectionModel::Rows);
+    // The keyboard starts from the first row selected when it stands nowhere yet.
+    if (selected && !m_selection->currentIndex().isValid())
+        m_selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    return true;
 }
 
 void ListItems::clearSelection()
 {
-    for (ListRow &row : m_rows)
-        row.selected = false;
-    emit changed();
+    QScopedValueRollback guard(m_selecting, true);
+    m_selection->clearSelection();
 }
 
 QStringList ListItems::selectedKeys() const
 {
+    QModelIndexList rows;
+    for (const QModelIndex &index : m_selection->selectedIndexes())
+        if (index.column() == 0)
+            rows << index;
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QStringList keys;
-    for (const ListRow &row : m_rows)
-        if (row.selected)
-            keys << row.key;
+    for (const QModelIndex &index : rows)
+        keys << keyOf(index);
     return keys;
 }
 
 void ListItems::Refresh()
 {
-    emit changed();
+    emit refreshRequested();
 }

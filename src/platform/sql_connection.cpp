@@ -1,6 +1,7 @@
 #include "platform/sql_connection.h"
 
 #include "platform/database_file.h"
+#include "platform/sql_prepared_statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,7 @@ void SqlConnection::close()
 {
     if (m_name.isEmpty())
         return;
+    m_prepared.clear();
     m_db.close();
     // Qt removes a connection name cleanly only once no handle to it is left.
     m_db = QSqlDatabase();
@@ -146,8 +148,8 @@ std::optional<ResultSet> SqlConnection::query(const QString &sql, const QVariant
         failClosed();
         return std::nullopt;
     }
-    const std::optional<ResultSet> rows =
-        isSqlite() ? readRowsOfCurrentSchema(sql, params) : readRows(sql, params);
+    const auto read = [&] { return readRows(sql, params); };
+    const std::optional<ResultSet> rows = isSqlite() ? readOfCurrentSchema(read) : read();
     if (rows)
         succeed();
     return rows;
@@ -158,22 +160,26 @@ std::optional<ResultSet> SqlConnection::query(const QString &sql, const QVariant
 // prepares the statement again on its first step with more columns, and the row overruns. So
 // the schema is brought up to date first, by a statement of fixed width that reads the schema
 // table, inside a read transaction that keeps it so until the rows are read.
-std::optional<ResultSet> SqlConnection::readRowsOfCurrentSchema(const QString &sql,
-                                                                const QVariantList &params)
+std::optional<ResultSet>
+SqlConnection::readOfCurrentSchema(const std::function<std::optional<ResultSet>()> &read)
 {
     static const QString schemaCheck = QStringLiteral("SELECT COUNT(*) FROM sqlite_master");
+    if (!isOpen()) {
+        failClosed();
+        return std::nullopt;
+    }
     if (m_engineTransaction) {
         // The first read of a transaction holds the schema until the transaction ends.
         if (!m_schemaCurrent && !readRows(schemaCheck, {}))
             return std::nullopt;
         m_schemaCurrent = true;
-        return readRows(sql, params);
+        return read();
     }
     if (!runPlain(QStringLiteral("BEGIN")))
         return std::nullopt;
     std::optional<ResultSet> rows = readRows(schemaCheck, {});
     if (rows)
-        rows = readRows(sql, params);
+        rows = read();
     const QString why = m_error;
     // Nothing was written: the end of the read transaction cannot lose work.
     if (!runPlain(QStringLiteral("COMMIT")))
@@ -195,22 +201,27 @@ std::optional<ResultSet> SqlConnection::readRows(const QString &sql, const QVari
     }
 
     ResultSet result;
+    if (!readResult(query, result))
+        return std::nullopt;
+    return result;
+}
+
+bool SqlConnection::readResult(QSqlQuery &query, ResultSet &result)
+{
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
+    const int columns = record.count();
+    for (int i = 0; i < columns; ++i)
         result.columns << record.fieldName(i);
     while (query.next()) {
-        QVector<QVariant> row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row << query.value(i);
-        result.rows << row;
+        QVector<QVariant> row(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = query.value(i);
+        result.rows << std::move(row);
     }
     // A failure while fetching (a lock, a damaged page) ends next() like the last row does.
-    if (query.lastError().type() != QSqlError::NoError) {
-        fail(query.lastError());
-        return std::nullopt;
-    }
-    return result;
+    if (query.lastError().type() != QSqlError::NoError)
+        return fail(query.lastError());
+    return true;
 }
 
 // A statement of the program's own, run without touching the last insert id.
@@ -297,4 +308,12 @@ bool SqlConnection::succeed()
 {
     m_error.clear();
     return true;
+}
+
+PreparedStatement &SqlConnection::prepared(const QString &sql)
+{
+    std::unique_ptr<SqlPreparedStatement> &kept = m_prepared[sql];
+    if (!kept)
+        kept = std::make_unique<SqlPreparedStatement>(*this, sql);
+    return *kept;
 }

@@ -5,10 +5,14 @@
 #include "platform/connection.h"
 
 #include <QSqlDatabase>
+#include <map>
+#include <functional>
+#include <map>
 #include <memory>
 
 class QSqlError;
 class QSqlQuery;
+class SqlPreparedStatement;
 
 class SqlConnection final : public Connection {
 public:
@@ -42,6 +46,9 @@ public:
     // may have widened a table since), inside a read transaction of its own when none is open:
     // a statement that cannot run in a transaction (VACUUM) goes through exec or execDirect.
     std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
+    // Compiled once by the engine, reset after every run, so that a kept statement holds no
+    // lock between runs.
+    PreparedStatement &prepared(const QString &sql) override;
     QVariant lastInsertId() override { return m_lastInsertId; }
 
     QString lastError() const override { return m_error; }
@@ -52,12 +59,17 @@ protected:
     bool rollback() override;
 
 private:
+    friend class SqlPreparedStatement;
+
     SqlConnection(ServerKind kind, const QString &connectionText, const QString &driver);
 
     bool isSqlite() const { return m_kind == ServerKind::MsAccess; }
     std::optional<ResultSet> readRows(const QString &sql, const QVariantList &params);
-    std::optional<ResultSet> readRowsOfCurrentSchema(const QString &sql,
-                                                     const QVariantList &params);
+    // Runs a read of rows after bringing the connection's view of the schema up to date.
+    std::optional<ResultSet>
+    readOfCurrentSchema(const std::function<std::optional<ResultSet>()> &read);
+    // Reads every row of a query that has run; false when the fetch failed.
+    bool readResult(QSqlQuery &query, ResultSet &result);
     bool runPlain(const QString &sql);
     bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);
     void noteInsertId(const QSqlQuery &query, const QString &sql);
@@ -74,4 +86,6 @@ private:
     QVariant m_lastInsertId;
     bool m_engineTransaction = false;   // begun by beginTransaction and not yet ended
     bool m_schemaCurrent = false;       // checked since the engine's transaction began
+    // Gone before the database closes: a compiled statement must not outlive its connection.
+    std::map<QString, std::unique_ptr<SqlPreparedStatement>> m_prepared;
 };

@@ -201,6 +201,99 @@ const std::vector<ToolLayout> &MainTools()
     return tools;
 }
 
+const std::vector<ToolIcon> &ToolIcons()
+{
+    static const std::vector<ToolIcon> icons = {
+        {"butDEdit", "document-edit"},
+        {"butDChange", "document-open"},
+        {"butDRegistration", "view-list-details"},
+        {"butDCreate", "document-new"},
+        {"butDRouteEdit", "view-list-tree"},
+        {"butDFilterEdit", "view-filter"},
+        {"butDARefresh", "view-refresh"},
+        {"butDExportDatabase", "document-export"},
+        {"butDMaintenanceDatabase", "tools"},
+        {"butDExit", "application-exit"},
+
+        {"butRouteDR", "drive-removable-media"},
+        {"butRoute2File", "document-save-as"},
+        {"butTManualEntry", "edit-entry"},
+        {"butTDataLogging", "document-import"},
+        {"butTLoader", "run-build"},
+
+        {"butVSelection", "edit-select"},
+        {"butVMachinePlots", "view-statistics"},
+        {"butVQuickView", "view-preview"},
+
+        {"butTBEdit", "document-edit"},
+        {"butTBTransfer", "document-import"},
+        {"butTBView", "view-preview"},
+        {"butTBReport", "document-print-preview"},
+        {"butTBHelp", "help-contents"},
+        {"butTBExit", "application-exit"},
+
+        {"butTCopy", "edit-copy"},
+        {"butTGrid", "view-grid"},
+        {"butTShowNotepad", "view-pim-notes"},
+        {"butTShowMachineDesc", "documentinfo"},
+        {"butTShowPicture", "image-x-generic"},
+        {"butTAlarmLimits", "dialog-warning"},
+        {"butTAparence", "games-config-options"},
+        {"butTColor", "color-management"},
+        {"butTReport", "document-print-preview"},
+        {"butTSincroCursor", "crosshairs"},
+        {"butTMakeSame", "zoom-fit-height"},
+        {"butTLinkLevel", "insert-link"},
+
+        {"butSetFilter", "view-filter"},
+        {"butSetTemplate", "document-new-from-template"},
+        {"butSetOptions", "configure"},
+
+        {"butRJobReport", "view-calendar-tasks"},
+        {"butRMachineReport", "document-print"},
+        {"butRMachineDesc", "documentinfo"},
+        {"butRTransferReport", "document-multiple"},
+        {"butRUnmeasured", "edit-find"},
+        {"butRPrinterSetup", "printer"},
+
+        {"butWArrQuickView", "view-preview"},
+        {"butWArrMachinePlots", "view-statistics"},
+        {"butWArrCascade", "window-duplicate"},
+        {"butWArrHorizontal", "view-split-top-bottom"},
+        {"butWArrVertical", "view-split-left-right"},
+        {"butWClearAll", "window-close"},
+        {"butWCopyClip", "edit-copy"},
+
+        {"butHContents", "help-contents"},
+        {"butHSearch", "edit-find"},
+        {"butHTip", "help-hint"},
+        {"butHUpdate", "view-refresh"},
+        {"butHAbout", "help-about"},
+
+        {"butTVCopy", "edit-copy"},
+        {"butTVPaste", "edit-paste"},
+        {"butTVAdd", "list-add"},
+        {"butTVDelete", "edit-delete"},
+        {"butTVRename", "edit-rename"},
+        {"butTVShow", "office-chart-line"},
+        {"butTVCopyToTemplate", "document-save-as"},
+        {"butTVCopyFromTemplate", "document-new-from-template"},
+
+        {"butMPZoom", "zoom-in"},
+        {"butMPBrowse", "document-open"},
+        {"butMPDelete", "edit-delete"},
+
+        {"butTCopy2Clip", "edit-copy"},
+        {"butTCopy2Word", "x-office-document"},
+        {"butTReport2Word", "x-office-document"},
+        {"butTReport2Preview", "document-print-preview"},
+
+        {"butNotepad", "view-pim-notes"},
+        {"butARefresh", "view-refresh"},
+    };
+    return icons;
+}
+
 const std::vector<LastKeyButton> &LastKeyButtons()
 {
     static const std::vector<LastKeyButton> buttons = {
@@ -222,6 +315,9 @@ void BuildCommandBar(CommandBar &bar)
         bar.addTool(bar.band(QString::fromLatin1(tool.band)), QString::fromLatin1(tool.name),
                     tool.kind, caption, QString::fromLatin1(tool.popup));
     }
+    for (const ToolIcon &icon : ToolIcons())
+        if (CommandTool *tool = bar.tool(QString::fromLatin1(icon.tool)))
+            tool->setIconName(QString::fromLatin1(icon.icon));
 }
 
 } // namespace modGeneral

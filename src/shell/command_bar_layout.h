@@ -55,7 +55,15 @@ struct LastKeyButton {
 };
 const std::vector<LastKeyButton> &LastKeyButtons();
 
-// Builds the layout on an empty bar, every caption in English.
+// The picture of each tool that has one: its name in the freedesktop icon theme. Tools of the
+// menu bar and separators have none; the alarm-status tool changes its picture with its state.
+struct ToolIcon {
+    const char *tool;
+    const char *icon;
+};
+const std::vector<ToolIcon> &ToolIcons();
+
+// Builds the layout on an empty bar, every caption in English, with the tools' pictures.
 void BuildCommandBar(CommandBar &bar);
 
 } // namespace modGeneral

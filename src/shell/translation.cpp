@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "shell/globals.h"
 #include "shell/ini_settings.h"
+#include "shipped_message_rows.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,6 +5,8 @@
 #include "platform/vbformat.h"
 #include "shell/units.h"
 
+#include <algorithm>
+
 namespace TrendPlot {
 
 namespace {
@@ -119,7 +121,9 @@ std::vector<int> drawTimeAxis(PictureBox &box, const PlotInput &input, const Geo
     for (const PlotPoint &p : input.points) {
         dates.push_back(VB::formatDate(p.MeasDate, QStringLiteral("Short Date")));
         times.push_back(VB::formatDate(p.MeasDate, QStringLiteral("Long Time")));
-        widths.push_back(metrics.width(dates.back()));
+        // The two lines of a label take the room of the wider: in a 12-hour locale the time
+        // ("11:29:22 AM") is wider than the date and would run into its neighbour.
+        widths.push_back(std::max(metrics.width(dates.back()), metrics.width(times.back())));
     }
     for (int i = 1; i <= count; ++i) {
         const double x = g.x(i);
@@ -132,7 +136,7 @@ std::vector<int> drawTimeAxis(PictureBox &box, const PlotInput &input, const Geo
         const double x = g.x(i);
         const QString &date = dates[size_t(i - 1)], &time = times[size_t(i - 1)];
         const double top = g.bottom() + LongTickLength;
-        printAt(box, x - widths[size_t(i - 1)] / 2, top, date);
+        printAt(box, x - metrics.width(date) / 2, top, date);
         printAt(box, x - metrics.width(time) / 2, top + metrics.height(date), time);
         box.Line(x, g.bottom(), x, g.bottom() + LongTickLength, input.colours.axisFont);
     }

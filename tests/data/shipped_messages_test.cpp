@@ -1,4 +1,5 @@
 #include "message_rows.h"
+#include "shipped_message_rows.h"
 
 #include <gtest/gtest.h>
 

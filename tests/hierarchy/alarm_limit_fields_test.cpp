@@ -4,6 +4,7 @@
 #include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace Fields = AlarmLimitFields;
 
@@ -49,13 +50,16 @@ TEST_F(AlarmLimitFieldsTest, ImperialShowsAndStoresOverallLimitsIn25Point4ths)
 
 TEST_F(AlarmLimitFieldsTest, ATextThatIsNoSingleNumberLeavesTheLimitAsItWas)
 {
-    for (const char *text : {"", " ", "abc", "1e39", "1.2.3"}) {
-        SCOPED_TRACE(text);
-        EXPECT_FALSE(Fields::typedLimit(QString::fromLatin1(text)).has_value());
+    const QString beyondSingle = QStringLiteral("1") + QString(39, QLatin1Char('0'));
+    for (const QString &text : {QString(), QStringLiteral(" "), QStringLiteral("abc"),
+                                QStringLiteral("1e3"), QStringLiteral("1.2.3"), beyondSingle}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(Fields::typedLimit(text).has_value());
     }
     // Within single precision, but not once multiplied into the stored metric value.
-    EXPECT_TRUE(Fields::typedOverall(QStringLiteral("3e37"), false).has_value());
-    EXPECT_FALSE(Fields::typedOverall(QStringLiteral("3e37"), true).has_value());
+    const QString nearTheTop = QStringLiteral("3") + QString(37, QLatin1Char('0'));
+    EXPECT_TRUE(Fields::typedOverall(nearTheTop, false).has_value());
+    EXPECT_FALSE(Fields::typedOverall(nearTheTop, true).has_value());
 
     DirectionSettings settings;
     settings.OverallW = 4;
@@ -73,11 +77,67 @@ TEST_F(AlarmLimitFieldsTest, ATextThatIsNoSingleNumberLeavesTheLimitAsItWas)
     EXPECT_EQ(settings.AlarmAverage, 51);
 }
 
-TEST_F(AlarmLimitFieldsTest, LimitsAreReadInTheUsersLocale)
+TEST_F(AlarmLimitFieldsTest, ADecimalCommaIsADecimalSeparatorInEveryLocale)
 {
+    // In the English locale "1,5" used to be fifteen: ten times the limit typed.
+    EXPECT_FLOAT_EQ(*Fields::typedLimit(QStringLiteral("1,5")), 1.5f);
+    EXPECT_FLOAT_EQ(*Fields::typedOverall(QStringLiteral("1,5"), true), 38.1f);
     const LocaleGuard german{QLocale(QLocale::German, QLocale::Germany)};
     EXPECT_FLOAT_EQ(*Fields::typedLimit(QStringLiteral("2,5")), 2.5f);
+    EXPECT_FLOAT_EQ(*Fields::typedLimit(QStringLiteral("2.5")), 2.5f);
+    // What the panel shows it reads back.
     EXPECT_EQ(Fields::limitText(2.5f), QStringLiteral("2,50"));
+    EXPECT_FLOAT_EQ(*Fields::typedLimit(Fields::limitText(2.5f)), 2.5f);
+}
+
+TEST_F(AlarmLimitFieldsTest, TheFirstBoxHoldingNoNumberIsNamedWithItsText)
+{
+    using Box = Fields::LimitBox;
+    struct Case {
+        const char *warning, *danger, *warningG, *dangerG, *warningEnv, *dangerEnv;
+        std::optional<Box> unreadable;
+    };
+    const QString tooLargeImperial = QStringLiteral("3") + QString(37, QLatin1Char('0'));
+    const Case cases[] = {
+        {"1", "2", "0.5", "1", "0,2", "0,4", std::nullopt},
+        {"", "", "", "", "", "", std::nullopt},          // emptied boxes keep their limits
+        {"1.2.3", "2", "", "", "", "", Box::Warning},
+        {"1", "x", "", "", "", "", Box::Danger},
+        {"1", "2", "1,2.3", "", "", "7..", Box::WarningG},
+        {"", "", "", ",", "", "", Box::DangerG},
+        {"", "", "", "", "-", "", Box::WarningEnv},
+        {"", "", "", "", "", "1.2.3", Box::DangerEnv},
+    };
+    for (const Case &c : cases) {
+        Fields::PanelValues values;
+        values.warning = QString::fromLatin1(c.warning);
+        values.danger = QString::fromLatin1(c.danger);
+        values.warningG = QString::fromLatin1(c.warningG);
+        values.dangerG = QString::fromLatin1(c.dangerG);
+        values.warningEnv = QString::fromLatin1(c.warningEnv);
+        values.dangerEnv = QString::fromLatin1(c.dangerEnv);
+        EXPECT_EQ(Fields::unreadableBox(values, false), c.unreadable) << c.warning << c.warningG;
+    }
+    // An overall limit that single precision holds only in metric units.
+    Fields::PanelValues values;
+    values.danger = tooLargeImperial;
+    EXPECT_EQ(Fields::unreadableBox(values, false), std::nullopt);
+    EXPECT_EQ(Fields::unreadableBox(values, true), std::optional<Box>(Box::Danger));
+    EXPECT_EQ(Fields::boxText(values, Box::Danger), tooLargeImperial);
+}
+
+TEST_F(AlarmLimitFieldsTest, TheRefusalNamesFrameRowTextAndWhatWasNotDone)
+{
+    using Box = Fields::LimitBox;
+    EXPECT_EQ(Fields::unreadableMessage(Box::Warning, QStringLiteral("1.2.3"), Fields::Refused::Save),
+              QStringLiteral("Overall alarms, Warning: \"1.2.3\" is not a number.\r\n\r\n"
+                             "The alarm settings were not saved."));
+    EXPECT_EQ(Fields::unreadableMessage(Box::DangerG, QStringLiteral(","), Fields::Refused::Copy),
+              QStringLiteral("Bearing condition alarms, Danger: \",\" is not a number.\r\n\r\n"
+                             "The alarm settings were not copied."));
+    EXPECT_EQ(Fields::unreadableMessage(Box::DangerEnv, QStringLiteral("7.."), Fields::Refused::Save),
+              QStringLiteral("Envelope alarms, Danger: \"7..\" is not a number.\r\n\r\n"
+                             "The alarm settings were not saved."));
 }
 
 TEST_F(AlarmLimitFieldsTest, ShowAndTakeRoundTripTheEightAlarmFieldsOnly)

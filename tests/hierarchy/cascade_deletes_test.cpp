@@ -187,26 +187,30 @@ TEST_F(CascadeDeletes, TheOpenTransactionVariantLeavesTheTransactionToTheCaller)
     EXPECT_EQ(snapshot(), baseline);
 }
 
-TEST(CascadeStatements, ChildrenFirstThenReferringRowsThenTheOwnRowInOneTransaction)
+TEST(CascadeStatements, OneStatementPerTableLowestLevelFirstInOneTransaction)
 {
     RecordingConnection server(ServerKind::NetworkSqlServer);
-    server.onQuery("SELECT PointID FROM Point WHERE MachineID=", ResultSet{{"PointID"}, {{7}}});
     EXPECT_FALSE(DeleteMachine(server, 5).failed());
     EXPECT_EQ(server.log().first().call, RecordingConnection::Call::Begin);
     EXPECT_EQ(server.log().last().call, RecordingConnection::Call::Commit);
-    EXPECT_EQ(server.statementTexts(),
-              QStringList({"SELECT PointID FROM Point WHERE MachineID=5",
-                           "SELECT DirectionID FROM Direction WHERE PointID=7",
-                           "DELETE FROM MEData WHERE PointID =7",
-                           "DELETE FROM RPoint WHERE PointID =7",
-                           "SELECT COUNT(*) FROM Point WHERE PointID = 7",
-                           "DELETE FROM Point WHERE PointID =7",
-                           "DELETE FROM RMachine WHERE MachineID =5",
-                           "DELETE FROM GMachine WHERE MachineID =5",
-                           "DELETE FROM NotePad WHERE MachineID =5",
-                           "DELETE FROM MachDesc WHERE MachineID =5",
-                           "SELECT COUNT(*) FROM Machine WHERE MachineID = 5",
-                           "DELETE FROM Machine WHERE MachineID =5"}));
+    const QString points = "SELECT PointID FROM Point WHERE MachineID = ?";
+    const QString directions = "SELECT DirectionID FROM Direction WHERE PointID IN (" + points + ")";
+    QStringList expected;
+    for (const char *table : {"Data", "TimeSignalData", "EnvelopeData", "GDirection", "RDirection"})
+        expected << QString("DELETE FROM %1 WHERE DirectionID IN (%2)").arg(table, directions);
+    expected << "DELETE FROM Direction WHERE PointID IN (" + points + ")"
+             << "DELETE FROM MEData WHERE PointID IN (" + points + ")"
+             << "DELETE FROM RPoint WHERE PointID IN (" + points + ")"
+             << "DELETE FROM Point WHERE MachineID = ?"
+             << "DELETE FROM RMachine WHERE MachineID = ?"
+             << "DELETE FROM GMachine WHERE MachineID = ?"
+             << "DELETE FROM NotePad WHERE MachineID = ?"
+             << "DELETE FROM MachDesc WHERE MachineID = ?"
+             << "SELECT COUNT(*) FROM Machine WHERE MachineID = ?"
+             << "DELETE FROM Machine WHERE MachineID = ?";
+    EXPECT_EQ(server.statementTexts(), expected);
+    for (const RecordingConnection::Entry &entry : server.statements())
+        EXPECT_EQ(entry.params, QVariantList({5})) << entry.sql.toStdString();
 }
 
 TEST(CascadeStatements, AFailedStatementEndsTheCascadeAndRollsBack)
@@ -216,5 +220,5 @@ TEST(CascadeStatements, AFailedStatementEndsTheCascadeAndRollsBack)
     const HierarchyResult result = DeletePlant(server, 2);
     EXPECT_EQ(result.error, "lost");
     EXPECT_EQ(server.log().last().call, RecordingConnection::Call::Rollback);
-    EXPECT_EQ(server.statementTexts().last(), "DELETE FROM GPlant WHERE PlantID =2");
+    EXPECT_EQ(server.statementTexts().last(), "DELETE FROM GPlant WHERE PlantID = ?");
 }

@@ -20,6 +20,51 @@ void store(const char *key, const char *value)
 
 } // namespace
 
+TEST(DatabaseEditLayout, ButtonsWidenForTheirCaptionsAndNeverShrink)
+{
+    // Captions that fit keep the design.
+    const ButtonFit designed = fitButtons(CaptionWidths{});
+    EXPECT_EQ(designed.deleteLeft, 950);
+    EXPECT_EQ(designed.moveLeft, 2730);
+    EXPECT_EQ(designed.frame2Width, 3975);
+    EXPECT_EQ(designed.copyFromTemplate, QRectF(240, 960, 1755, 312));
+    EXPECT_EQ(designed.setRoute, QRectF(2160, 420, 1695, 312));
+    EXPECT_EQ(designed.minimumInnerWidth, 2730 + 195 + 75 + 945 + 180 + 3975);
+
+    // "Copy from template" needs 2040 twips: the right column moves over, the frame widens.
+    CaptionWidths captions;
+    captions.copyFromTemplate = 2040;
+    captions.copyToTemplate = 1800;
+    captions.rename = 1000;
+    const ButtonFit fit = fitButtons(captions);
+    EXPECT_EQ(fit.copyFromTemplate, QRectF(240, 960, 2040, 312));
+    EXPECT_EQ(fit.setAlarm, QRectF(240, 420, 1695, 312));
+    EXPECT_EQ(fit.setRoute, QRectF(240 + 2040 + 165, 420, 1695, 312));
+    EXPECT_EQ(fit.copyToTemplate, QRectF(240 + 2040 + 165, 960, 1800, 312));
+    EXPECT_EQ(fit.frame2Width, 240 + 2040 + 165 + 1800 + 120);
+    // The row below the tree: Rename widens and the arrows follow it.
+    EXPECT_EQ(fit.renameLeft, 1860);
+    EXPECT_EQ(fit.renameWidth, 1000);
+    EXPECT_EQ(fit.moveLeft, 1860 + 1000 + 15);
+    // The window stays wide enough for the Show button right of the arrows.
+    EXPECT_EQ(fit.minimumInnerWidth, fit.moveLeft + 195 + 75 + 945 + 180 + fit.frame2Width);
+
+    // The wider frame gives the tree less room; its column still ends at the right edge.
+    LayoutInput in;
+    in.innerWidth = 10000;
+    in.innerHeight = 7000;
+    in.frame2Width = fit.frame2Width;
+    const LayoutResult r = layOut(in);
+    EXPECT_EQ(r.frame2->right(), 10000 - 60);
+    EXPECT_EQ(r.tree->width(), 10000 - fit.frame2Width - 240);
+    in.innerWidth = fit.minimumInnerWidth;
+    in.renameLeft = fit.renameLeft;
+    in.renameWidth = fit.renameWidth;
+    in.moveLeft = fit.moveLeft;
+    const LayoutResult narrowest = layOut(in);
+    EXPECT_GE(narrowest.show->left(), narrowest.moveUp->right() + 75);
+}
+
 TEST(DatabaseEditLayout, TheTreeFillsTheLeftAndTheColumnFollowsTheRightEdge)
 {
     LayoutInput in;

@@ -4,6 +4,7 @@
 #include "platform/keyed_tree.h"
 #include "platform/settings.h"
 #include "shell/globals.h"
+#include "support/counting_connection.h"
 #include "support/recording_connection.h"
 
 using namespace modDatabase;
@@ -37,12 +38,12 @@ protected:
     KeyedTree tree;
 
     QString key(char letter, std::int32_t id) { return MakeTreeNodeKey(QLatin1Char(letter), id); }
-    int image(const QString &nodeKey) { return tree.find(nodeKey)->image; }
+    int image(const QString &nodeKey) { return tree.node(nodeKey).image(); }
     QStringList texts(const QStringList &keys)
     {
         QStringList out;
         for (const QString &k : keys)
-            out << tree.find(k)->text;
+            out << tree.node(k).text();
         return out;
     }
     void openPump()
@@ -63,10 +64,10 @@ TEST_F(TreeLoading, PlantsOfTheWholeDatabaseInStoredOrderUnderASelectedRoot)
     FillTreePlants(*db, tree, "Demo", 0, {});
     EXPECT_EQ(tree.imageList(), "ImageListTree");
     EXPECT_EQ(tree.keys(), QStringList({"R", key('I', plantB), key('I', plantA)}));
-    EXPECT_EQ(tree.find("R")->text, "Demo");
+    EXPECT_EQ(tree.node("R").text(), "Demo");
     EXPECT_EQ(image("R"), 1);
     EXPECT_EQ(tree.selectedKey(), "R");
-    EXPECT_TRUE(tree.find("R")->expanded);
+    EXPECT_TRUE(tree.node("R").expanded());
     EXPECT_EQ(texts(tree.children("R")), QStringList({"Plant B", "Plant A"}));
     // Pictures by stored alarm level: B has none set, A is at warning.
     EXPECT_EQ(image(key('I', plantB)), 3);
@@ -80,7 +81,7 @@ TEST_F(TreeLoading, MachinesAndPointsComeOnDemandWithPicturesByKindAndLevel)
     EXPECT_EQ(texts(tree.children(key('I', plantA))), QStringList({"Pump", "Fan's drive"}));
     EXPECT_EQ(image(key('M', pump)), 44);
     EXPECT_EQ(image(key('M', fan)), 46);
-    EXPECT_FALSE(tree.find(key('I', plantA))->expanded);
+    EXPECT_FALSE(tree.node(key('I', plantA)).expanded());
 
     EXPECT_EQ(tree.children(key('M', pump)),
               QStringList({key('S', blank), key('Z', speed), key('T', temperature),
@@ -144,7 +145,7 @@ TEST_F(TreeLoading, ARouteShowsItsOwnOrderAndLeavesOutExcludedDirections)
                           {"RDSpBoolean", 0}});
 
     FillTreePlants(*db, tree, "Demo", route, "Weekly");
-    EXPECT_EQ(tree.find("R")->text, "Demo - Weekly");
+    EXPECT_EQ(tree.node("R").text(), "Demo - Weekly");
     EXPECT_EQ(image("R"), 2);
     EXPECT_EQ(tree.children("R"), QStringList({key('I', plantA)}));
     tree.select(key('I', plantA));
@@ -162,7 +163,7 @@ TEST_F(TreeLoading, AnEmptyRouteNameLeavesTheSeparator)
     const std::int32_t route = insert("Route", {{"RRName", ""}});
     FillTreePlants(*db, tree, "Demo", route, "");
     EXPECT_EQ(tree.keys(), QStringList({"R"}));
-    EXPECT_EQ(tree.find("R")->text, "Demo - ");
+    EXPECT_EQ(tree.node("R").text(), "Demo - ");
 }
 
 TEST_F(TreeLoading, AnUnreachableDatabaseIsTriedFourTimesThenShownWithoutPlants)
@@ -177,7 +178,7 @@ TEST_F(TreeLoading, AnUnreachableDatabaseIsTriedFourTimesThenShownWithoutPlants)
     EXPECT_EQ(reopens, 3);
     EXPECT_EQ(offline.statementTexts().filter("FROM PLANT").size(), 4);
     EXPECT_EQ(tree.keys(), QStringList({"R"}));
-    EXPECT_EQ(tree.find("R")->text, "No connection to Demo");
+    EXPECT_EQ(tree.node("R").text(), "No connection to Demo");
     EXPECT_EQ(tree.selectedKey(), "R");
 }
 
@@ -190,7 +191,7 @@ TEST_F(TreeLoading, TheRetryReopensTheMainConnectionAndGoesOnWithTheNewOne)
     globals().MainConnection->close();
     FillTreePlants(*globals().MainConnection, tree, "Demo", 0, {});
     ASSERT_TRUE(globals().MainConnection->isOpen());
-    EXPECT_EQ(tree.find("R")->text, "Demo");
+    EXPECT_EQ(tree.node("R").text(), "Demo");
     EXPECT_EQ(tree.childCount("R"), 2);
 }
 
@@ -204,6 +205,49 @@ TEST_F(TreeLoading, StatementsReachTheEngineAdaptedToItsDialect)
               " SELECT PLANT.PLANTID, PLANT.NAME, PLANT.FLAGALARM     FROM PLANT,RPLANT  WHERE "
               "PLANT.PLANTID = RPLANT.PLANTID  AND  RPLANT.RRID=7 ORDER BY RPLANT.RFINDEX, "
               "RPLANT.RFID");
+}
+
+TEST_F(TreeLoading, EachLevelIsOneStatementAndItsPicturesNeedNoOther)
+{
+    CountingConnection counting(*db);
+    FillTreePlants(counting, tree, "Demo", 0, {});
+    EXPECT_EQ(counting.count(), 1);
+    tree.select(key('I', plantA));
+    FillTreeMachines(counting, tree, plantA, 0);
+    EXPECT_EQ(counting.count(), 2);
+    // Opening one machine after another costs one statement each, however full the tree is.
+    for (const std::int32_t machineId : {pump, fan}) {
+        counting.clear();
+        tree.select(key('M', machineId));
+        FillTreePoints(counting, tree, machineId, 0);
+        EXPECT_EQ(counting.count(), 1);
+    }
+    EXPECT_EQ(image(key('S', vibration)), 49);
+    EXPECT_EQ(image(key('D', horizontal)), 51);
+}
+
+TEST_F(TreeLoading, OracleGetsThePointLevelWithItsJoinsRewritten)
+{
+    for (const std::int32_t route : {0, 7}) {
+        RecordingConnection oracle(ServerKind::Oracle);
+        oracle.onQuery("UNION ALL", ResultSet{{"K", "A", "B", "C", "E", "ID", "PARENT", "NAME",
+                                               "FLAGKEY", "FLAGALARM"},
+                                              {{0, 1, 5, 0, 0, 5, 9, "1A", "0", 2},
+                                               {1, 1, 5, 1, 8, 8, 5, "H", QVariant(), 3}}});
+        KeyedTree points;
+        points.add({}, "M9", "Pump");
+        points.select("M9");
+        FillTreePoints(oracle, points, 9, route);
+        ASSERT_EQ(oracle.statements().size(), 1);
+        const RecordingConnection::Entry &sent = oracle.statements().first();
+        EXPECT_FALSE(sent.sql.contains(" JOIN ")) << sent.sql.toStdString();
+        EXPECT_TRUE(sent.sql.contains(" UNION ALL ")) << sent.sql.toStdString();
+        EXPECT_EQ(sent.sql, sent.sql.toUpper());
+        EXPECT_EQ(sent.params, route == 0 ? QVariantList({9, 9}) : QVariantList({7, 9, 7, 9}));
+        EXPECT_EQ(points.keys(), QStringList({"M9", "S5", "D8"}));
+        EXPECT_EQ(points.node("S5").image(), 48);
+        EXPECT_EQ(points.node("D8").image(), 50);
+    }
 }
 
 TEST_F(TreeLoading, RefillAddsTheDirectionsOfAVibrationPointOnly)

@@ -2,6 +2,7 @@
 #include "measurements/alarm_band_refresh.h"
 #include "platform/command_bar.h"
 #include "platform/forms_registry.h"
+#include "platform/keyed_tree.h"
 #include "platform/settings.h"
 #include "shell/command_bar_layout.h"
 #include "shell/globals.h"
@@ -110,4 +111,48 @@ TEST_F(AlarmBandRefreshTest, AnUpdatedRecordShowsPressedWithItsDateAndRefreshesT
     EXPECT_FALSE(tool("butARefresh").checked());
     EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status update required"));
     EXPECT_EQ(tree.refreshes, 2);
+}
+
+TEST_F(AlarmBandRefreshTest, TheRefreshToolShowsItsStateAsPictureAndText)
+{
+    EXPECT_FALSE(tool("butARefresh").iconName().isEmpty()) << "a picture before the first look";
+
+    refresh();   // no record: an update is required
+    const QString requiredIcon = tool("butARefresh").iconName();
+    EXPECT_FALSE(requiredIcon.isEmpty());
+    EXPECT_EQ(tool("butARefresh").caption(), QStringLiteral("Alarm status update required"));
+
+    ASSERT_TRUE(db->execDirect(QStringLiteral(
+        "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate) VALUES (39512, 0)")));
+    refresh();
+    const QString upToDateIcon = tool("butARefresh").iconName();
+    EXPECT_FALSE(upToDateIcon.isEmpty());
+    EXPECT_NE(upToDateIcon, requiredIcon);
+    EXPECT_EQ(tool("butARefresh").caption(), QStringLiteral("No any changes in alarm status"));
+
+    ASSERT_TRUE(db->execDirect(QStringLiteral("UPDATE AlarmStatus SET FlagMustUpdate = 1")));
+    refresh();
+    EXPECT_EQ(tool("butARefresh").iconName(), requiredIcon);
+    EXPECT_EQ(tool("butARefresh").caption(), QStringLiteral("Alarm status update required"));
+}
+
+TEST_F(AlarmBandRefreshTest, ANewStampRenewsTheIconsOfEveryTreeAWindowHolds)
+{
+    ASSERT_TRUE(db->execDirect(QStringLiteral(
+        "CREATE TABLE Plant (PlantID INTEGER PRIMARY KEY, FlagAlarm INTEGER)")));
+    ASSERT_TRUE(db->execDirect(QStringLiteral("INSERT INTO Plant VALUES (7, 3)")));
+    globals().MainConnection = std::move(db);
+    Connection *connection = globals().MainConnection.get();
+
+    QObject window;
+    Forms::add(&window, QStringLiteral("frmRouteEdit"));
+    auto *tree = new KeyedTree(&window);
+    tree->add({}, "R", "Demo", 1);
+    tree->add("R", "I7", "Mill", 3);
+    ASSERT_TRUE(connection->execDirect(QStringLiteral(
+        "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate) VALUES (39512, 0)")));
+    modONLINE::RefreshAlarmStatus(bar, connection);
+    EXPECT_EQ(tree->node("I7").image(), 41) << "the plant's danger picture";
+    EXPECT_EQ(tree->node("R").image(), 1);
+    Forms::remove(&window);
 }

@@ -18,6 +18,8 @@ namespace {
 constexpr double march5At1430 = 39512 + 14.5 / 24;   // 2008-03-05 14:30
 const QString Required = QStringLiteral("Alarm status update required");
 const QString NoChanges = QStringLiteral("No any changes in alarm status");
+const QString WarningIcon = QStringLiteral("dialog-warning");
+const QString OkIcon = QStringLiteral("dialog-ok-apply");
 
 void expectBand(const AlarmBandState &state, const AlarmBandState &expected, const char *name)
 {
@@ -27,6 +29,7 @@ void expectBand(const AlarmBandState &state, const AlarmBandState &expected, con
     EXPECT_EQ(state.dateEnabled, expected.dateEnabled) << name;
     EXPECT_EQ(state.dateCaption, expected.dateCaption) << name;
     EXPECT_EQ(state.refreshTrees, expected.refreshTrees) << name;
+    EXPECT_EQ(state.refreshIcon, expected.refreshIcon) << name;
 }
 
 } // namespace
@@ -42,15 +45,15 @@ TEST(AlarmBandState, FollowsTheRecord)
         AlarmBandState expected;
     };
     const Case cases[] = {
-        {"no row", std::nullopt, 0, {true, false, Required, false, QString(), false}},
+        {"no row", std::nullopt, 0, {true, false, Required, false, QString(), false, WarningIcon}},
         {"marked, new stamp", AlarmStatusRecord{march5At1430, true}, 0,
-         {true, false, Required, true, dated, true}},
+         {true, false, Required, true, dated, true, WarningIcon}},
         {"updated, stamp seen", AlarmStatusRecord{march5At1430, false}, march5At1430,
-         {true, true, NoChanges, true, dated, false}},
+         {true, true, NoChanges, true, dated, false, OkIcon}},
         {"never stamped", AlarmStatusRecord{0, false}, 0,
-         {true, true, NoChanges, true, QString(), false}},
+         {true, true, NoChanges, true, QString(), false, OkIcon}},
         {"never stamped, other database seen", AlarmStatusRecord{0, true}, march5At1430,
-         {true, false, Required, true, QString(), true}},
+         {true, false, Required, true, QString(), true, WarningIcon}},
     };
     for (const Case &c : cases)
         expectBand(AlarmBandStateFor(c.record, c.seen), c.expected, c.name);

@@ -12,6 +12,7 @@
 #include "support/recording_connection.h"
 #include "support/scripted_prompter.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -217,61 +218,70 @@ TEST_F(AlarmUpdate, AFailureOfTheClearingIsReportedAndMarksAgain)
 }
 
 // A raise the engine refuses ends the update: its batch is rolled back, nothing is stamped and
-// the record stays marked, so no copy shows the plant as judged.
+// the record stays marked, so no copy shows the plant as judged. The directions are raised a batch
+// at a time and their parents in one last batch; a refusal in either leaves no parent raised.
 TEST_F(AlarmUpdate, ARefusedRaiseFailsTheUpdateAndTheRecordStaysMarked)
 {
-    const int danger = directionAt(pointId, 5);
-    modONLINE::WriteAlarmStatusUpdated(*db, true);
-    const double stamp = record()->LastUpdate;
-    run("CREATE TRIGGER refuse BEFORE UPDATE OF FlagAlarm ON Plant WHEN NEW.FlagAlarm > 0 "
-        "BEGIN SELECT RAISE(ABORT, 'no'); END");
-    TreeWindow tree;
-    ScopedPrompter prompts;
-    prompts.expectMessage(Question, MsgButtons::YesNo, MsgIcon::Question, 1, MsgResult::Yes, Title);
-    confirm();
-    ASSERT_TRUE(record());
-    EXPECT_TRUE(record()->FlagMustUpdate);
-    EXPECT_EQ(record()->LastUpdate, stamp);
-    EXPECT_FALSE(pressed());
-    EXPECT_EQ(tree.refreshes, 0);
-    // The raises of the direction, point and machine went with the batch.
-    EXPECT_EQ(level("Direction", "DirectionID", danger), 0);
-    EXPECT_EQ(level("Machine", "MachineID", machineId), 0);
-    EXPECT_EQ(progress.shows, QStringList({"show", "hide"}));
+    const struct {
+        const char *refusingTable;
+        int directionLevel; // after the failed update
+    } cases[] = {{"Direction", 0}, {"Plant", 3}};
+    for (const auto &refused : cases) {
+        SCOPED_TRACE(refused.refusingTable);
+        const int danger = directionAt(pointId, 5);
+        modONLINE::WriteAlarmStatusUpdated(*db, true);
+        const double stamp = record()->LastUpdate;
+        run(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF FlagAlarm ON %1 "
+                           "WHEN NEW.FlagAlarm > 0 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                .arg(QLatin1String(refused.refusingTable)));
+        {
+            TreeWindow tree;
+            ScopedPrompter prompts;
+            prompts.expectMessage(Question, MsgButtons::YesNo, MsgIcon::Question, 1,
+                                  MsgResult::Yes, Title);
+            confirm();
+            ASSERT_TRUE(record());
+            EXPECT_TRUE(record()->FlagMustUpdate);
+            EXPECT_EQ(record()->LastUpdate, stamp);
+            EXPECT_FALSE(pressed());
+            EXPECT_EQ(tree.refreshes, 0);
+        }
+        EXPECT_EQ(level("Direction", "DirectionID", danger), refused.directionLevel);
+        EXPECT_EQ(level("Point", "PointID", pointId), 0);
+        EXPECT_EQ(level("Machine", "MachineID", machineId), 0);
+        EXPECT_EQ(progress.shows, QStringList({"show", "hide"}));
+        run("DROP TRIGGER refuse");
+        progress.shows.clear();
+    }
 }
 
 TEST_F(AlarmUpdate, AFailedPointJudgementFailsTheUpdate)
 {
-    const int danger = directionAt(pointId, 5);
+    directionAt(pointId, 5);
     addPoint(machineId, "2");
     modDatabase::SetManualEntryAlarmJudge(
         [](Connection &, qint32, bool) -> std::optional<int> { return std::nullopt; });
     EXPECT_FALSE(modDatabase::UpdateAllAlarmStatus(*db));
-    // The direction was judged in the same batch as the point, and rolled back with it.
-    EXPECT_EQ(level("Direction", "DirectionID", danger), 0);
+    // The parents are raised only after every judgement: none is raised from a partial one.
+    EXPECT_EQ(level("Point", "PointID", pointId), 0);
+    EXPECT_EQ(level("Machine", "MachineID", machineId), 0);
 }
 
 TEST(AlarmUpdateStatements, ARefusedRaiseRollsTheBatchBackOnAServer)
 {
     RecordingConnection server(ServerKind::NetworkSqlServer);
-    server.onQuery("SELECT DirectionID FROM Direction", ResultSet{{"DirectionID"}, {{7}}});
-    server.onQuery("FROM Direction  WHERE DirectionID", ResultSet{{"OverallW", "OverallD", "AlarmUnit",
-                                                                  "AlarmAverage"},
-                                                                 {{2, 4, 1, 50}}});
-    server.onQuery("FROM DATA WHERE", ResultSet{{"MeasDate", "UnitCode", "TotalRMSV", "TotalPeakV"},
-                                                {{45000, 2, 5, 7}}});
-    server.onQuery("AS PLANTA", ResultSet{{"Planta", "Machinea", "Pointa", "Directiona", "PlantID",
-                                           "MachineID", "PointID", "DirectionID"},
-                                          {{0, 0, 0, 0, 1, 2, 3, 7}}});
-    server.failWhen("UPDATE Machine SET FlagAlarm =3", "deadlock victim");
+    server.failWhen("UPDATE Machine SET FlagAlarm = (SELECT MAX", "deadlock victim");
     EXPECT_FALSE(modDatabase::UpdateAllAlarmStatus(server));
     const auto log = server.log();
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.last().call, RecordingConnection::Call::Rollback);
-    EXPECT_TRUE(server.statementTexts().contains("UPDATE Direction SET FlagAlarm =3 WHERE "
-                                                 "DirectionID=7 AND FlagAlarm < 3"));
-    EXPECT_FALSE(server.statementTexts().contains("UPDATE Plant SET FlagAlarm =3 WHERE "
-                                                  "PlantID=1 AND FlagAlarm < 3"));
+    const QStringList texts = server.statementTexts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString &text) {
+        return text.startsWith("UPDATE Point SET FlagAlarm = (SELECT MAX");
+    }));
+    EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const QString &text) {
+        return text.startsWith("UPDATE Plant SET FlagAlarm = (");
+    }));
 }
 
 TEST_F(AlarmUpdate, AClickWhileTheUpdateRunsIsIgnored)

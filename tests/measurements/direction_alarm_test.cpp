@@ -57,6 +57,10 @@ const Case cases[] = {
     {"newest in mV: the older one counts", overall, {at(1, 3), at(2, 9, 0, 0, 9)}, std::nullopt,
      2},
     {"newest complete row wins", overall, {at(1, 9), at(2, 1)}, std::nullopt, 1},
+    {"two newest of one date: the one stored last", overall, {at(2, 9), at(2, 1)}, std::nullopt,
+     1},
+    {"two newest of one date, stored the other way", overall, {at(2, 1), at(2, 9)}, std::nullopt,
+     3},
     {"displacement limits in um", {8, 12, 0, 0, 0, 0, 2}, {at(1, 1)}, std::nullopt, 2},
 };
 

@@ -6,6 +6,9 @@
 #include "platform/settings.h"
 #include "support/locale_guard.h"
 
+#include <QIcon>
+#include <QImage>
+
 using modDatabase::FillMeasurementList;
 namespace Picture = modDatabase::MeasurementPicture;
 
@@ -42,20 +45,24 @@ protected:
     void fill(int direction) { FillMeasurementList(*db, list, direction); }
     void fill() { fill(directionId); }
 
-    const ListRow &row(const QString &key)
+    ListRow row(const QString &key)
     {
-        static const ListRow none;
-        const ListRow *found = list.find(key);
-        EXPECT_NE(found, nullptr) << key.toStdString();
-        return found ? *found : none;
+        const ListRow found = list.row(key);
+        EXPECT_TRUE(found) << key.toStdString();
+        return found;
+    }
+    // The texts of the five columns after the date.
+    static QStringList subItemsOf(const ListRow &r)
+    {
+        QStringList texts;
+        for (int column = 1; column <= 5; ++column)
+            texts << r.columnText(column);
+        return texts;
     }
     QString sp(int id) { return "SP" + QString::number(id); }
     QStringList keys()
     {
-        QStringList result;
-        for (const ListRow &r : list.rows())
-            result << r.key;
-        return result;
+        return list.keys();
     }
     void useImperialUnits() { Settings::SaveSetting("Tavrel", "Settings", "Unit", "1"); }
 };
@@ -88,11 +95,38 @@ TEST_F(MeasurementList, ASpectrumRowShowsDateValueUnitBCAndItsSortKey)
     setLimits(directionId, 4, 8, 0, 0, 0, 0);
     const int id = addData(directionId, spectrum(day + 0.5, 3.2f, 1.254f));
     fill();
-    const ListRow &r = row(sp(id));
-    EXPECT_EQ(r.text, QStringLiteral("3/15/2023-12:00"));
-    EXPECT_EQ(r.subItems, (QStringList{"3.20", "mm/s RMS", "1.25", "45000.5", ""}));
-    EXPECT_EQ(r.smallIcon, Picture::SpectrumOk);
-    EXPECT_EQ(r.toolTip, QString());
+    const ListRow r = row(sp(id));
+    EXPECT_EQ(r.text(), QStringLiteral("3/15/2023-12:00"));
+    EXPECT_EQ(subItemsOf(r), (QStringList{"3.20", "mm/s RMS", "1.25", "45000.5", ""}));
+    EXPECT_EQ(r.smallIcon(), Picture::SpectrumOk);
+    EXPECT_EQ(r.toolTip(), QString());
+}
+
+// Each row shows the picture of its own zone, not one picture for the whole list.
+TEST_F(MeasurementList, EveryRowShowsThePictureOfItsOwnZone)
+{
+    setLimits(directionId, 4, 8, 0, 0, 0, 0);
+    const int ok = addData(directionId, spectrum(day + 1, 3));
+    const int warning = addData(directionId, spectrum(day + 2, 5));
+    const int danger = addData(directionId, spectrum(day + 3, 9));
+    fill();
+    const auto picture = [this](int id) {
+        return list.modelIndexOf(sp(id)).data(Qt::DecorationRole).value<QIcon>();
+    };
+    const auto reddest = [](const QIcon &icon) {
+        // How much more red than green the picture is, over its opaque pixels.
+        const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        int redness = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.alpha() > 200)
+                    redness += c.red() - c.green();
+        return redness;
+    };
+    for (const int id : {ok, warning, danger})
+        ASSERT_FALSE(picture(id).isNull()) << id;
+    EXPECT_LT(reddest(picture(ok)), reddest(picture(warning)));
+    EXPECT_LT(reddest(picture(warning)), reddest(picture(danger)));
 }
 
 TEST_F(MeasurementList, TheSpectrumPictureTellsTheStrongerZoneOverallFirst)
@@ -119,7 +153,7 @@ TEST_F(MeasurementList, TheSpectrumPictureTellsTheStrongerZoneOverallFirst)
         run("DELETE FROM Data");
         const int id = addData(directionId, spectrum(day, c.velocity, c.bc));
         fill();
-        EXPECT_EQ(row(sp(id)).smallIcon, c.picture)
+        EXPECT_EQ(row(sp(id)).smallIcon(), c.picture)
             << "limits " << c.w << "/" << c.d << "/" << c.wg << "/" << c.dg << " value "
             << c.velocity << " bc " << c.bc;
     }
@@ -131,9 +165,9 @@ TEST_F(MeasurementList, ImperialValuesAreComparedWithTheStoredLimitsDividedByAnI
     setLimits(directionId, 50.8f, 101.6f, 0, 0, 0, 0);   // 2 and 4 inch/s
     const int id = addData(directionId, spectrum(day, 63.5f));   // 2.5 inch/s
     fill();
-    EXPECT_EQ(row(sp(id)).smallIcon, Picture::SpectrumWarning);
-    EXPECT_EQ(row(sp(id)).subItems.value(0), QStringLiteral("2.500"));
-    EXPECT_EQ(row(sp(id)).subItems.value(1), QStringLiteral("inch/s RMS"));
+    EXPECT_EQ(row(sp(id)).smallIcon(), Picture::SpectrumWarning);
+    EXPECT_EQ(row(sp(id)).columnText(1), QStringLiteral("2.500"));
+    EXPECT_EQ(row(sp(id)).columnText(2), QStringLiteral("inch/s RMS"));
 }
 
 TEST_F(MeasurementList, TheBaselineRowIsMarkedWhateverItsZone)
@@ -146,16 +180,16 @@ TEST_F(MeasurementList, TheBaselineRowIsMarkedWhateverItsZone)
     const int other = addData(directionId, spectrum(day + 2, 20));
     fill();
 
-    EXPECT_EQ(row(sp(base)).smallIcon, Picture::SpectrumBaseline);
-    EXPECT_EQ(row(sp(base)).subItems.value(4), QStringLiteral("BASELINE"));
-    EXPECT_EQ(row(sp(base)).toolTip, QStringLiteral("Spectrum BaseLine"));
+    EXPECT_EQ(row(sp(base)).smallIcon(), Picture::SpectrumBaseline);
+    EXPECT_EQ(row(sp(base)).columnText(5), QStringLiteral("BASELINE"));
+    EXPECT_EQ(row(sp(base)).toolTip(), QStringLiteral("Spectrum BaseLine"));
 
-    const ListRow &r = row("RP" + QString::number(recordOnly));
-    EXPECT_EQ(r.smallIcon, Picture::SpectrumBaseline);
-    EXPECT_EQ(r.subItems, (QStringList{"---", "---", "---", "45001", "BASELINE"}));
+    const ListRow r = row("RP" + QString::number(recordOnly));
+    EXPECT_EQ(r.smallIcon(), Picture::SpectrumBaseline);
+    EXPECT_EQ(subItemsOf(r), (QStringList{"---", "---", "---", "45001", "BASELINE"}));
 
-    EXPECT_EQ(row(sp(other)).smallIcon, Picture::SpectrumDanger);
-    EXPECT_EQ(row(sp(other)).subItems.value(4), QString());
+    EXPECT_EQ(row(sp(other)).smallIcon(), Picture::SpectrumDanger);
+    EXPECT_EQ(row(sp(other)).columnText(5), QString());
 }
 
 TEST_F(MeasurementList, ARecordWithoutValuesShowsDashes)
@@ -164,9 +198,9 @@ TEST_F(MeasurementList, ARecordWithoutValuesShowsDashes)
     record.flagByte = 1;
     const int id = addData(directionId, record);
     fill();
-    const ListRow &r = row("RP" + QString::number(id));
-    EXPECT_EQ(r.smallIcon, Picture::RecordOnly);
-    EXPECT_EQ(r.subItems, (QStringList{"---", "---", "---", "45000", ""}));
+    const ListRow r = row("RP" + QString::number(id));
+    EXPECT_EQ(r.smallIcon(), Picture::RecordOnly);
+    EXPECT_EQ(subItemsOf(r), (QStringList{"---", "---", "---", "45000", ""}));
 }
 
 TEST_F(MeasurementList, AMillivoltRowShowsItsOwnUnitWithoutAlarmJudgement)
@@ -177,9 +211,9 @@ TEST_F(MeasurementList, AMillivoltRowShowsItsOwnUnitWithoutAlarmJudgement)
     const int id = addData(directionId, mv);   // TotalRMSD 0.01
     run("UPDATE Data SET Sensitivity = 100, Unit = ? WHERE DataID = ?", {"V", id});
     fill();
-    const ListRow &r = row("SV" + QString::number(id));
-    EXPECT_EQ(r.smallIcon, Picture::Millivolt);
-    EXPECT_EQ(r.subItems, (QStringList{"1.000", "V RMS", "---", "45000", ""}));
+    const ListRow r = row("SV" + QString::number(id));
+    EXPECT_EQ(r.smallIcon(), Picture::Millivolt);
+    EXPECT_EQ(subItemsOf(r), (QStringList{"1.000", "V RMS", "---", "45000", ""}));
 }
 
 TEST_F(MeasurementList, EnvelopeRowsAreJudgedAgainstTheEnvelopeLimits)
@@ -200,12 +234,12 @@ TEST_F(MeasurementList, EnvelopeRowsAreJudgedAgainstTheEnvelopeLimits)
         run("DELETE FROM EnvelopeData");
         const int id = addEnvelope(directionId, envelope(day, c.value));
         fill();
-        const ListRow &r = row("EN" + QString::number(id));
-        EXPECT_EQ(r.smallIcon, c.picture) << c.warning << "/" << c.danger << " " << c.value;
-        EXPECT_EQ(r.subItems.value(1), QStringLiteral("gE"));
-        EXPECT_EQ(r.subItems.value(2), QStringLiteral("---"));
+        const ListRow r = row("EN" + QString::number(id));
+        EXPECT_EQ(r.smallIcon(), c.picture) << c.warning << "/" << c.danger << " " << c.value;
+        EXPECT_EQ(r.columnText(2), QStringLiteral("gE"));
+        EXPECT_EQ(r.columnText(3), QStringLiteral("---"));
     }
-    EXPECT_EQ(list.rows().first().subItems.value(0), QStringLiteral("5.000"));
+    EXPECT_EQ(list.rowAt(0).columnText(1), QStringLiteral("5.000"));
 }
 
 TEST_F(MeasurementList, TheBaselineEnvelopeIsMarked)
@@ -213,21 +247,21 @@ TEST_F(MeasurementList, TheBaselineEnvelopeIsMarked)
     setLimits(directionId, 0, 0, 0, 0, 2, 4);
     const int id = addEnvelope(directionId, envelope(day, 9, true));
     fill();
-    const ListRow &r = row("EN" + QString::number(id));
-    EXPECT_EQ(r.smallIcon, Picture::EnvelopeBaseline);
-    EXPECT_EQ(r.subItems.value(4), QStringLiteral("BASELINE"));
-    EXPECT_EQ(r.toolTip, QStringLiteral("Envelope BaseLine"));
+    const ListRow r = row("EN" + QString::number(id));
+    EXPECT_EQ(r.smallIcon(), Picture::EnvelopeBaseline);
+    EXPECT_EQ(r.columnText(5), QStringLiteral("BASELINE"));
+    EXPECT_EQ(r.toolTip(), QStringLiteral("Envelope BaseLine"));
 }
 
 TEST_F(MeasurementList, TimeSignalsShowTheirDateOnlyAndNoBaseline)
 {
     const int id = addTimeSignal(directionId, day + 0.25, true);
     fill();
-    const ListRow &r = row("TS" + QString::number(id));
-    EXPECT_EQ(r.text, QStringLiteral("3/15/2023-06:00"));
-    EXPECT_EQ(r.smallIcon, Picture::TimeSignal);
-    EXPECT_EQ(r.subItems, (QStringList{"---", "---", "---", "45000.25", ""}));
-    EXPECT_EQ(r.toolTip, QString());
+    const ListRow r = row("TS" + QString::number(id));
+    EXPECT_EQ(r.text(), QStringLiteral("3/15/2023-06:00"));
+    EXPECT_EQ(r.smallIcon(), Picture::TimeSignal);
+    EXPECT_EQ(subItemsOf(r), (QStringList{"---", "---", "---", "45000.25", ""}));
+    EXPECT_EQ(r.toolTip(), QString());
 }
 
 TEST_F(MeasurementList, DataRowsOfUnknownKindsAreLeftOutAndChangeNoOtherRow)
@@ -241,8 +275,8 @@ TEST_F(MeasurementList, DataRowsOfUnknownKindsAreLeftOutAndChangeNoOtherRow)
     addData(directionId, unitTen);
     fill();
     EXPECT_EQ(keys(), QStringList{sp(before)});
-    EXPECT_EQ(row(sp(before)).smallIcon, Picture::SpectrumBaseline);
-    EXPECT_EQ(row(sp(before)).subItems.value(4), QStringLiteral("BASELINE"));
+    EXPECT_EQ(row(sp(before)).smallIcon(), Picture::SpectrumBaseline);
+    EXPECT_EQ(row(sp(before)).columnText(5), QStringLiteral("BASELINE"));
 }
 
 TEST_F(MeasurementList, RowsOfAllTablesAreSortedNewestFirstAndTheFirstIsSelected)
@@ -276,7 +310,7 @@ TEST_F(MeasurementList, ARefillReplacesTheRowsAndKeepsOnlyTheNewSelection)
     fill(otherDirection);
     EXPECT_EQ(keys(), (QStringList{sp(b), sp(a)}));
     EXPECT_EQ(list.selectedKeys(), QStringList{sp(b)});
-    EXPECT_EQ(list.find(sp(first)), nullptr);
+    EXPECT_FALSE(list.row(sp(first)));
 }
 
 TEST_F(MeasurementList, DirectionZeroOnlyMakesTheListVisible)
@@ -306,9 +340,9 @@ TEST_F(MeasurementList, NumbersUseTheUsersDecimalSeparator)
     LocaleGuard german{QLocale(QLocale::German, QLocale::Germany)};
     const int id = addData(directionId, spectrum(day + 0.5, 3.2f, 1.5f));
     fill();
-    EXPECT_EQ(row(sp(id)).subItems.value(0), QStringLiteral("3,20"));
-    EXPECT_EQ(row(sp(id)).subItems.value(2), QStringLiteral("1,50"));
-    EXPECT_EQ(row(sp(id)).subItems.value(3), QStringLiteral("45000,5"));
+    EXPECT_EQ(row(sp(id)).columnText(1), QStringLiteral("3,20"));
+    EXPECT_EQ(row(sp(id)).columnText(3), QStringLiteral("1,50"));
+    EXPECT_EQ(row(sp(id)).columnText(4), QStringLiteral("45000,5"));
 }
 
 TEST(MeasurementListKey, NamesTheKindAndTheRow)

@@ -1,6 +1,7 @@
 #include "platform/keyed_tree.h"
 #include "support/qstring_printer.h"
 
+#include <QIcon>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -38,12 +39,15 @@ TEST_F(KeyedTreeFixture, KeepsChildrenInAddOrderAndTheCollectionInAddOrder)
     EXPECT_EQ(tree.children("I1"), QStringList({"M1", "M2"}));
     EXPECT_EQ(tree.keys(), QStringList({"R", "I1", "M1", "S1", "M2", "I2"}));
     EXPECT_EQ(tree.topLevelKeys(), QStringList({"R"}));
-    const KeyedTreeNode *pump = tree.find("M1");
-    ASSERT_NE(pump, nullptr);
-    EXPECT_EQ(pump->text, "Pump");
-    EXPECT_EQ(pump->image, 4);
-    EXPECT_EQ(pump->parentKey, "I1");
-    EXPECT_EQ(tree.find("X9"), nullptr);
+    const KeyedTreeNode pump = tree.node("M1");
+    ASSERT_TRUE(pump);
+    EXPECT_EQ(pump.key(), "M1");
+    EXPECT_EQ(pump.text(), "Pump");
+    EXPECT_EQ(pump.image(), 4);
+    EXPECT_EQ(pump.parentKey(), "I1");
+    EXPECT_EQ(pump.childCount(), 1);
+    EXPECT_FALSE(tree.node("X9"));
+    EXPECT_EQ(tree.node("X9").text(), "");
 }
 
 TEST_F(KeyedTreeFixture, RefusesABadAddAndChangesNothing)
@@ -67,8 +71,8 @@ TEST_F(KeyedTreeFixture, RefusesABadAddAndChangesNothing)
     EXPECT_TRUE(added->isEmpty());
     EXPECT_EQ(tree.count(), 6);
     EXPECT_EQ(tree.childCount("M2"), 0);
-    EXPECT_EQ(tree.find("S1")->parentKey, "M1");
-    EXPECT_EQ(tree.find("S1")->text, "1A");
+    EXPECT_EQ(tree.node("S1").parentKey(), "M1");
+    EXPECT_EQ(tree.node("S1").text(), "1A");
 }
 
 TEST_F(KeyedTreeFixture, RemovingANodeTakesItsSubtreeAndFreesTheKeys)
@@ -132,11 +136,11 @@ TEST_F(KeyedTreeFixture, EnsureVisibleExpandsEveryAncestorOnly)
     QObject::connect(&tree, &KeyedTree::expandedChanged,
                      [&expanded](const QString &key, bool) { expanded.append(key); });
     EXPECT_TRUE(tree.ensureVisible("S1"));
-    EXPECT_TRUE(tree.find("M1")->expanded);
-    EXPECT_TRUE(tree.find("I1")->expanded);
-    EXPECT_TRUE(tree.find("R")->expanded);
-    EXPECT_FALSE(tree.find("S1")->expanded);
-    EXPECT_FALSE(tree.find("M2")->expanded);
+    EXPECT_TRUE(tree.node("M1").expanded());
+    EXPECT_TRUE(tree.node("I1").expanded());
+    EXPECT_TRUE(tree.node("R").expanded());
+    EXPECT_FALSE(tree.node("S1").expanded());
+    EXPECT_FALSE(tree.node("M2").expanded());
     EXPECT_EQ(expanded, QStringList({"M1", "I1", "R"}));
 }
 
@@ -149,8 +153,8 @@ TEST_F(KeyedTreeFixture, ChangesReportOnlyRealChanges)
     EXPECT_FALSE(tree.setImage("nope", 1));
     EXPECT_TRUE(tree.setTag("M1", 17));
     EXPECT_EQ(*changed, QStringList({"M1", "M1"}));
-    EXPECT_EQ(tree.find("M1")->image, 44);
-    EXPECT_EQ(tree.find("M1")->tag.toInt(), 17);
+    EXPECT_EQ(tree.node("M1").image(), 44);
+    EXPECT_EQ(tree.node("M1").tag().toInt(), 17);
 }
 
 TEST_F(KeyedTreeFixture, ClearEmptiesEverything)
@@ -164,4 +168,92 @@ TEST_F(KeyedTreeFixture, ClearEmptiesEverything)
     EXPECT_TRUE(tree.selectedKey().isEmpty());
     EXPECT_EQ(tree.add("M1", "S1", "x"), KeyedTreeAdd::MissingParent);
     EXPECT_EQ(tree.add({}, "R", "again"), KeyedTreeAdd::Added);
+}
+
+// Handles stay on their node while many others come and go: the node store never hands out
+// memory that a later add may move.
+TEST_F(KeyedTreeFixture, AHandleFollowsItsNodeWhileOthersAreAddedAndRemoved)
+{
+    const KeyedTreeNode pump = tree.node("M1");
+    const KeyedTreeNode fan = tree.node("M2");
+    const KeyedTreeNode plantTwo = tree.node("I2");
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(tree.add("M1", "S" + QString::number(100 + i), "point", 5),
+                  KeyedTreeAdd::Added);
+    tree.remove("I2");
+    tree.setText("M1", "Big pump");
+    for (int i = 0; i < 250; ++i)
+        tree.remove("S" + QString::number(100 + 2 * i));
+
+    EXPECT_EQ(pump.key(), "M1");
+    EXPECT_EQ(pump.text(), "Big pump");
+    EXPECT_EQ(pump.childCount(), 251);
+    EXPECT_EQ(fan.text(), "Fan");
+    EXPECT_EQ(fan.parent().text(), "Plant one");
+    EXPECT_FALSE(plantTwo) << "the handle of a removed node reads as gone";
+    EXPECT_EQ(plantTwo.text(), "");
+
+    tree.clear();
+    EXPECT_FALSE(pump);
+    EXPECT_FALSE(fan);
+}
+
+TEST_F(KeyedTreeFixture, ANodeWithPendingChildrenShowsThatItOpens)
+{
+    const QAbstractItemModel *model = tree.model();
+    const QModelIndex fan = tree.indexOf("M2");
+    EXPECT_FALSE(model->hasChildren(fan));
+    EXPECT_TRUE(tree.setChildrenPending("M2", true));
+    EXPECT_TRUE(model->hasChildren(fan)) << "before its children are loaded";
+    EXPECT_EQ(model->rowCount(fan), 0);
+    EXPECT_TRUE(tree.node("M2").childrenPending());
+
+    tree.add("M2", "S2", "2A", 5);
+    tree.setChildrenPending("M2", false);
+    EXPECT_TRUE(model->hasChildren(fan));
+    tree.remove("S2");
+    EXPECT_FALSE(model->hasChildren(fan)) << "loaded, and none there";
+    EXPECT_FALSE(tree.setChildrenPending("nope", true));
+}
+
+TEST_F(KeyedTreeFixture, TheNodesAddedSinceAMarkAreThoseStillThere)
+{
+    const quint64 mark = tree.addMark();
+    tree.add("M2", "S2", "2A", 5);
+    tree.add("S2", "D1", "H", 6);
+    tree.add("I2", "M3", "Mixer", 4);
+    tree.remove("D1");
+    EXPECT_EQ(tree.keysAddedSince(mark), QStringList({"S2", "M3"}));
+    EXPECT_EQ(tree.keysAddedSince(tree.addMark()), QStringList());
+    EXPECT_EQ(tree.keysAddedSince(0), tree.keys());
+}
+
+TEST_F(KeyedTreeFixture, TheModelShowsTextsKeysAndPictures)
+{
+    tree.setImageList("ImageListTree");
+    const QModelIndex pump = tree.indexOf("M1");
+    ASSERT_TRUE(pump.isValid());
+    EXPECT_EQ(pump.data().toString(), "Pump");
+    EXPECT_EQ(KeyedTree::keyOf(pump), "M1");
+    EXPECT_EQ(pump.parent(), tree.indexOf("I1"));
+    EXPECT_FALSE(pump.data(Qt::DecorationRole).value<QIcon>().isNull());
+    tree.setImageList("Other");
+    EXPECT_TRUE(pump.data(Qt::DecorationRole).value<QIcon>().isNull())
+        << "an unknown image list shows no pictures";
+    EXPECT_FALSE(tree.indexOf("nope").isValid());
+}
+
+TEST_F(KeyedTreeFixture, TheSelectionIsTheSelectionModelsCurrentNode)
+{
+    const auto selection = keysSent(tree, &KeyedTree::selectionChanged);
+    tree.select("M2");
+    EXPECT_EQ(tree.selectionModel()->currentIndex(), tree.indexOf("M2"));
+    // A view that moves the current node moves the tree's selection.
+    tree.selectionModel()->setCurrentIndex(tree.indexOf("S1"),
+                                           QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(tree.selectedKey(), "S1");
+    tree.select({});
+    EXPECT_EQ(tree.selectedKey(), "");
+    EXPECT_FALSE(tree.selectionModel()->currentIndex().isValid());
+    EXPECT_EQ(*selection, QStringList({"M2", "S1", ""}));
 }

@@ -1,36 +1,36 @@
+// The tree view shows the tree's own model: adds, changes, removals, selection and the open
+// state go both ways, and a node whose children are not loaded yet can be opened.
 #include "platform/forms/keyed_tree_view.h"
-#include "platform/forms/tree_image_list.h"
+#include "platform/image_list.h"
 #include "support/qstring_printer.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <gtest/gtest.h>
 
-TEST(KeyedTreeView, MirrorsAddsChangesAndRemovals)
+TEST(KeyedTreeView, ShowsTheTreesModelAsItChanges)
 {
     KeyedTreeView view;
     KeyedTree &tree = view.tree();
+    EXPECT_EQ(view.model(), tree.model()) << "the view copies nothing";
+    EXPECT_EQ(view.selectionModel(), tree.selectionModel());
     tree.setImageList("ImageListTree");
     tree.add({}, "R", "Database", 1);
     tree.add("R", "I1", "Plant", 3);
     tree.add("I1", "M1", "Pump", 4);
 
-    ASSERT_EQ(view.topLevelItemCount(), 1);
-    QTreeWidgetItem *plant = view.itemOf("I1");
-    ASSERT_NE(plant, nullptr);
-    EXPECT_EQ(plant->text(0), "Plant");
-    EXPECT_EQ(plant->childCount(), 1);
-    EXPECT_EQ(view.keyOf(plant->child(0)), "M1");
-    EXPECT_FALSE(plant->icon(0).isNull());
+    const QModelIndex plant = tree.indexOf("I1");
+    EXPECT_EQ(view.model()->rowCount(), 1);
+    EXPECT_EQ(view.model()->rowCount(plant), 1);
+    EXPECT_FALSE(plant.data(Qt::DecorationRole).value<QIcon>().isNull());
 
     tree.setText("M1", "Big pump");
-    EXPECT_EQ(view.itemOf("M1")->text(0), "Big pump");
-
+    EXPECT_EQ(tree.indexOf("M1").data().toString(), "Big pump");
     tree.remove("I1");
-    EXPECT_EQ(view.itemOf("I1"), nullptr);
-    EXPECT_EQ(view.itemOf("M1"), nullptr);
-    EXPECT_EQ(view.topLevelItem(0)->childCount(), 0);
-
+    EXPECT_EQ(view.model()->rowCount(tree.indexOf("R")), 0);
     tree.clear();
-    EXPECT_EQ(view.topLevelItemCount(), 0);
+    EXPECT_EQ(view.model()->rowCount(), 0);
 }
 
 TEST(KeyedTreeView, SelectionAndExpansionGoBothWays)
@@ -45,20 +45,21 @@ TEST(KeyedTreeView, SelectionAndExpansionGoBothWays)
     QObject::connect(&view, &KeyedTreeView::selectedNodeChanged,
                      [&selected](const QString &key) { selected.append(key); });
     tree.select("I1");
-    EXPECT_EQ(view.keyOf(view.currentItem()), "I1");
+    EXPECT_EQ(view.currentIndex(), tree.indexOf("I1"));
     EXPECT_EQ(selected, QStringList({"I1"}));
 
-    view.setCurrentItem(view.itemOf("M1"));
+    view.setCurrentIndex(tree.indexOf("M1"));   // as a click or an arrow key does
     EXPECT_EQ(tree.selectedKey(), "M1");
 
     tree.ensureVisible("M1");
-    EXPECT_TRUE(view.itemOf("I1")->isExpanded());
+    EXPECT_TRUE(view.isExpanded("I1"));
+    EXPECT_TRUE(view.isExpanded("R"));
 
     QStringList collapsed;
     QObject::connect(&view, &KeyedTreeView::nodeCollapsed,
                      [&collapsed](const QString &key) { collapsed.append(key); });
-    view.itemOf("I1")->setExpanded(false);   // as the user's click on the expander does
-    EXPECT_FALSE(tree.find("I1")->expanded);
+    view.collapse(tree.indexOf("I1"));   // as the user's click on the expander does
+    EXPECT_FALSE(tree.node("I1").expanded());
     EXPECT_EQ(collapsed, QStringList({"I1"}));
 }
 
@@ -70,17 +71,102 @@ TEST(KeyedTreeView, AViewOfAFilledTreeShowsItWhole)
     tree.ensureVisible("I1");
     tree.select("I1");
     KeyedTreeView view(&tree);
-    EXPECT_EQ(view.keyOf(view.currentItem()), "I1");
-    EXPECT_TRUE(view.itemOf("R")->isExpanded());
+    EXPECT_EQ(view.currentIndex(), tree.indexOf("I1"));
+    EXPECT_TRUE(view.isExpanded("R"));
+}
+
+TEST(KeyedTreeView, ANodeWhoseChildrenArePendingOpensAndIsSelectedForItsLoad)
+{
+    KeyedTreeView view;
+    KeyedTree &tree = view.tree();
+    tree.add({}, "R", "Database", 1);
+    tree.add("R", "I1", "Plant", 3);
+    tree.add("R", "I2", "Yard", 3);
+    tree.ensureVisible("I1");
+    tree.setChildrenPending("I1", true);
+    tree.select("R");
+    view.resize(300, 200);
+    view.show();
+    QApplication::processEvents();
+
+    // The branch indicator is drawn for a node that has children as far as the view knows.
+    EXPECT_TRUE(view.model()->hasChildren(tree.indexOf("I1")));
+    EXPECT_FALSE(view.model()->hasChildren(tree.indexOf("I2")));
+
+    QStringList expanded;
+    QObject::connect(&view, &KeyedTreeView::nodeExpanded, [&](const QString &key) {
+        expanded << key;
+        // The window loads the selected node, as the loaders do.
+        if (tree.selectedKey() == key) {
+            tree.add(key, "M1", "Pump", 4);
+            tree.setChildrenPending(key, false);
+        }
+    });
+    view.expand(tree.indexOf("I1"));   // a click on the indicator
+    EXPECT_EQ(expanded, QStringList({"I1"}));
+    EXPECT_EQ(tree.selectedKey(), "I1");
+    EXPECT_EQ(tree.childCount("I1"), 1);
+    EXPECT_TRUE(view.isExpanded("I1"));
 }
 
 TEST(TreeImageList, HoldsEveryPositionOfTheTreePictures)
 {
     const ImageList &list = ImageList::ImageListTree();
-    EXPECT_EQ(list.count(), 70);
-    for (int position : {1, 2, 3, 4, 5, 6, 25, 41, 52, 53, 56, 63, 65, 67, 69, 70})
+    EXPECT_EQ(list.count(), 71);
+    for (int position : {1, 2, 3, 4, 5, 6, 8, 14, 20, 21, 22, 23, 25, 26, 27, 29, 30, 33, 34, 41,
+                         52, 53, 56, 57, 58, 59, 60, 61, 62, 63, 65, 66, 67, 68, 69, 70, 71})
         EXPECT_FALSE(list.icon(position).isNull()) << position;
-    EXPECT_TRUE(list.icon(71).isNull());
+    EXPECT_TRUE(list.icon(72).isNull());
     EXPECT_EQ(ImageList::named("ImageListTree"), &list);
+    EXPECT_EQ(ImageList::named("imagelisttree"), &list);
     EXPECT_EQ(ImageList::named("Other"), nullptr);
+}
+
+namespace {
+
+// The mean colour of the opaque pixels of a picture.
+QColor meanColour(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() < 200)
+                continue;
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+            ++n;
+        }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+} // namespace
+
+TEST(TreeImageList, TheAlarmPicturesShowTheirZoneColour)
+{
+    const ImageList &list = ImageList::ImageListTree();
+    enum Zone { Ok, Warning, Danger };
+    const struct {
+        int position;
+        Zone zone;
+    } cases[] = {{20, Ok}, {21, Warning}, {22, Danger}, {60, Ok}, {59, Warning}, {58, Danger},
+                 {29, Warning}, {30, Danger}};
+    for (const auto &c : cases) {
+        const QColor mean = meanColour(list.icon(c.position));
+        switch (c.zone) {
+        case Ok:
+            EXPECT_GT(mean.green(), mean.red() + 40) << c.position;
+            break;
+        case Warning:
+            EXPECT_GT(mean.red() + mean.green(), 2 * mean.blue() + 120) << c.position;
+            break;
+        case Danger:
+            EXPECT_GT(mean.red(), mean.green() + 60) << c.position;
+            break;
+        }
+    }
+    EXPECT_NE(list.icon(20).cacheKey(), list.icon(23).cacheKey());
 }

@@ -1,20 +1,10 @@
-// The list model: unique keys, sub-items, the kept sort order and the selection.
+// The list model: unique keys, sub-items, the kept sort order, the selection, and row handles
+// that follow their rows.
 #include "platform/list_items.h"
 #include "support/qstring_printer.h"
 
+#include <QIcon>
 #include <gtest/gtest.h>
-
-namespace {
-
-QStringList keysOf(const ListItems &list)
-{
-    QStringList keys;
-    for (const ListRow &row : list.rows())
-        keys << row.key;
-    return keys;
-}
-
-} // namespace
 
 TEST(ListItems, KeysAreUniqueAndNotEmpty)
 {
@@ -23,10 +13,11 @@ TEST(ListItems, KeysAreUniqueAndNotEmpty)
     EXPECT_FALSE(list.add("A1", "again"));
     EXPECT_FALSE(list.add(QString(), "no key"));
     EXPECT_EQ(list.rowCount(), 1);
-    EXPECT_EQ(list.find("A1")->text, QStringLiteral("first"));
-    EXPECT_EQ(list.find("A1")->smallIcon, 3);
-    EXPECT_EQ(list.find("B2"), nullptr);
+    EXPECT_EQ(list.row("A1").text(), QStringLiteral("first"));
+    EXPECT_EQ(list.row("A1").smallIcon(), 3);
+    EXPECT_FALSE(list.row("B2"));
     EXPECT_FALSE(list.setSubItem("B2", 1, "x"));
+    EXPECT_EQ(list.indexOf("B2"), -1);
 }
 
 TEST(ListItems, SubItemsCountFromOneAndUnsetOnesReadEmpty)
@@ -35,7 +26,7 @@ TEST(ListItems, SubItemsCountFromOneAndUnsetOnesReadEmpty)
     list.add("A", "text");
     EXPECT_TRUE(list.setSubItem("A", 3, "third"));
     EXPECT_FALSE(list.setSubItem("A", 0, "the text is not a sub-item"));
-    const ListRow &row = *list.find("A");
+    const ListRow row = list.row("A");
     EXPECT_EQ(row.columnText(0), QStringLiteral("text"));
     EXPECT_EQ(row.columnText(1), QString());
     EXPECT_EQ(row.columnText(3), QStringLiteral("third"));
@@ -51,21 +42,52 @@ TEST(ListItems, ASortedListPlacesRowsByTheTextOfTheSortColumn)
     list.setSubItem("b", 1, "Alpha");
     list.add("c", "3");
     list.setSubItem("c", 1, "beta");
-    EXPECT_EQ(keysOf(list), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(list.keys(), (QStringList{"a", "b", "c"}));
 
     list.setSort(1, Qt::AscendingOrder);
-    EXPECT_EQ(keysOf(list), (QStringList{"b", "a", "c"})) << "case ignored, equal rows kept in order";
+    EXPECT_EQ(list.keys(), (QStringList{"b", "a", "c"})) << "case ignored, equal rows kept in order";
 
     list.add("d", "4");
     list.setSubItem("d", 1, "alpha");
-    EXPECT_EQ(keysOf(list), (QStringList{"b", "d", "a", "c"}));
+    EXPECT_EQ(list.keys(), (QStringList{"b", "d", "a", "c"})) << "behind the rows equal to it";
 
     list.setSort(0, Qt::DescendingOrder);
-    EXPECT_EQ(keysOf(list), (QStringList{"d", "c", "b", "a"}));
+    EXPECT_EQ(list.keys(), (QStringList{"d", "c", "b", "a"}));
+    list.add("e", "25");
+    EXPECT_EQ(list.keys(), (QStringList{"d", "c", "e", "b", "a"})) << "an add takes its place";
+    list.setText("e", "0");
+    EXPECT_EQ(list.keys(), (QStringList{"d", "c", "b", "a", "e"}));
 
     list.setSort(0, Qt::DescendingOrder, false);
-    list.add("e", "9");
-    EXPECT_EQ(keysOf(list).last(), QStringLiteral("e")) << "unsorted lists append";
+    list.add("f", "9");
+    EXPECT_EQ(list.keys().last(), QStringLiteral("f")) << "unsorted lists append";
+    EXPECT_EQ(list.indexOf("f"), 5);
+}
+
+TEST(ListItems, RowHandlesAndTheSelectionFollowTheirRowsThroughSortsAndRemovals)
+{
+    ListItems list;
+    for (int i = 0; i < 300; ++i)
+        list.add("K" + QString::number(i), QString::number(1000 + i));
+    const ListRow first = list.row("K0");
+    const ListRow last = list.row("K299");
+    list.select("K299");
+    list.setSort(0, Qt::DescendingOrder);
+    EXPECT_EQ(first.position(), 299);
+    EXPECT_EQ(last.position(), 0);
+    EXPECT_TRUE(last.selected());
+    EXPECT_EQ(list.selectedKeys(), QStringList{"K299"});
+
+    for (int i = 1; i < 300; i += 2)
+        list.remove("K" + QString::number(i));
+    EXPECT_EQ(first.text(), QStringLiteral("1000"));
+    EXPECT_EQ(first.position(), 149);
+    EXPECT_FALSE(last) << "its row is gone";
+    EXPECT_EQ(last.position(), -1);
+    EXPECT_TRUE(list.selectedKeys().isEmpty());
+
+    list.clear();
+    EXPECT_FALSE(first);
 }
 
 TEST(ListItems, SelectionIsPerRow)
@@ -77,27 +99,56 @@ TEST(ListItems, SelectionIsPerRow)
     list.select("a");
     list.select("c");
     EXPECT_EQ(list.selectedKeys(), (QStringList{"a", "c"}));
+    EXPECT_TRUE(list.row("c").selected());
+    EXPECT_EQ(list.currentKey(), QStringLiteral("a")) << "the first row selected";
     list.select("a", false);
+    EXPECT_EQ(list.selectedKeys(), QStringList{"c"});
+    list.addColumn("late", 100);
+    list.setSubItem("b", 4, "a column that came after the selection");
     EXPECT_EQ(list.selectedKeys(), QStringList{"c"});
     list.clearSelection();
     EXPECT_TRUE(list.selectedKeys().isEmpty());
     EXPECT_FALSE(list.select("z"));
 }
 
-TEST(ListItems, EveryChangeIsAnnounced)
+TEST(ListItems, TheModelCarriesHeadersAlignmentsTipsAndPictures)
 {
     ListItems list;
-    int changes = 0;
-    QObject::connect(&list, &ListItems::changed, [&changes] { ++changes; });
+    list.setImageList("ImageListTree");
     list.addColumn("Date", 1800);
-    list.add("a", "1");
-    list.setSmallIcon("a", 5);
-    list.setToolTip("a", "tip");
+    list.addColumn("Value", 660, ListAlignment::Right);
+    list.add("a", "today", 20);
+    list.setSubItem("a", 1, "2.00");
+    list.setToolTip("a", "Spectrum BaseLine");
+
+    const QAbstractItemModel *model = list.model();
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Value"));
+    const QModelIndex value = model->index(0, 1);
+    EXPECT_EQ(value.data().toString(), QStringLiteral("2.00"));
+    EXPECT_TRUE(Qt::Alignment(value.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+    EXPECT_EQ(value.data(Qt::ToolTipRole).toString(), QStringLiteral("Spectrum BaseLine"));
+    EXPECT_FALSE(model->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(value.data(Qt::DecorationRole).isValid()) << "the picture is the row's, once";
+    EXPECT_EQ(ListItems::keyOf(value), QStringLiteral("a"));
+
+    list.setSmallIcon("a", 0);
+    EXPECT_FALSE(model->index(0, 0).data(Qt::DecorationRole).isValid());
+}
+
+TEST(ListItems, TheControlsChangesAreAnnounced)
+{
+    ListItems list;
+    int columns = 0, visible = 0, refresh = 0;
+    QObject::connect(&list, &ListItems::columnsChanged, [&columns] { ++columns; });
+    QObject::connect(&list, &ListItems::visibleChanged, [&visible] { ++visible; });
+    QObject::connect(&list, &ListItems::refreshRequested, [&refresh] { ++refresh; });
+    list.addColumn("Date", 1800);
+    list.setVisible(false);
     list.setVisible(false);
     list.Refresh();
-    list.remove("a");
     list.clearColumns();
-    EXPECT_EQ(changes, 8);
-    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(visible, 1) << "only a real change";
+    EXPECT_EQ(refresh, 1);
     EXPECT_TRUE(list.columns().isEmpty());
 }

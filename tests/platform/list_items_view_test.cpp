@@ -1,8 +1,12 @@
-// The list control's widget: it mirrors the model once the model shows, hides hidden columns,
-// draws the pictures it is given and hands the user's selection back to the model.
+// The list control's widget: it shows the list's own model and selection, hides hidden
+// columns, makes the columns as wide as their texts and lets them grow with the window, and
+// hands the user's selection back to the model.
+#include "platform/column_fit.h"
 #include "platform/forms/list_items_view.h"
+#include "platform/twips.h"
 #include "support/qstring_printer.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@ protected:
 
     void fill()
     {
+        model.setImageList("ImageListTree");
         model.setVisible(false);
         model.addColumn("Date", 1800);
         model.addColumn("Value", 660, ListAlignment::Right);
@@ -36,44 +41,33 @@ protected:
 
 } // namespace
 
-TEST_F(ListItemsViewTest, AHiddenModelIsShownOnceItIsVisibleAgain)
+TEST_F(ListItemsViewTest, TheViewFollowsTheListsVisibility)
 {
     window.show();
     model.setVisible(false);
     model.add("A", "row");
     EXPECT_FALSE(view->isVisible());
-    EXPECT_EQ(view->topLevelItemCount(), 0) << "a hidden list is not followed row by row";
     model.setVisible(true);
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(view->topLevelItemCount(), 1);
+    EXPECT_EQ(view->model()->rowCount(), 1);
 }
 
-TEST_F(ListItemsViewTest, RowsColumnsTipsAndSelectionAreMirrored)
+TEST_F(ListItemsViewTest, ShowsTheListsRowsColumnsAndSelectionWithoutCopies)
 {
-    int lookups = 0;
-    view->setIconLookup([&lookups](const QString &, int) {
-        ++lookups;
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::green);
-        return QIcon(pixmap);
-    });
     fill();
-    ASSERT_EQ(view->topLevelItemCount(), 2);
-    EXPECT_EQ(view->columnCount(), 3);
-    EXPECT_EQ(view->headerItem()->text(1), QStringLiteral("Value"));
+    EXPECT_EQ(view->model(), model.model());
+    EXPECT_EQ(view->selectionModel(), model.selectionModel());
     EXPECT_TRUE(view->isColumnHidden(2));
     EXPECT_FALSE(view->isColumnHidden(0));
+    EXPECT_FALSE(view->isColumnHidden(1));
 
-    QTreeWidgetItem *first = view->topLevelItem(0);
-    EXPECT_EQ(view->keyOf(first), QStringLiteral("SP2"));
-    EXPECT_EQ(first->text(1), QStringLiteral("2.00"));
-    EXPECT_EQ(first->toolTip(0), QStringLiteral("Spectrum BaseLine"));
-    EXPECT_TRUE(first->textAlignment(1) & Qt::AlignRight);
-    EXPECT_FALSE(first->icon(0).isNull());
-    EXPECT_TRUE(view->topLevelItem(1)->icon(0).isNull()) << "a row without a picture";
-    EXPECT_EQ(lookups, 1);
-    EXPECT_TRUE(first->isSelected());
-    EXPECT_FALSE(view->topLevelItem(1)->isSelected());
+    const QModelIndex first = view->model()->index(0, 0);
+    EXPECT_EQ(ListItems::keyOf(first), QStringLiteral("SP2"));
+    EXPECT_FALSE(first.data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(view->model()->index(1, 0).data(Qt::DecorationRole).isValid())
+        << "a row without a picture";
+    EXPECT_TRUE(view->selectionModel()->isSelected(first));
+    EXPECT_FALSE(view->selectionModel()->isSelected(view->model()->index(1, 0)));
 }
 
 TEST_F(ListItemsViewTest, TheUsersSelectionGoesBackToTheModel)
@@ -83,8 +77,51 @@ TEST_F(ListItemsViewTest, TheUsersSelectionGoesBackToTheModel)
     QObject::connect(view, &ListItemsView::selectionChangedByUser,
                      [&selections](const QStringList &keys) { selections << keys; });
     view->clearSelection();
-    view->itemOf("SP1")->setSelected(true);
+    view->selectionModel()->select(model.modelIndexOf("SP1"),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(model.selectedKeys(), QStringList{"SP1"});
     ASSERT_FALSE(selections.isEmpty());
     EXPECT_EQ(selections.last(), QStringList{"SP1"});
+
+    const int before = int(selections.size());
+    model.select("SP2");
+    EXPECT_EQ(selections.size(), before) << "the program's selection is not the user's";
+}
+
+TEST_F(ListItemsViewTest, ColumnsTakeTheWidthOfTheirTextsAndGrowWithTheWindow)
+{
+    window.resize(200, 150);
+    view->setGeometry(0, 0, 200, 150);
+    window.show();
+    fill();
+    const QString longText = QStringLiteral("A value text far wider than the column's own width");
+    model.setSubItem("SP1", 1, longText);
+    QApplication::processEvents();
+    const int textWidth = view->fontMetrics().horizontalAdvance(longText);
+    EXPECT_GE(view->columnWidth(1), textWidth) << "the column is as wide as its text";
+    EXPECT_GE(view->columnWidth(0), Twips::pixelsX(1800));
+
+    window.resize(2 * (view->columnWidth(0) + view->columnWidth(1)) + 100, 150);
+    view->setGeometry(0, 0, window.width(), 150);
+    QApplication::processEvents();
+    const int shown = view->columnWidth(0) + view->columnWidth(1);
+    EXPECT_EQ(shown, view->viewport()->width()) << "the columns fill a wider window";
+}
+
+TEST(ColumnFit, SharesTheRoomLeftInProportionAndKeepsWhatTheColumnsNeed)
+{
+    struct Case {
+        QList<int> wanted;
+        int available;
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {{100, 50, 0}, 300, {200, 100, 0}},   // the room shared 2:1, the hidden column kept 0
+        {{100, 50, 0}, 120, {100, 50, 0}},    // too narrow: the columns keep their widths
+        {{100, 50}, 151, {100, 51}},          // the rounding rest goes to the last column
+        {{0, 0}, 100, {0, 0}},
+        {{}, 100, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ColumnFit::widths(c.wanted, c.available), c.expected) << c.available;
 }

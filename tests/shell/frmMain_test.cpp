@@ -15,7 +15,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
+#include <QToolBar>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -244,4 +247,49 @@ TEST_F(frmMainTest, TheTimerTickRunsTheAlarmCheck)
     window->hooks.timCKAlarm_Timer = [&] { ++ticks; };
     window->timCKAlarm_Timer();
     EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(frmMainTest, NoToolOfAToolBarIsABlankSquare)
+{
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        for (QAction *entry : bar->actions()) {
+            if (entry->isSeparator() || qobject_cast<QWidgetAction *>(entry))
+                continue;
+            EXPECT_FALSE(entry->icon().isNull()) << entry->objectName().toStdString();
+        }
+    }
+    // The menus carry pictures too where a command has one.
+    EXPECT_FALSE(action("butDEdit")->icon().isNull());
+    EXPECT_FALSE(action("butDExit")->icon().isNull());
+}
+
+TEST_F(frmMainTest, TheAlarmStatusToolShowsItsStateAsPictureAndText)
+{
+    CommandTool *refresh = window->ABar2().tool(QStringLiteral("butARefresh"));
+    QAction *shown = action("butARefresh");
+    struct State {
+        bool upToDate;
+        const char *text;
+    };
+    qint64 lastPicture = 0;
+    for (const State state : {State{false, "Alarm status update required"},
+                              State{true, "No any changes in alarm status"}}) {
+        refresh->setChecked(state.upToDate);
+        refresh->setCaption(QString::fromLatin1(state.text));
+        refresh->setIconName(state.upToDate ? QStringLiteral("dialog-ok-apply")
+                                            : QStringLiteral("dialog-warning"));
+        EXPECT_EQ(shown->text(), QString::fromLatin1(state.text));
+        EXPECT_FALSE(shown->icon().isNull()) << state.text;
+        EXPECT_NE(shown->icon().cacheKey(), lastPicture) << "each state its own picture";
+        lastPicture = shown->icon().cacheKey();
+    }
+}
+
+TEST_F(frmMainTest, ChildWindowsCarryTheProgramsIcon)
+{
+    const QIcon program = window->windowIcon();
+    EXPECT_FALSE(program.isNull());
+    EXPECT_EQ(QApplication::windowIcon().cacheKey(), program.cacheKey());
+    QWidget *child = window->MDIClient()->addSubWindow(new QWidget);
+    EXPECT_EQ(child->windowIcon().cacheKey(), program.cacheKey());
 }

@@ -5,6 +5,7 @@
 #include "shell/translation.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
+#include "tips_test_files.h"
 #include "support/test_environment.h"
 
 #include <QApplication>
@@ -19,20 +20,7 @@
 
 namespace {
 
-const QString App = QStringLiteral("Tavrel");
-const QString Options = QStringLiteral("Options");
-
-QString tipsFile(int language)
-{
-    return QDir(TestEnvironment::programFolder()).filePath(QStringLiteral("Tavrel_TIP%1.txt").arg(language));
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using namespace TipsTestFiles;
 
 // Draws the numbers 0, 1/n, 2/n, ... so the tips come in file order.
 TipOfTheDay::Tips::RandomSource inOrder(int count)
@@ -44,15 +32,15 @@ TEST(frmTip, AMissingFileIsWrittenAndItsFirstTipShownOnce)
 {
     {
         frmTip tip(nullptr, [] { return 0.9; });
-        EXPECT_TRUE(QFile::exists(tipsFile(0))) << "no language is in use";
+        EXPECT_TRUE(QFile::exists(languageFile(0))) << "no language is in use";
         EXPECT_EQ(tip.windowTitle(), QStringLiteral("Tip of the day"));
         EXPECT_EQ(tip.Label1->text(), QStringLiteral("Did you know..."));
         EXPECT_EQ(tip.cmdNextTip->text(), QStringLiteral("Next tip"));
         EXPECT_EQ(tip.chkLoadTipsAtStartup->text(), QStringLiteral("Show Tips at Startup"));
         EXPECT_TRUE(tip.chkLoadTipsAtStartup->isChecked());
         EXPECT_EQ(tip.lblTipText->text(), TipOfTheDay::DefaultTips().first());
-        EXPECT_EQ(Settings::GetSetting(App, Options, QStringLiteral("Show Tips file lenght")),
-                  QString::number(QFile(tipsFile(0)).size()));
+        EXPECT_EQ(option(QStringLiteral("Show Tips file lenght")),
+                  QString::number(QFile(languageFile(0)).size()));
     }
     // The same file next time: a random tip.
     frmTip tip(nullptr, [] { return 0.9; });
@@ -62,7 +50,7 @@ TEST(frmTip, AMissingFileIsWrittenAndItsFirstTipShownOnce)
 TEST(frmTip, AReplacedFileStartsWithItsFirstTipAndTheTipsCycleThroughIt)
 {
     { frmTip first(nullptr, [] { return 0.5; }); }
-    write(tipsFile(0), "One\r\nTwo\r\n\r\nFour\r\n");
+    writeBytes(languageFile(0), "One\r\nTwo\r\n\r\nFour\r\n");
     frmTip tip(nullptr, inOrder(4));
     EXPECT_EQ(tip.lblTipText->text(), QStringLiteral("One"));
     QStringList shown;
@@ -79,11 +67,11 @@ TEST(frmTip, TheFileOfTheLanguageInUseIsRead)
     TestMessages::useLanguage(2);
     ModShare::SetExpectedMessageRows(1);
     ModShare::InitTranslation();
-    write(tipsFile(2), "Nur einer\r\n");
+    writeBytes(languageFile(2), "Nur einer\r\n");
     frmTip tip;
     EXPECT_EQ(tip.windowTitle(), QStringLiteral("Tipp des Tages"));
     EXPECT_EQ(tip.lblTipText->text(), QStringLiteral("Nur einer"));
-    EXPECT_FALSE(QFile::exists(tipsFile(0)));
+    EXPECT_FALSE(QFile::exists(languageFile(0)));
 }
 
 TEST(frmTip, TheCheckBoxDecidesWhetherTheStartUpShowsTheWindow)
@@ -92,13 +80,13 @@ TEST(frmTip, TheCheckBoxDecidesWhetherTheStartUpShowsTheWindow)
     {
         frmTip tip;
         tip.chkLoadTipsAtStartup->click();
-        EXPECT_EQ(Settings::GetSetting(App, Options, QStringLiteral("Show Tips at Startup")),
+        EXPECT_EQ(option(QStringLiteral("Show Tips at Startup")),
                   QStringLiteral("0"));
     }
     frmTip::ShowAtStartup(&main);
     EXPECT_TRUE(Forms::byName(QStringLiteral("frmTip")).isEmpty());
 
-    Settings::SaveSetting(App, Options, QStringLiteral("Show Tips at Startup"), QStringLiteral("1"));
+    storeOption(QStringLiteral("Show Tips at Startup"), QStringLiteral("1"));
     frmTip::ShowAtStartup(&main);
     ASSERT_EQ(Forms::byName(QStringLiteral("frmTip")).size(), 1);
     auto *shown = qobject_cast<frmTip *>(Forms::byName(QStringLiteral("frmTip")).first());
@@ -124,7 +112,7 @@ TEST(frmTip, ShowingItAgainBringsTheOpenWindowForwardAndEnterOrEscapeCloseIt)
 
 TEST(frmTip, AFileThatCannotBeReadLeavesTheWindowEmpty)
 {
-    QDir().mkpath(tipsFile(0));   // a folder in the file's place
+    QDir().mkpath(languageFile(0));   // a folder in the file's place
     frmTip tip;
     EXPECT_EQ(tip.lblTipText->text(), QString());
     tip.cmdNextTip->click();

@@ -87,6 +87,8 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butTShowMachineDesc", false}, {"butTShowPicture", false}, {"butTColor", false},
         {"butSetFilter", false}, {"butSetTemplate", false},
         {"butRJobReport", false}, {"butRUnmeasured", false},
+        // The word processor and the print preview: no trend window member does them yet.
+        {"butTCopy2Word", false}, {"butTReport2Word", false}, {"butTReport2Preview", false},
         {"butWArrQuickView", false}, {"butHUpdate", false},
         {"butTVCopy", false}, {"butMPZoom", false}, {"lblStaFilter", false},
 
@@ -97,8 +99,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butTBView", true}, {"butTBReport", true}, {"butTBHelp", true}, {"butHContents", true},
         {"butHSearch", true}, {"butHAbout", true}, {"butWArrMachinePlots", true},
         {"butWArrCascade", true}, {"butWArrHorizontal", true}, {"butWArrVertical", true},
-        {"butWCopyClip", true}, {"butTCopy2Clip", true}, {"butTCopy2Word", true},
-        {"butTReport2Word", true}, {"butTReport2Preview", true}, {"butTGrid", true},
+        {"butWCopyClip", true}, {"butTCopy2Clip", true}, {"butTGrid", true},
         {"butTAlarmLimits", true}, {"butTSincroCursor", true}, {"butTMakeSame", true},
         {"butTLinkLevelGlobal", true}, {"butTLinkLevelMachine", true},
         {"butTLinkLevelPoint", true}, {"butRPrinterSetup", true}, {"butWClearAll", true},

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -13,9 +14,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 using modGeneral::FilterNumericKey;
 using modGeneral::IsNumericKey;
+using modGeneral::NumericBoxValue;
 using modGeneral::SelectAllText;
 using modGeneral::ValidateNumericText;
 
@@ -29,6 +32,51 @@ TEST(NumericKey, OnlyDigitsPointCommaAndBackspacePass)
         FilterNumericKey(filtered);
         EXPECT_EQ(filtered, passes ? key : 0) << key;
     }
+}
+
+TEST(NumericBoxValue, PointAndCommaAreTheDecimalSeparatorInEveryLocale)
+{
+    struct Case {
+        const char *text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"12", 12},
+        {"1.5", 1.5},
+        {"1,5", 1.5},          // never fifteen
+        {"0,25", 0.25},
+        {" 3,75 ", 3.75},
+        {",5", 0.5},
+        {"5,", 5},
+        {".5", 0.5},
+        {"-2,5", -2.5},        // the panel writes stored negative values back into its boxes
+        {"+4", 4},
+        {"1.2.3", std::nullopt},
+        {"1,2.3", std::nullopt},
+        {"1,234.5", std::nullopt},   // no digit grouping
+        {"1.234,5", std::nullopt},
+        {"1,,5", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {",", std::nullopt},
+        {"-", std::nullopt},
+        {"2e3", std::nullopt},
+        {"12a", std::nullopt},
+        {"1 5", std::nullopt},
+        {"--1", std::nullopt},
+    };
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::French, QLocale::France)}) {
+        for (const Case &c : cases)
+            EXPECT_EQ(NumericBoxValue(QString::fromUtf8(c.text), locale), c.value)
+                << '"' << c.text << "\" " << locale.name().toStdString();
+    }
+    // The locale's own separator, in which the boxes show numbers, reads as well.
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    EXPECT_EQ(NumericBoxValue(QStringLiteral("1") + arabic.decimalPoint() + QStringLiteral("5"),
+                              arabic),
+              std::optional<double>(1.5));
 }
 
 namespace {
@@ -97,6 +145,25 @@ TEST_F(NumericBoxes, EnteringABoxSelectsItsText)
     EXPECT_EQ(first->selectedText(), QStringLiteral("12.5"));
 }
 
+TEST_F(NumericBoxes, AClickIntoABoxSelectsItsTextAfterPlacingTheCursor)
+{
+    first->setText(QStringLiteral("4.50"));
+    second->setFocus(Qt::TabFocusReason);
+    // A click gives the focus, then the press places the cursor, which clears the selection.
+    first->setFocus(Qt::MouseFocusReason);
+    const QPointF inside(2, first->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, first->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(first, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, first->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(first, &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->selectedText(), QStringLiteral("4.50"));
+    typeText(first, QStringLiteral("1,5"));
+    EXPECT_EQ(first->text(), QStringLiteral("1,5")) << "typing replaces the whole text";
+}
+
 TEST_F(NumericBoxes, LeavingABoxThatHoldsNoNumberSendsTheUserBack)
 {
     struct Case {
@@ -105,8 +172,9 @@ TEST_F(NumericBoxes, LeavingABoxThatHoldsNoNumberSendsTheUserBack)
     };
     const Case cases[] = {
         {"12.5", false},
-        {"1,2.3", false},   // a number in the English locale
+        {"12,5", false},    // a decimal comma, also in the English locale
         {"", false},        // an empty box may be left
+        {"1,2.3", true},    // two separators: no number in any locale
         {"1.2.3", true},
         {"12a", true},
     };
@@ -133,15 +201,18 @@ TEST_F(NumericBoxes, LeavingTheWindowIsNotLeavingTheBox)
     EXPECT_FALSE(first->hasSelectedText());
 }
 
-TEST(ValidateNumericText, DecidesByTheUsersLocale)
+TEST(ValidateNumericText, ReadsAsTheNumericBoxesReadInEveryLocale)
 {
     QLineEdit box;
-    box.setText(QStringLiteral("1,5"));
-    {
-        LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
-        EXPECT_TRUE(ValidateNumericText(&box));
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        const LocaleGuard guard(locale);
+        box.setText(QStringLiteral("1,5"));
+        EXPECT_TRUE(ValidateNumericText(&box)) << locale.name().toStdString();
+        box.setText(QStringLiteral("1.5"));
+        EXPECT_TRUE(ValidateNumericText(&box)) << locale.name().toStdString();
         box.setText(QStringLiteral("1,2.3"));
-        EXPECT_FALSE(ValidateNumericText(&box));
+        EXPECT_FALSE(ValidateNumericText(&box)) << locale.name().toStdString();
         EXPECT_EQ(box.selectedText(), QStringLiteral("1,2.3"));
     }
     box.setText(QString());

@@ -2,6 +2,7 @@
 
 #include "platform/settings.h"
 #include "support/qstring_printer.h"
+#include "tips_test_files.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -12,18 +13,9 @@
 namespace {
 
 using namespace TipOfTheDay;
+using namespace TipsTestFiles;
 
-const QString App = QStringLiteral("Tavrel");
-const QString Options = QStringLiteral("Options");
-
-QString tipsFile() { return QDir(TestEnvironment::programFolder()).filePath(QStringLiteral("tips.txt")); }
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+QString scratchTipsFile() { return QDir(TestEnvironment::programFolder()).filePath(QStringLiteral("tips.txt")); }
 
 // Answers the numbers given, in order.
 Tips::RandomSource sequence(std::deque<double> numbers)
@@ -43,8 +35,8 @@ TEST(TipOfTheDay, TheFileOfALanguageLiesInTheProgramFolder)
 
 TEST(TipOfTheDay, TheDefaultFileHoldsSevenTipsEachEndedByCrLf)
 {
-    ASSERT_TRUE(CreateTipsFile(tipsFile()));
-    QFile file(tipsFile());
+    ASSERT_TRUE(CreateTipsFile(scratchTipsFile()));
+    QFile file(scratchTipsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes.count("\r\n"), 7);
@@ -52,16 +44,16 @@ TEST(TipOfTheDay, TheDefaultFileHoldsSevenTipsEachEndedByCrLf)
     EXPECT_TRUE(bytes.endsWith("a context sensitive help windows will appear.\r\n"));
 
     Tips tips(sequence({0.0}));
-    ASSERT_TRUE(tips.LoadTips(tipsFile()));
+    ASSERT_TRUE(tips.LoadTips(scratchTipsFile()));
     EXPECT_EQ(tips.AllTips(), DefaultTips());
     EXPECT_EQ(tips.FileLength(), bytes.size());
 }
 
 TEST(TipOfTheDay, EveryLineIsATipEmptyOnesIncluded)
 {
-    write(tipsFile(), "First\r\n\r\nThird caf\xe9\r\nLast without line end");
+    writeBytes(scratchTipsFile(), "First\r\n\r\nThird caf\xe9\r\nLast without line end");
     Tips tips(sequence({0.0}));
-    ASSERT_TRUE(tips.LoadTips(tipsFile()));
+    ASSERT_TRUE(tips.LoadTips(scratchTipsFile()));
     EXPECT_EQ(tips.AllTips(),
               (QStringList{"First", "", QStringLiteral("Third caf\u00e9"), "Last without line end"}));
     EXPECT_EQ(tips.CurrentTip(), 1);
@@ -69,9 +61,9 @@ TEST(TipOfTheDay, EveryLineIsATipEmptyOnesIncluded)
 
 TEST(TipOfTheDay, RandomTipsCoverTheWholeFileAndNextCanRepeat)
 {
-    write(tipsFile(), "A\r\nB\r\nC\r\n");
+    writeBytes(scratchTipsFile(), "A\r\nB\r\nC\r\n");
     Tips tips(sequence({0.5, 0.0, 0.34, 0.999999, 0.999999, 0.66}));
-    ASSERT_TRUE(tips.LoadTips(tipsFile()));   // draws the first number
+    ASSERT_TRUE(tips.LoadTips(scratchTipsFile()));   // draws the first number
     QStringList shown{tips.CurrentText()};
     for (int i = 0; i < 5; ++i) {
         tips.ShowRandomTip();
@@ -84,9 +76,9 @@ TEST(TipOfTheDay, RandomTipsCoverTheWholeFileAndNextCanRepeat)
 
 TEST(TipOfTheDay, ASingleTipIsAlwaysTheOneShown)
 {
-    write(tipsFile(), "Only\r\n");
+    writeBytes(scratchTipsFile(), "Only\r\n");
     Tips tips;
-    ASSERT_TRUE(tips.LoadTips(tipsFile()));
+    ASSERT_TRUE(tips.LoadTips(scratchTipsFile()));
     for (int i = 0; i < 10; ++i) {
         tips.ShowRandomTip();
         EXPECT_EQ(tips.CurrentText(), QStringLiteral("Only"));
@@ -97,7 +89,7 @@ TEST(TipOfTheDay, NoFileKeepsTheListEmpty)
 {
     Tips tips;
     EXPECT_FALSE(tips.LoadTips(QString()));
-    EXPECT_FALSE(tips.LoadTips(tipsFile()));
+    EXPECT_FALSE(tips.LoadTips(scratchTipsFile()));
     tips.ShowRandomTip();
     tips.ShowFirstTip();
     EXPECT_EQ(tips.CurrentTip(), 0);
@@ -108,11 +100,11 @@ TEST(TipOfTheDay, NoFileKeepsTheListEmpty)
 TEST(TipOfTheDay, AFileOfAnotherLengthIsNotedOnce)
 {
     EXPECT_TRUE(NoteFileLength(120));
-    EXPECT_EQ(Settings::GetSetting(App, Options, QStringLiteral("Show Tips file lenght")),
+    EXPECT_EQ(option(QStringLiteral("Show Tips file lenght")),
               QStringLiteral("120"));
     EXPECT_FALSE(NoteFileLength(120));
     EXPECT_TRUE(NoteFileLength(121));
-    Settings::SaveSetting(App, Options, QStringLiteral("Show Tips file lenght"), QStringLiteral("long"));
+    storeOption(QStringLiteral("Show Tips file lenght"), QStringLiteral("long"));
     EXPECT_TRUE(NoteFileLength(121)) << "a text that is no number counts as another length";
     EXPECT_FALSE(NoteFileLength(121));
 }
@@ -123,14 +115,14 @@ TEST(TipOfTheDay, TheStartUpShowsTipsOnlyWhenTheSettingIsOne)
     const std::pair<const char *, bool> cases[] = {
         {"1", true}, {" 1 ", true}, {"0", false}, {"2", false}, {"maybe", true}};
     for (const auto &[value, shown] : cases) {
-        Settings::SaveSetting(App, Options, QStringLiteral("Show Tips at Startup"),
+        storeOption(QStringLiteral("Show Tips at Startup"),
                               QString::fromLatin1(value));
         EXPECT_EQ(ShowTipsAtStartup(), shown) << value;
     }
     SetShowTipsAtStartup(false);
-    EXPECT_EQ(Settings::GetSetting(App, Options, QStringLiteral("Show Tips at Startup")), QStringLiteral("0"));
+    EXPECT_EQ(option(QStringLiteral("Show Tips at Startup")), QStringLiteral("0"));
     SetShowTipsAtStartup(true);
-    EXPECT_EQ(Settings::GetSetting(App, Options, QStringLiteral("Show Tips at Startup")), QStringLiteral("1"));
+    EXPECT_EQ(option(QStringLiteral("Show Tips at Startup")), QStringLiteral("1"));
 }
 
 } // namespace

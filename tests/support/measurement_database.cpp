@@ -1,33 +1,25 @@
 #include "support/measurement_database.h"
 
-#include "database/connection/schema_upgrade_sqlite.h"
-#include "database/schema/create_database_dao.h"
 #include "platform/sql_connection.h"
 #include "support/test_environment.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace MeasurementDatabase {
 
 namespace {
 
-// Building and upgrading a file lays some forty tables; it is done once and copied after.
+// Building and upgrading a file lays some forty tables; the build does it once
+// (make_blank_database) and every test copies the result.
 QString blankFile()
 {
-    static QTemporaryDir folder;
-    static QString path;
-    if (path.isEmpty() && folder.isValid()) {
-        const QString candidate = folder.filePath(QStringLiteral("Blank.lv3"));
-        QString error;
-        if (modCreateDatabaseDAO::CreateMsAccessSchema(candidate)
-            && SchemaUpgrade::upgradeSqliteFile(candidate, &error))
-            path = candidate;
-        else
-            ADD_FAILURE() << "cannot make a measurement database: " << error.toStdString();
-    }
-    return path;
+    const QString path = QStringLiteral(TAVREL_BLANK_DATABASE);
+    if (QFile::exists(path))
+        return path;
+    ADD_FAILURE() << "the build has not written the blank measurement database "
+                  << path.toStdString();
+    return {};
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace MeasurementDatabase {
 
-// A new, empty measurement database at `path` (made once per test run and copied), opened.
+// A new, empty measurement database at `path` (a copy of the one the build made), opened.
 // Fails the running test and gives null when it cannot be made.
 std::unique_ptr<SqlConnection> create(const QString &path);
 

@@ -35,6 +35,26 @@ QStringList RecordingConnection::statementTexts() const
     return result;
 }
 
+QStringList RecordingConnection::preparedTexts() const
+{
+    QStringList result;
+    for (const Entry &entry : m_log)
+        if (entry.call == Call::Prepare)
+            result << entry.sql;
+    return result;
+}
+
+// Each run goes through exec and query as a statement of its own, so that scripted answers and
+// failures apply to it as to any other.
+PreparedStatement &RecordingConnection::prepared(const QString &sql)
+{
+    if (!m_preparedTexts.contains(sql)) {
+        m_preparedTexts.insert(sql);
+        m_log.append({Call::Prepare, sql, {}});
+    }
+    return Connection::prepared(sql);
+}
+
 bool RecordingConnection::exec(const QString &sql, const QVariantList &params)
 {
     return send(Call::Exec, sql, params);

@@ -5,11 +5,14 @@
 #include "platform/connection.h"
 
 #include <QMap>
+#include <QSet>
 #include <QVector>
 
 class RecordingConnection final : public Connection {
 public:
-    enum class Call { Exec, ExecDirect, Query, Begin, Commit, Rollback };
+    // Prepare: a text first kept for reuse (Connection::prepared); each run of it is logged as
+    // an Exec or a Query with its values.
+    enum class Call { Exec, ExecDirect, Query, Begin, Commit, Rollback, Prepare };
 
     struct Entry {
         Call call;
@@ -38,6 +41,8 @@ public:
     const QVector<Entry> &log() const { return m_log; }
     QVector<Entry> statements() const;
     QStringList statementTexts() const;
+    // The texts kept for reuse, in the order they were first asked for.
+    QStringList preparedTexts() const;
     void clearLog() { m_log.clear(); }
     // The engine's transaction is open: begun and not yet committed or rolled back.
     bool inTransaction() const { return m_inTransaction; }
@@ -52,6 +57,7 @@ public:
     bool exec(const QString &sql, const QVariantList &params = {}) override;
     bool execDirect(const QString &sql) override;
     std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
+    PreparedStatement &prepared(const QString &sql) override;
     QVariant lastInsertId() override { return m_lastInsertId; }
 
     QString lastError() const override { return m_error; }
@@ -83,4 +89,5 @@ private:
     QVariant m_lastInsertId;
     QString m_commitError;
     QString m_error;
+    QSet<QString> m_preparedTexts;
 };

@@ -61,6 +61,18 @@ QString settingsFolder() { return settingsDir; }
 void addResetHook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
 } // namespace TestEnvironment
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized build (TAVREL_SANITIZE) stops a test at the first fault with the stack that
+// made it. Leaks that Qt and the system libraries keep until the process ends are named in the
+// suppression file; ours are not.
+extern "C" const char *__asan_default_options() { return "detect_leaks=1:halt_on_error=1"; }
+extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+extern "C" const char *__lsan_default_options()
+{
+    return "suppressions=" TAVREL_SOURCE_DIR "/tests/support/leak_suppressions.txt";
+}
+#endif
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -131,3 +131,18 @@ TEST_F(TrendPlotImage, NegativeBearingValuesAreLeftOut)
 }
 
 } // namespace
+
+TEST_F(TrendPlotImage, NoDateOrTimeLabelRunsIntoTheNext)
+{
+    // 24 weekly measurements: "12:00:00 PM" (11 characters) is wider than "1/9/2026".
+    input.points.clear();
+    for (int week = 0; week < 24; ++week)
+        input.points.push_back({46000 + 7.0 * week + 0.5, 1, false});
+    const PlotResult r = Draw(box, input, metrics);
+    ASSERT_GE(r.datedPositions.size(), 2u);
+    const double timeWidth = metrics.width(QStringLiteral("12:00:00 PM"));
+    for (size_t k = 1; k < r.datedPositions.size(); ++k) {
+        const double gap = r.geometry.x(r.datedPositions[k]) - r.geometry.x(r.datedPositions[k - 1]);
+        EXPECT_GT(gap, timeWidth) << k;
+    }
+}

@@ -206,7 +206,8 @@ private:
     }
 
     // Files laid before the link columns were indexed get their indexes, so reads of one
-    // direction's or machine's rows stop scanning whole tables.
+    // direction's or machine's rows stop scanning whole tables; a link index laid before it
+    // held its order column is laid anew with it.
     void layLinkIndexes(const Table &table)
     {
         const std::optional<QString> stored = storedTable(table.name);
@@ -219,7 +220,28 @@ private:
                                                return !containsName(columns, link.column);
                                            }),
                             present.links.end());
+        for (Link &link : present.links) {
+            if (!containsName(columns, link.indexOrder))
+                link.indexOrder.clear();
+            dropOutdatedIndex(*stored, Schema::linkIndexName(present, link),
+                              Schema::linkIndexColumns(present, link));
+        }
         exec(Schema::linkIndexStatements(present, *stored));
+    }
+
+    // Drops the table's index of that name when it holds other columns than these.
+    void dropOutdatedIndex(const QString &table, const QString &name, const QStringList &wanted)
+    {
+        const QStringList stored = firstColumn(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ? "
+                           "COLLATE NOCASE AND tbl_name = ? COLLATE NOCASE"),
+            {name, table});
+        if (stored.isEmpty())
+            return;
+        const QStringList held = firstColumn(
+            QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {stored.front()});
+        if (held.join(QLatin1Char(',')).compare(wanted.join(QLatin1Char(',')), Qt::CaseInsensitive) != 0)
+            exec(QStringLiteral("DROP INDEX %1").arg(quoted(stored.front())));
     }
 
     // An added table made without a relation that can be made now (its parent came later, or an

@@ -88,13 +88,14 @@ Table gmeData()
 }
 
 // The columns of Data, ending with an image column named like the table in place of Data's
-// spectrum column.
+// spectrum column. As in Data, a direction's rows are indexed in the order of their dates.
 Table measurementTable(const QString &name, const QString &indexName, const QString &sqlServerKey,
-                       const QString &oracleKey, const Link &direction)
+                       const QString &oracleKey, Link direction)
 {
     const Table *data = findTable(measurementTables(), QStringLiteral("Data"));
     QVector<Column> columns = data->columns;
     columns.last() = picture(name);
+    direction.indexOrder = QStringLiteral("MeasDate");
     return Table{
         .name = name,
         .columns = columns,

@@ -114,6 +114,9 @@ struct Link {
     QString accessName{};
     int accessOrder = 0;
     DeleteRule accessDelete = DeleteRule::Cascade;
+    // A column that the index of the link holds after the link column, so that the rows of one
+    // parent are read in its order without a sort (the date of a measurement); empty for none.
+    QString indexOrder{};
 
     // SQL Server foreign key; empty when there is none.
     QString sqlServerName{};

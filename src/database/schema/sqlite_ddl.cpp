@@ -169,6 +169,19 @@ QStringList tableStatements(const QVector<Table> &tables, const Table &t)
 
 } // namespace
 
+QString linkIndexName(const Table &t, const Link &l)
+{
+    return l.accessName.isEmpty() ? t.name + QLatin1Char('_') + l.column : l.accessName;
+}
+
+QStringList linkIndexColumns(const Table &t, const Link &l)
+{
+    QStringList columns{l.column};
+    if (!l.indexOrder.isEmpty() && t.column(l.indexOrder))
+        columns << l.indexOrder;
+    return columns;
+}
+
 QStringList linkIndexStatements(const Table &t, const QString &storedName)
 {
     QStringList statements;
@@ -179,11 +192,13 @@ QStringList linkIndexStatements(const Table &t, const QString &storedName)
                                          });
         if (covered || !t.column(l.column))
             continue;
-        const QString name =
-            l.accessName.isEmpty() ? t.name + QLatin1Char('_') + l.column : l.accessName;
+        QStringList columns;
+        for (const QString &column : linkIndexColumns(t, l))
+            columns << quoted(column);
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                          .arg(quoted(name), quoted(storedName.isEmpty() ? t.name : storedName),
-                               quoted(l.column));
+                          .arg(quoted(linkIndexName(t, l)),
+                               quoted(storedName.isEmpty() ? t.name : storedName),
+                               columns.join(QStringLiteral(", ")));
     }
     return statements;
 }

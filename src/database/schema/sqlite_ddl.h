@@ -27,8 +27,14 @@ QStringList sqliteStatements(const QVector<Table> &tables, QString *error);
 // An index on the column of each link of a table that no index of its own leads with, named
 // after the relation. The Access engine indexes the foreign key of every relation by itself;
 // SQLite does not, and without them every read of one direction's rows scans the whole table.
+// A link with an order column is indexed on both (a direction's measurements by date), so that
+// the newest rows of a direction are found without reading the others.
 // `storedName` is the table's name in the file when it differs in letter case (empty: as
 // described). Written with IF NOT EXISTS, so an upgrade can lay what an older file lacks.
 QStringList linkIndexStatements(const Table &t, const QString &storedName);
+
+// The name and the columns of the index of one link.
+QString linkIndexName(const Table &t, const Link &l);
+QStringList linkIndexColumns(const Table &t, const Link &l);
 
 } // namespace Schema

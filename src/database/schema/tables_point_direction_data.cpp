@@ -133,6 +133,7 @@ Table data()
                        .parent = "Direction",
                        .accessName = "DirectionData",
                        .accessOrder = 4,
+                       .indexOrder = "MeasDate",
                        .sqlServerName = "FK_Data_Direction",
                        .oracleName = "fk_DATADIRECTION",
                        .oracleReference = "DIRECTION(DIRECTIONID )"}},

@@ -12,7 +12,6 @@
 #include "shell/globals.h"
 #include "shell/translation.h"
 
-#include <QtDebug>
 #include <optional>
 
 using DatabaseEdit::Level;
@@ -78,6 +77,16 @@ modDatabase::HierarchyResult deleteRecord(Connection &connection, Level level, s
     }
 }
 
+// Add, rename and delete tell of a change the database refused in one way: a box titled with
+// the command, the engine's reason below the sentence.
+void reportRefused(const char *command, int number, const QString &reason)
+{
+    QString text = msg("The database refused the change.", 8059);
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + reason;
+    prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, msg(command, number));
+}
+
 } // namespace
 
 void frmDatabaseEdit::cmdAdd_Click()
@@ -92,11 +101,12 @@ void frmDatabaseEdit::cmdAdd_Click()
         if (node.level == Level::Machine) {
             frmEditItemPoint dialog(MainForm);
             dialog.setEditString(defaultName);
+            dialog.setNameLimit(NameEntry::HierarchyNameLength);
             dialog.exec();
             kind = dialog.TipPunct();
             name = dialog.RetValue();
         } else {
-            name = frmEditItem::Ask(defaultName, MainForm);
+            name = frmEditItem::Ask(defaultName, MainForm, NameEntry::HierarchyNameLength);
         }
         std::int32_t id = 0;
         const modDatabase::HierarchyResult added =
@@ -114,8 +124,7 @@ void frmDatabaseEdit::cmdAdd_Click()
             tree().setExpanded(parentKey, true);
         } else if (added.failed()) {
             // Nothing was added and the tree stays as it was; the user learns why.
-            prompter().message(added.error, MsgButtons::OK, MsgIcon::Critical, 1,
-                               msg("Add", 94));
+            reportRefused("Add", 94, added.error);
         }
     }
     tvTreeView->setFocus();
@@ -124,8 +133,8 @@ void frmDatabaseEdit::cmdAdd_Click()
 void frmDatabaseEdit::cmdRename_Click()
 {
     const QString key = selectedKey();
-    const KeyedTreeNode *current = tree().find(key);
-    const QString name = frmEditItem::Ask(current ? current->text : QString(), MainForm);
+    const QString name = frmEditItem::Ask(tree().node(key).text(), MainForm,
+                                          NameEntry::HierarchyNameLength);
     Connection *connection = globals().MainConnection.get();
     if (!NameEntry::isCancelled(name) && connection) {
         const DatabaseEdit::NodeKey node = selectedNode();
@@ -135,7 +144,7 @@ void frmDatabaseEdit::cmdRename_Click()
         if (renamed)
             tree().setText(key, name);
         else if (renamed.failed())
-            qWarning() << "Rename failed:" << renamed.error;
+            reportRefused("Rename", 95, renamed.error);
     }
     tvTreeView->setFocus();
 }
@@ -162,9 +171,9 @@ bool frmDatabaseEdit::hasLowerLevels(const DatabaseEdit::NodeKey &node) const
 void frmDatabaseEdit::deleteTreeItem()
 {
     const QString key = selectedKey();
-    const KeyedTreeNode *current = tree().find(key);
-    const QString parentKey = current ? current->parentKey : QString();
-    const QString text = current ? current->text : QString();
+    const KeyedTreeNode current = tree().node(key);
+    const QString parentKey = current.parentKey();
+    const QString text = current.text();
 
     const MsgResult answer =
         prompter().message(msg("Delete item", 109) + QLatin1Char(' ') + text + QLatin1Char(' ')
@@ -182,8 +191,7 @@ void frmDatabaseEdit::deleteTreeItem()
             tree().remove(key);
         } else if (deleted.failed()) {
             // Nothing was deleted and the tree keeps the item; the user learns why.
-            prompter().message(deleted.error, MsgButtons::OK, MsgIcon::Critical, 1,
-                               msg("Delete", 75));
+            reportRefused("Delete", 75, deleted.error);
         }
     }
     if (!parentKey.isEmpty())

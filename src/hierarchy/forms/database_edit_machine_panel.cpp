@@ -40,11 +40,9 @@ const QString PictureFilter = QStringLiteral(
 
 std::int32_t frmDatabaseEdit::machineOfSelection(bool valuePointsToo) const
 {
-    const KeyedTreeNode *node = tree().find(selectedKey());
-    if (!node)
-        return 0;
-    const KeyedTreeNode *parent = tree().find(node->parentKey);
-    const KeyedTreeNode *machine = nullptr;
+    const KeyedTreeNode node = tree().node(selectedKey());
+    const KeyedTreeNode parent = node.parent();
+    KeyedTreeNode machine;
     switch (selectedNode().level) {
     case Level::Machine:
         machine = node;
@@ -53,17 +51,17 @@ std::int32_t frmDatabaseEdit::machineOfSelection(bool valuePointsToo) const
         machine = parent;
         break;
     case Level::ValuePoint:
-        machine = valuePointsToo ? parent : nullptr;
+        machine = valuePointsToo ? parent : KeyedTreeNode();
         break;
     case Level::Direction:
-        machine = parent ? tree().find(parent->parentKey) : nullptr;
+        machine = parent.parent();
         break;
     default:
         break;
     }
     if (!machine)
         return 0;
-    const DatabaseEdit::NodeKey key = DatabaseEdit::parseNodeKey(machine->key);
+    const DatabaseEdit::NodeKey key = DatabaseEdit::parseNodeKey(machine.key());
     return key.level == Level::Machine ? key.id : 0;
 }
 
@@ -115,9 +113,8 @@ void frmDatabaseEdit::cmdBrowse_Click()
     if (tree().count() == 0)
         return;
     const std::int32_t machine = machineOfSelection(false);
-    const KeyedTreeNode *node = tree().find(selectedKey());
     FileRequest request;
-    request.title = (node ? node->text : QString()) + QLatin1Char(' ')
+    request.title = tree().node(selectedKey()).text() + QLatin1Char(' ')
                     + msg("Open picture file", 107);
     request.filter = PictureFilter;
     request.filterIndex = 1;
@@ -143,10 +140,9 @@ void frmDatabaseEdit::cmdDeletePicture_Click()
 {
     if (tree().count() == 0 || selectedNode().level != Level::Machine)
         return;
-    const KeyedTreeNode *node = tree().find(selectedKey());
     const MsgResult answer = prompter().message(
         msg("Do you really want to delete associated picture for machine", 105) + QLatin1Char(' ')
-            + (node ? node->text : QString()) + QLatin1Char('?'),
+            + tree().node(selectedKey()).text() + QLatin1Char('?'),
         MsgButtons::YesNo, MsgIcon::Question, 1);
     if (answer != MsgResult::Yes)
         return;

@@ -6,11 +6,12 @@
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "measurements/baselines.h"
+#include "measurements/measurement_deletes.h"
 #include "measurements/measurement_list.h"
 #include "platform/command_bar.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/list_items_view.h"
-#include "platform/forms/tree_image_list.h"
+#include "platform/image_list.h"
 #include "platform/prompter.h"
 #include "shell/forms/frmMain.h"
 #include "shell/globals.h"
@@ -49,19 +50,35 @@ int shiftState(Qt::KeyboardModifiers modifiers)
            | (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
-// Deletes one measurement by the kind of its list key; true when its row went. Values of
-// manual-entry points are deleted by their own subsystem, which this list never holds yet.
-bool deleteMeasurement(Connection &connection, const MeasurementListKey &key)
-{
-    if (key.kind == QLatin1String("SP") || key.kind == QLatin1String("SV")
-        || key.kind == QLatin1String("RP"))
-        return modDatabase::DeleteMeasurement(connection, key.dataId);
-    if (key.kind == QLatin1String("TS"))
-        return modDatabase::DeleteTimeSignal(connection, key.dataId);
-    if (key.kind == QLatin1String("EN"))
-        return modDatabase::DeleteEnvelope(connection, key.dataId);
-    return false;
-}
+// The measurements a delete takes, by the table they are in, each with the keys of its list
+// items. Values of manual-entry points are deleted by their own subsystem, which this list never
+// holds yet.
+struct DoomedMeasurements {
+    QList<qint32> spectra, timeSignals, envelopes;
+    QHash<QString, QStringList> itemsOf;   // "kind:id" of the table -> list keys
+
+    static QString tableKey(char table, qint32 id)
+    {
+        return QLatin1Char(table) + QString::number(id);
+    }
+    void add(const MeasurementListKey &key, const QString &itemKey)
+    {
+        char table = 0;
+        if (key.kind == QLatin1String("SP") || key.kind == QLatin1String("SV")
+            || key.kind == QLatin1String("RP"))
+            table = 'S';
+        else if (key.kind == QLatin1String("TS"))
+            table = 'T';
+        else if (key.kind == QLatin1String("EN"))
+            table = 'E';
+        if (!table)
+            return;
+        QStringList &items = itemsOf[tableKey(table, key.dataId)];
+        if (items.isEmpty())
+            (table == 'S' ? spectra : table == 'T' ? timeSignals : envelopes) << key.dataId;
+        items << itemKey;
+    }
+};
 
 } // namespace
 
@@ -94,19 +111,13 @@ bool DatabaseEditMeasurementList::listEmpty() const
     return editor.lvListView->list().rowCount() == 0;
 }
 
-const ListRow *DatabaseEditMeasurementList::selectedRow(int *position) const
+ListRow DatabaseEditMeasurementList::selectedRow() const
 {
-    const ListItemsView &view = *editor.lvListView;
-    const ListItems &list = view.list();
-    int index = -1;
-    if (const QTreeWidgetItem *current = view.currentItem(); current && current->isSelected())
-        index = list.indexOf(view.keyOf(current));
-    for (int i = 0; index < 0 && i < list.rowCount(); ++i)
-        if (list.rows()[i].selected)
-            index = i;
-    if (position)
-        *position = index;
-    return index >= 0 ? &list.rows()[index] : nullptr;
+    const ListItems &list = editor.lvListView->list();
+    if (const ListRow current = list.row(list.currentKey()); current.selected())
+        return current;
+    const QStringList selected = list.selectedKeys();
+    return selected.isEmpty() ? ListRow() : list.row(selected.first());
 }
 
 void DatabaseEditMeasurementList::lvListView_Click()
@@ -116,17 +127,17 @@ void DatabaseEditMeasurementList::lvListView_Click()
         return;
     editor.cmdMoveUP->setEnabled(false);
     editor.cmdMoveDOWN->setEnabled(false);
-    const ListRow *selected = selectedRow();
+    const ListRow selected = selectedRow();
     // The Delete button shows the kind of item it will delete.
     if (selected)
-        editor.cmdDelete->setIcon(ImageList::ImageListTree().icon(selected->smallIcon));
+        editor.cmdDelete->setIcon(ImageList::ImageListTree().icon(selected.smallIcon()));
     editor.cmdRename->setEnabled(false);
     editor.cmdDelete->setEnabled(true);
     editor.cmdShow->setEnabled(true);
     // A baseline selected alone cannot be deleted with the button; among others the Delete
     // command itself leaves it in place.
     const QStringList selectedKeys = editor.lvListView->list().selectedKeys();
-    if (selectedKeys.size() == 1 && selected && isBaseline(*selected))
+    if (selectedKeys.size() == 1 && selected && isBaseline(selected))
         editor.cmdDelete->setEnabled(false);
 }
 
@@ -142,17 +153,17 @@ void DatabaseEditMeasurementList::lvListView_DblClick()
 {
     if (listEmpty())
         return;
-    int position = -1;
-    const ListRow *selected = selectedRow(&position);
+    const ListRow selected = selectedRow();
     if (!selected)
         return;
-    const MeasurementListKey key = MeasurementListKey::parse(selected->key);
+    const int position = selected.position();
+    const MeasurementListKey key = MeasurementListKey::parse(selected.key());
     const bool spectrum = key.kind == QLatin1String("SP");
     if (!spectrum && key.kind != QLatin1String("EN"))
         return;
     const std::int32_t directionId =
         DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey()).id;
-    const bool clear = isBaseline(*selected);
+    const bool clear = isBaseline(selected);
     if (Connection *connection = mainConnection()) {
         if (spectrum)
             modDatabase::SetBaseline(*connection, key.dataId, directionId, !clear);
@@ -167,7 +178,7 @@ void DatabaseEditMeasurementList::lvListView_DblClick()
     ListItems &list = editor.lvListView->list();
     list.clearSelection();
     if (position >= 0 && position < list.rowCount())
-        list.select(list.rows()[position].key);
+        list.select(list.rowAt(position).key());
 }
 
 void DatabaseEditMeasurementList::lvListView_KeyUp(int KeyCode, int Shift)
@@ -187,8 +198,8 @@ void DatabaseEditMeasurementList::lvListView_MouseDown(int Button, int Shift)
     editor.cmdShow->setProperty("Tag", QStringLiteral("List"));
     if (Button != RightButton || listEmpty() || !MainForm)
         return;
-    const ListRow *selected = selectedRow();
-    const bool deletable = selected && selected->columnText(BaselineColumn).isEmpty();
+    const ListRow selected = selectedRow();
+    const bool deletable = selected && selected.columnText(BaselineColumn).isEmpty();
     CommandBar &bar = MainForm->ABar2();
     const std::pair<const char *, bool> states[] = {
         {"butTVCopy", false},   {"butTVPaste", false},           {"butTVAdd", false},
@@ -210,19 +221,37 @@ void DatabaseEditMeasurementList::deleteSelected()
     ListItems &list = editor.lvListView->list();
     Connection *connection = mainConnection();
     if (answer == MsgResult::Yes && connection) {
-        // Each measurement goes in its own transaction: one that cannot be deleted stays in
-        // the list while the others go.
-        for (int i = list.rowCount() - 1; i >= 0; --i) {
-            const ListRow &row = list.rows()[i];
-            if (!row.selected || !row.columnText(BaselineColumn).isEmpty())
-                continue;
-            const QString rowKey = row.key;
-            const MeasurementListKey key = MeasurementListKey::parse(rowKey);
-            if (!deleteMeasurement(*connection, key))
-                continue;
-            list.remove(rowKey);
+        DoomedMeasurements doomed;
+        for (const QString &rowKey : list.keys()) {
+            const ListRow row = list.row(rowKey);
+            if (row.selected() && row.columnText(BaselineColumn).isEmpty())
+                doomed.add(MeasurementListKey::parse(rowKey), rowKey);
+        }
+        // All kinds go in one transaction, a few statements for the whole selection; when one
+        // fails nothing is deleted and the list stays as it was.
+        std::optional<QList<qint32>> spectra, timeSignals, envelopes;
+        const bool deleted = inTransaction(*connection, [&] {
+            spectra = modDatabase::DeleteMeasurements(*connection, doomed.spectra);
+            timeSignals = spectra
+                ? modDatabase::DeleteTimeSignals(*connection, doomed.timeSignals)
+                : std::nullopt;
+            envelopes = timeSignals
+                ? modDatabase::DeleteEnvelopes(*connection, doomed.envelopes)
+                : std::nullopt;
+            return envelopes.has_value();
+        });
+        if (deleted) {
+            const auto removeItems = [&](char table, const QList<qint32> &ids) {
+                for (qint32 id : ids)
+                    for (const QString &itemKey :
+                         doomed.itemsOf.value(DoomedMeasurements::tableKey(table, id)))
+                        list.remove(itemKey);
+            };
+            removeItems('S', *spectra);
+            removeItems('T', *timeSignals);
+            removeItems('E', *envelopes);
             // Time signals carry no alarm level; every other deleted value may change one.
-            if (key.kind != QLatin1String("TS")) {
+            if (!spectra->isEmpty() || !envelopes->isEmpty()) {
                 modONLINE::SetAlarmStatusMustUpdate(*connection);
                 if (MainForm)
                     modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
@@ -249,6 +278,17 @@ void DatabaseEditMeasurementList::showTrend()
 
 bool DatabaseEditMeasurementList::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only keys and mouse buttons matter here. Other events reach the filter while the editor
+    // takes its controls down, when it must not be touched any more.
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return false;
+    }
     ListItemsView *view = editor.lvListView;
     if (watched == view && event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -269,13 +309,12 @@ bool DatabaseEditMeasurementList::eventFilter(QObject *watched, QEvent *event)
         }
         // A right press on an item outside the selection selects it alone, as a left one
         // would, so that the popup offers what fits that item.
-        if (QTreeWidgetItem *item = view->itemAt(mouse->position().toPoint());
-            item && !item->isSelected()) {
-            ListItems &list = view->list();
+        ListItems &list = view->list();
+        if (const QString key = view->keyAt(mouse->position().toPoint());
+            !key.isEmpty() && !list.row(key).selected()) {
             list.clearSelection();
-            list.select(view->keyOf(item));
-            if (QTreeWidgetItem *shown = view->itemOf(view->keyOf(item)))
-                view->setCurrentItem(shown, 0, QItemSelectionModel::NoUpdate);
+            list.select(key);
+            view->setCurrentKey(key);
         }
         lvListView_MouseDown(RightButton, shiftState(mouse->modifiers()));
         return true;

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <cstdint>
 
-struct ListRow;
+class ListRow;
 class frmDatabaseEdit;
 class frmMain;
 
@@ -39,9 +39,9 @@ protected:
 
 private:
     explicit DatabaseEditMeasurementList(frmDatabaseEdit &editor);
-    // The item the handlers read: the current item when it is selected, else the first
-    // selected one; null when none is. `position` gets its index in the list.
-    const ListRow *selectedRow(int *position = nullptr) const;
+    // The row the handlers read: the current row when it is selected, else the first
+    // selected one; invalid when none is.
+    ListRow selectedRow() const;
     bool listEmpty() const;
 
     frmDatabaseEdit &editor;

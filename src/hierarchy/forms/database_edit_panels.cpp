@@ -131,12 +131,10 @@ void frmDatabaseEdit::cmdSetAlarm_Click()
     settings->setItemId(node.id);
     if (kind == PanelKind::ManualEntrySettings) {
         // The point's path: plant, machine and point as the tree names them.
-        const KeyedTreeNode *point = tree().find(selectedKey());
-        const KeyedTreeNode *machine = point ? tree().find(point->parentKey) : nullptr;
-        const KeyedTreeNode *plant = machine ? tree().find(machine->parentKey) : nullptr;
-        settings->UpDateStatusBar((plant ? plant->text : QString()) + QLatin1Char('\\')
-                                  + (machine ? machine->text : QString()) + QLatin1Char('\\')
-                                  + (point ? point->text : QString()));
+        const KeyedTreeNode point = tree().node(selectedKey());
+        const KeyedTreeNode machine = point.parent();
+        settings->UpDateStatusBar(machine.parent().text() + QLatin1Char('\\') + machine.text()
+                                  + QLatin1Char('\\') + point.text());
     }
     settings->UpdateControls();
     showPanel(kind, *settings, !wasShown);

@@ -5,7 +5,7 @@
 #include "hierarchy/tree_loading.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/list_items_view.h"
-#include "platform/forms/tree_image_list.h"
+#include "platform/image_list.h"
 #include "shell/globals.h"
 #include "shell/notepad_machine.h"
 #include "shell/translation.h"
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using DatabaseEdit::Level;
 
@@ -39,7 +38,7 @@ void frmDatabaseEdit::applyButtons(Level level)
     apply(cmdRename, b.rename);
     apply(cmdShow, b.show);
     if (b.showFollowsList)
-        cmdShow->setEnabled(lvListView->topLevelItemCount() > 0 && extensions().showTrend);
+        cmdShow->setEnabled(lvListView->list().rowCount() > 0 && extensions().showTrend);
     // A panel button works only where its panel can be made.
     const PanelFactories &panels = panelFactories();
     const bool alarmPanelMade = level == Level::Direction ? bool(panels.alarmLimits)
@@ -109,11 +108,11 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
     StatusPanel1->setText(tree().fullPath(key));
 
     const DatabaseEdit::NodeKey node = selectedNode();
-    const KeyedTreeNode *current = tree().find(key);
-    const QString parentKey = current ? current->parentKey : QString();
-    const KeyedTreeNode *parent = tree().find(parentKey);
-    const auto idOf = [](const KeyedTreeNode *n) {
-        return n ? DatabaseEdit::parseNodeKey(n->key).id : 0;
+    // Handles, not copies: the fills below add nodes, and the texts are read once they are in.
+    const KeyedTreeNode current = tree().node(key);
+    const KeyedTreeNode parent = current.parent();
+    const auto idOf = [](const KeyedTreeNode &n) {
+        return n ? DatabaseEdit::parseNodeKey(n.key()).id : 0;
     };
     Connection *connection = globals().MainConnection.get();
 
@@ -123,12 +122,12 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
         if (connection)
             modDatabase::FillTreePoints(*connection, tree(), node.id, 0);
         followMachine(node.id);
-        showMachinePanel(current ? current->text : QString());
+        showMachinePanel(current.text());
         break;
     case Level::VibrationPoint:
         applyButtons(node.level);
         followMachine(idOf(parent));
-        showMachinePanel(parent ? parent->text : QString());
+        showMachinePanel(parent.text());
         break;
     case Level::ValuePoint:
     case Level::Direction: {
@@ -139,8 +138,7 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
         else if (!direction && extensions().fillValueList)
             extensions().fillValueList(*this, node.id);
         applyButtons(node.level);
-        const KeyedTreeNode *machine =
-            direction && parent ? tree().find(parent->parentKey) : parent;
+        const KeyedTreeNode machine = direction ? parent.parent() : parent;
         followMachine(idOf(machine));
         // Open panels follow the selection; the other kind's panel keeps its item.
         if (panelShown(DatabaseEdit::PanelKind::AlarmLimits)

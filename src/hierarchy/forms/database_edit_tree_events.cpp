@@ -6,7 +6,6 @@
 #include "shell/forms/frmMain.h"
 
 #include <QCursor>
-#include <QTreeWidget>
 
 namespace {
 
@@ -23,11 +22,8 @@ void frmDatabaseEdit::tvTreeView_MouseDown(int Button, int Shift, const QPoint &
     if (Button != RightButton)
         return;
     // Empty space leaves the selection as it is.
-    if (QTreeWidgetItem *item = tvTreeView->itemAt(position)) {
-        const QString key = tvTreeView->keyOf(item);
-        if (!key.isEmpty())
-            tree().select(key);
-    }
+    if (const QString key = tvTreeView->keyAt(position); !key.isEmpty())
+        tree().select(key);
     tvTreeView_NodeClick(selectedKey());
     if (!MainForm)
         return;
@@ -35,7 +31,7 @@ void frmDatabaseEdit::tvTreeView_MouseDown(int Button, int Shift, const QPoint &
     const DatabaseEdit::NodeKey node = selectedNode();
     // Paste needs a remembered machine, which machine copying brings; until then none is.
     const auto items = DatabaseEdit::popupFor(node.level, false,
-                                              lvListView->topLevelItemCount() > 0);
+                                              lvListView->list().rowCount() > 0);
     if (items) {
         const std::pair<const char *, bool> states[] = {
             {"butTVCopy", items->copy},

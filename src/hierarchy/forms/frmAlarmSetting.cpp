@@ -1,11 +1,11 @@
 #include "hierarchy/forms/frmAlarmSetting.h"
 
 #include "database/schema/busy_pointer.h"
-#include "hierarchy/alarm_limit_fields.h"
 #include "hierarchy/alarm_limits_save.h"
 #include "hierarchy/direction_info.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/tree_node_key.h"
+#include "platform/forms/elided_label.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/keyed_tree.h"
 #include "measurements/alarm_band_refresh.h"
@@ -164,6 +164,8 @@ void frmAlarmSetting::buildControls()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     placeTwips(StatusBar1, 0, 5700, 4725, 330);
+    StatusPanel1 = new ElidedLabel(StatusBar1);
+    StatusBar1->addWidget(StatusPanel1, 1);
 }
 
 void frmAlarmSetting::translateTexts()
@@ -209,6 +211,10 @@ void frmAlarmSetting::readUnitSystem()
 
 void frmAlarmSetting::UpdateControls()
 {
+    if (changed && shownDirection == directionId) {
+        showPath();
+        return;
+    }
     readUnitSystem();
     Combo1->clear();
     Combo1->addItems(Fields::unitItems(imperial));
@@ -218,23 +224,28 @@ void frmAlarmSetting::UpdateControls()
     Combo1->setCurrentIndex(-1);
     Combo2->setCurrentIndex(-1);
 
+    showPath();
+    // A direction without a row keeps the record as it was.
+    if (Connection *connection = openMainConnection())
+        modDatabase::ReadDirectionSettings(*connection, directionId, settings);
+    showValues(settings);
+    shownDirection = directionId;
+    changed = false;
+    EnableSave();
+}
+
+void frmAlarmSetting::showPath()
+{
+    QString plant, machine, point, direction;
     if (Connection *connection = openMainConnection()) {
-        QString plant, machine, point, direction;
         if (const auto info = modDatabase::GetDirectionInfo(*connection, directionId)) {
             plant = info->plantName;
             machine = info->machineName;
             point = info->pointName;
             direction = info->directionName;
         }
-        StatusBar1->showMessage(QStringList{plant, machine, point, direction}.join(QLatin1Char('\\')));
-        // A direction without a row keeps the record as it was.
-        modDatabase::ReadDirectionSettings(*connection, directionId, settings);
-    } else {
-        StatusBar1->showMessage(QStringLiteral("\\\\\\"));
     }
-    showValues(settings);
-    changed = false;
-    EnableSave();
+    StatusPanel1->setText(QStringList{plant, machine, point, direction}.join(QLatin1Char('\\')));
 }
 
 void frmAlarmSetting::showValues(const DirectionSettings &values)
@@ -253,7 +264,7 @@ void frmAlarmSetting::showValues(const DirectionSettings &values)
     txtD_EN->setText(shown.dangerEnv);
 }
 
-void frmAlarmSetting::takeValues(DirectionSettings &into) const
+Fields::PanelValues frmAlarmSetting::shownValues() const
 {
     Fields::PanelValues values;
     values.unitIndex = Combo1->currentIndex();
@@ -264,20 +275,50 @@ void frmAlarmSetting::takeValues(DirectionSettings &into) const
     values.dangerG = txtDangerG->text();
     values.warningEnv = txtW_EN->text();
     values.dangerEnv = txtD_EN->text();
-    Fields::take(values, imperial, into);
+    return values;
 }
 
-void frmAlarmSetting::SaveControls(bool wholeMachine)
+QLineEdit *frmAlarmSetting::box(Fields::LimitBox which) const
+{
+    switch (which) {
+    case Fields::LimitBox::Warning: return txtWarning;
+    case Fields::LimitBox::Danger: return txtDanger;
+    case Fields::LimitBox::WarningG: return txtWarningG;
+    case Fields::LimitBox::DangerG: return txtDangerG;
+    case Fields::LimitBox::WarningEnv: return txtW_EN;
+    case Fields::LimitBox::DangerEnv: break;
+    }
+    return txtD_EN;
+}
+
+bool frmAlarmSetting::boxesReadable(Fields::Refused refused)
+{
+    const Fields::PanelValues values = shownValues();
+    const std::optional<Fields::LimitBox> unreadable = Fields::unreadableBox(values, imperial);
+    if (!unreadable)
+        return true;
+    prompter().message(Fields::unreadableMessage(*unreadable, Fields::boxText(values, *unreadable),
+                                                 refused),
+                       MsgButtons::OK, MsgIcon::Exclamation, 1);
+    QLineEdit *offending = box(*unreadable);
+    offending->setFocus();
+    offending->selectAll();
+    return false;
+}
+
+bool frmAlarmSetting::SaveControls(bool wholeMachine)
 {
     if (!changed)
-        return;
-    takeValues(settings);
+        return true;
+    if (!boxesReadable(Fields::Refused::Save))
+        return false;
+    Fields::take(shownValues(), imperial, settings);
     changed = false;
     EnableSave();
 
     Connection *connection = openMainConnection();
     if (!connection)
-        return;
+        return true;
     {
         const BusyPointer busy;
         AlarmLimits::SaveAlarmPart(*connection, directionId, settings, wholeMachine);
@@ -285,6 +326,7 @@ void frmAlarmSetting::SaveControls(bool wholeMachine)
     if (MainForm)
         modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
     refreshEditorList();
+    return true;
 }
 
 void frmAlarmSetting::refreshEditorList()
@@ -346,14 +388,19 @@ void frmAlarmSetting::InstallInDatabaseEditor()
 
 void frmAlarmSetting::closeEvent(QCloseEvent *event)
 {
-    // Closing stores what was edited.
-    cmdOK_Click();
+    // Closing stores what was edited; a box that holds no number keeps the panel open.
+    if (!SaveControls(false)) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }
 
 void frmAlarmSetting::cmdCopy_Click()
 {
-    takeValues(globals().AlarmClipboard);
+    if (!boxesReadable(Fields::Refused::Copy))
+        return;
+    Fields::take(shownValues(), imperial, globals().AlarmClipboard);
     cmdPaste->setEnabled(true);
 }
 
@@ -367,6 +414,9 @@ void frmAlarmSetting::cmdPaste_Click()
 
 void frmAlarmSetting::Command3_Click()
 {
+    // A box that holds no number is named before the question, not after it.
+    if (!boxesReadable(Fields::Refused::Save))
+        return;
     const QString question =
         TranslateMessage(QStringLiteral("Old alarm settings for this machine will be changed"), 8050)
         + QStringLiteral("\r\n\r\n") + TranslateMessage(QStringLiteral("Will you continue?"), 8052);

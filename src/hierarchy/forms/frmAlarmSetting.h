@@ -1,6 +1,7 @@
 // The alarm-limit panel: the overall, bearing-condition and envelope limits of one direction.
 #pragma once
 
+#include "hierarchy/alarm_limit_fields.h"
 #include "hierarchy/forms/setting_panel.h"
 #include "measurements/direction_settings.h"
 
@@ -16,7 +17,9 @@ class QStatusBar;
 
 // One panel for the whole program, an MDI child that its openers place. Openers set
 // DirectionID, call UpdateControls and show it. Pending edits are stored when the panel moves
-// to another direction, on Save and when it closes; they are dropped only by UpdateControls.
+// to another direction, on Save and when it closes; selecting the direction shown again keeps
+// them. While a box holds text that is not a number nothing is stored: the user is told and
+// taken to the box, and the panel does not close.
 class frmAlarmSetting : public QWidget, public SettingPanel {
     Q_OBJECT
 public:
@@ -29,11 +32,13 @@ public:
     void setDirectionID(qint32 id);
 
     // Reads the unit system, the lists, the path and the limits of the held direction anew and
-    // counts the panel as unchanged.
+    // counts the panel as unchanged. When the panel holds unsaved edits of that same direction
+    // (its opener selected it again) only the path is read again and the edits stay.
     void UpdateControls() override;
     // Stores the shown limits for the held direction, or every direction of its machine, when
-    // something was changed; marks and refreshes the alarm status.
-    void SaveControls(bool wholeMachine);
+    // something was changed; marks and refreshes the alarm status. False when a box holds text
+    // that is not a number: the user is told, nothing is stored and the panel stays changed.
+    bool SaveControls(bool wholeMachine);
 
     // The panel as the database editor opens it beside itself.
     QWidget *panelWindow() override { return this; }
@@ -67,6 +72,7 @@ public:
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
     QStatusBar *StatusBar1;
+    QLabel *StatusPanel1;   // its one panel: the direction's path, cut in the middle when long
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -80,11 +86,17 @@ private:
     void EnableSave();
     void relabelOverallUnits();
     void showValues(const DirectionSettings &values);
-    void takeValues(DirectionSettings &into) const;
+    AlarmLimitFields::PanelValues shownValues() const;
+    // False, after telling the user and selecting the box, when a box holds no number.
+    bool boxesReadable(AlarmLimitFields::Refused refused);
+    QLineEdit *box(AlarmLimitFields::LimitBox which) const;
+    void showPath();
     void readUnitSystem();
     void refreshEditorList();
 
     qint32 directionId = 0;
+    // The direction whose limits the boxes were last filled with.
+    qint32 shownDirection = -1;
     DirectionSettings settings;
     bool imperial = false;
     bool changed = false;

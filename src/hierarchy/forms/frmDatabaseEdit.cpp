@@ -7,9 +7,10 @@
 #include "hierarchy/forms/setting_panel.h"
 #include "hierarchy/tree_loading.h"
 #include "platform/command_bar.h"
+#include "platform/forms/elided_label.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/list_items_view.h"
-#include "platform/forms/tree_image_list.h"
+#include "platform/image_list.h"
 #include "platform/forms_registry.h"
 #include "platform/twips.h"
 #include "shell/forms/frmMain.h"
@@ -30,8 +31,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace {
 
@@ -152,9 +153,6 @@ void frmDatabaseEdit::buildControls()
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->setAutoFillBackground(true);
     lvListView = made(new ListItemsView(Frame1), "lvListView", {60, 180, 3855, 2535});
-    lvListView->setIconLookup([](const QString &, int position) {
-        return ImageList::ImageListTree().icon(position);
-    });
     lvListView->list().setVisible(false);
 
     Frame2 = made(new QGroupBox(this), "Frame2", {4080, 3720, 3975, 1395});
@@ -176,8 +174,8 @@ void frmDatabaseEdit::buildControls()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel1->setTextFormat(Qt::PlainText);
+    // The path of the selected node, cut in the middle when the window is narrower.
+    StatusPanel1 = new ElidedLabel(StatusBar1);
     StatusBar1->addWidget(StatusPanel1, 1);
     StatusBar1->setFixedHeight(Twips::pixelsY(255));
 
@@ -243,6 +241,51 @@ void frmDatabaseEdit::setCaptions()
     // Sized to their translated texts.
     Label1->adjustSize();
     fitLabel4();
+    fitButtons();
+}
+
+QSize frmDatabaseEdit::minimumFrameSize() const
+{
+    // The child window's borders come from the style: before the window shows, its inner size
+    // is not laid out yet.
+    const auto *sub = qobject_cast<const QMdiSubWindow *>(parentWidget());
+    const int borders =
+        sub ? 2 * sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub) : 0;
+    return {std::max(Twips::pixelsX(DatabaseEdit::MinimumWidth),
+                     Twips::pixelsX(buttonFit.minimumInnerWidth) + borders),
+            Twips::pixelsY(DatabaseEdit::MinimumHeight)};
+}
+
+void frmDatabaseEdit::fitButtons()
+{
+    const auto needed = [](const QWidget *button) { return twipsX(button->sizeHint().width()); };
+    DatabaseEdit::CaptionWidths captions;
+    captions.add = needed(cmdAdd);
+    captions.remove = needed(cmdDelete);
+    captions.rename = needed(cmdRename);
+    captions.show = needed(cmdShow);
+    captions.exit = needed(cmdExit);
+    captions.setAlarm = needed(cmdSetAlarm);
+    captions.setRoute = needed(cmdSetRoute);
+    captions.copyFromTemplate = needed(cmdCopyFromTempl);
+    captions.copyToTemplate = needed(cmdCopyToTempl);
+    buttonFit = DatabaseEdit::fitButtons(captions);
+
+    // Form_Resize places the row below the tree; the settings frame's buttons stay where put.
+    cmdShow->resize(Twips::pixelsX(buttonFit.showWidth), cmdShow->height());
+    cmdExit->resize(Twips::pixelsX(buttonFit.exitWidth), cmdExit->height());
+    Frame2->resize(Twips::pixelsX(buttonFit.frame2Width), Frame2->height());
+    const std::pair<QPushButton *, QRectF> settings[] = {
+        {cmdSetAlarm, buttonFit.setAlarm},
+        {cmdSetRoute, buttonFit.setRoute},
+        {cmdCopyFromTempl, buttonFit.copyFromTemplate},
+        {cmdCopyToTempl, buttonFit.copyToTemplate},
+    };
+    for (const auto &[button, place] : settings)
+        button->setGeometry(pixels(place));
+    // The child window keeps room for every caption, also when it is placed or dragged.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->setMinimumSize(minimumFrameSize());
 }
 
 void frmDatabaseEdit::fitLabel4()
@@ -350,8 +393,7 @@ frmDatabaseEdit *frmDatabaseEdit::ShowDatabaseEdit(frmMain &main)
 void frmDatabaseEdit::Form_Resize()
 {
     QWidget *outer = frame();
-    const QSize minimum(Twips::pixelsX(DatabaseEdit::MinimumWidth),
-                        Twips::pixelsY(DatabaseEdit::MinimumHeight));
+    const QSize minimum = minimumFrameSize();
     if (!outer->isMinimized()
         && (outer->width() < minimum.width() || outer->height() < minimum.height())) {
         // The resize comes back here with the new size.
@@ -379,6 +421,13 @@ void frmDatabaseEdit::Form_Resize()
     in.showWidth = twipsX(cmdShow->width());
     in.exitWidth = twipsX(cmdExit->width());
     in.moveUpHeight = twipsY(cmdMoveUP->height());
+    in.addLeft = buttonFit.addLeft;
+    in.addWidth = buttonFit.addWidth;
+    in.deleteLeft = buttonFit.deleteLeft;
+    in.deleteWidth = buttonFit.deleteWidth;
+    in.renameLeft = buttonFit.renameLeft;
+    in.renameWidth = buttonFit.renameWidth;
+    in.moveLeft = buttonFit.moveLeft;
     in.machineSelected = selectedNode().level == DatabaseEdit::Level::Machine;
     const DatabaseEdit::LayoutResult r = DatabaseEdit::layOut(in);
 

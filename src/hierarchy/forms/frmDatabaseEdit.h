@@ -3,6 +3,7 @@
 // an MDI child of the main window.
 #pragma once
 
+#include "hierarchy/database_edit_layout.h"
 #include "hierarchy/database_edit_levels.h"
 #include "hierarchy/setting_panel_placement.h"
 
@@ -21,7 +22,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QTreeWidget;
 class QMdiArea;
 class QProgressBar;
 class QPushButton;
@@ -75,6 +75,8 @@ public:
     // Load, layout and unload of the window.
     void Form_Load();
     void Form_Resize();
+    // The smallest outer size: the default size, or wider where the buttons' captions need it.
+    QSize minimumFrameSize() const;
     void Form_KeyDown(int KeyCode, int Shift);
     void Form_KeyUp(int KeyCode, int Shift);
     void cmdExit_Click();
@@ -159,6 +161,8 @@ private:
     void buildControls();
     void setCaptions();
     void fitLabel4();
+    // Widens the buttons, and the settings frame with them, so that every caption shows whole.
+    void fitButtons();
     void placeWindow();
     void Form_Unload();
     QWidget *frame();
@@ -194,4 +198,6 @@ private:
     std::int32_t pictureSize = 0;       // the bytes stored for it
     QPointer<QWidget> alarmPanel, routePanel, manualEntryPanel;
     bool unloaded = false;
+    // The button sizes that fit the translated captions (fitButtons).
+    DatabaseEdit::ButtonFit buttonFit;
 };

@@ -1,11 +1,19 @@
 #include "hierarchy/forms/frmEditItem.h"
 
+#include "hierarchy/forms/name_box.h"
 #include "hierarchy/name_entry.h"
 #include "platform/twips.h"
 #include "shell/translation.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+constexpr double DesignedWidth = 4425;
+constexpr double DesignedHeight = 1200;
+
+} // namespace
 
 frmEditItem::frmEditItem(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -18,7 +26,7 @@ frmEditItem::frmEditItem(QWidget *owner)
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
-    setFixedSize(Twips::pixelsX(4425), Twips::pixelsY(1200));
+    setFixedSize(Twips::pixelsX(DesignedWidth), Twips::pixelsY(DesignedHeight));
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -43,10 +51,11 @@ void frmEditItem::setCapName(const QString &name)
         capName = name;
 }
 
-QString frmEditItem::Ask(const QString &initialText, QWidget *owner)
+QString frmEditItem::Ask(const QString &initialText, QWidget *owner, int nameLimit)
 {
     frmEditItem dialog(owner);
     dialog.setEditString(initialText);
+    dialog.setNameLimit(nameLimit);
     dialog.exec();
     return dialog.RetValue();
 }
@@ -66,6 +75,19 @@ void frmEditItem::Form_Load()
     result = NameEntry::Cancelled;
     setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Enter new name for"), 93)
                    + QStringLiteral(" : ") + editString);
+    fitCaption();
+}
+
+void frmEditItem::fitCaption()
+{
+    // Wide enough for the caption with the item's name; the box and buttons follow the width.
+    const int width = NameEntry::captionFitWidth(*this, Twips::pixelsX(DesignedWidth));
+    setFixedSize(width, Twips::pixelsY(DesignedHeight));
+    const NameEntry::DialogPlaces places = NameEntry::placesFor(Twips::fromPixelsX(width));
+    for (const auto &[widget, place] : {std::pair<QWidget *, QRectF>{Text1, places.text},
+                                        {Command1, places.ok},
+                                        {Command2, places.cancel}})
+        widget->setGeometry(Twips::toPixels(place.left(), place.top(), place.width(), place.height()));
 }
 
 void frmEditItem::Form_Activate()
@@ -77,8 +99,8 @@ void frmEditItem::Form_Activate()
 
 void frmEditItem::Command1_Click()
 {
-    result = NameEntry::acceptedResult(Text1->text());
-    accept();
+    if (NameEntry::takeTypedName(Text1, nameLimit, result))
+        accept();
 }
 
 void frmEditItem::Command2_Click()

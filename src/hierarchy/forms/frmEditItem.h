@@ -24,8 +24,12 @@ public:
     void setCapName(const QString &name);
     QString CapName() const { return capName; }
 
+    // The most characters a name may have, 0 (the default) for no limit. OK on a longer name
+    // tells the user so and keeps the dialog open.
+    void setNameLimit(int characters) { nameLimit = characters; }
+
     // Sets the initial text, shows the dialog modally over its owner and returns the result.
-    static QString Ask(const QString &initialText, QWidget *owner);
+    static QString Ask(const QString &initialText, QWidget *owner, int nameLimit = 0);
 
     QLineEdit *Text1;
     QPushButton *Command1;   // OK, the default button
@@ -37,10 +41,12 @@ protected:
 private:
     void Form_Load();
     void Form_Activate();
+    void fitCaption();
     void Command1_Click();
     void Command2_Click();
 
     QString editString;
     QString capName;
     QString result;
+    int nameLimit = 0;
 };

@@ -1,5 +1,6 @@
 #include "manualentry/forms/frmEditItemPoint.h"
 
+#include "hierarchy/forms/name_box.h"
 #include "hierarchy/name_entry.h"
 #include "shell/translation.h"
 
@@ -51,8 +52,8 @@ frmEditItemPoint::frmEditItemPoint(QWidget *owner)
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        result = NameEntry::acceptedResult(Text1->text());
-        accept();
+        if (NameEntry::takeTypedName(Text1, nameLimit, result))
+            accept();
     });
     cmdCancel = new QPushButton(ModShare::TranslateMessage(QStringLiteral("Cancel"), 92), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
@@ -84,4 +85,9 @@ void frmEditItemPoint::Form_Load()
     Text1->setText(editString);
     setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Enter new name for"), 93)
                    + QStringLiteral(" : ") + editString);
+    // The name box widens the dialog until its caption shows whole.
+    const QMargins margins = layout()->contentsMargins();
+    const int sides = margins.left() + margins.right();
+    Text1->setMinimumWidth(
+        NameEntry::captionFitWidth(*this, Text1->sizeHint().width() + sides) - sides);
 }

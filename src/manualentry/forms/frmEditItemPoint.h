@@ -23,6 +23,9 @@ public:
     // The chosen point kind (0 vibration, 1 manual entry, 2 temperature, 3 speed): 0 after
     // showing, then the option last chosen, also when the dialog was cancelled.
     std::uint8_t TipPunct() const { return kind; }
+    // The most characters a name may have, 0 (the default) for no limit. OK on a longer name
+    // tells the user so and keeps the dialog open.
+    void setNameLimit(int characters) { nameLimit = characters; }
 
     QLineEdit *Text1;
     QRadioButton *optVibration;
@@ -41,4 +44,5 @@ private:
     QString editString;
     QString result;
     std::uint8_t kind = 0;
+    int nameLimit = 0;
 };

@@ -1,15 +1,13 @@
-// The tree-view control of the database trees: a widget that mirrors a KeyedTree, shows the
-// pictures of its image list and reports the user's clicks, expansions and selection by key.
+// The tree-view control of the database trees: a QTreeView on a KeyedTree's item model and
+// selection, which keeps the nodes' open state in step with the model and reports the user's
+// clicks and expansions by key.
 #pragma once
 
 #include "platform/keyed_tree.h"
 
-#include <QHash>
-#include <QTreeWidget>
+#include <QTreeView>
 
-class ImageList;
-
-class KeyedTreeView : public QTreeWidget {
+class KeyedTreeView : public QTreeView {
     Q_OBJECT
 public:
     // Shows its own tree.
@@ -20,32 +18,27 @@ public:
     KeyedTree &tree() { return *m_tree; }
     const KeyedTree &tree() const { return *m_tree; }
 
-    // The item that shows a node; null for an unknown key.
-    QTreeWidgetItem *itemOf(const QString &key) const { return m_items.value(key); }
-    QString keyOf(const QTreeWidgetItem *item) const;
+    // The key of the node at a point of the viewport; empty where there is none.
+    QString keyAt(const QPoint &viewportPoint) const;
+    // Whether the node of a key is shown open.
+    bool isExpanded(const QString &key) const;
+    using QTreeView::isExpanded;
 
 signals:
     // The user clicked a node (after the click has selected it).
     void nodeClicked(const QString &key);
-    // The user opened or closed a node.
+    // The user opened or closed a node. A node whose children are not loaded yet is selected
+    // before it opens, so that the loaders, which fill the selected node, fill this one.
     void nodeExpanded(const QString &key);
     void nodeCollapsed(const QString &key);
     // The selected node changed, by the user or by the program; empty for none.
     void selectedNodeChanged(const QString &key);
 
 private:
-    void connectTree();
-    void rebuild();
-    void addItem(const QString &key);
-    void removeItem(const QString &key);
-    void refreshItem(const QString &key);
+    void showModelExpansion(const QModelIndex &parent);
     void showExpanded(const QString &key, bool expanded);
-    void showSelection(const QString &key);
-    void forgetItems(QTreeWidgetItem *item);
-    QIcon iconFor(int image) const;
+    void takeUserExpansion(const QModelIndex &index, bool expanded);
 
     KeyedTree *m_tree;
-    const ImageList *m_images = nullptr;
-    QHash<QString, QTreeWidgetItem *> m_items;
     bool m_mirroring = false;   // the view is following the model, not the user
 };

@@ -1,128 +1,122 @@
 #include "platform/forms/list_items_view.h"
 
+#include "platform/column_fit.h"
 #include "platform/twips.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QScopedValueRollback>
-
-namespace {
-
-constexpr int KeyRole = Qt::UserRole + 1;
-
-Qt::Alignment alignmentOf(ListAlignment alignment)
-{
-    switch (alignment) {
-    case ListAlignment::Right:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case ListAlignment::Center:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
-
-} // namespace
+#include <QTimer>
 
 ListItemsView::ListItemsView(QWidget *parent) : ListItemsView(new ListItems, parent)
 {
     m_list->setParent(this);
 }
 
-ListItemsView::ListItemsView(ListItems *list, QWidget *parent) : QTreeWidget(parent), m_list(list)
+ListItemsView::ListItemsView(ListItems *list, QWidget *parent) : QTreeView(parent), m_list(list)
 {
     setRootIsDecorated(false);
+    setItemsExpandable(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);   // the model keeps the order
     header()->setSectionsClickable(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    setModel(m_list->model());
+    QItemSelectionModel *made = selectionModel();
+    setSelectionModel(m_list->selectionModel());
+    delete made;
 
-    connect(m_list, &ListItems::changed, this, &ListItemsView::mirror);
-    connect(this, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { emit rowClicked(keyOf(item)); });
-    connect(this, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *item) { emit rowDoubleClicked(keyOf(item)); });
+    connect(this, &QTreeView::clicked, this,
+            [this](const QModelIndex &index) { emit rowClicked(ListItems::keyOf(index)); });
+    connect(this, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit rowDoubleClicked(ListItems::keyOf(index)); });
     connect(header(), &QHeaderView::sectionClicked, this, &ListItemsView::columnClicked);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &ListItemsView::takeUserSelection);
-    mirror();
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_list->selecting())
+            emit selectionChangedByUser(m_list->selectedKeys());
+    });
+    connect(m_list, &ListItems::columnsChanged, this, &ListItemsView::showColumns);
+    connect(m_list, &ListItems::visibleChanged, this, &ListItemsView::followVisible);
+    connect(m_list, &ListItems::refreshRequested, this, [this] {
+        viewport()->update();
+        fitColumns();
+    });
+    // New texts may need wider columns; one fit follows a burst of changes.
+    QAbstractItemModel *model = m_list->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ListItemsView::fitSoon);
+    connect(model, &QAbstractItemModel::dataChanged, this, &ListItemsView::fitSoon);
+    connect(model, &QAbstractItemModel::columnsInserted, this, &ListItemsView::showColumns);
+    showColumns();
+    followVisible();
 }
 
-void ListItemsView::setIconLookup(IconLookup lookup)
+QString ListItemsView::keyAt(const QPoint &viewportPoint) const
 {
-    m_icons = std::move(lookup);
-    mirror();
+    return ListItems::keyOf(indexAt(viewportPoint));
 }
 
-QTreeWidgetItem *ListItemsView::itemOf(const QString &key) const
+void ListItemsView::setCurrentKey(const QString &key)
 {
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (keyOf(topLevelItem(i)) == key)
-            return topLevelItem(i);
-    return nullptr;
+    selectionModel()->setCurrentIndex(m_list->modelIndexOf(key), QItemSelectionModel::NoUpdate);
 }
 
-QString ListItemsView::keyOf(const QTreeWidgetItem *item) const
+void ListItemsView::showColumns()
 {
-    return item ? item->data(0, KeyRole).toString() : QString();
+    const QList<ListColumn> &columns = m_list->columns();
+    for (int c = 0; c < m_list->model()->columnCount(); ++c)
+        setColumnHidden(c, c >= columns.size() || columns[c].width <= 0);
+    fitColumns();
 }
 
-void ListItemsView::mirror()
+void ListItemsView::followVisible()
 {
-    if (m_mirroring)
-        return;
-    QScopedValueRollback guard(m_mirroring, true);
     // A view on its own is a window of its own, which the model's flag should not pop up.
     if (!isWindow())
         setVisible(m_list->visible());
-    // A hidden list is being filled: it is drawn once, when it shows again.
-    if (!m_list->visible())
-        return;
-
-    clear();
-    const QList<ListColumn> &columns = m_list->columns();
-    setColumnCount(int(columns.size()));
-    QStringList headers;
-    for (const ListColumn &column : columns)
-        headers << column.header;
-    setHeaderLabels(headers);
-    for (int c = 0; c < columns.size(); ++c) {
-        headerItem()->setTextAlignment(c, alignmentOf(columns[c].alignment));
-        setColumnHidden(c, columns[c].width <= 0);
-        if (columns[c].width > 0)
-            setColumnWidth(c, Twips::pixelsX(columns[c].width));
-    }
-
-    QList<QTreeWidgetItem *> items;
-    for (const ListRow &row : m_list->rows()) {
-        auto *item = new QTreeWidgetItem;
-        item->setData(0, KeyRole, row.key);
-        for (int c = 0; c < columns.size(); ++c) {
-            item->setText(c, row.columnText(c));
-            item->setTextAlignment(c, alignmentOf(columns[c].alignment));
-            item->setToolTip(c, row.toolTip);
-        }
-        if (m_icons && row.smallIcon > 0)
-            item->setIcon(0, m_icons(m_list->imageList(), row.smallIcon));
-        items << item;
-    }
-    addTopLevelItems(items);
-    for (int i = 0; i < items.size(); ++i)
-        items[i]->setSelected(m_list->rows()[i].selected);
+    if (m_list->visible())
+        fitColumns();
 }
 
-void ListItemsView::takeUserSelection()
+void ListItemsView::fitSoon()
 {
-    if (m_mirroring)
+    // A hidden list is being filled: it is fitted once, when it shows again.
+    if (m_fitPending || !m_list->visible())
         return;
-    QStringList keys;
-    {
-        QScopedValueRollback guard(m_mirroring, true);
-        for (int i = 0; i < topLevelItemCount(); ++i) {
-            QTreeWidgetItem *item = topLevelItem(i);
-            m_list->select(keyOf(item), item->isSelected());
-            if (item->isSelected())
-                keys << keyOf(item);
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        fitColumns();
+    });
+}
+
+void ListItemsView::fitColumns()
+{
+    if (m_fitting)
+        return;
+    QScopedValueRollback guard(m_fitting, true);
+    const QList<ListColumn> &columns = m_list->columns();
+    QList<int> wanted;
+    for (int c = 0; c < m_list->model()->columnCount(); ++c) {
+        if (isColumnHidden(c)) {
+            wanted << 0;
+            continue;
         }
+        const int declared = Twips::pixelsX(columns[c].width);
+        wanted << std::max({declared, header()->sectionSizeHint(c), sizeHintForColumn(c)});
     }
-    emit selectionChangedByUser(keys);
+    const QList<int> widths = ColumnFit::widths(wanted, viewport()->width());
+    for (int c = 0; c < widths.size(); ++c)
+        if (!isColumnHidden(c))
+            header()->resizeSection(c, widths[c]);
+}
+
+void ListItemsView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    fitColumns();
 }

@@ -1,14 +1,13 @@
-// The report-style list control: a widget that mirrors a ListItems model (columns, rows with
-// their pictures and tooltips, selection) and reports the user's clicks and selection by key.
+// The report-style list control: a QTreeView without branches on a ListItems model and its
+// selection. It hides the hidden columns, makes every column as wide as its texts and shares the
+// room left over among them as the window grows, and reports the user's clicks by key.
 #pragma once
 
 #include "platform/list_items.h"
 
-#include <QIcon>
-#include <QTreeWidget>
-#include <functional>
+#include <QTreeView>
 
-class ListItemsView : public QTreeWidget {
+class ListItemsView : public QTreeView {
     Q_OBJECT
 public:
     // Shows its own list.
@@ -19,14 +18,14 @@ public:
     ListItems &list() { return *m_list; }
     const ListItems &list() const { return *m_list; }
 
-    // Where the pictures come from: the image list named by the model and a position in it.
-    // Without one the rows show no pictures.
-    using IconLookup = std::function<QIcon(const QString &imageList, int position)>;
-    void setIconLookup(IconLookup lookup);
+    // The key of the row at a point of the viewport; empty where there is none.
+    QString keyAt(const QPoint &viewportPoint) const;
+    // Makes a row the one the keyboard stands on, leaving the selection as it is.
+    void setCurrentKey(const QString &key);
 
-    // The item that shows a row; null for an unknown key.
-    QTreeWidgetItem *itemOf(const QString &key) const;
-    QString keyOf(const QTreeWidgetItem *item) const;
+    // Sets the column widths again: each shown column as wide as its declared width or its
+    // texts, whichever is more, with the room left in the view shared out among them.
+    void fitColumns();
 
 signals:
     void rowClicked(const QString &key);
@@ -36,11 +35,15 @@ signals:
     // The selection changed by the user.
     void selectionChangedByUser(const QStringList &keys);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
-    void mirror();
-    void takeUserSelection();
+    void showColumns();
+    void followVisible();
+    void fitSoon();
 
     ListItems *m_list;
-    IconLookup m_icons;
-    bool m_mirroring = false;   // the view is following the model, not the user
+    bool m_fitPending = false;
+    bool m_fitting = false;
 };

@@ -1,6 +1,8 @@
 #include "platform/forms/qt_command_bar.h"
 
 #include "platform/command_bar.h"
+#include "platform/forms/elided_label.h"
+#include "platform/icon_theme.h"
 
 #include <QAction>
 #include <QLabel>
@@ -81,6 +83,8 @@ void QtCommandBar::buildToolBar(CommandBand *band)
 {
     auto *toolBar = new QToolBar(band->caption(), &window);
     toolBar->setObjectName(band->name());
+    // A picture says what a tool is at a glance, its caption says it to everyone.
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     window.addToolBar(Qt::TopToolBarArea, toolBar);
     toolBars.insert(key(band->name()), toolBar);
     for (CommandTool *tool : band->tools()) {
@@ -118,7 +122,7 @@ void QtCommandBar::buildStatusBar(CommandBand *band)
         // A pane is a stack: its text label, or a widget of the program put in its place.
         auto *box = new QWidget(statusPanes);
         auto *stack = new QStackedLayout(box);
-        stack->addWidget(labelFor(tool, box));
+        stack->addWidget(labelFor(tool, box, true));
         statusPanes->addWidget(box, first ? 1 : 0);
         first = false;
         sync(tool);
@@ -177,9 +181,9 @@ QAction *QtCommandBar::actionFor(CommandTool *tool)
     return entry;
 }
 
-QLabel *QtCommandBar::labelFor(CommandTool *tool, QWidget *parent)
+QLabel *QtCommandBar::labelFor(CommandTool *tool, QWidget *parent, bool statusPane)
 {
-    auto *label = new QLabel(parent);
+    QLabel *label = statusPane ? new ElidedLabel(parent) : new QLabel(parent);
     label->setObjectName(tool->name());
     label->setTextFormat(Qt::PlainText);   // database and file names are shown as they are
     label->installEventFilter(this);
@@ -201,6 +205,7 @@ void QtCommandBar::sync(CommandTool *tool)
     if (QAction *entry = actions.value(tool)) {
         entry->setText(tool->caption());
         entry->setToolTip(tool->tipText());
+        entry->setIcon(tool->iconName().isEmpty() ? QIcon() : IconTheme::icon(tool->iconName()));
         entry->setEnabled(tool->usable());
         entry->setVisible(tool->visible());
         // Only a checked tool is checkable, so that unchecked items show no empty check box.

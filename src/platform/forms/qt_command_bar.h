@@ -51,7 +51,8 @@ private:
     QMenu *popupMenu(const QString &bandName);
     void fillMenu(QMenu *menu, CommandBand *band);
     QAction *actionFor(CommandTool *tool);
-    QLabel *labelFor(CommandTool *tool, QWidget *parent);
+    // Status panes cut a text longer than their width with "…" (ElidedLabel).
+    QLabel *labelFor(CommandTool *tool, QWidget *parent, bool statusPane = false);
     void watch(CommandTool *tool);
     void sync(CommandTool *tool);
     void syncBand(CommandBand *band);

@@ -10,9 +10,11 @@
 #include "shell/command_bar_layout.h"
 #include "shell/command_bar_refresh.h"
 #include "shell/command_dispatch.h"
+#include "shell/program_icon.h"
 #include "shell/globals.h"
 #include "shell/translation.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -55,6 +57,9 @@ frmMain::frmMain(QWidget *parent)
       mdiArea(new QMdiArea(this)), clock(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
+    // The application's icon, so that every child window carries it too.
+    QApplication::setWindowIcon(modGeneral::ProgramIcon());
+    setWindowIcon(modGeneral::ProgramIcon());
     setCentralWidget(mdiArea);
     setWindowState(Qt::WindowMaximized);
 

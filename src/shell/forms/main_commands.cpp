@@ -161,14 +161,12 @@ void installTrendCommands(frmMain &window)
     install(window, "frmMain.SetLinkLevelMachine", [](frmMain &) { SetLinkLevel(1); });
     install(window, "frmMain.SetLinkLevelPoint", [](frmMain &) { SetLinkLevel(2); });
 
-    const std::pair<const char *, void (TrendCommandTarget::*)()> members[] = {
-        {"ActiveForm.Copy2Clip", &TrendCommandTarget::Copy2Clip},
-        {"ActiveForm.Copy2Word", &TrendCommandTarget::Copy2Word},
-        {"ActiveForm.Send2WordReport", &TrendCommandTarget::Send2WordReport},
-        {"ActiveForm.ShowReport", &TrendCommandTarget::ShowReport},
-    };
-    for (const auto &[action, member] : members)
-        install(window, action, [member](frmMain &w) { CallActiveMember(activeChild(w), member); });
+    // Copy2Word, Send2WordReport and ShowReport (the word processor and the print preview)
+    // have no handler until the trend windows' members do something: their tools show
+    // disabled rather than answer a click with nothing.
+    install(window, "ActiveForm.Copy2Clip", [](frmMain &w) {
+        CallActiveMember(activeChild(w), &TrendCommandTarget::Copy2Clip);
+    });
 }
 
 } // namespace

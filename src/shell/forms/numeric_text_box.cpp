@@ -1,6 +1,5 @@
 #include "shell/forms/numeric_text_box.h"
 
-#include "platform/vb_numeric_text.h"
 #include "shell/numeric_key.h"
 
 #include <QAbstractSpinBox>
@@ -11,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace modGeneral {
 
@@ -60,6 +60,13 @@ protected:
             // The box takes the focus first, so that its own handling cannot undo the selection.
             box_->event(event);
             SelectAllText(box_);
+            // A click that gives the focus places the cursor after this; select again once it
+            // has, so that typing replaces the text however the box was entered.
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, box_, [box = box_] {
+                    if (box->hasFocus())
+                        SelectAllText(box);
+                });
             return true;
         case QEvent::FocusOut:
             if (!movesBetweenControls(*event))
@@ -104,7 +111,7 @@ bool ValidateNumericText(QLineEdit *box)
 {
     if (!box || box->text().isEmpty())
         return false;
-    if (VB::isNumeric(box->text()))
+    if (NumericBoxValue(box->text()))
         return true;
     box->selectAll();
     box->setFocus();

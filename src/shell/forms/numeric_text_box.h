@@ -16,7 +16,7 @@ void FilterNumericKey(int &keyAscii);
 void SelectAllText(QWidget *control);
 
 // The lost-focus routine. An empty box gives false and nothing else happens; a text that is a
-// number in the user's locale gives true; any other text is selected whole, the box takes the
+// number as NumericBoxValue reads it gives true; any other text is selected whole, the box takes the
 // focus back and the result is false.
 bool ValidateNumericText(QLineEdit *box);
 

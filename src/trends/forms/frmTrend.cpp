@@ -11,6 +11,7 @@
 #include "platform/vbformat.h"
 #include "shell/forms/frmMain.h"
 #include "shell/globals.h"
+#include "trends/trend_window_size.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -29,6 +30,9 @@ namespace {
 const QString AppName = QStringLiteral("Tavrel");
 const QString TrendSection = QStringLiteral("Trend");
 const QString WindowName = QStringLiteral("frmTrend");
+// The smallest new window in which the toolbar and a plot still show, in twips.
+constexpr double MinimumWidth = 4800;
+constexpr double MinimumHeight = 3000;
 
 // A stored colour; a text that is not a number gives the default.
 quint32 colourSetting(const QString &key, quint32 defaultValue)
@@ -46,6 +50,20 @@ bool settingIs(const QString &section, const QString &key, int defaultValue, int
     const double value = Settings::GetSetting(AppName, section, key, QString::number(defaultValue)).trimmed().toDouble(&ok);
     return (ok ? value : defaultValue) == expected;
 }
+
+// The toolbar's six buttons: the tip, and whether a click does something yet. Button 4 is a
+// separator. Report (5) and export (6) write documents for the word processor and the
+// spreadsheet, which the program does not have yet; their buttons stay disabled until then.
+struct ToolbarButton {
+    const char *tip;
+    bool acts;
+};
+constexpr std::array<ToolbarButton, 6> ToolbarButtons = {{{"Overall", true},
+                                                          {"Bearing condition", true},
+                                                          {"Envelope", true},
+                                                          {nullptr, false},
+                                                          {"Report", false},
+                                                          {"Export", false}}};
 
 CommandTool *mainTool(const QString &name)
 {
@@ -93,14 +111,17 @@ void frmTrend::buildControls()
 {
     resize(Twips::pixelsX(10380), Twips::pixelsY(4680));
     Toolbar1 = new QToolBar(this);
-    const char *tips[] = {"Overall", "Bearing condition", "Envelope", "", "Report", "Export"};
     for (int i = 0; i < 6; ++i) {
-        if (i == 3) {
+        const ToolbarButton &button = ToolbarButtons[size_t(i)];
+        if (!button.tip) {
             toolButtons[size_t(i)] = Toolbar1->addSeparator();
             continue;
         }
-        toolButtons[size_t(i)] = Toolbar1->addAction(QString::fromLatin1(tips[i]));
-        connect(toolButtons[size_t(i)], &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i + 1); });
+        toolButtons[size_t(i)] = Toolbar1->addAction(QString::fromLatin1(button.tip));
+        if (button.acts)
+            connect(toolButtons[size_t(i)], &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i + 1); });
+        else
+            toolButtons[size_t(i)]->setEnabled(false);
     }
     Toolbar1->adjustSize();
 
@@ -168,8 +189,10 @@ void frmTrend::Form_Load()
 {
     loading = true;
     if (!isQuickView && MainForm && MainForm->MDIClient()) {
-        const QSize area = MainForm->MDIClient()->viewport()->size();
-        resize(int(0.48 * area.width()), area.height() / 3);
+        // The child window that holds this one takes its size from sizeHint.
+        loadSize = Trends::NewWindowSize(MainForm->MDIClient()->viewport()->size(), size(),
+                                         QSize(Twips::pixelsX(MinimumWidth), Twips::pixelsY(MinimumHeight)));
+        resize(loadSize);
     }
     setToolbarEnabled(false);
 
@@ -194,8 +217,9 @@ void frmTrend::Form_Activate()
 
 void frmTrend::setToolbarEnabled(bool enabled)
 {
-    for (int i : {0, 1, 2, 4, 5})
-        toolButtons[size_t(i)]->setEnabled(enabled);
+    for (size_t i = 0; i < ToolbarButtons.size(); ++i)
+        if (ToolbarButtons[i].tip)
+            toolButtons[i]->setEnabled(enabled && ToolbarButtons[i].acts);
 }
 
 void frmTrend::showHiddenModeControls(bool shown)
@@ -229,6 +253,13 @@ QWidget *frmTrend::hiddenModeControl(int index) const
 
 PictureBox &frmTrend::screenPicture() { return picTrend->picture(); }
 PictureBox &frmTrend::copyPicture() { return *picCopy2Clip; }
+
+QSize frmTrend::sizeHint() const
+{
+    // Without a layout the window has no size of its own to propose; a child window of the main
+    // window would otherwise open as a bare title bar.
+    return loadSize.isValid() ? loadSize : size();
+}
 
 double frmTrend::innerWidthTwips() const { return width() * Twips::perPixelX(); }
 double frmTrend::innerHeightTwips() const { return height() * Twips::perPixelY(); }
@@ -339,12 +370,16 @@ bool frmTrend::Form_Unload()
 
 void frmTrend::paintEvent(QPaintEvent *)
 {
-    if (noData.isEmpty())
+    if (noData.isEmpty() || width() <= 0 || height() <= 0)
         return;
+    // The large face is the painting's alone: as the window's font it would reach the option
+    // buttons and the toolbar.
+    QFont noDataFont(QStringLiteral("Arial"));
+    noDataFont.setPointSize(20);
     QPainter painter(this);
-    painter.setFont(font());
+    painter.setFont(noDataFont);
     painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(noDataFont);
     painter.drawText((width() - metrics.horizontalAdvance(noData)) / 2,
                      (height() - metrics.height()) / 2 + metrics.ascent(), noData);
 }

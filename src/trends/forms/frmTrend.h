@@ -151,6 +151,9 @@ public:
     // The window became the active child window.
     void Form_Activate();
 
+    // The size the window took when it loaded in the main window's child area.
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -198,6 +201,7 @@ private:
     bool unloaded = false;
     bool titleMeasuredOnce = false;
     QString noData;
+    QSize loadSize;
 
     // The surface of the last drawing and its geometry.
     PictureBox *DrawTarget = nullptr;

@@ -81,9 +81,7 @@ void frmTrend::RefreshCaption()
         [&metrics](const QString &text) { return metrics.horizontalAdvance(text) * Twips::perPixelX(); });
     setWindowTitle(title);
 
-    QFont noDataFont(QStringLiteral("Arial"));
-    noDataFont.setPointSize(20);
-    setFont(noDataFont);
+    // Painted behind the drawing surface in its own large face (paintEvent).
     noData = ModShare::TranslateMessage(QStringLiteral("No data"), 161);
     update();
 }

@@ -3,8 +3,10 @@
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "platform/forms_registry.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QStatusBar>
 #include <vector>
 
@@ -41,7 +43,7 @@ TEST_F(AlarmPanelInEditor, TheAlarmCommandShowsTheDirectionsLimitsAndClosingStor
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->DirectionID(), directionH);
     EXPECT_EQ(shown->txtWarning->text(), QStringLiteral("3.50"));
-    EXPECT_EQ(shown->StatusBar1->currentMessage(), QStringLiteral("Mill\\Fan 1\\1A\\H"));
+    EXPECT_EQ(shown->StatusPanel1->text(), QStringLiteral("Mill\\Fan 1\\1A\\H"));
     auto *frame = qobject_cast<QMdiSubWindow *>(shown->parentWidget());
     ASSERT_TRUE(frame) << "a child window of the main window";
     EXPECT_FALSE(frame->isHidden());
@@ -81,4 +83,41 @@ TEST_F(AlarmPanelInEditor, ASaveRefillsTheEditorsListOnlyForASelectedDirection)
     shown->txtWarning->setText(QStringLiteral("2"));
     shown->cmdOK_Click();
     EXPECT_TRUE(refilled.empty());
+}
+
+TEST_F(AlarmPanelInEditor, ATypedLimitSurvivesAClickOnTheSameDirectionAndIsStoredOnClosing)
+{
+    const auto overallD = [this] {
+        return db->scalar(QStringLiteral("SELECT OverallD FROM Direction WHERE DirectionID = ?"),
+                          {directionH})
+            .toFloat();
+    };
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    click(key('D', directionH));
+    editor->cmdSetAlarm_Click();
+    frmAlarmSetting *shown = panel();
+    ASSERT_TRUE(shown);
+
+    shown->txtDanger->setText(QStringLiteral("7,5"));
+    click(key('D', directionH));
+    EXPECT_EQ(shown->txtDanger->text(), QStringLiteral("7,5"));
+    EXPECT_TRUE(shown->cmdOK->isEnabled());
+    EXPECT_FLOAT_EQ(overallD(), 0.0f);
+
+    // The child window's close box closes the panel, which stores the limit first.
+    auto *frame = qobject_cast<QMdiSubWindow *>(shown->parentWidget());
+    ASSERT_TRUE(frame);
+    frame->close();
+    EXPECT_FLOAT_EQ(overallD(), 7.5f);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Closing the editor with a panel that holds a typed limit stores it too.
+    editor->cmdSetAlarm_Click();
+    shown = panel();
+    ASSERT_TRUE(shown);
+    shown->txtDanger->setText(QStringLiteral("8"));
+    editor->cmdExit_Click();
+    EXPECT_FLOAT_EQ(overallD(), 8.0f);
 }

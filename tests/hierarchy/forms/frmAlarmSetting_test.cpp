@@ -104,7 +104,7 @@ TEST_F(frmAlarmSettingTest, AFreshDirectionShowsVelocityRmsZerosAndNoSave)
         EXPECT_EQ(panel->txtWarning->text(), imperial ? QStringLiteral("0.0000") : QStringLiteral("0.00"));
         EXPECT_EQ(panel->txtDangerG->text(), QStringLiteral("0.00"));
         EXPECT_EQ(panel->txtD_EN->text(), QStringLiteral("0.00"));
-        EXPECT_EQ(panel->StatusBar1->currentMessage(), QStringLiteral("P1\\M1\\1A\\H"));
+        EXPECT_EQ(panel->StatusPanel1->text(), QStringLiteral("P1\\M1\\1A\\H"));
         EXPECT_FALSE(panel->cmdOK->isEnabled());
         EXPECT_FALSE(panel->isChanged());
         EXPECT_FALSE(panel->cmdPaste->isEnabled()) << "nothing copied yet";
@@ -227,4 +227,86 @@ TEST_F(frmAlarmSettingTest, AnUnknownUnitSelectsNoItemAndIsKeptOnSave)
     panel->txtWarning->setText(QStringLiteral("1"));
     panel->cmdOK_Click();
     EXPECT_EQ(column(first, "AlarmUnit").toInt(), 9);
+}
+
+TEST_F(frmAlarmSettingTest, SelectingTheShownDirectionAgainKeepsWhatWasTyped)
+{
+    auto panel = openOn(first);
+    panel->txtWarning->setText(QStringLiteral("4.5"));
+    // The opener selects the same direction again: DirectionID, then UpdateControls.
+    panel->setDirectionID(first);
+    panel->UpdateControls();
+    EXPECT_EQ(panel->txtWarning->text(), QStringLiteral("4.5"));
+    EXPECT_TRUE(panel->isChanged());
+    EXPECT_TRUE(panel->cmdOK->isEnabled());
+    EXPECT_EQ(panel->StatusPanel1->text(), QStringLiteral("P1\\M1\\1A\\H"));
+    EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 0.0f) << "nothing stored yet";
+
+    panel->cmdOK_Click();
+    EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 4.5f);
+    // Once stored, selecting it again shows the stored limits.
+    panel->UpdateControls();
+    EXPECT_EQ(panel->txtWarning->text(), QStringLiteral("4.50"));
+    EXPECT_FALSE(panel->cmdOK->isEnabled());
+}
+
+TEST_F(frmAlarmSettingTest, ADecimalCommaIsStoredAsTheLimitTyped)
+{
+    auto panel = openOn(second);
+    panel->txtWarning->setText(QStringLiteral("1,5"));
+    panel->txtDangerG->setText(QStringLiteral("0,25"));
+    panel->cmdOK_Click();
+    EXPECT_FLOAT_EQ(column(second, "OverallW").toFloat(), 1.5f);
+    EXPECT_FLOAT_EQ(column(second, "OverallDg").toFloat(), 0.25f);
+}
+
+TEST_F(frmAlarmSettingTest, WhileABoxHoldsNoNumberNothingIsStoredCopiedAppliedOrClosed)
+{
+    const QString notSaved = QStringLiteral(
+        "Overall alarms, Danger: \"1.2.3\" is not a number.\r\n\r\nThe alarm settings were not saved.");
+    auto panel = openOn(first);
+    panel->txtWarning->setText(QStringLiteral("2"));
+    panel->txtDanger->setText(QStringLiteral("1.2.3"));
+
+    prompts.expectMessage(notSaved, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    panel->cmdOK_Click();
+    EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 0.0f) << "not even the good box";
+    EXPECT_TRUE(panel->isChanged());
+    EXPECT_TRUE(panel->cmdOK->isEnabled());
+    EXPECT_EQ(panel->txtDanger->selectedText(), QStringLiteral("1.2.3"));
+    EXPECT_FALSE(alarmUpdatePending());
+
+    prompts.expectMessage(QStringLiteral("Overall alarms, Danger: \"1.2.3\" is not a number.\r\n\r\n"
+                                         "The alarm settings were not copied."),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    panel->cmdCopy_Click();
+    EXPECT_TRUE(AlarmLimitFields::clipboardIsEmpty(globals().AlarmClipboard));
+    EXPECT_FALSE(panel->cmdPaste->isEnabled());
+
+    // Named before the question about the whole machine, which is then not asked.
+    prompts.expectMessage(notSaved, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    panel->Command3_Click();
+    EXPECT_FLOAT_EQ(column(third, "OverallW").toFloat(), 0.0f);
+
+    // Moving to another direction tells the same and stores nothing for this one.
+    prompts.expectMessage(notSaved, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    panel->setDirectionID(second);
+    panel->UpdateControls();
+    EXPECT_FALSE(panel->isChanged());
+    panel->setDirectionID(first);
+    panel->UpdateControls();
+    panel->txtWarning->setText(QStringLiteral("2"));
+    panel->txtDanger->setText(QStringLiteral("1.2.3"));
+    EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 0.0f);
+
+    // Closing keeps the panel open, with what was typed.
+    prompts.expectMessage(notSaved, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    EXPECT_FALSE(panel->close());
+    EXPECT_EQ(panel->txtWarning->text(), QStringLiteral("2"));
+
+    panel->txtDanger->setText(QStringLiteral("3"));
+    EXPECT_TRUE(panel->close());
+    EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 2.0f);
+    EXPECT_FLOAT_EQ(column(first, "OverallD").toFloat(), 3.0f);
+    EXPECT_TRUE(alarmUpdatePending());
 }

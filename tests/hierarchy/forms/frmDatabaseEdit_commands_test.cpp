@@ -100,7 +100,7 @@ TEST_F(DatabaseEditTest, RenamingStoresTheNameAsTyped)
     EXPECT_EQ(caption, QStringLiteral("Enter new name for : Fan 1"));
     EXPECT_EQ(db->scalar("SELECT Name FROM Machine WHERE MachineID = ?", {fan1}).toString(),
               QStringLiteral("  O'Neil [fan] "));
-    EXPECT_EQ(tree().find(key('M', fan1))->text, QStringLiteral("  O'Neil [fan] "));
+    EXPECT_EQ(tree().node(key('M', fan1)).text(), QStringLiteral("  O'Neil [fan] "));
 }
 
 TEST_F(DatabaseEditTest, ACancelledRenameChangesNothing)
@@ -111,7 +111,7 @@ TEST_F(DatabaseEditTest, ACancelledRenameChangesNothing)
     editor->cmdRename_Click();
     EXPECT_EQ(db->scalar("SELECT Name FROM Plant WHERE PlantID = ?", {mill}).toString(),
               QStringLiteral("Mill"));
-    EXPECT_EQ(tree().find(key('I', mill))->text, QStringLiteral("Mill"));
+    EXPECT_EQ(tree().node(key('I', mill)).text(), QStringLiteral("Mill"));
 }
 
 TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
@@ -125,9 +125,9 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
     EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewPlant"));
     const int harbour = db->scalar("SELECT PlantID FROM Plant WHERE Name = 'Harbour'").toInt();
     ASSERT_NE(harbour, 0);
-    const KeyedTreeNode *plant = tree().find(key('I', harbour));
+    const KeyedTreeNode plant = tree().node(key('I', harbour));
     ASSERT_TRUE(plant);
-    EXPECT_EQ(plant->image, 3);
+    EXPECT_EQ(plant.image(), 3);
     EXPECT_EQ(tree().children("R").last(), key('I', harbour));
     EXPECT_EQ(tree().selectedKey(), QStringLiteral("R"));
 
@@ -138,7 +138,7 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
     EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewMachine"));
     const int crane = db->scalar("SELECT MachineID FROM Machine WHERE Name = 'Crane'").toInt();
     ASSERT_NE(crane, 0);
-    EXPECT_EQ(tree().find(key('M', crane))->image, 4);
+    EXPECT_EQ(tree().node(key('M', crane)).image(), 4);
 
     // Points of each kind under the machine.
     click(key('M', crane));
@@ -167,9 +167,9 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
         EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewPoint"));
         const int id = db->scalar("SELECT PointID FROM Point WHERE Name = ?", {name}).toInt();
         ASSERT_NE(id, 0) << name.toStdString();
-        const KeyedTreeNode *node = tree().find(key(kind.letter, id));
+        const KeyedTreeNode node = tree().node(key(kind.letter, id));
         ASSERT_TRUE(node) << name.toStdString();
-        EXPECT_EQ(node->image, kind.image);
+        EXPECT_EQ(node.image(), kind.image);
         if (kind.letter == 'S')
             vibrationPoint = id;
     }
@@ -182,7 +182,7 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
     const int direction =
         db->scalar("SELECT DirectionID FROM Direction WHERE PointID = ?", {vibrationPoint}).toInt();
     ASSERT_NE(direction, 0);
-    EXPECT_EQ(tree().find(key('D', direction))->image, 6);
+    EXPECT_EQ(tree().node(key('D', direction)).image(), 6);
 }
 
 TEST_F(DatabaseEditTest, ARefusedAddTellsTheUserAndAddsNothing)
@@ -193,7 +193,9 @@ TEST_F(DatabaseEditTest, ARefusedAddTellsTheUserAndAddsNothing)
     const int children = tree().childCount(QStringLiteral("R"));
     click("R");
     typeName(QStringLiteral("Harbour"));
-    prompts.expectMessage(QStringLiteral("disk full Unable to fetch row"), MsgButtons::OK,
+    prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n"
+                                         "disk full Unable to fetch row"),
+                          MsgButtons::OK,
                           MsgIcon::Critical, 1,
                           MsgResult::OK, QStringLiteral("Add"));
     editor->cmdAdd_Click();
@@ -260,4 +262,87 @@ TEST_F(DatabaseEditTest, ACancelledAddAddsNothing)
     editor->cmdAdd_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Plant"), 2);
     EXPECT_EQ(tree().childCount("R"), 2);
+}
+
+namespace {
+
+// The text of the box that tells of a change the database refused.
+QString refusal(const QString &reason)
+{
+    return QStringLiteral("The database refused the change.\r\n\r\n") + reason;
+}
+
+} // namespace
+
+TEST_F(DatabaseEditTest, ANameLongerThanTheColumnIsRefusedInTheDialogNotDropped)
+{
+    open();
+    click("R");
+    const QString tooLong(256, QLatin1Char('p'));
+    prompts.expectMessage(QStringLiteral("The name is too long.\r\nThe most characters a name can have: 255"),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    whenModalShown<frmEditItem>([tooLong](frmEditItem &dialog) {
+        dialog.Text1->setText(tooLong);
+        dialog.Command1->click();
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays for the user to shorten the name";
+        dialog.Text1->setText(tooLong.left(255));
+        dialog.Command1->click();
+    });
+    editor->cmdAdd_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Plant WHERE Name = ?", {tooLong.left(255)}), 1);
+
+    // The point dialog refuses it the same way.
+    click(key('I', mill));
+    click(key('M', fan2));
+    prompts.expectMessage(QStringLiteral("The name is too long.\r\nThe most characters a name can have: 255"),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    whenModalShown<frmEditItemPoint>([tooLong](frmEditItemPoint &dialog) {
+        dialog.Text1->setText(tooLong);
+        dialog.cmdOK->click();
+        dialog.cmdCancel->click();
+    });
+    editor->cmdAdd_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE MachineID = ?", {fan2}), 0);
+}
+
+TEST_F(DatabaseEditTest, RefusedAddRenameAndDeleteAreToldInOneKindOfBox)
+{
+    // The database refuses every change of the plant table.
+    for (const char *event : {"INSERT", "UPDATE", "DELETE"}) {
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON Plant "
+                                            "BEGIN SELECT RAISE(ABORT, 'plants are locked'); END")
+                                 .arg(QString::fromLatin1(event))))
+            << db->lastError().toStdString();
+    }
+    // The engine's reasons for statements of the same kind as the commands'.
+    db->exec(QStringLiteral("INSERT INTO Plant (Name) VALUES (?)"), {QStringLiteral("x")});
+    const QString insertReason = db->lastError();
+    db->exec(QStringLiteral("UPDATE Plant SET Name = ? WHERE PlantID = ?"), {QStringLiteral("x"), yard});
+    const QString updateReason = db->lastError();
+    db->exec(QStringLiteral("DELETE FROM Plant WHERE PlantID = ?"), {yard});
+    const QString deleteReason = db->lastError();
+    ASSERT_TRUE(insertReason.contains(QStringLiteral("plants are locked")));
+
+    open();
+    click("R");
+    typeName(QStringLiteral("Harbour"));
+    prompts.expectMessage(refusal(insertReason), MsgButtons::OK, MsgIcon::Critical, 1,
+                          MsgResult::OK, QStringLiteral("Add"));
+    editor->cmdAdd_Click();
+    EXPECT_EQ(tree().childCount("R"), 2);
+
+    click(key('I', yard));
+    typeName(QStringLiteral("Harbour"));
+    prompts.expectMessage(refusal(updateReason), MsgButtons::OK, MsgIcon::Critical, 1,
+                          MsgResult::OK, QStringLiteral("Rename"));
+    editor->cmdRename_Click();
+    EXPECT_EQ(tree().node(key('I', yard)).text(), QStringLiteral("Yard"));
+
+    click(key('I', yard));
+    expectDeleteQuestion("Yard", MsgResult::Yes);
+    prompts.expectMessage(refusal(deleteReason), MsgButtons::OK, MsgIcon::Critical, 1,
+                          MsgResult::OK, QStringLiteral("Delete"));
+    editor->cmdDelete_Click();
+    EXPECT_TRUE(tree().contains(key('I', yard)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Plant WHERE PlantID = ?", {yard}), 1);
 }

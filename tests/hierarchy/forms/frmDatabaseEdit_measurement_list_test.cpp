@@ -63,7 +63,7 @@ protected:
 
     static QString row(const char *kind, int id) { return QString::fromLatin1(kind) + QString::number(id); }
 
-    QString baselineColumn(const QString &k) { return list().find(k)->columnText(5); }
+    QString baselineColumn(const QString &k) { return list().row(k).columnText(5); }
 
     QList<int> baselines(const char *table)
     {
@@ -91,8 +91,8 @@ TEST_F(MeasurementListTest, ADirectionListsItsMeasurementsNewestFirstWithTheButt
     const int newer = addSpectrum(3);
     openDirection();
     ASSERT_EQ(list().rowCount(), 2);
-    EXPECT_EQ(list().rows()[0].key, row("SP", newer));
-    EXPECT_EQ(editor->lvListView->topLevelItemCount(), 2) << "the view shows the list";
+    EXPECT_EQ(list().rowAt(0).key(), row("SP", newer));
+    EXPECT_EQ(editor->lvListView->model()->rowCount(), 2) << "the view shows the list";
     EXPECT_TRUE(editor->cmdShow->isEnabled());
 
     select({row("SP", older)});
@@ -153,7 +153,7 @@ TEST_F(MeasurementListTest, ADoubleClickMovesAndClearsTheBaseline)
     EXPECT_FALSE(editor->cmdDelete->isEnabled());
     EXPECT_EQ(baselineColumn(secondKey), QStringLiteral("BASELINE"));
     EXPECT_TRUE(baselineColumn(row("SP", first)).isEmpty());
-    EXPECT_EQ(list().selectedKeys(), QStringList{list().rows()[position].key});
+    EXPECT_EQ(list().selectedKeys(), QStringList{list().rowAt(position).key()});
 
     // Clearing leaves the Delete button as it was.
     editor->cmdDelete->setEnabled(true);
@@ -161,7 +161,7 @@ TEST_F(MeasurementListTest, ADoubleClickMovesAndClearsTheBaseline)
     EXPECT_TRUE(baselines("Data").isEmpty());
     EXPECT_TRUE(baselineColumn(secondKey).isEmpty());
     EXPECT_TRUE(editor->cmdDelete->isEnabled());
-    EXPECT_EQ(list().selectedKeys(), QStringList{list().rows()[position].key});
+    EXPECT_EQ(list().selectedKeys(), QStringList{list().rowAt(position).key()});
 }
 
 TEST_F(MeasurementListTest, ADoubleClickTogglesAnEnvelopeBaselineAndLeavesTimeSignalsAlone)
@@ -222,14 +222,45 @@ TEST_F(MeasurementListTest, TheDeleteKeyDeletesTheSelectedMeasurementsButNotTheB
                             + QStringLiteral(" WHERE DataID = ?"),
                         {target}),
                   deleted ? 0 : 1);
-        EXPECT_EQ(list().find(row(c.kinds, target)) == nullptr, deleted);
+        EXPECT_EQ(!list().row(row(c.kinds, target)), deleted);
         EXPECT_EQ(count("SELECT COUNT(*) FROM Data WHERE DataID = ?", {baseline}), 1);
-        EXPECT_TRUE(list().find(row("SP", baseline)));
+        EXPECT_TRUE(list().row(row("SP", baseline)));
         EXPECT_EQ(modONLINE::ReadAlarmStatus(*db)->FlagMustUpdate, c.marked);
         db->exec(QStringLiteral("DELETE FROM Data"));
         db->exec(QStringLiteral("DELETE FROM TimeSignalData"));
         db->exec(QStringLiteral("DELETE FROM EnvelopeData"));
     }
+}
+
+TEST_F(MeasurementListTest, ASelectionOfEveryKindGoesAtOnceAndTheBaselineStays)
+{
+    const int baseline = addSpectrum(1, true);
+    QStringList doomed;
+    QList<int> spectra;
+    for (int day = 2; day <= 7; ++day) {
+        spectra << addSpectrum(day);
+        addTimeSignal(day);   // goes with its spectrum, whether listed or not
+        doomed << row("SP", spectra.last());
+    }
+    const int signal = addTimeSignal(9);
+    const int envelope = addEnvelope(9);
+    const int keptSpectrum = addSpectrum(8);
+    doomed << row("TS", signal) << row("EN", envelope);
+    modONLINE::WriteAlarmStatusUpdated(*db, false);
+    openDirection();
+    select(doomed + QStringList{row("SP", baseline)});
+
+    prompts.expectMessage("Delete this measurement(s)?", MsgButtons::YesNo, MsgIcon::Exclamation,
+                          1, MsgResult::Yes);
+    editor->cmdDelete_Click();
+    for (const QString &k : doomed)
+        EXPECT_FALSE(list().row(k)) << k.toStdString();
+    EXPECT_TRUE(list().row(row("SP", baseline)));
+    EXPECT_TRUE(list().row(row("SP", keptSpectrum)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Data"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TimeSignalData"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EnvelopeData"), 0);
+    EXPECT_TRUE(modONLINE::ReadAlarmStatus(*db)->FlagMustUpdate);
 }
 
 TEST_F(MeasurementListTest, DeletingTheLastMeasurementDisablesDeleteAndShow)

@@ -2,6 +2,7 @@
 // the tree popup.
 #include "database_edit_fixture.h"
 #include "platform/command_bar.h"
+#include "platform/forms/elided_label.h"
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -31,7 +32,7 @@ TEST_F(DatabaseEditTest, OpensOnceWithThePlantsOfTheWholeDatabase)
     globals().ActiveFilterID = 99;   // the editor ignores the filter of the other trees
     open();
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("DataBase Edit"));
-    EXPECT_EQ(tree().find("R")->text, QStringLiteral("Demo"));
+    EXPECT_EQ(tree().node("R").text(), QStringLiteral("Demo"));
     EXPECT_EQ(tree().children("R"), QStringList({key('I', mill), key('I', yard)}));
     EXPECT_EQ(tree().selectedKey(), QStringLiteral("R"));
     EXPECT_FALSE(editor->Frame3->isVisibleTo(editor));
@@ -52,7 +53,10 @@ TEST_F(DatabaseEditTest, TheOuterRectangleIsStoredAndRestored)
 {
     open();
     QWidget *frame = editor->parentWidget();
-    const QSize defaultSize(Twips::pixelsX(8200), Twips::pixelsY(6300));
+    // 8200 x 6300 twips, or wider where the captions need it in this font.
+    const QSize defaultSize = editor->minimumFrameSize();
+    EXPECT_GE(defaultSize.width(), Twips::pixelsX(8200));
+    EXPECT_EQ(defaultSize.height(), Twips::pixelsY(6300));
     EXPECT_EQ(frame->size(), defaultSize) << "no stored rectangle: the default size";
 
     frame->setGeometry(Twips::pixelsX(300), Twips::pixelsY(450), Twips::pixelsX(9000),
@@ -73,8 +77,7 @@ TEST_F(DatabaseEditTest, AStoredLeftOfZeroGivesTheDefaultSize)
     Settings::SaveSetting("Tavrel", "DatabaseEdit", "Left", "0");
     Settings::SaveSetting("Tavrel", "DatabaseEdit", "Width", "12000");
     open();
-    EXPECT_EQ(editor->parentWidget()->size(),
-              QSize(Twips::pixelsX(8200), Twips::pixelsY(6300)));
+    EXPECT_EQ(editor->parentWidget()->size(), editor->minimumFrameSize());
 }
 
 TEST_F(DatabaseEditTest, TheWindowIsNeverSmallerThanItsMinimum)
@@ -246,4 +249,41 @@ TEST_F(DatabaseEditTest, TheNoteBelongsToTheMachineOfAPointOrDirection)
               QStringLiteral("Checked"));
     EXPECT_EQ(db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan2}).toString(),
               QStringLiteral(" "));
+}
+
+TEST_F(DatabaseEditTest, EveryButtonShowsItsCaptionWholeAndThePathElides)
+{
+    open();
+    const QList<QAbstractButton *> buttons = {
+        editor->cmdAdd,      editor->cmdDelete,        editor->cmdRename,      editor->cmdShow,
+        editor->cmdExit,     editor->cmdSetAlarm,      editor->cmdSetRoute,    editor->cmdCopyFromTempl,
+        editor->cmdCopyToTempl};
+    for (QAbstractButton *button : buttons)
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    // The settings frame holds its widened buttons.
+    for (QAbstractButton *button : {editor->cmdSetAlarm, editor->cmdSetRoute,
+                                    editor->cmdCopyFromTempl, editor->cmdCopyToTempl})
+        EXPECT_TRUE(editor->Frame2->rect().contains(button->geometry()))
+            << button->text().toStdString();
+    // The buttons below the tree do not run into each other.
+    EXPECT_LT(editor->cmdAdd->geometry().right(), editor->cmdDelete->x());
+    EXPECT_LT(editor->cmdDelete->geometry().right(), editor->cmdRename->x());
+    EXPECT_LT(editor->cmdRename->geometry().right(), editor->cmdMoveUP->x());
+    EXPECT_LT(editor->cmdMoveUP->geometry().right(), editor->cmdShow->x());
+
+    // A path longer than the status bar shows its ends with "…" between them.
+    db->exec(QStringLiteral("UPDATE Machine SET Name = ? WHERE MachineID = ?"),
+             {QStringLiteral("Primary crusher drive with a name far longer than the window is wide"), fan1});
+    editor->tvTreeView->tree().setText(key('M', fan1),
+                                       QStringLiteral("Primary crusher drive with a name far longer "
+                                                      "than the window is wide"));
+    click(key('I', mill));
+    click(key('M', fan1));
+    auto *path = qobject_cast<ElidedLabel *>(editor->StatusPanel1);
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(path->text().endsWith(QStringLiteral("than the window is wide\\1A")) ||
+                path->text().endsWith(QStringLiteral("than the window is wide")))
+        << path->text().toStdString();
+    // The path asks for no more room than a few characters; the rest gives way.
+    EXPECT_LT(path->minimumSizeHint().width(), path->fontMetrics().horizontalAdvance(path->text()) / 4);
 }

@@ -4,6 +4,7 @@
 #include "shell/startup_modal.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
 #include "shell/translation.h"
 
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <functional>
 
 namespace {
@@ -111,6 +113,47 @@ TEST(frmEditItem, ShowsTheInitialTextSelectedInTheCaptionAndTheBox)
     EXPECT_EQ(selected, QString());
 }
 
+TEST(frmEditItem, ANameLongerThanItsColumnIsRefusedAndTheDialogStaysOpen)
+{
+    ScopedPrompter prompts;
+    const QString tooLong = QString(255, QLatin1Char('n')) + QStringLiteral("XYZ");
+    prompts.expectMessage(QStringLiteral("The name is too long.\r\nThe most characters a name can have: 255"),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    bool stayedOpen = false;
+    QString selected;
+    whenModalShown<frmEditItem>([&](frmEditItem &d) {
+        d.Text1->setText(tooLong);
+        d.Command1->click();
+        stayedOpen = d.isVisible();
+        selected = d.Text1->selectedText();
+        // The user deletes what is selected, the characters beyond the limit, and presses OK.
+        d.Text1->del();
+        d.Command1->click();
+    });
+    EXPECT_EQ(frmEditItem::Ask("NewPlant", nullptr, 255), QString(255, QLatin1Char('n')));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(selected, QStringLiteral("XYZ"));
+    prompts.verifyDone();
+}
+
+TEST(frmEditItem, TheCaptionWithALongNameIsNotCut)
+{
+    const QString name = QStringLiteral("Primary crusher drive, gearbox output shaft bearing");
+    int width = 0;
+    QString caption;
+    answer(name, [&](frmEditItem &d) {
+        width = d.width();
+        caption = d.windowTitle();
+        // The name box spans the window and the buttons stay inside it.
+        EXPECT_GT(d.Text1->width(), width * 9 / 10);
+        EXPECT_LE(d.Command2->geometry().right(), width);
+        d.Command2->click();
+    });
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(caption));
+}
+
 TEST(frmEditItem, AResultNeverLeaksIntoTheNextShowing)
 {
     frmEditItem dialog;
@@ -180,6 +223,30 @@ TEST(frmEditItemPoint, HandsBackTheNameAndTheChosenKind)
         EXPECT_EQ(dialog.RetValue(), QStringLiteral("NewPoint"));
         EXPECT_EQ(dialog.TipPunct(), c.kind);
     }
+}
+
+TEST(frmEditItemPoint, ANameLongerThanItsColumnIsRefusedAndACaptionIsNotCut)
+{
+    ScopedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("The name is too long.\r\nThe most characters a name can have: 4"),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    frmEditItemPoint dialog;
+    dialog.setEditString("NewPoint of the primary crusher drive, gearbox output shaft");
+    dialog.setNameLimit(4);
+    int width = 0;
+    whenModalShown<frmEditItemPoint>([&](frmEditItemPoint &d) {
+        width = d.width();
+        d.Text1->setText("Motor");
+        d.cmdOK->click();
+        d.Text1->setText("Fan");
+        d.cmdOK->click();
+    });
+    dialog.exec();
+    EXPECT_EQ(dialog.RetValue(), QStringLiteral("Fan"));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
+    prompts.verifyDone();
 }
 
 TEST(frmEditItemPoint, CancelKeepsTheKindButCancelsTheName)

@@ -64,6 +64,17 @@ TEST_F(TrendInMainWindow, SizedInTheChildArea)
     delete trend;
 }
 
+TEST_F(TrendInMainWindow, OpensAsAChildWindowOfItsLoadSize)
+{
+    const QSize area = window->MDIClient()->viewport()->size();
+    frmTrend *trend = Trends::OpenTrendWindow(window->MDIClient(), 7);
+    auto *sub = qobject_cast<QMdiSubWindow *>(trend->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(trend->size(), QSize(int(0.48 * area.width()), area.height() / 3));
+    EXPECT_GE(sub->width(), trend->width());
+    EXPECT_TRUE(window->MDIClient()->viewport()->rect().contains(sub->geometry()));
+}
+
 TEST_F(TrendInMainWindow, NotesToolFollowsTheLoadedTrend)
 {
     frmTrend *trend = open();

@@ -40,10 +40,11 @@ protected:
         return window;
     }
 
+    // The measure buttons 1 to 3; report and export do nothing yet and stay disabled.
     static bool toolbarEnabled(const frmTrend &w)
     {
         const auto actions = w.toolbar()->actions();
-        for (int i : {0, 1, 2, 4, 5})
+        for (int i : {0, 1, 2})
             if (!actions[i]->isEnabled())
                 return false;
         return true;
@@ -112,6 +113,38 @@ TEST_F(TrendWindowTest, RefreshLoadsDrawsAndPutsTheCursorOnTheNewest)
     EXPECT_FALSE(w->RangeFixed());
     // The default of 24 rows per measure.
     EXPECT_EQ(source->askedRows, QList<qint32>{24});
+}
+
+TEST_F(TrendWindowTest, ReportAndExportStayDisabledWhileTheyDoNothing)
+{
+    source->addOverall({1.0f, 2.0f});
+    auto w = open();
+    const auto actions = w->toolbar()->actions();
+    ASSERT_EQ(actions.size(), 6);
+    EXPECT_TRUE(toolbarEnabled(*w));
+    EXPECT_TRUE(actions[3]->isSeparator());
+    EXPECT_FALSE(actions[4]->isEnabled()) << "Report";
+    EXPECT_FALSE(actions[5]->isEnabled()) << "Export";
+}
+
+TEST_F(TrendWindowTest, TheNoDataTextLeavesTheWindowsFontAlone)
+{
+    // With data the plot covers the window; without, "No data" is painted large behind it.
+    source->addOverall({1.0f, 2.0f});
+    for (const qint32 direction : {7, 0}) {
+        auto w = std::make_unique<frmTrend>(nullptr, source);
+        const QFont initial = w->font();
+        w->resize(900, 400);
+        w->DirectionID = direction;
+        w->RefreshTREND();
+        w->show();
+        w->RefreshCaption();
+        w->grab();   // paints
+        EXPECT_EQ(w->noDataText(), QStringLiteral("No data")) << direction;
+        EXPECT_EQ(w->font(), initial) << direction;
+        EXPECT_EQ(w->frequencyOption(0)->font(), initial) << direction;
+        EXPECT_EQ(w->toolbar()->font(), initial) << direction;
+    }
 }
 
 TEST_F(TrendWindowTest, MarkerControlsStandOnTheDrawnPoints)
@@ -362,6 +395,11 @@ TEST(TrendWindowMdi, LivesInTheChildAreaAndClosesWithIt)
     QMdiSubWindow *sub = area.subWindowList().first();
     EXPECT_EQ(sub->widget(), w.data());
     EXPECT_EQ(sub->windowTitle(), "Overall");
+    // Without a main window it opens at its designed size (10380 x 4680 twips), not as a
+    // bare title bar.
+    EXPECT_GE(w->width(), 10380 / 15);
+    EXPECT_GE(w->height(), 4680 / 15);
+    EXPECT_GT(sub->height(), w->height());
 
     // The quick view's window refuses to close, also by its child window's close box.
     w->setIsQuickView(true);

@@ -31,7 +31,6 @@ namespace {
 using ModShare::TranslateMessage;
 using NamedControls::button;
 
-Connection *registry() { return globals().SettingsDatabase.get(); }
 
 // The local databases' box lists them when it opens without entries.
 class LocalDatabaseBox : public QComboBox {
@@ -181,7 +180,7 @@ frmAddDatabase::frmAddDatabase(QWidget *owner)
 
 void frmAddDatabase::Form_Load()
 {
-    for (const AddConnection::Engine &engine : AddConnection::ReadEngines(registry())) {
+    for (const AddConnection::Engine &engine : AddConnection::ReadEngines(globals().SettingsDatabase.get())) {
         Combo1->addItem(engine.name, engine.serverId);
         if (engine.serverId == int(ServerKind::MsAccess)) {
             Combo1->setCurrentIndex(Combo1->count() - 1);
@@ -241,7 +240,7 @@ void frmAddDatabase::FillCombo2LocalDatabase()
     AddConnection::LocalDatabases found;
     {
         const BusyPointer busy;
-        found = AddConnection::ListLocalDatabases(registry());
+        found = AddConnection::ListLocalDatabases(globals().SettingsDatabase.get());
         Combo2->addItems(found.names);
     }
     Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
@@ -302,7 +301,7 @@ bool frmAddDatabase::runTest()
         const int kind = selectedServerId();
         const QString database =
             kind == int(ServerKind::LocalSqlServer) ? Combo2->currentText() : Text2->text();
-        result = AddConnection::TestConnection(registry(), kind, Text1->text(), database);
+        result = AddConnection::TestConnection(globals().SettingsDatabase.get(), kind, Text1->text(), database);
     }
     showResult({}, result.text);
     testPassed = result.connected && result.validFormat;

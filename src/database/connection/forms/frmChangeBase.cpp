@@ -80,17 +80,14 @@ void frmChangeBase::showEvent(QShowEvent *event)
 void frmChangeBase::cmdChange_Click()
 {
     ListItems &list = lvListView->list();
-    const ListRow *selected = RegistrationList::SelectedRow(*lvListView);
-    if (list.rows().isEmpty() || !selected)
+    const ListRow selected = RegistrationList::SelectedRow(*lvListView);
+    if (list.rowCount() == 0 || !selected)
         return;
-    const QString marked = selected->key;
-    QStringList keys;
-    for (const ListRow &row : list.rows())
-        keys << row.key;
-    for (const QString &key : keys)
+    const QString marked = selected.key();
+    for (const QString &key : list.keys())
         list.setSmallIcon(key, key == marked ? modDatabaseDAO::kActiveDatabaseImage
                                              : modDatabaseDAO::kDatabaseImage);
-    lvListView->setCurrentItem(lvListView->itemOf(marked));
+    lvListView->setCurrentKey(marked);
 }
 
 void frmChangeBase::cmdFinish_Click()
@@ -98,9 +95,9 @@ void frmChangeBase::cmdFinish_Click()
     const BusyPointer busy;
     ListItems &list = lvListView->list();
     QString marked;
-    for (const ListRow &row : list.rows()) {
-        if (row.smallIcon == modDatabaseDAO::kActiveDatabaseImage) {
-            marked = row.key;
+    for (const QString &key : list.keys()) {
+        if (list.row(key).smallIcon() == modDatabaseDAO::kActiveDatabaseImage) {
+            marked = key;
             break;
         }
     }
@@ -109,9 +106,9 @@ void frmChangeBase::cmdFinish_Click()
         list.clearSelection();
         list.select(marked);
     }
-    const ListRow *selected = RegistrationList::SelectedRow(*lvListView);
+    const ListRow selected = RegistrationList::SelectedRow(*lvListView);
     if (!selected)
         return;
-    if (ModShareConnection::ChangeActiveDatabase(RegistrationList::RegisterIdOf(*selected), bar))
+    if (ModShareConnection::ChangeActiveDatabase(RegistrationList::RegisterIdOf(selected), bar))
         accept();
 }

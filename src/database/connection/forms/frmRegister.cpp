@@ -25,7 +25,6 @@ namespace {
 using ModShare::TranslateMessage;
 using NamedControls::button;
 
-Connection *registry() { return globals().SettingsDatabase.get(); }
 
 // Asks before a new connection replaces the registration of the same display name.
 bool mayReplace(const QString &displayName)
@@ -108,7 +107,7 @@ void frmRegister::showEvent(QShowEvent *event)
     focusList();
 }
 
-void frmRegister::FillList() { RegistrationList::Fill(*lvListView, registry()); }
+void frmRegister::FillList() { RegistrationList::Fill(*lvListView, globals().SettingsDatabase.get()); }
 
 void frmRegister::focusList() { lvListView->setFocus(); }
 
@@ -116,14 +115,14 @@ void frmRegister::cmdAdd_Click()
 {
     frmAddDatabase add(this);
     add.exec();
-    if (add.MName() != NameEntry::Cancelled && registry()) {
+    if (add.MName() != NameEntry::Cancelled && globals().SettingsDatabase.get()) {
         Registrations::RegistrationEntry entry{add.MServerID(), add.MLumavexName(), add.MName(),
                                                add.MService()};
-        const bool taken = Registrations::FindByDisplayName(*registry(), entry.displayName)
+        const bool taken = Registrations::FindByDisplayName(*globals().SettingsDatabase.get(), entry.displayName)
                                .has_value();
         if (!taken || mayReplace(entry.displayName)) {
             QString why;
-            if (!Registrations::Store(*registry(), entry, &why))
+            if (!Registrations::Store(*globals().SettingsDatabase.get(), entry, &why))
                 prompter().message(why, MsgButtons::OK, MsgIcon::Exclamation);
         }
     }
@@ -132,13 +131,13 @@ void frmRegister::cmdAdd_Click()
 
 void frmRegister::cmdRename_Click()
 {
-    const ListRow *row = RegistrationList::SelectedRow(*lvListView);
-    if (lvListView->list().rows().isEmpty() || !row)
+    const ListRow row = RegistrationList::SelectedRow(*lvListView);
+    if (lvListView->list().rowCount() == 0 || !row)
         return;
-    const std::int32_t registerId = RegistrationList::RegisterIdOf(*row);
-    const QString typed = frmEditItem::Ask(row->text, this);
-    if (!NameEntry::isCancelled(typed) && registry()) {
-        Registrations::Rename(*registry(), registerId, typed);
+    const std::int32_t registerId = RegistrationList::RegisterIdOf(row);
+    const QString typed = frmEditItem::Ask(row.text(), this);
+    if (!NameEntry::isCancelled(typed) && globals().SettingsDatabase.get()) {
+        Registrations::Rename(*globals().SettingsDatabase.get(), registerId, typed);
         FillList();
     }
     focusList();
@@ -146,18 +145,18 @@ void frmRegister::cmdRename_Click()
 
 void frmRegister::cmdRemove_Click()
 {
-    const ListRow *row = RegistrationList::SelectedRow(*lvListView);
+    const ListRow row = RegistrationList::SelectedRow(*lvListView);
     if (!row) {
         focusList();
         return;
     }
     const QString question =
-        row->text + QStringLiteral(" [") + row->columnText(1) + QStringLiteral("]\n")
+        row.text() + QStringLiteral(" [") + row.columnText(1) + QStringLiteral("]\n")
         + TranslateMessage(QStringLiteral("Remove database connection from the list?"), 422);
-    const std::int32_t registerId = RegistrationList::RegisterIdOf(*row);
+    const std::int32_t registerId = RegistrationList::RegisterIdOf(row);
     if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1)
         == MsgResult::Yes) {
-        Registrations::DeleteRegisterDatabase(registry(), registerId, false);
+        Registrations::DeleteRegisterDatabase(globals().SettingsDatabase.get(), registerId, false);
         FillList();
     }
     focusList();
@@ -167,7 +166,7 @@ bool frmRegister::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lvListView && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        if (!lvListView->list().rows().isEmpty())
+        if (lvListView->list().rowCount() > 0)
             cmdRemove_Click();
         return true;
     }

@@ -2,7 +2,6 @@
 
 #include "database/connection/registry_lists.h"
 #include "platform/forms/list_items_view.h"
-#include "platform/forms/tree_image_list.h"
 #include "platform/twips.h"
 
 namespace RegistrationList {
@@ -22,9 +21,6 @@ ListItemsView *Create(QWidget *parent)
     view->setObjectName(QStringLiteral("lvListView"));
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setMinimumSize(Twips::pixelsX(ListWidth), Twips::pixelsY(ListHeight));
-    view->setIconLookup([](const QString &, int position) {
-        return ImageList::ImageListTree().icon(position);
-    });
     ListItems &list = view->list();
     list.setImageList(QStringLiteral("ImageListTree"));
     for (const modDatabaseDAO::DatabaseListColumn &column : modDatabaseDAO::DatabaseListColumns())
@@ -45,10 +41,10 @@ void Fill(ListItemsView &view, Connection *registry)
         list.setToolTip(row.key, row.subItems.value(0));
     }
     list.setVisible(true);
-    if (!list.rows().isEmpty()) {
-        const QString first = list.rows().first().key;
+    if (list.rowCount() > 0) {
+        const QString first = list.keys().first();
         list.select(first);
-        view.setCurrentItem(view.itemOf(first));
+        view.setCurrentKey(first);
     }
 }
 
@@ -57,10 +53,10 @@ std::int32_t RegisterIdOf(const ListRow &row)
     return row.columnText(RegisterIdColumn).toInt();
 }
 
-const ListRow *SelectedRow(const ListItemsView &view)
+ListRow SelectedRow(const ListItemsView &view)
 {
     const QStringList keys = view.list().selectedKeys();
-    return keys.isEmpty() ? nullptr : view.list().find(keys.first());
+    return keys.isEmpty() ? ListRow() : view.list().row(keys.first());
 }
 
 } // namespace RegistrationList

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "platform/connection.h"
+#include "platform/list_items.h"
 
 #include <QString>
 #include <cstdint>
 
 class ListItemsView;
-struct ListRow;
 
 namespace RegistrationList {
 
@@ -22,7 +22,7 @@ void Fill(ListItemsView &view, Connection *registry);
 // The RegisterID of a row (its fourth column).
 std::int32_t RegisterIdOf(const ListRow &row);
 
-// The row selected, or null when none is.
-const ListRow *SelectedRow(const ListItemsView &view);
+// The row selected; an invalid handle when none is.
+ListRow SelectedRow(const ListItemsView &view);
 
 } // namespace RegistrationList

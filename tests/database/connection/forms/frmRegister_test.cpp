@@ -49,9 +49,11 @@ TEST_F(RegisterTest, ListsTheRegistrationsWithTheActiveOneMarked)
     EXPECT_EQ(dialog.cmdFinish->text(), QStringLiteral("Cancel"));
     EXPECT_TRUE(dialog.cmdFinish->isDefault());
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "Second:1"}));
-    const ListRow &second = dialog.lvListView->list().rows().at(1);
-    EXPECT_EQ(second.key, QStringLiteral("A2"));
-    EXPECT_EQ(second.subItems, (QStringList{file(QStringLiteral("second.lv3")), "MS Access", "2", "4"}));
+    const ListRow second = dialog.lvListView->list().rowAt(1);
+    EXPECT_EQ(second.key(), QStringLiteral("A2"));
+    const QStringList subItems{second.columnText(1), second.columnText(2), second.columnText(3),
+                               second.columnText(4)};
+    EXPECT_EQ(subItems, (QStringList{file(QStringLiteral("second.lv3")), "MS Access", "2", "4"}));
     // The numbers stay out of sight.
     EXPECT_TRUE(dialog.lvListView->isColumnHidden(3));
     EXPECT_TRUE(dialog.lvListView->isColumnHidden(4));
@@ -127,7 +129,7 @@ TEST_F(RegisterTest, RenamingToATakenNameAddsTheSuffix)
     });
     dialog.cmdRename->click();
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "TDemo(ORV):1"}));
-    EXPECT_EQ(dialog.lvListView->list().rows().at(1).key, QStringLiteral("A2"));
+    EXPECT_EQ(dialog.lvListView->list().keys().at(1), QStringLiteral("A2"));
 
     select(*dialog.lvListView, 0);
     whenModalShown<frmEditItem>([](frmEditItem &edit) { edit.Command2->click(); });

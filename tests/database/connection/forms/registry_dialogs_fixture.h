@@ -37,15 +37,17 @@ protected:
     static QStringList shown(const ListItemsView &view)
     {
         QStringList rows;
-        for (const ListRow &row : view.list().rows())
-            rows << row.text + QLatin1Char(':') + QString::number(row.smallIcon);
+        for (const QString &key : view.list().keys()) {
+            const ListRow row = view.list().row(key);
+            rows << row.text() + QLatin1Char(':') + QString::number(row.smallIcon());
+        }
         return rows;
     }
     static void select(ListItemsView &view, int row)
     {
         ListItems &list = view.list();
         list.clearSelection();
-        list.select(list.rows().at(row).key);
+        list.select(list.keys().at(row));
     }
 
     ScopedPrompter prompts;

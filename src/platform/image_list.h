@@ -1,5 +1,6 @@
-// The pictures of the database trees, addressed by position counted from 1 as the main window's
-// image list "ImageListTree" numbers them.
+// Pictures addressed by position counted from 1, as the main window's image lists number them:
+// "ImageListTree" holds the pictures of the database trees, of the editor's buttons and of the
+// rows of the measurement and selection lists.
 #pragma once
 
 #include <QHash>
@@ -14,9 +15,11 @@ public:
     bool contains(int position) const { return m_icons.contains(position); }
     int count() const { return int(m_icons.size()); }
 
-    // The image list of a name; null for a name that is not known. Only "ImageListTree" is.
+    // The image list of a name, without regard to case; null for a name that is not known.
+    // Only "ImageListTree" is.
     static const ImageList *named(const QString &name);
-    // The tree pictures, positions 1 to 70, drawn once on first use.
+    // The tree pictures, positions 1 to 71, made once on first use (a running Qt GUI
+    // application is needed by then).
     static const ImageList &ImageListTree();
 
 private:

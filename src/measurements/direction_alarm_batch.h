@@ -1,0 +1,44 @@
+// The alarm judgement of many directions at once, for the update of the whole database: the
+// settings and newest rows of a range of directions in three statements, the judgement in
+// memory, the levels written in one statement and rolled up the hierarchy at the end.
+#pragma once
+
+#include "measurements/direction_alarm.h"
+#include "measurements/direction_settings_reader.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+
+class Connection;
+
+namespace modDatabase {
+
+class DirectionAlarmBatch {
+public:
+    // Reads what the judgement of the directions with ids from firstId to lastId needs: their
+    // settings, their newest complete measurements and their newest envelope values, each
+    // chosen as UpdateDirectionAlarmStatus chooses it, in three statements of two bound values.
+    // False when a read failed.
+    bool read(Connection &connection, qint32 firstId, qint32 lastId);
+
+    // The level of a direction read, as UpdateDirectionAlarmStatus judges it: 0 for one without
+    // a row or with a setting out of its range.
+    int judge(qint32 directionId, bool metricUnits) const;
+
+private:
+    QHash<qint32, DirectionSettings> m_settings;
+    QHash<qint32, NewestMeasurement> m_data;
+    QHash<qint32, float> m_envelope;
+};
+
+// Writes the levels of at most IdBatchSize judged directions (id, level) in one statement,
+// raising FlagAlarm only where the stored level is lower; levels of 0 are not written. False
+// when the statement failed.
+bool RaiseDirectionLevels(Connection &connection, const QList<QPair<qint32, int>> &levels);
+
+// Raises FlagAlarm of every point, machine and plant to the highest level below it, one
+// statement per level, never lowering one. False when a statement failed.
+bool RollUpAlarmLevels(Connection &connection);
+
+} // namespace modDatabase
