@@ -1,6 +1,7 @@
 #include "support/recording_servers.h"
 
 #include "database/connection/connection_texts.h"
+#include "support/counting_connection.h"
 
 RecordingServers::RecordingServers(ServerKind kind) : server(kind)
 {
@@ -12,7 +13,8 @@ RecordingServers::RecordingServers(ServerKind kind) : server(kind)
                 return nullptr;
             }
             server.reopen();
-            return std::make_unique<ForwardingConnection>(server);
+            // Each open hands its calls on to the one recording connection.
+            return std::make_unique<CountingConnection>(server);
         });
 }
 

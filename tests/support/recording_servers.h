@@ -8,35 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-// Hands every call to a recording connection that outlives it.
-class ForwardingConnection final : public Connection {
-public:
-    explicit ForwardingConnection(RecordingConnection &target) : target(target) {}
-    ServerKind kind() const override { return target.kind(); }
-    QString connectionText() const override { return target.connectionText(); }
-    bool isOpen() const override { return target.isOpen(); }
-    void close() override { target.close(); }
-    bool exec(const QString &sql, const QVariantList &params) override
-    {
-        return target.exec(sql, params);
-    }
-    bool execDirect(const QString &sql) override { return target.execDirect(sql); }
-    std::optional<ResultSet> query(const QString &sql, const QVariantList &params) override
-    {
-        return target.query(sql, params);
-    }
-    QVariant lastInsertId() override { return target.lastInsertId(); }
-    QString lastError() const override { return target.lastError(); }
-
-protected:
-    bool beginTransaction() override { return beginTransactionOn(target); }
-    bool commit() override { return commitOn(target); }
-    bool rollback() override { return rollbackOn(target); }
-
-private:
-    RecordingConnection &target;
-};
-
 // Installs the stand-in for its lifetime; the real opening comes back afterwards.
 class RecordingServers {
 public:

@@ -6,6 +6,13 @@
 
 namespace NamedControls {
 
+// A dialog with a fixed border, a title and a close box, without minimise or maximise box.
+inline Qt::WindowFlags fixedDialog()
+{
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+        | Qt::WindowCloseButtonHint;
+}
+
 template <typename Widget>
 Widget *named(Widget *widget, const char *name)
 {

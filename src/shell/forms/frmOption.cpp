@@ -58,8 +58,7 @@ QHBoxLayout *numberWithArrows(QWidget *parent, QLineEdit *&box, UpDown *&arrows,
 } // namespace
 
 frmOption::frmOption(QWidget *owner, CommandBar *commandBar)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint),
+    : QDialog(owner, NamedControls::fixedDialog()),
       bar(commandBar)
 {
     setObjectName(QStringLiteral("frmOption"));

@@ -1,5 +1,6 @@
 #include "shell/forms/frmTip.h"
 
+#include "platform/forms/named_controls.h"
 #include "platform/forms_registry.h"
 #include "platform/twips.h"
 #include "shell/translation.h"
@@ -34,8 +35,7 @@ QPixmap bulbPicture(int size)
 } // namespace
 
 frmTip::frmTip(QWidget *owner, TipOfTheDay::Tips::RandomSource random)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint),
+    : QDialog(owner, NamedControls::fixedDialog()),
       tips(std::move(random))
 {
     setObjectName(QStringLiteral("frmTip"));

@@ -31,7 +31,6 @@ namespace {
 using ModShare::TranslateMessage;
 using NamedControls::button;
 
-
 // The local databases' box lists them when it opens without entries.
 class LocalDatabaseBox : public QComboBox {
 public:
@@ -180,7 +179,8 @@ frmAddDatabase::frmAddDatabase(QWidget *owner)
 
 void frmAddDatabase::Form_Load()
 {
-    for (const AddConnection::Engine &engine : AddConnection::ReadEngines(globals().SettingsDatabase.get())) {
+    const auto engines = AddConnection::ReadEngines(globals().SettingsDatabase.get());
+    for (const AddConnection::Engine &engine : engines) {
         Combo1->addItem(engine.name, engine.serverId);
         if (engine.serverId == int(ServerKind::MsAccess)) {
             Combo1->setCurrentIndex(Combo1->count() - 1);
@@ -301,7 +301,8 @@ bool frmAddDatabase::runTest()
         const int kind = selectedServerId();
         const QString database =
             kind == int(ServerKind::LocalSqlServer) ? Combo2->currentText() : Text2->text();
-        result = AddConnection::TestConnection(globals().SettingsDatabase.get(), kind, Text1->text(), database);
+        result = AddConnection::TestConnection(globals().SettingsDatabase.get(), kind,
+                                               Text1->text(), database);
     }
     showResult({}, result.text);
     testPassed = result.connected && result.validFormat;

@@ -25,8 +25,7 @@ using NamedControls::button;
 } // namespace
 
 frmChangeBase::frmChangeBase(QWidget *owner, CommandBar *commandBar)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint),
+    : QDialog(owner, NamedControls::fixedDialog()),
       bar(commandBar)
 {
     setObjectName(QStringLiteral("frmChangeBase"));

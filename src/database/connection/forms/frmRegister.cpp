@@ -41,8 +41,7 @@ bool mayReplace(const QString &displayName)
 } // namespace
 
 frmRegister::frmRegister(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint)
+    : QDialog(owner, NamedControls::fixedDialog())
 {
     setObjectName(QStringLiteral("frmRegister"));
     setModal(true);
@@ -107,7 +106,10 @@ void frmRegister::showEvent(QShowEvent *event)
     focusList();
 }
 
-void frmRegister::FillList() { RegistrationList::Fill(*lvListView, globals().SettingsDatabase.get()); }
+void frmRegister::FillList()
+{
+    RegistrationList::Fill(*lvListView, globals().SettingsDatabase.get());
+}
 
 void frmRegister::focusList() { lvListView->setFocus(); }
 
@@ -115,14 +117,15 @@ void frmRegister::cmdAdd_Click()
 {
     frmAddDatabase add(this);
     add.exec();
-    if (add.MName() != NameEntry::Cancelled && globals().SettingsDatabase.get()) {
-        Registrations::RegistrationEntry entry{add.MServerID(), add.MLumavexName(), add.MName(),
-                                               add.MService()};
-        const bool taken = Registrations::FindByDisplayName(*globals().SettingsDatabase.get(), entry.displayName)
-                               .has_value();
+    Connection *registry = globals().SettingsDatabase.get();
+    if (add.MName() != NameEntry::Cancelled && registry) {
+        const Registrations::RegistrationEntry entry{add.MServerID(), add.MLumavexName(),
+                                                     add.MName(), add.MService()};
+        const bool taken =
+            Registrations::FindByDisplayName(*registry, entry.displayName).has_value();
         if (!taken || mayReplace(entry.displayName)) {
             QString why;
-            if (!Registrations::Store(*globals().SettingsDatabase.get(), entry, &why))
+            if (!Registrations::Store(*registry, entry, &why))
                 prompter().message(why, MsgButtons::OK, MsgIcon::Exclamation);
         }
     }
@@ -136,8 +139,9 @@ void frmRegister::cmdRename_Click()
         return;
     const std::int32_t registerId = RegistrationList::RegisterIdOf(row);
     const QString typed = frmEditItem::Ask(row.text(), this);
-    if (!NameEntry::isCancelled(typed) && globals().SettingsDatabase.get()) {
-        Registrations::Rename(*globals().SettingsDatabase.get(), registerId, typed);
+    if (Connection *registry = globals().SettingsDatabase.get();
+        registry && !NameEntry::isCancelled(typed)) {
+        Registrations::Rename(*registry, registerId, typed);
         FillList();
     }
     focusList();
@@ -156,7 +160,8 @@ void frmRegister::cmdRemove_Click()
     const std::int32_t registerId = RegistrationList::RegisterIdOf(row);
     if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1)
         == MsgResult::Yes) {
-        Registrations::DeleteRegisterDatabase(globals().SettingsDatabase.get(), registerId, false);
+        Registrations::DeleteRegisterDatabase(globals().SettingsDatabase.get(), registerId,
+                                              false);
         FillList();
     }
     focusList();
