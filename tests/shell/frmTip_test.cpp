@@ -110,6 +110,27 @@ TEST(frmTip, ShowingItAgainBringsTheOpenWindowForwardAndEnterOrEscapeCloseIt)
     }
 }
 
+TEST(frmTip, ItStaysCentredOnTheMainWindowWhileThatTakesItsPlaceUntilTheUserMovesIt)
+{
+    QWidget main;
+    main.setGeometry(0, 0, 500, 400);
+    main.show();
+    frmTip tip(&main);
+    tip.show();
+    QApplication::processEvents();
+    EXPECT_EQ(tip.frameGeometry().center(), main.frameGeometry().center());
+
+    // A window manager maximises the main window after it was shown.
+    main.setGeometry(0, 0, 780, 580);
+    QApplication::processEvents();
+    EXPECT_EQ(tip.frameGeometry().center(), main.frameGeometry().center());
+
+    tip.move(5, 5);
+    main.setGeometry(0, 0, 700, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(tip.pos(), QPoint(5, 5));
+}
+
 TEST(frmTip, AFileThatCannotBeReadLeavesTheWindowEmpty)
 {
     QDir().mkpath(languageFile(0));   // a folder in the file's place

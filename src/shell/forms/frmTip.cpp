@@ -102,8 +102,35 @@ frmTip::frmTip(QWidget *owner, TipOfTheDay::Tips::RandomSource random)
     layout->addWidget(chkLoadTipsAtStartup);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    if (owner)
+        owner->installEventFilter(this);
     Forms::add(this, QStringLiteral("frmTip"));
     Form_Load();
+}
+
+void frmTip::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    centreOnOwner();
+}
+
+bool frmTip::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool ownerPlaced = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (watched == parentWidget() && ownerPlaced && isVisible() && pos() == centredAt)
+        centreOnOwner();
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmTip::centreOnOwner()
+{
+    const QWidget *owner = parentWidget();
+    if (!owner)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(owner->window()->frameGeometry().center());
+    move(frame.topLeft());
+    centredAt = pos();
 }
 
 frmTip *frmTip::ShowTipOfDay(QWidget *owner)

@@ -5,6 +5,7 @@
 #include "shell/tips_of_the_day.h"
 
 #include <QDialog>
+#include <QPoint>
 
 class QCheckBox;
 class QLabel;
@@ -34,8 +35,16 @@ public:
     QPushButton *cmdNextTip;
     QPushButton *cmdOK;   // default and cancel button
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    // Follows the owner while it takes its place on the screen (a main window that a window
+    // manager maximises after it was shown), until the user moves this window.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void Form_Load();
+    void centreOnOwner();
 
     TipOfTheDay::Tips tips;
+    QPoint centredAt;   // where the window was last centred on its owner
 };

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -195,6 +197,23 @@ void frmAddDatabase::Form_Load()
     TT->setText(TranslateMessage(QStringLiteral("Test connection"), 418));
     cmdOK->setEnabled(false);
     TT->setEnabled(false);
+    keepLabelColumnWidth();
+}
+
+void frmAddDatabase::keepLabelColumnWidth()
+{
+    // As wide as the widest caption any engine shows, so that the window keeps its width when
+    // the engine changes.
+    int widest = Label4->fontMetrics().horizontalAdvance(
+        TranslateMessage(QStringLiteral("Database details"), 411));
+    const std::pair<const char *, int> captions[] = {
+        {"Server type", 409}, {"Server name", 410}, {"Database name in server", 412},
+        {"Tavrel name", 413}, {"Service name", 414}, {"Database files path", 415}};
+    for (const auto &[english, number] : captions)
+        widest = std::max(widest, Label2->fontMetrics().horizontalAdvance(
+                                      TranslateMessage(QString::fromLatin1(english), number)));
+    if (auto *grid = qobject_cast<QGridLayout *>(Frame1->layout()))
+        grid->setColumnMinimumWidth(0, widest);
 }
 
 int frmAddDatabase::selectedServerId() const
@@ -245,6 +264,9 @@ void frmAddDatabase::FillCombo2LocalDatabase()
     }
     Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
     Combo2->setEditText(Combo2->count() > 0 ? Combo2->itemText(0) : QString());
+    // The database field follows the box also when the box's text did not change, so that a
+    // path typed for another engine does not stay behind as the database name.
+    Text2->setText(Combo2->currentText());
     listing = false;
     // Saying why the box stays empty beats a silent one.
     if (!found.failure.isEmpty())

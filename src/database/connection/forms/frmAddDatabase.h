@@ -59,6 +59,7 @@ public:
 
 private:
     void Form_Load();
+    void keepLabelColumnWidth();
     int selectedServerId() const;
     // A field was edited: the result of an earlier test no longer holds.
     void forgetResult();

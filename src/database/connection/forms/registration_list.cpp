@@ -4,6 +4,9 @@
 #include "platform/forms/list_items_view.h"
 #include "platform/twips.h"
 
+#include <QScreen>
+#include <algorithm>
+
 namespace RegistrationList {
 
 namespace {
@@ -12,6 +15,18 @@ constexpr int RegisterIdColumn = 3;
 // The list's size in twips; the columns share its width.
 constexpr double ListWidth = 9000;
 constexpr double ListHeight = 3000;
+// The list never grows wider than this share of the screen; beyond it, it scrolls.
+constexpr double MostOfTheScreen = 0.8;
+
+// Widens the list, up to most of the screen, so that its rows show without scrolling sideways:
+// a database path is seldom as short as its column's share of the designed width.
+void widenForRows(ListItemsView &view)
+{
+    int width = std::max(Twips::pixelsX(ListWidth), view.wantedWidth());
+    if (const QScreen *screen = view.screen())
+        width = std::min(width, int(screen->availableGeometry().width() * MostOfTheScreen));
+    view.setMinimumWidth(std::max(Twips::pixelsX(ListWidth), width));
+}
 
 } // namespace
 
@@ -41,6 +56,7 @@ void Fill(ListItemsView &view, Connection *registry)
         list.setToolTip(row.key, row.subItems.value(0));
     }
     list.setVisible(true);
+    widenForRows(view);
     if (list.rowCount() > 0) {
         const QString first = list.keys().first();
         list.select(first);

@@ -16,7 +16,8 @@ namespace RegistrationList {
 ListItemsView *Create(QWidget *parent);
 
 // Fills the list from the registry (every row that was there goes); the active registration
-// carries the active mark. The first row is selected.
+// carries the active mark. The first row is selected, and the list widens (up to most of the
+// screen) so that the rows show whole.
 void Fill(ListItemsView &view, Connection *registry);
 
 // The RegisterID of a row (its fourth column).

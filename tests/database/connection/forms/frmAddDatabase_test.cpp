@@ -73,6 +73,19 @@ TEST_F(AddDatabaseTest, EachEngineShowsItsFields)
     EXPECT_FALSE(dialog.cmdOK->isEnabled());
 }
 
+TEST_F(AddDatabaseTest, TheWindowKeepsItsWidthWhenTheEngineChanges)
+{
+    frmAddDatabase dialog;
+    dialog.show();
+    QApplication::processEvents();
+    const int width = dialog.width();
+    for (int serverId : {2, 3, 1, 4}) {
+        chooseEngine(dialog, serverId);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.width(), width) << serverId;
+    }
+}
+
 TEST_F(AddDatabaseTest, TheLocalServerListsItsDatabasesInTheBox)
 {
     RecordingServers servers(ServerKind::LocalSqlServer);
@@ -110,9 +123,13 @@ TEST_F(AddDatabaseTest, WithoutALocalServerTheBoxStaysEmptyAndTheDialogSaysWhy)
 {
     frmAddDatabase dialog;
     dialog.show();
+    dialog.Text2->setText(QStringLiteral("/data/plant.lv3"));   // typed for the file engine
     chooseEngine(dialog, 1);
     QApplication::processEvents();
     EXPECT_EQ(dialog.Combo2->count(), 0);
+    // The empty box empties the database field, so nothing is there to accept.
+    EXPECT_EQ(dialog.Text2->text(), QString());
+    EXPECT_FALSE(dialog.cmdOK->isEnabled());
     EXPECT_TRUE(dialog.resultPanel->isVisible());
     EXPECT_TRUE(dialog.Text6->toPlainText().startsWith(QStringLiteral("Connection failed :")));
     EXPECT_FALSE(dialog.Text6->toPlainText().contains(QStringLiteral("QJZ")));

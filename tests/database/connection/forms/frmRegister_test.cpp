@@ -3,6 +3,7 @@
 #include "database/connection/forms/frmAddDatabase.h"
 #include "database/connection/registry_file.h"
 #include "hierarchy/forms/frmEditItem.h"
+#include "platform/twips.h"
 #include "registry_dialogs_fixture.h"
 #include "shell/startup_modal.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -58,6 +60,22 @@ TEST_F(RegisterTest, ListsTheRegistrationsWithTheActiveOneMarked)
     EXPECT_TRUE(dialog.lvListView->isColumnHidden(3));
     EXPECT_TRUE(dialog.lvListView->isColumnHidden(4));
     EXPECT_FALSE(dialog.lvListView->isColumnHidden(2));
+}
+
+TEST_F(RegisterTest, TheListWidensForALongPathUpToMostOfTheScreen)
+{
+    registerFile(QStringLiteral("Long"),
+                 QStringLiteral("a measurement database with a rather long file name.lv3"));
+    frmRegister dialog;
+    dialog.show();
+    QApplication::processEvents();
+    const ListItemsView &view = *dialog.lvListView;
+    const int designed = Twips::pixelsX(9000);
+    const int mostOfTheScreen = int(dialog.screen()->availableGeometry().width() * 0.8);
+    ASSERT_GT(view.wantedWidth(), designed) << "the path needs more than the designed width";
+    EXPECT_GT(view.width(), designed);
+    EXPECT_GE(view.width(), std::min(view.wantedWidth(), mostOfTheScreen));
+    EXPECT_LE(view.width(), std::max(designed, mostOfTheScreen));
 }
 
 TEST_F(RegisterTest, AnAddedFileIsTestedThenStoredUnderItsFileTitle)
