@@ -88,6 +88,7 @@ KeyedTreeAdd KeyedTree::add(const QString &parentKey, const QString &key, const 
     QStandardItem *item = KeyedItemModel::makeItem(text);
     item->setData(key, KeyedRole::Key);
     item->setData(image, KeyedRole::Image);
+    item->setData(m_nextSerial, KeyedRole::AddSerial);
     m_items.insert(key, item);
     m_added.append({m_nextSerial++, key});
     parent->appendRow(item);
@@ -112,8 +113,15 @@ QStringList KeyedTree::keysAddedSince(quint64 mark) const
     QStringList keys;
     keys.reserve(int(m_added.cend() - first));
     for (auto it = first; it != m_added.cend(); ++it)
-        keys << it->key;
+        if (isLive(*it))
+            keys << it->key;
     return keys;
+}
+
+bool KeyedTree::isLive(const Added &added) const
+{
+    const QStandardItem *item = itemOf(added.key);
+    return item && item->data(KeyedRole::AddSerial).toULongLong() == added.serial;
 }
 
 namespace {
@@ -197,7 +205,10 @@ bool KeyedTree::remove(const QString &key)
     if (selectionGoes)
         dropSelectionQuietly();
     forget(item);
-    m_added.removeIf([this](const Added &a) { return !m_items.contains(a.key); });
+    // The list of additions keeps what was removed until most of it is gone, so that removing
+    // the children of a node one by one costs no more than adding them.
+    if (2 * m_items.size() < m_added.size())
+        m_added.removeIf([this](const Added &a) { return !isLive(a); });
     parentItemOf(item)->removeRow(item->row());
     emit nodeRemoved(key);
     if (selectionGoes)

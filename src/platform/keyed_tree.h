@@ -142,6 +142,8 @@ private:
     KeyedItemModel *m_model;
     QItemSelectionModel *m_selection;
     QHash<QString, QStandardItem *> m_items;
+    // A removed node's entry stays until the list is swept; a key added again gets a new one.
+    bool isLive(const Added &added) const;
     QList<Added> m_added;   // in the order of adding, serials rising
     quint64 m_nextSerial = 0;
     QString m_selected;

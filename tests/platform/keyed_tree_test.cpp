@@ -228,6 +228,22 @@ TEST_F(KeyedTreeFixture, TheNodesAddedSinceAMarkAreThoseStillThere)
     EXPECT_EQ(tree.keysAddedSince(0), tree.keys());
 }
 
+// A key removed and added again counts once, where it was added last, however many removals
+// came between.
+TEST_F(KeyedTreeFixture, AKeyAddedAgainIsListedOnceAtItsNewPlace)
+{
+    const quint64 mark = tree.addMark();
+    for (int i = 0; i < 40; ++i)
+        tree.add("M2", QStringLiteral("S%1").arg(100 + i), "point", 5);
+    tree.add("I2", "M3", "Mixer", 4);
+    tree.removeChildren("M2");
+    tree.remove("M3");
+    tree.add("M2", "S100", "again", 5);
+    tree.add("I2", "M3", "Mixer", 4);
+    EXPECT_EQ(tree.keysAddedSince(mark), QStringList({"S100", "M3"}));
+    EXPECT_EQ(tree.keys().count("S100"), 1);
+}
+
 TEST_F(KeyedTreeFixture, TheModelShowsTextsKeysAndPictures)
 {
     tree.setImageList("ImageListTree");
