@@ -144,7 +144,8 @@ void setLogOptions(Connection &connection, const QString &database)
     QString failure;
     const QVariant hasDbOption = connection.scalar(HasDbOption);
     if (hasDbOption.isValid() && hasDbOption.toInt() == 0) {
-        if (!connection.execDirect(QStringLiteral("ALTER DATABASE ") + QuotedServerIdentifier(database)
+        if (!connection.execDirect(QStringLiteral("ALTER DATABASE ")
+                                   + QuotedServerIdentifier(database)
                                    + QStringLiteral(" SET RECOVERY SIMPLE")))
             failure = connection.lastError();
     } else {
