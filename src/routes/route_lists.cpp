@@ -84,8 +84,9 @@ void FillRouteList(Connection &connection, ListItems &list, RouteListKind kind, 
     list.setSort(0, Qt::AscendingOrder, false);
     list.clear();
     list.clearColumns();
-    list.addColumn(nameHeading(kind), widthTwips / 2);
-    list.addColumn(TranslateMessage(QStringLiteral("Type"), 399), widthTwips / 2);
+    // The names get the room the short type words leave.
+    list.addColumn(nameHeading(kind), widthTwips * 2 / 3);
+    list.addColumn(TranslateMessage(QStringLiteral("Type"), 399), widthTwips / 3);
     if (kind == RouteListKind::FilterChoice) {
         const QString noFilter = RouteKeys::MakeListKey(0);
         list.add(noFilter, globals().ActiveDatabaseName);

@@ -24,9 +24,10 @@ enum class RouteListKind {
 // "2" a route.
 constexpr int TypeIdColumn = 2;
 
-// Empties the list and fills it: a name column and a type column, each half of widthTwips, and
-// the hidden TypeID column; one row per route or filter in id order, key "R" & RRID, picture 2;
-// in the filter choice first the row "R0" with the active database's name and "No Filter".
+// Empties the list and fills it: a name column (two thirds of widthTwips), a type column (one
+// third) and the hidden TypeID column; one row per route or filter in id order, key "R" & RRID,
+// picture 2; in the filter choice first the row "R0" with the active database's name and "No
+// Filter".
 // The first row is selected when the database holds a route or filter of the kind. With
 // yieldEach the event loop runs once after each row. A failed read leaves the columns (and the
 // "R0" row).

@@ -59,7 +59,8 @@ TEST_F(RouteLists, EachListKindShowsItsRowsInIdOrder)
         EXPECT_EQ(list.keys(), c.keys) << int(c.kind);
         ASSERT_EQ(list.columns().size(), 3);
         EXPECT_EQ(list.columns().at(0).header, c.heading);
-        EXPECT_EQ(list.columns().at(0).width, 1500);
+        EXPECT_EQ(list.columns().at(0).width, 2000);
+        EXPECT_EQ(list.columns().at(1).width, 1000);
         EXPECT_EQ(list.columns().at(1).header, QStringLiteral("Type"));
         EXPECT_EQ(list.columns().at(2).width, 0) << "TypeID is hidden";
         EXPECT_EQ(list.selectedKeys(), QStringList({c.keys.first()}));

@@ -346,7 +346,13 @@ void frmAlarmSetting::changeEvent(QEvent *event)
 
 void frmAlarmSetting::InstallInDatabaseEditor()
 {
-    frmDatabaseEdit::panelFactories().alarmLimits = [] { return new frmAlarmSetting; };
+    // One panel for the whole program: the one another window opened, or a new one.
+    frmDatabaseEdit::panelFactories().alarmLimits = []() -> SettingPanel * {
+        for (QObject *loaded : Forms::byName(QStringLiteral("frmAlarmSetting")))
+            if (auto *open = qobject_cast<frmAlarmSetting *>(loaded))
+                return open;
+        return new frmAlarmSetting;
+    };
 }
 
 void frmAlarmSetting::closeEvent(QCloseEvent *event)

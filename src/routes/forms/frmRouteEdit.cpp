@@ -13,6 +13,7 @@
 #include "platform/prompter.h"
 #include "platform/twips.h"
 #include "routes/forms/frmRouteTip.h"
+#include "routes/forms/route_list_width.h"
 #include "routes/route_counts.h"
 #include "routes/route_deletes.h"
 #include "routes/route_keys.h"
@@ -24,6 +25,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -40,8 +42,6 @@ namespace {
 const QString WindowName = QStringLiteral("frmRouteEdit");
 constexpr double InnerWidth = 9675;
 constexpr double InnerHeight = 5625;
-// The width of the list, which its two columns share.
-constexpr double RouteListWidth = 2895;
 constexpr int KeyCtrl = 17;
 
 // What the editor keeps from one opening to the next.
@@ -103,6 +103,11 @@ void frmRouteEdit::buildControls()
     tvTreeView = placed(new KeyedTreeView(this), "tvTreeView", 3000, 240, 2895, 4455);
     Label11 = placed(new QLabel(this), "Label11", 5940, 0, 3675, 240);
     tvRoute = placed(new KeyedTreeView(this), "tvRoute", 5940, 240, 3675, 4455);
+    // Long names scroll rather than being cut.
+    for (KeyedTreeView *view : {tvTreeView, tvRoute}) {
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        view->header()->setStretchLastSection(false);
+    }
 
     cmdAdd = pictureButton(this, "cmdAdd", 60, 4860, 825, 672, "list-add",
                            QStyle::SP_FileDialogNewFolder);
@@ -287,7 +292,8 @@ void frmRouteEdit::centreInMainWindow()
 void frmRouteEdit::RefreshRouteList()
 {
     if (Connection *connection = openMainConnection())
-        modDatabase::FillRouteList(*connection, routeList(), mode.listKind, false, RouteListWidth);
+        modDatabase::FillRouteList(*connection, routeList(), mode.listKind, false,
+                                     RouteListWidth::Of(*lvRoute));
     else
         routeList().clear();
     const bool any = routeList().rowCount() > 0;
@@ -300,13 +306,12 @@ void frmRouteEdit::RefreshRouteList()
 
 void frmRouteEdit::ShowSelectedRoute()
 {
-    if (routeList().rowCount() == 0) {
-        cmdRemove->setEnabled(false);
-    } else if (Connection *connection = openMainConnection()) {
-        const std::int32_t routeId = selectedRouteId();
-        modDatabase::FillRouteTree(*connection, routeTree(), routeId,
+    // The tree shows its root selected, or nothing: there is nothing to remove.
+    cmdRemove->setEnabled(false);
+    Connection *connection = openMainConnection();
+    if (routeList().rowCount() > 0 && connection)
+        modDatabase::FillRouteTree(*connection, routeTree(), selectedRouteId(),
                                    routeList().row(selectedRouteKey()).text());
-    }
     UpDateStatistics();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/list_items.h"
 #include "platform/twips.h"
 #include "routes/forms/frmRouteEdit.h"
+#include "routes/forms/route_list_width.h"
 #include "routes/route_keys.h"
 #include "routes/route_lists.h"
 #include "shell/forms/child_forms.h"
@@ -18,7 +19,6 @@ using ModShare::TranslateMessage;
 
 namespace {
 
-constexpr double FilterListWidth = 4515;
 const QString NoFilterKey = QStringLiteral("R0");
 
 } // namespace
@@ -97,7 +97,8 @@ void frmRouteFilter::fillList()
 {
     if (Connection *connection = openMainConnection())
         modDatabase::FillRouteList(*connection, routeList(), modDatabase::RouteListKind::FilterChoice,
-                                   false, FilterListWidth);
+                                   false,
+                                     RouteListWidth::Of(*lvRoute));
     markRow(RouteKeys::MakeListKey(globals().ActiveFilterID));
 }
 

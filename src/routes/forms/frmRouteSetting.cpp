@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStatusBar>
 
 using ModShare::TranslateMessage;
 
@@ -56,6 +57,7 @@ frmRouteSetting::frmRouteSetting(QWidget *parent) : QWidget(parent)
     EnableSave();
     setFixedSize(Twips::pixelsX(4725), Twips::pixelsY(6300));
     translateTexts();
+    fitLabels();
     Combo1->clear();
     Combo1->addItems(RouteCollection::FilterTexts());
     Combo1->setEnabled(true);
@@ -159,6 +161,28 @@ void frmRouteSetting::translateTexts()
         QStringLiteral("Apply the route settings to whole measuring points of this machine"), 468));
     cmdOK->setToolTip(TranslateMessage(QStringLiteral("Save"), 131));
     cmdCancel->setToolTip(TranslateMessage(QStringLiteral("Exit"), 16));
+}
+
+void frmRouteSetting::fitLabels()
+{
+    // The labels end where their controls begin. A text that needs more room than the design
+    // gives (a wider font, a longer translation) pushes the controls, the frames and the
+    // window to the right, so that no label is cut.
+    const std::array<QLabel *, 4> labels{Label4, Label1, Label6, Label9};
+    int shift = 0;
+    for (QLabel *label : labels)
+        shift = std::max(shift, label->sizeHint().width() - label->width());
+    if (shift <= 0)
+        return;
+    const std::array<QWidget *, 8> moved{cmbFmax, lblRPM1, CheckBC, Combo1,
+                                         Label10, CheckEnv, cmdOK, cmdCancel};
+    for (QWidget *control : moved)
+        control->move(control->x() + shift, control->y());
+    const std::array<QWidget *, 8> widened{Label4, Label1, Label6, Label9,
+                                           Frame1, Frame2, Frame3, StatusBar1};
+    for (QWidget *wider : widened)
+        wider->resize(wider->width() + shift, wider->height());
+    setFixedSize(width() + shift, height());
 }
 
 void frmRouteSetting::setDirectionID(qint32 id)
@@ -309,5 +333,11 @@ void frmRouteSetting::changeEvent(QEvent *event)
 
 void frmRouteSetting::InstallInDatabaseEditor()
 {
-    frmDatabaseEdit::panelFactories().routeSettings = [] { return new frmRouteSetting; };
+    // One panel for the whole program: the one the route editor opened, or a new one.
+    frmDatabaseEdit::panelFactories().routeSettings = []() -> SettingPanel * {
+        for (QObject *loaded : Forms::byName(QStringLiteral("frmRouteSetting")))
+            if (auto *open = qobject_cast<frmRouteSetting *>(loaded))
+                return open;
+        return new frmRouteSetting;
+    };
 }

@@ -76,6 +76,7 @@ protected:
 private:
     void buildControls();
     void translateTexts();
+    void fitLabels();
     void ShowSettings(const DirectionSettings &record);
     void MarkChanged();
     void EnableSave();

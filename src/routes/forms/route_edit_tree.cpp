@@ -93,8 +93,12 @@ void frmRouteEdit::tvTreeView_NodeClick(const QString &key)
         return;
     // The machines load into the selected node; an arrow click may not have selected it.
     databaseTree().select(key);
+    const bool firstLoad = databaseTree().childCount(key) == 0;
     if (Connection *connection = openMainConnection())
         modDatabase::FillTreeMachines(*connection, databaseTree(), node->id, 0);
+    // Machines loaded by this click are shown.
+    if (firstLoad && databaseTree().childCount(key) > 0)
+        databaseTree().setExpanded(key, true);
     // Points and directions are never shown here: a machine does not open.
     for (const QString &machine : databaseTree().children(key))
         databaseTree().setChildrenPending(machine, false);

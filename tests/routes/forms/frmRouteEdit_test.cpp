@@ -1,6 +1,7 @@
 // The route editor: its two kinds, its list of routes or filters, adding plants and machines,
 // renaming, deleting and the setting panels of a clicked direction.
 #include "hierarchy/forms/frmAlarmSetting.h"
+#include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/forms/frmEditItem.h"
 #include "platform/command_bar.h"
 #include "platform/forms_registry.h"
@@ -314,4 +315,17 @@ TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
     // The panels stay when the editor closes.
     editor.cmdExit_Click();
     EXPECT_EQ(Forms::byName("frmAlarmSetting").size(), 1);
+
+    // The database editor uses the same panels.
+    frmDatabaseEdit *databaseEditor = frmDatabaseEdit::ShowDatabaseEdit(*main);
+    for (const QString &node : {dbKey('I', north), dbKey('M', pump), dbKey('D', pumpH)}) {
+        databaseEditor->tvTreeView->tree().select(node);
+        databaseEditor->tvTreeView_NodeClick(node);
+    }
+    databaseEditor->cmdSetRoute_Click();
+    EXPECT_EQ(Forms::byName("frmRouteSetting").size(), 1);
+    databaseEditor->cmdSetAlarm_Click();
+    EXPECT_EQ(Forms::byName("frmAlarmSetting").size(), 1);
+    EXPECT_EQ(alarm->DirectionID(), pumpH);
 }
+

@@ -58,6 +58,8 @@ TEST_F(RouteSettingTest, ANewDirectionShowsItsCollectionSettings)
     EXPECT_EQ(panel->lblRPM1->text(), QStringLiteral("Hz"));
     EXPECT_FALSE(panel->cmdOK->isEnabled());
     EXPECT_FALSE(panel->cmdPaste->isEnabled()) << "nothing copied yet";
+    for (const QLabel *label : panel->findChildren<QLabel *>())
+        EXPECT_LE(label->sizeHint().width(), label->width()) << "cut: " << label->text().toStdString();
 
     // Any change, saved, stores the shown Fmax: 2000 becomes 3200; what it does not show stays.
     panel->CheckEnv->click();

@@ -1,6 +1,7 @@
 // The route editor's commands on the elements of the shown route: remove, exclude and include,
 // and the moves with Ctrl held.
 #include "route_windows_fixture.h"
+#include "routes/forms/frmRouteTip.h"
 #include "routes/route_entries.h"
 
 #include <QApplication>
@@ -65,10 +66,15 @@ TEST_F(RouteEditElements, TheCommandExcludesAndIncludesWhatWasClicked)
         EXPECT_FALSE(editor->cmdRemove->isEnabled()) << fixed.toStdString();
         EXPECT_EQ(editor->cmdRemove->text(), QStringLiteral("Remove"));
     }
-    // A click in the list disables the command again.
+    // A click in the list disables the command again, and so does a new route shown.
     clickRouteNode(*editor, key('M', fanEntry));
     EXPECT_TRUE(editor->cmdRemove->isEnabled());
     clickRow(*editor, RouteKeys::MakeListKey(route));
+    EXPECT_FALSE(editor->cmdRemove->isEnabled());
+    clickRouteNode(*editor, key('M', fanEntry));
+    whenModalShown<frmRouteTip>([](frmRouteTip &dialog) { dialog.Command1->click(); });
+    editor->cmdAdd_Click();
+    EXPECT_EQ(editor->routeTree().node("R").text(), QStringLiteral("NewRoute"));
     EXPECT_FALSE(editor->cmdRemove->isEnabled());
 }
 
