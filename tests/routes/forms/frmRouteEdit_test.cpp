@@ -11,6 +11,8 @@
 #include "routes/forms/frmRouteTip.h"
 #include "routes/route_entries.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -262,9 +264,10 @@ TEST_F(RouteEditTest, UpdateRouteLoadsTheWindowAndSelectsTheEntry)
     frmRouteEdit::UpdateRoute();
     EXPECT_EQ(editor->routeList().selectedKeys(), QStringList({listKey(fans)}));
 
-    // Closed, the editor keeps its kind and route for the next opening.
+    // Closed (Escape is Exit), the editor keeps its kind and route for the next opening.
     frmRouteEdit::ShowRouteEdit();
-    editor->cmdExit_Click();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor->tvTreeView, &escape);
     QCoreApplication::processEvents();
     EXPECT_FALSE(frmRouteEdit::loaded());
     EXPECT_TRUE(main->MDIClient()->subWindowList().isEmpty());
