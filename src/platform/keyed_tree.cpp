@@ -77,6 +77,12 @@ void KeyedTree::setImageList(const QString &name)
 KeyedTreeAdd KeyedTree::add(const QString &parentKey, const QString &key, const QString &text,
                             int image)
 {
+    return insert(parentKey, -1, key, text, image);
+}
+
+KeyedTreeAdd KeyedTree::insert(const QString &parentKey, int position, const QString &key,
+                               const QString &text, int image)
+{
     if (key.isEmpty())
         return KeyedTreeAdd::EmptyKey;
     if (m_items.contains(key))
@@ -91,7 +97,10 @@ KeyedTreeAdd KeyedTree::add(const QString &parentKey, const QString &key, const 
     item->setData(m_nextSerial, KeyedRole::AddSerial);
     m_items.insert(key, item);
     m_added.append({m_nextSerial++, key});
-    parent->appendRow(item);
+    if (position < 0 || position >= parent->rowCount())
+        parent->appendRow(item);
+    else
+        parent->insertRow(position, item);
     emit nodeAdded(key);
     return KeyedTreeAdd::Added;
 }

@@ -68,6 +68,10 @@ public:
     // Adds a node as the last child of parentKey (an empty parentKey adds at the top level).
     KeyedTreeAdd add(const QString &parentKey, const QString &key, const QString &text,
                      int image = 0);
+    // Adds a node as the child at `position` among the children of parentKey (0 the first; a
+    // position past the last child, or a negative one, adds it last). The same refusals as add.
+    KeyedTreeAdd insert(const QString &parentKey, int position, const QString &key,
+                        const QString &text, int image = 0);
 
     bool contains(const QString &key) const { return m_items.contains(key); }
     // A handle on the node of a key; invalid when there is none.

@@ -42,7 +42,9 @@ SettingPanel *frmDatabaseEdit::panel(PanelKind kind)
         if (!made || !made->panelWindow())
             return nullptr;
         QWidget *window = made->panelWindow();
-        if (MainForm && MainForm->MDIClient()) {
+        // A panel that another window opened already keeps its frame.
+        const bool framed = qobject_cast<QMdiSubWindow *>(window->parentWidget()) != nullptr;
+        if (MainForm && MainForm->MDIClient() && !framed) {
             QMdiSubWindow *sub = MainForm->MDIClient()->addSubWindow(window);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->hide();

@@ -7,6 +7,7 @@
 #include "measurements/database_progress.h"
 #include "platform/forms/picture_box_widget.h"
 #include "platform/forms/qt_command_bar.h"
+#include "routes/forms/route_main_commands.h"
 #include "shell/alarm_check_timer.h"
 #include "shell/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
@@ -180,4 +181,5 @@ void InstallMainCommands(frmMain &window)
     installTrendCommands(window);
     InstallDatabaseEditCommands(window);
     InstallRegistryCommands(window);
+    InstallRouteCommands(window);
 }
