@@ -82,7 +82,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butDCreate", false}, {"butDRouteEdit", false}, {"butDFilterEdit", false},
         {"butDExportDatabase", false},
         {"butDMaintenanceDatabase", false}, {"butRouteDR", false}, {"butRoute2File", false},
-        {"butTManualEntry", false}, {"butTDataLogging", false}, {"butVSelection", false},
+        {"butTDataLogging", false}, {"butVSelection", false},
         {"butVMachinePlots", false}, {"butVQuickView", false},
         {"butNotepad", false}, {"butTShowNotepad", false},
         {"butTShowMachineDesc", false}, {"butTShowPicture", false}, {"butTColor", false},
@@ -94,7 +94,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butHTip", false}, {"butTVCopy", false}, {"butMPZoom", false}, {"lblStaFilter", false},
 
         {"butDEdit", true}, {"butTBEdit", true}, {"butDExit", true}, {"butTBExit", true},
-        {"butTLoader", true}, {"butTBTransfer", true},
+        {"butTLoader", true}, {"butTBTransfer", true}, {"butTManualEntry", true},
         {"butTBView", true}, {"butTBReport", true}, {"butTBHelp", true}, {"butHContents", true},
         {"butHSearch", true}, {"butHAbout", true}, {"butWArrMachinePlots", true},
         {"butWArrCascade", true}, {"butWArrHorizontal", true}, {"butWArrVertical", true},

@@ -1,6 +1,7 @@
 #include "shell/forms/main_commands.h"
 
 #include "hierarchy/forms/database_edit_main_commands.h"
+#include "manualentry/forms/manual_entry_install.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_update.h"
 #include "measurements/database_progress.h"
@@ -174,4 +175,5 @@ void InstallMainCommands(frmMain &window)
     installWindowCommands(window);
     installTrendCommands(window);
     InstallDatabaseEditCommands(window);
+    InstallManualEntry(window);
 }
