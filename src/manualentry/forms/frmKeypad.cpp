@@ -221,6 +221,8 @@ void frmKeypad::Form_Load()
     if (Connection *connection = openMainConnection())
         modDatabase::FillTreePlants(*connection, tvTreeView->tree(), g.ActiveDatabaseName,
                                     g.ActiveFilterID, g.ActiveFilterName);
+    // The plants show under the open root.
+    tvTreeView->tree().setExpanded(QStringLiteral("R"), true);
     cmdShowTrend->setEnabled(false);
 }
 
