@@ -43,7 +43,10 @@ SettingPanel *frmDatabaseEdit::panel(PanelKind kind)
             return nullptr;
         QWidget *window = made->panelWindow();
         if (MainForm && MainForm->MDIClient()) {
-            QMdiSubWindow *sub = MainForm->MDIClient()->addSubWindow(window);
+            // A child window with a fixed border and no minimise or maximise button.
+            QMdiSubWindow *sub = MainForm->MDIClient()->addSubWindow(
+                window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                            | Qt::MSWindowsFixedSizeDialogHint);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->hide();
         }

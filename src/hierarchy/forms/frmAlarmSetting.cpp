@@ -368,19 +368,6 @@ void frmAlarmSetting::cmdCancel_Click()
         close();
 }
 
-void frmAlarmSetting::changeEvent(QEvent *event)
-{
-    // A child window with a fixed border and no minimise or maximise button.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                                  | Qt::MSWindowsFixedSizeDialogHint);
-            frame->setWindowTitle(windowTitle());
-        }
-    }
-    QWidget::changeEvent(event);
-}
-
 void frmAlarmSetting::InstallInDatabaseEditor()
 {
     frmDatabaseEdit::panelFactories().alarmLimits = [] { return new frmAlarmSetting; };

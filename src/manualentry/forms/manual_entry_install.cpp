@@ -3,6 +3,7 @@
 #include "hierarchy/database_edit_levels.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "manualentry/forms/frmKeypad.h"
+#include "manualentry/forms/frmMESetting.h"
 #include "manualentry/me_alarm.h"
 #include "manualentry/me_value_list.h"
 #include "manualentry/me_values.h"
@@ -72,6 +73,7 @@ void deleteSelectedValues(frmDatabaseEdit &editor)
 void InstallManualEntry(frmMain &window)
 {
     modManualEntry::InstallAlarmJudge();
+    frmMESetting::InstallInDatabaseEditor();
     QPointer<frmMain> main(&window);
     window.setCommandHandler(QStringLiteral("frmMain.ShowManualEntry"), [main](const QString &) {
         if (main)
