@@ -4,6 +4,7 @@
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "manualentry/forms/frmKeypad.h"
 #include "manualentry/forms/frmMESetting.h"
+#include "manualentry/forms/frmMETrend.h"
 #include "manualentry/me_alarm.h"
 #include "manualentry/me_value_list.h"
 #include "manualentry/me_values.h"
@@ -74,6 +75,7 @@ void InstallManualEntry(frmMain &window)
 {
     modManualEntry::InstallAlarmJudge();
     frmMESetting::InstallInDatabaseEditor();
+    METrendWindows::InstallKeypadTrend();
     QPointer<frmMain> main(&window);
     window.setCommandHandler(QStringLiteral("frmMain.ShowManualEntry"), [main](const QString &) {
         if (main)
@@ -84,6 +86,16 @@ void InstallManualEntry(frmMain &window)
     extensions.fillValueList = [](frmDatabaseEdit &editor, std::int32_t pointId) {
         if (Connection *connection = openMainConnection())
             modManualEntry::FillMEListView(*connection, editor.lvListView->list(), pointId);
+    };
+    // Show opens the manual-entry trend of a point; a direction keeps its trend window.
+    auto directionTrend = extensions.showTrend;
+    extensions.showTrend = [directionTrend](frmDatabaseEdit &editor) {
+        if (valuePointSelected(editor))
+            METrendWindows::OpenMETrendWindow(
+                MainForm ? MainForm->MDIClient() : nullptr,
+                DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey()).id);
+        else if (directionTrend)
+            directionTrend(editor);
     };
     // The list of a direction keeps its own delete; the list of a point deletes values.
     auto directionDelete = extensions.deleteListItems;
