@@ -8,6 +8,7 @@
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/child_frame.h"
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
 #include "platform/twips.h"
@@ -452,13 +453,7 @@ void frmKeypad::closeEvent(QCloseEvent *event)
         Form_Unload();
     unloaded = true;
     event->accept();
-    Forms::remove(this);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (!sub->property("closing").toBool()) {
-            sub->setProperty("closing", true);
-            sub->close();
-        }
-    }
+    ChildFrame::closeWith(this);
 }
 
 void frmKeypad::Form_Unload()

@@ -5,6 +5,7 @@
 #include "manualentry/me_values.h"
 #include "platform/command_bar.h"
 #include "platform/forms/picture_box_widget.h"
+#include "platform/forms/child_frame.h"
 #include "platform/forms_registry.h"
 #include "platform/icon_theme.h"
 #include "platform/settings.h"
@@ -14,6 +15,7 @@
 #include "shell/forms/frmMain.h"
 #include "shell/globals.h"
 #include "shell/translation.h"
+#include "trends/forms/no_data_text.h"
 #include "trends/trend_plot.h"
 #include "trends/trend_window_size.h"
 
@@ -22,7 +24,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QToolBar>
 
 namespace {
@@ -190,17 +191,8 @@ void frmMETrend::RefreshCaption()
 
 void frmMETrend::paintEvent(QPaintEvent *)
 {
-    if (noData.isEmpty())
-        return;
     // The grey text shows wherever the picture does not cover the window.
-    QFont noDataFont(QStringLiteral("Arial"));
-    noDataFont.setPointSize(20);
-    QPainter painter(this);
-    painter.setFont(noDataFont);
-    painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
-    const QFontMetrics metrics(noDataFont);
-    painter.drawText((width() - metrics.horizontalAdvance(noData)) / 2,
-                     (height() - metrics.height()) / 2 + metrics.ascent(), noData);
+    Trends::PaintNoData(*this, noData);
 }
 
 void frmMETrend::removeMarkers()
@@ -304,13 +296,7 @@ void frmMETrend::closeEvent(QCloseEvent *event)
     }
     unloaded = true;
     event->accept();
-    Forms::remove(this);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (!sub->property("closing").toBool()) {
-            sub->setProperty("closing", true);
-            sub->close();
-        }
-    }
+    ChildFrame::closeWith(this);
 }
 
 bool frmMETrend::Form_Unload()

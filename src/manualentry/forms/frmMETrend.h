@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class PictureBox;
 class PictureBoxWidget;
@@ -127,7 +128,8 @@ private:
     void removeMarkers();
     void placeMarkers(const std::vector<METrendPlot::Marker> &markers);
     QString labelText(int index) const;
-    void showLabelBeside(QLabel *marker, int index);
+    // The cursor label beside a marker, below it unless `top` is given.
+    void showLabelBeside(QLabel *marker, int index, std::optional<double> top = std::nullopt);
     void setNotepadToolEnabled(bool enabled);
     double innerWidthTwips() const;
     double innerHeightTwips() const;

@@ -45,21 +45,20 @@ QString frmMETrend::labelText(int index) const
            + VB::format(value.Value, valueFormat) + QLatin1Char(' ') + trend.UnitStr;
 }
 
-void frmMETrend::showLabelBeside(QLabel *marker, int index)
+void frmMETrend::showLabelBeside(QLabel *marker, int index, std::optional<double> top)
 {
     lblCursor->setText(labelText(index));
     lblCursor->adjustSize();
     const QRectF m = twipsRect(marker);
     const QRectF label = twipsRect(lblCursor);
     double left = m.right() + LabelGap;
-    double top = cursorIndex == index && cursorOffScale ? lblCursor->y() * Twips::perPixelY()
-                                                         : m.bottom() + LabelGap;
+    double labelTop = top.value_or(m.bottom() + LabelGap);
     // The label stays inside the plot's width and height, measured from the picture's corner.
-    if (top + label.height() >= geometry.PlotHeight)
-        top = geometry.PlotHeight - label.height();
+    if (labelTop + label.height() >= geometry.PlotHeight)
+        labelTop = geometry.PlotHeight - label.height();
     if (left + label.width() >= geometry.PlotWidth)
         left = geometry.PlotWidth - label.width();
-    lblCursor->move(Twips::pixelsX(left), Twips::pixelsY(top));
+    lblCursor->move(Twips::pixelsX(left), Twips::pixelsY(labelTop));
     lblCursor->show();
     lblCursor->raise();
 }
@@ -80,31 +79,16 @@ void frmMETrend::PutCursor(int index)
         LineCursor->show();
         LineCursor->raise();
 
+        // A value outside the plot keeps its label at the plot's edge.
         QLabel *marker = lblBulina[index];
-        const QRectF m = twipsRect(marker);
-        const double centre = m.top() + 60;
-        lblCursor->setText(labelText(index));
-        lblCursor->adjustSize();
-        const QRectF label = twipsRect(lblCursor);
-        double top;
-        if (centre < geometry.TopMargin) {
-            cursorOffScale = true;
+        const double centre = twipsRect(marker).top() + 60;
+        std::optional<double> top;
+        cursorOffScale = centre < geometry.TopMargin || centre > geometry.TopMargin + geometry.PlotHeight;
+        if (centre < geometry.TopMargin)
             top = geometry.TopMargin;
-        } else if (centre > geometry.TopMargin + geometry.PlotHeight) {
-            cursorOffScale = true;
+        else if (centre > geometry.TopMargin + geometry.PlotHeight)
             top = geometry.TopMargin + geometry.PlotHeight;
-        } else {
-            cursorOffScale = false;
-            top = m.bottom() + LabelGap;
-        }
-        double left = m.right() + LabelGap;
-        if (top + label.height() >= geometry.PlotHeight)
-            top = geometry.PlotHeight - label.height();
-        if (left + label.width() >= geometry.PlotWidth)
-            left = geometry.PlotWidth - label.width();
-        lblCursor->move(Twips::pixelsX(left), Twips::pixelsY(top));
-        lblCursor->show();
-        lblCursor->raise();
+        showLabelBeside(marker, index, top);
         Refresh_Notepad();
     } else {
         LineCursor->hide();
