@@ -78,7 +78,6 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         bool usable;
     };
     const Case cases[] = {
-        {"butDChange", false}, {"butDRegistration", false},
         {"butDCreate", false}, {"butDRouteEdit", false}, {"butDFilterEdit", false},
         {"butDExportDatabase", false},
         {"butDMaintenanceDatabase", false}, {"butRouteDR", false}, {"butRoute2File", false},
@@ -86,14 +85,16 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butVMachinePlots", false}, {"butVQuickView", false},
         {"butNotepad", false}, {"butTShowNotepad", false},
         {"butTShowMachineDesc", false}, {"butTShowPicture", false}, {"butTColor", false},
-        {"butSetFilter", false}, {"butSetTemplate", false}, {"butSetOptions", false},
+        {"butSetFilter", false}, {"butSetTemplate", false},
         {"butRJobReport", false}, {"butRUnmeasured", false},
         // The word processor and the print preview: no trend window member does them yet.
         {"butTCopy2Word", false}, {"butTReport2Word", false}, {"butTReport2Preview", false},
         {"butWArrQuickView", false}, {"butHUpdate", false},
-        {"butHTip", false}, {"butTVCopy", false}, {"butMPZoom", false}, {"lblStaFilter", false},
+        {"butTVCopy", false}, {"butMPZoom", false}, {"lblStaFilter", false},
 
-        {"butDEdit", true}, {"butTBEdit", true}, {"butDExit", true}, {"butTBExit", true},
+        {"butDEdit", true}, {"butTBEdit", true}, {"butDChange", true},
+        {"butDRegistration", true}, {"butSetOptions", true}, {"butHTip", true},
+        {"butDExit", true}, {"butTBExit", true},
         {"butTLoader", true}, {"butTBTransfer", true}, {"butTManualEntry", true},
         {"butTBView", true}, {"butTBReport", true}, {"butTBHelp", true}, {"butHContents", true},
         {"butHSearch", true}, {"butHAbout", true}, {"butWArrMachinePlots", true},

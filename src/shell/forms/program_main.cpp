@@ -3,6 +3,7 @@
 #include "measurements/alarm_band_refresh.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmSplash.h"
+#include "shell/forms/frmTip.h"
 #include "shell/forms/main_commands.h"
 #include "shell/globals.h"
 #include "shell/ini_settings.h"
@@ -29,6 +30,7 @@ bool Main()
 
     MainForm->show();
     modONLINE::RefreshAlarmStatus(MainForm->ABar2(), globals().MainConnection.get());
+    frmTip::ShowAtStartup(MainForm);
     return true;
 }
 
