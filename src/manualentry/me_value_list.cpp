@@ -32,18 +32,13 @@ int pictureOf(quint8 code)
 void FillMEListView(Connection &connection, ListItems &list, qint32 pointId)
 {
     if (pointId != 0) {
-        list.setImageList(QStringLiteral("ImageListTree"));
-        list.setVisible(false);
-        list.clear();
-        list.clearColumns();
-        list.setSort(list.sortKey(), list.sortOrder(), false);
-        list.addColumn(ModShare::TranslateMessage(QStringLiteral("Date Time"), 358), 1800);
-        list.addColumn(ModShare::TranslateMessage(QStringLiteral("Value"), 359), 1200,
-                       ListAlignment::Right);
-        list.addColumn(ModShare::TranslateMessage(QStringLiteral("Unit"), 134), 800);
-        list.addColumn(QStringLiteral("A"), 0);
-        list.addColumn(QStringLiteral("B"), 0);
-        list.addColumn(QStringLiteral("Baseline"), 0);
+        modDatabase::PrepareMeasurementList(
+            list, {{ModShare::TranslateMessage(QStringLiteral("Date Time"), 358), 1800},
+                   {ModShare::TranslateMessage(QStringLiteral("Value"), 359), 1200, ListAlignment::Right},
+                   {ModShare::TranslateMessage(QStringLiteral("Unit"), 134), 800},
+                   {QStringLiteral("A"), 0},
+                   {QStringLiteral("B"), 0},
+                   {QStringLiteral("Baseline"), 0}});
 
         if (const auto trend = LoadMETrend(connection, pointId)) {
             const float span = std::abs(trend->RangeHI - trend->RangeLO);
