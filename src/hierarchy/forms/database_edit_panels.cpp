@@ -45,7 +45,10 @@ SettingPanel *frmDatabaseEdit::panel(PanelKind kind)
         // A panel that another window opened already keeps its frame.
         const bool framed = qobject_cast<QMdiSubWindow *>(window->parentWidget()) != nullptr;
         if (MainForm && MainForm->MDIClient() && !framed) {
-            QMdiSubWindow *sub = MainForm->MDIClient()->addSubWindow(window);
+            // A child window with a fixed border and no minimise or maximise button.
+            QMdiSubWindow *sub = MainForm->MDIClient()->addSubWindow(
+                window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                            | Qt::MSWindowsFixedSizeDialogHint);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->hide();
         }

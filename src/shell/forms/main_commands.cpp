@@ -2,6 +2,7 @@
 
 #include "database/connection/forms/registry_main_commands.h"
 #include "hierarchy/forms/database_edit_main_commands.h"
+#include "manualentry/forms/manual_entry_install.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_update.h"
 #include "measurements/database_progress.h"
@@ -182,4 +183,5 @@ void InstallMainCommands(frmMain &window)
     InstallDatabaseEditCommands(window);
     InstallRegistryCommands(window);
     InstallRouteCommands(window);
+    InstallManualEntry(window);
 }
