@@ -6,7 +6,7 @@
 #include "measurements/alarm_update.h"
 #include "platform/sql_connection.h"
 #include "raw_sqlite.h"
-#include "shell/units.h"
+#include "shared/units.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

@@ -3,10 +3,10 @@
 // open, beside the raw sqlite3 statement that reads the same level.
 #include "bench_plant.h"
 #include "hierarchy/tree_loading.h"
-#include "hierarchy/tree_node_key.h"
 #include "platform/keyed_tree.h"
 #include "platform/sql_connection.h"
 #include "raw_sqlite.h"
+#include "shared/tree_node_key.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -29,7 +29,7 @@ bool open(OpenTree &open, const PlantLayout &layout, const QString &name)
         "SELECT MachineID FROM Machine WHERE PlantID = 1 ORDER BY TreeOrder, MachineID"));
     for (int r = 0; rows && r < rows->size(); ++r)
         open.machines << rows->value(r, 0).toInt();
-    modDatabase::FillTreePlants(*open.db, open.tree, QStringLiteral("Bench"), 0, QString());
+    modDatabase::FillTreePlants(*open.db, open.tree, QStringLiteral("Bench"), 0, QString(), {});
     return !open.machines.isEmpty();
 }
 
@@ -79,7 +79,7 @@ void machinesRaw(benchmark::State &state, PlantLayout layout)
 void openMachines(OpenTree &tree, bool last)
 {
     tree.tree.clear();
-    modDatabase::FillTreePlants(*tree.db, tree.tree, QStringLiteral("Bench"), 0, QString());
+    modDatabase::FillTreePlants(*tree.db, tree.tree, QStringLiteral("Bench"), 0, QString(), {});
     fillMachines(tree);
     const QList<int> opened = last ? tree.machines.mid(0, tree.machines.size() - 1) : QList<int>();
     for (int machine : opened) {

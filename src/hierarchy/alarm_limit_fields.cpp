@@ -1,8 +1,8 @@
 #include "hierarchy/alarm_limit_fields.h"
 
 #include "platform/vbformat.h"
-#include "shell/numeric_key.h"
-#include "shell/translation.h"
+#include "shared/numeric_key.h"
+#include "shared/translation.h"
 
 #include <cfloat>
 #include <cmath>

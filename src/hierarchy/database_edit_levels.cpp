@@ -1,6 +1,6 @@
 #include "hierarchy/database_edit_levels.h"
 
-#include "hierarchy/tree_node_key.h"
+#include "shared/tree_node_key.h"
 
 namespace DatabaseEdit {
 

@@ -3,7 +3,7 @@
 #include "database/schema/schema_description.h"
 #include "hierarchy/hierarchy_transaction.h"
 #include "platform/connection.h"
-#include "shell/translation.h"
+#include "shared/translation.h"
 
 #include <QPair>
 #include <iterator>

@@ -2,12 +2,11 @@
 
 #include "database/connection/sql_dialect.h"
 #include "database/schema/busy_pointer.h"
-#include "hierarchy/tree_node_key.h"
 #include "measurements/tree_alarm_icons.h"
+#include "platform/connection.h"
 #include "platform/keyed_tree.h"
-#include "platform/sql_connection.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/translation.h"
+#include "shared/tree_node_key.h"
 
 namespace modDatabase {
 
@@ -16,35 +15,10 @@ namespace {
 constexpr int PlantImage = 3;
 constexpr int MachineImage = 4;
 constexpr int DirectionImage = 6;
-// One first try and one more after each re-open of the main connection.
-constexpr int MaxReopens = 3;
+// One first try and one more after each reconnect.
+constexpr int MaxReconnects = 3;
 
 QString number(std::int32_t id) { return QString::number(id); }
-
-void reopenMainConnection()
-{
-    std::unique_ptr<Connection> &main = globals().MainConnection;
-    if (!main)
-        return;
-    const ServerKind kind = main->kind();
-    const QString text = main->connectionText();
-    if (main->isOpen())
-        main->close();
-    QString error;
-    std::unique_ptr<Connection> fresh;
-    if (kind == ServerKind::MsAccess)
-        fresh = SqlConnection::openSqlite(text, &error);
-    else
-        fresh = SqlConnection::openOdbc(kind, text, &error);
-    if (fresh)
-        main = std::move(fresh);
-}
-
-std::function<void()> &reopener()
-{
-    static std::function<void()> reopen = reopenMainConnection;
-    return reopen;
-}
 
 QString plantStatement(std::int32_t routeId)
 {
@@ -163,13 +137,8 @@ void addDirections(KeyedTree &tree, const ResultSet &rows, DirectionPlaces place
 
 } // namespace
 
-void SetMainConnectionReopener(std::function<void()> reopen)
-{
-    reopener() = reopen ? std::move(reopen) : std::function<void()>(reopenMainConnection);
-}
-
 void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &rootText,
-                    std::int32_t routeId, const QString &routeName)
+                    std::int32_t routeId, const QString &routeName, const Reconnect &reconnect)
 {
     const QString sql = plantStatement(routeId);
     BusyPointer busy;
@@ -178,14 +147,10 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
 
     Connection *current = &connection;
     std::optional<ResultSet> plants = openAdapted(*current, sql);
-    for (int reopens = 0; !plants && reopens < MaxReopens; ++reopens) {
-        const bool givenIsMain = current == globals().MainConnection.get();
-        reopener()();
-        if (givenIsMain) {
-            current = globals().MainConnection.get();
-            if (!current)
-                break;
-        }
+    for (int reconnects = 0; !plants && reconnect && reconnects < MaxReconnects; ++reconnects) {
+        current = reconnect();
+        if (!current)
+            break;
         plants = openAdapted(*current, sql);
     }
 

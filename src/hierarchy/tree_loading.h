@@ -18,15 +18,18 @@ namespace modDatabase {
 // Plant and machine nodes are added with their children pending (they show that they open);
 // the fill of a node clears that once its query has run.
 
+// How a fill gets a connection again after its read failed: the connection to try next, or null
+// to give up. The owner of the connection does the reconnecting; windows that fill from
+// MainConnection pass ModShareConnection::ReopenMainConnection.
+using Reconnect = std::function<Connection *()>;
+
 // Empties the tree and adds the root ("R", picture 1, or 2 for a route) with the plants of the
 // database (routeId 0) or of the route; selects the root and shows every plant. The root text is
 // rootText, for a route followed by " - " and routeName. When the plant query cannot be opened
-// the main connection is re-opened and the query tried again, at most three times; after that
-// the root reads "No connection to " and rootText, without plants.
-// When `connection` is MainConnection and a re-open replaced it, the caller's reference is
-// stale afterwards: take MainConnection anew.
+// and a reconnect is given, the query is tried again on the connection it answers, at most three
+// times; after that the root reads "No connection to " and rootText, without plants.
 void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &rootText,
-                    std::int32_t routeId, const QString &routeName);
+                    std::int32_t routeId, const QString &routeName, const Reconnect &reconnect);
 
 // Adds the machines of a plant under its node "I<plantId>", unless plantId is 0 or the tree's
 // selected node has children already (a node is filled once).
@@ -48,9 +51,5 @@ void RefillDirectionNodes(Connection &connection, std::int32_t pointId, KeyedTre
 // plants under the root. Manual-entry values of a point do not count. A key that does not parse
 // or a failed read answer true, so that a delete asks rather than goes ahead unwarned.
 bool HasLowerLevels(Connection &connection, const QString &key);
-
-// How the plant fill re-opens the main connection; tests put their own in. An empty function
-// restores the one that opens MainConnection again with its kind and connection text.
-void SetMainConnectionReopener(std::function<void()> reopen);
 
 } // namespace modDatabase

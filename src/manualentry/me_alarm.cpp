@@ -5,7 +5,7 @@
 #include "platform/connection.h"
 #include "platform/profile_file.h"
 #include "platform/vb_numbers.h"
-#include "shell/ini_settings.h"
+#include "shared/ini_settings.h"
 
 #include <limits>
 

@@ -3,8 +3,8 @@
 #include "platform/picture_box.h"
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
-#include "shell/translation.h"
-#include "shell/units.h"
+#include "shared/translation.h"
+#include "shared/units.h"
 #include "trends/trend_plot.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "platform/list_items.h"
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
-#include "shell/translation.h"
-#include "shell/units.h"
+#include "shared/translation.h"
+#include "shared/units.h"
 
 #include <QLocale>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "platform/keyed_tree.h"
 #include "platform/settings.h"
 #include "platform/vb_numbers.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 
 #include <QObject>
 
@@ -53,7 +53,7 @@ void RefreshAlarmTrees()
             continue;
         }
         // Every tree the window holds, whatever view shows it.
-        Connection *connection = globals().MainConnection.get();
+        Connection *connection = openMainConnection();
         if (!connection)
             continue;
         for (KeyedTree *tree : window->findChildren<KeyedTree *>())

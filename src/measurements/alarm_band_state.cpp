@@ -1,8 +1,8 @@
 #include "measurements/alarm_band_state.h"
 
 #include "platform/vbformat.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 namespace modONLINE {
 

@@ -1,6 +1,6 @@
 #include "measurements/alarm_limits.h"
 
-#include "shell/translation.h"
+#include "shared/translation.h"
 
 namespace modDatabase {
 

@@ -10,8 +10,8 @@
 #include "platform/command_bar.h"
 #include "platform/connection.h"
 #include "platform/prompter.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,12 +21,6 @@
 namespace modDatabase {
 
 namespace {
-
-PointAlarmJudge &manualEntryJudge()
-{
-    static PointAlarmJudge judge;
-    return judge;
-}
 
 // A batch of judgements shares one transaction (an SQLite commit costs a disk flush); the
 // event loop runs between batches only, so that no other command's statements fall into it.
@@ -80,7 +74,7 @@ struct ProgressShown {
 
 void SetManualEntryAlarmJudge(PointAlarmJudge judge)
 {
-    manualEntryJudge() = std::move(judge);
+    globals().Hooks.ManualEntryAlarmJudge = std::move(judge);
 }
 
 bool UpdateAllAlarmStatus(Connection &connection)
@@ -104,7 +98,7 @@ bool UpdateAllAlarmStatus(Connection &connection)
     if (!directions || !points)
         return false;
 
-    const PointAlarmJudge pointJudge = manualEntryJudge();
+    const PointAlarmJudge pointJudge = globals().Hooks.ManualEntryAlarmJudge;
     const bool metric = MetricDisplayUnits();
     const qsizetype total = directions->size() + (pointJudge ? points->size() : 0);
     qsizetype done = 0;

@@ -1,21 +1,20 @@
 #include "measurements/database_progress.h"
 
+#include "shared/globals.h"
+
 #include <QCoreApplication>
 
 namespace modDatabase {
 
-namespace {
-DatabaseProgressDisplay *currentDisplay = nullptr;
-}
-
 void SetDatabaseProgressDisplay(DatabaseProgressDisplay *display)
 {
-    currentDisplay = display;
+    globals().Hooks.DatabaseProgress = display;
 }
 
 void ShowDatabaseProgress(bool show)
 {
-    if (currentDisplay) {
+    // The event loop may run a command that installs another display: read it once.
+    if (DatabaseProgressDisplay *currentDisplay = globals().Hooks.DatabaseProgress) {
         currentDisplay->showDatabaseProgress(show);
         if (show)
             currentDisplay->drawDatabaseProgress(0, QStringLiteral(" "), DatabaseProgressColour);
@@ -25,7 +24,7 @@ void ShowDatabaseProgress(bool show)
 
 void DrawDatabaseProgress(float fraction, const QString &text)
 {
-    if (currentDisplay)
+    if (DatabaseProgressDisplay *currentDisplay = globals().Hooks.DatabaseProgress)
         currentDisplay->drawDatabaseProgress(fraction, text, DatabaseProgressColour);
 }
 

@@ -6,7 +6,7 @@
 #include "measurements/display_units.h"
 #include "measurements/row_limit.h"
 #include "platform/connection.h"
-#include "shell/units.h"
+#include "shared/units.h"
 #include "measurements/single_column.h"
 
 namespace modDatabase {

@@ -1,6 +1,6 @@
 #include "measurements/line_amplitude_image.h"
 
-#include "shell/units.h"
+#include "shared/units.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -7,9 +7,9 @@
 #include "platform/list_items.h"
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
-#include "shell/units.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
+#include "shared/units.h"
 
 #include <QLocale>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "measurements/line_amplitude_image.h"
 #include "platform/connection.h"
 #include "platform/vb_numbers.h"
-#include "shell/units.h"
+#include "shared/units.h"
 
 #include <optional>
 

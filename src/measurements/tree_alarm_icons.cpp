@@ -2,10 +2,10 @@
 
 #include "database/connection/id_batches.h"
 #include "database/schema/busy_pointer.h"
-#include "hierarchy/tree_node_key.h"
 #include "platform/connection.h"
 #include "platform/keyed_tree.h"
 #include "platform/settings.h"
+#include "shared/tree_node_key.h"
 
 #include <QHash>
 #include <QVariant>

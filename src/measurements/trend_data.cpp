@@ -6,7 +6,7 @@
 #include "measurements/row_limit.h"
 #include "platform/connection.h"
 #include "platform/vb_numbers.h"
-#include "shell/units.h"
+#include "shared/units.h"
 #include "measurements/single_column.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "routes/active_filter_trees.h"
 
 #include "hierarchy/tree_loading.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 
 namespace ActiveFilter {
 
@@ -10,7 +10,7 @@ void FillTreePlants(KeyedTree &tree)
     const Globals &g = globals();
     if (Connection *connection = openMainConnection())
         modDatabase::FillTreePlants(*connection, tree, g.ActiveDatabaseName, g.ActiveFilterID,
-                                    g.ActiveFilterName);
+                                    g.ActiveFilterName, {});
 }
 
 void FillTreeMachines(KeyedTree &tree, std::int32_t plantId)

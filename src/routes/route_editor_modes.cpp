@@ -1,6 +1,6 @@
 #include "routes/route_editor_modes.h"
 
-#include "shell/translation.h"
+#include "shared/translation.h"
 
 using ModShare::TranslateMessage;
 

@@ -4,7 +4,7 @@
 #include "platform/connection.h"
 #include "platform/prompter.h"
 #include "routes/route_sql.h"
-#include "shell/translation.h"
+#include "shared/translation.h"
 
 #include <QHash>
 #include <QList>

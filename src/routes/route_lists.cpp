@@ -2,14 +2,14 @@
 
 #include "database/connection/sql_dialect.h"
 #include "database/schema/busy_pointer.h"
-#include "hierarchy/tree_node_key.h"
+#include "shared/tree_node_key.h"
 #include "platform/connection.h"
 #include "platform/keyed_tree.h"
 #include "platform/list_items.h"
 #include "routes/route_keys.h"
 #include "routes/route_records.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "shell/alarm_check_timer.h"
 
 #include "platform/settings.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 
 #include <QLocale>
 #include <QTime>
@@ -27,12 +27,6 @@ std::optional<double> numberOf(const QString &text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-std::function<float()> &timeOfDayClock()
-{
-    static std::function<float()> clock;
-    return clock;
-}
-
 } // namespace
 
 float AlarmRefreshInterval()
@@ -47,12 +41,15 @@ float AlarmRefreshInterval()
 
 float TimeOfDay()
 {
-    if (timeOfDayClock())
-        return timeOfDayClock()();
+    if (const std::function<float()> &clock = globals().Hooks.TimeOfDayClock)
+        return clock();
     return float(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0F;
 }
 
-void SetTimeOfDayClock(std::function<float()> clock) { timeOfDayClock() = std::move(clock); }
+void SetTimeOfDayClock(std::function<float()> clock)
+{
+    globals().Hooks.TimeOfDayClock = std::move(clock);
+}
 
 AlarmCheckTimer::AlarmCheckTimer(std::function<void()> check, Clock clock)
     : check(std::move(check)), clock(std::move(clock))

@@ -2,9 +2,9 @@
 
 #include "platform/command_bar.h"
 #include "platform/settings.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 #include "shell/command_bar_layout.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
 
 namespace modGeneral {
 

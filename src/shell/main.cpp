@@ -1,10 +1,10 @@
 // Tavrel, the main program: vibration-based condition monitoring of rotating machinery.
 #include "platform/forms/qt_prompter.h"
 #include "platform/prompter.h"
+#include "shared/printer_page.h"
 #include "shell/forms/default_printer.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/program.h"
-#include "shell/printer_page.h"
 
 #include <QApplication>
 

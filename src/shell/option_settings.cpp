@@ -5,9 +5,9 @@
 #include "platform/settings.h"
 #include "platform/vb_numbers.h"
 #include "platform/vb_numeric_text.h"
-#include "shell/globals.h"
-#include "shell/ini_settings.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/ini_settings.h"
+#include "shared/translation.h"
 
 #include <limits>
 

@@ -7,10 +7,10 @@
 #include "platform/program_folder.h"
 #include "platform/prompter.h"
 #include "platform/settings.h"
-#include "shell/globals.h"
-#include "shell/ini_settings.h"
-#include "shell/printer_page.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/ini_settings.h"
+#include "shared/printer_page.h"
+#include "shared/translation.h"
 
 #include <QFileInfo>
 

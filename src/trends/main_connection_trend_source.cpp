@@ -1,9 +1,9 @@
 // The trend reads of a trend window on the active database.
 #include "trends/trend_source.h"
 
-#include "hierarchy/direction_info.h"
+#include "measurements/direction_info.h"
 #include "measurements/measurement_storage.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 
 namespace Trends {
 

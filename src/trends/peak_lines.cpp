@@ -4,7 +4,7 @@
 #include "platform/settings.h"
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
-#include "shell/units.h"
+#include "shared/units.h"
 
 #include <cmath>
 

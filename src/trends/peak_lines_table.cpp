@@ -5,8 +5,8 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/vbformat.h"
-#include "shell/translation.h"
-#include "shell/units.h"
+#include "shared/translation.h"
+#include "shared/units.h"
 
 namespace TrendSpectrum {
 

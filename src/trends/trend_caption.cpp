@@ -1,7 +1,7 @@
 // Title candidates of a trend window and the cursor-date search.
 #include "trends/trend_caption.h"
 
-#include "shell/translation.h"
+#include "shared/translation.h"
 
 #include <cmath>
 

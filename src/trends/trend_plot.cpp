@@ -3,7 +3,7 @@
 
 #include "platform/picture_box.h"
 #include "platform/vbformat.h"
-#include "shell/units.h"
+#include "shared/units.h"
 
 #include <algorithm>
 

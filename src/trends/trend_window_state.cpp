@@ -1,7 +1,7 @@
 // The measures of a trend window's loaded data as its plots and cursor see them.
 #include "trends/trend_window_state.h"
 
-#include "shell/units.h"
+#include "shared/units.h"
 
 namespace Trends {
 

@@ -1,6 +1,6 @@
 #include "hierarchy/hierarchy_records.h"
 #include "hierarchy_database.h"
-#include "shell/translation.h"
+#include "shared/translation.h"
 #include "support/message_database.h"
 #include "support/recording_connection.h"
 

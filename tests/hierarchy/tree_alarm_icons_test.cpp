@@ -1,9 +1,9 @@
 #include "database/connection/id_batches.h"
-#include "hierarchy/tree_node_key.h"
 #include "hierarchy_database.h"
 #include "measurements/tree_alarm_icons.h"
 #include "platform/keyed_tree.h"
 #include "platform/settings.h"
+#include "shared/tree_node_key.h"
 #include "support/recording_connection.h"
 
 using namespace modDatabase;

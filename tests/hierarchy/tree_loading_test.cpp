@@ -1,9 +1,11 @@
 #include "hierarchy/tree_loading.h"
-#include "hierarchy/tree_node_key.h"
+
+#include "database/connection/main_connection_reopen.h"
 #include "hierarchy_database.h"
 #include "platform/keyed_tree.h"
 #include "platform/settings.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
+#include "shared/tree_node_key.h"
 #include "support/counting_connection.h"
 #include "support/recording_connection.h"
 
@@ -48,7 +50,7 @@ protected:
     }
     void openPump()
     {
-        FillTreePlants(*db, tree, "Demo", 0, {});
+        FillTreePlants(*db, tree, "Demo", 0, {}, {});
         tree.select(key('I', plantA));
         FillTreeMachines(*db, tree, plantA, 0);
         tree.select(key('M', pump));
@@ -61,7 +63,7 @@ protected:
 TEST_F(TreeLoading, PlantsOfTheWholeDatabaseInStoredOrderUnderASelectedRoot)
 {
     tree.add({}, "old", "left over");
-    FillTreePlants(*db, tree, "Demo", 0, {});
+    FillTreePlants(*db, tree, "Demo", 0, {}, {});
     EXPECT_EQ(tree.imageList(), "ImageListTree");
     EXPECT_EQ(tree.keys(), QStringList({"R", key('I', plantB), key('I', plantA)}));
     EXPECT_EQ(tree.node("R").text(), "Demo");
@@ -144,7 +146,7 @@ TEST_F(TreeLoading, ARouteShowsItsOwnOrderAndLeavesOutExcludedDirections)
     insert("RDirection", {{"RPID", rpVib}, {"DirectionID", vertical}, {"RDIndex", 2},
                           {"RDSpBoolean", 0}});
 
-    FillTreePlants(*db, tree, "Demo", route, "Weekly");
+    FillTreePlants(*db, tree, "Demo", route, "Weekly", {});
     EXPECT_EQ(tree.node("R").text(), "Demo - Weekly");
     EXPECT_EQ(image("R"), 2);
     EXPECT_EQ(tree.children("R"), QStringList({key('I', plantA)}));
@@ -161,7 +163,7 @@ TEST_F(TreeLoading, ARouteShowsItsOwnOrderAndLeavesOutExcludedDirections)
 TEST_F(TreeLoading, AnEmptyRouteNameLeavesTheSeparator)
 {
     const std::int32_t route = insert("Route", {{"RRName", ""}});
-    FillTreePlants(*db, tree, "Demo", route, "");
+    FillTreePlants(*db, tree, "Demo", route, "", {});
     EXPECT_EQ(tree.keys(), QStringList({"R"}));
     EXPECT_EQ(tree.node("R").text(), "Demo - ");
 }
@@ -170,12 +172,13 @@ TEST_F(TreeLoading, AnUnreachableDatabaseIsTriedFourTimesThenShownWithoutPlants)
 {
     RecordingConnection offline(ServerKind::MsAccess);
     offline.failWhen("FROM PLANT", "connection lost");
-    int reopens = 0;
-    SetMainConnectionReopener([&reopens] { ++reopens; });
-    FillTreePlants(offline, tree, "Demo", 0, {});
-    SetMainConnectionReopener({});
+    int reconnects = 0;
+    FillTreePlants(offline, tree, "Demo", 0, {}, [&]() -> Connection * {
+        ++reconnects;
+        return &offline;
+    });
 
-    EXPECT_EQ(reopens, 3);
+    EXPECT_EQ(reconnects, 3);
     EXPECT_EQ(offline.statementTexts().filter("FROM PLANT").size(), 4);
     EXPECT_EQ(tree.keys(), QStringList({"R"}));
     EXPECT_EQ(tree.node("R").text(), "No connection to Demo");
@@ -189,7 +192,8 @@ TEST_F(TreeLoading, TheRetryReopensTheMainConnectionAndGoesOnWithTheNewOne)
     globals().MainConnection = SqlConnection::openSqlite(db->connectionText(), &error);
     ASSERT_TRUE(globals().MainConnection);
     globals().MainConnection->close();
-    FillTreePlants(*globals().MainConnection, tree, "Demo", 0, {});
+    FillTreePlants(*globals().MainConnection, tree, "Demo", 0, {},
+                   ModShareConnection::ReopenMainConnection);
     ASSERT_TRUE(globals().MainConnection->isOpen());
     EXPECT_EQ(tree.node("R").text(), "Demo");
     EXPECT_EQ(tree.childCount("R"), 2);
@@ -199,7 +203,7 @@ TEST_F(TreeLoading, StatementsReachTheEngineAdaptedToItsDialect)
 {
     RecordingConnection oracle(ServerKind::Oracle, "DRIVER={Microsoft ODBC for Oracle}");
     Settings::SaveSetting("Tavrel", "AlarmStatus", "Enable", "0");
-    FillTreePlants(oracle, tree, "Demo", 7, "Weekly");
+    FillTreePlants(oracle, tree, "Demo", 7, "Weekly", {});
     ASSERT_EQ(oracle.statementTexts().size(), 1);
     EXPECT_EQ(oracle.statementTexts().at(0),
               " SELECT PLANT.PLANTID, PLANT.NAME, PLANT.FLAGALARM     FROM PLANT,RPLANT  WHERE "
@@ -210,7 +214,7 @@ TEST_F(TreeLoading, StatementsReachTheEngineAdaptedToItsDialect)
 TEST_F(TreeLoading, EachLevelIsOneStatementAndItsPicturesNeedNoOther)
 {
     CountingConnection counting(*db);
-    FillTreePlants(counting, tree, "Demo", 0, {});
+    FillTreePlants(counting, tree, "Demo", 0, {}, {});
     EXPECT_EQ(counting.count(), 1);
     tree.select(key('I', plantA));
     FillTreeMachines(counting, tree, plantA, 0);
@@ -239,7 +243,7 @@ TEST_F(TreeLoading, OracleGetsThePointLevelWithItsJoinsRewritten)
         points.select("M9");
         FillTreePoints(oracle, points, 9, route);
         ASSERT_EQ(oracle.statements().size(), 1);
-        // A copy: statements() hands back a new list each time.
+        // statements() gives a new list: keep a copy of the entry, not a reference into it.
         const RecordingConnection::Entry sent = oracle.statements().first();
         EXPECT_FALSE(sent.sql.contains(" JOIN ")) << sent.sql.toStdString();
         EXPECT_TRUE(sent.sql.contains(" UNION ALL ")) << sent.sql.toStdString();

@@ -2,8 +2,8 @@
 #include "manualentry/me_alarm.h"
 #include "measurements/alarm_update.h"
 #include "platform/profile_file.h"
-#include "shell/ini_settings.h"
-#include "shell/globals.h"
+#include "shared/ini_settings.h"
+#include "shared/globals.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "platform/forms_registry.h"
 #include "platform/keyed_tree.h"
 #include "platform/settings.h"
+#include "shared/globals.h"
 #include "shell/command_bar_layout.h"
-#include "shell/globals.h"
 #include "support/locale_guard.h"
 #include "support/qstring_printer.h"
 

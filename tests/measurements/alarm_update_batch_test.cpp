@@ -9,7 +9,7 @@
 #include "platform/command_bar.h"
 #include "platform/settings.h"
 #include "shell/command_bar_layout.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/counting_connection.h"
 #include "support/recording_connection.h"
 #include "support/scripted_prompter.h"

@@ -7,8 +7,8 @@
 #include "measurements/database_progress.h"
 #include "platform/command_bar.h"
 #include "platform/forms_registry.h"
+#include "shared/globals.h"
 #include "shell/command_bar_layout.h"
-#include "shell/globals.h"
 #include "support/recording_connection.h"
 #include "support/scripted_prompter.h"
 

@@ -1,7 +1,7 @@
 // Moving a direction's alarm and collection settings between its row and the record.
 #include "measurement_fixture.h"
 #include "measurements/direction_settings.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 
 using modDatabase::ReadDirectionSettings;
 using modDatabase::WriteDirectionSettings;

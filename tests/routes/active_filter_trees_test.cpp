@@ -2,7 +2,7 @@
 #include "route_database.h"
 #include "routes/active_filter_trees.h"
 #include "routes/route_entries.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 
 class ActiveFilterTrees : public RouteDatabase {
 protected:

@@ -6,7 +6,7 @@
 #include "routes/route_entries.h"
 #include "routes/route_order.h"
 #include "routes/route_records.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/recording_connection.h"
 #include "support/scripted_prompter.h"
 

@@ -5,7 +5,7 @@
 #include "routes/route_entries.h"
 #include "routes/route_lists.h"
 #include "routes/route_records.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 
 using namespace modDatabase;
 

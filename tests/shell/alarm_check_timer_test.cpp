@@ -1,7 +1,7 @@
 #include "shell/alarm_check_timer.h"
 
 #include "platform/settings.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "numbered_messages.h"
 #include "platform/command_bar.h"
 #include "platform/settings.h"
+#include "shared/globals.h"
 #include "shell/command_bar_layout.h"
-#include "shell/globals.h"
 #include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>

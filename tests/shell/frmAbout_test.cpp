@@ -1,7 +1,7 @@
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
+#include "shared/translation.h"
 #include "shell/forms/frmAbout.h"
-#include "shell/translation.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/command_bar.h"
 #include "platform/forms/qt_command_bar.h"
+#include "shared/globals.h"
 #include "shell/command_dispatch.h"
-#include "shell/globals.h"
 #include "support/qstring_printer.h"
 
 #include <QAction>

@@ -5,8 +5,8 @@
 #include "platform/forms/qt_command_bar.h"
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
+#include "shared/globals.h"
 #include "shell/command_dispatch.h"
-#include "shell/globals.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 

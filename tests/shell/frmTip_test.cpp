@@ -2,7 +2,7 @@
 
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
-#include "shell/translation.h"
+#include "shared/translation.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
 #include "tips_test_files.h"

@@ -3,14 +3,15 @@
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "measurements/alarm_update.h"
+#include "measurements/database_progress.h"
 #include "platform/command_bar.h"
 #include "platform/forms/qt_command_bar.h"
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
+#include "shared/globals.h"
 #include "shell/alarm_check_timer.h"
 #include "shell/command_dispatch.h"
 #include "shell/forms/frmMain.h"
-#include "shell/globals.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
@@ -306,6 +307,20 @@ TEST_F(MainCommandsTest, TheAlarmUpdateAsksAndRaisesTheLevelsWithItsBarInTheStat
             << table;
     EXPECT_FALSE(modONLINE::ReadAlarmStatus(db)->FlagMustUpdate);
     EXPECT_TRUE(tool("butARefresh").checked());
+}
+
+TEST_F(MainCommandsTest, AClosedMainWindowLeavesTheProgressBarOfTheNextOneInPlace)
+{
+    auto next = std::make_unique<frmMain>();
+    InstallMainCommands(*next);
+    window.reset();
+
+    // The bar of long database operations still shows in the window that is left.
+    modDatabase::ShowDatabaseProgress(true);
+    const QList<QObject *> bars = Forms::byName(QStringLiteral("frmP"));
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_TRUE(next->statusBar()->isAncestorOf(qobject_cast<QWidget *>(bars.first())));
+    modDatabase::ShowDatabaseProgress(false);
 }
 
 TEST_F(MainCommandsTest, NoToTheAlarmQuestionLeavesTheLevels)

@@ -1,11 +1,11 @@
-#include "fake_trend_windows.h"
 #include "platform/command_bar.h"
 #include "platform/settings.h"
+#include "shared/globals.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
-#include "shell/globals.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
+#include "trends/fake_trend_windows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,6 +1,6 @@
 #include "numbered_messages.h"
 
-#include "shell/translation.h"
+#include "shared/translation.h"
 #include "support/message_database.h"
 
 #include <map>

@@ -3,9 +3,9 @@
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/settings.h"
-#include "shell/globals.h"
-#include "shell/ini_settings.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/ini_settings.h"
+#include "shared/translation.h"
 #include "stored_options.h"
 #include "support/qstring_printer.h"
 

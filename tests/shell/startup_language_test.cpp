@@ -2,7 +2,7 @@
 #include "platform/program_folder.h"
 #include "shell/forms/frmSelectLanguage.h"
 #include "shell/forms/program.h"
-#include "shell/ini_settings.h"
+#include "shared/ini_settings.h"
 #include "support/file_bytes.h"
 #include "support/message_database.h"
 #include "support/test_environment.h"

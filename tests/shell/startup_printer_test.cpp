@@ -1,6 +1,6 @@
+#include "shared/globals.h"
+#include "shared/printer_page.h"
 #include "shell/forms/default_printer.h"
-#include "shell/globals.h"
-#include "shell/printer_page.h"
 #include "support/scripted_prompter.h"
 
 #include <QPageLayout>

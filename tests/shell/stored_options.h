@@ -3,7 +3,7 @@
 
 #include "platform/profile_file.h"
 #include "platform/settings.h"
-#include "shell/ini_settings.h"
+#include "shared/ini_settings.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "database/schema/create_database_dao.h"
 #include "platform/settings.h"
 #include "platform/sql_connection.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/test_environment.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
-#include "shell/ini_settings.h"
-#include "shell/translation.h"
+#include "shared/ini_settings.h"
+#include "shared/translation.h"
 #include "support/test_environment.h"
 
 #include <QSqlDatabase>

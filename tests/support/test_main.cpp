@@ -1,8 +1,9 @@
 // The main of every test executable: an offscreen QApplication and a fresh environment per test.
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -21,6 +22,19 @@ std::vector<std::function<void()>> &hooks()
     return list;
 }
 
+// Every process-wide hook and registry back to its start-up state: the globals with the hooks
+// they hold, the messages database, the database editor's installed panels and commands, and
+// what tests added.
+void resetProcessState()
+{
+    resetGlobals();
+    ModShare::ResetTranslation();
+    frmDatabaseEdit::panelFactories() = {};
+    frmDatabaseEdit::extensions() = {};
+    for (auto &hook : hooks())
+        hook();
+}
+
 class FreshEnvironment : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &info) override
     {
@@ -36,19 +50,13 @@ class FreshEnvironment : public testing::EmptyTestEventListener {
         qputenv("TAVREL_HOME", programDir.toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", settingsDir.toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-        resetGlobals();
-        ModShare::ResetTranslation();
-        for (auto &hook : hooks())
-            hook();
+        resetProcessState();
         (void)info;
     }
 
     void OnTestEnd(const testing::TestInfo &) override
     {
-        for (auto &hook : hooks())
-            hook();
-        ModShare::ResetTranslation();
-        resetGlobals();
+        resetProcessState();
         root.reset();
     }
 };

@@ -3,7 +3,7 @@
 #include "database/connection/open_database.h"
 #include "measurements/alarm_band_refresh.h"
 #include "platform/settings.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "database/connection/connection_texts.h"
 #include "database/connection/database_format.h"
-#include "shell/file_title.h"
-#include "shell/translation.h"
+#include "shared/file_title.h"
+#include "shared/translation.h"
 
 namespace AddConnection {
 

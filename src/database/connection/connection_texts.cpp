@@ -3,16 +3,11 @@
 #include "database/server_password.h"
 #include "platform/odbc_text.h"
 #include "platform/sql_connection.h"
+#include "shared/globals.h"
 
 namespace ModShareConnection {
 
 namespace {
-
-ConnectionOpener &installedOpener()
-{
-    static ConnectionOpener opener;
-    return opener;
-}
 
 QString login() { return QString::fromLatin1(kServerLogin); }
 
@@ -51,8 +46,8 @@ QString ConnectionTextValue(const QString &text, const QString &key)
 std::unique_ptr<Connection> OpenConnectionText(ServerKind kind, const QString &text,
                                                QString *error)
 {
-    if (installedOpener())
-        return installedOpener()(kind, text, error);
+    if (const ConnectionOpener &opener = globals().Hooks.ConnectionOpener)
+        return opener(kind, text, error);
     if (kind == ServerKind::MsAccess) {
         const QString path = ConnectionTextValue(text, QStringLiteral("DBQ"));
         // A registered file that is missing is reported, never created empty in its place.
@@ -61,6 +56,9 @@ std::unique_ptr<Connection> OpenConnectionText(ServerKind kind, const QString &t
     return SqlConnection::openOdbc(kind, text, error);
 }
 
-void SetConnectionOpener(ConnectionOpener opener) { installedOpener() = std::move(opener); }
+void SetConnectionOpener(ConnectionOpener opener)
+{
+    globals().Hooks.ConnectionOpener = std::move(opener);
+}
 
 } // namespace ModShareConnection

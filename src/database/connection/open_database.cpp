@@ -8,8 +8,8 @@
 #include "platform/prompter.h"
 #include "platform/settings.h"
 #include "platform/vb_numbers.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QPointer>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "database/connection/registry_lists.h"
 
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 namespace modDatabaseDAO {
 

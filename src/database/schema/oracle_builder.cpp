@@ -11,7 +11,7 @@
 #include "platform/prompter.h"
 #include "platform/settings.h"
 #include "platform/sql_connection.h"
-#include "shell/translation.h"
+#include "shared/translation.h"
 
 #include <QCoreApplication>
 #include <algorithm>

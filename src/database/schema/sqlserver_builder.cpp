@@ -5,7 +5,7 @@
 #include "database/schema/sqlserver_statements.h"
 #include "database/schema/typed_names.h"
 #include "platform/connection.h"
-#include "shell/translation.h"
+#include "shared/translation.h"
 
 #include <QCoreApplication>
 

@@ -2,9 +2,13 @@
 
 #include "database/schema/busy_pointer.h"
 #include "hierarchy/alarm_limits_save.h"
-#include "hierarchy/direction_info.h"
+#include "measurements/direction_info.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/forms/setting_panel_parts.h"
+#include "shared/tree_node_key.h"
+#include "platform/forms/elided_label.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/keyed_tree.h"
 #include "measurements/alarm_band_refresh.h"
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
@@ -12,10 +16,10 @@
 #include "platform/twips.h"
 #include "platform/vb_numbers.h"
 #include "platform/vb_numeric_text.h"
-#include "shell/forms/frmMain.h"
-#include "shell/forms/numeric_text_box.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/forms/main_window_services.h"
+#include "shared/forms/numeric_text_box.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,7 +54,8 @@ QLabel *colourSquare(QWidget *frame, double top, const QColor &colour)
 
 } // namespace
 
-frmAlarmSetting::frmAlarmSetting(QWidget *parent) : QWidget(parent)
+frmAlarmSetting::frmAlarmSetting(MainWindowServices *mainWindow, QWidget *parent)
+    : QWidget(parent), services(mainWindow)
 {
     setObjectName(QStringLiteral("frmAlarmSetting"));
     buildControls();
@@ -309,8 +314,8 @@ bool frmAlarmSetting::SaveControls(bool wholeMachine)
         const BusyPointer busy;
         AlarmLimits::SaveAlarmPart(*connection, directionId, settings, wholeMachine);
     }
-    if (MainForm)
-        modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+    if (services)
+        modONLINE::RefreshAlarmStatus(services->commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
     return true;
 }
@@ -347,11 +352,11 @@ void frmAlarmSetting::changeEvent(QEvent *event)
 void frmAlarmSetting::InstallInDatabaseEditor()
 {
     // One panel for the whole program: the one another window opened, or a new one.
-    frmDatabaseEdit::panelFactories().alarmLimits = []() -> SettingPanel * {
+    frmDatabaseEdit::panelFactories().alarmLimits = [](MainWindowServices &mainWindow) -> SettingPanel * {
         for (QObject *loaded : Forms::byName(QStringLiteral("frmAlarmSetting")))
             if (auto *open = qobject_cast<frmAlarmSetting *>(loaded))
                 return open;
-        return new frmAlarmSetting;
+        return new frmAlarmSetting(&mainWindow);
     };
 }
 

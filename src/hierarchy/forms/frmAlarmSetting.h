@@ -11,6 +11,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class MainWindowServices;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
@@ -23,7 +24,8 @@ class QStatusBar;
 class frmAlarmSetting : public QWidget, public SettingPanel {
     Q_OBJECT
 public:
-    explicit frmAlarmSetting(QWidget *parent = nullptr);
+    // A save refreshes the alarm band of `mainWindow`, when there is one.
+    explicit frmAlarmSetting(MainWindowServices *mainWindow = nullptr, QWidget *parent = nullptr);
     ~frmAlarmSetting() override;
 
     qint32 DirectionID() const { return directionId; }
@@ -93,6 +95,7 @@ private:
     void showPath();
     void readUnitSystem();
 
+    MainWindowServices *services;
     qint32 directionId = 0;
     // The direction whose limits the boxes were last filled with.
     qint32 shownDirection = -1;

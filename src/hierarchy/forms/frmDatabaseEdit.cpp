@@ -1,6 +1,7 @@
 // The frame of the database editor: its controls, load, layout, Ctrl key state and unload.
 #include "hierarchy/forms/frmDatabaseEdit.h"
 
+#include "database/connection/main_connection_reopen.h"
 #include "documents/machine_note.h"
 #include "hierarchy/database_edit_layout.h"
 #include "hierarchy/database_edit_position.h"
@@ -14,11 +15,16 @@
 #include "platform/forms_registry.h"
 #include "platform/twips.h"
 #include "shell/forms/frmMain.h"
-#include "shell/globals.h"
-#include "shell/notepad_machine.h"
-#include "shell/translation.h"
-#include "shell/trend_commands.h"
+#include "shared/globals.h"
+#include "shared/notepad_machine.h"
+#include "shared/translation.h"
+#include "trends/trend_commands.h"
 #include "platform/forms/key_codes.h"
+#include "shared/forms/main_window_services.h"
+#include "shared/globals.h"
+#include "shared/notepad_machine.h"
+#include "shared/translation.h"
+#include "trends/trend_commands.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -87,7 +93,8 @@ frmDatabaseEdit::Extensions &frmDatabaseEdit::extensions()
     return installed;
 }
 
-frmDatabaseEdit::frmDatabaseEdit(QWidget *parent) : QWidget(parent)
+frmDatabaseEdit::frmDatabaseEdit(MainWindowServices &mainWindow, QWidget *parent)
+    : QWidget(parent), services(mainWindow)
 {
     setObjectName(WindowName);
     setWindowTitle(QStringLiteral("DataBase Edit"));
@@ -304,8 +311,7 @@ void frmDatabaseEdit::placeWindow()
 {
     QWidget *outer = frame();
     QSize area = outer->parentWidget() ? outer->parentWidget()->size() : QSize();
-    if (MainForm && MainForm->MDIClient())
-        area = MainForm->MDIClient()->viewport()->size();
+    area = services.childArea().viewport()->size();
     const DatabaseEdit::Placement placement =
         DatabaseEdit::readPlacement(twipsX(area.width()), twipsY(area.height()));
     if (placement.kind != DatabaseEdit::PlacementKind::KeepDesigned)
@@ -319,22 +325,20 @@ void frmDatabaseEdit::Form_Load()
     setCaptions();
     placeWindow();
 
-    if (MainForm) {
-        CommandBar &bar = MainForm->ABar2();
-        const std::pair<const char *, QString> popupCaptions[] = {
-            {"butTVAdd", msg("Add", 94)},
-            {"butTVDelete", msg("Delete", 75)},
-            {"butTVRename", msg("Rename", 95)},
-            {"butTVShow", msg("Show", 96)},
-            {"butTVCopy", msg("Copy", 41)},
-            {"butTVPaste", msg("Paste", 97)},
-            {"butTVCopyToTemplate", msg("Copy as template", 98)},
-            {"butTVCopyFromTemplate", msg("Copy from template", 99)},
-        };
-        for (const auto &[tool, caption] : popupCaptions)
-            if (CommandTool *item = bar.tool(QString::fromLatin1(tool)))
-                item->setCaption(caption);
-    }
+    CommandBar &bar = services.commandBar();
+    const std::pair<const char *, QString> popupCaptions[] = {
+        {"butTVAdd", msg("Add", 94)},
+        {"butTVDelete", msg("Delete", 75)},
+        {"butTVRename", msg("Rename", 95)},
+        {"butTVShow", msg("Show", 96)},
+        {"butTVCopy", msg("Copy", 41)},
+        {"butTVPaste", msg("Paste", 97)},
+        {"butTVCopyToTemplate", msg("Copy as template", 98)},
+        {"butTVCopyFromTemplate", msg("Copy from template", 99)},
+    };
+    for (const auto &[tool, caption] : popupCaptions)
+        if (CommandTool *item = bar.tool(QString::fromLatin1(tool)))
+            item->setCaption(caption);
 
     for (QPushButton *button : {cmdSetAlarm, cmdSetRoute, cmdCopyFromTempl, cmdCopyToTempl})
         button->setEnabled(false);
@@ -354,10 +358,12 @@ void frmDatabaseEdit::Form_Load()
     cmdMoveDOWN->setEnabled(false);
     CtrlKeyDown = false;
 
-    // The editor always shows the whole database, whatever filter the other trees use.
+    // The editor always shows the whole database, whatever filter the other trees use. A main
+    // connection that was lost (not open) is filled from too: the fill has it opened again.
     Globals &g = globals();
     if (g.MainConnection)
-        modDatabase::FillTreePlants(*g.MainConnection, tree(), g.ActiveDatabaseName, 0, {});
+        modDatabase::FillTreePlants(*g.MainConnection, tree(), g.ActiveDatabaseName, 0, {},
+                                    ModShareConnection::ReopenMainConnection);
     // The side panels are made when they are first opened (cmdSetAlarm_Click, cmdSetRoute_Click).
     FormLoading = false;
     Form_Resize();
@@ -369,12 +375,12 @@ frmDatabaseEdit *frmDatabaseEdit::loaded()
     return windows.isEmpty() ? nullptr : qobject_cast<frmDatabaseEdit *>(windows.first());
 }
 
-frmDatabaseEdit *frmDatabaseEdit::ShowDatabaseEdit(frmMain &main)
+frmDatabaseEdit *frmDatabaseEdit::ShowDatabaseEdit(MainWindowServices &mainWindow)
 {
     frmDatabaseEdit *editor = loaded();
     if (!editor) {
-        editor = new frmDatabaseEdit;
-        QMdiSubWindow *sub = main.MDIClient()->addSubWindow(editor);
+        editor = new frmDatabaseEdit(mainWindow);
+        QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(editor);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
         // The window is never made smaller than its default size.
@@ -385,7 +391,7 @@ frmDatabaseEdit *frmDatabaseEdit::ShowDatabaseEdit(frmMain &main)
     editor->frame()->show();
     editor->show();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(editor->parentWidget()))
-        main.MDIClient()->setActiveSubWindow(sub);
+        mainWindow.childArea().setActiveSubWindow(sub);
     editor->frame()->raise();
     return editor;
 }
@@ -518,8 +524,7 @@ void frmDatabaseEdit::Form_Unload()
     if (extensions().unloadPictureWindow)
         extensions().unloadPictureWindow();
     unloadPanels();
-    if (MainForm)
-        MainForm->setFocus();
+    services.ownerWindow().setFocus();
     MainCommands::RefreshAllForms();
 
     DatabaseEdit::savePlacement(QRectF(twipsX(outer.x()), twipsY(outer.y()),

@@ -27,28 +27,30 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
+class MainWindowServices;
 class SettingPanel;
-class frmMain;
 
 class frmDatabaseEdit : public QWidget {
     Q_OBJECT
 public:
-    explicit frmDatabaseEdit(QWidget *parent = nullptr);
+    // The window uses `mainWindow` for its command bar, child area and dialog owner.
+    explicit frmDatabaseEdit(MainWindowServices &mainWindow, QWidget *parent = nullptr);
     ~frmDatabaseEdit() override;
 
     // Shows the one editor window in the main window, creating and loading it when it is not
     // loaded, and brings it to the front. An open editor keeps its tree as it is.
-    static frmDatabaseEdit *ShowDatabaseEdit(frmMain &main);
+    static frmDatabaseEdit *ShowDatabaseEdit(MainWindowServices &mainWindow);
     // The loaded editor, or null.
     static frmDatabaseEdit *loaded();
 
     // The setting panels beside the editor are other subsystems' windows: each makes its
-    // panel through a factory installed here. Without a factory the button that opens the
-    // panel stays disabled.
+    // panel through a factory installed here, which gets the editor's main window. Without a
+    // factory the button that opens the panel stays disabled.
+    using PanelFactory = std::function<SettingPanel *(MainWindowServices &mainWindow)>;
     struct PanelFactories {
-        std::function<SettingPanel *()> alarmLimits;
-        std::function<SettingPanel *()> routeSettings;
-        std::function<SettingPanel *()> manualEntrySettings;
+        PanelFactory alarmLimits;
+        PanelFactory routeSettings;
+        PanelFactory manualEntrySettings;
     };
     static PanelFactories &panelFactories();
 
@@ -71,6 +73,9 @@ public:
         std::function<void()> unloadPictureWindow;
     };
     static Extensions &extensions();
+
+    // The main window the editor was opened in.
+    MainWindowServices &mainWindow() const { return services; }
 
     // Load, layout and unload of the window.
     void Form_Load();
@@ -117,10 +122,14 @@ public:
     void cmdSetAlarm_Click();
     void cmdSetRoute_Click();
 
-    // State the Parts share.
+    // True while the window loads: a node click does nothing meanwhile.
     bool FormLoading = false;
+    // Ctrl is held down: the move buttons show where a move exists.
     bool CtrlKeyDown = false;
+    // The machine the notes and picture windows follow: the selected machine, or the machine of
+    // the selected point or direction; 0 for any other node.
     std::int32_t SelectedMachineID = 0;
+    // The note box's text when it took the focus; a different text on leaving it is stored.
     QString NoteTextAtFocus;
 
     // Controls.
@@ -193,6 +202,7 @@ private:
     void setPicture(const QImage &image);
     void showPicturePopup(int button);
 
+    MainWindowServices &services;
     QImage picture;
     std::int32_t pictureMachine = -1;   // the machine whose picture `picture` holds
     std::int32_t pictureSize = 0;       // the bytes stored for it

@@ -1,7 +1,7 @@
 #include "hierarchy/forms/setting_panel_parts.h"
 
 #include "hierarchy/forms/frmDatabaseEdit.h"
-#include "hierarchy/tree_node_key.h"
+#include "shared/tree_node_key.h"
 #include "platform/forms/elided_label.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/twips.h"

@@ -13,11 +13,11 @@
 #include "platform/prompter.h"
 #include "platform/twips.h"
 #include "platform/vbformat.h"
-#include "shell/forms/frmCalendar.h"
+#include "shared/forms/frmCalendar.h"
 #include "shell/forms/frmMain.h"
-#include "shell/forms/numeric_text_box.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/forms/numeric_text_box.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -221,7 +221,7 @@ void frmKeypad::Form_Load()
     Globals &g = globals();
     if (Connection *connection = openMainConnection())
         modDatabase::FillTreePlants(*connection, tvTreeView->tree(), g.ActiveDatabaseName,
-                                    g.ActiveFilterID, g.ActiveFilterName);
+                                    g.ActiveFilterID, g.ActiveFilterName, {});
     // The plants show under the open root.
     tvTreeView->tree().setExpanded(QStringLiteral("R"), true);
     cmdShowTrend->setEnabled(false);

@@ -13,10 +13,10 @@
 #include "platform/twips.h"
 #include "platform/vb_numeric_text.h"
 #include "shell/forms/frmMain.h"
-#include "shell/forms/numeric_text_box.h"
+#include "shared/forms/numeric_text_box.h"
 #include "shell/forms/window_commands.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -524,5 +524,7 @@ bool frmMESetting::eventFilter(QObject *watched, QEvent *event)
 
 void frmMESetting::InstallInDatabaseEditor()
 {
-    frmDatabaseEdit::panelFactories().manualEntrySettings = [] { return new frmMESetting; };
+    frmDatabaseEdit::panelFactories().manualEntrySettings = [](MainWindowServices &) -> SettingPanel * {
+        return new frmMESetting;
+    };
 }

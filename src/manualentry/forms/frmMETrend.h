@@ -5,8 +5,8 @@
 
 #include "manualentry/me_alarm.h"
 #include "manualentry/me_trend_plot.h"
-#include "shell/quick_view_flag.h"
-#include "shell/trend_command_target.h"
+#include "shared/quick_view_flag.h"
+#include "trends/trend_command_target.h"
 
 #include <QList>
 #include <QPointer>

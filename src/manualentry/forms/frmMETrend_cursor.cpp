@@ -8,8 +8,8 @@
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
 #include "shell/forms/frmMain.h"
-#include "shell/globals.h"
-#include "shell/notepad_machine.h"
+#include "shared/globals.h"
+#include "shared/notepad_machine.h"
 #include "trends/trend_caption.h"
 
 #include <QClipboard>

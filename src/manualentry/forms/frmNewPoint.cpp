@@ -1,8 +1,8 @@
 #include "manualentry/forms/frmNewPoint.h"
 
-#include "hierarchy/forms/name_box.h"
-#include "hierarchy/name_entry.h"
-#include "shell/translation.h"
+#include "shared/forms/name_box.h"
+#include "shared/name_entry.h"
+#include "shared/translation.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -15,8 +15,8 @@
 #include "platform/forms/list_items_view.h"
 #include "platform/prompter.h"
 #include "shell/forms/frmMain.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class PictureBoxWidget : public QWidget {
+    Q_OBJECT
 public:
     explicit PictureBoxWidget(QWidget *parent = nullptr);
 

@@ -2,8 +2,8 @@
 // commands on that list.
 #include "routes/forms/frmRouteEdit.h"
 
-#include "hierarchy/forms/frmEditItem.h"
-#include "hierarchy/name_entry.h"
+#include "shared/forms/frmEditItem.h"
+#include "shared/name_entry.h"
 #include "hierarchy/tree_loading.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/list_items_view.h"
@@ -19,8 +19,8 @@
 #include "routes/route_keys.h"
 #include "routes/route_lists.h"
 #include "shell/forms/frmMain.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 #include "platform/forms/key_codes.h"
 
 #include <QCloseEvent>
@@ -255,7 +255,7 @@ void frmRouteEdit::Form_Load()
     // The whole database, never narrowed by the active filter.
     const Globals &g = globals();
     if (Connection *connection = openMainConnection())
-        modDatabase::FillTreePlants(*connection, databaseTree(), g.ActiveDatabaseName, 0, {});
+        modDatabase::FillTreePlants(*connection, databaseTree(), g.ActiveDatabaseName, 0, {}, {});
     applyMode();
 }
 

@@ -9,8 +9,8 @@
 #include "routes/route_lists.h"
 #include "shell/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "routes/forms/frmRouteSetting.h"
 
 #include "hierarchy/alarm_limit_fields.h"
-#include "hierarchy/direction_info.h"
+#include "measurements/direction_info.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/forms/setting_panel_parts.h"
 #include "measurements/alarm_band_refresh.h"
@@ -10,8 +10,8 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "shell/forms/frmMain.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -334,7 +334,7 @@ void frmRouteSetting::changeEvent(QEvent *event)
 void frmRouteSetting::InstallInDatabaseEditor()
 {
     // One panel for the whole program: the one the route editor opened, or a new one.
-    frmDatabaseEdit::panelFactories().routeSettings = []() -> SettingPanel * {
+    frmDatabaseEdit::panelFactories().routeSettings = [](MainWindowServices &) -> SettingPanel * {
         for (QObject *loaded : Forms::byName(QStringLiteral("frmRouteSetting")))
             if (auto *open = qobject_cast<frmRouteSetting *>(loaded))
                 return open;

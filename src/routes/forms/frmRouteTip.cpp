@@ -1,9 +1,9 @@
 #include "routes/forms/frmRouteTip.h"
 
-#include "hierarchy/forms/name_box.h"
-#include "hierarchy/name_entry.h"
+#include "shared/forms/name_box.h"
+#include "shared/name_entry.h"
 #include "platform/twips.h"
-#include "shell/translation.h"
+#include "shared/translation.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // route tree with its setting panels, and the commands on the route's elements.
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "hierarchy/tree_loading.h"
-#include "hierarchy/tree_node_key.h"
+#include "shared/tree_node_key.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/list_items_view.h"
 #include "platform/forms_registry.h"
@@ -17,8 +17,8 @@
 #include "routes/route_keys.h"
 #include "routes/route_lists.h"
 #include "shell/forms/frmMain.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 #include "platform/forms/key_codes.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "database/schema/busy_pointer.h"
 #include "platform/forms_registry.h"
-#include "shell/quick_view_flag.h"
+#include "shared/quick_view_flag.h"
 
 #include <QPointer>
 

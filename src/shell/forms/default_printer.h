@@ -1,7 +1,7 @@
 // Reads the page of the system's default printer for PrinterPage.
 #pragma once
 
-#include "shell/printer_page.h"
+#include "shared/printer_page.h"
 
 class QPageLayout;
 

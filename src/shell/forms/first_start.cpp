@@ -1,7 +1,7 @@
 #include "shell/forms/program.h"
 
+#include "shared/ini_settings.h"
 #include "shell/forms/frmSelectLanguage.h"
-#include "shell/ini_settings.h"
 
 #include <QFileInfo>
 

@@ -7,6 +7,7 @@ class QLabel;
 class QPushButton;
 
 class frmAbout : public QDialog {
+    Q_OBJECT
 public:
     explicit frmAbout(QWidget *parent = nullptr);
 

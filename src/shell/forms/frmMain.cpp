@@ -11,9 +11,11 @@
 #include "shell/command_bar_refresh.h"
 #include "shell/command_dispatch.h"
 #include "shell/program_icon.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 #include "platform/forms/key_codes.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,6 +2,8 @@
 // click to its action, asks before the program ends and ticks the alarm-status timer.
 #pragma once
 
+#include "shared/forms/main_window_services.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -14,7 +16,7 @@ class QMdiArea;
 class QTimer;
 class QtCommandBar;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainWindowServices {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -34,6 +36,11 @@ public:
     QMdiArea *MDIClient() const { return mdiArea; }
     bool isLoaded() const { return loaded; }
 
+    // What the child windows opened here use of the main window.
+    CommandBar &commandBar() override { return ABar2(); }
+    QMdiArea &childArea() override { return *mdiArea; }
+    QWidget &ownerWindow() override { return *this; }
+
     // The one click handler of the bar: every click on every tool, popups that other windows
     // show included. Runs the tool's action; a name without one does nothing.
     void ABar2_ToolClick(const QString &toolName);
@@ -50,8 +57,7 @@ public:
     // the names of the dispatch table ("frmMain.ShowDatabaseEdit", "ActiveForm.Copy2Clip",
     // ...). Each gets the clicked tool's name. A tool whose action is not installed shows
     // disabled. False for a name that no tool runs.
-    using CommandHandler = std::function<void(const QString &toolName)>;
-    bool setCommandHandler(const QString &action, CommandHandler handler);
+    bool setCommandHandler(const QString &action, CommandHandler handler) override;
 
     // The parts of the window's work that other parts of the program carry out; each does
     // nothing while empty.

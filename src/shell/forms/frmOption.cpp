@@ -9,9 +9,9 @@
 #include "platform/twips.h"
 #include "shell/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "shell/option_settings.h"
-#include "shell/translation.h"
+#include "shared/translation.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

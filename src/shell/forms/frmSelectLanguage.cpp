@@ -4,8 +4,8 @@
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/twips.h"
-#include "shell/ini_settings.h"
-#include "shell/translation.h"
+#include "shared/ini_settings.h"
+#include "shared/translation.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -6,8 +6,9 @@
 #include "platform/twips.h"
 #include "platform/vb_color.h"
 #include "shell/forms/shaped_window.h"
-#include "shell/progress_bar.h"
+#include "shared/progress_bar.h"
 #include "shell/splash_picture.h"
+#include "shared/progress_bar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

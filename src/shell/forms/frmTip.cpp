@@ -3,7 +3,7 @@
 #include "platform/forms/named_controls.h"
 #include "platform/forms_registry.h"
 #include "platform/twips.h"
-#include "shell/translation.h"
+#include "shared/translation.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,8 +1,9 @@
 #include "shell/forms/main_commands.h"
 
 #include "database/connection/forms/registry_main_commands.h"
-#include "hierarchy/forms/database_edit_main_commands.h"
+#include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
 #include "manualentry/forms/manual_entry_install.h"
+#include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_update.h"
 #include "measurements/database_progress.h"
@@ -13,14 +14,16 @@
 #include "shell/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/window_commands.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "shell/forms/frmOption.h"
-#include "shell/forms/frmP.h"
+#include "shared/forms/frmP.h"
 #include "shell/forms/frmTip.h"
+#include "shared/globals.h"
+#include "shared/forms/frmP.h"
 #include "shell/last_used_tools.h"
-#include "shell/printer_page.h"
-#include "shell/progress_bar.h"
-#include "shell/trend_commands.h"
+#include "shared/printer_page.h"
+#include "shared/progress_bar.h"
+#include "trends/trend_commands.h"
 
 #include <QMdiArea>
 #include <QPointer>
@@ -72,13 +75,14 @@ void installAlarmCheck(frmMain &window)
     QPointer<frmMain> main(&window);
     auto timer = std::make_shared<modGeneral::AlarmCheckTimer>([main] {
         if (main)
-            modONLINE::RefreshAlarmStatus(main->ABar2(), globals().MainConnection.get());
+            modONLINE::RefreshAlarmStatus(main->ABar2(), openMainConnection());
     });
     window.hooks.timCKAlarm_Timer = [timer] { timer->timCKAlarm_Timer(); };
 }
 
 // The database progress bar: frmP in the status pane of the database name while it shows.
 class StatusBarProgress : public QObject, public DatabaseProgressDisplay {
+    Q_OBJECT
 public:
     explicit StatusBarProgress(frmMain &window) : QObject(&window), window(window)
     {
@@ -86,7 +90,9 @@ public:
     }
     ~StatusBarProgress() override
     {
-        modDatabase::SetDatabaseProgressDisplay(nullptr);
+        // Another main window's display, installed since, stays.
+        if (globals().Hooks.DatabaseProgress == this)
+            modDatabase::SetDatabaseProgressDisplay(nullptr);
         delete bar;
     }
     StatusBarProgress(const StatusBarProgress &) = delete;
@@ -124,7 +130,7 @@ void installAlarmUpdate(frmMain &window)
 {
     new StatusBarProgress(window);
     install(window, "modONLINE.ConfirmAlarmStatusUpdate", [](frmMain &w) {
-        modONLINE::ConfirmAlarmStatusUpdate(w.ABar2(), globals().MainConnection.get());
+        modONLINE::ConfirmAlarmStatusUpdate(w.ABar2(), openMainConnection());
     });
 }
 
@@ -185,3 +191,5 @@ void InstallMainCommands(frmMain &window)
     InstallRouteCommands(window);
     InstallManualEntry(window);
 }
+
+#include "main_commands.moc"

@@ -1,8 +1,8 @@
 #include "shell/forms/program.h"
 
+#include "shared/globals.h"
+#include "shared/translation.h"
 #include "shell/forms/child_forms.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
 
 #include <cstdio>
 #include <cstdlib>

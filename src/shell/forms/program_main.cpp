@@ -1,12 +1,12 @@
 #include "shell/forms/program.h"
 
 #include "measurements/alarm_band_refresh.h"
+#include "shared/globals.h"
+#include "shared/ini_settings.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/frmTip.h"
 #include "shell/forms/main_commands.h"
-#include "shell/globals.h"
-#include "shell/ini_settings.h"
 
 namespace modGeneral {
 
@@ -29,7 +29,7 @@ bool Main()
     }
 
     MainForm->show();
-    modONLINE::RefreshAlarmStatus(MainForm->ABar2(), globals().MainConnection.get());
+    modONLINE::RefreshAlarmStatus(MainForm->ABar2(), openMainConnection());
     frmTip::ShowAtStartup(MainForm);
     return true;
 }

@@ -5,9 +5,9 @@
 #include "platform/prompter.h"
 #include "shell/child_window_arrangement.h"
 #include "shell/forms/frmAbout.h"
-#include "shell/trend_command_target.h"
-#include "shell/trend_commands.h"
-#include "shell/translation.h"
+#include "trends/trend_command_target.h"
+#include "trends/trend_commands.h"
+#include "shared/translation.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -11,8 +11,10 @@
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
 #include "shell/forms/frmMain.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "trends/forms/no_data_text.h"
+#include "shared/globals.h"
+#include "shared/forms/main_window_services.h"
 #include "trends/trend_window_size.h"
 
 #include <QCloseEvent>
@@ -66,15 +68,17 @@ constexpr std::array<ToolbarButton, 6> ToolbarButtons = {{{"Overall", true},
                                                           {"Report", false},
                                                           {"Export", false}}};
 
-CommandTool *mainTool(const QString &name)
+CommandTool *mainTool(MainWindowServices *mainWindow, const QString &name)
 {
-    return MainForm ? MainForm->ABar2().tool(name) : nullptr;
+    return mainWindow ? mainWindow->commandBar().tool(name) : nullptr;
 }
 
 } // namespace
 
-frmTrend::frmTrend(QWidget *parent, std::shared_ptr<Trends::TrendSource> trendSource)
-    : QWidget(parent), source(std::move(trendSource)), picCopy2Clip(std::make_unique<PictureBox>())
+frmTrend::frmTrend(MainWindowServices *mainWindow, std::shared_ptr<Trends::TrendSource> trendSource,
+                   QWidget *parent)
+    : QWidget(parent), services(mainWindow), source(std::move(trendSource)),
+      picCopy2Clip(std::make_unique<PictureBox>())
 {
     if (!source)
         source = std::make_shared<Trends::MainConnectionTrendSource>();
@@ -189,9 +193,9 @@ void frmTrend::buildControls()
 void frmTrend::Form_Load()
 {
     loading = true;
-    if (!isQuickView && MainForm && MainForm->MDIClient()) {
+    if (!isQuickView && services) {
         // The child window that holds this one takes its size from sizeHint.
-        loadSize = Trends::NewWindowSize(MainForm->MDIClient()->viewport()->size(), size(),
+        loadSize = Trends::NewWindowSize(services->childArea().viewport()->size(), size(),
                                          QSize(Twips::pixelsX(MinimumWidth), Twips::pixelsY(MinimumHeight)));
         resize(loadSize);
     }
@@ -232,7 +236,7 @@ void frmTrend::showHiddenModeControls(bool shown)
 
 void frmTrend::setNotepadToolEnabled(bool enabled)
 {
-    if (CommandTool *tool = mainTool(QStringLiteral("butNotepad")))
+    if (CommandTool *tool = mainTool(services, QStringLiteral("butNotepad")))
         tool->setEnabled(enabled);
 }
 
@@ -332,7 +336,7 @@ bool frmTrend::Form_Unload()
         QWidget *owner = HwndSpectru;
         if (auto *plot = dynamic_cast<frmTrend *>(owner))
             plot->setIsTrendSpectrum(false);
-        if (owner != MainForm.data())
+        if (!services || owner != &services->ownerWindow())
             owner->close();
     }
 
@@ -357,7 +361,7 @@ bool frmTrend::Form_Unload()
             if (auto *w = qobject_cast<QWidget *>(dialog))
                 w->close();
         if (isTrendSpectrum)
-            if (CommandTool *tool = mainTool(QStringLiteral("butWArrMachinePlots")))
+            if (CommandTool *tool = mainTool(services, QStringLiteral("butWArrMachinePlots")))
                 tool->setVisible(false);
     }
     return true;
@@ -367,10 +371,11 @@ void frmTrend::paintEvent(QPaintEvent *) { Trends::PaintNoData(*this, noData); }
 
 namespace Trends {
 
-frmTrend *OpenTrendWindow(QMdiArea *area, qint32 directionId)
+frmTrend *OpenTrendWindow(MainWindowServices *mainWindow, qint32 directionId)
 {
-    auto *trend = new frmTrend();
-    if (area) {
+    auto *trend = new frmTrend(mainWindow);
+    if (mainWindow) {
+        QMdiArea *area = &mainWindow->childArea();
         QMdiSubWindow *sub = area->addSubWindow(trend);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(area, &QMdiArea::subWindowActivated, trend, [trend, sub](QMdiSubWindow *active) {

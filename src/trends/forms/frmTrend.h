@@ -3,9 +3,9 @@
 // strongest spectrum lines of the measurement under the cursor beside the overall trend.
 #pragma once
 
-#include "shell/quick_view_flag.h"
-#include "shell/trend_command_target.h"
+#include "shared/quick_view_flag.h"
 #include "trends/peak_lines_table.h"
+#include "trends/trend_command_target.h"
 #include "trends/trend_source.h"
 #include "trends/trend_window_state.h"
 
@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 
+class MainWindowServices;
 class PictureBox;
 class PictureBoxWidget;
 class QAction;
@@ -22,17 +23,19 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QMdiArea;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
 
 class frmTrend : public QWidget, public DirectionTrendTarget, public QuickViewFlag {
+    Q_OBJECT
 public:
     // Creation: colours, units and grid from the settings. The window loads itself (sizing in
     // the main window's child area, toolbar, option buttons, edit boxes) and joins the loaded
-    // windows as "frmTrend". The source is where it reads; by default the active database.
-    explicit frmTrend(QWidget *parent = nullptr, std::shared_ptr<Trends::TrendSource> source = {});
+    // windows as "frmTrend". It uses the command bar and child area of `mainWindow` (none: a
+    // window on its own). The source is where it reads; by default the active database.
+    explicit frmTrend(MainWindowServices *mainWindow = nullptr,
+                      std::shared_ptr<Trends::TrendSource> source = {}, QWidget *parent = nullptr);
     ~frmTrend() override;
 
     // Colours 0x00BBGGRR.
@@ -183,6 +186,7 @@ private:
     double innerWidthTwips() const;
     double innerHeightTwips() const;
 
+    MainWindowServices *services;
     std::shared_ptr<Trends::TrendSource> source;
     Trends::TrendWindowState state;
 
@@ -228,6 +232,6 @@ namespace Trends {
 // Opens a trend window for a direction in the main window's child area (or alone when there
 // is none), as the database editor's Show command and the views do: create, set DirectionID,
 // RefreshTREND, show.
-frmTrend *OpenTrendWindow(QMdiArea *area, qint32 directionId);
+frmTrend *OpenTrendWindow(MainWindowServices *mainWindow, qint32 directionId);
 
 } // namespace Trends

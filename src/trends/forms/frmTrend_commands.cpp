@@ -7,9 +7,9 @@
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
 #include "platform/vb_numbers.h"
-#include "shell/forms/frmMain.h"
-#include "shell/globals.h"
-#include "shell/notepad_machine.h"
+#include "shared/forms/main_window_services.h"
+#include "shared/globals.h"
+#include "shared/notepad_machine.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -51,9 +51,9 @@ void frmTrend::Refresh_Notepad()
 
 void frmTrend::ShowPopup()
 {
-    if (!MainForm)
+    if (!services)
         return;
-    CommandBar &bar = MainForm->ABar2();
+    CommandBar &bar = services->commandBar();
     if (CommandTool *tool = bar.tool(QStringLiteral("butTAlarmLimits"))) {
         tool->setEnabled(alarmLimitsSet);
         tool->setChecked(alarmLimitsSet && showAlarm);

@@ -7,7 +7,7 @@
 #include "platform/vb_color.h"
 #include "trends/trend_caption.h"
 #include "platform/vbformat.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -5,9 +5,9 @@
 #include "platform/profile_file.h"
 #include "platform/twips.h"
 #include "platform/vb_numbers.h"
-#include "shell/globals.h"
-#include "shell/ini_settings.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/ini_settings.h"
+#include "shared/translation.h"
 #include "trends/trend_caption.h"
 
 #include <QToolBar>

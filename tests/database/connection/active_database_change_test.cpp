@@ -4,7 +4,7 @@
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
 #include "platform/sql_connection.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"

@@ -1,7 +1,7 @@
 #include "database/connection/add_connection.h"
 
 #include "platform/settings.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/qstring_printer.h"
 #include "support/recording_servers.h"

@@ -3,7 +3,7 @@
 #include "database/connection/open_database.h"
 #include "platform/settings.h"
 #include "platform/sql_connection.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"
 #include "support/scripted_prompter.h"

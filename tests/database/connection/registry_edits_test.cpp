@@ -2,7 +2,7 @@
 
 #include "database/server_password.h"
 #include "platform/settings.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/qstring_printer.h"
 #include "support/recording_servers.h"

@@ -1,7 +1,7 @@
 #include "support/connection_fixtures.h"
 #include "database/connection/default_report_designs.h"
 #include "database/connection/registry_file.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/file_bytes.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"

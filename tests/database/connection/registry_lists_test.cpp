@@ -1,6 +1,6 @@
 #include "support/connection_fixtures.h"
 #include "database/connection/registry_lists.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>

@@ -22,7 +22,8 @@ QStringList callLines(const RecordingConnection &db)
         case Call::Exec: lines << "EXEC " + e.sql; break;
         case Call::ExecDirect: lines << "DIRECT " + e.sql; break;
         case Call::Query: lines << "QUERY " + e.sql; break;
-        case Call::Prepare: break;   // each run of a kept text is logged as its own call
+        // A kept text shows in the EXEC and QUERY lines of its runs.
+        case Call::Prepare: break;
         }
     }
     return lines;

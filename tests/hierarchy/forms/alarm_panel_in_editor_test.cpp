@@ -1,5 +1,5 @@
 // The real alarm-limit panel opened by the database editor in the main window.
-#include "database_edit_fixture.h"
+#include "frmDatabaseEdit_fixture.h"
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "platform/forms_registry.h"
 

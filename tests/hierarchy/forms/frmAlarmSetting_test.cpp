@@ -2,7 +2,7 @@
 
 #include "measurements/alarm_status.h"
 #include "platform/settings.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/locale_guard.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"

@@ -1,7 +1,10 @@
 // Add, rename and delete in the database editor, on a real database.
-#include "database_edit_fixture.h"
-#include "hierarchy/forms/frmEditItem.h"
+#include "frmDatabaseEdit_fixture.h"
+#include "shared/forms/frmEditItem.h"
 #include "manualentry/forms/frmNewPoint.h"
+#include "frmDatabaseEdit_fixture.h"
+#include "manualentry/forms/frmNewPoint.h"
+#include "shared/forms/frmEditItem.h"
 #include "shell/startup_modal.h"
 
 #include <QLineEdit>
@@ -73,6 +76,19 @@ TEST_F(DatabaseEditTest, AMachineWithoutPointsIsDeletedAfterOneQuestion)
     editor->cmdDelete_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Machine WHERE MachineID = ?", {fan2}), 0);
     EXPECT_FALSE(tree().contains(key('M', fan2)));
+}
+
+TEST_F(DatabaseEditTest, AMainConnectionThatIsNotOpenIsNoDatabaseToTheCommands)
+{
+    open();
+    click(key('I', mill));
+    click(key('M', fan2));
+    db->close();
+    // Asked as ever, then nothing is sent and no engine error is shown.
+    expectDeleteQuestion("Fan 2", MsgResult::Yes);
+    editor->cmdDelete_Click();
+    prompts.verifyDone();
+    EXPECT_TRUE(tree().contains(key('M', fan2)));
 }
 
 TEST_F(DatabaseEditTest, LowerLevelsAreAskedOfTheDatabaseNotOfTheLoadedNodes)

@@ -1,7 +1,7 @@
 // The database editor's measurement list on a real database: buttons, sorting, the baseline
 // toggle, deleting measurements and the trend window of Show.
-#include "database_edit_fixture.h"
-#include "hierarchy/forms/database_edit_measurement_list.h"
+#include "frmDatabaseEdit_fixture.h"
+#include "hierarchy/forms/frmDatabaseEdit_measurement_list.h"
 #include "measurements/alarm_status.h"
 #include "platform/command_bar.h"
 #include "platform/forms/list_items_view.h"

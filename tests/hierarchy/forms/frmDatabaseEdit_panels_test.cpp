@@ -1,6 +1,6 @@
 // The setting panels beside the database editor, with stand-in panels in place of the alarm,
 // route and manual-entry windows.
-#include "database_edit_fixture.h"
+#include "frmDatabaseEdit_fixture.h"
 #include "hierarchy/forms/setting_panel.h"
 #include "platform/twips.h"
 
@@ -33,9 +33,12 @@ protected:
     {
         DatabaseEditTest::SetUp();
         auto &factories = frmDatabaseEdit::panelFactories();
-        factories.alarmLimits = [this] { return new RecordingPanel(alarm); };
-        factories.routeSettings = [this] { return new RecordingPanel(route); };
-        factories.manualEntrySettings = [this] { return new RecordingPanel(values); };
+        const auto recording = [](std::vector<QString> &calls) {
+            return [&calls](MainWindowServices &) { return new RecordingPanel(calls); };
+        };
+        factories.alarmLimits = recording(alarm);
+        factories.routeSettings = recording(route);
+        factories.manualEntrySettings = recording(values);
     }
 
     void TearDown() override

@@ -1,7 +1,7 @@
 // The editor's tree as a user meets it: machines of many points load on selection and show their
 // own names, nodes not loaded yet show that they open, and the alarm pictures follow the
 // whole-database update.
-#include "database_edit_fixture.h"
+#include "frmDatabaseEdit_fixture.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "platform/forms/list_items_view.h"

@@ -1,6 +1,6 @@
 // The database editor's window: opening, stored rectangle, node selection, the machine panel and
 // the tree popup.
-#include "database_edit_fixture.h"
+#include "frmDatabaseEdit_fixture.h"
 #include "platform/command_bar.h"
 #include "platform/forms/elided_label.h"
 #include "platform/forms_registry.h"

@@ -1,6 +1,6 @@
 // The keypad window on a real database: a value typed for a manual-entry point is stored,
 // judged by the next alarm update and marks the alarm status.
-#include "hierarchy/forms/database_edit_fixture.h"
+#include "hierarchy/forms/frmDatabaseEdit_fixture.h"
 #include "manualentry/forms/frmKeypad.h"
 #include "manualentry/me_values.h"
 #include "measurements/alarm_update.h"

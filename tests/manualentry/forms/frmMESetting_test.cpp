@@ -1,6 +1,6 @@
 // The settings window of a manual-entry point opened from the database editor on a real
 // database: what a store writes, the unit box's limit and a store that fails.
-#include "hierarchy/forms/database_edit_fixture.h"
+#include "hierarchy/forms/frmDatabaseEdit_fixture.h"
 #include "manualentry/forms/frmMESetting.h"
 #include "manualentry/me_settings.h"
 #include "platform/forms_registry.h"

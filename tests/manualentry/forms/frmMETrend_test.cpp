@@ -1,6 +1,6 @@
 // The manual-entry trend window on a real database: opened by the database editor's Show and
 // by the keypad, its cursor, keys and popup.
-#include "hierarchy/forms/database_edit_fixture.h"
+#include "hierarchy/forms/frmDatabaseEdit_fixture.h"
 #include "manualentry/forms/frmKeypad.h"
 #include "manualentry/forms/frmMETrend.h"
 #include "platform/command_bar.h"

@@ -2,7 +2,7 @@
 // renaming, deleting and the setting panels of a clicked direction.
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
-#include "hierarchy/forms/frmEditItem.h"
+#include "shared/forms/frmEditItem.h"
 #include "platform/command_bar.h"
 #include "platform/forms_registry.h"
 #include "platform/twips.h"

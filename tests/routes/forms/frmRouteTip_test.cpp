@@ -1,5 +1,5 @@
 // The name dialog of a new route or filter.
-#include "hierarchy/name_entry.h"
+#include "shared/name_entry.h"
 #include "routes/forms/frmRouteTip.h"
 #include "shell/startup_modal.h"
 #include "support/qstring_printer.h"

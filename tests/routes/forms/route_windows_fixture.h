@@ -10,7 +10,7 @@
 #include "routes/route_database.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "shell/startup_modal.h"
 #include "support/scripted_prompter.h"
 

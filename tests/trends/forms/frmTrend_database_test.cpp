@@ -3,7 +3,7 @@
 #include "measurements/measurement_fixture.h"
 #include "measurements/line_amplitude_image.h"
 #include "platform/sql_connection.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/locale_guard.h"
 #include "support/test_environment.h"
 

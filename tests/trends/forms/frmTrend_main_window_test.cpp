@@ -2,9 +2,9 @@
 
 #include "fake_trend_source.h"
 #include "platform/command_bar.h"
+#include "shared/globals.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
-#include "shell/globals.h"
 #include "support/scripted_prompter.h"
 
 #include <QMdiArea>
@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<frmMain>();
-        MainForm = window.get();
         InstallMainCommands(*window);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1200, 900);
@@ -38,12 +37,11 @@ protected:
             if (auto *trend = dynamic_cast<frmTrend *>(sub->widget()))
                 trend->setIsQuickView(false);
         window->MDIClient()->closeAllSubWindows();
-        MainForm = nullptr;
     }
 
     frmTrend *open()
     {
-        auto *trend = new frmTrend(nullptr, source);
+        auto *trend = new frmTrend(window.get(), source);
         QMdiSubWindow *sub = window->MDIClient()->addSubWindow(trend);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         trend->DirectionID = 7;
@@ -58,7 +56,7 @@ protected:
 TEST_F(TrendInMainWindow, SizedInTheChildArea)
 {
     const QSize area = window->MDIClient()->viewport()->size();
-    frmTrend *trend = new frmTrend(nullptr, source);
+    frmTrend *trend = new frmTrend(window.get(), source);
     EXPECT_EQ(trend->width(), int(0.48 * area.width()));
     EXPECT_EQ(trend->height(), area.height() / 3);
     delete trend;
@@ -67,7 +65,7 @@ TEST_F(TrendInMainWindow, SizedInTheChildArea)
 TEST_F(TrendInMainWindow, OpensAsAChildWindowOfItsLoadSize)
 {
     const QSize area = window->MDIClient()->viewport()->size();
-    frmTrend *trend = Trends::OpenTrendWindow(window->MDIClient(), 7);
+    frmTrend *trend = Trends::OpenTrendWindow(window.get(), 7);
     auto *sub = qobject_cast<QMdiSubWindow *>(trend->parentWidget());
     ASSERT_TRUE(sub);
     EXPECT_EQ(trend->size(), QSize(int(0.48 * area.width()), area.height() / 3));

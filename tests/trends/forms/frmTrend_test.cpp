@@ -5,12 +5,13 @@
 #include "platform/picture_box.h"
 #include "platform/profile_file.h"
 #include "platform/settings.h"
-#include "shell/globals.h"
-#include "shell/ini_settings.h"
-#include "shell/notepad_machine.h"
-#include "shell/trend_commands.h"
+#include "shared/globals.h"
+#include "shared/ini_settings.h"
+#include "shared/notepad_machine.h"
 #include "support/locale_guard.h"
+#include "support/plain_main_window.h"
 #include "support/qstring_printer.h"
+#include "trends/trend_commands.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -387,18 +388,17 @@ namespace {
 
 TEST(TrendWindowMdi, LivesInTheChildAreaAndClosesWithIt)
 {
-    QMdiArea area;
-    area.resize(1000, 600);
-    area.show();
-    QPointer<frmTrend> w = Trends::OpenTrendWindow(&area, 0);
+    PlainMainWindow main;
+    main.ownerWindow().show();
+    QMdiArea &area = main.childArea();
+    QPointer<frmTrend> w = Trends::OpenTrendWindow(&main, 0);
     ASSERT_EQ(area.subWindowList().size(), 1);
     QMdiSubWindow *sub = area.subWindowList().first();
     EXPECT_EQ(sub->widget(), w.data());
     EXPECT_EQ(sub->windowTitle(), "Overall");
-    // Without a main window it opens at its designed size (10380 x 4680 twips), not as a
-    // bare title bar.
-    EXPECT_GE(w->width(), 10380 / 15);
-    EXPECT_GE(w->height(), 4680 / 15);
+    // It takes the size of a new window in the area, inside a frame, not a bare title bar.
+    const QSize inner = area.viewport()->size();
+    EXPECT_EQ(w->size(), QSize(int(0.48 * inner.width()), inner.height() / 3));
     EXPECT_GT(sub->height(), w->height());
 
     // The quick view's window refuses to close, also by its child window's close box.

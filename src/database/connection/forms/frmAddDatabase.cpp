@@ -3,14 +3,14 @@
 #include "database/connection/add_connection.h"
 #include "database/connection/forms/server_picture.h"
 #include "database/schema/busy_pointer.h"
-#include "hierarchy/name_entry.h"
+#include "shared/name_entry.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms_registry.h"
 #include "platform/program_folder.h"
 #include "platform/prompter.h"
 #include "platform/twips.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,8 +9,8 @@
 #include "platform/forms/named_controls.h"
 #include "platform/forms_registry.h"
 #include "platform/twips.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,14 +4,14 @@
 #include "database/connection/forms/registration_list.h"
 #include "database/connection/registry_edits.h"
 #include "database/connection/registry_file.h"
-#include "hierarchy/forms/frmEditItem.h"
-#include "hierarchy/name_entry.h"
+#include "shared/forms/frmEditItem.h"
+#include "shared/name_entry.h"
 #include "platform/forms/list_items_view.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
-#include "shell/globals.h"
-#include "shell/translation.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
 
 #include <QDir>
 #include <QFile>

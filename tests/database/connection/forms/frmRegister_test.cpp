@@ -2,7 +2,7 @@
 
 #include "database/connection/forms/frmAddDatabase.h"
 #include "database/connection/registry_file.h"
-#include "hierarchy/forms/frmEditItem.h"
+#include "shared/forms/frmEditItem.h"
 #include "platform/twips.h"
 #include "registry_dialogs_fixture.h"
 #include "shell/startup_modal.h"

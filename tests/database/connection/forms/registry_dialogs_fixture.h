@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/forms/list_items_view.h"
-#include "shell/globals.h"
+#include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"

@@ -1,7 +1,0 @@
-// Installs on the main window the commands that open the database editor and run its members
-// from the tree and picture popups.
-#pragma once
-
-class frmMain;
-
-void InstallDatabaseEditCommands(frmMain &window);

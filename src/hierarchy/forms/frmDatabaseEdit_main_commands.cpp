@@ -1,0 +1,38 @@
+#include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
+
+#include "hierarchy/forms/frmAlarmSetting.h"
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/forms/frmDatabaseEdit_measurement_list.h"
+#include "shared/forms/main_window_services.h"
+
+namespace {
+
+using Member = void (frmDatabaseEdit::*)();
+
+// Copy, paste, zoom and the template commands come with the work that brings them; their
+// tools stay disabled until it installs their actions.
+const std::pair<const char *, Member> EditorMembers[] = {
+    {"frmDatabaseEdit.mnuAdd_Click", &frmDatabaseEdit::mnuAdd_Click},
+    {"frmDatabaseEdit.mnuDelete_Click", &frmDatabaseEdit::mnuDelete_Click},
+    {"frmDatabaseEdit.mnuRename_Click", &frmDatabaseEdit::mnuRename_Click},
+    {"frmDatabaseEdit.cmdBrowse_Click", &frmDatabaseEdit::cmdBrowse_Click},
+    {"frmDatabaseEdit.cmdDeletePicture_Click", &frmDatabaseEdit::cmdDeletePicture_Click},
+};
+
+} // namespace
+
+void InstallDatabaseEditCommands(MainWindowServices &window)
+{
+    frmAlarmSetting::InstallInDatabaseEditor();
+    // The window keeps its handlers: they never outlive it.
+    const auto show = [&window](const QString &) { frmDatabaseEdit::ShowDatabaseEdit(window); };
+    window.setCommandHandler(QStringLiteral("frmMain.ShowDatabaseEdit"), show);
+    for (const auto &[action, member] : EditorMembers) {
+        window.setCommandHandler(QString::fromLatin1(action), [member](const QString &) {
+            // The popups run on the one editor window, when it is loaded.
+            if (frmDatabaseEdit *editor = frmDatabaseEdit::loaded())
+                (editor->*member)();
+        });
+    }
+    InstallDatabaseEditMeasurementList(window);
+}

@@ -1,0 +1,52 @@
+// The database editor's measurement list: its fill for a direction, the buttons after a click or
+// key, sorting, the baseline toggle, the delete of selected measurements, its popup, and the
+// trend window that Show opens for the selected direction.
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+
+class ListRow;
+class MainWindowServices;
+class frmDatabaseEdit;
+
+class DatabaseEditMeasurementList : public QObject {
+    Q_OBJECT
+public:
+    // The handlers of an editor's list, made with their event hooks on first use; they live as
+    // long as the editor.
+    static DatabaseEditMeasurementList &of(frmDatabaseEdit &editor);
+
+    // Fills the list with the direction's measurements, newest first.
+    void fill(std::int32_t directionId);
+
+    // The list's events. Button and key codes are those of the list control: the right
+    // button is 2, the Delete key 46.
+    void lvListView_Click();
+    void lvListView_ColumnClick(int column);
+    void lvListView_DblClick();
+    void lvListView_KeyUp(int KeyCode, int Shift);
+    void lvListView_MouseDown(int Button, int Shift);
+
+    // The Delete command on the list pane: asks once, then deletes every selected measurement
+    // that is not a baseline, from the last to the first.
+    void deleteSelected();
+    // The Show command: a new trend window for the selected direction node.
+    void showTrend();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit DatabaseEditMeasurementList(frmDatabaseEdit &editor);
+    // The row the handlers read: the current row when it is selected, else the first
+    // selected one; invalid when none is.
+    ListRow selectedRow() const;
+    bool listEmpty() const;
+
+    frmDatabaseEdit &editor;
+};
+
+// Installs the list's fill, its delete and the Show command into the database editor, and the
+// Show tool of the tree and list popup on the main window.
+void InstallDatabaseEditMeasurementList(MainWindowServices &window);

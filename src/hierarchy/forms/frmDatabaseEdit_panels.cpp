@@ -1,0 +1,154 @@
+// The setting panels that the database editor opens beside itself for the selected item.
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/forms/setting_panel.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/twips.h"
+#include "shared/forms/main_window_services.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+using DatabaseEdit::Level;
+using DatabaseEdit::PanelKind;
+
+namespace {
+
+// The widget that carries a child window's frame.
+QWidget *frameOf(QWidget *window)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        return sub;
+    return window;
+}
+
+} // namespace
+
+SettingPanel *frmDatabaseEdit::panel(PanelKind kind)
+{
+    QPointer<QWidget> &slot = kind == PanelKind::AlarmLimits     ? alarmPanel
+                              : kind == PanelKind::RouteSettings ? routePanel
+                                                                 : manualEntryPanel;
+    if (!slot) {
+        // A panel closed by its own Cancel button is made again, hidden.
+        const PanelFactories &factories = panelFactories();
+        const auto &factory = kind == PanelKind::AlarmLimits     ? factories.alarmLimits
+                              : kind == PanelKind::RouteSettings ? factories.routeSettings
+                                                                 : factories.manualEntrySettings;
+        if (!factory)
+            return nullptr;
+        SettingPanel *made = factory(services);
+        if (!made || !made->panelWindow())
+            return nullptr;
+        QWidget *window = made->panelWindow();
+        // A panel that another window opened already keeps its frame.
+        const bool framed = qobject_cast<QMdiSubWindow *>(window->parentWidget()) != nullptr;
+        if (!framed) {
+            // A child window with a fixed border and no minimise or maximise button.
+            QMdiSubWindow *sub = services.childArea().addSubWindow(
+                window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                            | Qt::MSWindowsFixedSizeDialogHint);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->hide();
+        }
+        slot = window;
+    }
+    return dynamic_cast<SettingPanel *>(slot.data());
+}
+
+bool frmDatabaseEdit::panelShown(PanelKind kind)
+{
+    const QPointer<QWidget> &slot = kind == PanelKind::AlarmLimits     ? alarmPanel
+                                    : kind == PanelKind::RouteSettings ? routePanel
+                                                                       : manualEntryPanel;
+    // Shown by the editor, whether or not the main window is on the screen yet.
+    return slot && !frameOf(slot)->isHidden();
+}
+
+void frmDatabaseEdit::showPanel(PanelKind kind, SettingPanel &settings, bool place)
+{
+    QWidget *window = settings.panelWindow();
+    QWidget *panelFrame = frameOf(window);
+    if (place) {
+        QWidget *editorFrame = frame();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        DatabaseEdit::PanelGeometry g;
+        g.editorLeft = Twips::fromPixelsX(editorFrame->x());
+        g.editorTop = Twips::fromPixelsY(editorFrame->y());
+        g.editorWidth = Twips::fromPixelsX(editorFrame->width());
+        g.titleHeight = Twips::fromPixelsY(editorFrame->height() - height());
+        g.panelWidth = Twips::fromPixelsX(panelFrame->width());
+        g.screenWidth = screen ? Twips::fromPixelsX(screen->geometry().width()) : 0;
+        g.mainInnerWidth = Twips::fromPixelsX(services.childArea().viewport()->width());
+        const DatabaseEdit::PanelPlacement p = DatabaseEdit::placeBeside(kind, g);
+        editorFrame->move(Twips::pixelsX(p.editorLeft), editorFrame->y());
+        panelFrame->move(Twips::pixelsX(p.panelTopLeft.x()), Twips::pixelsY(p.panelTopLeft.y()));
+    }
+    panelFrame->show();
+    window->show();
+    panelFrame->raise();
+}
+
+void frmDatabaseEdit::cmdSetRoute_Click()
+{
+    const DatabaseEdit::NodeKey node = selectedNode();
+    if (node.level != Level::Direction)
+        return;
+    if (panelShown(PanelKind::RouteSettings)) {
+        frameOf(routePanel)->raise();
+        return;
+    }
+    SettingPanel *route = panel(PanelKind::RouteSettings);
+    if (!route)
+        return;
+    route->setItemId(node.id);
+    route->UpdateControls();
+    showPanel(PanelKind::RouteSettings, *route, true);
+}
+
+void frmDatabaseEdit::followRoutePanel(std::int32_t directionId)
+{
+    if (!panelShown(PanelKind::RouteSettings))
+        return;
+    if (auto *route = dynamic_cast<SettingPanel *>(routePanel.data())) {
+        route->setItemId(directionId);
+        route->UpdateControls();
+    }
+}
+
+void frmDatabaseEdit::cmdSetAlarm_Click()
+{
+    const DatabaseEdit::NodeKey node = selectedNode();
+    PanelKind kind;
+    if (node.level == Level::Direction)
+        kind = PanelKind::AlarmLimits;
+    else if (node.level == Level::ValuePoint)
+        kind = PanelKind::ManualEntrySettings;
+    else
+        return;
+    const bool wasShown = panelShown(kind);
+    SettingPanel *settings = panel(kind);
+    if (!settings)
+        return;
+    settings->setItemId(node.id);
+    if (kind == PanelKind::ManualEntrySettings) {
+        // The point's path: plant, machine and point as the tree names them.
+        const KeyedTreeNode point = tree().node(selectedKey());
+        const KeyedTreeNode machine = point.parent();
+        settings->UpDateStatusBar(machine.parent().text() + QLatin1Char('\\') + machine.text()
+                                  + QLatin1Char('\\') + point.text());
+    }
+    settings->UpdateControls();
+    showPanel(kind, *settings, !wasShown);
+}
+
+void frmDatabaseEdit::unloadPanels()
+{
+    // Closing a panel stores what it holds unsaved (the alarm and route panels do).
+    for (QPointer<QWidget> *slot : {&alarmPanel, &routePanel, &manualEntryPanel}) {
+        if (*slot)
+            frameOf(*slot)->close();
+        *slot = nullptr;
+    }
+}

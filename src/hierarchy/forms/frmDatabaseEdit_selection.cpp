@@ -1,0 +1,182 @@
+// Node selection in the database editor: the buttons, panels and loads of the selected level.
+#include "documents/machine_note.h"
+#include "documents/machine_picture.h"
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/tree_loading.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/list_items_view.h"
+#include "platform/image_list.h"
+#include "shared/globals.h"
+#include "shared/notepad_machine.h"
+#include "shared/translation.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using DatabaseEdit::Level;
+
+namespace {
+
+void apply(QToolButton *button, const DatabaseEdit::ButtonState &state)
+{
+    if (state.picture)
+        button->setIcon(ImageList::ImageListTree().icon(*state.picture));
+    if (state.enabled)
+        button->setEnabled(*state.enabled);
+}
+
+} // namespace
+
+void frmDatabaseEdit::applyButtons(Level level)
+{
+    const DatabaseEdit::LevelButtons b = DatabaseEdit::buttonsFor(level);
+    apply(cmdAdd, b.add);
+    apply(cmdDelete, b.remove);
+    apply(cmdRename, b.rename);
+    apply(cmdShow, b.show);
+    if (b.showFollowsList)
+        cmdShow->setEnabled(lvListView->list().rowCount() > 0 && extensions().showTrend);
+    // A panel button works only where its panel can be made.
+    const PanelFactories &panels = panelFactories();
+    const bool alarmPanelMade = level == Level::Direction ? bool(panels.alarmLimits)
+                                                          : bool(panels.manualEntrySettings);
+    cmdSetAlarm->setEnabled(b.setAlarm && alarmPanelMade);
+    cmdSetRoute->setEnabled(b.setRoute && bool(panels.routeSettings));
+    if (b.copyFromTemplate)
+        cmdCopyFromTempl->setEnabled(*b.copyFromTemplate && extensions().copyFromTemplate);
+    if (b.copyToTemplate)
+        cmdCopyToTempl->setEnabled(*b.copyToTemplate && extensions().copyToTemplate);
+}
+
+QString frmDatabaseEdit::sizeText(std::int32_t bytes) const
+{
+    return QString::number(bytes) + QLatin1Char(' ')
+           + ModShare::TranslateMessage(QStringLiteral("bytes"), 106);
+}
+
+void frmDatabaseEdit::followMachine(std::int32_t machineId)
+{
+    SelectedMachineID = machineId;
+    modGeneral::SetNotepadMachine(SelectedMachineID, modGeneral::NoNoteDate);
+}
+
+void frmDatabaseEdit::showMachinePanel(const QString &machineText)
+{
+    Label4->setText(ModShare::TranslateMessage(QStringLiteral("Picture size"), 126)
+                    + QLatin1Char(':'));
+    fitLabel4();
+    lblMachineName->setText(machineText);
+    Connection *connection = openMainConnection();
+    QString machineName;
+    QString plantName;
+    Text1->setText(connection ? modDatabase::GetMachineNote(*connection, SelectedMachineID,
+                                                            machineName, plantName)
+                              : QString());
+    // The picture is read again only when the machine changes, as the picture window does.
+    if (pictureMachine != SelectedMachineID) {
+        pictureMachine = SelectedMachineID;
+        pictureSize = 0;
+        setPicture(connection ? modDatabase::GetMachinePicture(*connection, SelectedMachineID,
+                                                               pictureSize)
+                              : QImage());
+    }
+    RePaint_Image1();
+    Text3->setText(sizeText(pictureSize));
+    // The description window is another subsystem's; without it the button stays disabled.
+    cmdDescription->setEnabled(dynamic_cast<NotepadMachineWindow *>(
+                                   globals().DescriptionWindow.data())
+                               && qobject_cast<QWidget *>(globals().DescriptionWindow.data()));
+    cmdBrowse->show();
+    cmdZoom->show();
+    cmdZoom->setEnabled(bool(extensions().zoomPicture));
+    picBear->show();
+    Frame1->hide();
+    Frame2->show();
+    Frame3->show();
+}
+
+void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
+{
+    Q_UNUSED(nodeKey);
+    if (FormLoading)
+        return;
+    cmdShow->setProperty("Tag", QStringLiteral("Tree"));
+    const QString key = selectedKey();
+    StatusPanel1->setText(tree().fullPath(key));
+
+    const DatabaseEdit::NodeKey node = selectedNode();
+    // Handles, not copies: the fills below add nodes, and the texts are read once they are in.
+    const KeyedTreeNode current = tree().node(key);
+    const KeyedTreeNode parent = current.parent();
+    const auto idOf = [](const KeyedTreeNode &n) {
+        return n ? DatabaseEdit::parseNodeKey(n.key()).id : 0;
+    };
+    Connection *connection = openMainConnection();
+
+    switch (node.level) {
+    case Level::Machine:
+        applyButtons(node.level);
+        if (connection)
+            modDatabase::FillTreePoints(*connection, tree(), node.id, 0);
+        followMachine(node.id);
+        showMachinePanel(current.text());
+        break;
+    case Level::VibrationPoint:
+        applyButtons(node.level);
+        followMachine(idOf(parent));
+        showMachinePanel(parent.text());
+        break;
+    case Level::ValuePoint:
+    case Level::Direction: {
+        lvListView->list().clear();
+        const bool direction = node.level == Level::Direction;
+        if (direction && extensions().fillMeasurementList)
+            extensions().fillMeasurementList(*this, node.id);
+        else if (!direction && extensions().fillValueList)
+            extensions().fillValueList(*this, node.id);
+        applyButtons(node.level);
+        const KeyedTreeNode machine = direction ? parent.parent() : parent;
+        followMachine(idOf(machine));
+        // Open panels follow the selection; the other kind's panel keeps its item.
+        if (panelShown(DatabaseEdit::PanelKind::AlarmLimits)
+            || panelShown(DatabaseEdit::PanelKind::ManualEntrySettings))
+            cmdSetAlarm_Click();
+        if (direction)
+            followRoutePanel(node.id);
+        Frame1->move(Frame3->pos());
+        Frame1->show();
+        Frame2->show();
+        Frame3->hide();
+        break;
+    }
+    case Level::Root:
+        applyButtons(node.level);
+        followNoMachine();
+        break;
+    case Level::Plant:
+        for (QPushButton *button : {cmdSetAlarm, cmdSetRoute, cmdCopyFromTempl, cmdCopyToTempl})
+            button->setEnabled(false);
+        if (connection)
+            modDatabase::FillTreeMachines(*connection, tree(), node.id, 0);
+        applyButtons(node.level);
+        followNoMachine();
+        break;
+    case Level::Other:
+        followNoMachine();
+        cmdSetAlarm->setEnabled(false);
+        cmdSetRoute->setEnabled(false);
+        break;
+    }
+}
+
+void frmDatabaseEdit::followNoMachine()
+{
+    // Label2 shows where all three frames are hidden.
+    followMachine(0);
+    Frame1->hide();
+    Frame2->hide();
+    Frame3->hide();
+}

@@ -1,0 +1,74 @@
+// The database editor's tree popup (a band of the main command bar) and its tree events.
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "platform/command_bar.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/list_items_view.h"
+#include "platform/forms/key_codes.h"
+#include "shared/forms/main_window_services.h"
+
+#include <QCursor>
+
+namespace {
+
+constexpr int RightButton = 2;
+constexpr int CtrlOnly = 2;
+
+} // namespace
+
+void frmDatabaseEdit::tvTreeView_MouseDown(int Button, int Shift, const QPoint &position)
+{
+    Q_UNUSED(Shift);
+    if (Button != RightButton)
+        return;
+    // Empty space leaves the selection as it is.
+    if (const QString key = tvTreeView->keyAt(position); !key.isEmpty())
+        tree().select(key);
+    tvTreeView_NodeClick(selectedKey());
+    CommandBar &bar = services.commandBar();
+    const DatabaseEdit::NodeKey node = selectedNode();
+    // Paste needs a remembered machine, which machine copying brings; until then none is.
+    const auto items = DatabaseEdit::popupFor(node.level, false,
+                                              lvListView->list().rowCount() > 0);
+    if (items) {
+        const std::pair<const char *, bool> states[] = {
+            {"butTVCopy", items->copy},
+            {"butTVPaste", items->paste},
+            {"butTVAdd", items->add},
+            {"butTVDelete", items->remove},
+            {"butTVRename", items->rename},
+            {"butTVShow", items->show},
+            {"butTVCopyToTemplate", items->copyToTemplate},
+            {"butTVCopyFromTemplate", items->copyFromTemplate},
+        };
+        for (const auto &[name, enabled] : states)
+            if (CommandTool *tool = bar.tool(QString::fromLatin1(name)))
+                tool->setEnabled(enabled);
+    }
+    bar.ShowPopup(QStringLiteral("popTreeView"), QCursor::pos());
+}
+
+void frmDatabaseEdit::tvTreeView_Collapse(const QString &nodeKey)
+{
+    tvTreeView_NodeClick(nodeKey);
+}
+
+void frmDatabaseEdit::tvTreeView_Expand(const QString &nodeKey)
+{
+    tvTreeView_NodeClick(nodeKey);
+}
+
+void frmDatabaseEdit::tvTreeView_KeyDown(int KeyCode, int Shift)
+{
+    if (Shift != CtrlOnly || !extensions().moveNode)
+        return;
+    if (KeyCode == KeyCode::Up)
+        extensions().moveNode(*this, -1);
+    else if (KeyCode == KeyCode::Down)
+        extensions().moveNode(*this, +1);
+}
+
+void frmDatabaseEdit::cmdShow_Click()
+{
+    if (extensions().showTrend)
+        extensions().showTrend(*this);
+}

@@ -1,0 +1,114 @@
+// The database editor opened in a main window on a real measurement database made by our own
+// schema builder: plant "Mill" with machine "Fan 1" (vibration point "1A" with direction "H",
+// temperature point "Oil") and machine "Fan 2" without points; plant "Yard" without machines.
+#pragma once
+
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/keyed_tree.h"
+#include "platform/sql_connection.h"
+#include "shared/globals.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/main_commands.h"
+#include "support/measurement_database.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
+#include "support/test_environment.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <gtest/gtest.h>
+#include <memory>
+
+class DatabaseEditTest : public testing::Test {
+protected:
+    ScopedPrompter prompts;   // outlives the windows
+    std::unique_ptr<frmMain> main;
+    QPointer<frmDatabaseEdit> editor;
+    Connection *db = nullptr;
+    int mill = 0, yard = 0, fan1 = 0, fan2 = 0, point1A = 0, oil = 0, directionH = 0;
+
+    void SetUp() override
+    {
+        auto connection =
+            MeasurementDatabase::create(TestEnvironment::programFolder() + QStringLiteral("/Plant.lv3"));
+        ASSERT_TRUE(connection);
+        db = connection.get();
+        globals().MainConnection = std::move(connection);
+        globals().ActiveDatabaseName = QStringLiteral("Demo");
+        globals().ServerConnected = true;
+
+        mill = insert("INSERT INTO Plant (Name, TreeOrder) VALUES (?, 1)", {"Mill"});
+        yard = insert("INSERT INTO Plant (Name, TreeOrder) VALUES (?, 2)", {"Yard"});
+        fan1 = insert("INSERT INTO Machine (PlantID, Name, Note, TreeOrder) VALUES (?, ?, ?, 1)",
+                      {mill, "Fan 1", "Bearing replaced"});
+        fan2 = insert("INSERT INTO Machine (PlantID, Name, Note, TreeOrder) VALUES (?, ?, ?, 2)",
+                      {mill, "Fan 2", " "});
+        point1A = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) "
+                         "VALUES (?, ?, '0', 1)",
+                         {fan1, "1A"});
+        oil = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) "
+                     "VALUES (?, ?, '2', 2)",
+                     {fan1, "Oil"});
+        directionH = insert("INSERT INTO Direction (PointID, Name, TreeOrder) VALUES (?, ?, 1)",
+                            {point1A, "H"});
+
+        main = std::make_unique<frmMain>();
+        InstallMainCommands(*main);
+    }
+
+    void TearDown() override
+    {
+        if (editor)
+            delete editor->parentWidget();
+        main.reset();
+        prompts.verifyDone();
+    }
+
+    int insert(const char *sql, const QVariantList &values)
+    {
+        EXPECT_TRUE(db->exec(QString::fromLatin1(sql), values)) << db->lastError().toStdString();
+        return db->lastInsertId().toInt();
+    }
+
+    int count(const QString &sql, const QVariantList &values = {})
+    {
+        return db->scalar(sql, values).toInt();
+    }
+
+    void open()
+    {
+        main->ABar2_ToolClick(QStringLiteral("butDEdit"));
+        editor = frmDatabaseEdit::loaded();
+        ASSERT_TRUE(editor);
+    }
+
+    KeyedTree &tree() { return editor->tvTreeView->tree(); }
+
+    // Selects a node as a click does.
+    void click(const QString &key)
+    {
+        ASSERT_TRUE(tree().select(key)) << key.toStdString();
+        editor->tvTreeView_NodeClick(key);
+    }
+
+    static QString key(char letter, int id) { return QLatin1Char(letter) + QString::number(id); }
+
+    void expectDeleteQuestion(const QString &item, MsgResult answer)
+    {
+        prompts.expectMessage("Delete item " + item + " from the database?", MsgButtons::YesNo,
+                              MsgIcon::Exclamation, 1, answer);
+    }
+
+    void expectLowerLevelQuestions(MsgResult first, std::optional<MsgResult> second = {})
+    {
+        prompts.expectMessage(
+            "This item can't be deleted\r\nbecause there is still information at lower "
+            "levels!\r\n\r\nDo you want proceed anyway?",
+            MsgButtons::YesNo, MsgIcon::Critical, 2, first);
+        if (second)
+            prompts.expectMessage("Do you want proceed anyway?", MsgButtons::YesNo,
+                                  MsgIcon::Critical, 2, *second, "Delete");
+    }
+};
