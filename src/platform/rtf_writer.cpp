@@ -189,15 +189,21 @@ void RtfWriterState::paragraphWords(const QTextBlock &block, bool inTable)
 void RtfWriterState::block(const QTextBlock &block, bool inTable, bool lastInCell)
 {
     paragraphWords(block, inTable);
+    // Each run of one format is a group of its own, so that no format outlives its run in a
+    // reader that does not reset every property with "\plain".
     QString current;
+    bool open = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
         const QString words = charWords(format);
-        if (words != current) {
-            body += words;
+        if (!open || words != current) {
+            if (open)
+                body += QLatin1Char('}');
+            body += QLatin1Char('{') + words;
             delimit = true;
             current = words;
+            open = true;
         }
         if (format.isImageFormat()) {
             for (qsizetype i = 0; i < fragment.text().size(); ++i)
@@ -206,11 +212,10 @@ void RtfWriterState::block(const QTextBlock &block, bool inTable, bool lastInCel
         }
         text(fragment.text());
     }
-    const QString mark = charWords(block.charFormat());
-    if (mark != current) {
-        body += mark;
-        delimit = true;
-    }
+    if (open)
+        body += QLatin1Char('}');
+    body += charWords(block.charFormat());
+    delimit = true;
     word(lastInCell ? QStringLiteral("cell") : QStringLiteral("par"));
     body += QStringLiteral("\r\n");
     delimit = false;
