@@ -2,7 +2,6 @@
 #include "platform/rtf_limits.h"
 #include "platform/rtf_parser.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 
 namespace {
@@ -84,10 +83,7 @@ void RtfParser::closePicture()
         truncated = true;
         return;
     }
-    const QString name =
-        QStringLiteral("rtfimage:")
-        + QString::fromLatin1(
-            QCryptographicHash::hash(decoded->bytes, QCryptographicHash::Sha1).toHex().left(24));
+    const QString name = RtfPictures::resourceName(decoded->bytes);
     if (!document.pictures.contains(name)) {
         pictureBytesTotal += decoded->bytes.size();
         document.pictures.insert(name, decoded->bytes);

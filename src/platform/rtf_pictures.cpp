@@ -3,6 +3,7 @@
 #include "platform/rtf_limits.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QImageReader>
 #include <QtEndian>
@@ -76,6 +77,13 @@ std::optional<Picture> keptFile(const QByteArray &file, const char *format)
 }
 
 } // namespace
+
+QString resourceName(const QByteArray &bytes)
+{
+    return QStringLiteral("rtfimage:")
+           + QString::fromLatin1(
+               QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(24));
+}
 
 bool withinBounds(const QSize &pixels)
 {

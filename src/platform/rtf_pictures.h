@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 #include <optional>
 
 namespace RtfPictures {
@@ -27,6 +28,9 @@ std::optional<QByteArray> bmpFromDib(const QByteArray &dib);
 // The largest bitmap a Windows metafile or an enhanced metafile draws, as a DIB.
 std::optional<QByteArray> dibFromWindowsMetafile(const QByteArray &metafile);
 std::optional<QByteArray> dibFromEnhancedMetafile(const QByteArray &metafile);
+
+// The name under which a document keeps a picture's bytes: the same bytes, the same name.
+QString resourceName(const QByteArray &bytes);
 
 // Whether a picture of this size lies within the bounds.
 bool withinBounds(const QSize &pixels);
