@@ -1,5 +1,6 @@
 #include "shell/forms/main_commands.h"
 
+#include "documents/forms/notepad_windows.h"
 #include "hierarchy/forms/database_edit_main_commands.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_update.h"
@@ -162,6 +163,10 @@ void installTrendCommands(frmMain &window)
     install(window, "ActiveForm.Copy2Clip", [](frmMain &w) {
         CallActiveMember(activeChild(w), &TrendCommandTarget::Copy2Clip);
     });
+    install(window, "frmMain.ToggleNotepad",
+            [](frmMain &w) { Notepad::ToggleNotepad(activeChild(w)); });
+    install(window, "frmMain.ShowMachineDescription",
+            [](frmMain &w) { Notepad::ShowMachineDescription(activeChild(w)); });
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "shell/forms/program.h"
 
+#include "documents/forms/notepad_windows.h"
 #include "measurements/alarm_band_refresh.h"
+#include "platform/command_bar.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/main_commands.h"
@@ -20,6 +22,18 @@ bool Main()
 
     StartupHooks steps;
     steps.refreshCommandBar = [] { RefreshCommandBar(); };
+    steps.createEditorWindows = [] {
+        // The notes window shows on three tools of the main window whether it is open.
+        Notepad::CreateEditorWindows(MainForm, [](bool open) {
+            if (!MainForm)
+                return;
+            for (const char *name : {"butNotepad", "butSShowNotepad", "butTShowNotepad"})
+                if (CommandTool *tool = MainForm->ABar2().tool(QString::fromLatin1(name)))
+                    tool->setChecked(open);
+            if (!open)
+                MainForm->refreshCommandBar();
+        });
+    };
     {
         frmSplash splash(steps);
         splash.exec();

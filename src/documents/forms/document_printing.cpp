@@ -1,0 +1,33 @@
+#include "documents/forms/document_printing.h"
+
+#include "platform/forms/program_printer.h"
+#include "platform/rich_text.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <memory>
+
+namespace DocumentPrinting {
+
+void Print(const QString &rtf, bool preview, QWidget *owner)
+{
+    RichText::SafeTextDocument document;
+    RichText::setRtf(document, rtf);
+    QPrinter *printer = ProgramPrinter::printer();
+    if (!preview) {
+        if (printer)
+            document.print(printer);
+        return;
+    }
+    std::unique_ptr<QPrinter> spare;
+    if (!printer) {
+        spare = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer = spare.get();
+    }
+    QPrintPreviewDialog dialog(printer, owner);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&document](QPrinter *target) { document.print(target); });
+    dialog.exec();
+}
+
+} // namespace DocumentPrinting
