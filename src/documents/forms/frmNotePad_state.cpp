@@ -40,9 +40,7 @@ void frmNotePad::ShowFormObjects()
     for (const char *name : {"mnuChildDoc", "barColor", "barFormat", "barStandard"})
         bar->band(QString::fromLatin1(name))->setVisible(true);
     rtfBoxNotes->setVisible(layout.notesBox);
-    rtfBoxAll->setVisible(layout.allNotesBox);
-    if (layout.allNotesBox)
-        rtfBoxAll->raise();
+    rtfBoxAll->setVisible(layout.allNotesBox);   // laid over the editing box
     setWindowTitle(caption);
 }
 
