@@ -3,7 +3,10 @@
 #include "platform/forms/program_printer.h"
 #include "platform/rich_text.h"
 
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QScreen>
+#include <QWidget>
 #include <QPrinter>
 #include <memory>
 
@@ -25,6 +28,9 @@ void Print(const QString &rtf, bool preview, QWidget *owner)
         printer = spare.get();
     }
     QPrintPreviewDialog dialog(printer, owner);
+    // Large enough to read a page: most of the screen the editor is on.
+    if (const QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen())
+        dialog.resize(screen->availableGeometry().size() * 0.8);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&document](QPrinter *target) { document.print(target); });
     dialog.exec();

@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 #include "shell/globals.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,6 +19,13 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <cmath>
+
+namespace {
+
+// The height a window manager's title bar may take above a window's inner area.
+constexpr int TitleBarAllowance = 32;
+
+} // namespace
 
 frmNotePad::frmNotePad(QWidget *owner)
     : QMainWindow(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -34,6 +42,8 @@ frmNotePad::frmNotePad(QWidget *owner)
         toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         toolBar->setIconSize(QSize(18, 18));
     }
+    // The format bar on a row of its own, so that a window of the stored size shows every tool.
+    insertToolBarBreak(barView->toolBar(QStringLiteral("barFormat")));
     barView->comboBox(QStringLiteral("miFoFontName"))->setMinimumContentsLength(14);
     barView->comboBox(QStringLiteral("miFoFontSize"))->setMinimumContentsLength(3);
     statusBar()->setSizeGripEnabled(true);
@@ -53,7 +63,14 @@ frmNotePad::frmNotePad(QWidget *owner)
     connect(rtfBoxNotes, &RichTextBox::Change, this, &frmNotePad::rtfBoxNotes_Change);
     connect(rtfBoxNotes, &RichTextBox::SelChange, this, &frmNotePad::rtfBoxNotes_SelChange);
     connect(rtfBoxNotes, &RichTextBox::MouseDown, this, &frmNotePad::rtfBoxNotes_MouseDown);
+    // The Edit tools follow what the box can undo, redo and paste.
     connect(rtfBoxNotes, &RichTextBox::copyAvailable, this, [this] { RefreshStatus(); });
+    connect(rtfBoxNotes, &RichTextBox::undoAvailable, this, [this] { RefreshStatus(); });
+    connect(rtfBoxNotes, &RichTextBox::redoAvailable, this, [this] { RefreshStatus(); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (loaded)
+            RefreshStatus();
+    });
 }
 
 frmNotePad::~frmNotePad() { Forms::remove(this); }
@@ -92,7 +109,9 @@ void frmNotePad::Form_Load()
     const QSize minimum(std::max(minimumSizeHint().width(), 420),
                         std::max(minimumSizeHint().height(), 280));
     setMinimumSize(minimum);
-    setGeometry(Notepad::PlaceOnScreen(Notepad::ReadPlace(ModeWord), available, minimum));
+    // The place is that of the inner area; room is kept above it for the title bar.
+    setGeometry(Notepad::PlaceOnScreen(Notepad::ReadPlace(ModeWord),
+                                       available.adjusted(0, TitleBarAllowance, 0, 0), minimum));
     Forms::add(this, QStringLiteral("frmNotePad"));
     FormLoading = false;
 }

@@ -116,8 +116,9 @@ void frmNotePad::InsertPicture()
 {
     FileRequest request;
     request.title = TranslateMessage(QStringLiteral("Insert Picture"), 181);
+    // PNG files, the pictures of today, are offered with the others.
     request.filter =
-        QStringLiteral("(*.bmp,*.jpg,*.gif,*.wmf,*.rle,*.cur,*.ico)|*.bmp;*.jpg;*.gif;*.wmf;*.rle;*.cur;*.ico|"
+        QStringLiteral("(*.bmp,*.jpg,*.png,*.gif,*.wmf,*.rle,*.cur,*.ico)|*.bmp;*.jpg;*.png;*.gif;*.wmf;*.rle;*.cur;*.ico|"
                        " (*.bmp)|*.bmp| (*.jpg)|*.jpg| (*.gif)|*.gif| (*.wmf)|*.wmf| (*.rle)|*.rle|"
                        " (*.cur)|*.cur| (*.ico)|*.ico");
     request.initialFolder = ProgramFolder::path();

@@ -128,7 +128,11 @@ void QtCommandBar::buildToolBar(CommandBand *band)
         // The arrow of a drop-down button opens its popup, the button itself is a command; a
         // sub-menu button only opens the popup.
         if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(entry))) {
-            button->setMenu(popupMenu(tool->popup()));
+            // A tool that a menu lists as well carries its popup on its action already; the
+            // button shows that one rather than a menu of the action.
+            QMenu *popup = popupMenu(tool->popup());
+            if (entry->menu() != popup)
+                button->setMenu(popup);
             button->setPopupMode(tool->kind() == ToolKind::DropDown ? QToolButton::MenuButtonPopup
                                                                     : QToolButton::InstantPopup);
         }

@@ -30,8 +30,6 @@ bool Main()
             for (const char *name : {"butNotepad", "butSShowNotepad", "butTShowNotepad"})
                 if (CommandTool *tool = MainForm->ABar2().tool(QString::fromLatin1(name)))
                     tool->setChecked(open);
-            if (!open)
-                MainForm->refreshCommandBar();
         });
     };
     {

@@ -210,7 +210,7 @@ TEST_F(NotepadCommands, InsertingAPictureLeavesTheClipboardAsItWas)
 
     ScopedPrompter prompts;
     const QString title = "Insert Picture";
-    const QString filter = "(*.bmp,*.jpg,*.gif,*.wmf,*.rle,*.cur,*.ico)|*.bmp;*.jpg;*.gif;*.wmf;*.rle;"
+    const QString filter = "(*.bmp,*.jpg,*.png,*.gif,*.wmf,*.rle,*.cur,*.ico)|*.bmp;*.jpg;*.png;*.gif;*.wmf;*.rle;"
                            "*.cur;*.ico| (*.bmp)|*.bmp| (*.jpg)|*.jpg| (*.gif)|*.gif| (*.wmf)|*.wmf|"
                            " (*.rle)|*.rle| (*.cur)|*.cur| (*.ico)|*.ico";
     prompts.expectOpenFile(title, filter, path);
