@@ -114,8 +114,15 @@ QString make(const PlantLayout &layout)
 {
     if (!folder().isValid())
         fail(QStringLiteral("no temporary folder"));
-    const QString path = folder().filePath(QString::fromStdString(layoutName(layout)).replace(' ', '-')
-                                           + QStringLiteral(".lv3"));
+    return MakePlantDatabase(layout, folder().filePath(QString::fromStdString(layoutName(layout))
+                                                           .replace(' ', '-')
+                                                       + QStringLiteral(".lv3")));
+}
+
+} // namespace
+
+QString MakePlantDatabase(const PlantLayout &layout, const QString &path)
+{
     QString error;
     if (!modCreateDatabaseDAO::CreateMsAccessSchema(path)
         || !SchemaUpgrade::upgradeSqliteFile(path, &error))
@@ -123,6 +130,8 @@ QString make(const PlantLayout &layout)
     fill(path, layout);
     return path;
 }
+
+namespace {
 
 QString copy(const PlantLayout &layout, const QString &name)
 {

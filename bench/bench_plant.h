@@ -31,6 +31,10 @@ std::string layoutName(const PlantLayout &layout);
 // working copy.
 QString pristineDatabase(const PlantLayout &layout);
 
+// Lays a new database file at `path` and fills it with the layout; ends the process with a
+// message when it cannot.
+QString MakePlantDatabase(const PlantLayout &layout, const QString &path);
+
 // A fresh copy of the layout's database under a name of its own. The copy for a raw loop also
 // gets the index that serves the raw loop best.
 QString workingCopy(const PlantLayout &layout, const QString &name);

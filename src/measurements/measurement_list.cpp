@@ -91,20 +91,13 @@ public:
 
     void prepare()
     {
-        list.setImageList(QStringLiteral("ImageListTree"));
-        list.setVisible(false);
-        list.clear();
-        list.clearColumns();
-        // The sort of an earlier fill would place every new row as it is added.
-        list.setSort(list.sortKey(), list.sortOrder(), false);
-        list.addColumn(ModShare::TranslateMessage(QStringLiteral("Date Time"), 358), 1800);
-        list.addColumn(ModShare::TranslateMessage(QStringLiteral("Value"), 359), 660,
-                       ListAlignment::Right);
-        list.addColumn(ModShare::TranslateMessage(QStringLiteral("Unit"), 134), 1300);
-        list.addColumn(ModShare::TranslateMessage(QStringLiteral("BC"), 167), 660,
-                       ListAlignment::Right);
-        list.addColumn(QStringLiteral("DateSng"), 0);
-        list.addColumn(QStringLiteral("Baseline"), 0);
+        PrepareMeasurementList(
+            list, {{ModShare::TranslateMessage(QStringLiteral("Date Time"), 358), 1800},
+                   {ModShare::TranslateMessage(QStringLiteral("Value"), 359), 660, ListAlignment::Right},
+                   {ModShare::TranslateMessage(QStringLiteral("Unit"), 134), 1300},
+                   {ModShare::TranslateMessage(QStringLiteral("BC"), 167), 660, ListAlignment::Right},
+                   {QStringLiteral("DateSng"), 0},
+                   {QStringLiteral("Baseline"), 0}});
     }
 
     void addSpectra()
@@ -312,6 +305,17 @@ private:
 };
 
 } // namespace
+
+void PrepareMeasurementList(ListItems &list, const std::vector<ListColumn> &columns)
+{
+    list.setImageList(QStringLiteral("ImageListTree"));
+    list.setVisible(false);
+    list.clear();
+    list.clearColumns();
+    list.setSort(list.sortKey(), list.sortOrder(), false);
+    for (const ListColumn &column : columns)
+        list.addColumn(column.header, column.width, column.alignment);
+}
 
 void FillMeasurementList(Connection &connection, ListItems &list, qint32 directionId)
 {

@@ -3,11 +3,13 @@
 // name the table and row of each line.
 #pragma once
 
+#include "platform/list_items.h"
+
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 class Connection;
-class ListItems;
 
 // The key of a row of a measurement list: a two-letter kind followed by the row's DataID in
 // plain decimal digits ("SP1234").
@@ -44,6 +46,11 @@ constexpr int EnvelopeWarning = 59;
 constexpr int EnvelopeDanger = 58;
 constexpr int EnvelopeBaseline = 62;
 } // namespace MeasurementPicture
+
+// Readies a measurement or value list for a new fill: the tree's pictures, hidden while it
+// fills, no rows, these columns, and no sorting until the rows are in (the sort of an earlier
+// fill would place every new row as it is added).
+void PrepareMeasurementList(ListItems &list, const std::vector<ListColumn> &columns);
 
 // Empties the list of rows and columns and lists the measurements of the direction, sorted by
 // date newest first, the first row selected. DirectionID 0 only makes the list visible. A table

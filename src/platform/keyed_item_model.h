@@ -16,6 +16,7 @@ enum : int {
     Expanded,                 // a tree node is shown open
     ChildrenPending,          // a tree node whose children are not loaded yet
     Rank,                     // the place a list row is being sorted to
+    AddSerial,                // when a tree node was added (see KeyedTree::addMark)
 };
 }
 

@@ -77,6 +77,12 @@ void KeyedTree::setImageList(const QString &name)
 KeyedTreeAdd KeyedTree::add(const QString &parentKey, const QString &key, const QString &text,
                             int image)
 {
+    return insert(parentKey, -1, key, text, image);
+}
+
+KeyedTreeAdd KeyedTree::insert(const QString &parentKey, int position, const QString &key,
+                               const QString &text, int image)
+{
     if (key.isEmpty())
         return KeyedTreeAdd::EmptyKey;
     if (m_items.contains(key))
@@ -88,9 +94,13 @@ KeyedTreeAdd KeyedTree::add(const QString &parentKey, const QString &key, const 
     QStandardItem *item = KeyedItemModel::makeItem(text);
     item->setData(key, KeyedRole::Key);
     item->setData(image, KeyedRole::Image);
+    item->setData(m_nextSerial, KeyedRole::AddSerial);
     m_items.insert(key, item);
     m_added.append({m_nextSerial++, key});
-    parent->appendRow(item);
+    if (position < 0 || position >= parent->rowCount())
+        parent->appendRow(item);
+    else
+        parent->insertRow(position, item);
     emit nodeAdded(key);
     return KeyedTreeAdd::Added;
 }
@@ -112,8 +122,15 @@ QStringList KeyedTree::keysAddedSince(quint64 mark) const
     QStringList keys;
     keys.reserve(int(m_added.cend() - first));
     for (auto it = first; it != m_added.cend(); ++it)
-        keys << it->key;
+        if (isLive(*it))
+            keys << it->key;
     return keys;
+}
+
+bool KeyedTree::isLive(const Added &added) const
+{
+    const QStandardItem *item = itemOf(added.key);
+    return item && item->data(KeyedRole::AddSerial).toULongLong() == added.serial;
 }
 
 namespace {
@@ -197,7 +214,10 @@ bool KeyedTree::remove(const QString &key)
     if (selectionGoes)
         dropSelectionQuietly();
     forget(item);
-    m_added.removeIf([this](const Added &a) { return !m_items.contains(a.key); });
+    // The list of additions keeps what was removed until most of it is gone, so that removing
+    // the children of a node one by one costs no more than adding them.
+    if (2 * m_items.size() < m_added.size())
+        m_added.removeIf([this](const Added &a) { return !isLive(a); });
     parentItemOf(item)->removeRow(item->row());
     emit nodeRemoved(key);
     if (selectionGoes)

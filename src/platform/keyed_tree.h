@@ -68,6 +68,10 @@ public:
     // Adds a node as the last child of parentKey (an empty parentKey adds at the top level).
     KeyedTreeAdd add(const QString &parentKey, const QString &key, const QString &text,
                      int image = 0);
+    // Adds a node as the child at `position` among the children of parentKey (0 the first; a
+    // position past the last child, or a negative one, adds it last). The same refusals as add.
+    KeyedTreeAdd insert(const QString &parentKey, int position, const QString &key,
+                        const QString &text, int image = 0);
 
     bool contains(const QString &key) const { return m_items.contains(key); }
     // A handle on the node of a key; invalid when there is none.
@@ -142,6 +146,8 @@ private:
     KeyedItemModel *m_model;
     QItemSelectionModel *m_selection;
     QHash<QString, QStandardItem *> m_items;
+    // A removed node's entry stays until the list is swept; a key added again gets a new one.
+    bool isLive(const Added &added) const;
     QList<Added> m_added;   // in the order of adding, serials rising
     quint64 m_nextSerial = 0;
     QString m_selected;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <cmath>
 #include <optional>
 
 namespace Settings {
@@ -43,6 +44,14 @@ bool enterSection(QSettings &store, const QString &section, bool create)
 }
 
 } // namespace
+
+double GetNumber(const QString &app, const QString &section, const QString &key,
+                 double defaultValue)
+{
+    bool ok = false;
+    const double value = GetSetting(app, section, key).trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : defaultValue;
+}
 
 QString storeFile(const QString &app)
 {

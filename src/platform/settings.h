@@ -12,6 +12,11 @@ namespace Settings {
 QString GetSetting(const QString &app, const QString &section, const QString &key,
                    const QString &defaultValue = {});
 
+// A value that holds a number ("." as decimal mark, blanks around it allowed), or defaultValue
+// when it is missing or holds anything else.
+double GetNumber(const QString &app, const QString &section, const QString &key,
+                 double defaultValue);
+
 // Stores a value, creating the section when needed. A key that exists under another case of
 // its name keeps that name.
 void SaveSetting(const QString &app, const QString &section, const QString &key,

@@ -239,6 +239,7 @@ TEST_F(TreeLoading, OracleGetsThePointLevelWithItsJoinsRewritten)
         points.select("M9");
         FillTreePoints(oracle, points, 9, route);
         ASSERT_EQ(oracle.statements().size(), 1);
+        // A copy: statements() hands back a new list each time.
         const RecordingConnection::Entry sent = oracle.statements().first();
         EXPECT_FALSE(sent.sql.contains(" JOIN ")) << sent.sql.toStdString();
         EXPECT_TRUE(sent.sql.contains(" UNION ALL ")) << sent.sql.toStdString();

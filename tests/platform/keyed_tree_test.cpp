@@ -50,6 +50,33 @@ TEST_F(KeyedTreeFixture, KeepsChildrenInAddOrderAndTheCollectionInAddOrder)
     EXPECT_EQ(tree.node("X9").text(), "");
 }
 
+TEST_F(KeyedTreeFixture, InsertPlacesANodeAmongItsSiblings)
+{
+    const struct {
+        int position;
+        QStringList children;
+    } cases[] = {
+        {0, {"M3", "M1", "M2"}},
+        {1, {"M1", "M3", "M2"}},
+        {2, {"M1", "M2", "M3"}},
+        {7, {"M1", "M2", "M3"}},
+        {-1, {"M1", "M2", "M3"}},
+    };
+    for (const auto &c : cases) {
+        KeyedTree placed;
+        placed.add({}, "I1", "Plant");
+        placed.add("I1", "M1", "Pump");
+        placed.add("I1", "M2", "Fan");
+        EXPECT_EQ(placed.insert("I1", c.position, "M3", "Mixer", 4), KeyedTreeAdd::Added);
+        EXPECT_EQ(placed.children("I1"), c.children) << c.position;
+        EXPECT_EQ(placed.node("M3").image(), 4);
+        EXPECT_EQ(placed.keys().last(), QStringLiteral("M3")) << "the collection is in add order";
+    }
+    EXPECT_EQ(tree.insert("I1", 0, "M1", "Again"), KeyedTreeAdd::DuplicateKey);
+    EXPECT_EQ(tree.insert("I9", 0, "M9", "Lost"), KeyedTreeAdd::MissingParent);
+    EXPECT_EQ(tree.children("I1"), QStringList({"M1", "M2"}));
+}
+
 TEST_F(KeyedTreeFixture, RefusesABadAddAndChangesNothing)
 {
     struct Case {
@@ -226,6 +253,22 @@ TEST_F(KeyedTreeFixture, TheNodesAddedSinceAMarkAreThoseStillThere)
     EXPECT_EQ(tree.keysAddedSince(mark), QStringList({"S2", "M3"}));
     EXPECT_EQ(tree.keysAddedSince(tree.addMark()), QStringList());
     EXPECT_EQ(tree.keysAddedSince(0), tree.keys());
+}
+
+// A key removed and added again counts once, where it was added last, however many removals
+// came between.
+TEST_F(KeyedTreeFixture, AKeyAddedAgainIsListedOnceAtItsNewPlace)
+{
+    const quint64 mark = tree.addMark();
+    for (int i = 0; i < 40; ++i)
+        tree.add("M2", QStringLiteral("S%1").arg(100 + i), "point", 5);
+    tree.add("I2", "M3", "Mixer", 4);
+    tree.removeChildren("M2");
+    tree.remove("M3");
+    tree.add("M2", "S100", "again", 5);
+    tree.add("I2", "M3", "Mixer", 4);
+    EXPECT_EQ(tree.keysAddedSince(mark), QStringList({"S100", "M3"}));
+    EXPECT_EQ(tree.keys().count("S100"), 1);
 }
 
 TEST_F(KeyedTreeFixture, TheModelShowsTextsKeysAndPictures)

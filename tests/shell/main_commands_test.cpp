@@ -78,22 +78,23 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         bool usable;
     };
     const Case cases[] = {
-        {"butDChange", false}, {"butDRegistration", false},
-        {"butDCreate", false}, {"butDRouteEdit", false}, {"butDFilterEdit", false},
+        {"butDCreate", false},
         {"butDExportDatabase", false},
         {"butDMaintenanceDatabase", false}, {"butRouteDR", false}, {"butRoute2File", false},
-        {"butTManualEntry", false}, {"butTDataLogging", false}, {"butVSelection", false},
+        {"butTDataLogging", false}, {"butVSelection", false},
         {"butVMachinePlots", false}, {"butVQuickView", false},
         {"butTShowPicture", false}, {"butTColor", false},
-        {"butSetFilter", false}, {"butSetTemplate", false}, {"butSetOptions", false},
+        {"butSetTemplate", false},
         {"butRJobReport", false}, {"butRUnmeasured", false},
         // The word processor and the print preview: no trend window member does them yet.
         {"butTCopy2Word", false}, {"butTReport2Word", false}, {"butTReport2Preview", false},
         {"butWArrQuickView", false}, {"butHUpdate", false},
-        {"butHTip", false}, {"butTVCopy", false}, {"butMPZoom", false}, {"lblStaFilter", false},
+        {"butTVCopy", false}, {"butMPZoom", false},
 
-        {"butDEdit", true}, {"butTBEdit", true}, {"butDExit", true}, {"butTBExit", true},
-        {"butTLoader", true}, {"butTBTransfer", true},
+        {"butDEdit", true}, {"butTBEdit", true}, {"butDChange", true},
+        {"butDRegistration", true}, {"butSetOptions", true}, {"butHTip", true},
+        {"butDExit", true}, {"butTBExit", true},
+        {"butTLoader", true}, {"butTBTransfer", true}, {"butTManualEntry", true},
         {"butTBView", true}, {"butTBReport", true}, {"butTBHelp", true}, {"butHContents", true},
         {"butHSearch", true}, {"butHAbout", true}, {"butWArrMachinePlots", true},
         {"butWArrCascade", true}, {"butWArrHorizontal", true}, {"butWArrVertical", true},
@@ -103,6 +104,8 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butTLinkLevelGlobal", true}, {"butTLinkLevelMachine", true},
         {"butTLinkLevelPoint", true}, {"butRPrinterSetup", true}, {"butWClearAll", true},
         {"butDARefresh", true}, {"butARefresh", true},
+        {"butDRouteEdit", true}, {"butDFilterEdit", true}, {"butSetFilter", true},
+        {"lblStaFilter", true},
     };
     for (const Case &c : cases) {
         ASSERT_NE(modGeneral::FindCommandRoute(QString::fromLatin1(c.tool)), nullptr) << c.tool;

@@ -66,6 +66,17 @@ TEST_F(ProgramTest, TheSplashShowsTheStampedServicePack)
     }
 }
 
+TEST_F(ProgramTest, TheSplashTakesTheOutlineOfItsPicture)
+{
+    frmSplash splash({});
+    const QRegion outline = splash.mask();
+    EXPECT_FALSE(outline.contains(QPoint(0, 0))) << "the corner is the key colour";
+    EXPECT_FALSE(outline.contains(QPoint(splash.width() - 1, splash.height() - 1)));
+    EXPECT_TRUE(outline.contains(splash.rect().center()));
+    EXPECT_TRUE(outline.contains(splash.Picture1->geometry().center()));
+    EXPECT_EQ(outline.boundingRect(), splash.rect());
+}
+
 TEST_F(ProgramTest, MainStampsTheSettingsAsksTheLanguageOnAFirstStartAndStartsUp)
 {
     bool choiceShown = false;
@@ -86,11 +97,29 @@ TEST_F(ProgramTest, MainStampsTheSettingsAsksTheLanguageOnAFirstStartAndStartsUp
                                       QStringLiteral("Language"), {}),
               QStringLiteral("2"));
     EXPECT_TRUE(globals().ServerConnected);
-    // The splash and the language choice are gone; the main window is loaded and shown.
+    // The splash and the language choice are gone; the main window is loaded and shown, and
+    // the tip of the day over it.
     ASSERT_TRUE(main);
-    EXPECT_EQ(Forms::all(), QList<QObject *>({main.get()}));
+    const QList<QObject *> tips = Forms::byName(QStringLiteral("frmTip"));
+    ASSERT_EQ(tips.size(), 1);
+    EXPECT_EQ(Forms::all(), QList<QObject *>({main.get(), tips.first()}));
+    EXPECT_EQ(tips.first()->parent(), main.get());
     EXPECT_TRUE(main->isLoaded());
     EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(ProgramTest, MainShowsTheTipOfTheDayOnlyWhenItsSettingIsOne)
+{
+    ASSERT_TRUE(modGeneral::WriteDefaultIni(modGeneral::ProgramIniFilePath()));
+    for (const char *setting : {"0", "2", "x"}) {
+        SCOPED_TRACE(setting);
+        Settings::SaveSetting(App, QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
+                              QString::fromLatin1(setting));
+        ASSERT_TRUE(modGeneral::Main());
+        const std::unique_ptr<frmMain> main(MainForm.data());
+        // A text that is no number counts as the default, which shows the tip.
+        EXPECT_EQ(Forms::byName(QStringLiteral("frmTip")).size(), qstrcmp(setting, "x") == 0 ? 1 : 0);
+    }
 }
 
 TEST_F(ProgramTest, ShutDownUnloadsTheChildWindowsAndClosesTheMessagesAndTheActiveDatabase)

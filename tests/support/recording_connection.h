@@ -51,6 +51,8 @@ public:
     QString connectionText() const override { return m_text; }
     bool isOpen() const override { return m_open; }
     void close() override { m_open = false; }
+    // Opens the connection again after a close, as a new session would.
+    void reopen() { m_open = true; }
 
     bool exec(const QString &sql, const QVariantList &params = {}) override;
     bool execDirect(const QString &sql) override;

@@ -3,6 +3,7 @@
 #include "database/connection/connection_texts.h"
 #include "database/connection/database_format.h"
 #include "database/connection/schema_upgrade.h"
+#include "database/connection/server_identifier.h"
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
 #include "platform/settings.h"
@@ -50,15 +51,6 @@ void unloadOtherWindows()
 void showFailure(const QString &description, const QString &title)
 {
     prompter().message(description, MsgButtons::OK, MsgIcon::Exclamation, 1, title);
-}
-
-// A name as a quoted SQL Server identifier: a "]" inside it is doubled, so the name cannot end
-// the identifier early.
-QString quotedIdentifier(const QString &name)
-{
-    QString inner = name;
-    inner.replace(QLatin1Char(']'), QStringLiteral("]]"));
-    return QLatin1Char('[') + inner + QLatin1Char(']');
 }
 
 // The registration's row, or nullopt when the registry cannot be read (*error says why).
@@ -152,7 +144,8 @@ void setLogOptions(Connection &connection, const QString &database)
     QString failure;
     const QVariant hasDbOption = connection.scalar(HasDbOption);
     if (hasDbOption.isValid() && hasDbOption.toInt() == 0) {
-        if (!connection.execDirect(QStringLiteral("ALTER DATABASE ") + quotedIdentifier(database)
+        if (!connection.execDirect(QStringLiteral("ALTER DATABASE ")
+                                   + QuotedServerIdentifier(database)
                                    + QStringLiteral(" SET RECOVERY SIMPLE")))
             failure = connection.lastError();
     } else {

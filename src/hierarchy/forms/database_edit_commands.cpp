@@ -5,7 +5,7 @@
 #include "hierarchy/cascade_deletes.h"
 #include "hierarchy/name_entry.h"
 #include "hierarchy/tree_loading.h"
-#include "manualentry/forms/frmEditItemPoint.h"
+#include "manualentry/forms/frmNewPoint.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/prompter.h"
 #include "shell/forms/frmMain.h"
@@ -99,7 +99,7 @@ void frmDatabaseEdit::cmdAdd_Click()
         std::uint8_t kind = 0;
         const QString defaultName = msg(item->english, item->message);
         if (node.level == Level::Machine) {
-            frmEditItemPoint dialog(MainForm);
+            frmNewPoint dialog(MainForm);
             dialog.setEditString(defaultName);
             dialog.setNameLimit(NameEntry::HierarchyNameLength);
             dialog.exec();

@@ -17,6 +17,7 @@
 #include "shell/globals.h"
 #include "shell/translation.h"
 #include "trends/forms/frmTrend.h"
+#include "platform/forms/key_codes.h"
 
 #include <QCursor>
 #include <QHeaderView>
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr int RightButton = 2;
-constexpr int KeyDelete = 46;
 constexpr int BaselineColumn = 5;
 const QString BaselineMark = QStringLiteral("BASELINE");
 
@@ -186,7 +186,7 @@ void DatabaseEditMeasurementList::lvListView_KeyUp(int KeyCode, int Shift)
     Q_UNUSED(Shift);
     if (listEmpty())
         return;
-    if (KeyCode == KeyDelete)
+    if (KeyCode == KeyCode::Delete)
         editor.cmdDelete_Click();
     else
         lvListView_Click();   // the buttons follow a selection made with the keyboard
@@ -293,7 +293,7 @@ bool DatabaseEditMeasurementList::eventFilter(QObject *watched, QEvent *event)
     if (watched == view && event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat())
-            lvListView_KeyUp(key->key() == Qt::Key_Delete ? KeyDelete : 0,
+            lvListView_KeyUp(key->key() == Qt::Key_Delete ? KeyCode::Delete : 0,
                              shiftState(key->modifiers()));
         return false;
     }

@@ -42,8 +42,13 @@ SettingPanel *frmDatabaseEdit::panel(PanelKind kind)
         if (!made || !made->panelWindow())
             return nullptr;
         QWidget *window = made->panelWindow();
-        if (MainForm && MainForm->MDIClient()) {
-            QMdiSubWindow *sub = MainForm->MDIClient()->addSubWindow(window);
+        // A panel that another window opened already keeps its frame.
+        const bool framed = qobject_cast<QMdiSubWindow *>(window->parentWidget()) != nullptr;
+        if (MainForm && MainForm->MDIClient() && !framed) {
+            // A child window with a fixed border and no minimise or maximise button.
+            QMdiSubWindow *sub = MainForm->MDIClient()->addSubWindow(
+                window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                            | Qt::MSWindowsFixedSizeDialogHint);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->hide();
         }

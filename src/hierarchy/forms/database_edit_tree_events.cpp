@@ -4,14 +4,13 @@
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/list_items_view.h"
 #include "shell/forms/frmMain.h"
+#include "platform/forms/key_codes.h"
 
 #include <QCursor>
 
 namespace {
 
 constexpr int RightButton = 2;
-constexpr int KeyUp = 38;
-constexpr int KeyDown = 40;
 constexpr int CtrlOnly = 2;
 
 } // namespace
@@ -64,9 +63,9 @@ void frmDatabaseEdit::tvTreeView_KeyDown(int KeyCode, int Shift)
 {
     if (Shift != CtrlOnly || !extensions().moveNode)
         return;
-    if (KeyCode == KeyUp)
+    if (KeyCode == KeyCode::Up)
         extensions().moveNode(*this, -1);
-    else if (KeyCode == KeyDown)
+    else if (KeyCode == KeyCode::Down)
         extensions().moveNode(*this, +1);
 }
 

@@ -4,10 +4,7 @@
 #include "hierarchy/alarm_limits_save.h"
 #include "hierarchy/direction_info.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
-#include "hierarchy/tree_node_key.h"
-#include "platform/forms/elided_label.h"
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/keyed_tree.h"
+#include "hierarchy/forms/setting_panel_parts.h"
 #include "measurements/alarm_band_refresh.h"
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
@@ -25,10 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QStyle>
 
 using ModShare::TranslateMessage;
 namespace Fields = AlarmLimitFields;
@@ -140,18 +134,12 @@ void frmAlarmSetting::buildControls()
         colourSquare(rows[i].first, rows[i].second + 360, Qt::red);
     }
 
-    const auto pictureButton = [this](int left, QStyle::StandardPixmap picture) {
-        auto *button = new QPushButton(this);
-        button->setIcon(style()->standardIcon(picture));
-        placeTwips(button, left, 5100, 525, 495);
-        return button;
-    };
-    cmdCopy = pictureButton(60, QStyle::SP_FileDialogContentsView);
-    cmdPaste = pictureButton(660, QStyle::SP_DialogOpenButton);
-    Command3 = pictureButton(1440, QStyle::SP_DialogApplyButton);
-    cmdOK = pictureButton(3420, QStyle::SP_DialogSaveButton);
-    cmdCancel = pictureButton(4020, QStyle::SP_DialogCloseButton);
-    cmdOK->setDefault(true);
+    const SettingPanels::Buttons buttons = SettingPanels::MakeButtons(this, 1440);
+    cmdCopy = buttons.copy;
+    cmdPaste = buttons.paste;
+    Command3 = buttons.apply;
+    cmdOK = buttons.save;
+    cmdCancel = buttons.exit;
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
     connect(cmdPaste, &QPushButton::clicked, this, [this] { cmdPaste_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -161,11 +149,9 @@ void frmAlarmSetting::buildControls()
     Command1->setEnabled(false);
     Command2->setEnabled(false);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    placeTwips(StatusBar1, 0, 5700, 4725, 330);
-    StatusPanel1 = new ElidedLabel(StatusBar1);
-    StatusBar1->addWidget(StatusPanel1, 1);
+    const SettingPanels::StatusBar status = SettingPanels::MakeStatusBar(this);
+    StatusBar1 = status.bar;
+    StatusPanel1 = status.pane;
 }
 
 void frmAlarmSetting::translateTexts()
@@ -325,21 +311,8 @@ bool frmAlarmSetting::SaveControls(bool wholeMachine)
     }
     if (MainForm)
         modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
-    refreshEditorList();
+    SettingPanels::RefreshEditorDirectionList();
     return true;
-}
-
-void frmAlarmSetting::refreshEditorList()
-{
-    // The editor's list shows the alarm pictures of the direction selected there, which need
-    // not be the one just saved.
-    frmDatabaseEdit *editor = frmDatabaseEdit::loaded();
-    const auto &fill = frmDatabaseEdit::extensions().fillMeasurementList;
-    if (!editor || !fill)
-        return;
-    const auto node = modDatabase::ParseTreeNodeKey(editor->tvTreeView->tree().selectedKey());
-    if (node && node->letter == QLatin1Char('D'))
-        fill(*editor, node->id);
 }
 
 void frmAlarmSetting::markChanged()
@@ -362,28 +335,24 @@ void frmAlarmSetting::cmdOK_Click() { SaveControls(false); }
 void frmAlarmSetting::cmdCancel_Click()
 {
     // In the main window the frame closes, and with it the panel.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    SettingPanels::ClosePanel(this);
 }
 
 void frmAlarmSetting::changeEvent(QEvent *event)
 {
-    // A child window with a fixed border and no minimise or maximise button.
-    if (event->type() == QEvent::ParentChange) {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            frame->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                                  | Qt::MSWindowsFixedSizeDialogHint);
-            frame->setWindowTitle(windowTitle());
-        }
-    }
+    SettingPanels::FollowFrame(this, event);
     QWidget::changeEvent(event);
 }
 
 void frmAlarmSetting::InstallInDatabaseEditor()
 {
-    frmDatabaseEdit::panelFactories().alarmLimits = [] { return new frmAlarmSetting; };
+    // One panel for the whole program: the one another window opened, or a new one.
+    frmDatabaseEdit::panelFactories().alarmLimits = []() -> SettingPanel * {
+        for (QObject *loaded : Forms::byName(QStringLiteral("frmAlarmSetting")))
+            if (auto *open = qobject_cast<frmAlarmSetting *>(loaded))
+                return open;
+        return new frmAlarmSetting;
+    };
 }
 
 void frmAlarmSetting::closeEvent(QCloseEvent *event)

@@ -92,7 +92,6 @@ private:
     QLineEdit *box(AlarmLimitFields::LimitBox which) const;
     void showPath();
     void readUnitSystem();
-    void refreshEditorList();
 
     qint32 directionId = 0;
     // The direction whose limits the boxes were last filled with.

@@ -18,6 +18,7 @@
 #include "shell/notepad_machine.h"
 #include "shell/translation.h"
 #include "shell/trend_commands.h"
+#include "platform/forms/key_codes.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -37,7 +38,6 @@
 namespace {
 
 const QString WindowName = QStringLiteral("frmDatabaseEdit");
-constexpr int KeyCtrl = 17;
 
 QString msg(const char *english, int number)
 {
@@ -458,7 +458,7 @@ void frmDatabaseEdit::resizeEvent(QResizeEvent *event)
 void frmDatabaseEdit::Form_KeyDown(int KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (KeyCode != KeyCtrl)
+    if (KeyCode != KeyCode::Ctrl)
         return;
     CtrlKeyDown = true;
     // Moves arrive with the sibling order; until then the arrows stay disabled.
@@ -470,7 +470,7 @@ void frmDatabaseEdit::Form_KeyDown(int KeyCode, int Shift)
 void frmDatabaseEdit::Form_KeyUp(int KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (KeyCode != KeyCtrl)
+    if (KeyCode != KeyCode::Ctrl)
         return;
     CtrlKeyDown = false;
     cmdMoveUP->setEnabled(false);
@@ -480,14 +480,14 @@ void frmDatabaseEdit::Form_KeyUp(int KeyCode, int Shift)
 void frmDatabaseEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Control)
-        Form_KeyDown(KeyCtrl, 2);
+        Form_KeyDown(KeyCode::Ctrl, 2);
     QWidget::keyPressEvent(event);
 }
 
 void frmDatabaseEdit::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Control)
-        Form_KeyUp(KeyCtrl, 0);
+        Form_KeyUp(KeyCode::Ctrl, 0);
     QWidget::keyReleaseEvent(event);
 }
 
@@ -535,9 +535,9 @@ bool frmDatabaseEdit::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Control && !key->isAutoRepeat()) {
             if (event->type() == QEvent::KeyPress)
-                Form_KeyDown(KeyCtrl, 2);
+                Form_KeyDown(KeyCode::Ctrl, 2);
             else
-                Form_KeyUp(KeyCtrl, 0);
+                Form_KeyUp(KeyCode::Ctrl, 0);
         }
         if (watched == tvTreeView && event->type() == QEvent::KeyPress) {
             const int code = key->key() == Qt::Key_Up ? 38 : key->key() == Qt::Key_Down ? 40 : 0;

@@ -1,4 +1,4 @@
-// What the name dialogs (frmEditItem, frmEditItemPoint) share: OK on their name box, and a
+// What the name dialogs (frmEditItem, frmNewPoint) share: OK on their name box, and a
 // width that shows their caption whole.
 #pragma once
 

@@ -99,6 +99,14 @@ void ListItemsView::fitColumns()
     if (m_fitting)
         return;
     QScopedValueRollback guard(m_fitting, true);
+    const QList<int> widths = ColumnFit::widths(wantedColumnWidths(), viewport()->width());
+    for (int c = 0; c < widths.size(); ++c)
+        if (!isColumnHidden(c))
+            header()->resizeSection(c, widths[c]);
+}
+
+QList<int> ListItemsView::wantedColumnWidths() const
+{
     const QList<ListColumn> &columns = m_list->columns();
     QList<int> wanted;
     for (int c = 0; c < m_list->model()->columnCount(); ++c) {
@@ -109,10 +117,15 @@ void ListItemsView::fitColumns()
         const int declared = Twips::pixelsX(columns[c].width);
         wanted << std::max({declared, header()->sectionSizeHint(c), sizeHintForColumn(c)});
     }
-    const QList<int> widths = ColumnFit::widths(wanted, viewport()->width());
-    for (int c = 0; c < widths.size(); ++c)
-        if (!isColumnHidden(c))
-            header()->resizeSection(c, widths[c]);
+    return wanted;
+}
+
+int ListItemsView::wantedWidth() const
+{
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int wanted : wantedColumnWidths())
+        width += wanted;
+    return width;
 }
 
 void ListItemsView::resizeEvent(QResizeEvent *event)

@@ -26,6 +26,9 @@ public:
     // Sets the column widths again: each shown column as wide as its declared width or its
     // texts, whichever is more, with the room left in the view shared out among them.
     void fitColumns();
+    // The width the view needs to show every shown column whole (each as fitColumns wants it),
+    // its frame and a vertical scroll bar included.
+    int wantedWidth() const;
 
 signals:
     void rowClicked(const QString &key);
@@ -42,6 +45,8 @@ private:
     void showColumns();
     void followVisible();
     void fitSoon();
+    // What each column wants: its declared width or its texts, whichever is more; 0 when hidden.
+    QList<int> wantedColumnWidths() const;
 
     ListItems *m_list;
     bool m_fitPending = false;

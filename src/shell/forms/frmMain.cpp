@@ -13,6 +13,7 @@
 #include "shell/program_icon.h"
 #include "shell/globals.h"
 #include "shell/translation.h"
+#include "platform/forms/key_codes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,7 +28,6 @@ QPointer<frmMain> MainForm;
 namespace {
 
 const QString AppName = QStringLiteral("Tavrel");
-constexpr int KeyEscape = 27;
 
 // The shift state of a key event as the bar reports it: 1 Shift, 2 Ctrl, 4 Alt.
 int shiftState(Qt::KeyboardModifiers modifiers)
@@ -178,7 +178,7 @@ void frmMain::showEvent(QShowEvent *event)
 void frmMain::keyPressEvent(QKeyEvent *event)
 {
     // Qt's codes of the letters and digits are the bar's; Escape is 27 there.
-    const int keyCode = event->key() == Qt::Key_Escape ? KeyEscape : event->key();
+    const int keyCode = event->key() == Qt::Key_Escape ? KeyCode::Escape : event->key();
     ABar2().keyDown(keyCode, shiftState(event->modifiers()));
     QMainWindow::keyPressEvent(event);
 }
@@ -186,7 +186,7 @@ void frmMain::keyPressEvent(QKeyEvent *event)
 void frmMain::ABar2_KeyDown(int KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (KeyCode == KeyEscape)
+    if (KeyCode == KeyCode::Escape)
         globals().AbortFlag = true;
 }
 

@@ -4,16 +4,23 @@
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "platform/vb_color.h"
+#include "shell/forms/shaped_window.h"
 #include "shell/progress_bar.h"
+#include "shell/splash_picture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
 constexpr quint32 DarkGreen = 0x008000;
 constexpr quint32 Green = 0x00FF00;
+constexpr qint64 MaxShowWaitMs = 1000;
 
 QFont fontOf(const QString &family, double points, bool bold = false)
 {
@@ -42,9 +49,8 @@ frmSplash::frmSplash(modGeneral::StartupHooks startupHooks, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setModal(true);
-    // Without the splash picture the window keeps a plain dark background of its size.
     setFixedSize(Twips::pixelsX(6750), Twips::pixelsY(4050));
-    setStyleSheet(QStringLiteral("frmSplash { background: #102040; }"));
+    picture = SplashPicture::Draw(size());
 
     auto *title = new QLabel(QStringLiteral("Tavrel"), this);
     title->setFont(fontOf(QStringLiteral("Tahoma"), 28, true));
@@ -79,6 +85,10 @@ void frmSplash::Form_Load()
         lblSP->clear();
     else
         lblSP->setText(QStringLiteral(" Service Pack ") + servicePack.trimmed());
+    // The window takes the outline of its picture: the colour of its top-left corner is left out.
+    const QPoint corner(Twips::pixelsX(10), Twips::pixelsY(10));
+    if (picture.valid(corner))
+        modFORMRegion::ShapeFormByColor(*this, VB::colorValue(picture.pixelColor(corner)));
     firstActivation = true;
 }
 
@@ -87,8 +97,14 @@ void frmSplash::Form_Activate()
     if (!firstActivation)
         return;
     firstActivation = false;
-    // Lets the splash paint before the steps keep the event loop busy.
+    // The steps keep the event loop busy: the splash is put on the screen and painted first.
+    // A window system may take a moment to show the window; the wait for it is bounded.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < MaxShowWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
+    repaint();
     modGeneral::StartupHooks steps = hooks;
     steps.progress = [this](float fraction, const QString &text) { showProgress(fraction, text); };
     started = modGeneral::StartProgram(steps);
@@ -103,6 +119,13 @@ void frmSplash::showProgress(float fraction, const QString &text)
 }
 
 void frmSplash::reject() {}
+
+void frmSplash::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture);
+    QDialog::paintEvent(event);
+}
 
 bool frmSplash::event(QEvent *event)
 {

@@ -5,6 +5,7 @@
 #include "shell/start_program.h"
 
 #include <QDialog>
+#include <QImage>
 
 class PictureBoxWidget;
 class QLabel;
@@ -33,11 +34,13 @@ public:
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void showProgress(float fraction, const QString &text);
 
     modGeneral::StartupHooks hooks;
+    QImage picture;   // the background, whose outline the window takes
     bool firstActivation = false;
     bool started = false;
 };

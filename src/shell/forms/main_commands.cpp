@@ -1,18 +1,23 @@
 #include "shell/forms/main_commands.h"
 
+#include "database/connection/forms/registry_main_commands.h"
 #include "documents/forms/notepad_windows.h"
 #include "hierarchy/forms/database_edit_main_commands.h"
+#include "manualentry/forms/manual_entry_install.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_update.h"
 #include "measurements/database_progress.h"
 #include "platform/forms/picture_box_widget.h"
 #include "platform/forms/qt_command_bar.h"
+#include "routes/forms/route_main_commands.h"
 #include "shell/alarm_check_timer.h"
 #include "shell/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/window_commands.h"
 #include "shell/globals.h"
+#include "shell/forms/frmOption.h"
 #include "shell/forms/frmP.h"
+#include "shell/forms/frmTip.h"
 #include "shell/last_used_tools.h"
 #include "shell/printer_page.h"
 #include "shell/progress_bar.h"
@@ -142,6 +147,8 @@ void installWindowCommands(frmMain &window)
     install(window, "frmMain.ShowAbout", [](frmMain &w) { ShowAbout(&w); });
     install(window, "frmMain.PrinterSetup", [](frmMain &) { modGeneral::PrinterSetup(); });
     install(window, "frmMain.CloseAllWindows", [](frmMain &) { modGeneral::UnloadChildForms(); });
+    install(window, "frmMain.ShowOptions", [](frmMain &w) { frmOption::ShowOptions(&w, &w.ABar2()); });
+    install(window, "frmMain.ShowTipOfDay", [](frmMain &w) { frmTip::ShowTipOfDay(&w); });
 }
 
 void installTrendCommands(frmMain &window)
@@ -179,4 +186,7 @@ void InstallMainCommands(frmMain &window)
     installWindowCommands(window);
     installTrendCommands(window);
     InstallDatabaseEditCommands(window);
+    InstallRegistryCommands(window);
+    InstallRouteCommands(window);
+    InstallManualEntry(window);
 }

@@ -4,7 +4,9 @@
 #include "measurements/alarm_band_refresh.h"
 #include "platform/command_bar.h"
 #include "shell/forms/frmMain.h"
+#include "shell/forms/frmOption.h"
 #include "shell/forms/frmSplash.h"
+#include "shell/forms/frmTip.h"
 #include "shell/forms/main_commands.h"
 #include "shell/globals.h"
 #include "shell/ini_settings.h"
@@ -16,6 +18,7 @@ bool Main()
     // Created now, loaded by the first touch of its command bar at the end of start-up.
     MainForm = new frmMain;
     InstallMainCommands(*MainForm);
+    frmOption::SetReportDesignEditor(&Notepad::EditReportDesign);
     MainForm->hooks.EndProgram = [] { EndProgram(); };
     StampUserSettings();
     ChooseLanguageOnFirstStart();
@@ -41,6 +44,7 @@ bool Main()
 
     MainForm->show();
     modONLINE::RefreshAlarmStatus(MainForm->ABar2(), globals().MainConnection.get());
+    frmTip::ShowAtStartup(MainForm);
     return true;
 }
 

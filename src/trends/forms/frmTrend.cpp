@@ -3,6 +3,7 @@
 
 #include "platform/command_bar.h"
 #include "platform/forms/picture_box_widget.h"
+#include "platform/forms/child_frame.h"
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -11,6 +12,7 @@
 #include "platform/vbformat.h"
 #include "shell/forms/frmMain.h"
 #include "shell/globals.h"
+#include "trends/forms/no_data_text.h"
 #include "trends/trend_window_size.h"
 
 #include <QCloseEvent>
@@ -20,7 +22,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -319,13 +320,7 @@ void frmTrend::closeEvent(QCloseEvent *event)
     }
     unloaded = true;
     event->accept();
-    Forms::remove(this);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (!sub->property("closing").toBool()) {
-            sub->setProperty("closing", true);
-            sub->close();
-        }
-    }
+    ChildFrame::closeWith(this);
 }
 
 bool frmTrend::Form_Unload()
@@ -368,21 +363,7 @@ bool frmTrend::Form_Unload()
     return true;
 }
 
-void frmTrend::paintEvent(QPaintEvent *)
-{
-    if (noData.isEmpty() || width() <= 0 || height() <= 0)
-        return;
-    // The large face is the painting's alone: as the window's font it would reach the option
-    // buttons and the toolbar.
-    QFont noDataFont(QStringLiteral("Arial"));
-    noDataFont.setPointSize(20);
-    QPainter painter(this);
-    painter.setFont(noDataFont);
-    painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
-    const QFontMetrics metrics(noDataFont);
-    painter.drawText((width() - metrics.horizontalAdvance(noData)) / 2,
-                     (height() - metrics.height()) / 2 + metrics.ascent(), noData);
-}
+void frmTrend::paintEvent(QPaintEvent *) { Trends::PaintNoData(*this, noData); }
 
 namespace Trends {
 

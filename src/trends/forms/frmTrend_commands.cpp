@@ -58,6 +58,9 @@ void frmTrend::ShowPopup()
         tool->setEnabled(alarmLimitsSet);
         tool->setChecked(alarmLimitsSet && showAlarm);
     }
+    // A manual-entry trend window disables the appearance menu it has no use for.
+    if (CommandTool *tool = bar.tool(QStringLiteral("butTAparence")))
+        tool->setEnabled(true);
     bar.ShowPopup(QStringLiteral("popTrend"), QCursor::pos());
 }
 

@@ -1,4 +1,4 @@
-#include "connection_fixtures.h"
+#include "support/connection_fixtures.h"
 #include "database/connection/connection_texts.h"
 #include "platform/settings.h"
 #include "support/qstring_printer.h"

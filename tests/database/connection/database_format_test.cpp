@@ -1,4 +1,4 @@
-#include "connection_fixtures.h"
+#include "support/connection_fixtures.h"
 #include "database/connection/database_format.h"
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"

@@ -1,4 +1,4 @@
-#include "connection_fixtures.h"
+#include "support/connection_fixtures.h"
 #include "database/connection/connection_texts.h"
 #include "database/connection/open_database.h"
 #include "platform/settings.h"
@@ -23,9 +23,9 @@ const QString kInvalidFormat = QStringLiteral("Invalid Tavrel database format");
 
 // Opens the engines that cannot run here as recording connections that know a measurement
 // database, and remembers every text it was given.
-class RecordingServers {
+class MeasurementServers {
 public:
-    RecordingServers()
+    MeasurementServers()
     {
         SetConnectionOpener([this](ServerKind kind, const QString &text, QString *error)
                                 -> std::unique_ptr<Connection> {
@@ -52,7 +52,7 @@ public:
             return connection;
         });
     }
-    ~RecordingServers() { SetConnectionOpener({}); }
+    ~MeasurementServers() { SetConnectionOpener({}); }
 
     QStringList texts;
     QString refusal;            // the engine refuses with this text
@@ -201,7 +201,7 @@ TEST_F(OpenDatabaseTest, ASettingThatIsNoNumberKeepsTheActiveRegistration)
 
 TEST_F(OpenDatabaseTest, EachServerKindConnectsWithItsText)
 {
-    RecordingServers servers;
+    MeasurementServers servers;
     const int local = addRegistration(QStringLiteral("Local"), 1, QStringLiteral("PlantA"),
                                       QStringLiteral("ELSEWHERE"));
     const int network = addRegistration(QStringLiteral("Network"), 2, QStringLiteral("PlantB"),
@@ -244,7 +244,7 @@ TEST_F(OpenDatabaseTest, EachServerKindConnectsWithItsText)
 
 TEST_F(OpenDatabaseTest, OpenServerSetsTheLogOptionsOfSqlServerDatabasesWithTheNameBound)
 {
-    RecordingServers servers;
+    MeasurementServers servers;
     const QString name = QStringLiteral("Plant'X', 'y'; DROP DATABASE Z --");
     const int id = addRegistration(QStringLiteral("Quoted"), 2, name, QStringLiteral("SRV1"));
     setActiveRegistration(QString::number(id));
@@ -266,7 +266,7 @@ TEST_F(OpenDatabaseTest, OpenServerSetsTheLogOptionsOfSqlServerDatabasesWithTheN
 // name as a quoted identifier, and the open ends without a failure box.
 TEST_F(OpenDatabaseTest, AServerWithoutDbOptionGetsTheRecoveryModelOnTheQuotedName)
 {
-    RecordingServers servers;
+    MeasurementServers servers;
     servers.withoutDbOption = true;
     const int id = addRegistration(QStringLiteral("Current"), 2, QStringLiteral("Plant]X"),
                                    QStringLiteral("SRV1"));
@@ -282,7 +282,7 @@ TEST_F(OpenDatabaseTest, AServerWithoutDbOptionGetsTheRecoveryModelOnTheQuotedNa
 
 TEST_F(OpenDatabaseTest, OracleDatabasesGetNoLogOptions)
 {
-    RecordingServers servers;
+    MeasurementServers servers;
     const int id = addRegistration(QStringLiteral("Ora"), 3, QStringLiteral("PLANTC"),
                                    QStringLiteral("orcl"));
     setActiveRegistration(QString::number(id));
@@ -294,7 +294,7 @@ TEST_F(OpenDatabaseTest, OracleDatabasesGetNoLogOptions)
 
 TEST_F(OpenDatabaseTest, FailingLogOptionsAreShownAndTheDatabaseStaysOpen)
 {
-    RecordingServers servers;
+    MeasurementServers servers;
     servers.failingStatement = QStringLiteral("sp_dboption");
     const int id = addRegistration(QStringLiteral("Local"), 1, QStringLiteral("PlantA"), {});
     setActiveRegistration(QString::number(id));
@@ -308,7 +308,7 @@ TEST_F(OpenDatabaseTest, FailingLogOptionsAreShownAndTheDatabaseStaysOpen)
 
 TEST_F(OpenDatabaseTest, AnEngineThatRefusesIsShownWithItsReason)
 {
-    RecordingServers servers;
+    MeasurementServers servers;
     servers.refusal = QStringLiteral("Login failed for user 'ORV'.");
     const int id = addRegistration(QStringLiteral("Down"), 2, QStringLiteral("PlantB"),
                                    QStringLiteral("SRV9"));

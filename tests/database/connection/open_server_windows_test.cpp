@@ -1,4 +1,4 @@
-#include "connection_fixtures.h"
+#include "support/connection_fixtures.h"
 #include "database/connection/open_database.h"
 #include "platform/forms_registry.h"
 #include "support/qstring_printer.h"

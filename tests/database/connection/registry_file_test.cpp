@@ -1,4 +1,4 @@
-#include "connection_fixtures.h"
+#include "support/connection_fixtures.h"
 #include "database/connection/default_report_designs.h"
 #include "database/connection/registry_file.h"
 #include "shell/globals.h"

@@ -1,4 +1,4 @@
-#include "connection_fixtures.h"
+#include "support/connection_fixtures.h"
 #include "database/connection/registry_lists.h"
 #include "shell/globals.h"
 #include "support/qstring_printer.h"

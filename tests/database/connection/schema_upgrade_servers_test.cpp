@@ -22,6 +22,7 @@ QStringList callLines(const RecordingConnection &db)
         case Call::Exec: lines << "EXEC " + e.sql; break;
         case Call::ExecDirect: lines << "DIRECT " + e.sql; break;
         case Call::Query: lines << "QUERY " + e.sql; break;
+        case Call::Prepare: break;   // each run of a kept text is logged as its own call
         }
     }
     return lines;

@@ -3,7 +3,7 @@
 #include "platform/machine_registry.h"
 #include "platform/settings.h"
 #include "support/qstring_printer.h"
-#include "support/recording_connection.h"
+#include "support/recording_servers.h"
 
 #include <gtest/gtest.h>
 
@@ -34,52 +34,8 @@ TEST(ServerLoginSid, SixteenBytesOfTheFixedText)
     EXPECT_EQ(sid.at(5), ' ');
 }
 
-// Hands every call to a recording connection that the test keeps, so the statements can be
-// read after the procedure has dropped its connection.
-class Forwarding final : public Connection {
-public:
-    explicit Forwarding(RecordingConnection &target) : target(target) {}
-    ServerKind kind() const override { return target.kind(); }
-    QString connectionText() const override { return target.connectionText(); }
-    bool isOpen() const override { return target.isOpen(); }
-    void close() override { target.close(); }
-    bool exec(const QString &sql, const QVariantList &params) override
-    {
-        return target.exec(sql, params);
-    }
-    bool execDirect(const QString &sql) override { return target.execDirect(sql); }
-    std::optional<ResultSet> query(const QString &sql, const QVariantList &params) override
-    {
-        return target.query(sql, params);
-    }
-    QVariant lastInsertId() override { return target.lastInsertId(); }
-    QString lastError() const override { return target.lastError(); }
-
-protected:
-    bool beginTransaction() override { return beginTransactionOn(target); }
-    bool commit() override { return commitOn(target); }
-    bool rollback() override { return rollbackOn(target); }
-
-private:
-    RecordingConnection &target;
-};
-
 class ServerLoginTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetConnectionOpener([this](ServerKind, const QString &text, QString *error)
-                                -> std::unique_ptr<Connection> {
-            texts << text;
-            if (unreachable) {
-                *error = QStringLiteral("Server does not exist or access denied.");
-                return nullptr;
-            }
-            return std::make_unique<Forwarding>(server);
-        });
-    }
-    void TearDown() override { SetConnectionOpener({}); }
-
     void userExists()
     {
         ResultSet rows;
@@ -94,9 +50,9 @@ protected:
                                  QStringLiteral("sa"), QStringLiteral("admin pw"));
     }
 
-    RecordingConnection server{ServerKind::NetworkSqlServer};
-    QStringList texts;
-    bool unreachable = false;
+    RecordingServers servers;
+    RecordingConnection &server = servers.server;
+    QStringList &texts = servers.texts;
 };
 
 const QString kFirstTest = QStringLiteral("SELECT name FROM sysusers WHERE name ='ORV'");
@@ -146,7 +102,7 @@ TEST_F(ServerLoginTest, AFailingUserTestAnswersFalse)
 
 TEST_F(ServerLoginTest, AnUnreachableServerChangesNothing)
 {
-    unreachable = true;
+    servers.refusal = QStringLiteral("Server does not exist or access denied.");
     EXPECT_FALSE(login());
     EXPECT_TRUE(server.log().isEmpty());
 }

@@ -1,7 +1,7 @@
 // Add, rename and delete in the database editor, on a real database.
 #include "database_edit_fixture.h"
 #include "hierarchy/forms/frmEditItem.h"
-#include "manualentry/forms/frmEditItemPoint.h"
+#include "manualentry/forms/frmNewPoint.h"
 #include "shell/startup_modal.h"
 
 #include <QLineEdit>
@@ -143,20 +143,20 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
     // Points of each kind under the machine.
     click(key('M', crane));
     struct Kind {
-        QRadioButton *frmEditItemPoint::*option;
+        QRadioButton *frmNewPoint::*option;
         char letter;
         int image;
     };
     const Kind kinds[] = {
         {nullptr, 'S', 5},
-        {&frmEditItemPoint::optTemperature, 'T', 65},
-        {&frmEditItemPoint::optSpeed, 'Z', 70},
-        {&frmEditItemPoint::optManualEntry, 'H', 53},
+        {&frmNewPoint::optTemperature, 'T', 65},
+        {&frmNewPoint::optSpeed, 'Z', 70},
+        {&frmNewPoint::optManualEntry, 'H', 53},
     };
     int vibrationPoint = 0;
     for (const Kind &kind : kinds) {
         const QString name = QStringLiteral("P") + QLatin1Char(kind.letter);
-        whenModalShown<frmEditItemPoint>([&](frmEditItemPoint &dialog) {
+        whenModalShown<frmNewPoint>([&](frmNewPoint &dialog) {
             caption = dialog.windowTitle();
             dialog.Text1->setText(name);
             if (kind.option)
@@ -296,7 +296,7 @@ TEST_F(DatabaseEditTest, ANameLongerThanTheColumnIsRefusedInTheDialogNotDropped)
     click(key('M', fan2));
     prompts.expectMessage(QStringLiteral("The name is too long.\r\nThe most characters a name can have: 255"),
                           MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
-    whenModalShown<frmEditItemPoint>([tooLong](frmEditItemPoint &dialog) {
+    whenModalShown<frmNewPoint>([tooLong](frmNewPoint &dialog) {
         dialog.Text1->setText(tooLong);
         dialog.cmdOK->click();
         dialog.cmdCancel->click();

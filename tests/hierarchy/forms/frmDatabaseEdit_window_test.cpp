@@ -116,9 +116,9 @@ TEST_F(DatabaseEditTest, AMachineShowsItsPanelWithNoteAndPictureSize)
     EXPECT_FALSE(editor->Frame3->isVisibleTo(editor));
     EXPECT_EQ(editor->Frame1->pos(), editor->Frame3->pos());
     EXPECT_EQ(editor->SelectedMachineID, fan1);
-    // The alarm panel is there; without the route panel its button does not pretend to work.
+    // Both panels are there.
     EXPECT_TRUE(editor->cmdSetAlarm->isEnabled());
-    EXPECT_FALSE(editor->cmdSetRoute->isEnabled());
+    EXPECT_TRUE(editor->cmdSetRoute->isEnabled());
 
     click("R");
     EXPECT_EQ(editor->SelectedMachineID, 0);

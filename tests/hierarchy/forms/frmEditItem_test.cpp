@@ -1,6 +1,6 @@
 #include "hierarchy/forms/frmEditItem.h"
 #include "hierarchy/name_entry.h"
-#include "manualentry/forms/frmEditItemPoint.h"
+#include "manualentry/forms/frmNewPoint.h"
 #include "shell/startup_modal.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
@@ -196,23 +196,23 @@ TEST(frmEditItem, CaptionsComeFromTheMessagesDatabase)
     EXPECT_EQ(cancel, QStringLiteral("Abbrechen"));
 }
 
-TEST(frmEditItemPoint, HandsBackTheNameAndTheChosenKind)
+TEST(frmNewPoint, HandsBackTheNameAndTheChosenKind)
 {
     struct Case {
-        QRadioButton *frmEditItemPoint::*option;   // null: none changed
+        QRadioButton *frmNewPoint::*option;   // null: none changed
         int kind;
     };
     const Case cases[] = {
         {nullptr, 0},
-        {&frmEditItemPoint::optManualEntry, 1},
-        {&frmEditItemPoint::optTemperature, 2},
-        {&frmEditItemPoint::optSpeed, 3},
+        {&frmNewPoint::optManualEntry, 1},
+        {&frmNewPoint::optTemperature, 2},
+        {&frmNewPoint::optSpeed, 3},
     };
     for (const Case &c : cases) {
-        frmEditItemPoint dialog;
+        frmNewPoint dialog;
         dialog.setEditString("NewPoint");
         QString caption;
-        whenModalShown<frmEditItemPoint>([&](frmEditItemPoint &d) {
+        whenModalShown<frmNewPoint>([&](frmNewPoint &d) {
             caption = d.windowTitle();
             if (c.option)
                 (d.*c.option)->click();
@@ -225,16 +225,16 @@ TEST(frmEditItemPoint, HandsBackTheNameAndTheChosenKind)
     }
 }
 
-TEST(frmEditItemPoint, ANameLongerThanItsColumnIsRefusedAndACaptionIsNotCut)
+TEST(frmNewPoint, ANameLongerThanItsColumnIsRefusedAndACaptionIsNotCut)
 {
     ScopedPrompter prompts;
     prompts.expectMessage(QStringLiteral("The name is too long.\r\nThe most characters a name can have: 4"),
                           MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
-    frmEditItemPoint dialog;
+    frmNewPoint dialog;
     dialog.setEditString("NewPoint of the primary crusher drive, gearbox output shaft");
     dialog.setNameLimit(4);
     int width = 0;
-    whenModalShown<frmEditItemPoint>([&](frmEditItemPoint &d) {
+    whenModalShown<frmNewPoint>([&](frmNewPoint &d) {
         width = d.width();
         d.Text1->setText("Motor");
         d.cmdOK->click();
@@ -249,11 +249,11 @@ TEST(frmEditItemPoint, ANameLongerThanItsColumnIsRefusedAndACaptionIsNotCut)
     prompts.verifyDone();
 }
 
-TEST(frmEditItemPoint, CancelKeepsTheKindButCancelsTheName)
+TEST(frmNewPoint, CancelKeepsTheKindButCancelsTheName)
 {
-    frmEditItemPoint dialog;
+    frmNewPoint dialog;
     dialog.setEditString("NewPoint");
-    whenModalShown<frmEditItemPoint>([](frmEditItemPoint &d) {
+    whenModalShown<frmNewPoint>([](frmNewPoint &d) {
         d.optSpeed->click();
         d.cmdCancel->click();
     });

@@ -1,4 +1,4 @@
-#include "connection_fixtures.h"
+#include "support/connection_fixtures.h"
 
 #include "database/connection/registry_file.h"
 #include "database/schema/create_database_dao.h"

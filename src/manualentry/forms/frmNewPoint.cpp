@@ -1,4 +1,4 @@
-#include "manualentry/forms/frmEditItemPoint.h"
+#include "manualentry/forms/frmNewPoint.h"
 
 #include "hierarchy/forms/name_box.h"
 #include "hierarchy/name_entry.h"
@@ -10,12 +10,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmEditItemPoint::frmEditItemPoint(QWidget *owner)
+frmNewPoint::frmNewPoint(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint),
       result(NameEntry::Cancelled)
 {
-    setObjectName(QStringLiteral("frmEditItemPoint"));
+    setObjectName(QStringLiteral("frmNewPoint"));
     setModal(true);
 
     Text1 = new QLineEdit(this);
@@ -69,7 +69,7 @@ frmEditItemPoint::frmEditItemPoint(QWidget *owner)
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void frmEditItemPoint::showEvent(QShowEvent *event)
+void frmNewPoint::showEvent(QShowEvent *event)
 {
     Form_Load();
     QDialog::showEvent(event);
@@ -77,7 +77,7 @@ void frmEditItemPoint::showEvent(QShowEvent *event)
     Text1->selectAll();
 }
 
-void frmEditItemPoint::Form_Load()
+void frmNewPoint::Form_Load()
 {
     result = NameEntry::Cancelled;
     optVibration->setChecked(true);

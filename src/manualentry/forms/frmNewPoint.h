@@ -10,10 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmEditItemPoint : public QDialog {
+class frmNewPoint : public QDialog {
     Q_OBJECT
 public:
-    explicit frmEditItemPoint(QWidget *owner = nullptr);
+    explicit frmNewPoint(QWidget *owner = nullptr);
 
     // The initial name, read when the window shows.
     void setEditString(const QString &text) { editString = text; }

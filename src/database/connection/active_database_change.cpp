@@ -1,0 +1,34 @@
+#include "database/connection/active_database_change.h"
+
+#include "database/connection/open_database.h"
+#include "measurements/alarm_band_refresh.h"
+#include "platform/settings.h"
+#include "shell/globals.h"
+
+#include <memory>
+
+namespace ModShareConnection {
+
+bool ChangeActiveDatabase(std::int32_t registerId, CommandBar *bar)
+{
+    Globals &g = globals();
+    {
+        std::unique_ptr<Connection> trial;
+        Registration unused;
+        bool readOnly = false;
+        const bool opened =
+            OpenNewConnection(registerId, g.SettingsDatabase.get(), trial, unused, readOnly);
+        if (trial)
+            trial->close();
+        if (!opened)
+            return false;
+    }
+    Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("Database"),
+                          QStringLiteral("LvxDatabaseID"), QString::number(registerId));
+    g.ServerConnected = OpenServer(true, &g.ActiveReadOnly);
+    if (bar)
+        modONLINE::RefreshAlarmStatus(*bar, g.MainConnection.get());
+    return true;
+}
+
+} // namespace ModShareConnection

@@ -1,0 +1,113 @@
+#include "database/connection/forms/frmChangeBase.h"
+
+#include "database/connection/active_database_change.h"
+#include "database/connection/forms/registration_list.h"
+#include "database/connection/forms/server_picture.h"
+#include "database/connection/registry_lists.h"
+#include "database/schema/busy_pointer.h"
+#include "platform/forms/list_items_view.h"
+#include "platform/forms/named_controls.h"
+#include "platform/forms_registry.h"
+#include "platform/twips.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using ModShare::TranslateMessage;
+using NamedControls::button;
+
+} // namespace
+
+frmChangeBase::frmChangeBase(QWidget *owner, CommandBar *commandBar)
+    : QDialog(owner, NamedControls::fixedDialog()),
+      bar(commandBar)
+{
+    setObjectName(QStringLiteral("frmChangeBase"));
+    setModal(true);
+
+    lvListView = RegistrationList::Create(this);
+    connect(lvListView, &ListItemsView::rowDoubleClicked, this, &frmChangeBase::cmdChange_Click);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(ServerPicture::Draw(QSize(Twips::pixelsX(900), Twips::pixelsY(1300))));
+    Image1->setAlignment(Qt::AlignCenter);
+    cmdCancel = button(this, "cmdCancel");
+    cmdChange = button(this, "cmdChange");
+    cmdChange->setDefault(true);
+    cmdFinish = button(this, "cmdFinish");
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdChange, &QPushButton::clicked, this, &frmChangeBase::cmdChange_Click);
+    connect(cmdFinish, &QPushButton::clicked, this, &frmChangeBase::cmdFinish_Click);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(Image1);
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdChange);
+    buttons->addWidget(cmdFinish);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(lvListView, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    Forms::add(this, QStringLiteral("frmChangeBase"));
+    Form_Load();
+}
+
+void frmChangeBase::Form_Load()
+{
+    setWindowTitle(TranslateMessage(QStringLiteral("Change active database"), 90));
+    cmdChange->setText(TranslateMessage(QStringLiteral("Change"), 27));
+    cmdFinish->setText(TranslateMessage(QStringLiteral("Ok"), 91));
+    cmdCancel->setText(TranslateMessage(QStringLiteral("Cancel"), 92));
+    RegistrationList::Fill(*lvListView, globals().SettingsDatabase.get());
+}
+
+void frmChangeBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    lvListView->setFocus();
+}
+
+void frmChangeBase::cmdChange_Click()
+{
+    ListItems &list = lvListView->list();
+    const ListRow selected = RegistrationList::SelectedRow(*lvListView);
+    if (list.rowCount() == 0 || !selected)
+        return;
+    const QString marked = selected.key();
+    for (const QString &key : list.keys())
+        list.setSmallIcon(key, key == marked ? modDatabaseDAO::kActiveDatabaseImage
+                                             : modDatabaseDAO::kDatabaseImage);
+    lvListView->setCurrentKey(marked);
+}
+
+void frmChangeBase::cmdFinish_Click()
+{
+    const BusyPointer busy;
+    ListItems &list = lvListView->list();
+    QString marked;
+    for (const QString &key : list.keys()) {
+        if (list.row(key).smallIcon() == modDatabaseDAO::kActiveDatabaseImage) {
+            marked = key;
+            break;
+        }
+    }
+    // Without a mark, the row selected before stays selected.
+    if (!marked.isEmpty()) {
+        list.clearSelection();
+        list.select(marked);
+    }
+    const ListRow selected = RegistrationList::SelectedRow(*lvListView);
+    if (!selected)
+        return;
+    if (ModShareConnection::ChangeActiveDatabase(RegistrationList::RegisterIdOf(selected), bar))
+        accept();
+}

@@ -1,0 +1,179 @@
+#include "database/connection/forms/frmRegister.h"
+
+#include "database/connection/forms/frmAddDatabase.h"
+#include "database/connection/forms/registration_list.h"
+#include "database/connection/registry_edits.h"
+#include "database/connection/registry_file.h"
+#include "hierarchy/forms/frmEditItem.h"
+#include "hierarchy/name_entry.h"
+#include "platform/forms/list_items_view.h"
+#include "platform/forms/named_controls.h"
+#include "platform/forms_registry.h"
+#include "platform/prompter.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using ModShare::TranslateMessage;
+using NamedControls::button;
+
+
+// Asks before a new connection replaces the registration of the same display name.
+bool mayReplace(const QString &displayName)
+{
+    const QString question =
+        displayName + QLatin1Char('\n')
+        + TranslateMessage(QStringLiteral("This name is already registered. Replace the "
+                                          "registered connection?"),
+                           20001);
+    return prompter().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, 2)
+        == MsgResult::Yes;
+}
+
+} // namespace
+
+frmRegister::frmRegister(QWidget *owner)
+    : QDialog(owner, NamedControls::fixedDialog())
+{
+    setObjectName(QStringLiteral("frmRegister"));
+    setModal(true);
+
+    lvListView = RegistrationList::Create(this);
+    lvListView->installEventFilter(this);
+    cmdAdd = button(this, "cmdAdd");
+    cmdRename = button(this, "cmdRename");
+    cmdRemove = button(this, "cmdRemove");
+    cmdFinish = button(this, "cmdFinish");
+    // Enter and Escape both close the dialog.
+    cmdFinish->setDefault(true);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmRegister::cmdAdd_Click);
+    connect(cmdRename, &QPushButton::clicked, this, &frmRegister::cmdRename_Click);
+    connect(cmdRemove, &QPushButton::clicked, this, &frmRegister::cmdRemove_Click);
+    connect(cmdFinish, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdRename);
+    buttons->addWidget(cmdRemove);
+    buttons->addStretch();
+    buttons->addWidget(cmdFinish);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(lvListView, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    Forms::add(this, QStringLiteral("frmRegister"));
+    loaded = Form_Load();
+}
+
+void frmRegister::ShowRegister(QWidget *owner)
+{
+    frmRegister dialog(owner);
+    if (dialog.Loaded())
+        dialog.exec();
+}
+
+bool frmRegister::Form_Load()
+{
+    setWindowTitle(TranslateMessage(QStringLiteral("Register a new database connection"), 416));
+    cmdAdd->setText(TranslateMessage(QStringLiteral("Add"), 94));
+    cmdRemove->setText(TranslateMessage(QStringLiteral("Remove"), 241));
+    cmdRename->setText(TranslateMessage(QStringLiteral("Rename"), 95));
+    cmdRemove->setToolTip(
+        TranslateMessage(QStringLiteral("Remove database connection from the list?"), 422));
+    cmdFinish->setText(TranslateMessage(QStringLiteral("Cancel"), 92));
+    if (!QFile::exists(RegistryFile::path())) {
+        prompter().message(QDir::toNativeSeparators(RegistryFile::path())
+                           + TranslateMessage(QStringLiteral("database missing"), 424)
+                           + QStringLiteral(" !"));
+        return false;
+    }
+    FillList();
+    return true;
+}
+
+void frmRegister::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    focusList();
+}
+
+void frmRegister::FillList()
+{
+    RegistrationList::Fill(*lvListView, globals().SettingsDatabase.get());
+}
+
+void frmRegister::focusList() { lvListView->setFocus(); }
+
+void frmRegister::cmdAdd_Click()
+{
+    frmAddDatabase add(this);
+    add.exec();
+    Connection *registry = globals().SettingsDatabase.get();
+    if (add.MName() != NameEntry::Cancelled && registry) {
+        const Registrations::RegistrationEntry entry{add.MServerID(), add.MLumavexName(),
+                                                     add.MName(), add.MService()};
+        const bool taken =
+            Registrations::FindByDisplayName(*registry, entry.displayName).has_value();
+        if (!taken || mayReplace(entry.displayName)) {
+            QString why;
+            if (!Registrations::Store(*registry, entry, &why))
+                prompter().message(why, MsgButtons::OK, MsgIcon::Exclamation);
+        }
+    }
+    FillList();
+}
+
+void frmRegister::cmdRename_Click()
+{
+    const ListRow row = RegistrationList::SelectedRow(*lvListView);
+    if (lvListView->list().rowCount() == 0 || !row)
+        return;
+    const std::int32_t registerId = RegistrationList::RegisterIdOf(row);
+    const QString typed = frmEditItem::Ask(row.text(), this);
+    if (Connection *registry = globals().SettingsDatabase.get();
+        registry && !NameEntry::isCancelled(typed)) {
+        Registrations::Rename(*registry, registerId, typed);
+        FillList();
+    }
+    focusList();
+}
+
+void frmRegister::cmdRemove_Click()
+{
+    const ListRow row = RegistrationList::SelectedRow(*lvListView);
+    if (!row) {
+        focusList();
+        return;
+    }
+    const QString question =
+        row.text() + QStringLiteral(" [") + row.columnText(1) + QStringLiteral("]\n")
+        + TranslateMessage(QStringLiteral("Remove database connection from the list?"), 422);
+    const std::int32_t registerId = RegistrationList::RegisterIdOf(row);
+    if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1)
+        == MsgResult::Yes) {
+        Registrations::DeleteRegisterDatabase(globals().SettingsDatabase.get(), registerId,
+                                              false);
+        FillList();
+    }
+    focusList();
+}
+
+bool frmRegister::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lvListView && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        if (lvListView->list().rowCount() > 0)
+            cmdRemove_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,29 @@
+// The list of registered databases that the registration and change-active-database dialogs
+// show: its columns, its rows from the connection registry and the RegisterID of a row.
+#pragma once
+
+#include "platform/connection.h"
+#include "platform/list_items.h"
+
+#include <QString>
+#include <cstdint>
+
+class ListItemsView;
+
+namespace RegistrationList {
+
+// A list view for the registrations, with the tree pictures and its columns.
+ListItemsView *Create(QWidget *parent);
+
+// Fills the list from the registry (every row that was there goes); the active registration
+// carries the active mark. The first row is selected, and the list widens (up to most of the
+// screen) so that the rows show whole.
+void Fill(ListItemsView &view, Connection *registry);
+
+// The RegisterID of a row (its fourth column).
+std::int32_t RegisterIdOf(const ListRow &row);
+
+// The row selected; an invalid handle when none is.
+ListRow SelectedRow(const ListItemsView &view);
+
+} // namespace RegistrationList

@@ -1,0 +1,470 @@
+#include "manualentry/forms/frmKeypad.h"
+
+#include "hierarchy/database_edit_levels.h"
+#include "hierarchy/tree_loading.h"
+#include "manualentry/keypad_input.h"
+#include "manualentry/me_settings.h"
+#include "manualentry/me_values.h"
+#include "measurements/alarm_band_refresh.h"
+#include "measurements/alarm_status.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/child_frame.h"
+#include "platform/forms_registry.h"
+#include "platform/prompter.h"
+#include "platform/twips.h"
+#include "platform/vbformat.h"
+#include "shell/forms/frmCalendar.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/numeric_text_box.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <cmath>
+
+namespace {
+
+const QString KeypadWindowName = QStringLiteral("frmKeypad");
+constexpr double KeypadWidth = 7320;
+constexpr double KeypadHeight = 5055;
+
+QString keypadMsg(const char *english, int number)
+{
+    return ModShare::TranslateMessage(QString::fromLatin1(english), number);
+}
+
+QFont keypadFont(double points, bool bold = false)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QPointer<frmKeypad> &keypadWindow()
+{
+    static QPointer<frmKeypad> window;
+    return window;
+}
+
+} // namespace
+
+frmKeypad::TrendHooks &frmKeypad::trendHooks()
+{
+    static TrendHooks hooks;
+    return hooks;
+}
+
+frmKeypad::frmKeypad(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(KeypadWindowName);
+    buildControls();
+    Forms::add(this, KeypadWindowName);
+    Form_Load();
+}
+
+frmKeypad *frmKeypad::ShowManualEntry(frmMain &main)
+{
+    QPointer<frmKeypad> &window = keypadWindow();
+    if (!window) {
+        window = new frmKeypad;
+        if (QMdiArea *area = main.MDIClient()) {
+            QMdiSubWindow *sub = area->addSubWindow(
+                window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                            | Qt::MSWindowsFixedSizeDialogHint);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->setFixedSize(sub->sizeHint());
+            // Centred in the child area.
+            const QSize room = area->viewport()->size();
+            sub->move(std::max(0, (room.width() - sub->width()) / 2),
+                      std::max(0, (room.height() - sub->height()) / 2));
+        } else {
+            window->setAttribute(Qt::WA_DeleteOnClose);
+        }
+    }
+    window->show();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+        sub->show();
+        sub->raise();
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+    } else {
+        window->raise();
+    }
+    return window;
+}
+
+void frmKeypad::buildControls()
+{
+    setFixedSize(Twips::pixelsX(KeypadWidth), Twips::pixelsY(KeypadHeight));
+    setFont(keypadFont(8.25));
+    const QString readoutStyle = QStringLiteral("background-color: #80FF80;");
+
+    lblStart = new QLabel(QStringLiteral("Label1"), this);
+    lblStart->setFont(keypadFont(12));
+    lblStart->setGeometry(Twips::toPixels(300, 60, 6900, 330));
+    txtDate = new QLineEdit(this);
+    txtDate->setFont(keypadFont(12));
+    txtDate->setAlignment(Qt::AlignRight);
+    txtDate->setGeometry(Twips::toPixels(300, 420, 2412, 315));
+    cmdCalendar1 = new QPushButton(QStringLiteral("..."), this);
+    cmdCalendar1->setGeometry(Twips::toPixels(2760, 420, 315, 315));
+    txtOra = new QLineEdit(this);
+    txtOra->setFont(keypadFont(12));
+    txtOra->setAlignment(Qt::AlignRight);
+    txtOra->setGeometry(Twips::toPixels(1440, 840, 1272, 315));
+
+    // The keypad, in the place of its frame.
+    const double fx = 180, fy = 1500;
+    Readout = new QLineEdit(QStringLiteral("0"), this);
+    Readout->setObjectName(QStringLiteral("Readout"));
+    Readout->setFont(keypadFont(12, true));
+    Readout->setAlignment(Qt::AlignRight);
+    Readout->setStyleSheet(readoutStyle);
+    Readout->setGeometry(Twips::toPixels(fx + 120, fy + 240, 1692, 372));
+    lblUnit = new QLabel(QStringLiteral("grd"), this);
+    lblUnit->setFont(keypadFont(12, true));
+    lblUnit->setFrameShape(QFrame::Box);
+    lblUnit->setAlignment(Qt::AlignCenter);
+    lblUnit->setAutoFillBackground(true);
+    lblUnit->setStyleSheet(readoutStyle);
+    lblUnit->setGeometry(Twips::toPixels(fx + 1860, fy + 240, 912, 372));
+    const int rowTops[] = {1932, 1332, 732};   // 1 2 3, 4 5 6, 7 8 9
+    for (int digit = 0; digit <= 9; ++digit) {
+        auto *button = new QPushButton(QString::number(digit), this);
+        button->setObjectName(QStringLiteral("Number%1").arg(digit));
+        button->setFont(keypadFont(9.75, true));
+        button->setFocusPolicy(Qt::NoFocus);
+        if (digit == 0) {
+            button->setGeometry(Twips::toPixels(fx + 120, fy + 2532, 1080, 480));
+        } else {
+            const int row = (digit - 1) / 3;
+            const int column = (digit - 1) % 3;
+            button->setGeometry(
+                Twips::toPixels(fx + 120 + 600 * column, fy + rowTops[row], 480, 480));
+        }
+        connect(button, &QPushButton::clicked, this, [this, digit] { Number_Click(digit); });
+        Number[size_t(digit)] = button;
+    }
+    const auto key = [&](const QString &text, double left, double top, double height) {
+        auto *button = new QPushButton(text, this);
+        button->setFont(keypadFont(9.75, true));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(Twips::toPixels(fx + left, fy + top, 480, height));
+        return button;
+    };
+    Decimal = key(QStringLiteral("."), 1320, 2532, 480);
+    Cancel = key(QStringLiteral("C"), 2100, 732, 480);
+    CancelEntry = key(QStringLiteral("CE"), 2100, 1320, 480);
+    cmdEnter = key(QStringLiteral("->"), 2100, 1920, 1080);
+    cmdEnter->setObjectName(QStringLiteral("cmdEnter"));
+    connect(Decimal, &QPushButton::clicked, this, &frmKeypad::Decimal_Click);
+    connect(Cancel, &QPushButton::clicked, this, &frmKeypad::Cancel_Click);
+    connect(CancelEntry, &QPushButton::clicked, this, &frmKeypad::CancelEntry_Click);
+    connect(cmdEnter, &QPushButton::clicked, this, &frmKeypad::cmdEnter_Click);
+
+    tvTreeView = new KeyedTreeView(this);
+    tvTreeView->setGeometry(Twips::toPixels(3240, 420, 3912, 3552));
+    cmdShowTrend = new QPushButton(QIcon::fromTheme(QStringLiteral("view-statistics")), QString(), this);
+    cmdShowTrend->setGeometry(Twips::toPixels(3240, 4080, 672, 552));
+    cmdShowTrend->setIconSize(QSize(Twips::pixelsX(400), Twips::pixelsY(400)));
+    Check1 = new QCheckBox(this);
+    Check1->setGeometry(Twips::toPixels(3990, 4320, 2300, 285));
+    cmdTerminare = new QPushButton(QIcon::fromTheme(QStringLiteral("application-exit")), QString(), this);
+    cmdTerminare->setGeometry(Twips::toPixels(6360, 4080, 768, 552));
+    cmdTerminare->setIconSize(QSize(Twips::pixelsX(400), Twips::pixelsY(400)));
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusPanel1 = new QLabel(StatusBar1);
+    StatusPanel1->setTextFormat(Qt::PlainText);
+    StatusBar1->addWidget(StatusPanel1, 1);
+    const int barHeight = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+
+    connect(cmdCalendar1, &QPushButton::clicked, this, &frmKeypad::cmdCalendar1_Click);
+    connect(cmdShowTrend, &QPushButton::clicked, this, &frmKeypad::cmdShowTrend_Click);
+    connect(cmdTerminare, &QPushButton::clicked, this, &QWidget::close);
+    connect(txtDate, &QLineEdit::textChanged, this, &frmKeypad::txtDate_Change);
+    connect(txtOra, &QLineEdit::textChanged, this, &frmKeypad::txtOra_Change);
+    connect(tvTreeView, &KeyedTreeView::nodeClicked, this, [this] { tvTreeView_NodeClick(); });
+    connect(tvTreeView, &KeyedTreeView::nodeExpanded, this, [this] { tvTreeView_NodeClick(); });
+    connect(tvTreeView, &KeyedTreeView::nodeCollapsed, this, [this] { tvTreeView_NodeClick(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{Readout, txtDate, txtOra, tvTreeView})
+        w->installEventFilter(this);
+}
+
+void frmKeypad::Form_Load()
+{
+    stored = 0;
+    Check1->setText(keypadMsg("Update alarms status", 32));
+    setWindowTitle(keypadMsg("Manual entry transfer", 297));
+    cmdEnter->setToolTip(keypadMsg("Save", 131));
+    cmdCalendar1->setToolTip(keypadMsg("Change", 27));
+    cmdTerminare->setToolTip(keypadMsg("Exit", 16));
+    cmdShowTrend->setToolTip(keypadMsg("Show", 96));
+
+    transDate = VB::now();
+    chosenDate = std::floor(transDate);
+    chosenTime = transDate - chosenDate;
+    txtDate->setText(VB::formatDate(chosenDate, QStringLiteral("Short Date")));
+    txtOra->setText(VB::formatDate(transDate, QStringLiteral("hh:nn")));
+    Readout->clear();
+
+    Globals &g = globals();
+    if (Connection *connection = openMainConnection())
+        modDatabase::FillTreePlants(*connection, tvTreeView->tree(), g.ActiveDatabaseName,
+                                    g.ActiveFilterID, g.ActiveFilterName);
+    // The plants show under the open root.
+    tvTreeView->tree().setExpanded(QStringLiteral("R"), true);
+    cmdShowTrend->setEnabled(false);
+}
+
+void frmKeypad::ActivateCalc(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Decimal, Cancel, CancelEntry, cmdEnter,
+                                                       lblUnit, Readout})
+        w->setEnabled(on);
+    for (QPushButton *n : Number)
+        n->setEnabled(on);
+    if (!on) {
+        Readout->clear();
+        lblUnit->clear();
+    }
+}
+
+std::int32_t frmKeypad::selectedPointId() const
+{
+    return DatabaseEdit::parseNodeKey(tvTreeView->tree().selectedKey()).id;
+}
+
+void frmKeypad::UpdateMEControls()
+{
+    Connection *connection = openMainConnection();
+    if (!connection)
+        return;
+    const std::int32_t pointId = selectedPointId();
+    modManualEntry::ManualEntryPointSettings settings;
+    if (!modManualEntry::GetMEPointSettings(*connection, pointId, settings))
+        return;
+    lblUnit->setText(settings.UnitStr);
+    const TrendHooks &hooks = trendHooks();
+    if (hooks.shown && hooks.follow && hooks.shown())
+        hooks.follow(pointId);
+}
+
+void frmKeypad::tvTreeView_NodeClick()
+{
+    const QString key = tvTreeView->tree().selectedKey();
+    const QChar letter = key.isEmpty() ? QChar() : key.front();
+    const std::int32_t id = DatabaseEdit::parseNodeKey(key).id;
+    Connection *connection = openMainConnection();
+    const auto selectPoint = [this] {
+        StatusPanel1->setText(keypadMsg("Select a manual entry point!", 299));
+        cmdShowTrend->setEnabled(false);
+        ActivateCalc(false);
+    };
+    if (letter == QLatin1Char('M') || letter == QLatin1Char('I')) {
+        selectPoint();
+        if (connection) {
+            if (letter == QLatin1Char('M'))
+                modDatabase::FillTreePoints(*connection, tvTreeView->tree(), id,
+                                            globals().ActiveFilterID);
+            else
+                modDatabase::FillTreeMachines(*connection, tvTreeView->tree(), id,
+                                              globals().ActiveFilterID);
+        }
+    } else if (letter == QLatin1Char('H')
+               || ((letter == QLatin1Char('T') || letter == QLatin1Char('Z'))
+                   && globals().HiddenEditMode)) {
+        cmdShowTrend->setEnabled(bool(trendHooks().show));
+        const KeyedTreeNode node = tvTreeView->tree().node(key);
+        const KeyedTreeNode machine = node.parent();
+        StatusPanel1->setText(machine.parent().text() + QLatin1Char('\\') + machine.text()
+                              + QLatin1Char('\\') + node.text());
+        ActivateCalc(true);
+        UpdateMEControls();
+    } else if (letter == QLatin1Char('T') || letter == QLatin1Char('Z')) {
+        // Temperature and speed values come from the instrument.
+    } else {
+        selectPoint();
+    }
+}
+
+void frmKeypad::FocusReadout()
+{
+    Readout->setFocus();
+    Readout->setCursorPosition(int(Readout->text().size()));
+    Readout->deselect();
+}
+
+void frmKeypad::Number_Click(int digit)
+{
+    Readout->setText(Keypad::PressDigit(Readout->text(), digit));
+    FocusReadout();
+}
+
+void frmKeypad::Decimal_Click()
+{
+    Readout->setText(Keypad::PressDecimal(Readout->text()));
+    FocusReadout();
+}
+
+void frmKeypad::Cancel_Click()
+{
+    Readout->setText(Keypad::PressBack(Readout->text()));
+    FocusReadout();
+}
+
+void frmKeypad::CancelEntry_Click()
+{
+    Readout->clear();
+    FocusReadout();
+}
+
+void frmKeypad::cmdEnter_Click()
+{
+    if (!cmdEnter->isEnabled())
+        return;
+    const QString key = tvTreeView->tree().selectedKey();
+    if (!key.startsWith(QLatin1Char('H')))
+        return;
+    const std::optional<float> value = Keypad::ReadoutValue(Readout->text());
+    if (!value) {
+        prompter().message(QStringLiteral("Invalid numeric entry"), MsgButtons::OK,
+                           MsgIcon::None, 1, QStringLiteral("Tavrel"));
+        modGeneral::SelectAllText(Readout);
+        Readout->setFocus();
+        return;
+    }
+    Connection *connection = openMainConnection();
+    if (!connection || !modManualEntry::SaveMEValue(*connection, selectedPointId(), *value,
+                                                    measurementDate(), transDate)) {
+        // Nothing was stored: nothing is counted and the alarm status is not marked.
+        prompter().message(connection ? connection->lastError() : QString(), MsgButtons::OK,
+                           MsgIcon::Critical, 1, QStringLiteral("SaveMEValue"));
+        return;
+    }
+    ++stored;
+    UpdateMEControls();
+    modONLINE::WriteAlarmStatusUpdated(*connection, true);
+    if (MainForm)
+        modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+    tvTreeView->setFocus();
+}
+
+void frmKeypad::showMeasurementDate()
+{
+    lblStart->setText(VB::formatDate(measurementDate(), QStringLiteral("Long Date"))
+                      + QStringLiteral(" - ")
+                      + VB::formatDate(measurementDate(), QStringLiteral("hh:nn:ss")));
+}
+
+void frmKeypad::txtDate_Change()
+{
+    const std::optional<double> date = Keypad::DateFromText(txtDate->text());
+    if (!date) {
+        lblStart->setText(keypadMsg("Invalid date", 298) + QStringLiteral(" - ")
+                          + VB::formatDate(chosenTime, QStringLiteral("hh:nn:ss")));
+        ActivateCalc(false);
+        return;
+    }
+    chosenDate = *date;
+    showMeasurementDate();
+    ActivateCalc(true);
+}
+
+void frmKeypad::txtOra_Change()
+{
+    const std::optional<double> time = Keypad::TimeFromText(txtOra->text());
+    if (!time) {
+        lblStart->setText(VB::formatDate(chosenDate, QStringLiteral("Long Date"))
+                          + QStringLiteral(" - ") + keypadMsg("Invalid date", 298));
+        ActivateCalc(false);
+        return;
+    }
+    chosenTime = *time;
+    showMeasurementDate();
+    ActivateCalc(true);
+}
+
+void frmKeypad::cmdCalendar1_Click()
+{
+    frmCalendar calendar(MainForm);
+    calendar.setValDate(chosenDate);
+    const QPoint below = cmdCalendar1->mapToGlobal(QPoint(cmdCalendar1->width(), 0));
+    calendar.move(below);
+    calendar.exec();
+    txtDate->setText(VB::formatDate(calendar.ValDate(), QStringLiteral("Short Date")));
+}
+
+void frmKeypad::cmdShowTrend_Click()
+{
+    if (trendHooks().show)
+        trendHooks().show();
+    UpdateMEControls();
+}
+
+bool frmKeypad::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == Readout) {
+        if (enter) {
+            cmdEnter_Click();
+            return true;
+        }
+        const QString text = key->text();
+        if (text.size() == 1 && text.front().unicode() >= 32) {
+            int ascii = text.front().unicode();
+            modGeneral::FilterNumericKey(ascii);
+            return ascii == 0;
+        }
+        return false;
+    }
+    if (!enter)
+        return false;
+    QLineEdit *next = nullptr;
+    if (watched == tvTreeView && tvTreeView->tree().selectedKey().startsWith(QLatin1Char('H')))
+        next = txtDate;
+    else if (watched == txtDate)
+        next = txtOra;
+    else if (watched == txtOra)
+        next = Readout;
+    if (next) {
+        next->setFocus();
+        next->selectAll();
+    }
+    return false;
+}
+
+void frmKeypad::closeEvent(QCloseEvent *event)
+{
+    if (!unloaded)
+        Form_Unload();
+    unloaded = true;
+    event->accept();
+    ChildFrame::closeWith(this);
+}
+
+void frmKeypad::Form_Unload()
+{
+    if (stored > 0) {
+        if (Connection *connection = openMainConnection()) {
+            modONLINE::SetAlarmStatusMustUpdate(*connection);
+            if (MainForm)
+                modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+        }
+    }
+    if (trendHooks().close)
+        trendHooks().close();
+}

@@ -1,0 +1,87 @@
+// The keypad window: pick a manual-entry point in the database tree, set the date and time of
+// the measurement, type the value on the keypad or the keyboard and store it. One instance, an
+// MDI child of the main window.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class KeyedTreeView;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class frmMain;
+
+class frmKeypad : public QWidget {
+public:
+    explicit frmKeypad(QWidget *parent = nullptr);
+
+    // Shows the one keypad window in the main window's child area, loading it when needed, and
+    // brings it to the front.
+    static frmKeypad *ShowManualEntry(frmMain &main);
+
+    // Enables or disables the keypad; disabling empties the readout and the unit.
+    void ActivateCalc(bool on);
+    // Shows the unit of the selected point and points the shown trend window at it.
+    void UpdateMEControls();
+
+    // Handlers, as the controls call them.
+    void cmdEnter_Click();
+    void Number_Click(int digit);
+    void Decimal_Click();
+    void Cancel_Click();
+    void CancelEntry_Click();
+    void tvTreeView_NodeClick();
+    void cmdCalendar1_Click();
+    void cmdShowTrend_Click();
+
+    // How many values were stored since the window loaded; the transfer date of this session.
+    int storeCount() const { return stored; }
+    double transferDate() const { return transDate; }
+    double measurementDate() const { return chosenDate + chosenTime; }
+
+    // The trend window of the keypad is the manual-entry trend's business; it installs how the
+    // keypad shows it and points it at a point (null: the Show button stays disabled).
+    struct TrendHooks {
+        std::function<void()> show;                          // shows the shared window
+        std::function<bool()> shown;                         // it is shown
+        std::function<void(std::int32_t pointId)> follow;    // reload it for the point
+        std::function<void()> close;
+    };
+    static TrendHooks &trendHooks();
+
+    QLabel *lblStart, *lblUnit;
+    QLineEdit *txtDate, *txtOra, *Readout;
+    QPushButton *cmdCalendar1;
+    std::array<QPushButton *, 10> Number;
+    QPushButton *Decimal, *Cancel, *CancelEntry, *cmdEnter;
+    KeyedTreeView *tvTreeView;
+    QPushButton *cmdShowTrend, *cmdTerminare;
+    QCheckBox *Check1;
+    QStatusBar *StatusBar1;
+    QLabel *StatusPanel1;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void Form_Unload();
+    void txtDate_Change();
+    void txtOra_Change();
+    void showMeasurementDate();
+    void FocusReadout();
+    std::int32_t selectedPointId() const;
+
+    int stored = 0;
+    double transDate = 0;
+    double chosenDate = 0;
+    double chosenTime = 0;
+    bool unloaded = false;
+};

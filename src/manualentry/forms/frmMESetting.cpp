@@ -1,0 +1,528 @@
+#include "manualentry/forms/frmMESetting.h"
+
+#include "hierarchy/database_edit_levels.h"
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "measurements/alarm_band_refresh.h"
+#include "measurements/alarm_status.h"
+#include "platform/connection.h"
+#include "platform/forms/elided_label.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/forms_registry.h"
+#include "platform/icon_theme.h"
+#include "platform/prompter.h"
+#include "platform/twips.h"
+#include "platform/vb_numeric_text.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/numeric_text_box.h"
+#include "shell/forms/window_commands.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+using ModShare::TranslateMessage;
+using namespace modManualEntry;
+namespace MEFields = MESettingFields;
+
+namespace {
+namespace meSettingLayout {
+
+const QString WindowName = QStringLiteral("frmMESetting");
+
+// Sizes of the window's inner area in twips: one without and one with the infra-red frame.
+constexpr double InnerWidth = 4725;
+constexpr double InnerHeightPlain = 4530;
+constexpr double InnerHeightTemperature = 5900;
+constexpr double StatusHeight = 330;
+constexpr double ButtonHeight = 495;
+constexpr double BoxHeight = 300;
+constexpr double ComboHeight = 345;
+
+void placeInTwips(QWidget *widget, double left, double top, double width, double height)
+{
+    widget->setGeometry(Twips::toPixels(left, top, width, height));
+}
+
+QLabel *label(QWidget *parent, double left, double top, double width)
+{
+    auto *made = new QLabel(parent);
+    placeInTwips(made, left, top, width, 255);
+    return made;
+}
+
+QLabel *limitSquare(QWidget *frame, double top, const QColor &colour)
+{
+    auto *square = new QLabel(frame);
+    square->setFrameShape(QFrame::Box);
+    square->setAutoFillBackground(true);
+    QPalette palette = square->palette();
+    palette.setColor(QPalette::Window, colour);
+    square->setPalette(palette);
+    placeInTwips(square, 1200, top + 60, 180, 180);
+    return square;
+}
+
+} // namespace meSettingLayout
+} // namespace
+
+using namespace meSettingLayout;
+
+frmMESetting::frmMESetting(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(WindowName);
+    buildControls();
+    Forms::add(this, WindowName);
+
+    // Form_Load.
+    translateTexts();
+    Combo2->addItems({UnitCelsius, UnitFahrenheit});
+    Combo3->addItems({UnitRPM, UnitHz});
+    Frame2->hide();
+    setFixedSize(Twips::pixelsX(InnerWidth), Twips::pixelsY(InnerHeightPlain));
+    placeButtons();
+    changed = false;
+    cmdOK->setEnabled(false);
+}
+
+QLineEdit *frmMESetting::valueBox(QWidget *frame, double top)
+{
+    auto *made = new QLineEdit(frame);
+    made->setAlignment(Qt::AlignRight);
+    placeInTwips(made, 1440, top, 1170, BoxHeight);
+    modGeneral::MakeNumericTextBox(made);
+    connect(made, &QLineEdit::textChanged, this, [this] { markChanged(); });
+    return made;
+}
+
+void frmMESetting::buildControls()
+{
+    Frame1 = new QGroupBox(this);
+    placeInTwips(Frame1, 60, 60, 4605, 1800);
+    const std::array<double, 4> rows = {330, 690, 1050, 1410};
+    txtAHiD = valueBox(Frame1, rows[0]);
+    txtAHiW = valueBox(Frame1, rows[1]);
+    txtALoW = valueBox(Frame1, rows[2]);
+    txtALoD = valueBox(Frame1, rows[3]);
+    lblAHiD = label(Frame1, 120, rows[0] + 30, 1050);
+    lblAHiW = label(Frame1, 120, rows[1] + 30, 1050);
+    lblALoW = label(Frame1, 120, rows[2] + 30, 1050);
+    lblALoD = label(Frame1, 120, rows[3] + 30, 1050);
+    limitSquare(Frame1, rows[0], QColor(255, 0, 0));
+    limitSquare(Frame1, rows[1], QColor(255, 255, 0));
+    limitSquare(Frame1, rows[2], QColor(255, 255, 0));
+    limitSquare(Frame1, rows[3], QColor(255, 0, 0));
+    for (QLabel *caption : {lblAHiD, lblAHiW, lblALoW, lblALoD}) {
+        QFont font = caption->font();
+        font.setUnderline(true);
+        caption->setFont(font);
+    }
+
+    Frame4 = new QGroupBox(this);
+    placeInTwips(Frame4, 60, 1920, 4605, 1500);
+    Label11 = label(Frame4, 120, 360, 1200);
+    Combo1 = new QComboBox(Frame4);
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // The unit column holds 25 characters.
+    Combo1->lineEdit()->setMaxLength(UnitTextLimit);
+    Combo1->lineEdit()->installEventFilter(this);
+    Combo2 = new QComboBox(Frame4);
+    Combo3 = new QComboBox(Frame4);
+    // The three unit boxes share one place.
+    for (QComboBox *unitBox : {Combo1, Combo2, Combo3})
+        placeInTwips(unitBox, 1440, 300, 1635, ComboHeight);
+    connect(Combo1, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (filling)
+            return;
+        showUnit(text);
+        markChanged();
+    });
+    for (QComboBox *unitBox : {Combo2, Combo3})
+        connect(unitBox, &QComboBox::activated, this, [this, unitBox] { unitChosen(unitBox); });
+    txtRangeHI = valueBox(Frame4, 780);
+    txtRangeLO = valueBox(Frame4, 1140);
+    lblRangeHI = label(Frame4, 120, 810, 1250);
+    lblRangeLO = label(Frame4, 120, 1170, 1250);
+
+    // Unit labels behind range high, range low, warning high, danger high, warning low and
+    // danger low.
+    const std::array<std::pair<QWidget *, double>, 6> unitPlaces = {
+        {{Frame4, 780}, {Frame4, 1140}, {Frame1, rows[1]}, {Frame1, rows[0]}, {Frame1, rows[2]}, {Frame1, rows[3]}}};
+    for (size_t i = 0; i < unitPlaces.size(); ++i) {
+        lblUnit[i] = label(unitPlaces[i].first, 2700, unitPlaces[i].second + 30, 1800);
+        lblUnit[i]->setTextFormat(Qt::PlainText);
+    }
+
+    Frame2 = new QGroupBox(this);
+    placeInTwips(Frame2, 60, 3480, 4605, 1380);
+    Label1 = label(Frame2, 120, 345, 1800);
+    Text1 = new QLineEdit(Frame2);
+    Text1->setReadOnly(true);
+    Text1->setAlignment(Qt::AlignRight);
+    placeInTwips(Text1, 1980, 300, 700, BoxHeight);
+    upButton = new QToolButton(Frame2);
+    upButton->setArrowType(Qt::UpArrow);
+    placeInTwips(upButton, 2700, 285, 300, 165);
+    downButton = new QToolButton(Frame2);
+    downButton->setArrowType(Qt::DownArrow);
+    placeInTwips(downButton, 2700, 450, 300, 165);
+    connect(upButton, &QToolButton::clicked, this, [this] { setEmissivityPosition(upDownPosition + 1); });
+    connect(downButton, &QToolButton::clicked, this, [this] { setEmissivityPosition(upDownPosition - 1); });
+    auto *separator = new QFrame(Frame2);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    placeInTwips(separator, 120, 720, 4365, 30);
+    Image1 = new QLabel(Frame2);
+    Image1->setPixmap(IconTheme::icon(QStringLiteral("help-contextual")).pixmap(Twips::pixelsX(480)));
+    placeInTwips(Image1, 120, 810, 480, 480);
+    lbl_Emys_Info = new QLabel(Frame2);
+    lbl_Emys_Info->setWordWrap(true);
+    lbl_Emys_Info->setStyleSheet(QStringLiteral("color: #0000C0;"));
+    placeInTwips(lbl_Emys_Info, 720, 780, 3765, 540);
+    for (QLabel *help : {Image1, lbl_Emys_Info}) {
+        help->setCursor(Qt::WhatsThisCursor);
+        help->installEventFilter(this);
+    }
+
+    const auto pictureButton = [this](double left, const char *iconName) {
+        auto *button = new QPushButton(this);
+        button->setIcon(IconTheme::icon(QString::fromLatin1(iconName)));
+        button->setIconSize(QSize(Twips::pixelsX(330), Twips::pixelsY(330)));
+        placeInTwips(button, left, 0, 525, ButtonHeight);
+        return button;
+    };
+    cmdCopy = pictureButton(60, "edit-copy");
+    cmdPaste = pictureButton(660, "edit-paste");
+    cmdOK = pictureButton(3420, "document-save");
+    cmdCancel = pictureButton(4020, "window-close");
+    cmdOK->setDefault(true);
+    connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
+    connect(cmdPaste, &QPushButton::clicked, this, [this] { cmdPaste_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    cmdPaste->setEnabled(false);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusPanel1 = new ElidedLabel(StatusBar1);
+    StatusPanel1->setTextFormat(Qt::PlainText);
+    StatusBar1->addWidget(StatusPanel1, 1);
+}
+
+void frmMESetting::translateTexts()
+{
+    Label1->setText(TranslateMessage(QStringLiteral("Emissivity factor"), 500));
+    lbl_Emys_Info->setText(TranslateMessage(
+        QStringLiteral("Incorrect setting of the emissivity factor can lead to considerable errors."), 501));
+    Frame2->setTitle(TranslateMessage(QStringLiteral("Infra-red sensor settings"), 502));
+    lblAHiD->setText(TranslateMessage(QStringLiteral("Danger HI"), 287));
+    lblAHiW->setText(TranslateMessage(QStringLiteral("Warning HI"), 288));
+    lblALoW->setText(TranslateMessage(QStringLiteral("Warning LO"), 289));
+    lblALoD->setText(TranslateMessage(QStringLiteral("Danger LO"), 290));
+    lblRangeHI->setText(TranslateMessage(QStringLiteral("Range HI"), 291));
+    lblRangeLO->setText(TranslateMessage(QStringLiteral("Range LO"), 292));
+    Label11->setText(TranslateMessage(QStringLiteral("Unit"), 134));
+    Frame1->setTitle(TranslateMessage(QStringLiteral("Alarm"), 293));
+    Frame4->setTitle(TranslateMessage(QStringLiteral("Range"), 294));
+    cmdCopy->setToolTip(TranslateMessage(QStringLiteral("Copy"), 41));
+    cmdPaste->setToolTip(TranslateMessage(QStringLiteral("Paste"), 97));
+    cmdCancel->setToolTip(TranslateMessage(QStringLiteral("Exit"), 16));
+    cmdOK->setToolTip(TranslateMessage(QStringLiteral("Save"), 131));
+}
+
+void frmMESetting::placeButtons()
+{
+    const double inner = height() * Twips::perPixelY();
+    const double top = inner - StatusHeight - ButtonHeight - 110;
+    for (QPushButton *button : {cmdCopy, cmdPaste, cmdOK, cmdCancel})
+        button->move(button->x(), Twips::pixelsY(top));
+    placeInTwips(StatusBar1, 0, inner - StatusHeight, InnerWidth, StatusHeight);
+}
+
+void frmMESetting::setPointID(qint32 id)
+{
+    if (id == pointId)
+        return;
+    if (pointId != 0)
+        SaveControls();
+    pointId = id;
+}
+
+void frmMESetting::UpDateStatusBar(const QString &text) { StatusPanel1->setText(text); }
+
+void frmMESetting::UpdateControls()
+{
+    filling = true;
+    Connection *connection = openMainConnection();
+    const QString typed = Combo1->currentText();
+    Combo1->clear();
+    if (connection)
+        Combo1->addItems(MEUnitList(*connection));
+    Combo1->setEditText(typed);
+    loaded = ManualEntryPointSettings();
+    loadedFound = connection && GetMEPointSettings(*connection, pointId, loaded);
+    filling = false;
+    if (loadedFound) {
+        FillControls();
+    } else {
+        filling = true;
+        for (QLineEdit *limit : {txtAHiD, txtAHiW, txtALoW, txtALoD, txtRangeLO})
+            limit->setText(QStringLiteral("0"));
+        txtRangeHI->setText(QStringLiteral("100"));
+        Combo1->show();
+        Combo2->hide();
+        Combo3->hide();
+        Combo1->setEditText(UnitCelsius);
+        showUnit(UnitCelsius);
+        filling = false;
+    }
+    changed = false;
+    cmdOK->setEnabled(false);
+}
+
+void frmMESetting::FillControls()
+{
+    const QString &kind = loaded.FlagKey;
+    if (kind != KindManualEntry && kind != KindTemperature && kind != KindSpeed)
+        return;
+    filling = true;
+    const QString unit = loaded.UnitStr;
+    Combo1->setVisible(kind == KindManualEntry);
+    Combo2->setVisible(kind == KindTemperature);
+    Combo3->setVisible(kind == KindSpeed);
+    QString title;
+    double innerHeight = InnerHeightPlain;
+    if (kind == KindManualEntry) {
+        Combo1->setEditText(unit);
+        title = TranslateMessage(QStringLiteral("Manual entry"), 36);
+    } else if (kind == KindTemperature) {
+        Combo2->setCurrentIndex(unit == UnitFahrenheit ? 1 : 0);
+        title = TranslateMessage(QStringLiteral("Dravon temperature"), 295);
+        innerHeight = InnerHeightTemperature;
+        upDownPosition = MEFields::emissivityPosition(loaded.Z1);
+        Text1->setText(MEFields::emissivityText(loaded.Z1));
+    } else {
+        Combo3->setCurrentIndex(unit == UnitHz ? 1 : 0);
+        title = TranslateMessage(QStringLiteral("Dravon speed"), 296);
+    }
+    showBoxes(MEFields::shownTexts(loaded, kind, chosenUnit()));
+    showUnit(chosenUnit());
+    Frame2->setVisible(kind == KindTemperature);
+    helpContext = kind == KindTemperature ? 130 : 129;
+    setWindowTitle(title);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->setWindowTitle(title);
+    setFixedSize(Twips::pixelsX(InnerWidth), Twips::pixelsY(innerHeight));
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->adjustSize();
+    placeButtons();
+    const MEFields::Clipboard &copied = MEFields::clipboard();
+    cmdPaste->setEnabled(copied.IsFilled && copied.FlagKey == kind);
+    filling = false;
+}
+
+void frmMESetting::showBoxes(const MEFields::BoxTexts &texts)
+{
+    for (int i = 0; i < MEFields::BoxCount; ++i)
+        box(MEFields::Box(i))->setText(texts[size_t(i)]);
+}
+
+QLineEdit *frmMESetting::box(MEFields::Box which) const
+{
+    switch (which) {
+    case MEFields::DangerHigh: return txtAHiD;
+    case MEFields::WarningHigh: return txtAHiW;
+    case MEFields::WarningLow: return txtALoW;
+    case MEFields::DangerLow: return txtALoD;
+    case MEFields::RangeHigh: return txtRangeHI;
+    case MEFields::RangeLow: break;
+    }
+    return txtRangeLO;
+}
+
+QComboBox *frmMESetting::visibleUnitBox() const
+{
+    if (!Combo3->isHidden())
+        return Combo3;
+    if (!Combo2->isHidden())
+        return Combo2;
+    return Combo1;
+}
+
+QString frmMESetting::chosenUnit() const { return visibleUnitBox()->currentText(); }
+
+void frmMESetting::showUnit(const QString &unit)
+{
+    for (QLabel *unitLabel : lblUnit)
+        unitLabel->setText(unit);
+}
+
+void frmMESetting::markChanged()
+{
+    if (filling)
+        return;
+    changed = true;
+    cmdOK->setEnabled(true);
+}
+
+void frmMESetting::unitChosen(QComboBox *unitBox)
+{
+    // The loaded values in the new unit replace what was typed since the load.
+    filling = true;
+    showUnit(unitBox->currentText());
+    showBoxes(MEFields::shownTexts(loaded, loaded.FlagKey, unitBox->currentText()));
+    filling = false;
+    markChanged();
+}
+
+void frmMESetting::setEmissivityPosition(int position)
+{
+    position = std::clamp(position, 80, 100);
+    if (position == upDownPosition)
+        return;
+    upDownPosition = position;
+    Text1->setText(MEFields::emissivityText(float(position) / 100));
+    markChanged();
+}
+
+bool frmMESetting::SaveControls()
+{
+    if (!changed)
+        return true;
+    Connection *connection = openMainConnection();
+    if (!connection)
+        return false;
+    MEFields::Edited edited;
+    for (int i = 0; i < MEFields::BoxCount; ++i)
+        edited.boxes[size_t(i)] = box(MEFields::Box(i))->text();
+    edited.unit = chosenUnit();
+    if (loaded.FlagKey == KindTemperature && !Combo2->isHidden())
+        edited.emissivity = upDownPosition;
+    const StoreResult result = WriteMEPointSettings(*connection, pointId, MEFields::changeOf(loaded, edited));
+    if (result == StoreResult::UnitTooLong || result == StoreResult::Failed) {
+        // The edits stay in the window, so that nothing typed is lost.
+        const QString text = result == StoreResult::UnitTooLong
+                                 ? QStringLiteral("The unit may be at most %1 characters long.").arg(UnitTextLimit)
+                                 : connection->lastError();
+        prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, QStringLiteral("SaveControls"));
+        return false;
+    }
+    if (result == StoreResult::Stored)
+        GetMEPointSettings(*connection, pointId, loaded);
+    changed = false;
+    cmdOK->setEnabled(false);
+    modONLINE::SetAlarmStatusMustUpdate(*connection);
+    if (MainForm)
+        modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+    refreshEditorList();
+    return true;
+}
+
+void frmMESetting::refreshEditorList()
+{
+    frmDatabaseEdit *editor = frmDatabaseEdit::loaded();
+    const auto &fill = frmDatabaseEdit::extensions().fillValueList;
+    if (!editor || !fill)
+        return;
+    const DatabaseEdit::NodeKey node = DatabaseEdit::parseNodeKey(editor->tvTreeView->tree().selectedKey());
+    if (node.level == DatabaseEdit::Level::ValuePoint)
+        fill(*editor, node.id);
+}
+
+void frmMESetting::cmdCancel_Click()
+{
+    // Pending edits are dropped; in the main window the frame closes, and with it the window.
+    changed = false;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void frmMESetting::cmdCopy_Click()
+{
+    MEFields::Clipboard &copied = MEFields::clipboard();
+    for (int i = 0; i < MEFields::BoxCount; ++i)
+        if (const auto number = VB::numberFromText(box(MEFields::Box(i))->text()))
+            copied.values[size_t(i)] = float(*number);
+    copied.UnitStr = Combo1->currentText();
+    copied.TempUnitIndex = Combo2->currentIndex();
+    copied.SpeedUnitIndex = Combo3->currentIndex();
+    copied.FlagKey = !Combo3->isHidden() ? KindSpeed : !Combo2->isHidden() ? KindTemperature : KindManualEntry;
+    if (const auto factor = VB::numberFromText(Text1->text()))
+        copied.Z1 = float(*factor);
+    copied.IsFilled = true;
+}
+
+void frmMESetting::cmdPaste_Click()
+{
+    const MEFields::Clipboard &copied = MEFields::clipboard();
+    if (!copied.IsFilled)
+        return;
+    for (int i = 0; i < MEFields::BoxCount; ++i)
+        box(MEFields::Box(i))->setText(MEFields::pastedText(copied.values[size_t(i)]));
+    // Choosing the pasted unit keeps the pasted values in the boxes.
+    filling = true;
+    Combo1->setVisible(copied.FlagKey == KindManualEntry);
+    Combo2->setVisible(copied.FlagKey == KindTemperature);
+    Combo3->setVisible(copied.FlagKey == KindSpeed);
+    if (copied.FlagKey == KindManualEntry)
+        Combo1->setEditText(copied.UnitStr);
+    else if (copied.FlagKey == KindTemperature)
+        Combo2->setCurrentIndex(copied.TempUnitIndex);
+    else
+        Combo3->setCurrentIndex(copied.SpeedUnitIndex);
+    showUnit(chosenUnit());
+    filling = false;
+    if (loaded.FlagKey == KindTemperature) {
+        const int position = MEFields::emissivityPosition(copied.Z1);
+        if (position != upDownPosition)
+            setEmissivityPosition(position);
+    }
+    markChanged();
+}
+
+void frmMESetting::openHelp()
+{
+    // The help viewer has no topics to open; the help file opens at its start.
+    Q_UNUSED(helpContext);
+    MainCommands::ShowHelp(MainForm ? MainForm->HelpFile : globals().HelpFilePath, windowTitle());
+}
+
+bool frmMESetting::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == Image1 || watched == lbl_Emys_Info) && event->type() == QEvent::MouseButtonRelease) {
+        openHelp();
+        return true;
+    }
+    if (watched == Combo1->lineEdit() && event->type() == QEvent::FocusOut
+        && Combo1->currentText().trimmed().isEmpty()) {
+        // A blank unit cannot be left.
+        filling = true;
+        Combo1->setEditText(QStringLiteral("  "));
+        filling = false;
+        Combo1->lineEdit()->selectAll();
+        QApplication::beep();
+        QTimer::singleShot(0, Combo1, [box = Combo1] { box->setFocus(); });
+    }
+    if (watched == Combo1->lineEdit() && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, Combo1, [box = Combo1] { box->lineEdit()->selectAll(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMESetting::InstallInDatabaseEditor()
+{
+    frmDatabaseEdit::panelFactories().manualEntrySettings = [] { return new frmMESetting; };
+}

@@ -1,0 +1,94 @@
+// The settings window of a manual-entry, temperature or speed point: its unit, four alarm
+// limits, the range of its value axis and (temperature points) the emissivity factor.
+#pragma once
+
+#include "hierarchy/forms/setting_panel.h"
+#include "manualentry/me_setting_fields.h"
+#include "manualentry/me_settings.h"
+
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+
+// One window for the whole program, an MDI child that the database editor places beside
+// itself. Callers set PointID, may call UpDateStatusBar, call UpdateControls and show it. Edits
+// are stored by OK and when the window moves to another point; Cancel and the close box drop
+// them. A store that fails is reported and the edits stay pending.
+class frmMESetting : public QWidget, public SettingPanel {
+public:
+    explicit frmMESetting(QWidget *parent = nullptr);
+
+    qint32 PointID() const { return pointId; }
+    // Another point first stores the pending edits of the one held. Loads nothing.
+    void setPointID(qint32 id);
+    void UpDateStatusBar(const QString &text) override;
+    // Loads and shows the held point's settings and counts the window as unchanged.
+    void UpdateControls() override;
+    // Shows the loaded settings by the point's kind.
+    void FillControls();
+    // Stores what was changed; false (edits kept pending) when the store failed.
+    bool SaveControls();
+
+    QWidget *panelWindow() override { return this; }
+    void setItemId(std::int32_t id) override { setPointID(id); }
+    // Makes the database editor open this window for a point's settings command.
+    static void InstallInDatabaseEditor();
+
+    bool isChanged() const { return changed; }
+    // The emissivity stepper's position, 80 to 100.
+    int emissivityPosition() const { return upDownPosition; }
+    void setEmissivityPosition(int position);
+
+    void cmdOK_Click() { SaveControls(); }
+    void cmdCancel_Click();
+    void cmdCopy_Click();
+    void cmdPaste_Click();
+    // An item picked in the temperature or speed unit box.
+    void unitChosen(QComboBox *box);
+
+    QLineEdit *txtAHiD, *txtAHiW, *txtALoW, *txtALoD, *txtRangeHI, *txtRangeLO;
+    QComboBox *Combo1, *Combo2, *Combo3;
+    std::array<QLabel *, 6> lblUnit{};
+    QGroupBox *Frame1, *Frame2, *Frame4;
+    QLineEdit *Text1;
+    QToolButton *upButton, *downButton;
+    QLabel *Image1, *lbl_Emys_Info;
+    QPushButton *cmdCopy, *cmdPaste, *cmdOK, *cmdCancel;
+    QStatusBar *StatusBar1;
+    QLabel *StatusPanel1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void translateTexts();
+    QLineEdit *valueBox(QWidget *frame, double top);
+    void markChanged();
+    void showUnit(const QString &unit);
+    void showBoxes(const MESettingFields::BoxTexts &texts);
+    QLineEdit *box(MESettingFields::Box which) const;
+    QComboBox *visibleUnitBox() const;
+    QString chosenUnit() const;
+    void placeButtons();
+    void refreshEditorList();
+    void openHelp();
+
+    qint32 pointId = 0;
+    bool changed = false;
+    bool filling = false;
+    // As read at the last load; the unit shown may differ after a unit change.
+    modManualEntry::ManualEntryPointSettings loaded;
+    bool loadedFound = false;
+    int upDownPosition = 98;
+    int helpContext = 129;
+    QLabel *lblAHiD = nullptr, *lblAHiW = nullptr, *lblALoW = nullptr, *lblALoD = nullptr;
+    QLabel *lblRangeHI = nullptr, *lblRangeLO = nullptr, *Label11 = nullptr, *Label1 = nullptr;
+};

@@ -1,0 +1,370 @@
+// The manual-entry trend window's creation, loading, drawing, resizing, activation and closing.
+#include "manualentry/forms/frmMETrend.h"
+
+#include "manualentry/forms/frmKeypad.h"
+#include "manualentry/me_values.h"
+#include "platform/command_bar.h"
+#include "platform/forms/picture_box_widget.h"
+#include "platform/forms/child_frame.h"
+#include "platform/forms_registry.h"
+#include "platform/icon_theme.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "platform/vb_color.h"
+#include "platform/vbformat.h"
+#include "shell/forms/frmMain.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+#include "trends/forms/no_data_text.h"
+#include "trends/trend_plot.h"
+#include "trends/trend_window_size.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+namespace {
+namespace meTrendWindow {
+
+const QString METrendWindowName = QStringLiteral("frmMETrend");
+const QString Section = QStringLiteral("METrend");
+// The smallest new window in which the toolbar and a plot still show, in twips.
+constexpr double MinimumWidth = 4800;
+constexpr double MinimumHeight = 2400;
+
+quint32 storedColour(const QString &key, quint32 defaultValue)
+{
+    const QString text =
+        Settings::GetSetting(QStringLiteral("Tavrel"), Section, key, QString::number(defaultValue));
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok ? quint32(value) : defaultValue;
+}
+
+} // namespace meTrendWindow
+} // namespace
+
+using namespace meTrendWindow;
+
+frmMETrend::frmMETrend(QWidget *parent) : QWidget(parent), picCopy2Clip(std::make_unique<PictureBox>())
+{
+    setObjectName(METrendWindowName);
+    setFocusPolicy(Qt::StrongFocus);
+    buildControls();
+    Forms::add(this, METrendWindowName);
+    Form_Load();
+}
+
+frmMETrend::~frmMETrend() = default;
+
+void frmMETrend::buildControls()
+{
+    resize(Twips::pixelsX(11565), Twips::pixelsY(3135));
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setIconSize(QSize(16, 16));
+    reportButton = Toolbar1->addAction(IconTheme::icon(QStringLiteral("document-print-preview")),
+                                       ModShare::TranslateMessage(QStringLiteral("Report"), 42));
+    secondButton = Toolbar1->addAction(IconTheme::icon(QStringLiteral("document-export")), QString());
+    Toolbar1->adjustSize();
+
+    picDraw = new PictureBoxWidget(this);
+    picDraw->setObjectName(QStringLiteral("picDraw"));
+    picDraw->setMouseTracking(true);
+    picDraw->installEventFilter(this);
+    picDraw->hide();
+    LineCursor = new QFrame(picDraw);
+    LineCursor->setObjectName(QStringLiteral("LineCursor"));
+    LineCursor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LineCursor->hide();
+    lblCursor = new QLabel(picDraw);
+    lblCursor->setObjectName(QStringLiteral("lblCursor"));
+    lblCursor->setTextFormat(Qt::PlainText);
+    lblCursor->setAlignment(Qt::AlignCenter);
+    lblCursor->setFrameShape(QFrame::Box);
+    lblCursor->setAutoFillBackground(true);
+    lblCursor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPointSizeF(7.5);
+    lblCursor->setFont(labelFont);
+    QPalette tip = lblCursor->palette();
+    tip.setColor(QPalette::Window, palette().color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::WindowText, palette().color(QPalette::ToolTipText));
+    lblCursor->setPalette(tip);
+    lblCursor->hide();
+}
+
+void frmMETrend::Form_Load()
+{
+    setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Trend"), 25));
+    colours.trendLine = storedColour(QStringLiteral("ColorTrendRMS"), 0xFF0000);
+    colours.trendBack = storedColour(QStringLiteral("ColorTrendBack"), 0xFFFFFF);
+    colours.axisBack = storedColour(QStringLiteral("ColorAxisBack"), 0xFFFFFF);
+    colours.axisFont = storedColour(QStringLiteral("ColorAxisFont"), 0);
+    colours.grid = storedColour(QStringLiteral("ColorGrid"), 0xC0C0C0);
+    setColorCursor(storedColour(QStringLiteral("ColorCursor"), 0x8000));
+    showGrid = true;
+    showAlarm = true;
+    if (!isQuickView && MainForm && MainForm->MDIClient()) {
+        // The child window that holds this one takes its size from sizeHint.
+        loadSize = Trends::NewWindowSize(MainForm->MDIClient()->viewport()->size(), size(),
+                                         QSize(Twips::pixelsX(MinimumWidth), Twips::pixelsY(MinimumHeight)));
+        resize(loadSize);
+    }
+    // The report and export of the trend come with the documents and reports; until then the
+    // two buttons stay disabled.
+    reportButton->setEnabled(false);
+    secondButton->setEnabled(false);
+    loadDate = VB::now();
+}
+
+QSize frmMETrend::sizeHint() const { return loadSize.isValid() ? loadSize : size(); }
+
+double frmMETrend::innerWidthTwips() const { return width() * Twips::perPixelX(); }
+double frmMETrend::innerHeightTwips() const { return height() * Twips::perPixelY(); }
+
+PictureBox &frmMETrend::screenPicture() { return picDraw->picture(); }
+QWidget *frmMETrend::pictureWidget() const { return picDraw; }
+
+void frmMETrend::setShowAlarm(bool shown)
+{
+    showAlarm = shown;
+    DrawGraph(0);
+}
+
+void frmMETrend::setShowGrid(bool shown)
+{
+    showGrid = shown;
+    DrawGraph(0);
+}
+
+void frmMETrend::setColorTrendRMS(quint32 c) { colours.trendLine = c; DrawGraph(0); }
+void frmMETrend::setColorTrendBack(quint32 c) { colours.trendBack = c; DrawGraph(0); }
+void frmMETrend::setColorAxisBack(quint32 c) { colours.axisBack = c; DrawGraph(0); }
+void frmMETrend::setColorAxisFont(quint32 c) { colours.axisFont = c; DrawGraph(0); }
+void frmMETrend::setColorGrid(quint32 c) { colours.grid = c; DrawGraph(0); }
+
+void frmMETrend::setColorCursor(quint32 c)
+{
+    colorCursor = c;
+    LineCursor->setStyleSheet(QStringLiteral("background-color: %1;").arg(VB::colorFromValue(c).name()));
+}
+
+void frmMETrend::GetRecordSet()
+{
+    cursorOffScale = false;
+    lblCursor->hide();
+    trend = {};
+    Connection *connection = openMainConnection();
+    if (!connection)
+        return;
+    if (std::optional<modManualEntry::METrend> loaded = modManualEntry::LoadMETrend(*connection, pointId))
+        trend = std::move(*loaded);
+    modManualEntry::PointPath path;
+    modManualEntry::GetPointPath(*connection, pointId, path);
+    NamePlant = path.plantName;
+    NameMachine = path.machineName;
+    NamePoint = path.pointName;
+    plantId = path.plantId;
+    machineId = path.machineId;
+}
+
+void frmMETrend::RefreshDraw()
+{
+    nrRecords = 0;
+    GetRecordSet();
+    DrawGraph(0);
+}
+
+void frmMETrend::RefreshCaption()
+{
+    const QFontMetrics metrics(font());
+    const double room = innerWidthTwips() - Twips::fromPixelsX(180);
+    setWindowTitle(METrendPlot::Caption(NamePlant, NameMachine, NamePoint, room, [&](const QString &text) {
+        return Twips::fromPixelsX(metrics.horizontalAdvance(text));
+    }));
+    noData = ModShare::TranslateMessage(QStringLiteral("No data"), 161);
+    update();
+}
+
+void frmMETrend::paintEvent(QPaintEvent *)
+{
+    // The grey text shows wherever the picture does not cover the window.
+    Trends::PaintNoData(*this, noData);
+}
+
+void frmMETrend::removeMarkers()
+{
+    qDeleteAll(lblBulina);
+    lblBulina.clear();
+}
+
+void frmMETrend::DrawGraph(std::uint8_t outToDevice)
+{
+    const bool onScreen = outToDevice == 0;
+    if (onScreen) {
+        RefreshCaption();
+        const double toolbarHeight = Toolbar1->height() * Twips::perPixelY();
+        picDraw->Move(0, toolbarHeight, innerWidthTwips(), innerHeightTwips() - toolbarHeight);
+        picDraw->hide();
+        removeMarkers();
+        LineCursor->hide();
+        lblCursor->hide();
+    }
+    nrRecords = int(trend.values.size());
+    if (nrRecords == 0)
+        return;
+    PictureBox &box = onScreen ? picDraw->picture() : *picCopy2Clip;
+    METrendPlot::Input input;
+    input.trend = &trend;
+    input.showAlarm = showAlarm;
+    input.showGrid = showGrid;
+    input.colours = colours;
+    input.paintMarkers = !onScreen;
+    box.setFont(TrendPlot::PlotFont());
+    const METrendPlot::Result result = METrendPlot::Draw(box, input, TrendPlot::PictureTextMetrics(box));
+    geometry = result.geometry;
+    valueFormat = result.valueFormat;
+    if (!onScreen)
+        return;
+    placeMarkers(result.markers);
+    picDraw->show();
+    picDraw->update();
+    PutCursor(nrRecords - 1);
+}
+
+void frmMETrend::placeMarkers(const std::vector<METrendPlot::Marker> &markers)
+{
+    for (const METrendPlot::Marker &m : markers) {
+        auto *marker = new QLabel(picDraw);
+        marker->setProperty("index", m.index);
+        marker->setFrameShape(QFrame::Box);
+        marker->setAutoFillBackground(true);
+        marker->setMouseTracking(true);
+        QPalette palette = marker->palette();
+        palette.setColor(QPalette::Window, VB::colorFromValue(m.colour));
+        marker->setPalette(palette);
+        marker->setGeometry(Twips::toPixels(m.x - 60, m.y - 60, 120, 120));
+        marker->installEventFilter(this);
+        marker->show();
+        lblBulina.append(marker);
+    }
+    lblCursor->raise();
+}
+
+quint32 frmMETrend::CheckAlarm(int index) const
+{
+    return METrendPlot::CheckAlarm(index >= 0 && index < trend.codes.size() ? trend.codes[index] : 0);
+}
+
+QString frmMETrend::GetAlarmTXT(int index) const
+{
+    return METrendPlot::GetAlarmTXT(index >= 0 && index < trend.codes.size() ? trend.codes[index] : 0);
+}
+
+void frmMETrend::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isMinimized() || (parentWidget() && parentWidget()->isMinimized()))
+        return;
+    DrawGraph(0);
+    if (lastClick)
+        clickPlot(lastClick->x(), lastClick->y());
+}
+
+void frmMETrend::Form_Activate()
+{
+    Refresh_Notepad();
+    setNotepadToolEnabled(nrRecords != 0 || isQuickView);
+}
+
+void frmMETrend::setNotepadToolEnabled(bool enabled)
+{
+    if (!MainForm)
+        return;
+    if (CommandTool *tool = MainForm->ABar2().tool(QStringLiteral("butNotepad")))
+        tool->setEnabled(enabled);
+}
+
+void frmMETrend::closeEvent(QCloseEvent *event)
+{
+    if (!unloaded && !Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    unloaded = true;
+    event->accept();
+    ChildFrame::closeWith(this);
+}
+
+bool frmMETrend::Form_Unload()
+{
+    if (isQuickView)
+        return false;
+    int trendLike = 0;
+    for (QObject *window : Forms::all()) {
+        const QString name = Forms::nameOf(window);
+        if (name == QLatin1String("frmTrend") || name == METrendWindowName)
+            ++trendLike;
+    }
+    if (trendLike != 1)
+        return true;
+    // The last trend-like window takes the notes and the description with it.
+    setNotepadToolEnabled(false);
+    for (QObject *window : {globals().DescriptionWindow.data(), globals().NotesWindow.data()})
+        if (auto *w = qobject_cast<QWidget *>(window))
+            w->close();
+    if (isTrendSpectrum && MainForm)
+        if (CommandTool *tool = MainForm->ABar2().tool(QStringLiteral("butWArrMachinePlots")))
+            tool->setVisible(false);
+    return true;
+}
+
+namespace METrendWindows {
+
+frmMETrend *OpenMETrendWindow(QMdiArea *area, qint32 pointId)
+{
+    auto *window = new frmMETrend();
+    if (area) {
+        QMdiSubWindow *sub = area->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(area, &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow *active) {
+            if (active == sub)
+                window->Form_Activate();
+        });
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->setPointID(pointId);
+    window->RefreshDraw();
+    window->show();
+    return window;
+}
+
+void InstallKeypadTrend()
+{
+    static QPointer<frmMETrend> shared;
+    frmKeypad::TrendHooks &hooks = frmKeypad::trendHooks();
+    hooks.show = [] {
+        if (!shared)
+            shared = OpenMETrendWindow(MainForm ? MainForm->MDIClient() : nullptr, 0);
+        QWidget *frame = shared->parentWidget() ? shared->parentWidget() : shared.data();
+        frame->show();
+        shared->show();
+    };
+    hooks.shown = [] { return shared && shared->isVisible(); };
+    hooks.follow = [](std::int32_t pointId) {
+        if (!shared)
+            return;
+        shared->setPointID(pointId);
+        shared->RefreshDraw();
+    };
+    hooks.close = [] {
+        if (shared)
+            shared->close();
+    };
+}
+
+} // namespace METrendWindows

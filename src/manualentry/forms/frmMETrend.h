@@ -1,0 +1,176 @@
+// The manual-entry trend window: the newest values of one manual-entry, temperature or speed
+// point as markers coloured by their alarm codes, against the point's limits and range, with a
+// cursor. An MDI child; any number may be open.
+#pragma once
+
+#include "manualentry/me_alarm.h"
+#include "manualentry/me_trend_plot.h"
+#include "shell/quick_view_flag.h"
+#include "shell/trend_command_target.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class PictureBox;
+class PictureBoxWidget;
+class QAction;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QToolBar;
+
+class frmMETrend : public QWidget, public TrendCommandTarget, public QuickViewFlag {
+public:
+    // Creation: colours from the settings, grid and alarm bands on, the size in the main
+    // window's child area. The window joins the loaded windows as "frmMETrend".
+    explicit frmMETrend(QWidget *parent = nullptr);
+    ~frmMETrend() override;
+
+    bool ShowAlarm() const override { return showAlarm; }
+    void setShowAlarm(bool shown) override;
+    bool ShowGrid() const override { return showGrid; }
+    void setShowGrid(bool shown) override;
+
+    qint32 PlantID() const { return plantId; }
+    std::int32_t MachineID() const override { return machineId; }
+    qint32 PointID() const { return pointId; }
+    // The next RefreshDraw loads the point.
+    void setPointID(qint32 id) { pointId = id; }
+    QString NamePlant, NameMachine, NamePoint;
+
+    std::int32_t NrOrder() const override { return nrOrder; }
+    void setNrOrder(std::int32_t order) { nrOrder = order; }
+    bool IsTrendSpectrum() const override { return isTrendSpectrum; }
+    void setIsTrendSpectrum(bool plot) { isTrendSpectrum = plot; }
+    bool IsQuickView() const override { return isQuickView; }
+    void setIsQuickView(bool embedded) override { isQuickView = embedded; }
+
+    // The loaded values, limits, range and unit (in the unit shown).
+    const modManualEntry::METrend &loadedTrend() const { return trend; }
+    int NrRecords() const { return nrRecords; }
+    bool HasLimits() const { return trend.limits.anySet(); }
+
+    // Colours 0x00BBGGRR; each setter but the cursor's redraws.
+    quint32 ColorTrendRMS() const { return colours.trendLine; }
+    void setColorTrendRMS(quint32 c);
+    quint32 ColorTrendBack() const { return colours.trendBack; }
+    void setColorTrendBack(quint32 c);
+    quint32 ColorAxisBack() const { return colours.axisBack; }
+    void setColorAxisBack(quint32 c);
+    quint32 ColorAxisFont() const { return colours.axisFont; }
+    void setColorAxisFont(quint32 c);
+    quint32 ColorGrid() const { return colours.grid; }
+    void setColorGrid(quint32 c);
+    quint32 ColorCursor() const { return colorCursor; }
+    void setColorCursor(quint32 c);
+
+    // Reloads the point's values and redraws.
+    void RefreshDraw();
+    // Reads values, limits, range, unit, names and ids of the point.
+    void GetRecordSet();
+    // Draws the trend: 0 on the screen, 1 into the off-screen copy.
+    void DrawGraph(std::uint8_t outToDevice);
+    quint32 CheckAlarm(int index) const;
+    QString GetAlarmTXT(int index) const;
+
+    // The cursor: on value `index` (0 newest); an index outside the values hides the line.
+    void PutCursor(int index);
+    int CursorIndex() const { return cursorIndex; }
+    // Read: the date under the cursor, 2099-01-01 while none was placed. Write: puts the
+    // cursor on the value nearest to the date.
+    double CursorDate();
+    void setCursorDate(double date);
+    bool CursorOffScale() const { return cursorOffScale; }
+    void ShowPopup();
+
+    // The Trend menu's members.
+    void Refresh_Notepad() override;
+    void Copy2Clip() override;
+    void Copy2Word() override {}
+    void Send2WordReport() override {}
+    void ShowReport() override {}
+
+    // The window became the active child window.
+    void Form_Activate();
+
+    // What the drawing left, for the cursor and the tests.
+    const METrendPlot::Geometry &lastGeometry() const { return geometry; }
+    const QString &ValueFormat() const { return valueFormat; }
+    PictureBox &screenPicture();
+    PictureBox &copyPicture() { return *picCopy2Clip; }
+    QWidget *pictureWidget() const;
+    QFrame *cursorLine() const { return LineCursor; }
+    QLabel *cursorLabel() const { return lblCursor; }
+    QList<QLabel *> markerControls() const { return lblBulina; }
+    QToolBar *toolbar() const { return Toolbar1; }
+    const QString &noDataText() const { return noData; }
+
+    // The left-button rule of the plot: the cursor goes to the value left of x (twips).
+    void clickPlot(double xTwips, double yTwips);
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    bool Form_Unload();
+    void RefreshCaption();
+    void removeMarkers();
+    void placeMarkers(const std::vector<METrendPlot::Marker> &markers);
+    QString labelText(int index) const;
+    // The cursor label beside a marker, below it unless `top` is given.
+    void showLabelBeside(QLabel *marker, int index, std::optional<double> top = std::nullopt);
+    void setNotepadToolEnabled(bool enabled);
+    double innerWidthTwips() const;
+    double innerHeightTwips() const;
+    bool previewKey(QKeyEvent *event);
+
+    modManualEntry::METrend trend;
+    METrendPlot::Colours colours;
+    quint32 colorCursor = 0x8000;
+    bool showAlarm = true, showGrid = true;
+    qint32 plantId = 0, machineId = 0, pointId = 0;
+    std::int32_t nrOrder = 0;
+    bool isTrendSpectrum = false, isQuickView = false;
+    int nrRecords = 0;
+    int cursorIndex = 0;
+    double cursorDate = 0;
+    bool cursorOffScale = false;
+    std::optional<QPointF> lastClick;
+    double loadDate = 0;
+    bool unloaded = false;
+    QString noData;
+    QString valueFormat;
+    QSize loadSize;
+    METrendPlot::Geometry geometry;
+
+    QToolBar *Toolbar1 = nullptr;
+    QAction *reportButton = nullptr, *secondButton = nullptr;
+    PictureBoxWidget *picDraw = nullptr;
+    QFrame *LineCursor = nullptr;
+    QLabel *lblCursor = nullptr;
+    QList<QLabel *> lblBulina;
+    std::unique_ptr<PictureBox> picCopy2Clip;
+};
+
+namespace METrendWindows {
+
+// Opens a manual-entry trend window for a point in the main window's child area (or alone when
+// there is none), as the database editor's Show command does: create, set PointID,
+// RefreshDraw, show.
+frmMETrend *OpenMETrendWindow(QMdiArea *area, qint32 pointId);
+
+// Makes the keypad window show and follow one shared manual-entry trend window.
+void InstallKeypadTrend();
+
+} // namespace METrendWindows

@@ -1,0 +1,108 @@
+#include "manualentry/forms/manual_entry_install.h"
+
+#include "hierarchy/database_edit_levels.h"
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "manualentry/forms/frmKeypad.h"
+#include "manualentry/forms/frmMESetting.h"
+#include "manualentry/forms/frmMETrend.h"
+#include "manualentry/me_alarm.h"
+#include "manualentry/me_value_list.h"
+#include "manualentry/me_values.h"
+#include "measurements/alarm_band_refresh.h"
+#include "measurements/alarm_status.h"
+#include "measurements/measurement_list.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/list_items_view.h"
+#include "platform/prompter.h"
+#include "shell/forms/frmMain.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+bool valuePointSelected(frmDatabaseEdit &editor)
+{
+    return DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey()).level
+           == DatabaseEdit::Level::ValuePoint;
+}
+
+// The Delete command on the value list: asks once, then deletes the selected values in one
+// transaction; a failure deletes none and says so.
+void deleteSelectedValues(frmDatabaseEdit &editor)
+{
+    ListItems &list = editor.lvListView->list();
+    Connection *connection = openMainConnection();
+    const MsgResult answer = prompter().message(
+        ModShare::TranslateMessage(QStringLiteral("Delete this measurement(s)"), 108)
+            + QLatin1Char('?'),
+        MsgButtons::YesNo, MsgIcon::Exclamation, 1);
+    if (answer == MsgResult::Yes && connection) {
+        QStringList doomed;
+        for (const QString &key : list.keys())
+            if (list.row(key).selected() && MeasurementListKey::parse(key).kind == QLatin1String("HP"))
+                doomed << key;
+        const bool deleted = inTransaction(*connection, [&] {
+            for (const QString &key : doomed)
+                if (!modManualEntry::DeleteMEValue(*connection, MeasurementListKey::parse(key).dataId))
+                    return false;
+            return true;
+        });
+        if (deleted && !doomed.isEmpty()) {
+            for (const QString &key : doomed)
+                list.remove(key);
+            modONLINE::SetAlarmStatusMustUpdate(*connection);
+            if (MainForm)
+                modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+        } else if (!deleted) {
+            prompter().message(connection->lastError(), MsgButtons::OK, MsgIcon::Critical, 1,
+                               QStringLiteral("DeleteMEValue"));
+        }
+    }
+    if (list.rowCount() == 0) {
+        editor.cmdDelete->setEnabled(false);
+        editor.cmdShow->setEnabled(false);
+    }
+    editor.lvListView->setFocus();
+}
+
+} // namespace
+
+void InstallManualEntry(frmMain &window)
+{
+    modManualEntry::InstallAlarmJudge();
+    frmMESetting::InstallInDatabaseEditor();
+    METrendWindows::InstallKeypadTrend();
+    QPointer<frmMain> main(&window);
+    window.setCommandHandler(QStringLiteral("frmMain.ShowManualEntry"), [main](const QString &) {
+        if (main)
+            frmKeypad::ShowManualEntry(*main);
+    });
+
+    frmDatabaseEdit::Extensions &extensions = frmDatabaseEdit::extensions();
+    extensions.fillValueList = [](frmDatabaseEdit &editor, std::int32_t pointId) {
+        if (Connection *connection = openMainConnection())
+            modManualEntry::FillMEListView(*connection, editor.lvListView->list(), pointId);
+    };
+    // Show opens the manual-entry trend of a point; a direction keeps its trend window.
+    auto directionTrend = extensions.showTrend;
+    extensions.showTrend = [directionTrend](frmDatabaseEdit &editor) {
+        if (valuePointSelected(editor))
+            METrendWindows::OpenMETrendWindow(
+                MainForm ? MainForm->MDIClient() : nullptr,
+                DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey()).id);
+        else if (directionTrend)
+            directionTrend(editor);
+    };
+    // The list of a direction keeps its own delete; the list of a point deletes values.
+    auto directionDelete = extensions.deleteListItems;
+    extensions.deleteListItems = [directionDelete](frmDatabaseEdit &editor) {
+        if (valuePointSelected(editor))
+            deleteSelectedValues(editor);
+        else if (directionDelete)
+            directionDelete(editor);
+    };
+}

@@ -1,0 +1,27 @@
+// What the keypad window does with its texts: the readout's digit, point and backspace keys,
+// the value typed, and the date and time boxes read in the user's locale.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+namespace Keypad {
+
+// The readout after a digit key: a text that reads 0 is replaced by the digit.
+QString PressDigit(const QString &readout, int digit);
+// After the point key: a text that reads 0 becomes ".".
+QString PressDecimal(const QString &readout);
+// After "C": the last character removed.
+QString PressBack(const QString &readout);
+
+// The value of the readout in the locale, when it is a number that a single-precision value
+// can hold; nullopt otherwise.
+std::optional<float> ReadoutValue(const QString &readout, const QLocale &locale = QLocale());
+
+// A date typed in the locale's short form (or its long form, or ISO); a day number at midnight.
+std::optional<double> DateFromText(const QString &text, const QLocale &locale = QLocale());
+// A time of day "h:mm" or "h:mm:ss" (or the locale's forms) as a fraction of a day.
+std::optional<double> TimeFromText(const QString &text, const QLocale &locale = QLocale());
+
+} // namespace Keypad

@@ -1,0 +1,67 @@
+#include "manualentry/me_value_list.h"
+
+#include "manualentry/me_alarm.h"
+#include "measurements/measurement_list.h"
+#include "platform/list_items.h"
+#include "platform/vb_numbers.h"
+#include "platform/vbformat.h"
+#include "shell/translation.h"
+#include "shell/units.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace modManualEntry {
+
+namespace {
+
+constexpr int DateColumn = 4;
+
+int pictureOf(quint8 code)
+{
+    switch (code) {
+    case CodeOk: return ValuePicture::Ok;
+    case CodeWarning: return ValuePicture::Warning;
+    case CodeDanger: return ValuePicture::Danger;
+    default: return ValuePicture::NoCode;
+    }
+}
+
+} // namespace
+
+void FillMEListView(Connection &connection, ListItems &list, qint32 pointId)
+{
+    if (pointId != 0) {
+        modDatabase::PrepareMeasurementList(
+            list, {{ModShare::TranslateMessage(QStringLiteral("Date Time"), 358), 1800},
+                   {ModShare::TranslateMessage(QStringLiteral("Value"), 359), 1200, ListAlignment::Right},
+                   {ModShare::TranslateMessage(QStringLiteral("Unit"), 134), 800},
+                   {QStringLiteral("A"), 0},
+                   {QStringLiteral("B"), 0},
+                   {QStringLiteral("Baseline"), 0}});
+
+        if (const auto trend = LoadMETrend(connection, pointId)) {
+            const float span = std::abs(trend->RangeHI - trend->RangeLO);
+            for (int i = 0; i < trend->values.size(); ++i) {
+                const MEValueRecord &value = trend->values[i];
+                const QString key = MeasurementListKey{QStringLiteral("HP"), value.DataID}.text();
+                list.add(key,
+                         VB::formatDate(value.MeasDate, QStringLiteral("Short Date"))
+                             + QLatin1Char('-')
+                             + VB::formatDate(value.MeasDate, QStringLiteral("hh:nn")),
+                         pictureOf(trend->codes.value(i)));
+                list.setSubItem(key, 1, ModShare::FormatValue(value.Value, span));
+                list.setSubItem(key, 2, trend->UnitStr);
+                list.setSubItem(key, 3, QStringLiteral("X"));
+                list.setSubItem(key, DateColumn, VB::sqlNumber(value.MeasDate)
+                                                     .replace(QLatin1Char('.'),
+                                                              QLocale().decimalPoint()));
+            }
+        }
+    }
+    list.setSort(DateColumn, Qt::DescendingOrder, true);
+    list.Refresh();
+    list.setVisible(true);
+}
+
+} // namespace modManualEntry

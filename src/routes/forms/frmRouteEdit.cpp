@@ -1,0 +1,451 @@
+// The frame of the route editor: its controls, set-up, list of routes or filters and the
+// commands on that list.
+#include "routes/forms/frmRouteEdit.h"
+
+#include "hierarchy/forms/frmEditItem.h"
+#include "hierarchy/name_entry.h"
+#include "hierarchy/tree_loading.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/list_items_view.h"
+#include "platform/forms_registry.h"
+#include "platform/icon_theme.h"
+#include "platform/list_items.h"
+#include "platform/prompter.h"
+#include "platform/twips.h"
+#include "routes/forms/frmRouteTip.h"
+#include "routes/forms/route_list_width.h"
+#include "routes/route_counts.h"
+#include "routes/route_deletes.h"
+#include "routes/route_keys.h"
+#include "routes/route_lists.h"
+#include "shell/forms/frmMain.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+#include "platform/forms/key_codes.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+using ModShare::TranslateMessage;
+
+namespace {
+
+const QString WindowName = QStringLiteral("frmRouteEdit");
+constexpr double InnerWidth = 9675;
+constexpr double InnerHeight = 5625;
+
+// What the editor keeps from one opening to the next.
+struct EditorState {
+    std::uint8_t typeRoute = RouteEditor::EditRoutes;
+    std::int32_t routeId = 0;
+};
+
+EditorState &state()
+{
+    static EditorState kept;
+    return kept;
+}
+
+template <typename W> W *placed(W *widget, const char *name, double left, double top,
+                                double width, double height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(Twips::toPixels(left, top, width, height));
+    return widget;
+}
+
+// A command with its picture above its caption; the theme's picture, or the style's.
+QToolButton *pictureButton(QWidget *parent, const char *name, double left, double top,
+                           double width, double height, const char *themeIcon,
+                           QStyle::StandardPixmap fallback)
+{
+    auto *button = placed(new QToolButton(parent), name, left, top, width, height);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QIcon icon = IconTheme::icon(QString::fromLatin1(themeIcon));
+    button->setIcon(icon.isNull() ? parent->style()->standardIcon(fallback) : icon);
+    return button;
+}
+
+} // namespace
+
+QWidget *frmRouteEdit::dialogOwner()
+{
+    if (MainForm)
+        return MainForm.data();
+    return this;
+}
+
+frmRouteEdit::frmRouteEdit(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(WindowName);
+    buildControls();
+    setFixedSize(Twips::pixelsX(InnerWidth), Twips::pixelsY(InnerHeight));
+}
+
+frmRouteEdit::~frmRouteEdit() = default;
+
+void frmRouteEdit::buildControls()
+{
+    Label9 = placed(new QLabel(this), "Label9", 120, 0, 2835, 240);
+    lvRoute = placed(new ListItemsView(this), "lvRoute", 60, 240, 2895, 4455);
+    lvRoute->setSelectionMode(QAbstractItemView::SingleSelection);
+    Label10 = placed(new QLabel(this), "Label10", 3000, 0, 2895, 240);
+    tvTreeView = placed(new KeyedTreeView(this), "tvTreeView", 3000, 240, 2895, 4455);
+    Label11 = placed(new QLabel(this), "Label11", 5940, 0, 3675, 240);
+    tvRoute = placed(new KeyedTreeView(this), "tvRoute", 5940, 240, 3675, 4455);
+    // Long names scroll rather than being cut.
+    for (KeyedTreeView *view : {tvTreeView, tvRoute}) {
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        view->header()->setStretchLastSection(false);
+    }
+
+    cmdAdd = pictureButton(this, "cmdAdd", 60, 4860, 825, 672, "list-add",
+                           QStyle::SP_FileDialogNewFolder);
+    cmdRename = pictureButton(this, "cmdRename", 1020, 4860, 825, 672, "edit-rename",
+                              QStyle::SP_FileDialogDetailedView);
+    cmdDelete = pictureButton(this, "cmdDelete", 1980, 4860, 825, 672, "edit-delete",
+                              QStyle::SP_TrashIcon);
+    cmdAddMachine = pictureButton(this, "cmdAddMachine", 5040, 4860, 825, 675, "go-next",
+                                  QStyle::SP_ArrowRight);
+    cmdRemove = pictureButton(this, "cmdRemove", 5940, 4860, 825, 675, "list-remove",
+                              QStyle::SP_DialogDiscardButton);
+    cmdUp = placed(new QPushButton(QStringLiteral("\u25B2"), this), "cmdUp", 6780, 4860, 195, 336);
+    cmdDown = placed(new QPushButton(QStringLiteral("\u25BC"), this), "cmdDown", 6780, 5175, 195,
+                     336);
+    cmdExit = pictureButton(this, "cmdExit", 8700, 4860, 888, 672, "application-exit",
+                            QStyle::SP_DialogCloseButton);
+
+    Frame1 = placed(new QGroupBox(this), "Frame1", 7020, 4740, 1632, 795);
+    // Three rows of counts in the frame's height.
+    QFont small = font();
+    small.setPixelSize(Twips::pixelsY(165));
+    const auto countLabel = [&](const char *name, double left, double top, bool number) {
+        auto *label = placed(new QLabel(Frame1), name, left, top, number ? 360 : 1080, 195);
+        label->setFont(small);
+        if (number)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    Label1 = countLabel("Label1", 120, 180, false);
+    Label3 = countLabel("Label3", 1200, 180, true);
+    Label5 = countLabel("Label5", 120, 360, false);
+    Label6 = countLabel("Label6", 1200, 360, true);
+    Label2 = countLabel("Label2", 120, 540, false);
+    Label4 = countLabel("Label4", 1200, 540, true);
+
+    connect(cmdAdd, &QToolButton::clicked, this, &frmRouteEdit::cmdAdd_Click);
+    connect(cmdRename, &QToolButton::clicked, this, &frmRouteEdit::cmdRename_Click);
+    connect(cmdDelete, &QToolButton::clicked, this, &frmRouteEdit::cmdDelete_Click);
+    connect(cmdAddMachine, &QToolButton::clicked, this, &frmRouteEdit::cmdAddMachine_Click);
+    connect(cmdRemove, &QToolButton::clicked, this, &frmRouteEdit::cmdRemove_Click);
+    connect(cmdUp, &QPushButton::clicked, this, &frmRouteEdit::cmdUp_Click);
+    connect(cmdDown, &QPushButton::clicked, this, &frmRouteEdit::cmdDown_Click);
+    connect(cmdExit, &QToolButton::clicked, this, &frmRouteEdit::cmdExit_Click);
+    connect(lvRoute, &ListItemsView::rowClicked, this, [this] { lvRoute_Click(); });
+    connect(tvTreeView, &KeyedTreeView::nodeClicked, this, &frmRouteEdit::tvTreeView_NodeClick);
+    // Opening a plant by its arrow loads its machines as a click does.
+    connect(tvTreeView, &KeyedTreeView::nodeExpanded, this, &frmRouteEdit::tvTreeView_NodeClick);
+    connect(tvRoute, &KeyedTreeView::nodeClicked, this, &frmRouteEdit::tvRoute_NodeClick);
+    connect(tvRoute, &QTreeView::doubleClicked, this, [this] { tvRoute_DblClick(); });
+
+    // The window sees every key stroke first (Ctrl and Escape).
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+ListItems &frmRouteEdit::routeList() const { return lvRoute->list(); }
+KeyedTree &frmRouteEdit::databaseTree() const { return tvTreeView->tree(); }
+KeyedTree &frmRouteEdit::routeTree() const { return tvRoute->tree(); }
+
+std::uint8_t frmRouteEdit::TypeRoute() { return state().typeRoute; }
+
+void frmRouteEdit::setTypeRoute(std::uint8_t typeRoute)
+{
+    const bool changed = typeRoute != state().typeRoute;
+    state().typeRoute = typeRoute;
+    if (frmRouteEdit *editor = loaded(); editor && changed)
+        editor->applyMode();
+}
+
+std::int32_t frmRouteEdit::RouteID() { return state().routeId; }
+void frmRouteEdit::setRouteID(std::int32_t routeId) { state().routeId = routeId; }
+
+void frmRouteEdit::ResetState() { state() = EditorState(); }
+
+frmRouteEdit *frmRouteEdit::loaded()
+{
+    const QList<QObject *> windows = Forms::byName(WindowName);
+    return windows.isEmpty() ? nullptr : qobject_cast<frmRouteEdit *>(windows.first());
+}
+
+frmRouteEdit *frmRouteEdit::load()
+{
+    auto *editor = new frmRouteEdit;
+    if (MainForm && MainForm->MDIClient()) {
+        QMdiSubWindow *sub = MainForm->MDIClient()->addSubWindow(editor);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A fixed border without minimise and maximise boxes.
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                            | Qt::MSWindowsFixedSizeDialogHint);
+        sub->hide();
+    } else {
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    editor->Form_Load();
+    return editor;
+}
+
+void frmRouteEdit::UpdateRoute()
+{
+    frmRouteEdit *editor = loaded();
+    if (!editor)
+        editor = load();
+    if (state().routeId == 0 || editor->routeList().rowCount() == 0)
+        return;
+    // An id the list does not hold leaves the entry selected before.
+    editor->selectRoute(RouteKeys::MakeListKey(state().routeId));
+    editor->lvRoute_Click();
+}
+
+frmRouteEdit *frmRouteEdit::ShowRouteEdit()
+{
+    frmRouteEdit *editor = loaded();
+    if (!editor)
+        editor = load();
+    editor->frame()->show();
+    editor->show();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(editor->parentWidget()))
+        sub->mdiArea()->setActiveSubWindow(sub);
+    editor->frame()->raise();
+    return editor;
+}
+
+QWidget *frmRouteEdit::frame()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub;
+    return this;
+}
+
+void frmRouteEdit::Form_Load()
+{
+    Forms::add(this, WindowName);
+    Label10->setText(TranslateMessage(QStringLiteral("Database structure"), 378));
+    cmdAdd->setText(TranslateMessage(QStringLiteral("Add"), 94));
+    cmdRename->setText(TranslateMessage(QStringLiteral("Rename"), 95));
+    cmdDelete->setText(TranslateMessage(QStringLiteral("Delete"), 75));
+    cmdAddMachine->setText(TranslateMessage(QStringLiteral("Add"), 94));
+    Label1->setText(TranslateMessage(QStringLiteral("Machines"), 310) + QLatin1Char(':'));
+    Label5->setText(TranslateMessage(QStringLiteral("Points"), 380) + QLatin1Char(':'));
+    Label2->setText(TranslateMessage(QStringLiteral("Directions"), 381) + QLatin1Char(':'));
+    cmdExit->setText(TranslateMessage(QStringLiteral("Exit"), 16));
+    centreInMainWindow();
+
+    // The whole database, never narrowed by the active filter.
+    const Globals &g = globals();
+    if (Connection *connection = openMainConnection())
+        modDatabase::FillTreePlants(*connection, databaseTree(), g.ActiveDatabaseName, 0, {});
+    applyMode();
+}
+
+void frmRouteEdit::applyMode()
+{
+    mode = RouteEditor::ModeOf(state().typeRoute);
+    helpContextId = mode.helpTopic;
+    setWindowTitle(mode.caption);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->setWindowTitle(mode.caption);
+    Label9->setText(mode.listLabel);
+    Label11->setText(mode.structureLabel);
+    setRemoveFace(RouteElements::Face::Exclude);
+    cmdRemove->setEnabled(false);
+    cmdAddMachine->setEnabled(false);
+    cmdUp->setEnabled(false);
+    cmdDown->setEnabled(false);
+    CtrlHeld = false;
+    RefreshRouteList();
+    ShowSelectedRoute();
+}
+
+void frmRouteEdit::centreInMainWindow()
+{
+    if (!MainForm || !MainForm->MDIClient())
+        return;
+    const QSize area = MainForm->MDIClient()->viewport()->size();
+    QWidget *outer = frame();
+    const QSize own = outer == this ? size() : outer->sizeHint().expandedTo(outer->size());
+    outer->move(std::max(0, area.width() / 2 - own.width() / 2),
+                std::max(0, area.height() / 2 - own.height() / 2));
+}
+
+void frmRouteEdit::RefreshRouteList()
+{
+    if (Connection *connection = openMainConnection())
+        modDatabase::FillRouteList(*connection, routeList(), mode.listKind, false,
+                                     RouteListWidth::Of(*lvRoute));
+    else
+        routeList().clear();
+    const bool any = routeList().rowCount() > 0;
+    if (!any)
+        routeTree().clear();
+    tvRoute->setEnabled(any);
+    cmdRename->setEnabled(any);
+    cmdDelete->setEnabled(any);
+}
+
+void frmRouteEdit::ShowSelectedRoute()
+{
+    // The tree shows its root selected, or nothing: there is nothing to remove.
+    cmdRemove->setEnabled(false);
+    Connection *connection = openMainConnection();
+    if (routeList().rowCount() > 0 && connection)
+        modDatabase::FillRouteTree(*connection, routeTree(), selectedRouteId(),
+                                   routeList().row(selectedRouteKey()).text());
+    UpDateStatistics();
+}
+
+QString frmRouteEdit::selectedRouteKey() const
+{
+    return routeList().selectedKeys().value(0);
+}
+
+std::int32_t frmRouteEdit::selectedRouteId() const
+{
+    return RouteKeys::ParseListKey(selectedRouteKey()).value_or(0);
+}
+
+bool frmRouteEdit::selectRoute(const QString &key)
+{
+    if (routeList().indexOf(key) < 0)
+        return false;
+    routeList().clearSelection();
+    routeList().select(key);
+    lvRoute->setCurrentKey(key);
+    return true;
+}
+
+void frmRouteEdit::UpDateStatistics()
+{
+    const RouteCounts::Counts counts = RouteCounts::Count(routeTree());
+    Label3->setText(QString::number(counts.machines));
+    Label6->setText(QString::number(counts.points));
+    Label4->setText(QString::number(counts.directions));
+}
+
+void frmRouteEdit::cmdAdd_Click()
+{
+    const QString name = frmRouteTip::Ask(mode.newName, dialogOwner());
+    if (!NameEntry::isCancelled(name)) {
+        std::int32_t newId = 0;
+        Connection *connection = openMainConnection();
+        if (connection && modDatabase::AddRoute(*connection, name, mode.kind, &newId) == 1) {
+            RefreshRouteList();
+            // The new entry is found by its id, wherever the list puts it.
+            selectRoute(RouteKeys::MakeListKey(newId));
+            ShowSelectedRoute();
+        }
+    }
+    lvRoute->setFocus();
+}
+
+void frmRouteEdit::cmdRename_Click()
+{
+    const QString key = selectedRouteKey();
+    const std::int32_t routeId = selectedRouteId();
+    if (routeId != 0) {
+        const QString name = frmEditItem::Ask(routeList().row(key).text(),
+                                              dialogOwner(),
+                                              NameEntry::HierarchyNameLength);
+        Connection *connection = openMainConnection();
+        if (!NameEntry::isCancelled(name) && connection
+            && modDatabase::RenameRoute(*connection, routeId, name) == 1)
+            routeList().setText(key, name);
+    }
+    lvRoute->setFocus();
+}
+
+void frmRouteEdit::cmdDelete_Click()
+{
+    const QString key = selectedRouteKey();
+    const std::int32_t routeId = selectedRouteId();
+    if (routeId == 0)
+        return;
+    const QString question =
+        mode.deleteWord + QLatin1Char(' ') + routeList().row(key).text() + QStringLiteral(" ?");
+    if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1)
+        != MsgResult::Yes)
+        return;
+    Connection *connection = openMainConnection();
+    if (!connection || !modDatabase::DeleteRoute(*connection, routeId))
+        return;
+    // The trees must not stay restricted by a filter that is gone.
+    Globals &g = globals();
+    if (g.ActiveFilterID == routeId) {
+        g.ActiveFilterID = 0;
+        modGeneral::RefreshCommandBar();
+    }
+    RefreshRouteList();
+    ShowSelectedRoute();
+}
+
+void frmRouteEdit::lvRoute_Click()
+{
+    ShowSelectedRoute();
+    cmdRemove->setEnabled(false);
+    lvRoute->setFocus();
+}
+
+void frmRouteEdit::cmdExit_Click()
+{
+    frame()->close();
+}
+
+void frmRouteEdit::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmRouteEdit::Form_Unload()
+{
+    if (unloaded)
+        return;
+    unloaded = true;
+    frame()->hide();
+    QCoreApplication::processEvents();
+    Forms::remove(this);
+    // Closed from inside (the window list's unload): the frame goes too.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    if (MainForm)
+        MainForm->setFocus();
+}
+
+bool frmRouteEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Control && !key->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress)
+                Form_KeyDown(KeyCode::Ctrl, 2);
+            else
+                Form_KeyUp(KeyCode::Ctrl, 0);
+        }
+        if (key->key() == Qt::Key_Escape && event->type() == QEvent::KeyPress) {
+            cmdExit_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

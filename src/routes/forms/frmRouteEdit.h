@@ -1,0 +1,119 @@
+// The route editor: creates, renames and deletes routes (or filters) and decides which plants,
+// machines, points and directions each holds, in what order. One window, an MDI child of the
+// main window; its kind and shown route outlive its closing.
+#pragma once
+
+#include "routes/route_editor_modes.h"
+#include "routes/route_elements.h"
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+class KeyedTree;
+class KeyedTreeView;
+class ListItems;
+class ListItemsView;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class frmRouteSetting;
+
+class frmRouteEdit : public QWidget {
+    Q_OBJECT
+public:
+    ~frmRouteEdit() override;
+
+    // The kind edited: RouteEditor::EditRoutes (2) or EditFilters (4). Kept while the window is
+    // closed. A change while the window is loaded sets it up anew for the kind: caption,
+    // labels, list and commands agree on it at once.
+    static std::uint8_t TypeRoute();
+    static void setTypeRoute(std::uint8_t typeRoute);
+    // The route or filter UpdateRoute selects; 0 for none. Only stored.
+    static std::int32_t RouteID();
+    static void setRouteID(std::int32_t routeId);
+    // Selects the list entry of RouteID and shows it; loads the window (hidden) when it is not
+    // loaded. Nothing for RouteID 0 or an empty list; an id the list lacks leaves the entry
+    // selected before.
+    static void UpdateRoute();
+    // Shows the one editor window in the main window, loading it when it is not loaded, and
+    // brings it to the front.
+    static frmRouteEdit *ShowRouteEdit();
+    // The loaded editor, or null.
+    static frmRouteEdit *loaded();
+    // Forgets the kind and the route (tests).
+    static void ResetState();
+
+    // Counts the machines, included points and included directions of the shown entry.
+    void UpDateStatistics();
+
+    // The commands and events of the window.
+    void cmdAdd_Click();
+    void cmdRename_Click();
+    void cmdDelete_Click();
+    void lvRoute_Click();
+    void tvTreeView_NodeClick(const QString &key);
+    void cmdAddMachine_Click();
+    void tvRoute_NodeClick(const QString &key);
+    void tvRoute_DblClick();
+    void cmdRemove_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_KeyUp(int KeyCode, int Shift);
+    void cmdExit_Click();
+
+    // The help topic of the kind edited.
+    int HelpContextID() const { return helpContextId; }
+    // The Ctrl key is held down: the arrows move the selected element.
+    bool CtrlHeld = false;
+
+    ListItemsView *lvRoute;
+    KeyedTreeView *tvTreeView;   // the whole database: plants and machines
+    KeyedTreeView *tvRoute;      // the shown route or filter
+    QLabel *Label9, *Label10, *Label11;
+    QToolButton *cmdAdd, *cmdRename, *cmdDelete, *cmdAddMachine, *cmdRemove, *cmdExit;
+    QPushButton *cmdUp, *cmdDown;
+    QGroupBox *Frame1;
+    QLabel *Label1, *Label3, *Label5, *Label6, *Label2, *Label4;
+
+    ListItems &routeList() const;
+    KeyedTree &databaseTree() const;
+    KeyedTree &routeTree() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit frmRouteEdit(QWidget *parent = nullptr);
+    // Creates the window in the main window, hidden, and sets it up.
+    static frmRouteEdit *load();
+
+    void buildControls();
+    void Form_Load();
+    // The steps of the set-up that follow the kind: texts, list and shown entry.
+    void applyMode();
+    void centreInMainWindow();
+    void RefreshRouteList();
+    void ShowSelectedRoute();
+    void Form_Unload();
+    QWidget *frame();
+    // The owner of the editor's dialogs: the main window.
+    QWidget *dialogOwner();
+
+    // The selected list entry: its key, RRID and name; an RRID of 0 when none is selected.
+    QString selectedRouteKey() const;
+    std::int32_t selectedRouteId() const;
+    // Selects one list entry alone; false when the list has no such entry.
+    bool selectRoute(const QString &key);
+    void setRemoveFace(RouteElements::Face face);
+    void moveSelected(int step);
+    // The setting panels that follow the clicked direction.
+    void followDirection(std::int32_t directionId, bool open);
+
+    RouteEditor::Mode mode;
+    int helpContextId = 0;
+    bool unloaded = false;
+};

@@ -1,0 +1,343 @@
+#include "routes/forms/frmRouteSetting.h"
+
+#include "hierarchy/alarm_limit_fields.h"
+#include "hierarchy/direction_info.h"
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/forms/setting_panel_parts.h"
+#include "measurements/alarm_band_refresh.h"
+#include "platform/forms_registry.h"
+#include "platform/prompter.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "shell/forms/frmMain.h"
+#include "shell/globals.h"
+#include "shell/translation.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+
+using ModShare::TranslateMessage;
+
+namespace {
+
+const QString App = QStringLiteral("Tavrel");
+
+void placeTwips(QWidget *widget, double left, double top, double width, double height)
+{
+    widget->setGeometry(Twips::toPixels(left, top, width, height));
+}
+
+// A label whose text ends just left of the control it names.
+QLabel *labelBefore(QWidget *frame, double right, double top)
+{
+    auto *label = new QLabel(frame);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(label, 60, top, right - 60, 255);
+    return label;
+}
+
+} // namespace
+
+frmRouteSetting::frmRouteSetting(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmRouteSetting"));
+    buildControls();
+    Forms::add(this, QStringLiteral("frmRouteSetting"));
+
+    // Form_Load.
+    changed = false;
+    EnableSave();
+    setFixedSize(Twips::pixelsX(4725), Twips::pixelsY(6300));
+    translateTexts();
+    fitLabels();
+    Combo1->clear();
+    Combo1->addItems(RouteCollection::FilterTexts());
+    Combo1->setEnabled(true);
+    const bool rpm = Settings::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("CPM"),
+                                          QStringLiteral("0"))
+                     != QLatin1String("0");
+    {
+        const QSignalBlocker quiet0(Option1[0]);
+        const QSignalBlocker quiet1(Option1[1]);
+        Option1[rpm ? 1 : 0]->setChecked(true);
+    }
+    ChangeRPM();
+    cmdPaste->setEnabled(!AlarmLimitFields::clipboardIsEmpty(globals().AlarmClipboard));
+    UpdateControls();
+}
+
+frmRouteSetting::~frmRouteSetting() = default;
+
+void frmRouteSetting::buildControls()
+{
+    Frame2 = new QGroupBox(this);
+    placeTwips(Frame2, 120, 180, 4395, 855);
+    Label4 = labelBefore(Frame2, 1920, 390);
+    cmbFmax = new QComboBox(Frame2);
+    placeTwips(cmbFmax, 1980, 360, 1272, 315);
+    lblRPM1 = new QLabel(Frame2);
+    placeTwips(lblRPM1, 3360, 390, 960, 255);
+
+    Frame3 = new QGroupBox(this);
+    placeTwips(Frame3, 120, 1320, 4395, 1575);
+    Label1 = labelBefore(Frame3, 1920, 390);
+    CheckBC = new QCheckBox(Frame3);
+    placeTwips(CheckBC, 1980, 360, 315, 315);
+    Label6 = labelBefore(Frame3, 1920, 810);
+    Combo1 = new QComboBox(Frame3);
+    placeTwips(Combo1, 1980, 780, 1272, 315);
+    Label10 = new QLabel(Frame3);
+    placeTwips(Label10, 3360, 810, 960, 255);
+
+    Frame1 = new QGroupBox(this);
+    placeTwips(Frame1, 120, 3120, 4395, 1095);
+    Label9 = labelBefore(Frame1, 1980, 510);
+    CheckEnv = new QCheckBox(Frame1);
+    placeTwips(CheckEnv, 2040, 480, 315, 315);
+
+    for (int i = 0; i < 2; ++i) {
+        Option1[i] = new QRadioButton(this);
+        placeTwips(Option1[i], 1740, 4320 + 420 * i, 1800, 315);
+        connect(Option1[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                ChangeRPM();
+        });
+    }
+
+    const SettingPanels::Buttons buttons = SettingPanels::MakeButtons(this, 1500);
+    cmdCopy = buttons.copy;
+    cmdPaste = buttons.paste;
+    Command3 = buttons.apply;
+    cmdOK = buttons.save;
+    cmdCancel = buttons.exit;
+    connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
+    connect(cmdPaste, &QPushButton::clicked, this, [this] { cmdPaste_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+
+    connect(CheckBC, &QCheckBox::toggled, this, [this](bool on) {
+        Combo1->setEnabled(on);
+        MarkChanged();
+    });
+    connect(CheckEnv, &QCheckBox::toggled, this, [this] { MarkChanged(); });
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
+    connect(cmbFmax, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (loading || index < 0)
+            return;
+        settings.RFmax = RouteCollection::FmaxHz[qBound(0, index, 2)];
+        MarkChanged();
+    });
+
+    const SettingPanels::StatusBar status = SettingPanels::MakeStatusBar(this);
+    StatusBar1 = status.bar;
+    StatusPanel1 = status.pane;
+}
+
+void frmRouteSetting::translateTexts()
+{
+    setWindowTitle(TranslateMessage(QStringLiteral("Route settings"), 104));
+    Frame2->setTitle(TranslateMessage(QStringLiteral("Spectrum"), 313));
+    Frame3->setTitle(TranslateMessage(QStringLiteral("Bearing condition"), 170));
+    Frame1->setTitle(TranslateMessage(QStringLiteral("Envelope"), 160));
+    Label4->setText(TranslateMessage(QStringLiteral("Max. spectrum freq."), 315));
+    Label1->setText(TranslateMessage(QStringLiteral("Collect bearing condition"), 314));
+    Label6->setText(TranslateMessage(QStringLiteral("BC high pass filter"), 317));
+    Label9->setText(TranslateMessage(QStringLiteral("Collect envelope "), 316));
+    Label10->setText(globals().UnitTextHz);
+    Option1[0]->setText(globals().UnitTextHz);
+    Option1[1]->setText(globals().UnitTextRPM);
+    cmdCopy->setToolTip(TranslateMessage(QStringLiteral("Copy"), 41));
+    cmdPaste->setToolTip(TranslateMessage(QStringLiteral("Paste"), 97));
+    Command3->setToolTip(TranslateMessage(
+        QStringLiteral("Apply the route settings to whole measuring points of this machine"), 468));
+    cmdOK->setToolTip(TranslateMessage(QStringLiteral("Save"), 131));
+    cmdCancel->setToolTip(TranslateMessage(QStringLiteral("Exit"), 16));
+}
+
+void frmRouteSetting::fitLabels()
+{
+    // The labels end where their controls begin. A text that needs more room than the design
+    // gives (a wider font, a longer translation) pushes the controls, the frames and the
+    // window to the right, so that no label is cut.
+    const std::array<QLabel *, 4> labels{Label4, Label1, Label6, Label9};
+    int shift = 0;
+    for (QLabel *label : labels)
+        shift = std::max(shift, label->sizeHint().width() - label->width());
+    if (shift <= 0)
+        return;
+    const std::array<QWidget *, 8> moved{cmbFmax, lblRPM1, CheckBC, Combo1,
+                                         Label10, CheckEnv, cmdOK, cmdCancel};
+    for (QWidget *control : moved)
+        control->move(control->x() + shift, control->y());
+    const std::array<QWidget *, 8> widened{Label4, Label1, Label6, Label9,
+                                           Frame1, Frame2, Frame3, StatusBar1};
+    for (QWidget *wider : widened)
+        wider->resize(wider->width() + shift, wider->height());
+    setFixedSize(width() + shift, height());
+}
+
+void frmRouteSetting::setDirectionID(qint32 id)
+{
+    if (id == directionId)
+        return;
+    if (directionId != 0)
+        SaveControls(false);
+    directionId = id;
+}
+
+void frmRouteSetting::UpdateControls()
+{
+    QStringList path{QString(), QString(), QString(), QString()};
+    if (Connection *connection = openMainConnection()) {
+        if (const auto info = modDatabase::GetDirectionInfo(*connection, directionId))
+            path = {info->plantName, info->machineName, info->pointName, info->directionName};
+        // A direction without a row keeps the record as it was.
+        modDatabase::ReadDirectionSettings(*connection, directionId, settings);
+    }
+    StatusPanel1->setText(path.join(QLatin1Char('\\')));
+    ShowSettings(settings);
+    changed = false;
+    EnableSave();
+}
+
+void frmRouteSetting::ShowSettings(const DirectionSettings &record)
+{
+    const RouteCollection::Choice choice = RouteCollection::Shown(record);
+    loading = true;
+    cmbFmax->setCurrentIndex(choice.fmaxIndex);
+    loading = false;
+    // Setting a control reacts as the user's change does; the caller decides what counts.
+    CheckBC->setChecked(choice.collectBC);
+    CheckEnv->setChecked(choice.collectEnvelope);
+    Combo1->setCurrentIndex(choice.filterIndex);
+    ChangeRPM();
+}
+
+int frmRouteSetting::frequencyFactor() const
+{
+    return Option1[1]->isChecked() ? 60 : 1;
+}
+
+void frmRouteSetting::ChangeRPM()
+{
+    const int selected = cmbFmax->currentIndex();
+    const bool rpm = Option1[1]->isChecked();
+    const Globals &g = globals();
+    lblRPM1->setText(rpm ? g.UnitTextRPM : g.UnitTextHz);
+    Settings::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("CPM"),
+                          rpm ? QStringLiteral("1") : QStringLiteral("0"));
+    // Relabelling is no choice of the user: the stored frequency stays the same number of Hz.
+    const QSignalBlocker quiet(cmbFmax);
+    const QStringList texts = RouteCollection::FmaxTexts(frequencyFactor());
+    for (int i = 0; i < texts.size(); ++i) {
+        if (i < cmbFmax->count())
+            cmbFmax->setItemText(i, texts.at(i));
+        else
+            cmbFmax->addItem(texts.at(i));
+    }
+    cmbFmax->setCurrentIndex(selected);
+}
+
+RouteCollection::Choice frmRouteSetting::shownChoice() const
+{
+    RouteCollection::Choice choice;
+    choice.fmaxIndex = qMax(0, cmbFmax->currentIndex());
+    choice.collectBC = CheckBC->isChecked();
+    choice.filterIndex = qMax(0, Combo1->currentIndex());
+    choice.collectEnvelope = CheckEnv->isChecked();
+    return choice;
+}
+
+void frmRouteSetting::SaveControls(bool wholeMachine)
+{
+    if (!changed)
+        return;
+    const RouteCollection::Choice choice = shownChoice();
+    RouteCollection::Take(choice, settings);
+    changed = false;
+    EnableSave();
+    Connection *connection = openMainConnection();
+    if (!connection)
+        return;
+    RouteCollection::Save(*connection, directionId, choice, wholeMachine);
+    if (MainForm)
+        modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+    SettingPanels::RefreshEditorDirectionList();
+}
+
+void frmRouteSetting::MarkChanged()
+{
+    changed = true;
+    EnableSave();
+}
+
+void frmRouteSetting::EnableSave() { cmdOK->setEnabled(changed); }
+
+void frmRouteSetting::cmdOK_Click() { SaveControls(false); }
+
+void frmRouteSetting::cmdCancel_Click()
+{
+    // In the main window the frame closes, and with it the panel.
+    SettingPanels::ClosePanel(this);
+}
+
+void frmRouteSetting::cmdCopy_Click()
+{
+    RouteCollection::Take(shownChoice(), globals().AlarmClipboard);
+    cmdPaste->setEnabled(true);
+}
+
+void frmRouteSetting::cmdPaste_Click()
+{
+    ShowSettings(globals().AlarmClipboard);
+    MarkChanged();
+}
+
+void frmRouteSetting::Command3_Click()
+{
+    const QString question =
+        TranslateMessage(QStringLiteral("Old route settings for this machine will be changed"), 8051)
+        + QStringLiteral("\r\n\r\n") + TranslateMessage(QStringLiteral("Will you continue?"), 8052);
+    if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Question, 2) != MsgResult::Yes)
+        return;
+    MarkChanged();
+    SaveControls(true);
+}
+
+void frmRouteSetting::closeEvent(QCloseEvent *event)
+{
+    // Closing stores a pending change: there is no way to leave and drop it.
+    SaveControls(false);
+    Forms::remove(this);
+    QWidget::closeEvent(event);
+    // Closed from inside (the window list's unload): the frame goes too. Closing the frame
+    // closes the panel first, which is closing already then.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+}
+
+void frmRouteSetting::changeEvent(QEvent *event)
+{
+    SettingPanels::FollowFrame(this, event);
+    QWidget::changeEvent(event);
+}
+
+void frmRouteSetting::InstallInDatabaseEditor()
+{
+    // One panel for the whole program: the one the route editor opened, or a new one.
+    frmDatabaseEdit::panelFactories().routeSettings = []() -> SettingPanel * {
+        for (QObject *loaded : Forms::byName(QStringLiteral("frmRouteSetting")))
+            if (auto *open = qobject_cast<frmRouteSetting *>(loaded))
+                return open;
+        return new frmRouteSetting;
+    };
+}

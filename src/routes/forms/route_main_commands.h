@@ -1,0 +1,7 @@
+// Installs on the main window the commands of the route windows: the route editor, the filter
+// editor and the active-filter dialog, and the route-settings panel of the database editor.
+#pragma once
+
+class frmMain;
+
+void InstallRouteCommands(frmMain &window);

@@ -1,0 +1,50 @@
+// The tip-of-the-day window: one hint about the program from the tips file of the language,
+// the next one on request, and the choice whether the start-up shows the window.
+#pragma once
+
+#include "shell/tips_of_the_day.h"
+
+#include <QDialog>
+#include <QPoint>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class frmTip : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmTip(QWidget *owner = nullptr,
+                    TipOfTheDay::Tips::RandomSource random = {});
+
+    // Shows the window modeless over `owner`; a window already open is brought forward.
+    static frmTip *ShowTipOfDay(QWidget *owner);
+    // The start-up step: shows the window when "Options" "Show Tips at Startup" is 1.
+    static void ShowAtStartup(QWidget *owner);
+
+    bool LoadTips(const QString &path);
+    void DisplayCurrentTip();
+    void cmdNextTip_Click();
+
+    const TipOfTheDay::Tips &Tips() const { return tips; }
+
+    QWidget *Picture1;
+    QLabel *Label1;
+    QLabel *lblTipText;
+    QCheckBox *chkLoadTipsAtStartup;
+    QPushButton *cmdNextTip;
+    QPushButton *cmdOK;   // default and cancel button
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    // Follows the owner while it takes its place on the screen (a main window that a window
+    // manager maximises after it was shown), until the user moves this window.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void centreOnOwner();
+
+    TipOfTheDay::Tips tips;
+    QPoint centredAt;   // where the window was last centred on its owner
+};

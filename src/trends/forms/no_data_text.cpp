@@ -1,0 +1,22 @@
+#include "trends/forms/no_data_text.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace Trends {
+
+void PaintNoData(QWidget &window, const QString &text)
+{
+    if (text.isEmpty() || window.width() <= 0 || window.height() <= 0)
+        return;
+    QFont noDataFont(QStringLiteral("Arial"));
+    noDataFont.setPointSize(20);
+    QPainter painter(&window);
+    painter.setFont(noDataFont);
+    painter.setPen(window.palette().color(QPalette::Disabled, QPalette::WindowText));
+    const QFontMetrics metrics(noDataFont);
+    painter.drawText((window.width() - metrics.horizontalAdvance(text)) / 2,
+                     (window.height() - metrics.height()) / 2 + metrics.ascent(), text);
+}
+
+} // namespace Trends

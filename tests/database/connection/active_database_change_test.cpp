@@ -1,0 +1,111 @@
+#include "database/connection/active_database_change.h"
+#include "database/connection/open_database.h"
+
+#include "platform/forms_registry.h"
+#include "platform/settings.h"
+#include "platform/sql_connection.h"
+#include "shell/globals.h"
+#include "support/connection_fixtures.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ConnectionFixtures::addRegistration;
+
+QString activeSetting()
+{
+    return Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("Database"),
+                                QStringLiteral("LvxDatabaseID"));
+}
+
+class ActiveDatabaseChangeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Forms::add(&mainWindow, QStringLiteral("frmMain"));
+        ConnectionFixtures::createAndOpenRegistry();
+        ConnectionFixtures::makeMeasurementFile(ConnectionFixtures::demoPath());
+        ConnectionFixtures::setActiveRegistration(QStringLiteral("1"));
+        ScopedPrompter quiet;
+        g.ServerConnected = ModShareConnection::OpenServer(false, &g.ActiveReadOnly);
+        ASSERT_TRUE(g.ServerConnected);
+    }
+
+    QString file(const char *name)
+    {
+        return QDir(TestEnvironment::programFolder()).filePath(QString::fromLatin1(name));
+    }
+
+    Globals &g = globals();
+    QWidget mainWindow;
+};
+
+TEST_F(ActiveDatabaseChangeTest, AFailedTrialChangesNothing)
+{
+    const int missing = addRegistration(QStringLiteral("Gone"), 4, file("gone.lv3"),
+                                        QStringLiteral("MS Access"));
+    ConnectionFixtures::makeMeasurementFile(file("bare.lv3"), {QStringLiteral("Route")});
+    const int bare = addRegistration(QStringLiteral("Bare"), 4, file("bare.lv3"),
+                                     QStringLiteral("MS Access"));
+    const Connection *main = g.MainConnection.get();
+    QWidget trend;
+    Forms::add(&trend, QStringLiteral("frmTrend"));
+    trend.show();
+
+    QString refusal;
+    SqlConnection::openSqlite(file("gone.lv3"), &refusal, false);
+    ScopedPrompter prompts;
+    prompts.expectMessage(refusal, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
+                          QStringLiteral("OpenNewConnection-SQLite"));
+    prompts.expectMessage(QStringLiteral("Invalid Tavrel database format"), MsgButtons::OK,
+                          MsgIcon::None, 1, MsgResult::OK);
+    EXPECT_FALSE(ModShareConnection::ChangeActiveDatabase(missing, nullptr));
+    EXPECT_FALSE(ModShareConnection::ChangeActiveDatabase(bare, nullptr));
+
+    EXPECT_EQ(activeSetting(), QStringLiteral("1"));
+    EXPECT_EQ(g.ActiveRegisterID, 1);
+    EXPECT_EQ(g.MainConnection.get(), main);
+    EXPECT_TRUE(g.MainConnection->isOpen());
+    EXPECT_TRUE(trend.isVisible());
+}
+
+TEST_F(ActiveDatabaseChangeTest, ASuccessfulTrialStoresTheChoiceAndReopensTheProgram)
+{
+    ConnectionFixtures::makeMeasurementFile(file("second.lv3"));
+    const int second = addRegistration(QStringLiteral("Second"), 4, file("second.lv3"),
+                                       QStringLiteral("MS Access"));
+    g.ActiveFilterID = 7;
+    QWidget trend;
+    Forms::add(&trend, QStringLiteral("frmTrend"));
+    trend.show();
+    QWidget dialog;
+    Forms::add(&dialog, QStringLiteral("frmChangeBase"));
+    dialog.show();
+
+    ScopedPrompter prompts;
+    EXPECT_TRUE(ModShareConnection::ChangeActiveDatabase(second, nullptr));
+
+    EXPECT_EQ(activeSetting(), QString::number(second));
+    EXPECT_TRUE(g.ServerConnected);
+    EXPECT_EQ(g.ActiveRegisterID, second);
+    EXPECT_EQ(g.ActiveDatabaseName, QStringLiteral("Second"));
+    EXPECT_EQ(g.ActiveDatabaseFile, file("second.lv3"));
+    EXPECT_EQ(g.ActiveFilterID, 0);
+    ASSERT_TRUE(g.MainConnection);
+    EXPECT_TRUE(g.MainConnection->isOpen());
+    EXPECT_FALSE(trend.isVisible());
+    EXPECT_TRUE(dialog.isVisible());
+
+    // And back.
+    EXPECT_TRUE(ModShareConnection::ChangeActiveDatabase(1, nullptr));
+    EXPECT_EQ(activeSetting(), QStringLiteral("1"));
+    EXPECT_EQ(g.ActiveDatabaseName, QStringLiteral("TDemo"));
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "database/connection/forms/frmRegister.h"
+
+#include "database/connection/forms/frmAddDatabase.h"
+#include "database/connection/registry_file.h"
+#include "hierarchy/forms/frmEditItem.h"
+#include "platform/twips.h"
+#include "registry_dialogs_fixture.h"
+#include "shell/startup_modal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+using RegisterTest = RegistryDialogsTest;
+
+const QString RemoveQuestion = QStringLiteral("Remove database connection from the list?");
+
+// Fills the add-connection dialog for a file and accepts it.
+void addFile(const QString &path, const QString &displayName)
+{
+    whenModalShown<frmAddDatabase>([path, displayName](frmAddDatabase &add) {
+        add.Text2->setText(path);
+        add.Text3->setText(displayName);
+        add.cmdOK->click();
+    });
+}
+
+QString registeredFile(int registerId)
+{
+    return globals().SettingsDatabase->scalar(
+        QStringLiteral("SELECT Name FROM Register WHERE RegisterID = ?"), {registerId}).toString();
+}
+
+TEST_F(RegisterTest, ListsTheRegistrationsWithTheActiveOneMarked)
+{
+    registerFile(QStringLiteral("Second"), QStringLiteral("second.lv3"));
+    frmRegister dialog;
+    EXPECT_TRUE(dialog.Loaded());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Register a new database connection"));
+    EXPECT_EQ(dialog.cmdAdd->text(), QStringLiteral("Add"));
+    EXPECT_EQ(dialog.cmdRename->text(), QStringLiteral("Rename"));
+    EXPECT_EQ(dialog.cmdRemove->text(), QStringLiteral("Remove"));
+    EXPECT_EQ(dialog.cmdRemove->toolTip(), RemoveQuestion);
+    EXPECT_EQ(dialog.cmdFinish->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(dialog.cmdFinish->isDefault());
+    EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "Second:1"}));
+    const ListRow second = dialog.lvListView->list().rowAt(1);
+    EXPECT_EQ(second.key(), QStringLiteral("A2"));
+    const QStringList subItems{second.columnText(1), second.columnText(2), second.columnText(3),
+                               second.columnText(4)};
+    EXPECT_EQ(subItems, (QStringList{file(QStringLiteral("second.lv3")), "MS Access", "2", "4"}));
+    // The numbers stay out of sight.
+    EXPECT_TRUE(dialog.lvListView->isColumnHidden(3));
+    EXPECT_TRUE(dialog.lvListView->isColumnHidden(4));
+    EXPECT_FALSE(dialog.lvListView->isColumnHidden(2));
+}
+
+TEST_F(RegisterTest, TheListWidensForALongPathUpToMostOfTheScreen)
+{
+    registerFile(QStringLiteral("Long"),
+                 QStringLiteral("a measurement database with a rather long file name.lv3"));
+    frmRegister dialog;
+    dialog.show();
+    QApplication::processEvents();
+    const ListItemsView &view = *dialog.lvListView;
+    const int designed = Twips::pixelsX(9000);
+    const int mostOfTheScreen = int(dialog.screen()->availableGeometry().width() * 0.8);
+    ASSERT_GT(view.wantedWidth(), designed) << "the path needs more than the designed width";
+    EXPECT_GT(view.width(), designed);
+    EXPECT_GE(view.width(), std::min(view.wantedWidth(), mostOfTheScreen));
+    EXPECT_LE(view.width(), std::max(designed, mostOfTheScreen));
+}
+
+TEST_F(RegisterTest, AnAddedFileIsTestedThenStoredUnderItsFileTitle)
+{
+    ConnectionFixtures::makeMeasurementFile(file(QStringLiteral("Line 2.lv3")));
+    frmRegister dialog;
+    addFile(file(QStringLiteral("Line 2.lv3")), {});
+    dialog.cmdAdd->click();
+    EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "Line 2:1"}));
+    EXPECT_EQ(registeredFile(2), file(QStringLiteral("Line 2.lv3")));
+}
+
+TEST_F(RegisterTest, AnUnreachableConnectionIsSaidAndNothingIsStored)
+{
+    frmRegister dialog;
+    QString result;
+    whenModalShown<frmAddDatabase>([&](frmAddDatabase &add) {
+        add.Combo1->setCurrentIndex(add.Combo1->findData(2));
+        add.Combo1_Click();
+        add.Text1->setText(QStringLiteral("127.0.0.1,1"));
+        add.Text2->setText(QStringLiteral("Lines"));
+        add.cmdOK->click();
+        result = add.Text6->toPlainText();
+        EXPECT_TRUE(add.isVisible()) << "the dialog stays open";
+        add.cmdCancel->click();
+    });
+    dialog.cmdAdd->click();
+    EXPECT_TRUE(result.startsWith(QStringLiteral("Connection failed :\n\n    "))) << result.toStdString();
+    EXPECT_EQ(shown(*dialog.lvListView), QStringList{"TDemo:27"});
+}
+
+TEST_F(RegisterTest, ATakenDisplayNameIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const int plant = registerFile(QStringLiteral("Plant"), QStringLiteral("plant.lv3"));
+    ConnectionFixtures::makeMeasurementFile(file(QStringLiteral("new.lv3")));
+    const QString question =
+        QStringLiteral("PLANT\nThis name is already registered. Replace the registered connection?");
+    frmRegister dialog;
+
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::No);
+    addFile(file(QStringLiteral("new.lv3")), QStringLiteral("PLANT"));
+    dialog.cmdAdd->click();
+    EXPECT_EQ(registeredFile(plant), file(QStringLiteral("plant.lv3")));
+
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes);
+    addFile(file(QStringLiteral("new.lv3")), QStringLiteral("PLANT"));
+    dialog.cmdAdd->click();
+    EXPECT_EQ(registeredFile(plant), file(QStringLiteral("new.lv3")));
+    EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "PLANT:1"}));
+}
+
+TEST_F(RegisterTest, ACancelledAddStoresNothing)
+{
+    frmRegister dialog;
+    whenModalShown<frmAddDatabase>([](frmAddDatabase &add) { add.cmdCancel->click(); });
+    dialog.cmdAdd->click();
+    EXPECT_EQ(shown(*dialog.lvListView), QStringList{"TDemo:27"});
+}
+
+TEST_F(RegisterTest, RenamingToATakenNameAddsTheSuffix)
+{
+    registerFile(QStringLiteral("Second"), QStringLiteral("second.lv3"));
+    frmRegister dialog;
+    select(*dialog.lvListView, 1);
+    whenModalShown<frmEditItem>([](frmEditItem &edit) {
+        EXPECT_EQ(edit.Text1->text(), QStringLiteral("Second"));
+        edit.Text1->setText(QStringLiteral("TDemo"));
+        edit.Command1->click();
+    });
+    dialog.cmdRename->click();
+    EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "TDemo(ORV):1"}));
+    EXPECT_EQ(dialog.lvListView->list().keys().at(1), QStringLiteral("A2"));
+
+    select(*dialog.lvListView, 0);
+    whenModalShown<frmEditItem>([](frmEditItem &edit) { edit.Command2->click(); });
+    dialog.cmdRename->click();
+    EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "TDemo(ORV):1"}));
+}
+
+TEST_F(RegisterTest, RemovingAsksAndLeavesTheDatabaseFileAlone)
+{
+    const int second = registerFile(QStringLiteral("Second"), QStringLiteral("second.lv3"));
+    frmRegister dialog;
+    select(*dialog.lvListView, 1);
+    const QString question = QStringLiteral("Second [") + file(QStringLiteral("second.lv3"))
+        + QStringLiteral("]\n") + RemoveQuestion;
+
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::No);
+    dialog.cmdRemove->click();
+    EXPECT_EQ(shown(*dialog.lvListView).size(), 2);
+
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::Yes);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(dialog.lvListView, &del);
+    EXPECT_EQ(shown(*dialog.lvListView), QStringList{"TDemo:27"});
+    EXPECT_TRUE(registeredFile(second).isEmpty());
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("second.lv3"))));
+    EXPECT_EQ(dialog.lvListView->list().selectedKeys(), QStringList{"A1"});
+}
+
+TEST_F(RegisterTest, AnEmptyListHasNothingToRenameOrRemove)
+{
+    ASSERT_TRUE(globals().SettingsDatabase->exec(QStringLiteral("DELETE FROM Register")));
+    frmRegister dialog;
+    EXPECT_TRUE(shown(*dialog.lvListView).isEmpty());
+    dialog.cmdRename->click();
+    dialog.cmdRemove->click();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(dialog.lvListView, &del);
+    // No question was asked: the scripted prompter would have failed on it.
+}
+
+TEST_F(RegisterTest, AMissingRegistryFileIsSaidAndTheDialogIsNotShown)
+{
+    globals().SettingsDatabase.reset();
+    ASSERT_TRUE(QFile::remove(RegistryFile::path()));
+    prompts.expectMessage(QDir::toNativeSeparators(RegistryFile::path())
+                              + QStringLiteral("database missing !"),
+                          MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    frmRegister::ShowRegister(nullptr);
+}
+
+} // namespace

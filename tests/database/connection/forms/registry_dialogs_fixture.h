@@ -1,0 +1,54 @@
+// A connection registry in the test's program folder with the demo database as its active
+// registration, and measurement files beside it, for the dialogs of the registry.
+#pragma once
+
+#include "platform/forms/list_items_view.h"
+#include "shell/globals.h"
+#include "support/connection_fixtures.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+class RegistryDialogsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ConnectionFixtures::createAndOpenRegistry();
+        ConnectionFixtures::makeMeasurementFile(ConnectionFixtures::demoPath());
+        globals().ActiveRegisterID = 1;
+    }
+
+    QString file(const QString &name) const
+    {
+        return QDir(TestEnvironment::programFolder()).filePath(name);
+    }
+    // A measurement file made by the program's builder, registered under a display name.
+    int registerFile(const QString &displayName, const QString &fileName)
+    {
+        ConnectionFixtures::makeMeasurementFile(file(fileName));
+        return ConnectionFixtures::addRegistration(displayName, 4, file(fileName),
+                                                   QStringLiteral("MS Access"));
+    }
+
+    // Display name and small picture of each row of a list, "TDemo:27".
+    static QStringList shown(const ListItemsView &view)
+    {
+        QStringList rows;
+        for (const QString &key : view.list().keys()) {
+            const ListRow row = view.list().row(key);
+            rows << row.text() + QLatin1Char(':') + QString::number(row.smallIcon());
+        }
+        return rows;
+    }
+    static void select(ListItemsView &view, int row)
+    {
+        ListItems &list = view.list();
+        list.clearSelection();
+        list.select(list.keys().at(row));
+    }
+
+    ScopedPrompter prompts;
+};

@@ -1,0 +1,165 @@
+// The settings window of a manual-entry point opened from the database editor on a real
+// database: what a store writes, the unit box's limit and a store that fails.
+#include "hierarchy/forms/database_edit_fixture.h"
+#include "manualentry/forms/frmMESetting.h"
+#include "manualentry/me_settings.h"
+#include "platform/forms_registry.h"
+#include "support/locale_guard.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace modManualEntry;
+
+namespace {
+
+class MESettingTest : public DatabaseEditTest {
+protected:
+    LocaleGuard english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    int gauge = 0;
+    QPointer<frmMESetting> settings;
+
+    void SetUp() override
+    {
+        DatabaseEditTest::SetUp();
+        gauge = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder, BearType1, CoefBSF1, "
+                       "CoefFTF1, CoefBPFO1, CoefBPFI1, CoefFTF2, CoefBSF2) "
+                       "VALUES (?, 'Gauge', '1', 3, 'bar', 10.333, 8.125, 2, 1, 12, 0)",
+                       {fan1});
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Point SET BearType1=?, CoefBSF1=37, CoefFTF2=100, "
+                                            "CoefBSF2=0, Z1=0.95 WHERE PointID=?"),
+                             {UnitCelsius, oil}));
+        MESettingFields::clipboard() = {};
+    }
+
+    void openSettings(int point, char letter)
+    {
+        open();
+        click(key('I', mill));
+        click(key('M', fan1));
+        click(key(letter, point));
+        editor->cmdSetAlarm_Click();
+        settings = dynamic_cast<frmMESetting *>(Forms::byName(QStringLiteral("frmMESetting")).value(0));
+        ASSERT_TRUE(settings);
+        ASSERT_EQ(settings->PointID(), point);
+    }
+
+    double column(const char *name, int point)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM Point WHERE PointID=?").arg(QLatin1String(name)), {point})
+            .toDouble();
+    }
+
+    bool mustUpdate()
+    {
+        return db->scalar(QStringLiteral("SELECT FlagMustUpdate FROM AlarmStatus")).toInt() != 0;
+    }
+};
+
+TEST_F(MESettingTest, OnlyTheChangedLimitIsWrittenAndTheStatusMarked)
+{
+    openSettings(gauge, 'H');
+    EXPECT_EQ(settings->txtAHiW->text(), QStringLiteral("8.13"));
+    EXPECT_EQ(settings->Combo1->currentText(), QStringLiteral("bar"));
+    EXPECT_FALSE(settings->cmdOK->isEnabled());
+    settings->txtAHiD->setText(QStringLiteral("11"));
+    EXPECT_TRUE(settings->cmdOK->isEnabled());
+    settings->cmdOK_Click();
+    EXPECT_FALSE(settings->cmdOK->isEnabled());
+    EXPECT_DOUBLE_EQ(column("CoefBSF1", gauge), 11);
+    // Untouched limits keep the precision they were stored with.
+    EXPECT_NEAR(column("CoefFTF1", gauge), 8.125, 1e-6);
+    EXPECT_TRUE(mustUpdate());
+}
+
+TEST_F(MESettingTest, ATemperatureShownInFahrenheitIsStoredInCelsius)
+{
+    openSettings(oil, 'T');
+    EXPECT_FALSE(settings->Frame2->isHidden());
+    EXPECT_EQ(settings->Text1->text(), QStringLiteral("0.95"));
+    settings->Combo2->setCurrentIndex(1);
+    settings->unitChosen(settings->Combo2);
+    EXPECT_EQ(settings->txtAHiD->text(), QStringLiteral("98.60"));
+    EXPECT_EQ(settings->lblUnit[0]->text(), UnitFahrenheit);
+    settings->txtAHiW->setText(QStringLiteral("212"));
+    settings->setEmissivityPosition(120);   // stops at 1.00
+    EXPECT_EQ(settings->Text1->text(), QStringLiteral("1.00"));
+    settings->cmdOK_Click();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT BearType1 FROM Point WHERE PointID=?"), {oil}).toString(),
+              UnitFahrenheit);
+    EXPECT_DOUBLE_EQ(column("CoefBSF1", oil), 37);   // shown as 98.60, not rewritten
+    EXPECT_NEAR(column("CoefFTF1", oil), 100, 1e-6);
+    EXPECT_NEAR(column("Z1", oil), 1.0, 1e-6);
+}
+
+TEST_F(MESettingTest, TheFreeUnitTakesAtMostTwentyFiveCharacters)
+{
+    openSettings(gauge, 'H');
+    QLineEdit *unit = settings->Combo1->lineEdit();
+    unit->selectAll();
+    unit->insert(QString(30, QLatin1Char('m')));
+    EXPECT_EQ(settings->Combo1->currentText().size(), UnitTextLimit);
+    EXPECT_EQ(settings->lblUnit[3]->text(), settings->Combo1->currentText());
+    settings->cmdOK_Click();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT BearType1 FROM Point WHERE PointID=?"), {gauge}).toString(),
+              QString(UnitTextLimit, QLatin1Char('m')));
+}
+
+TEST_F(MESettingTest, AFailedStoreIsReportedAndTheEditsStay)
+{
+    openSettings(gauge, 'H');
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "CREATE TRIGGER keep_points BEFORE UPDATE ON Point BEGIN SELECT RAISE(ABORT, 'Point is locked'); END")));
+    settings->txtAHiD->setText(QStringLiteral("11"));
+    SettingsChange change;
+    change.AHiD = 11;
+    ASSERT_EQ(WriteMEPointSettings(*db, gauge, change), StoreResult::Failed);
+    prompts.expectMessage(db->lastError(), MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
+                          "SaveControls");
+    settings->cmdOK_Click();
+    prompts.verifyDone();
+    EXPECT_TRUE(settings->isChanged());
+    EXPECT_TRUE(settings->cmdOK->isEnabled());
+    EXPECT_EQ(settings->txtAHiD->text(), QStringLiteral("11"));
+    EXPECT_FALSE(mustUpdate());
+}
+
+TEST_F(MESettingTest, AnotherPointStoresThePendingEditsFirstAndCancelDropsThem)
+{
+    openSettings(gauge, 'H');
+    settings->txtRangeHI->setText(QStringLiteral("20"));
+    click(key('T', oil));   // the open window follows the selection
+    EXPECT_EQ(settings->PointID(), oil);
+    EXPECT_DOUBLE_EQ(column("CoefFTF2", gauge), 20);
+    EXPECT_FALSE(settings->cmdPaste->isEnabled());
+
+    settings->txtRangeHI->setText(QStringLiteral("150"));
+    settings->cmdCancel_Click();
+    EXPECT_DOUBLE_EQ(column("CoefFTF2", oil), 100);
+}
+
+TEST_F(MESettingTest, SettingsPasteIntoAPointOfTheSameKindOnly)
+{
+    const int tank = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder, BearType1) "
+                            "VALUES (?, 'Tank', '1', 4, 'l')",
+                            {fan1});
+    openSettings(gauge, 'H');
+    settings->cmdCopy_Click();
+    click(key('T', oil));
+    EXPECT_FALSE(settings->cmdPaste->isEnabled());
+    click(key('H', tank));
+    ASSERT_TRUE(settings->cmdPaste->isEnabled());
+    settings->cmdPaste_Click();
+    // The copy takes the values as the boxes showed them.
+    EXPECT_EQ(settings->txtAHiD->text(), QStringLiteral("10.33"));
+    EXPECT_EQ(settings->Combo1->currentText(), QStringLiteral("bar"));
+    settings->cmdOK_Click();
+    EXPECT_NEAR(column("CoefBSF1", tank), 10.33, 1e-5);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT BearType1 FROM Point WHERE PointID=?"), {tank}).toString(),
+              QStringLiteral("bar"));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The manual-entry trend window on a real database: opened by the database editor's Show and
+// by the keypad, its cursor, keys and popup.
+#include "hierarchy/forms/database_edit_fixture.h"
+#include "manualentry/forms/frmKeypad.h"
+#include "manualentry/forms/frmMETrend.h"
+#include "platform/command_bar.h"
+#include "platform/forms/qt_command_bar.h"
+#include "platform/forms_registry.h"
+#include "support/locale_guard.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+class METrendTest : public DatabaseEditTest {
+protected:
+    LocaleGuard english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    int gauge = 0;
+
+    void SetUp() override
+    {
+        DatabaseEditTest::SetUp();
+        main->resize(1200, 900);
+        main->show();
+        gauge = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder, BearType1, CoefBSF1, "
+                       "CoefFTF1, CoefFTF2, CoefBSF2) VALUES (?, 'Gauge', '1', 3, 'bar', 10, 8, 12, 0)",
+                       {fan1});
+        for (int day = 0; day < 5; ++day)
+            insert("INSERT INTO MEData (PointID, MeasDate, TransDate, MEValue) VALUES (?, ?, ?, ?)",
+                   {gauge, 45000 + day, 45000 + day, 5 + 1.5 * day});
+    }
+
+    QList<frmMETrend *> trendWindows()
+    {
+        QList<frmMETrend *> windows;
+        for (QObject *window : Forms::byName(QStringLiteral("frmMETrend")))
+            windows << dynamic_cast<frmMETrend *>(window);
+        return windows;
+    }
+
+    frmMETrend *showFromEditor(char letter, int point)
+    {
+        open();
+        click(key('I', mill));
+        click(key('M', fan1));
+        click(key(letter, point));
+        editor->cmdShow_Click();
+        return trendWindows().value(0);
+    }
+
+    void press(frmMETrend *window, Qt::Key key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    }
+};
+
+TEST_F(METrendTest, ShowInTheEditorDrawsThePointWithItsCursorOnTheOldestValue)
+{
+    frmMETrend *window = showFromEditor('H', gauge);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->NrRecords(), 5);
+    EXPECT_EQ(window->markerControls().size(), 5);
+    EXPECT_TRUE(window->pictureWidget()->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Mill\\Fan 1\\Gauge"));
+    EXPECT_EQ(window->CursorIndex(), 4);
+    EXPECT_TRUE(window->cursorLine()->isVisible());
+    EXPECT_TRUE(window->cursorLabel()->text().endsWith(QStringLiteral("5.0 bar")));
+    // The newest value (11, above the danger limit) is red and stands right of the oldest.
+    QLabel *newest = window->markerControls().value(0);
+    EXPECT_EQ(newest->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_GT(newest->x(), window->markerControls().value(4)->x());
+
+    press(window, Qt::Key_Right);
+    EXPECT_EQ(window->CursorIndex(), 3);
+    press(window, Qt::Key_Left);
+    press(window, Qt::Key_Left);   // the oldest stays
+    EXPECT_EQ(window->CursorIndex(), 4);
+    window->setCursorDate(45003.2);
+    EXPECT_EQ(window->CursorIndex(), 1);
+    EXPECT_DOUBLE_EQ(window->CursorDate(), 45003);
+}
+
+TEST_F(METrendTest, APointWithoutValuesShowsNoData)
+{
+    frmMETrend *window = showFromEditor('T', oil);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->NrRecords(), 0);
+    EXPECT_FALSE(window->pictureWidget()->isVisible());
+    EXPECT_EQ(window->noDataText(), QStringLiteral("No data"));
+    EXPECT_TRUE(window->markerControls().isEmpty());
+    press(window, Qt::Key_Left);   // nothing to move to
+    EXPECT_FALSE(window->cursorLine()->isVisible());
+}
+
+TEST_F(METrendTest, TheGridCommandAndThePopupWorkOnTheWindow)
+{
+    frmMETrend *window = showFromEditor('H', gauge);
+    ASSERT_TRUE(window);
+    main->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
+    main->ABar2_ToolClick(QStringLiteral("butTGrid"));
+    EXPECT_FALSE(window->ShowGrid());
+    window->ShowPopup();
+    CommandBar &bar = main->ABar2();
+    EXPECT_TRUE(bar.tool(QStringLiteral("butTAlarmLimits"))->enabled());
+    EXPECT_TRUE(bar.tool(QStringLiteral("butTAlarmLimits"))->checked());
+    EXPECT_FALSE(bar.tool(QStringLiteral("butTGrid"))->checked());
+    EXPECT_FALSE(bar.tool(QStringLiteral("butTAparence"))->enabled());
+    if (QMenu *popup = main->ABar2View().menu(QStringLiteral("popTrend")))
+        popup->close();
+}
+
+TEST_F(METrendTest, TheKeypadsTrendFollowsTheChosenPointAndItsNewValues)
+{
+    main->ABar2_ToolClick(QStringLiteral("butTManualEntry"));
+    QPointer<frmKeypad> keypad =
+        dynamic_cast<frmKeypad *>(Forms::byName(QStringLiteral("frmKeypad")).value(0));
+    ASSERT_TRUE(keypad);
+    for (const QString &node : {key('I', mill), key('M', fan1), key('H', gauge)}) {
+        ASSERT_TRUE(keypad->tvTreeView->tree().select(node));
+        keypad->tvTreeView_NodeClick();
+    }
+    ASSERT_TRUE(keypad->cmdShowTrend->isEnabled());
+    keypad->cmdShowTrend_Click();
+    frmMETrend *window = trendWindows().value(0);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->PointID(), gauge);
+    EXPECT_EQ(window->NrRecords(), 5);
+    keypad->Readout->setText(QStringLiteral("4"));
+    keypad->cmdEnter_Click();
+    EXPECT_EQ(window->NrRecords(), 6);
+    keypad->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(trendWindows().isEmpty());
+    if (keypad)
+        delete keypad->parentWidget();
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "manualentry/keypad_input.h"
+#include "support/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keys pressed one after another from an empty readout: digits, "." and "C".
+QString press(const QString &keys)
+{
+    QString readout;
+    for (QChar key : keys) {
+        if (key == QLatin1Char('.'))
+            readout = Keypad::PressDecimal(readout);
+        else if (key == QLatin1Char('C'))
+            readout = Keypad::PressBack(readout);
+        else
+            readout = Keypad::PressDigit(readout, key.digitValue());
+    }
+    return readout;
+}
+
+TEST(KeypadReadout, AReadoutThatReadsZeroIsReplaced)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"1.5", "1.5"}, {".5", "5"},   {"007", "7"},  {"12.5C", "12."},
+        {"C", ""},      {"1.5.", "1.5."}, {"0.", "."}, {"10", "10"},
+    };
+    for (const auto &[keys, readout] : cases)
+        EXPECT_EQ(press(QString::fromLatin1(keys)), QString::fromLatin1(readout)) << keys;
+}
+
+TEST(KeypadReadout, OnlyNumbersASingleCanHoldAreValues)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(Keypad::ReadoutValue(QStringLiteral("12.5"), english), 12.5f);
+    EXPECT_FALSE(Keypad::ReadoutValue(QStringLiteral("1.5."), english));
+    EXPECT_FALSE(Keypad::ReadoutValue(QStringLiteral(""), english));
+    EXPECT_FALSE(Keypad::ReadoutValue(QString(40, QLatin1Char('9')), english));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(Keypad::ReadoutValue(QStringLiteral("12,5"), german), 12.5f);
+}
+
+TEST(KeypadDateAndTime, ReadInTheLocale)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const auto date = Keypad::DateFromText(QStringLiteral("3/5/2008"), english);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(*date, 39512);   // 5 March 2008
+    EXPECT_FALSE(Keypad::DateFromText(QStringLiteral("abc"), english));
+    const auto time = Keypad::TimeFromText(QStringLiteral("14:30"), english);
+    ASSERT_TRUE(time);
+    EXPECT_DOUBLE_EQ(*time, 14.5 / 24);
+    EXPECT_FALSE(Keypad::TimeFromText(QStringLiteral("25:00"), english));
+}
+
+} // namespace

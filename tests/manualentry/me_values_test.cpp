@@ -1,0 +1,80 @@
+#include "manual_entry_fixture.h"
+#include "manualentry/me_values.h"
+#include "support/measurement_database.h"
+
+namespace {
+
+constexpr double Day = 45000;   // a day number
+constexpr double TenOClock = Day + 10.0 / 24;
+constexpr double OneMinute = 1.0 / 1440;
+
+using ManualValues = ManualEntryFixture;
+
+TEST_F(ManualValues, AValueOfTheSameDateOverwritesAndAnotherDateAdds)
+{
+    ASSERT_TRUE(modManualEntry::SaveMEValue(*db, manualPoint, 5.0f, TenOClock, 1000));
+    ASSERT_TRUE(modManualEntry::SaveMEValue(*db, manualPoint, 7.0f, TenOClock, 2000));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM MEData").toInt(), 1);
+    EXPECT_FLOAT_EQ(value("SELECT MEValue FROM MEData").toFloat(), 7.0f);
+    EXPECT_DOUBLE_EQ(value("SELECT TransDate FROM MEData").toDouble(), 2000);
+
+    ASSERT_TRUE(modManualEntry::SaveMEValue(*db, manualPoint, 9.0f, TenOClock + OneMinute, 2000));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM MEData").toInt(), 2);
+}
+
+TEST_F(ManualValues, TheFirstValueOfADayLeavesTheMachineOneNote)
+{
+    ASSERT_TRUE(modManualEntry::SaveMEValue(*db, manualPoint, 5.0f, TenOClock, 1000));
+    ASSERT_EQ(MeasurementDatabase::notesOf(*db, machineId).size(), 1);
+    run("UPDATE NotePad SET Notes='kept'");
+    ASSERT_TRUE(modManualEntry::SaveMEValue(*db, manualPoint, 6.0f, TenOClock, 1000));
+    ASSERT_TRUE(modManualEntry::SaveMEValue(*db, manualPoint, 6.0f, TenOClock + OneMinute, 1000));
+    const QStringList notes = MeasurementDatabase::notesOf(*db, machineId);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes.first().endsWith(QStringLiteral("=kept"))) << notes.first().toStdString();
+}
+
+TEST_F(ManualValues, AFailedStoreSaysSoAndLeavesNothing)
+{
+    run("DROP TABLE MEData");
+    EXPECT_FALSE(modManualEntry::SaveMEValue(*db, manualPoint, 5.0f, TenOClock, 1000));
+    EXPECT_TRUE(MeasurementDatabase::notesOf(*db, machineId).isEmpty());
+}
+
+TEST_F(ManualValues, DeleteTakesExactlyTheRowAsked)
+{
+    const int first = addValue(manualPoint, Day, 1);
+    const int second = addValue(manualPoint, Day + 1, 2);
+    EXPECT_FALSE(modManualEntry::DeleteMEValue(*db, second + 100));
+    EXPECT_TRUE(modManualEntry::DeleteMEValue(*db, first));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM MEData").toInt(), 1);
+    EXPECT_EQ(value("SELECT DataID FROM MEData").toInt(), second);
+}
+
+TEST_F(ManualValues, TheNewestValueIsChosenByItsDate)
+{
+    EXPECT_EQ(modManualEntry::GetLastMEValue(*db, manualPoint), 0.0f);
+    addValue(manualPoint, Day + 2, 3);
+    addValue(manualPoint, Day, 1);   // stored later, measured earlier
+    EXPECT_EQ(modManualEntry::GetLastMEValue(*db, manualPoint), 3.0f);
+}
+
+TEST_F(ManualValues, ThePathNamesPlantMachineAndPoint)
+{
+    modManualEntry::PointPath path;
+    ASSERT_TRUE(modManualEntry::GetPointPath(*db, manualPoint, path));
+    EXPECT_EQ(path.plantName, QStringLiteral("Plant"));
+    EXPECT_EQ(path.machineName, QStringLiteral("Fan"));
+    EXPECT_EQ(path.pointName, QStringLiteral("P"));
+    EXPECT_EQ(path.plantId, plantId);
+    EXPECT_EQ(path.machineId, machineId);
+
+    modManualEntry::PointPath unknown{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), 7, 8};
+    EXPECT_FALSE(modManualEntry::GetPointPath(*db, 9999, unknown));
+    EXPECT_TRUE(unknown.plantName.isEmpty() && unknown.machineName.isEmpty()
+                && unknown.pointName.isEmpty());
+    EXPECT_EQ(unknown.plantId, 7);
+    EXPECT_EQ(unknown.machineId, 8);
+}
+
+} // namespace

@@ -1,0 +1,334 @@
+// The route editor: its two kinds, its list of routes or filters, adding plants and machines,
+// renaming, deleting and the setting panels of a clicked direction.
+#include "hierarchy/forms/frmAlarmSetting.h"
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/forms/frmEditItem.h"
+#include "platform/command_bar.h"
+#include "platform/forms_registry.h"
+#include "platform/twips.h"
+#include "route_windows_fixture.h"
+#include "routes/forms/frmRouteSetting.h"
+#include "routes/forms/frmRouteTip.h"
+#include "routes/route_entries.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// The user types a name into the new-entry dialog and presses OK; the caption is noted.
+void nameNewEntry(const QString &name, QString *caption = nullptr)
+{
+    whenModalShown<frmRouteTip>([name, caption](frmRouteTip &dialog) {
+        if (caption)
+            *caption = dialog.windowTitle();
+        dialog.Text1->setText(name);
+        dialog.Command1->click();
+    });
+}
+
+class RouteEditTest : public RouteWindows {
+protected:
+    void SetUp() override
+    {
+        RouteWindows::SetUp();
+        monday = addRoute("Monday", 1);
+        pumps = addRoute("Pumps", 0);
+        spare = addRoute("Spare", 2);
+        fans = addRoute("Fans", 0);
+    }
+
+    std::int32_t monday = 0, pumps = 0, spare = 0, fans = 0;
+
+    static QString listKey(std::int32_t id) { return RouteKeys::MakeListKey(id); }
+
+    // Selects a machine of the database tree as the user does: its plant first.
+    static void pickMachine(frmRouteEdit &editor, std::int32_t plantId, std::int32_t machineId)
+    {
+        clickDatabaseNode(editor, dbKey('I', plantId));
+        clickDatabaseNode(editor, dbKey('M', machineId));
+    }
+};
+
+} // namespace
+
+TEST_F(RouteEditTest, OpensOnTheRoutesAndTheWholeDatabase)
+{
+    globals().ActiveFilterID = pumps;   // the editor's database tree is never narrowed
+    frmRouteEdit &editor = openEditor();
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Route"));
+    EXPECT_EQ(editor.parentWidget()->windowTitle(), QStringLiteral("Edit Route"));
+    EXPECT_EQ(editor.Label9->text(), QStringLiteral("Route list"));
+    EXPECT_EQ(editor.Label10->text(), QStringLiteral("Database structure"));
+    EXPECT_EQ(editor.Label11->text(), QStringLiteral("Route structure"));
+    EXPECT_EQ(editor.HelpContextID(), 40);
+    EXPECT_EQ(editor.routeList().keys(), QStringList({listKey(monday), listKey(spare)}));
+    EXPECT_EQ(editor.routeList().selectedKeys(), QStringList({listKey(monday)}));
+    EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Monday"));
+    EXPECT_EQ(editor.routeTree().node("R").image(), 34);
+    EXPECT_EQ(editor.databaseTree().node("R").text(), QStringLiteral("Demo"));
+    EXPECT_EQ(editor.databaseTree().children("R"),
+              QStringList({dbKey('I', north), dbKey('I', south)}));
+    EXPECT_FALSE(editor.cmdAddMachine->isEnabled());
+    EXPECT_FALSE(editor.cmdRemove->isEnabled());
+    EXPECT_EQ(editor.cmdRemove->text(), QStringLiteral("Exclude"));
+    EXPECT_FALSE(editor.cmdUp->isEnabled());
+    EXPECT_TRUE(editor.cmdRename->isEnabled());
+    EXPECT_TRUE(editor.cmdDelete->isEnabled());
+    EXPECT_EQ(counts(editor), QStringList({"0", "0", "0"}));
+    EXPECT_EQ(editor.Label1->text(), QStringLiteral("Machines:"));
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(editor.parentWidget()));
+
+    // The filter command sets the same window up anew for filters: caption, list and Add agree.
+    main->ABar2_ToolClick("butDFilterEdit");
+    EXPECT_EQ(frmRouteEdit::loaded(), &editor);
+    EXPECT_EQ(Forms::byName("frmRouteEdit").size(), 1);
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit filter"));
+    EXPECT_EQ(editor.Label9->text(), QStringLiteral("Filter's list"));
+    EXPECT_EQ(editor.Label11->text(), QStringLiteral("Filter structure"));
+    EXPECT_EQ(editor.HelpContextID(), 202);
+    EXPECT_EQ(editor.routeList().keys(), QStringList({listKey(pumps), listKey(fans)}));
+    EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Pumps"));
+    QString caption;
+    nameNewEntry("Mixers", &caption);
+    editor.cmdAdd_Click();
+    EXPECT_EQ(caption, QStringLiteral("Enter new name for: NewFilter"));
+    EXPECT_EQ(value("SELECT RRDir FROM Route WHERE RRName = 'Mixers'").toInt(), 0);
+}
+
+TEST_F(RouteEditTest, AnEmptyListLeavesNothingToEdit)
+{
+    db->exec("DELETE FROM Route WHERE RRDir <> 0");
+    frmRouteEdit &editor = openEditor();
+    EXPECT_EQ(editor.routeList().rowCount(), 0);
+    EXPECT_EQ(editor.routeTree().count(), 0);
+    EXPECT_FALSE(editor.tvRoute->isEnabled());
+    EXPECT_FALSE(editor.cmdRename->isEnabled());
+    EXPECT_FALSE(editor.cmdDelete->isEnabled());
+    EXPECT_FALSE(editor.cmdRemove->isEnabled());
+    EXPECT_EQ(counts(editor), QStringList({"0", "0", "0"}));
+    clickDatabaseNode(editor, dbKey('I', north));
+    EXPECT_FALSE(editor.cmdAddMachine->isEnabled());
+    editor.cmdAddMachine_Click();
+    EXPECT_EQ(count("RPlant"), 0);
+    // Holding Ctrl with nothing in the route tree moves nothing.
+    editor.Form_KeyDown(17, 2);
+    EXPECT_FALSE(editor.cmdUp->isEnabled());
+}
+
+TEST_F(RouteEditTest, ANewRouteIsStoredAndShownAndACancelStoresNothing)
+{
+    frmRouteEdit &editor = openEditor();
+    QString caption;
+    nameNewEntry("  Tuesday  ", &caption);
+    editor.cmdAdd_Click();
+    EXPECT_EQ(caption, QStringLiteral("Enter new name for: NewRoute"));
+    const std::int32_t tuesday = value("SELECT RRID FROM Route WHERE RRName = '  Tuesday  '").toInt();
+    ASSERT_GT(tuesday, 0);
+    EXPECT_EQ(value("SELECT RRDir FROM Route WHERE RRID = ?", {tuesday}).toInt(), 1);
+    EXPECT_EQ(editor.routeList().selectedKeys(), QStringList({listKey(tuesday)}));
+    EXPECT_EQ(editor.routeTree().keys(), QStringList({"R"}));
+    EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("  Tuesday  "));
+
+    whenModalShown<frmRouteTip>([](frmRouteTip &dialog) { dialog.Command2->click(); });
+    editor.cmdAdd_Click();
+    whenModalShown<frmRouteTip>([](frmRouteTip &dialog) {
+        dialog.Text1->setText("   ");
+        dialog.Command1->click();
+    });
+    editor.cmdAdd_Click();
+    EXPECT_EQ(count("Route"), 5);
+}
+
+TEST_F(RouteEditTest, PlantsAndMachinesAreAddedWithoutDuplicates)
+{
+    frmRouteEdit &editor = openEditor();
+    clickDatabaseNode(editor, dbKey('I', north));
+    EXPECT_TRUE(editor.cmdAddMachine->isEnabled());
+    EXPECT_EQ(editor.databaseTree().children(dbKey('I', north)),
+              QStringList({dbKey('M', fan), dbKey('M', pump)}));
+    EXPECT_FALSE(editor.databaseTree().node(dbKey('M', fan)).childrenPending())
+        << "points are never shown in this tree";
+
+    pickMachine(editor, north, pump);
+    editor.cmdAddMachine_Click();
+    // A route takes no manual-entry point.
+    EXPECT_EQ(counts(editor), QStringList({"1", "3", "3"}));
+    EXPECT_EQ(editor.routeTree().node("R").image(), 2);
+    const QString plantEntry = editor.routeTree().children("R").value(0);
+    const QString pumpEntry = editor.routeTree().children(plantEntry).value(0);
+    EXPECT_EQ(editor.routeTree().node(plantEntry).text(), QStringLiteral("North"));
+    EXPECT_EQ(texts(editor.routeTree(), editor.routeTree().children(pumpEntry)),
+              QStringList({"1A", "Bearing", "Shaft"}));
+
+    prompts.expectMessage("This machine does already exist in the route!", MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK);
+    editor.cmdAddMachine_Click();
+    prompts.verifyDone();
+    EXPECT_EQ(counts(editor), QStringList({"1", "3", "3"}));
+
+    // The plant adds only what is missing, without a message; a second click loads nothing twice.
+    clickDatabaseNode(editor, dbKey('I', north));
+    EXPECT_EQ(editor.databaseTree().childCount(dbKey('I', north)), 2);
+    editor.cmdAddMachine_Click();
+    EXPECT_EQ(counts(editor), QStringList({"2", "4", "4"}));
+    editor.cmdAddMachine_Click();
+    EXPECT_EQ(counts(editor), QStringList({"2", "4", "4"}));
+    EXPECT_EQ(editor.routeTree().children("R"), QStringList({plantEntry}));
+
+    // The root adds nothing.
+    clickDatabaseNode(editor, "R");
+    editor.cmdAddMachine_Click();
+    EXPECT_EQ(count("RMachine"), 2);
+
+    // A filter takes every point.
+    main->ABar2_ToolClick("butDFilterEdit");
+    pickMachine(editor, north, pump);
+    editor.cmdAddMachine_Click();
+    EXPECT_EQ(counts(editor), QStringList({"1", "4", "3"}));
+}
+
+TEST_F(RouteEditTest, ARenameChangesTheListAndLeavesTheTreeUntilShownAgain)
+{
+    frmRouteEdit &editor = openEditor();
+    whenModalShown<frmEditItem>([](frmEditItem &dialog) {
+        EXPECT_EQ(dialog.Text1->text(), QStringLiteral("Monday"));
+        dialog.Text1->setText("Monday's round");
+        dialog.Command1->click();
+    });
+    editor.cmdRename_Click();
+    EXPECT_EQ(editor.routeList().row(listKey(monday)).text(), QStringLiteral("Monday's round"));
+    EXPECT_EQ(value("SELECT RRName FROM Route WHERE RRID = ?", {monday}).toString(),
+              QStringLiteral("Monday's round"));
+    EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Monday"));
+    clickRow(editor, listKey(monday));
+    EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Monday's round"));
+
+    whenModalShown<frmEditItem>([](frmEditItem &dialog) { dialog.Command2->click(); });
+    editor.cmdRename_Click();
+    EXPECT_EQ(editor.routeList().row(listKey(monday)).text(), QStringLiteral("Monday's round"));
+}
+
+TEST_F(RouteEditTest, DeletingTheActiveFilterClearsTheFilter)
+{
+    Globals &g = globals();
+    g.ActiveFilterID = fans;
+    g.ActiveFilterName = QStringLiteral("Fans");
+    modGeneral::RefreshCommandBar();
+    frmRouteEdit &editor = openEditor("butDFilterEdit");
+    clickRow(editor, listKey(fans));
+
+    prompts.expectMessage("Delete filter Fans ?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
+                          MsgResult::No);
+    editor.cmdDelete_Click();
+    EXPECT_EQ(count("Route"), 4);
+
+    prompts.expectMessage("Delete filter Fans ?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
+                          MsgResult::Yes);
+    editor.cmdDelete_Click();
+    EXPECT_EQ(count("Route"), 3);
+    EXPECT_EQ(editor.routeList().keys(), QStringList({listKey(pumps)}));
+    EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Pumps"));
+    EXPECT_EQ(g.ActiveFilterID, 0);
+    EXPECT_FALSE(main->ABar2().tool("butSetFilter")->checked());
+    EXPECT_EQ(main->ABar2View().pane(QStringLiteral("lblStaFilter"))->text(),
+              QStringLiteral("No Filter"));
+
+    // Deleting another filter leaves an active one alone.
+    g.ActiveFilterID = monday;
+    prompts.expectMessage("Delete filter Pumps ?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
+                          MsgResult::Yes);
+    editor.cmdDelete_Click();
+    EXPECT_EQ(g.ActiveFilterID, monday);
+    EXPECT_EQ(editor.routeList().rowCount(), 0);
+    EXPECT_FALSE(editor.cmdDelete->isEnabled());
+}
+
+TEST_F(RouteEditTest, UpdateRouteLoadsTheWindowAndSelectsTheEntry)
+{
+    frmRouteEdit::setTypeRoute(RouteEditor::EditFilters);
+    frmRouteEdit::setRouteID(fans);
+    frmRouteEdit::UpdateRoute();
+    frmRouteEdit *editor = frmRouteEdit::loaded();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit filter"));
+    EXPECT_EQ(editor->routeList().selectedKeys(), QStringList({listKey(fans)}));
+    EXPECT_EQ(editor->routeTree().node("R").text(), QStringLiteral("Fans"));
+
+    frmRouteEdit::setRouteID(0);
+    frmRouteEdit::UpdateRoute();
+    frmRouteEdit::setRouteID(monday);   // a route: not in the filter list
+    frmRouteEdit::UpdateRoute();
+    EXPECT_EQ(editor->routeList().selectedKeys(), QStringList({listKey(fans)}));
+
+    // Closed (Escape is Exit), the editor keeps its kind and route for the next opening.
+    frmRouteEdit::ShowRouteEdit();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor->tvTreeView, &escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frmRouteEdit::loaded());
+    EXPECT_TRUE(main->MDIClient()->subWindowList().isEmpty());
+    EXPECT_EQ(frmRouteEdit::TypeRoute(), RouteEditor::EditFilters);
+    EXPECT_EQ(frmRouteEdit::RouteID(), monday);
+}
+
+TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
+{
+    std::int32_t plantEntry = 0;
+    modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, false);
+    db->exec("UPDATE RDirection SET RDSpBoolean = 0 WHERE DirectionID = ?", {pumpH});
+    frmRouteEdit &editor = openEditor();
+    const QString point = editor.routeTree().children(
+        editor.routeTree().children(editor.routeTree().children("R").value(0)).value(0)).value(0);
+    const QStringList directions = editor.routeTree().children(point);
+    ASSERT_EQ(directions.size(), 3);
+
+    // A click opens no panel.
+    clickRouteNode(editor, directions.at(0));
+    EXPECT_TRUE(Forms::byName("frmRouteSetting").isEmpty());
+
+    // A double-click on an excluded direction opens both for it, the route panel offset.
+    editor.routeTree().select(directions.at(1));
+    editor.tvRoute_DblClick();
+    auto *alarm = qobject_cast<frmAlarmSetting *>(Forms::byName("frmAlarmSetting").value(0));
+    auto *route = qobject_cast<frmRouteSetting *>(Forms::byName("frmRouteSetting").value(0));
+    ASSERT_TRUE(alarm);
+    ASSERT_TRUE(route);
+    EXPECT_EQ(alarm->DirectionID(), pumpH);
+    EXPECT_EQ(route->DirectionID(), pumpH);
+    EXPECT_EQ(route->StatusPanel1->text(), QStringLiteral("North\\Pump\\1A\\H"));
+    EXPECT_EQ(route->parentWidget()->pos() - alarm->parentWidget()->pos(),
+              QPoint(Twips::pixelsX(300), Twips::pixelsY(300)));
+
+    // Open panels follow clicked directions, and stay on them for other nodes.
+    clickRouteNode(editor, directions.at(2));
+    EXPECT_EQ(alarm->DirectionID(), pumpA);
+    EXPECT_EQ(route->DirectionID(), pumpA);
+    clickRouteNode(editor, point);
+    EXPECT_EQ(route->DirectionID(), pumpA);
+    // A second double-click uses the same panels.
+    editor.routeTree().select(directions.at(0));
+    editor.tvRoute_DblClick();
+    EXPECT_EQ(route->DirectionID(), pumpV);
+    EXPECT_EQ(Forms::byName("frmRouteSetting").size(), 1);
+
+    // The panels stay when the editor closes.
+    editor.cmdExit_Click();
+    EXPECT_EQ(Forms::byName("frmAlarmSetting").size(), 1);
+
+    // The database editor uses the same panels.
+    frmDatabaseEdit *databaseEditor = frmDatabaseEdit::ShowDatabaseEdit(*main);
+    for (const QString &node : {dbKey('I', north), dbKey('M', pump), dbKey('D', pumpH)}) {
+        databaseEditor->tvTreeView->tree().select(node);
+        databaseEditor->tvTreeView_NodeClick(node);
+    }
+    databaseEditor->cmdSetRoute_Click();
+    EXPECT_EQ(Forms::byName("frmRouteSetting").size(), 1);
+    databaseEditor->cmdSetAlarm_Click();
+    EXPECT_EQ(Forms::byName("frmAlarmSetting").size(), 1);
+    EXPECT_EQ(alarm->DirectionID(), pumpH);
+}
+

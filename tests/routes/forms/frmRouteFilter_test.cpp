@@ -1,0 +1,174 @@
+// The active-filter dialog: the choice of the filter that restricts every database tree.
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "platform/command_bar.h"
+#include "platform/forms_registry.h"
+#include "route_windows_fixture.h"
+#include "routes/active_filter_trees.h"
+#include "routes/forms/frmRouteFilter.h"
+#include "routes/forms/frmRouteSetting.h"
+#include "routes/route_entries.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+class RouteFilterTest : public RouteWindows {
+protected:
+    void SetUp() override
+    {
+        RouteWindows::SetUp();
+        pumps = addRoute("Pumps", 0);
+        monday = addRoute("Monday", 1);
+        addRoute("Spare", 2);
+        std::int32_t plantEntry = 0;
+        modDatabase::AddMachineToRoute(*db, pumps, pump, north, false, plantEntry, true);
+    }
+
+    // The dialog as the filter command shows it; the user acts while it is shown.
+    void useDialog(std::function<void(frmRouteFilter &)> act)
+    {
+        whenModalShown<frmRouteFilter>(std::move(act));
+        main->ABar2_ToolClick("butSetFilter");
+    }
+
+    static void clickRow(frmRouteFilter &dialog, const QString &key)
+    {
+        dialog.routeList().clearSelection();
+        dialog.routeList().select(key);
+        dialog.lvRoute_ItemClick(key);
+    }
+
+    static QList<int> pictures(frmRouteFilter &dialog)
+    {
+        QList<int> images;
+        for (const QString &k : dialog.routeList().keys())
+            images << dialog.routeList().row(k).smallIcon();
+        return images;
+    }
+
+    QString filterPane() { return main->ABar2View().pane(QStringLiteral("lblStaFilter"))->text(); }
+
+    std::int32_t pumps = 0, monday = 0;
+};
+
+} // namespace
+
+TEST_F(RouteFilterTest, TheListMarksTheActiveFilterAndShowWaitsForAnEntry)
+{
+    globals().ActiveFilterID = pumps;
+    globals().ActiveFilterName = QStringLiteral("Pumps");
+    useDialog([&](frmRouteFilter &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Filter Setting"));
+        EXPECT_EQ(dialog.routeList().keys(),
+                  QStringList({"R0", RouteKeys::MakeListKey(pumps), RouteKeys::MakeListKey(monday)}));
+        EXPECT_EQ(dialog.routeList().row("R0").text(), QStringLiteral("Demo"));
+        EXPECT_EQ(pictures(dialog), QList<int>({2, 27, 2}));
+        EXPECT_EQ(dialog.chosenId(), pumps);
+        // The no-filter row is selected and names no entry to open.
+        EXPECT_EQ(dialog.routeList().selectedKeys(), QStringList({"R0"}));
+        EXPECT_FALSE(dialog.cmdShow->isEnabled());
+        clickRow(dialog, RouteKeys::MakeListKey(monday));
+        EXPECT_TRUE(dialog.cmdShow->isEnabled());
+        clickRow(dialog, "R0");
+        EXPECT_FALSE(dialog.cmdShow->isEnabled());
+        dialog.close();   // the close box applies nothing
+    });
+    EXPECT_EQ(globals().ActiveFilterID, pumps);
+}
+
+TEST_F(RouteFilterTest, OkMakesTheChosenFilterActiveAndEveryTreeIsRestricted)
+{
+    frmDatabaseEdit::ShowDatabaseEdit(*main);
+    openEditor();
+    // A route-settings panel is open too.
+    auto *panel = new frmRouteSetting;
+    main->MDIClient()->addSubWindow(panel)->setAttribute(Qt::WA_DeleteOnClose);
+    panel->show();
+    ASSERT_EQ(Forms::byName("frmRouteEdit").size(), 1);
+    EXPECT_EQ(filterPane(), QStringLiteral("No Filter"));
+
+    useDialog([&](frmRouteFilter &dialog) {
+        clickRow(dialog, RouteKeys::MakeListKey(pumps));
+        dialog.cmdChange->click();
+        EXPECT_EQ(pictures(dialog), QList<int>({2, 27, 2}));
+        EXPECT_EQ(globals().ActiveFilterID, 0) << "Change alone applies nothing";
+        dialog.cmdFinish->click();
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(globals().ActiveFilterID, pumps);
+    EXPECT_EQ(globals().ActiveFilterName, QStringLiteral("Pumps"));
+    EXPECT_TRUE(main->ABar2().tool("butSetFilter")->checked());
+    EXPECT_EQ(filterPane(), QStringLiteral("Filter: Pumps"));
+    // Every window but the main window closed, so that each tree is built again.
+    EXPECT_TRUE(Forms::byName("frmRouteEdit").isEmpty());
+    EXPECT_TRUE(Forms::byName("frmDatabaseEdit").isEmpty());
+    for (QMdiSubWindow *sub : main->MDIClient()->subWindowList())
+        EXPECT_TRUE(sub->isHidden()) << "no empty frame stays";
+
+    KeyedTree tree;
+    ActiveFilter::FillTreePlants(tree);
+    EXPECT_EQ(tree.node("R").text(), QStringLiteral("Demo - Pumps"));
+    EXPECT_EQ(tree.children("R"), QStringList({dbKey('I', north)}));
+    tree.select(dbKey('I', north));
+    ActiveFilter::FillTreeMachines(tree, north);
+    EXPECT_EQ(tree.children(dbKey('I', north)), QStringList({dbKey('M', pump)}));
+    tree.select(dbKey('M', pump));
+    ActiveFilter::FillTreePoints(tree, pump);
+    EXPECT_EQ(tree.childCount(dbKey('M', pump)), 4);
+
+    // The no-filter row clears it again.
+    useDialog([&](frmRouteFilter &dialog) {
+        EXPECT_EQ(pictures(dialog), QList<int>({2, 27, 2}));
+        clickRow(dialog, "R0");
+        dialog.lvRoute_DblClick();
+        EXPECT_EQ(pictures(dialog), QList<int>({27, 2, 2}));
+        dialog.cmdFinish->click();
+    });
+    EXPECT_EQ(globals().ActiveFilterID, 0);
+    EXPECT_EQ(globals().ActiveFilterName, QStringLiteral("Demo"));
+    EXPECT_EQ(filterPane(), QStringLiteral("No Filter"));
+    EXPECT_FALSE(main->ABar2().tool("butSetFilter")->checked());
+}
+
+TEST_F(RouteFilterTest, EscapeIsOkAndKeepsTheFilterButClosesTheWindows)
+{
+    globals().ActiveFilterID = pumps;
+    globals().ActiveFilterName = QStringLiteral("Pumps");
+    openEditor();
+    useDialog([](frmRouteFilter &dialog) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog.lvRoute, &escape);
+    });
+    EXPECT_EQ(globals().ActiveFilterID, pumps);
+    EXPECT_TRUE(Forms::byName("frmRouteEdit").isEmpty());
+}
+
+TEST_F(RouteFilterTest, ShowOpensTheEditorOnTheEntryAndOkStillAppliesTheChoice)
+{
+    useDialog([&](frmRouteFilter &dialog) {
+        clickRow(dialog, RouteKeys::MakeListKey(pumps));
+        dialog.cmdChange->click();
+        clickRow(dialog, RouteKeys::MakeListKey(monday));
+        dialog.cmdShow->click();
+        frmRouteEdit *editor = frmRouteEdit::loaded();
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor->isVisibleTo(main.get()));
+        EXPECT_EQ(frmRouteEdit::TypeRoute(), RouteEditor::EditRoutes);
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit Route"));
+        EXPECT_EQ(editor->routeTree().node("R").text(), QStringLiteral("Monday"));
+        // The list is read again: the active filter's row is marked, the row stays selected.
+        EXPECT_EQ(pictures(dialog), QList<int>({27, 2, 2}));
+        EXPECT_EQ(dialog.routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(monday)}));
+        EXPECT_TRUE(dialog.cmdShow->isEnabled());
+
+        clickRow(dialog, RouteKeys::MakeListKey(pumps));
+        dialog.cmdShow->click();
+        EXPECT_EQ(frmRouteEdit::TypeRoute(), RouteEditor::EditFilters);
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit filter"));
+        EXPECT_EQ(editor->routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(pumps)}));
+        dialog.cmdFinish->click();
+    });
+    EXPECT_EQ(globals().ActiveFilterID, pumps);
+}

@@ -1,0 +1,182 @@
+// The route-settings panel of a direction.
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "platform/forms_registry.h"
+#include "platform/settings.h"
+#include "route_windows_fixture.h"
+#include "routes/forms/frmRouteSetting.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class RouteSettingTest : public RouteWindows {
+protected:
+    void SetUp() override
+    {
+        RouteWindows::SetUp();
+        // As a new direction is stored.
+        db->exec("UPDATE Direction SET RFmax = 2000, RCollectBC = 1, NarrowAL3 = 0, "
+                 "NarrowAL4 = 0, RCollectEnv_FRange = 7");
+        db->exec("DELETE FROM AlarmStatus");
+    }
+
+    // The panel shown for a direction, as its openers show it.
+    frmRouteSetting *open(std::int32_t directionId)
+    {
+        auto *panel = new frmRouteSetting;
+        main->MDIClient()->addSubWindow(panel)->setAttribute(Qt::WA_DeleteOnClose);
+        panel->setDirectionID(directionId);
+        panel->UpdateControls();
+        panel->show();
+        return panel;
+    }
+
+    double stored(const char *column, std::int32_t directionId)
+    {
+        return value(QStringLiteral("SELECT %1 FROM Direction WHERE DirectionID = ?")
+                         .arg(QString::fromLatin1(column)),
+                     {directionId})
+            .toDouble();
+    }
+};
+
+} // namespace
+
+TEST_F(RouteSettingTest, ANewDirectionShowsItsCollectionSettings)
+{
+    frmRouteSetting *panel = open(pumpH);
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Route settings"));
+    EXPECT_EQ(panel->StatusPanel1->text(), QStringLiteral("North\\Pump\\1A\\H"));
+    EXPECT_EQ(panel->cmbFmax->currentText(), QStringLiteral("3200"));
+    EXPECT_TRUE(panel->CheckBC->isChecked());
+    EXPECT_TRUE(panel->Combo1->isEnabled());
+    EXPECT_EQ(panel->Combo1->currentText(), QStringLiteral("500"));
+    EXPECT_FALSE(panel->CheckEnv->isChecked());
+    EXPECT_EQ(panel->lblRPM1->text(), QStringLiteral("Hz"));
+    EXPECT_FALSE(panel->cmdOK->isEnabled());
+    EXPECT_FALSE(panel->cmdPaste->isEnabled()) << "nothing copied yet";
+    for (const QLabel *label : panel->findChildren<QLabel *>())
+        EXPECT_LE(label->sizeHint().width(), label->width()) << "cut: " << label->text().toStdString();
+
+    // Any change, saved, stores the shown Fmax: 2000 becomes 3200; what it does not show stays.
+    panel->CheckEnv->click();
+    EXPECT_TRUE(panel->cmdOK->isEnabled());
+    panel->cmdOK->click();
+    EXPECT_FALSE(panel->cmdOK->isEnabled());
+    EXPECT_EQ(stored("RFmax", pumpH), 3200);
+    EXPECT_EQ(stored("NarrowAL3", pumpH), 1);
+    EXPECT_EQ(stored("RCollectEnv_FRange", pumpH), 7);
+    EXPECT_EQ(stored("RFmax", pumpV), 2000);
+    EXPECT_EQ(value("SELECT FlagMustUpdate FROM AlarmStatus").toInt(), 1);
+}
+
+TEST_F(RouteSettingTest, TheUnitRelabelsTheEntriesWithoutAChange)
+{
+    frmRouteSetting *panel = open(pumpH);
+    panel->Option1[1]->click();
+    QStringList texts;
+    for (int i = 0; i < panel->cmbFmax->count(); ++i)
+        texts << panel->cmbFmax->itemText(i);
+    EXPECT_EQ(texts, QStringList({"96000", "192000", "384000"}));
+    EXPECT_EQ(panel->cmbFmax->currentText(), QStringLiteral("192000"));
+    EXPECT_EQ(panel->lblRPM1->text(), QStringLiteral("RPM"));
+    EXPECT_FALSE(panel->cmdOK->isEnabled());
+    EXPECT_EQ(Settings::GetSetting("Tavrel", "Settings", "CPM"), QStringLiteral("1"));
+
+    // A choice in RPM stores Hz.
+    panel->cmbFmax->setCurrentIndex(2);
+    panel->cmdOK_Click();
+    EXPECT_EQ(stored("RFmax", pumpH), 6400);
+
+    // A panel opened later starts in RPM.
+    panel->cmdCancel_Click();
+    frmRouteSetting *next = open(pumpV);
+    EXPECT_TRUE(next->Option1[1]->isChecked());
+    EXPECT_EQ(next->cmbFmax->currentText(), QStringLiteral("192000"));
+}
+
+TEST_F(RouteSettingTest, APendingChangeIsStoredForItsDirectionOnSwitchAndOnClose)
+{
+    frmRouteSetting *panel = open(pumpH);
+    panel->Combo1->setCurrentIndex(3);
+    panel->setDirectionID(pumpV);
+    EXPECT_EQ(stored("NarrowAL4", pumpH), 3000);
+    panel->UpdateControls();
+    EXPECT_EQ(panel->Combo1->currentText(), QStringLiteral("500"));
+    EXPECT_FALSE(panel->cmdOK->isEnabled());
+
+    // Selecting the same direction again changes nothing.
+    panel->CheckBC->click();
+    EXPECT_FALSE(panel->Combo1->isEnabled());
+    panel->setDirectionID(pumpV);
+    EXPECT_EQ(stored("RCollectBC", pumpV), 1);
+    panel->cmdCancel_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored("RCollectBC", pumpV), 0);
+    EXPECT_TRUE(Forms::byName("frmRouteSetting").isEmpty());
+    EXPECT_TRUE(main->MDIClient()->subWindowList().isEmpty());
+}
+
+TEST_F(RouteSettingTest, TheWholeMachineIsWrittenOnlyAfterAYes)
+{
+    frmRouteSetting *panel = open(pumpH);
+    const QString question = "Old route settings for this machine will be changed\r\n\r\nWill you "
+                             "continue?";
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::No);
+    panel->Command3_Click();
+    EXPECT_EQ(stored("RFmax", pumpA), 2000);
+
+    // Without a change of the controls, Yes still writes every direction of the machine.
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::Yes);
+    panel->Command3_Click();
+    for (const std::int32_t direction : {pumpH, pumpV, pumpA})
+        EXPECT_EQ(stored("RFmax", direction), 3200);
+    EXPECT_EQ(stored("RFmax", fanH), 2000);
+    EXPECT_EQ(stored("RCollectEnv_FRange", pumpA), 7);
+}
+
+TEST_F(RouteSettingTest, CopyAndPasteCarryTheCollectionPart)
+{
+    frmRouteSetting *panel = open(pumpH);
+    panel->cmbFmax->setCurrentIndex(2);
+    panel->CheckEnv->click();
+    panel->cmdCopy_Click();
+    EXPECT_TRUE(panel->cmdPaste->isEnabled());
+    EXPECT_EQ(globals().AlarmClipboard.RFmax, 6400);
+    EXPECT_EQ(globals().AlarmClipboard.OverallW, 9999) << "the alarm part is not touched";
+    panel->cmdOK_Click();
+
+    panel->setDirectionID(fanH);
+    panel->UpdateControls();
+    EXPECT_EQ(panel->cmbFmax->currentText(), QStringLiteral("3200"));
+    panel->cmdPaste_Click();
+    EXPECT_EQ(panel->cmbFmax->currentText(), QStringLiteral("6400"));
+    EXPECT_TRUE(panel->CheckEnv->isChecked());
+    EXPECT_TRUE(panel->cmdOK->isEnabled());
+    panel->cmdOK_Click();
+    EXPECT_EQ(stored("RFmax", fanH), 6400);
+
+    // Only copied alarm limits mark the clipboard as filled for a panel opened later.
+    panel->cmdCancel_Click();
+    EXPECT_FALSE(open(pumpV)->cmdPaste->isEnabled());
+}
+
+TEST_F(RouteSettingTest, TheDatabaseEditorOpensThisPanelForADirection)
+{
+    frmDatabaseEdit *editor = frmDatabaseEdit::ShowDatabaseEdit(*main);
+    editor->tvTreeView->tree().select(dbKey('I', north));
+    editor->tvTreeView_NodeClick(dbKey('I', north));
+    editor->tvTreeView->tree().select(dbKey('M', pump));
+    editor->tvTreeView_NodeClick(dbKey('M', pump));
+    editor->tvTreeView->tree().select(dbKey('D', pumpA));
+    editor->tvTreeView_NodeClick(dbKey('D', pumpA));
+    ASSERT_TRUE(editor->cmdSetRoute->isEnabled());
+    editor->cmdSetRoute_Click();
+    auto *panel = qobject_cast<frmRouteSetting *>(Forms::byName("frmRouteSetting").value(0));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->DirectionID(), pumpA);
+    EXPECT_TRUE(panel->isVisibleTo(main.get()));
+}

@@ -1,0 +1,94 @@
+// The route windows opened in a main window on a real measurement database (the hierarchy of
+// RouteDatabase), which the windows reach as the main connection.
+#pragma once
+
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/list_items_view.h"
+#include "platform/forms/qt_command_bar.h"
+#include "platform/list_items.h"
+#include "routes/forms/frmRouteEdit.h"
+#include "routes/route_database.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/main_commands.h"
+#include "shell/globals.h"
+#include "shell/startup_modal.h"
+#include "support/scripted_prompter.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <memory>
+
+class RouteWindows : public RouteDatabase {
+protected:
+    ScopedPrompter prompts;   // outlives the windows
+    std::unique_ptr<frmMain> main;
+
+    void SetUp() override
+    {
+        RouteDatabase::SetUp();
+        frmRouteEdit::ResetState();
+        QString error;
+        auto connection = SqlConnection::openSqlite(
+            TestEnvironment::programFolder() + QStringLiteral("/hierarchy.lv3"), &error);
+        ASSERT_TRUE(connection) << error.toStdString();
+        Globals &g = globals();
+        g.MainConnection = std::move(connection);
+        g.ActiveDatabaseName = QStringLiteral("Demo");
+        g.ServerConnected = true;
+        main = std::make_unique<frmMain>();
+        MainForm = main.get();
+        InstallMainCommands(*main);
+        main->ABar2();
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        frmRouteEdit::ResetState();
+        prompts.verifyDone();
+    }
+
+    std::int32_t addRoute(const QString &name, int rrDir)
+    {
+        return insert("Route", {{"RRName", name}, {"RRDir", rrDir}});
+    }
+
+    // The editor as a command of the main window opens it.
+    frmRouteEdit &openEditor(const char *tool = "butDRouteEdit")
+    {
+        main->ABar2_ToolClick(QString::fromLatin1(tool));
+        frmRouteEdit *editor = frmRouteEdit::loaded();
+        EXPECT_TRUE(editor);
+        return *editor;
+    }
+
+    // A click on a row of a list, on a node of a tree.
+    static void clickRow(frmRouteEdit &editor, const QString &key)
+    {
+        ListItems &list = editor.routeList();
+        list.clearSelection();
+        list.select(key);
+        editor.lvRoute_Click();
+    }
+    static void clickDatabaseNode(frmRouteEdit &editor, const QString &key)
+    {
+        ASSERT_TRUE(editor.databaseTree().select(key)) << key.toStdString();
+        editor.tvTreeView_NodeClick(key);
+    }
+    static void clickRouteNode(frmRouteEdit &editor, const QString &key)
+    {
+        ASSERT_TRUE(editor.routeTree().select(key)) << key.toStdString();
+        editor.tvRoute_NodeClick(key);
+    }
+    // The counts under the route tree: machines, points, directions.
+    static QStringList counts(const frmRouteEdit &editor)
+    {
+        return {editor.Label3->text(), editor.Label6->text(), editor.Label4->text()};
+    }
+
+    static QString dbKey(char letter, std::int32_t id)
+    {
+        return QLatin1Char(letter) + QString::number(id);
+    }
+};
