@@ -2,58 +2,110 @@
 
 #include "database/connection/sql_dialect.h"
 #include "database/schema/busy_pointer.h"
+#include "measurements/row_limit.h"
 #include "platform/connection.h"
+#include "platform/rich_text_document.h"
 #include "platform/vb_numbers.h"
+#include "platform/vbformat.h"
 
 #include <cmath>
-#include <optional>
 
 namespace modDatabase {
 
 namespace {
 
-const QString RichTextStart = QStringLiteral("{\\rtf");
+QString day(double date) { return VB::sqlNumber(std::floor(date)); }
 
-// Plain text as rich-text paragraphs: the control characters of rich text escaped, line
-// breaks as paragraph ends and characters beyond ASCII as Unicode escapes.
-QString richTextParagraphs(const QString &text)
+QString noteOfDay(qint32 machineId, double date)
 {
-    QString out;
-    QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (const QChar c : normalised) {
-        const ushort code = c.unicode();
-        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
-            out += QLatin1Char('\\') + c;
-        else if (c == QLatin1Char('\n'))
-            out += QStringLiteral("\\par\n");
-        else if (code < 0x80)
-            out += c;
-        else
-            out += QStringLiteral("\\u%1?").arg(qint16(code));
-    }
-    return out;
+    return QStringLiteral(" WHERE NotePad.MachineID = ") + VB::sqlNumber(machineId)
+           + QStringLiteral(" AND  NotePad.NoteDate = ") + day(date) + QStringLiteral(" ");
+}
+
+// The note text of a row: nullopt for Null.
+std::optional<QString> noteText(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toString();
 }
 
 } // namespace
 
-QString JoinNoteText(const QString &note, const QString &text)
+QList<double> GetNoteDates(Connection &connection, qint32 machineId, QString &machineName,
+                           QString &plantName)
 {
-    if (text.isEmpty())
-        return note;
-    if (note.isEmpty())
-        return text;
-    const qsizetype lastBrace = note.lastIndexOf(QLatin1Char('}'));
-    if (note.trimmed().startsWith(RichTextStart) && lastBrace > 0) {
-        // The paragraph goes inside the document's outer group, so that it stays one document.
-        return note.left(lastBrace) + QStringLiteral("\\par\n") + richTextParagraphs(text)
-               + note.mid(lastBrace);
-    }
-    return note + QStringLiteral("\r\n") + text;
+    const QList<double> none{VB::today()};
+    if (machineId == 0)
+        return none;
+    BusyPointer busy;
+    const std::optional<ResultSet> rows = connection.query(AdaptSqlToDialect(
+        QStringLiteral(" SELECT Plant.Name as PlantName, Machine.Name as MachineName, NotePad.NoteDate ")
+            + QStringLiteral(" FROM (Plant INNER JOIN Machine ON Plant.PlantID = Machine.PlantID) "
+                             "INNER JOIN NotePad ON Machine.MachineID = NotePad.MachineID ")
+            + QStringLiteral(" WHERE NotePad.MachineID =") + VB::sqlNumber(machineId)
+            + QStringLiteral(" ORDER BY NotePad.NoteDate DESC"),
+        connection));
+    if (!rows || rows->isEmpty())
+        return none;
+    machineName = rows->value(0, QStringLiteral("MachineName")).toString();
+    plantName = rows->value(0, QStringLiteral("PlantName")).toString();
+    QList<double> dates{0};
+    for (int row = 0; row < rows->size(); ++row)
+        dates.append(std::floor(rows->value(row, QStringLiteral("NoteDate")).toDouble()));
+    return dates;
 }
 
-void AppendNote(Connection &connection, qint32 machineId, double date, QString &text)
+std::optional<QString> GetNotes(Connection &connection, qint32 machineId, double &noteDate)
+{
+    if (machineId == 0)
+        return std::nullopt;
+    BusyPointer busy;
+    const QString sql =
+        noteDate != 0
+            ? QStringLiteral(" SELECT * FROM NotePad WHERE MachineID = ") + VB::sqlNumber(machineId)
+                  + QStringLiteral(" AND  NoteDate = ") + day(noteDate) + QStringLiteral(" ")
+            : LimitRows(QStringLiteral(" SELECT  * FROM NotePad WHERE MachineID =")
+                            + VB::sqlNumber(machineId) + QStringLiteral("  ORDER BY NoteDate DESC "),
+                        1, connection);
+    const std::optional<ResultSet> rows = connection.query(AdaptSqlToDialect(sql, connection));
+    if (!rows)
+        return std::nullopt;
+    if (rows->isEmpty()) {
+        noteDate = VB::now();
+        return QStringLiteral(" ");
+    }
+    noteDate = std::floor(rows->value(0, QStringLiteral("NoteDate")).toDouble());
+    return noteText(rows->value(0, QStringLiteral("Notes")));
+}
+
+void SaveNote(Connection &connection, qint32 machineId, double &noteDate, const QString &document)
+{
+    if (machineId == 0)
+        return;
+    const std::optional<ResultSet> rows = connection.query(AdaptSqlToDialect(
+        QStringLiteral(" SELECT NotePad.MachineID, NotePad.NoteDate  FROM NotePad ")
+            + noteOfDay(machineId, noteDate),
+        connection));
+    if (!rows)
+        return;
+    if (!rows->isEmpty()) {
+        connection.exec(AdaptSqlToDialect(QStringLiteral("UPDATE NotePad SET Notes = ?")
+                                              + noteOfDay(machineId, noteDate),
+                                          connection),
+                        {document});
+        return;
+    }
+    if (noteDate == 0)
+        noteDate = VB::now();
+    connection.exec(QStringLiteral("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (")
+                        + VB::sqlNumber(machineId) + QStringLiteral(", ") + day(noteDate)
+                        + QStringLiteral(", ?)"),
+                    {document});
+}
+
+void AppendNote(Connection &connection, qint32 machineId, double date, QString &text,
+                NoteText kind)
 {
     if (text.trimmed().isEmpty())
         text.clear();
@@ -61,28 +113,37 @@ void AppendNote(Connection &connection, qint32 machineId, double date, QString &
         return;
 
     BusyPointer busy;
-    const QString machine = VB::sqlNumber(machineId);
-    const QString day = VB::sqlNumber(std::floor(date));
-    const QString ofDay = QStringLiteral(" WHERE NotePad.MachineID = ") + machine
-                          + QStringLiteral(" AND  NotePad.NoteDate = ") + day + QStringLiteral(" ");
-
     const std::optional<ResultSet> rows = connection.query(AdaptSqlToDialect(
         QStringLiteral(" SELECT NotePad.MachineID, NotePad.NoteDate, NotePad.Notes  FROM NotePad ")
-            + ofDay,
+            + noteOfDay(machineId, date),
         connection));
     if (!rows)
         return;
-    if (rows->isEmpty()) {
-        connection.exec(QStringLiteral("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (")
-                            + machine + QStringLiteral(", ") + day + QStringLiteral(", ?)"),
-                        {text});
-        return;
+
+    // The note is joined as a document: the stored note (rich or plain text), a paragraph
+    // break, then the text. Plain text is never read as rich text, whatever it starts with.
+    RichTextDocument joined;
+    const bool exists = !rows->isEmpty();
+    if (exists) {
+        joined.setSelRTF(rows->value(0, QStringLiteral("Notes")).toString());
+        if (!text.isEmpty())
+            joined.setSelText(QStringLiteral("\n"));
     }
-    const QString note = rows->value(0, QStringLiteral("Notes")).toString();
-    connection.exec(AdaptSqlToDialect(QStringLiteral("UPDATE NotePad SET Notes = ?, NoteDate = ")
-                                          + day + ofDay,
-                                      connection),
-                    {JoinNoteText(note, text)});
+    if (kind == NoteText::Rich)
+        joined.setSelRTF(text);
+    else
+        joined.setSelText(text);
+
+    if (exists)
+        connection.exec(AdaptSqlToDialect(QStringLiteral("UPDATE NotePad SET Notes = ?")
+                                              + noteOfDay(machineId, date),
+                                          connection),
+                        {joined.TextRTF()});
+    else
+        connection.exec(QStringLiteral("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (")
+                            + VB::sqlNumber(machineId) + QStringLiteral(", ") + day(date)
+                            + QStringLiteral(", ?)"),
+                        {joined.TextRTF()});
 }
 
 void AppendNote(Connection &connection, qint32 machineId, double date)

@@ -1,26 +1,47 @@
-// The dated notes of a machine: one note per machine and calendar day in NotePad, which the
-// notes window steps through and to which measurements and reports append their texts.
+// The dated notes of a machine: one rich-text note per machine and calendar day in NotePad,
+// which the notes window steps through and to which measurements and reports append texts.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class Connection;
 
 namespace modDatabase {
 
-// Appends `text` as a new paragraph to the machine's note of the day of `date` (its whole
-// part), and adds that day's note when there is none, so that even an empty text leaves a
-// note for the day. A text that is blank becomes the empty text, in the caller's variable too.
-// Machine 0 is no machine: nothing is read or written. Failures are passed over; the note is
-// then left as it was.
-void AppendNote(Connection &connection, qint32 machineId, double date, QString &text);
+// How a text enters a note: plain text as it stands (texts from transfer files and the
+// instrument), or a rich-text document that the program itself made (a balancing report).
+enum class NoteText { Plain, Rich };
+
+// The note days of a machine: element 0 carries no note, elements 1 to N are the days of its
+// notes, newest first, each cut to its calendar day. A machine without notes gives the one
+// element 0 holding today; machine 0 (and a failed read) gives that too. The names are set
+// from the newest note's row and left as they were when the machine has no note.
+QList<double> GetNoteDates(Connection &connection, qint32 machineId, QString &machineName,
+                           QString &plantName);
+
+// The note of the machine for the day of `noteDate` (the newest note when it is 0), as the
+// stored RTF; `noteDate` becomes that note's day. Without a note: a single blank, and
+// `noteDate` becomes now. nullopt for a note whose text is Null, for machine 0 (the date is
+// then left) and when the database cannot be read.
+std::optional<QString> GetNotes(Connection &connection, qint32 machineId, double &noteDate);
+
+// Stores `document` as the note of the machine for the day of `noteDate`, replacing that day's
+// note or adding one; a new note for the date 0 is dated now, and `noteDate` becomes now.
+void SaveNote(Connection &connection, qint32 machineId, double &noteDate,
+              const QString &document);
+
+// Appends a text as a new paragraph to the machine's note of the day of `date` and adds that
+// day's note when there is none, so that even an empty text leaves a note for the day. The
+// note is joined as a rich-text document and stored as one again. A text that is blank
+// becomes the empty text, in the caller's variable too. Machine 0 is no machine. Failures are
+// passed over; the note is then left as it was.
+void AppendNote(Connection &connection, qint32 machineId, double date, QString &text,
+                NoteText kind = NoteText::Plain);
 
 // The same without a text: only makes sure that the day has a note.
 void AppendNote(Connection &connection, qint32 machineId, double date);
-
-// `text` joined to a stored note as a new paragraph: a rich-text note gets it as a last
-// paragraph of its own, a plain note on a new line. An empty text leaves the note as it is.
-QString JoinNoteText(const QString &note, const QString &text);
 
 } // namespace modDatabase

@@ -29,6 +29,9 @@ void CommandTool::setEnabled(bool enabled) { set(isEnabled, enabled); }
 void CommandTool::setVisible(bool visible) { set(isVisible, visible); }
 void CommandTool::setChecked(bool checked) { set(isChecked, checked); }
 void CommandTool::setInert(bool inert) { set(isInert, inert); }
+void CommandTool::setSwatch(const QColor &colour) { set(swatchColour, colour); }
+void CommandTool::setItems(const QStringList &items) { set(listItems, items); }
+void CommandTool::setStretches(bool stretches) { set(isStretching, stretches); }
 
 CommandBand::CommandBand(const QString &name, BandKind kind, const QString &caption,
                          QObject *parent)
@@ -115,6 +118,15 @@ void CommandBar::click(const CommandTool *tool)
 void CommandBar::click(const QString &toolName) { click(tool(toolName)); }
 
 void CommandBar::keyDown(int keyCode, int shift) { emit KeyDown(keyCode, shift); }
+
+void CommandBar::comboChange(const QString &toolName, const QString &text)
+{
+    CommandTool *combo = tool(toolName);
+    if (!combo || combo->kind() != ToolKind::ComboBox)
+        return;
+    combo->setCaption(text);
+    emit ComboChange(combo->name());
+}
 
 void CommandBar::ShowPopup(const QString &bandName, const QPoint &globalPos)
 {

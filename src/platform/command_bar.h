@@ -2,18 +2,20 @@
 // state that windows set and read on them, and the one click event that every tool raises.
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 enum class BandKind { MenuBar, ToolBar, StatusBar, Popup };
 
 // SubMenu opens a popup band; DropDown is a toolbar button that carries a popup band on its
 // arrow and is clicked like a command itself; Label is a text pane; WindowList stands for the
-// list of the open child windows.
-enum class ToolKind { Command, SubMenu, DropDown, Separator, Label, WindowList };
+// list of the open child windows; ComboBox is a list with an editable text (its caption).
+enum class ToolKind { Command, SubMenu, DropDown, Separator, Label, WindowList, ComboBox };
 
 // One tool. A tool may sit in several bands; it keeps one state, which every band shows.
 class CommandTool : public QObject {
@@ -41,6 +43,15 @@ public:
     // The check mark of a menu item, the pressed look of a button.
     bool checked() const { return isChecked; }
     void setChecked(bool checked);
+    // A colour that the tool shows as its picture (a colour of a palette); invalid for none.
+    const QColor &swatch() const { return swatchColour; }
+    void setSwatch(const QColor &colour);
+    // The entries of a combo box's list.
+    const QStringList &items() const { return listItems; }
+    void setItems(const QStringList &items);
+    // A pane of a status band that takes the room left over; without one the first pane does.
+    bool stretches() const { return isStretching; }
+    void setStretches(bool stretches);
 
     // A tool whose action is not installed yet shows disabled whatever its enabled state, so
     // that nothing on the bar pretends to work.
@@ -61,6 +72,9 @@ private:
     QString text;
     QString tip;
     QString icon;
+    QColor swatchColour;
+    QStringList listItems;
+    bool isStretching = false;
     bool isEnabled = true;
     bool isVisible = true;
     bool isChecked = false;
@@ -120,6 +134,9 @@ public:
     void click(const QString &toolName);
     // Raises KeyDown, as a key pressed on the bar does.
     void keyDown(int keyCode, int shift);
+    // A combo box's text became `text` (a pick from its list or a typed text): sets it as
+    // the tool's caption and raises ComboChange.
+    void comboChange(const QString &toolName, const QString &text);
     // Shows a popup band as a context menu at a point of the screen.
     void ShowPopup(const QString &bandName, const QPoint &globalPos);
 
@@ -132,6 +149,7 @@ signals:
     // the tool's name as the tool gives it.
     void ToolClick(const QString &toolName);
     void KeyDown(int keyCode, int shift);
+    void ComboChange(const QString &toolName);
     void popupRequested(CommandBand *band, const QPoint &globalPos);
     void displayTooltipsChanged(bool shown);
 

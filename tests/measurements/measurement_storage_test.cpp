@@ -126,7 +126,8 @@ TEST_F(MeasurementStorage, NotesAreKeptAsGivenAndABlankNoteStillMarksTheDay)
     MeasurementRecord quoted = measured(45000.9, 3);
     quoted.Note = "it's 'hot'; DROP TABLE Data";
     ASSERT_TRUE(SaveSpectrumRecord(*db, directionId, quoted));
-    EXPECT_EQ(notes(), QStringList({"45000=it's 'hot'; DROP TABLE Data"}));
+    // The day's note, made empty by the first record, gets the text as a new paragraph.
+    EXPECT_EQ(notes(), QStringList({"45000=\nit's 'hot'; DROP TABLE Data"}));
     EXPECT_EQ(dataRows(), 2);
 }
 

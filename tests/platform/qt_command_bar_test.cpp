@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -211,4 +212,40 @@ TEST_F(QtCommandBarTest, BandsShowAndHideAndMenusShowTipsOnRequest)
     EXPECT_FALSE(view->menu(QStringLiteral("popFile"))->toolTipsVisible());
     bar.setDisplayTooltips(true);
     EXPECT_TRUE(view->menu(QStringLiteral("popFile"))->toolTipsVisible());
+}
+
+TEST(QtCommandBarExtras, ComboBoxesStatusButtonsAndSwatches)
+{
+    QMainWindow window;
+    CommandBar bar;
+    CommandBand *format = bar.addBand(QStringLiteral("barFormat"), BandKind::ToolBar);
+    CommandBand *status = bar.addBand(QStringLiteral("sb"), BandKind::StatusBar);
+    CommandTool *size = bar.addTool(format, QStringLiteral("miFoFontSize"), ToolKind::ComboBox);
+    CommandTool *red = bar.addTool(format, QStringLiteral("miClrRed"), ToolKind::Command);
+    CommandTool *next = bar.addTool(status, QStringLiteral("butNext"), ToolKind::Command);
+    bar.addTool(status, QStringLiteral("lblDate"), ToolKind::Label);
+    bar.addTool(status, QStringLiteral("miStatus"), ToolKind::Label)->setStretches(true);
+    size->setItems({QStringLiteral(" 8"), QStringLiteral("10")});
+    size->setCaption(QStringLiteral("10"));
+    red->setSwatch(QColor(255, 0, 0));
+    QtCommandBar view(bar, window);
+    QStringList changes;
+    QObject::connect(&bar, &CommandBar::ComboChange, [&](const QString &name) { changes << name; });
+
+    QComboBox *box = view.comboBox(QStringLiteral("miFoFontSize"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentText(), QStringLiteral("10"));
+    box->setCurrentIndex(0);
+    emit box->textActivated(box->currentText());
+    EXPECT_EQ(changes, QStringList{QStringLiteral("miFoFontSize")});
+    EXPECT_EQ(size->caption(), QStringLiteral(" 8"));
+
+    EXPECT_FALSE(view.action(QStringLiteral("miClrRed"))->icon().isNull());
+    auto *button = window.statusBar()->findChild<QToolButton *>(QStringLiteral("butNext"));
+    ASSERT_TRUE(button);
+    next->setVisible(false);
+    EXPECT_TRUE(button->isHidden());
+    next->setVisible(true);
+    EXPECT_FALSE(button->isHidden());
 }

@@ -33,6 +33,8 @@ using StoredOptions::store;
 
 class OptionDialogTest : public testing::Test {
 protected:
+    // The program's start installs the design editor; these tests choose their own.
+    void SetUp() override { frmOption::SetReportDesignEditor({}); }
     void TearDown() override { frmOption::SetReportDesignEditor({}); }
     ScopedPrompter prompts;
 };

@@ -84,8 +84,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butDMaintenanceDatabase", false}, {"butRouteDR", false}, {"butRoute2File", false},
         {"butTDataLogging", false}, {"butVSelection", false},
         {"butVMachinePlots", false}, {"butVQuickView", false},
-        {"butNotepad", false}, {"butTShowNotepad", false},
-        {"butTShowMachineDesc", false}, {"butTShowPicture", false}, {"butTColor", false},
+        {"butTShowPicture", false}, {"butTColor", false},
         {"butSetTemplate", false},
         {"butRJobReport", false}, {"butRUnmeasured", false},
         // The word processor and the print preview: no trend window member does them yet.
@@ -101,6 +100,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butHSearch", true}, {"butHAbout", true}, {"butWArrMachinePlots", true},
         {"butWArrCascade", true}, {"butWArrHorizontal", true}, {"butWArrVertical", true},
         {"butWCopyClip", true}, {"butTCopy2Clip", true}, {"butTGrid", true},
+        {"butTShowNotepad", true}, {"butTShowMachineDesc", true},
         {"butTAlarmLimits", true}, {"butTSincroCursor", true}, {"butTMakeSame", true},
         {"butTLinkLevelGlobal", true}, {"butTLinkLevelMachine", true},
         {"butTLinkLevelPoint", true}, {"butRPrinterSetup", true}, {"butWClearAll", true},
@@ -112,6 +112,8 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         ASSERT_NE(modGeneral::FindCommandRoute(QString::fromLatin1(c.tool)), nullptr) << c.tool;
         EXPECT_EQ(tool(c.tool).usable(), c.usable) << c.tool;
     }
+    // The notes tool has its action; a loaded trend window enables it.
+    EXPECT_FALSE(tool("butNotepad").inert());
     for (const char *shown : {"butDEdit", "butDChange", "butRouteDR", "butVQuickView",
                               "butSetOptions", "butRPrinterSetup", "butWClearAll", "butHTip"})
         EXPECT_TRUE(tool(shown).visible()) << shown;

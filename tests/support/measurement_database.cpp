@@ -1,5 +1,6 @@
 #include "support/measurement_database.h"
 
+#include "platform/rich_text_document.h"
 #include "platform/sql_connection.h"
 #include "support/test_environment.h"
 
@@ -54,8 +55,12 @@ QStringList notesOf(Connection &db, int machineId)
                                               "MachineID = ? ORDER BY NoteDate"),
                                {machineId});
     EXPECT_TRUE(rows) << db.lastError().toStdString();
-    for (int i = 0; rows && i < rows->size(); ++i)
-        texts << rows->value(i, 0).toString() + QLatin1Char('=') + rows->value(i, 1).toString();
+    for (int i = 0; rows && i < rows->size(); ++i) {
+        // Notes are rich-text documents; their text is what a test compares.
+        RichTextDocument note;
+        note.setTextRTF(rows->value(i, 1).toString());
+        texts << rows->value(i, 0).toString() + QLatin1Char('=') + note.Text();
+    }
     return texts;
 }
 

@@ -17,7 +17,7 @@ std::unique_ptr<SqlConnection> create(const QString &path);
 // The same in the program folder of the running test, under the name "Measure.lv3".
 std::unique_ptr<SqlConnection> create();
 
-// Every note of a machine as "day=text", oldest day first.
+// The notes of a machine as "day=text", oldest first, each note's text read from its RTF.
 QStringList notesOf(Connection &db, int machineId);
 
 } // namespace MeasurementDatabase

@@ -5,7 +5,11 @@
 #include "platform/icon_theme.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +24,18 @@
 namespace {
 
 QString key(const QString &name) { return name.toCaseFolded(); }
+
+// A square of a colour with a thin frame, the picture of a palette's colour tool.
+QIcon swatchIcon(const QColor &colour)
+{
+    QPixmap square(16, 16);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.fillRect(1, 1, 14, 14, colour);
+    painter.setPen(QColor(96, 96, 96));
+    painter.drawRect(1, 1, 13, 13);
+    return QIcon(square);
+}
 
 } // namespace
 
@@ -65,6 +81,11 @@ QLabel *QtCommandBar::pane(const QString &toolName) const
     return labels.value(bar.tool(toolName));
 }
 
+QComboBox *QtCommandBar::comboBox(const QString &toolName) const
+{
+    return combos.value(bar.tool(toolName));
+}
+
 void QtCommandBar::buildMenuBar(CommandBand *band)
 {
     QMenuBar *menuBar = window.menuBar();
@@ -90,8 +111,11 @@ void QtCommandBar::buildToolBar(CommandBand *band)
     for (CommandTool *tool : band->tools()) {
         if (tool->kind() == ToolKind::WindowList)
             continue;
-        if (tool->kind() == ToolKind::Label) {
-            QAction *entry = toolBar->addWidget(labelFor(tool, toolBar));
+        if (tool->kind() == ToolKind::Label || tool->kind() == ToolKind::ComboBox) {
+            QWidget *widget = tool->kind() == ToolKind::Label
+                                  ? static_cast<QWidget *>(labelFor(tool, toolBar))
+                                  : comboFor(tool, toolBar);
+            QAction *entry = toolBar->addWidget(widget);
             entry->setObjectName(tool->name());
             labelActions.insert(tool, entry);
             sync(tool);
@@ -104,7 +128,11 @@ void QtCommandBar::buildToolBar(CommandBand *band)
         // The arrow of a drop-down button opens its popup, the button itself is a command; a
         // sub-menu button only opens the popup.
         if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(entry))) {
-            button->setMenu(popupMenu(tool->popup()));
+            // A tool that a menu lists as well carries its popup on its action already; the
+            // button shows that one rather than a menu of the action.
+            QMenu *popup = popupMenu(tool->popup());
+            if (entry->menu() != popup)
+                button->setMenu(popup);
             button->setPopupMode(tool->kind() == ToolKind::DropDown ? QToolButton::MenuButtonPopup
                                                                     : QToolButton::InstantPopup);
         }
@@ -115,15 +143,30 @@ void QtCommandBar::buildStatusBar(CommandBand *band)
 {
     statusPanes = window.statusBar();
     statusPanes->setObjectName(band->name());
+    bool anyStretches = false;
+    for (CommandTool *tool : band->tools())
+        anyStretches = anyStretches || tool->stretches();
     bool first = true;
     for (CommandTool *tool : band->tools()) {
+        if (tool->kind() == ToolKind::Command) {
+            // A button of the band, such as the steps through a list of days.
+            auto *button = new QToolButton(statusPanes);
+            button->setObjectName(tool->name());
+            button->setAutoRaise(true);
+            button->setDefaultAction(actionFor(tool));
+            statusPanes->addWidget(button);
+            statusButtons.insert(tool, button);
+            sync(tool);
+            continue;
+        }
         if (tool->kind() != ToolKind::Label)
             continue;
         // A pane is a stack: its text label, or a widget of the program put in its place.
         auto *box = new QWidget(statusPanes);
         auto *stack = new QStackedLayout(box);
         stack->addWidget(labelFor(tool, box, true));
-        statusPanes->addWidget(box, first ? 1 : 0);
+        const bool stretches = anyStretches ? tool->stretches() : first;
+        statusPanes->addWidget(box, stretches ? 1 : 0);
         first = false;
         sync(tool);
     }
@@ -192,6 +235,21 @@ QLabel *QtCommandBar::labelFor(CommandTool *tool, QWidget *parent, bool statusPa
     return label;
 }
 
+QComboBox *QtCommandBar::comboFor(CommandTool *tool, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(tool->name());
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combos.insert(tool, combo);
+    // A pick from the list and a text typed and confirmed both count as a change.
+    connect(combo, &QComboBox::textActivated, this, [this, tool](const QString &text) {
+        bar.comboChange(tool->name(), text);
+    });
+    watch(tool);
+    return combo;
+}
+
 void QtCommandBar::watch(CommandTool *tool)
 {
     if (watchedTools.contains(tool))
@@ -205,7 +263,9 @@ void QtCommandBar::sync(CommandTool *tool)
     if (QAction *entry = actions.value(tool)) {
         entry->setText(tool->caption());
         entry->setToolTip(tool->tipText());
-        entry->setIcon(tool->iconName().isEmpty() ? QIcon() : IconTheme::icon(tool->iconName()));
+        entry->setIcon(tool->swatch().isValid() ? swatchIcon(tool->swatch())
+                       : tool->iconName().isEmpty() ? QIcon()
+                                                    : IconTheme::icon(tool->iconName()));
         entry->setEnabled(tool->usable());
         entry->setVisible(tool->visible());
         // Only a checked tool is checkable, so that unchecked items show no empty check box.
@@ -229,6 +289,22 @@ void QtCommandBar::sync(CommandTool *tool)
     for (QAction *entry : entries) {
         entry->setVisible(tool->visible());
         entry->setEnabled(tool->usable());
+    }
+    const QList<QWidget *> buttons = statusButtons.values(tool);
+    for (QWidget *button : buttons)
+        button->setVisible(tool->visible());
+    if (QComboBox *combo = combos.value(tool)) {
+        const QSignalBlocker quiet(combo);
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i)
+            shown << combo->itemText(i);
+        if (shown != tool->items()) {
+            combo->clear();
+            combo->addItems(tool->items());
+        }
+        combo->setEditText(tool->caption());
+        combo->setToolTip(tool->tipText());
+        combo->setEnabled(tool->usable());
     }
 }
 

@@ -12,6 +12,7 @@ class CommandBand;
 class CommandBar;
 class CommandTool;
 class QAction;
+class QComboBox;
 class QLabel;
 class QMainWindow;
 class QMdiArea;
@@ -33,6 +34,7 @@ public:
     QMenu *menu(const QString &bandName) const;
     QToolBar *toolBar(const QString &bandName) const;
     QLabel *pane(const QString &toolName) const;
+    QComboBox *comboBox(const QString &toolName) const;
 
     // Puts a widget of the program (a progress picture) in place of a status pane's text;
     // null gives the pane its text back. The pane keeps the widget's ownership with the caller.
@@ -53,6 +55,7 @@ private:
     QAction *actionFor(CommandTool *tool);
     // Status panes cut a text longer than their width with "…" (ElidedLabel).
     QLabel *labelFor(CommandTool *tool, QWidget *parent, bool statusPane = false);
+    QComboBox *comboFor(CommandTool *tool, QWidget *parent);
     void watch(CommandTool *tool);
     void sync(CommandTool *tool);
     void syncBand(CommandBand *band);
@@ -64,6 +67,9 @@ private:
     QSet<CommandTool *> watchedTools;
     QHash<CommandTool *, QAction *> actions;
     QMultiHash<CommandTool *, QLabel *> labels;
+    QHash<CommandTool *, QComboBox *> combos;
+    // Buttons of a status band, which show and hide with their tool.
+    QMultiHash<CommandTool *, QWidget *> statusButtons;
     // The toolbar entry of a label; it shows and hides the label there.
     QMultiHash<CommandTool *, QAction *> labelActions;
     QHash<QString, QMenu *> menus;        // keys: case-folded band names

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double DesignedWidth = 4425;
-constexpr double DesignedHeight = 1200;
+constexpr double EditItemDesignedWidth = 4425;
+constexpr double EditItemDesignedHeight = 1200;
 
 } // namespace
 
@@ -26,7 +26,7 @@ frmEditItem::frmEditItem(QWidget *owner)
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
-    setFixedSize(Twips::pixelsX(DesignedWidth), Twips::pixelsY(DesignedHeight));
+    setFixedSize(Twips::pixelsX(EditItemDesignedWidth), Twips::pixelsY(EditItemDesignedHeight));
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -81,8 +81,8 @@ void frmEditItem::Form_Load()
 void frmEditItem::fitCaption()
 {
     // Wide enough for the caption with the item's name; the box and buttons follow the width.
-    const int width = NameEntry::captionFitWidth(*this, Twips::pixelsX(DesignedWidth));
-    setFixedSize(width, Twips::pixelsY(DesignedHeight));
+    const int width = NameEntry::captionFitWidth(*this, Twips::pixelsX(EditItemDesignedWidth));
+    setFixedSize(width, Twips::pixelsY(EditItemDesignedHeight));
     const NameEntry::DialogPlaces places = NameEntry::placesFor(Twips::fromPixelsX(width));
     for (const auto &[widget, place] : {std::pair<QWidget *, QRectF>{Text1, places.text},
                                         {Command1, places.ok},

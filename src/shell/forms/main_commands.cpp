@@ -2,8 +2,8 @@
 
 #include "database/connection/forms/registry_main_commands.h"
 #include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
+#include "documents/forms/notepad_windows.h"
 #include "manualentry/forms/manual_entry_install.h"
-#include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_update.h"
 #include "measurements/database_progress.h"
@@ -18,8 +18,6 @@
 #include "shell/forms/frmOption.h"
 #include "shared/forms/frmP.h"
 #include "shell/forms/frmTip.h"
-#include "shared/globals.h"
-#include "shared/forms/frmP.h"
 #include "shell/last_used_tools.h"
 #include "shared/printer_page.h"
 #include "shared/progress_bar.h"
@@ -175,6 +173,10 @@ void installTrendCommands(frmMain &window)
     install(window, "ActiveForm.Copy2Clip", [](frmMain &w) {
         CallActiveMember(activeChild(w), &TrendCommandTarget::Copy2Clip);
     });
+    install(window, "frmMain.ToggleNotepad",
+            [](frmMain &w) { Notepad::ToggleNotepad(activeChild(w)); });
+    install(window, "frmMain.ShowMachineDescription",
+            [](frmMain &w) { Notepad::ShowMachineDescription(activeChild(w)); });
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "shell/forms/program.h"
 
+#include "documents/forms/notepad_windows.h"
 #include "measurements/alarm_band_refresh.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
+#include "platform/command_bar.h"
 #include "shell/forms/frmMain.h"
+#include "shell/forms/frmOption.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/frmTip.h"
 #include "shell/forms/main_commands.h"
@@ -15,12 +18,23 @@ bool Main()
     // Created now, loaded by the first touch of its command bar at the end of start-up.
     MainForm = new frmMain;
     InstallMainCommands(*MainForm);
+    frmOption::SetReportDesignEditor(&Notepad::EditReportDesign);
     MainForm->hooks.EndProgram = [] { EndProgram(); };
     StampUserSettings();
     ChooseLanguageOnFirstStart();
 
     StartupHooks steps;
     steps.refreshCommandBar = [] { RefreshCommandBar(); };
+    steps.createEditorWindows = [] {
+        // The notes window shows on three tools of the main window whether it is open.
+        Notepad::CreateEditorWindows(MainForm, [](bool open) {
+            if (!MainForm)
+                return;
+            for (const char *name : {"butNotepad", "butSShowNotepad", "butTShowNotepad"})
+                if (CommandTool *tool = MainForm->ABar2().tool(QString::fromLatin1(name)))
+                    tool->setChecked(open);
+        });
+    };
     {
         frmSplash splash(steps);
         splash.exec();

@@ -1,0 +1,161 @@
+// The document editor: one rich-text window that edits, by its mode, the dated notes of a
+// machine, its description, a report design or a template machine's description.
+#pragma once
+
+#include "shared/notepad_machine.h"
+
+#include <QFont>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class CommandBar;
+class QtCommandBar;
+class RichTextBox;
+class QStackedWidget;
+
+class frmNotePad : public QMainWindow, public NotepadMachineWindow {
+    Q_OBJECT
+public:
+    // `owner` is the window the editor belongs to (it stays in front of it).
+    explicit frmNotePad(QWidget *owner = nullptr);
+    ~frmNotePad() override;
+
+    // Public members, in their order of old.
+    void ShowFormObjects();
+    std::int32_t NrMach() const { return nrMach; }
+    void setNrMach(std::int32_t machineId) override { nrMach = machineId; }
+    double NoteDate() const { return noteDate; }
+    void setNoteDate(double dayNumber) override;   // keeps the day only
+    void GotoBOF();
+    void GotoPrev();
+    void GotoNext();
+    void GotoEOF();
+    void EnableButtonsActiveBar();
+    void DisableHeaderPopup();
+    void RefaceDescription() override;
+    void SaveContinutDescription() override;
+    void RefaceHeader();
+    void RefaceNotepad() override;
+    void SaveContinutNotepad() override;
+    void UpdateCaption(const QString &plantName, const QString &machineName);
+    void RefaceAllNotes(std::int32_t machineId);
+    void RefaceTemplateDescription();
+    void SaveContinutTemplateDescription();
+    int TypeContents() const { return typeContents; }
+    void setTypeContents(int mode) { typeContents = mode; }
+    int NrHeader() const { return nrHeader; }
+    void setNrHeader(int design) { nrHeader = design; }
+    void setTemplateDBName(const QString &path) { templateDBName = path; }
+    void InitiateTranslate();
+
+    // The command bar and the two boxes.
+    CommandBar &abDDWordPad() const { return *bar; }
+    QtCommandBar &abDDWordPadView() const { return *barView; }
+    RichTextBox *const rtfBoxNotes;
+    RichTextBox *const rtfBoxAll;
+
+    // Loaded: shown once since its last closing.
+    bool isLoaded() const { return loaded; }
+    // Loads the window if it is not loaded (its load steps without showing it).
+    void ensureLoaded();
+    // Whether the edited text changed since it was loaded or saved.
+    bool contentChanged() const { return ContentChanged; }
+
+    // What the editor asks of the program around it; each does nothing while empty.
+    struct Hooks {
+        // Prints the RTF document, or shows it in a print preview first.
+        std::function<void(const QString &rtf, bool preview)> print;
+        // Shows on the main window's tools whether the notes window is open.
+        std::function<void(bool open)> notesWindowShown;
+    };
+    Hooks hooks;
+
+signals:
+    // The window closed (it has stored its content).
+    void closed();
+
+public:
+    // The command bar's click handler and its combo boxes' change handler.
+    void abDDWordPad_ToolClick(const QString &toolName);
+    void abDDWordPad_ComboChange(const QString &toolName);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Life cycle (frmNotePad.cpp).
+    void Form_Load();
+    void Form_Unload();
+    void step(int step);
+
+    // Contents (frmNotePad_contents.cpp).
+    void SaveContinutHeader();
+    void FindNoteInAllNotes();
+    void setCaptionText(const QString &caption);
+    void loadIntoBox(const QString &text, bool moveToEnd);
+
+    // State of the face (frmNotePad_state.cpp).
+    void RefreshStatus();
+    void rtfBoxNotes_Change();
+    void rtfBoxNotes_SelChange();
+    void rtfBoxNotes_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
+
+    // Commands (frmNotePad_commands.cpp).
+    void toggleAllNotes();
+    void UndoEdit();
+    void RedoEdit();
+    void CutSelection();
+    void CopySelection();
+    void PasteClipboard();
+    void ClearSelection();
+    void SelectWholeText();
+    void InsertDate();
+    void InsertTime();
+    void ChooseSelectionFont();
+    void ToggleBold();
+    void ToggleItalic();
+    void ToggleUnderline();
+    void ToggleBullets();
+    void ApplyToolColor(const QColor &colour);
+    void SetParagraphAlignment(int code);
+    void FillFontLists();
+    void insertPlaceholder(const QString &toolName);
+
+    // Files, printing and pictures (frmNotePad_files.cpp).
+    void OpenDocument();
+    void SaveDocumentAs();
+    void PrintDocument(bool preview);
+    void InsertPicture();
+
+    std::unique_ptr<CommandBar> bar;
+    std::unique_ptr<QtCommandBar> barView;
+    QStackedWidget *boxes = nullptr;
+    QFont captionFont;
+
+    // Public state.
+    int typeContents = 0;
+    std::int32_t nrMach = 0;
+    double noteDate = 0;
+    int nrHeader = 0;
+    QString templateDBName;
+
+    // Private state.
+    QString ModeWord;
+    bool loaded = false;
+    bool FormLoading = false;
+    bool RefreshEnabled = true;
+    bool ShowAllNotes = false;
+    bool ContentChanged = false;
+    std::int32_t LoadedMachine = 0;
+    QList<double> NoteDates;
+    int NoteIndex = 0;
+    double ShownNoteDate = 0;
+    // A design that could not be read is never written back over the stored one.
+    bool designLoaded = false;
+    QString caption;   // the window's tag: the caption the loaders set
+};

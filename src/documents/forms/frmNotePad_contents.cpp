@@ -1,0 +1,246 @@
+// What the document editor edits in each mode: loading it into the editing box, storing it
+// back, the all-notes document and the caption.
+#include "documents/forms/frmNotePad.h"
+
+#include "documents/machine_description.h"
+#include "documents/machine_notes.h"
+#include "documents/notepad_modes.h"
+#include "documents/notepad_state.h"
+#include "documents/report_designs.h"
+#include "documents/template_descriptions.h"
+#include "platform/forms/rich_text_box.h"
+#include "platform/twips.h"
+#include "platform/vbformat.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
+
+#include <QFontMetrics>
+#include <QTextCursor>
+#include <exception>
+
+namespace {
+
+using ModShare::TranslateMessage;
+
+// The page margins of printed reports, in twips, by which a design is indented while edited.
+constexpr double PageMarginLeft = 1440;
+constexpr double PageMarginRight = 1440;
+
+QString shortDate(double day) { return VB::formatDate(day, QStringLiteral("Short Date")); }
+
+} // namespace
+
+void frmNotePad::setCaptionText(const QString &text)
+{
+    caption = text;
+    setWindowTitle(text);
+}
+
+void frmNotePad::loadIntoBox(const QString &text, bool moveToEnd)
+{
+    rtfBoxNotes->hide();
+    ContentChanged = true;
+    RefreshEnabled = false;
+    rtfBoxNotes->setTextRTF(text);
+    if (moveToEnd)
+        rtfBoxNotes->moveCursor(QTextCursor::End);
+    ContentChanged = false;
+    RefreshEnabled = true;
+    rtfBoxNotes->show();
+}
+
+void frmNotePad::RefaceNotepad()
+{
+    ensureLoaded();
+    if (!globals().NotesWindowShown)
+        return;
+    Connection *db = openMainConnection();
+    if (nrMach == 0) {
+        setCaptionText(TranslateMessage(QStringLiteral("Notepad"), 79));
+        LoadedMachine = 0;
+        ShownNoteDate = 0;
+        rtfBoxAll->setText(QStringLiteral(" "));
+        ShowAllNotes = false;
+        ShowFormObjects();
+        RefreshStatus();
+        return;
+    }
+    ShowAllNotes = false;
+    rtfBoxAll->setText(QStringLiteral(" "));
+    if (nrMach != LoadedMachine) {
+        QString machineName, plantName;
+        NoteDates = db ? modDatabase::GetNoteDates(*db, nrMach, machineName, plantName)
+                       : QList<double>{VB::today()};
+        NoteIndex = 1;
+        if (NoteDates.size() > 1)
+            noteDate = NoteDates[1];
+        ShownNoteDate = modGeneral::NoNoteDate;
+        UpdateCaption(plantName, machineName);
+        LoadedMachine = nrMach;
+    }
+    if (ShownNoteDate != noteDate) {
+        const std::optional<QString> note =
+            db ? modDatabase::GetNotes(*db, nrMach, noteDate) : std::nullopt;
+        if (note)
+            loadIntoBox(*note, true);
+        ShownNoteDate = noteDate;
+    }
+    ShowFormObjects();
+    RefreshStatus();
+}
+
+void frmNotePad::SaveContinutNotepad()
+{
+    if (!ContentChanged)
+        return;
+    if (Connection *db = openMainConnection())
+        modDatabase::SaveNote(*db, nrMach, noteDate, rtfBoxNotes->TextRTF());
+    ContentChanged = false;
+}
+
+void frmNotePad::RefaceAllNotes(std::int32_t machineId)
+{
+    rtfBoxAll->setText(QStringLiteral(" "));
+    Connection *db = openMainConnection();
+    if (machineId == 0 || !db)
+        return;
+    QString machineName, plantName;
+    NoteDates = modDatabase::GetNoteDates(*db, machineId, machineName, plantName);
+    UpdateCaption(plantName, machineName);
+    QTextCursor cursor(rtfBoxAll->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat heading;
+    heading.setForeground(Qt::black);
+    heading.setFontFamilies(QStringList{QStringLiteral("Arial")});
+    heading.setFontPointSize(10);
+    heading.setFontWeight(QFont::Bold);
+    heading.setFontItalic(false);
+    heading.setFontUnderline(false);
+    QTextBlockFormat left;
+    left.setAlignment(Qt::AlignLeft);
+    for (qsizetype i = NoteDates.size() - 1; i >= 1; --i) {
+        double day = NoteDates[i];
+        const std::optional<QString> note = modDatabase::GetNotes(*db, machineId, day);
+        cursor.insertBlock(left, heading);
+        cursor.insertText(QLatin1Char('[') + shortDate(NoteDates[i]) + QLatin1Char(']'), heading);
+        cursor.insertBlock(left, heading);
+        RichText::insertRtf(cursor, note.value_or(QString()));
+        cursor.insertBlock(left, heading);
+    }
+    FindNoteInAllNotes();
+}
+
+void frmNotePad::FindNoteInAllNotes()
+{
+    rtfBoxAll->Find(QLatin1Char('[') + shortDate(noteDate) + QLatin1Char(']'), 0);
+    rtfBoxAll->ensureCursorVisible();
+}
+
+void frmNotePad::UpdateCaption(const QString &plantName, const QString &machineName)
+{
+    const QFontMetrics metrics(captionFont);
+    const int room = centralWidget() ? width() - 180 : 400;
+    setCaptionText(Notepad::NotesCaption(
+        TranslateMessage(QStringLiteral("Notepad editor"), 17), plantName, machineName, room,
+        [&metrics](const QString &text) { return metrics.horizontalAdvance(text); }));
+}
+
+void frmNotePad::RefaceDescription()
+{
+    ensureLoaded();
+    if (!globals().DescriptionWindowShown)
+        return;
+    const QString title = TranslateMessage(QStringLiteral("Description"), 102);
+    if (nrMach == 0) {
+        setCaptionText(title);
+        LoadedMachine = 0;
+    } else if (nrMach != LoadedMachine) {
+        LoadedMachine = nrMach;
+        QString machineName;
+        Connection *db = openMainConnection();
+        const std::optional<QString> description =
+            db ? modDatabase::GetMachineDescription(*db, nrMach, machineName) : std::nullopt;
+        setCaptionText(title + QStringLiteral(" - ") + machineName);
+        if (description)
+            loadIntoBox(*description, false);
+    }
+    ShowFormObjects();
+    RefreshStatus();
+}
+
+void frmNotePad::SaveContinutDescription()
+{
+    if (!ContentChanged)
+        return;
+    if (Connection *db = openMainConnection())
+        modDatabase::SaveMachineDescription(*db, nrMach, rtfBoxNotes->TextRTF());
+    ContentChanged = false;
+}
+
+void frmNotePad::RefaceHeader()
+{
+    ensureLoaded();
+    RefreshEnabled = false;
+    rtfBoxNotes->hide();
+    Connection *registry = globals().SettingsDatabase.get();
+    const std::optional<QString> design =
+        registry ? modDatabaseDAO::ReadReportDesignChecked(*registry, nrHeader) : std::nullopt;
+    const RtfReadResult read = rtfBoxNotes->setTextRTF(design.value_or(QString()));
+    // A design that could not be read, or only in part, is never stored over the one kept.
+    designLoaded = design.has_value() && read.complete;
+    if (const std::optional<int> message = Notepad::DesignCaptionMessage(nrHeader))
+        setCaptionText(*message == 183 ? TranslateMessage(QStringLiteral("Header editor"), 183)
+                                       : TranslateMessage(QStringLiteral("Design body"), 184));
+    rtfBoxNotes->setSelStart(1);
+    rtfBoxNotes->setSelLength(rtfBoxNotes->document()->characterCount());
+    rtfBoxNotes->setSelIndent(PageMarginLeft);
+    rtfBoxNotes->setSelRightIndent(PageMarginRight);
+    rtfBoxNotes->setSelStart(0);
+    rtfBoxNotes->document()->clearUndoRedoStacks();
+    RefreshEnabled = true;
+    rtfBoxNotes->show();
+    ShowFormObjects();
+    RefreshStatus();
+}
+
+void frmNotePad::SaveContinutHeader()
+{
+    Connection *registry = globals().SettingsDatabase.get();
+    if (!designLoaded || !registry)
+        return;
+    try {
+        modDatabaseDAO::SaveReportDesign(*registry, nrHeader, rtfBoxNotes->TextRTF());
+    } catch (const std::exception &) {
+        // The window closes all the same; the stored design stays as it was.
+    }
+}
+
+void frmNotePad::RefaceTemplateDescription()
+{
+    ensureLoaded();
+    QString description, machineName;
+    bool found = false;
+    try {
+        found = modDatabaseDAO::GetTemplateDescription(templateDBName, nrMach, description,
+                                                       machineName);
+    } catch (const std::exception &) {
+        found = false;   // an unreadable template file loads nothing
+    }
+    if (found) {
+        RefreshEnabled = false;
+        loadIntoBox(description, false);
+        setCaptionText(TranslateMessage(QStringLiteral("Template description"), 130)
+                       + QStringLiteral(" -") + machineName);
+        RefreshEnabled = true;
+    }
+    ShowFormObjects();
+    RefreshStatus();
+}
+
+void frmNotePad::SaveContinutTemplateDescription()
+{
+    if (!ContentChanged)
+        return;
+    modDatabaseDAO::SaveTemplateDescription(templateDBName, nrMach, rtfBoxNotes->TextRTF());
+    ContentChanged = false;
+}

@@ -1,0 +1,62 @@
+#include "documents/machine_description.h"
+
+#include "database/connection/sql_dialect.h"
+#include "database/schema/busy_pointer.h"
+#include "platform/connection.h"
+#include "platform/vb_numbers.h"
+
+namespace modDatabase {
+
+namespace {
+
+std::optional<ResultSet> readDescription(Connection &connection, std::int32_t machineId)
+{
+    return connection.query(AdaptSqlToDialect(
+        QStringLiteral(" SELECT Machine.Name, MachDesc.Description , MachDesc.MachineID")
+            + QStringLiteral(" FROM Machine INNER JOIN MachDesc ON Machine.MachineID = MachDesc.MachineID ")
+            + QStringLiteral(" WHERE Machine.MachineID= ") + VB::sqlNumber(machineId)
+            + QStringLiteral(" "),
+        connection));
+}
+
+} // namespace
+
+std::optional<QString> GetMachineDescription(Connection &connection, std::int32_t machineId,
+                                             QString &machineName)
+{
+    if (machineId == 0)
+        return std::nullopt;
+    BusyPointer busy;
+    std::optional<ResultSet> rows = readDescription(connection, machineId);
+    if (rows && rows->isEmpty()) {
+        // One try to add the missing row: a machine that does not exist gets none, and the
+        // second read then finds nothing either.
+        SaveMachineDescription(connection, machineId, QStringLiteral(" "));
+        rows = readDescription(connection, machineId);
+    }
+    if (!rows || rows->isEmpty())
+        return std::nullopt;
+    machineName = rows->value(0, QStringLiteral("Name")).toString();
+    const QVariant description = rows->value(0, QStringLiteral("Description"));
+    if (description.isNull())
+        return std::nullopt;
+    return description.toString();
+}
+
+void SaveMachineDescription(Connection &connection, std::int32_t machineId, const QString &document)
+{
+    if (machineId == 0)
+        return;
+    const QVariant found = connection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM MachDesc WHERE MachineID = ?"), {machineId});
+    if (!found.isValid())
+        return;
+    if (found.toInt() > 0)
+        connection.exec(QStringLiteral("UPDATE MachDesc SET Description = ? WHERE MachineID = ?"),
+                        {document, machineId});
+    else
+        connection.exec(QStringLiteral("INSERT INTO MachDesc (MachineID, Description) VALUES (?, ?)"),
+                        {machineId, document});
+}
+
+} // namespace modDatabase

@@ -1,0 +1,213 @@
+// The rich-text writer's output: 7-bit, the same for the same document, and read back by the
+// reader as the same document with every feature in place.
+#include "platform/rtf_reader.h"
+#include "platform/rtf_writer.h"
+#include "rtf_sample_document.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The block whose text starts with `start`, searched through the whole document, tables too.
+QTextBlock blockStarting(const QTextDocument &doc, const QString &start)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.text().startsWith(start))
+            return b;
+    return {};
+}
+
+QTextCharFormat formatAt(const QTextDocument &doc, const QString &text)
+{
+    QTextCursor found = doc.find(text);
+    EXPECT_FALSE(found.isNull()) << text.toStdString();
+    QTextCursor at(found);
+    at.setPosition(found.selectionStart() + 1);
+    return at.charFormat();
+}
+
+QString family(const QTextCharFormat &format)
+{
+    return format.fontFamilies().toStringList().value(0);
+}
+
+class RtfRoundTrip : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        original = RtfSample::everything();
+        written = RtfWriter::write(*original);
+        read.setUndoRedoEnabled(false);
+        ASSERT_TRUE(RtfReader::read(written, read).complete);
+    }
+
+    std::unique_ptr<QTextDocument> original;
+    QString written;
+    QTextDocument read;
+};
+
+} // namespace
+
+TEST_F(RtfRoundTrip, TheTextIsSevenBitAndTheSameEveryTime)
+{
+    for (const QChar c : written)
+        ASSERT_LT(c.unicode(), 0x80) << "at " << written.indexOf(c);
+    EXPECT_EQ(RtfWriter::write(*original), written);
+    EXPECT_TRUE(written.startsWith(QStringLiteral("{\\rtf1\\ansi")));
+    EXPECT_TRUE(written.endsWith(QLatin1Char('}')));
+}
+
+TEST_F(RtfRoundTrip, ReadBackAndWrittenAgainItIsUnchanged)
+{
+    EXPECT_EQ(RtfWriter::write(read), written);
+    EXPECT_EQ(read.toPlainText(), original->toPlainText());
+    EXPECT_EQ(read.blockCount(), original->blockCount());
+}
+
+TEST_F(RtfRoundTrip, CharacterFormatsComeBack)
+{
+    const QTextCharFormat title = formatAt(read, QStringLiteral("Pump 7"));
+    EXPECT_EQ(family(title), QStringLiteral("Arial"));
+    EXPECT_EQ(title.fontPointSize(), 16);
+    EXPECT_EQ(title.fontWeight(), QFont::Bold);
+    EXPECT_EQ(title.foreground().color(), QColor(0, 0, 255));
+
+    const QTextCharFormat styled = formatAt(read, QStringLiteral("italic underlined"));
+    EXPECT_EQ(family(styled), QStringLiteral("Courier New"));
+    EXPECT_EQ(styled.fontPointSize(), 9);
+    EXPECT_TRUE(styled.fontItalic());
+    EXPECT_TRUE(styled.fontUnderline());
+    EXPECT_EQ(styled.fontWeight(), QFont::Normal);
+
+    const QTextCharFormat struck = formatAt(read, QStringLiteral(" struck"));
+    EXPECT_TRUE(struck.fontStrikeOut());
+    EXPECT_EQ(struck.background().color(), QColor(255, 255, 128));
+    EXPECT_EQ(formatAt(read, QStringLiteral("2x")).verticalAlignment(),
+              QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(formatAt(read, QStringLiteral("x\u2028")).verticalAlignment(),
+              QTextCharFormat::AlignSubScript);
+    EXPECT_EQ(formatAt(read, QStringLiteral("After the page")).foreground().color(),
+              QColor(255, 0, 0));
+}
+
+TEST_F(RtfRoundTrip, TextBeyondLatinAndRtfCharactersComeBack)
+{
+    const QString text = read.toRawText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Pump 7 {report} \\ C:\\Data")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Приём\tΣ 20 °C\t振動 😀 nbsp\u00A0end")));
+    EXPECT_TRUE(text.contains(QStringLiteral("underlined struck2x\u2028second line\tafter a tab")));
+}
+
+TEST_F(RtfRoundTrip, ParagraphFormatsComeBack)
+{
+    const QTextBlockFormat title = blockStarting(read, QStringLiteral("Pump 7")).blockFormat();
+    EXPECT_EQ(title.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    const QTextBlockFormat indented = blockStarting(read, QStringLiteral("Plain")).blockFormat();
+    EXPECT_EQ(indented.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+    EXPECT_EQ(indented.leftMargin(), 48);
+    EXPECT_EQ(indented.rightMargin(), 24);
+    EXPECT_EQ(indented.textIndent(), -12);
+    EXPECT_EQ(indented.topMargin(), 8);
+    EXPECT_EQ(indented.bottomMargin(), 4);
+
+    const QTextBlockFormat tabs = blockStarting(read, QStringLiteral("Приём")).blockFormat();
+    EXPECT_EQ(tabs.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    ASSERT_EQ(tabs.tabPositions().size(), 2);
+    EXPECT_EQ(tabs.tabPositions()[0].position, 96);
+    EXPECT_EQ(tabs.tabPositions()[1].type, QTextOption::RightTab);
+    EXPECT_EQ(tabs.lineHeightType(), QTextBlockFormat::ProportionalHeight);
+    EXPECT_EQ(tabs.lineHeight(), 150);
+
+    EXPECT_TRUE(blockStarting(read, QStringLiteral("After the page")).blockFormat().pageBreakPolicy()
+                & QTextFormat::PageBreak_AlwaysBefore);
+}
+
+TEST_F(RtfRoundTrip, ListsComeBack)
+{
+    const QTextBlock first = blockStarting(read, QStringLiteral("First bullet"));
+    const QTextBlock second = blockStarting(read, QStringLiteral("Second bullet"));
+    ASSERT_TRUE(first.textList());
+    EXPECT_EQ(first.textList(), second.textList());
+    EXPECT_EQ(first.textList()->format().style(), QTextListFormat::ListDisc);
+
+    const QTextBlock step = blockStarting(read, QStringLiteral("Step one"));
+    const QTextBlock inner = blockStarting(read, QStringLiteral("Step one a"));
+    ASSERT_TRUE(step.textList());
+    ASSERT_TRUE(inner.textList());
+    EXPECT_NE(step.textList(), first.textList());
+    EXPECT_EQ(step.textList()->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(inner.textList()->format().style(), QTextListFormat::ListLowerAlpha);
+    EXPECT_EQ(inner.textList()->format().indent(), 2);
+    EXPECT_FALSE(blockStarting(read, QStringLiteral("A table")).textList());
+}
+
+TEST_F(RtfRoundTrip, TablesComeBackWithTheirMergedCellsAndWidths)
+{
+    const QTextBlock heading = blockStarting(read, QStringLiteral("Heading"));
+    QTextTable *table = QTextCursor(heading).currentTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->columns(), 3);
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(table->cellAt(1, 2).rowSpan(), 2);
+    EXPECT_EQ(table->format().columnWidthConstraints()[1].rawValue(), 144);
+    const QTextTableCell overall = table->cellAt(1, 0);
+    EXPECT_EQ(QTextCursor(read.findBlock(overall.firstPosition())).block().text(),
+              QStringLiteral("Overall"));
+    EXPECT_EQ(read.findBlock(overall.lastPosition()).text(), QStringLiteral("two lines"));
+    EXPECT_EQ(formatAt(read, QStringLiteral("Heading")).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt(read, QStringLiteral("Envelope")).fontPointSize(), 9);
+}
+
+TEST_F(RtfRoundTrip, PicturesComeBackWithTheirBytesAndSizes)
+{
+    QList<QTextImageFormat> images;
+    for (QTextBlock b = read.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                images.append(it.fragment().charFormat().toImageFormat());
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_EQ(images[0].width(), 80);
+    EXPECT_EQ(images[0].height(), 60);
+    EXPECT_EQ(images[1].width(), 32);
+    EXPECT_EQ(read.resource(QTextDocument::ImageResource, QUrl(images[0].name())).toByteArray(),
+              RtfSample::pngPicture());
+    // A JPEG stays the JPEG it was: no second compression.
+    EXPECT_EQ(read.resource(QTextDocument::ImageResource, QUrl(images[1].name())).toByteArray(),
+              RtfSample::jpegPicture());
+}
+
+TEST(RtfWriter, AnEmptyDocumentReadsBackEmpty)
+{
+    QTextDocument empty;
+    const QString rtf = RtfWriter::write(empty);
+    QTextDocument read;
+    RtfReader::read(rtf, read);
+    EXPECT_EQ(read.blockCount(), 1);
+    EXPECT_TRUE(read.toPlainText().isEmpty());
+    EXPECT_EQ(RtfWriter::write(read), rtf);
+}
+
+TEST(RtfWriter, EmptyParagraphsAndATrailingTableKeepTheirPlaces)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertBlock();
+    c.insertText(QStringLiteral("text"));
+    c.insertBlock();
+    c.insertBlock();
+    c.insertTable(1, 2);
+    const QString rtf = RtfWriter::write(doc);
+    QTextDocument read;
+    RtfReader::read(rtf, read);
+    EXPECT_EQ(read.blockCount(), doc.blockCount());
+    EXPECT_EQ(read.toPlainText(), doc.toPlainText());
+    EXPECT_EQ(RtfWriter::write(read), rtf);
+}
