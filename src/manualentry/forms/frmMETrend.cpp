@@ -12,7 +12,7 @@
 #include "platform/twips.h"
 #include "platform/vb_color.h"
 #include "platform/vbformat.h"
-#include "shell/forms/frmMain.h"
+#include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "trends/forms/no_data_text.h"
@@ -49,7 +49,8 @@ quint32 storedColour(const QString &key, quint32 defaultValue)
 
 using namespace meTrendWindow;
 
-frmMETrend::frmMETrend(QWidget *parent) : QWidget(parent), picCopy2Clip(std::make_unique<PictureBox>())
+frmMETrend::frmMETrend(MainWindowServices *mainWindow, QWidget *parent)
+    : QWidget(parent), m_mainWindow(mainWindow), picCopy2Clip(std::make_unique<PictureBox>())
 {
     setObjectName(METrendWindowName);
     setFocusPolicy(Qt::StrongFocus);
@@ -107,9 +108,9 @@ void frmMETrend::Form_Load()
     setColorCursor(storedColour(QStringLiteral("ColorCursor"), 0x8000));
     showGrid = true;
     showAlarm = true;
-    if (!isQuickView && MainForm && MainForm->MDIClient()) {
+    if (!isQuickView && m_mainWindow) {
         // The child window that holds this one takes its size from sizeHint.
-        loadSize = Trends::NewWindowSize(MainForm->MDIClient()->viewport()->size(), size(),
+        loadSize = Trends::NewWindowSize(m_mainWindow->childArea().viewport()->size(), size(),
                                          QSize(Twips::pixelsX(MinimumWidth), Twips::pixelsY(MinimumHeight)));
         resize(loadSize);
     }
@@ -282,9 +283,9 @@ void frmMETrend::Form_Activate()
 
 void frmMETrend::setNotepadToolEnabled(bool enabled)
 {
-    if (!MainForm)
+    if (!m_mainWindow)
         return;
-    if (CommandTool *tool = MainForm->ABar2().tool(QStringLiteral("butNotepad")))
+    if (CommandTool *tool = m_mainWindow->commandBar().tool(QStringLiteral("butNotepad")))
         tool->setEnabled(enabled);
 }
 
@@ -316,17 +317,18 @@ bool frmMETrend::Form_Unload()
     for (QObject *window : {globals().DescriptionWindow.data(), globals().NotesWindow.data()})
         if (auto *w = qobject_cast<QWidget *>(window))
             w->close();
-    if (isTrendSpectrum && MainForm)
-        if (CommandTool *tool = MainForm->ABar2().tool(QStringLiteral("butWArrMachinePlots")))
+    if (isTrendSpectrum && m_mainWindow)
+        if (CommandTool *tool = m_mainWindow->commandBar().tool(QStringLiteral("butWArrMachinePlots")))
             tool->setVisible(false);
     return true;
 }
 
 namespace METrendWindows {
 
-frmMETrend *OpenMETrendWindow(QMdiArea *area, qint32 pointId)
+frmMETrend *OpenMETrendWindow(MainWindowServices *mainWindow, qint32 pointId)
 {
-    auto *window = new frmMETrend();
+    auto *window = new frmMETrend(mainWindow);
+    QMdiArea *area = mainWindow ? &mainWindow->childArea() : nullptr;
     if (area) {
         QMdiSubWindow *sub = area->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -343,13 +345,13 @@ frmMETrend *OpenMETrendWindow(QMdiArea *area, qint32 pointId)
     return window;
 }
 
-void InstallKeypadTrend()
+void InstallKeypadTrend(MainWindowServices &mainWindow)
 {
     static QPointer<frmMETrend> shared;
     frmKeypad::TrendHooks &hooks = frmKeypad::trendHooks();
-    hooks.show = [] {
+    hooks.show = [&mainWindow] {
         if (!shared)
-            shared = OpenMETrendWindow(MainForm ? MainForm->MDIClient() : nullptr, 0);
+            shared = OpenMETrendWindow(&mainWindow, 0);
         QWidget *frame = shared->parentWidget() ? shared->parentWidget() : shared.data();
         frame->show();
         shared->show();

@@ -22,11 +22,13 @@ class QLabel;
 class QMdiArea;
 class QToolBar;
 
+class MainWindowServices;
+
 class frmMETrend : public QWidget, public TrendCommandTarget, public QuickViewFlag {
 public:
     // Creation: colours from the settings, grid and alarm bands on, the size in the main
     // window's child area. The window joins the loaded windows as "frmMETrend".
-    explicit frmMETrend(QWidget *parent = nullptr);
+    explicit frmMETrend(MainWindowServices *mainWindow = nullptr, QWidget *parent = nullptr);
     ~frmMETrend() override;
 
     bool ShowAlarm() const override { return showAlarm; }
@@ -121,6 +123,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The main window this one was opened in; none when opened on its own.
+    MainWindowServices *m_mainWindow = nullptr;
     void buildControls();
     void Form_Load();
     bool Form_Unload();
@@ -168,9 +172,9 @@ namespace METrendWindows {
 // Opens a manual-entry trend window for a point in the main window's child area (or alone when
 // there is none), as the database editor's Show command does: create, set PointID,
 // RefreshDraw, show.
-frmMETrend *OpenMETrendWindow(QMdiArea *area, qint32 pointId);
+frmMETrend *OpenMETrendWindow(MainWindowServices *mainWindow, qint32 pointId);
 
 // Makes the keypad window show and follow one shared manual-entry trend window.
-void InstallKeypadTrend();
+void InstallKeypadTrend(MainWindowServices &mainWindow);
 
 } // namespace METrendWindows

@@ -7,7 +7,7 @@
 #include "platform/twips.h"
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
-#include "shell/forms/frmMain.h"
+#include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
 #include "trends/trend_caption.h"
@@ -183,9 +183,9 @@ void frmMETrend::ShowPopup()
     const QString level = Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("Trend"),
                                                QStringLiteral("LevelSincro"), QStringLiteral("0"));
     globals().LinkLevel = std::uint8_t(VB::roundHalfEven(VB::val(level)));
-    if (!MainForm)
+    if (!m_mainWindow)
         return;
-    CommandBar &bar = MainForm->ABar2();
+    CommandBar &bar = m_mainWindow->commandBar();
     if (CommandTool *tool = bar.tool(QStringLiteral("butTAlarmLimits"))) {
         tool->setChecked(showAlarm);
         tool->setEnabled(HasLimits());

@@ -75,7 +75,7 @@ void InstallManualEntry(frmMain &window)
 {
     modManualEntry::InstallAlarmJudge();
     frmMESetting::InstallInDatabaseEditor();
-    METrendWindows::InstallKeypadTrend();
+    METrendWindows::InstallKeypadTrend(window);
     QPointer<frmMain> main(&window);
     window.setCommandHandler(QStringLiteral("frmMain.ShowManualEntry"), [main](const QString &) {
         if (main)
@@ -92,7 +92,7 @@ void InstallManualEntry(frmMain &window)
     extensions.showTrend = [directionTrend](frmDatabaseEdit &editor) {
         if (valuePointSelected(editor))
             METrendWindows::OpenMETrendWindow(
-                MainForm ? MainForm->MDIClient() : nullptr,
+                &editor.mainWindow(),
                 DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey()).id);
         else if (directionTrend)
             directionTrend(editor);
