@@ -2,7 +2,7 @@
 
 #include "database/connection/sql_dialect.h"
 #include "database/schema/busy_pointer.h"
-#include "measurements/row_limit.h"
+#include "database/connection/row_limit.h"
 #include "platform/connection.h"
 #include "platform/rich_text_document.h"
 #include "platform/vb_numbers.h"

@@ -4,7 +4,7 @@
 #include "measurements/alarm_limits.h"
 #include "measurements/direction_settings.h"
 #include "measurements/display_units.h"
-#include "measurements/row_limit.h"
+#include "database/connection/row_limit.h"
 #include "platform/connection.h"
 #include "shared/units.h"
 #include "measurements/single_column.h"

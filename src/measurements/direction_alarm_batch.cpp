@@ -1,7 +1,7 @@
 #include "measurements/direction_alarm_batch.h"
 
 #include "database/connection/id_batches.h"
-#include "measurements/row_limit.h"
+#include "database/connection/row_limit.h"
 #include "platform/connection.h"
 #include "measurements/single_column.h"
 

@@ -3,7 +3,7 @@
 #include "database/connection/sql_dialect.h"
 #include "measurements/alarm_limits.h"
 #include "measurements/direction_settings.h"
-#include "measurements/row_limit.h"
+#include "database/connection/row_limit.h"
 #include "platform/connection.h"
 #include "platform/vb_numbers.h"
 #include "shared/units.h"

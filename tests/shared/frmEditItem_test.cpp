@@ -1,6 +1,6 @@
 #include "shared/forms/frmEditItem.h"
 #include "shared/name_entry.h"
-#include "manualentry/forms/frmNewPoint.h"
+#include "hierarchy/forms/frmNewPoint.h"
 #include "shell/startup_modal.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"

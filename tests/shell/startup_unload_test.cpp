@@ -1,6 +1,6 @@
 #include "platform/forms_registry.h"
 #include "shared/quick_view_flag.h"
-#include "shell/forms/child_forms.h"
+#include "shared/forms/child_forms.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,7 @@
 #include "support/plain_main_window.h"
 
 #include "shell/command_bar_layout.h"
+#include "shell/command_bar_refresh.h"
 #include "shell/command_dispatch.h"
 
 #include <QMdiArea>
@@ -13,6 +14,11 @@ PlainMainWindow::PlainMainWindow() : area(new QMdiArea(&window))
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
     window.resize(1200, 900);
+}
+
+void PlainMainWindow::refreshCommandBar()
+{
+    modGeneral::RefreshCommandBar(bar);
 }
 
 bool PlainMainWindow::setCommandHandler(const QString &action, CommandHandler handler)

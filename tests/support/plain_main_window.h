@@ -19,6 +19,7 @@ public:
     CommandBar &commandBar() override { return bar; }
     QMdiArea &childArea() override { return *area; }
     QWidget &ownerWindow() override { return window; }
+    void refreshCommandBar() override;
     // As the main window: false, installing nothing, for an action that no tool runs.
     bool setCommandHandler(const QString &action, CommandHandler handler) override;
 

@@ -1,7 +1,6 @@
 #include "database/connection/active_database_change.h"
 
 #include "database/connection/open_database.h"
-#include "measurements/alarm_band_refresh.h"
 #include "platform/settings.h"
 #include "shared/globals.h"
 
@@ -9,7 +8,7 @@
 
 namespace ModShareConnection {
 
-bool ChangeActiveDatabase(std::int32_t registerId, CommandBar *bar)
+bool ChangeActiveDatabase(std::int32_t registerId)
 {
     Globals &g = globals();
     {
@@ -26,8 +25,6 @@ bool ChangeActiveDatabase(std::int32_t registerId, CommandBar *bar)
     Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("Database"),
                           QStringLiteral("LvxDatabaseID"), QString::number(registerId));
     g.ServerConnected = OpenServer(true, &g.ActiveReadOnly);
-    if (bar)
-        modONLINE::RefreshAlarmStatus(*bar, g.MainConnection.get());
     return true;
 }
 

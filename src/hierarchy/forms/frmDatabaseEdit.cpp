@@ -14,7 +14,6 @@
 #include "platform/image_list.h"
 #include "platform/forms_registry.h"
 #include "platform/twips.h"
-#include "shell/forms/frmMain.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
 #include "shared/translation.h"
@@ -24,7 +23,6 @@
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
 #include "shared/translation.h"
-#include "trends/trend_commands.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

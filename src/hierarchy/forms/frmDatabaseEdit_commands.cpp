@@ -5,7 +5,7 @@
 #include "hierarchy/cascade_deletes.h"
 #include "shared/name_entry.h"
 #include "hierarchy/tree_loading.h"
-#include "manualentry/forms/frmNewPoint.h"
+#include "hierarchy/forms/frmNewPoint.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/prompter.h"
 #include "shared/forms/main_window_services.h"

@@ -14,8 +14,8 @@
 #include "platform/twips.h"
 #include "platform/vbformat.h"
 #include "shared/forms/frmCalendar.h"
-#include "shell/forms/frmMain.h"
 #include "shared/forms/numeric_text_box.h"
+#include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
@@ -63,7 +63,8 @@ frmKeypad::TrendHooks &frmKeypad::trendHooks()
     return hooks;
 }
 
-frmKeypad::frmKeypad(QWidget *parent) : QWidget(parent)
+frmKeypad::frmKeypad(MainWindowServices *mainWindow, QWidget *parent)
+    : QWidget(parent), m_mainWindow(mainWindow)
 {
     setObjectName(KeypadWindowName);
     buildControls();
@@ -71,24 +72,21 @@ frmKeypad::frmKeypad(QWidget *parent) : QWidget(parent)
     Form_Load();
 }
 
-frmKeypad *frmKeypad::ShowManualEntry(frmMain &main)
+frmKeypad *frmKeypad::ShowManualEntry(MainWindowServices &main)
 {
     QPointer<frmKeypad> &window = keypadWindow();
     if (!window) {
-        window = new frmKeypad;
-        if (QMdiArea *area = main.MDIClient()) {
-            QMdiSubWindow *sub = area->addSubWindow(
-                window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                            | Qt::MSWindowsFixedSizeDialogHint);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->setFixedSize(sub->sizeHint());
-            // Centred in the child area.
-            const QSize room = area->viewport()->size();
-            sub->move(std::max(0, (room.width() - sub->width()) / 2),
-                      std::max(0, (room.height() - sub->height()) / 2));
-        } else {
-            window->setAttribute(Qt::WA_DeleteOnClose);
-        }
+        window = new frmKeypad(&main);
+        QMdiArea &area = main.childArea();
+        QMdiSubWindow *sub = area.addSubWindow(
+            window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                        | Qt::MSWindowsFixedSizeDialogHint);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setFixedSize(sub->sizeHint());
+        // Centred in the child area.
+        const QSize room = area.viewport()->size();
+        sub->move(std::max(0, (room.width() - sub->width()) / 2),
+                  std::max(0, (room.height() - sub->height()) / 2));
     }
     window->show();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
@@ -355,8 +353,8 @@ void frmKeypad::cmdEnter_Click()
     ++stored;
     UpdateMEControls();
     modONLINE::WriteAlarmStatusUpdated(*connection, true);
-    if (MainForm)
-        modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+    if (m_mainWindow)
+        modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
     tvTreeView->setFocus();
 }
 
@@ -397,7 +395,7 @@ void frmKeypad::txtOra_Change()
 
 void frmKeypad::cmdCalendar1_Click()
 {
-    frmCalendar calendar(MainForm);
+    frmCalendar calendar(m_mainWindow ? &m_mainWindow->ownerWindow() : window());
     calendar.setValDate(chosenDate);
     const QPoint below = cmdCalendar1->mapToGlobal(QPoint(cmdCalendar1->width(), 0));
     calendar.move(below);
@@ -461,8 +459,8 @@ void frmKeypad::Form_Unload()
     if (stored > 0) {
         if (Connection *connection = openMainConnection()) {
             modONLINE::SetAlarmStatusMustUpdate(*connection);
-            if (MainForm)
-                modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+            if (m_mainWindow)
+                modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
         }
     }
     if (trendHooks().close)

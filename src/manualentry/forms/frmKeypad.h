@@ -14,15 +14,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
-class frmMain;
+class MainWindowServices;
 
 class frmKeypad : public QWidget {
+    Q_OBJECT
 public:
-    explicit frmKeypad(QWidget *parent = nullptr);
+    // `mainWindow` (may be null) shows the alarm status after a store and owns the calendar.
+    explicit frmKeypad(MainWindowServices *mainWindow = nullptr, QWidget *parent = nullptr);
 
     // Shows the one keypad window in the main window's child area, loading it when needed, and
     // brings it to the front.
-    static frmKeypad *ShowManualEntry(frmMain &main);
+    static frmKeypad *ShowManualEntry(MainWindowServices &main);
 
     // Enables or disables the keypad; disabling empties the readout and the unit.
     void ActivateCalc(bool on);
@@ -79,6 +81,7 @@ private:
     void FocusReadout();
     std::int32_t selectedPointId() const;
 
+    MainWindowServices *m_mainWindow = nullptr;
     int stored = 0;
     double transDate = 0;
     double chosenDate = 0;

@@ -12,9 +12,9 @@
 #include "platform/prompter.h"
 #include "platform/twips.h"
 #include "platform/vb_numeric_text.h"
-#include "shell/forms/frmMain.h"
 #include "shared/forms/numeric_text_box.h"
-#include "shell/forms/window_commands.h"
+#include "shared/forms/main_window_services.h"
+#include "shared/program_help.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
@@ -79,7 +79,8 @@ QLabel *limitSquare(QWidget *frame, double top, const QColor &colour)
 
 using namespace meSettingLayout;
 
-frmMESetting::frmMESetting(QWidget *parent) : QWidget(parent)
+frmMESetting::frmMESetting(MainWindowServices *mainWindow, QWidget *parent)
+    : QWidget(parent), m_mainWindow(mainWindow)
 {
     setObjectName(WindowName);
     buildControls();
@@ -424,8 +425,8 @@ bool frmMESetting::SaveControls()
     changed = false;
     cmdOK->setEnabled(false);
     modONLINE::SetAlarmStatusMustUpdate(*connection);
-    if (MainForm)
-        modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+    if (m_mainWindow)
+        modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
     refreshEditorList();
     return true;
 }
@@ -498,7 +499,7 @@ void frmMESetting::openHelp()
 {
     // The help viewer has no topics to open; the help file opens at its start.
     Q_UNUSED(helpContext);
-    MainCommands::ShowHelp(MainForm ? MainForm->HelpFile : globals().HelpFilePath, windowTitle());
+    ProgramHelp::ShowHelp(globals().HelpFilePath, windowTitle());
 }
 
 bool frmMESetting::eventFilter(QObject *watched, QEvent *event)
@@ -524,7 +525,7 @@ bool frmMESetting::eventFilter(QObject *watched, QEvent *event)
 
 void frmMESetting::InstallInDatabaseEditor()
 {
-    frmDatabaseEdit::panelFactories().manualEntrySettings = [](MainWindowServices &) -> SettingPanel * {
-        return new frmMESetting;
+    frmDatabaseEdit::panelFactories().manualEntrySettings = [](MainWindowServices &mainWindow) -> SettingPanel * {
+        return new frmMESetting(&mainWindow);
     };
 }

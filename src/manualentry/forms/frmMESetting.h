@@ -16,14 +16,17 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
+class MainWindowServices;
 
 // One window for the whole program, an MDI child that the database editor places beside
 // itself. Callers set PointID, may call UpDateStatusBar, call UpdateControls and show it. Edits
 // are stored by OK and when the window moves to another point; Cancel and the close box drop
 // them. A store that fails is reported and the edits stay pending.
 class frmMESetting : public QWidget, public SettingPanel {
+    Q_OBJECT
 public:
-    explicit frmMESetting(QWidget *parent = nullptr);
+    // `mainWindow` (may be null) shows the alarm status after a store.
+    explicit frmMESetting(MainWindowServices *mainWindow = nullptr, QWidget *parent = nullptr);
 
     qint32 PointID() const { return pointId; }
     // Another point first stores the pending edits of the one held. Loads nothing.
@@ -68,6 +71,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    MainWindowServices *m_mainWindow = nullptr;
+
     void buildControls();
     void translateTexts();
     QLineEdit *valueBox(QWidget *frame, double top);

@@ -14,11 +14,10 @@
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/list_items_view.h"
 #include "platform/prompter.h"
-#include "shell/forms/frmMain.h"
+#include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -55,8 +54,7 @@ void deleteSelectedValues(frmDatabaseEdit &editor)
             for (const QString &key : doomed)
                 list.remove(key);
             modONLINE::SetAlarmStatusMustUpdate(*connection);
-            if (MainForm)
-                modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+            modONLINE::RefreshAlarmStatus(editor.mainWindow().commandBar(), connection);
         } else if (!deleted) {
             prompter().message(connection->lastError(), MsgButtons::OK, MsgIcon::Critical, 1,
                                QStringLiteral("DeleteMEValue"));
@@ -71,16 +69,14 @@ void deleteSelectedValues(frmDatabaseEdit &editor)
 
 } // namespace
 
-void InstallManualEntry(frmMain &window)
+void InstallManualEntry(MainWindowServices &window)
 {
     modManualEntry::InstallAlarmJudge();
     frmMESetting::InstallInDatabaseEditor();
     METrendWindows::InstallKeypadTrend(window);
-    QPointer<frmMain> main(&window);
-    window.setCommandHandler(QStringLiteral("frmMain.ShowManualEntry"), [main](const QString &) {
-        if (main)
-            frmKeypad::ShowManualEntry(*main);
-    });
+    // The handler lives in the main window, so the window outlives it.
+    window.setCommandHandler(QStringLiteral("frmMain.ShowManualEntry"),
+                             [&window](const QString &) { frmKeypad::ShowManualEntry(window); });
 
     frmDatabaseEdit::Extensions &extensions = frmDatabaseEdit::extensions();
     extensions.fillValueList = [](frmDatabaseEdit &editor, std::int32_t pointId) {

@@ -3,6 +3,6 @@
 // and the main window's keypad command.
 #pragma once
 
-class frmMain;
+class MainWindowServices;
 
-void InstallManualEntry(frmMain &window);
+void InstallManualEntry(MainWindowServices &window);

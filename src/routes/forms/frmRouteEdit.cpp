@@ -18,7 +18,7 @@
 #include "routes/route_deletes.h"
 #include "routes/route_keys.h"
 #include "routes/route_lists.h"
-#include "shell/forms/frmMain.h"
+#include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "platform/forms/key_codes.h"
@@ -80,12 +80,11 @@ QToolButton *pictureButton(QWidget *parent, const char *name, double left, doubl
 
 QWidget *frmRouteEdit::dialogOwner()
 {
-    if (MainForm)
-        return MainForm.data();
-    return this;
+    return &m_mainWindow.ownerWindow();
 }
 
-frmRouteEdit::frmRouteEdit(QWidget *parent) : QWidget(parent)
+frmRouteEdit::frmRouteEdit(MainWindowServices &mainWindow, QWidget *parent)
+    : QWidget(parent), m_mainWindow(mainWindow)
 {
     setObjectName(WindowName);
     buildControls();
@@ -189,28 +188,24 @@ frmRouteEdit *frmRouteEdit::loaded()
     return windows.isEmpty() ? nullptr : qobject_cast<frmRouteEdit *>(windows.first());
 }
 
-frmRouteEdit *frmRouteEdit::load()
+frmRouteEdit *frmRouteEdit::load(MainWindowServices &mainWindow)
 {
-    auto *editor = new frmRouteEdit;
-    if (MainForm && MainForm->MDIClient()) {
-        QMdiSubWindow *sub = MainForm->MDIClient()->addSubWindow(editor);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        // A fixed border without minimise and maximise boxes.
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                            | Qt::MSWindowsFixedSizeDialogHint);
-        sub->hide();
-    } else {
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    auto *editor = new frmRouteEdit(mainWindow);
+    QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(editor);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A fixed border without minimise and maximise boxes.
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                        | Qt::MSWindowsFixedSizeDialogHint);
+    sub->hide();
     editor->Form_Load();
     return editor;
 }
 
-void frmRouteEdit::UpdateRoute()
+void frmRouteEdit::UpdateRoute(MainWindowServices &mainWindow)
 {
     frmRouteEdit *editor = loaded();
     if (!editor)
-        editor = load();
+        editor = load(mainWindow);
     if (state().routeId == 0 || editor->routeList().rowCount() == 0)
         return;
     // An id the list does not hold leaves the entry selected before.
@@ -218,11 +213,11 @@ void frmRouteEdit::UpdateRoute()
     editor->lvRoute_Click();
 }
 
-frmRouteEdit *frmRouteEdit::ShowRouteEdit()
+frmRouteEdit *frmRouteEdit::ShowRouteEdit(MainWindowServices &mainWindow)
 {
     frmRouteEdit *editor = loaded();
     if (!editor)
-        editor = load();
+        editor = load(mainWindow);
     editor->frame()->show();
     editor->show();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(editor->parentWidget()))
@@ -280,9 +275,7 @@ void frmRouteEdit::applyMode()
 
 void frmRouteEdit::centreInMainWindow()
 {
-    if (!MainForm || !MainForm->MDIClient())
-        return;
-    const QSize area = MainForm->MDIClient()->viewport()->size();
+    const QSize area = m_mainWindow.childArea().viewport()->size();
     QWidget *outer = frame();
     const QSize own = outer == this ? size() : outer->sizeHint().expandedTo(outer->size());
     outer->move(std::max(0, area.width() / 2 - own.width() / 2),
@@ -393,7 +386,7 @@ void frmRouteEdit::cmdDelete_Click()
     Globals &g = globals();
     if (g.ActiveFilterID == routeId) {
         g.ActiveFilterID = 0;
-        modGeneral::RefreshCommandBar();
+        m_mainWindow.refreshCommandBar();
     }
     RefreshRouteList();
     ShowSelectedRoute();
@@ -428,8 +421,7 @@ void frmRouteEdit::Form_Unload()
     // Closed from inside (the window list's unload): the frame goes too.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->close();
-    if (MainForm)
-        MainForm->setFocus();
+    m_mainWindow.ownerWindow().setFocus();
 }
 
 bool frmRouteEdit::eventFilter(QObject *watched, QEvent *event)

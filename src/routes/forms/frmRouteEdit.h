@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class KeyedTree;
+class MainWindowServices;
 class KeyedTreeView;
 class ListItems;
 class ListItemsView;
@@ -35,11 +36,11 @@ public:
     static void setRouteID(std::int32_t routeId);
     // Selects the list entry of RouteID and shows it; loads the window (hidden) when it is not
     // loaded. Nothing for RouteID 0 or an empty list; an id the list lacks leaves the entry
-    // selected before.
-    static void UpdateRoute();
+    // selected before. A window loaded here opens in `mainWindow`.
+    static void UpdateRoute(MainWindowServices &mainWindow);
     // Shows the one editor window in the main window, loading it when it is not loaded, and
     // brings it to the front.
-    static frmRouteEdit *ShowRouteEdit();
+    static frmRouteEdit *ShowRouteEdit(MainWindowServices &mainWindow);
     // The loaded editor, or null.
     static frmRouteEdit *loaded();
     // Forgets the kind and the route (tests).
@@ -87,9 +88,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit frmRouteEdit(QWidget *parent = nullptr);
+    explicit frmRouteEdit(MainWindowServices &mainWindow, QWidget *parent = nullptr);
     // Creates the window in the main window, hidden, and sets it up.
-    static frmRouteEdit *load();
+    static frmRouteEdit *load(MainWindowServices &mainWindow);
 
     void buildControls();
     void Form_Load();
@@ -102,6 +103,8 @@ private:
     QWidget *frame();
     // The owner of the editor's dialogs: the main window.
     QWidget *dialogOwner();
+    // The main window the editor and its panels open in.
+    MainWindowServices &mainWindow() const { return m_mainWindow; }
 
     // The selected list entry: its key, RRID and name; an RRID of 0 when none is selected.
     QString selectedRouteKey() const;
@@ -116,4 +119,5 @@ private:
     RouteEditor::Mode mode;
     int helpContextId = 0;
     bool unloaded = false;
+    MainWindowServices &m_mainWindow;
 };

@@ -7,8 +7,8 @@
 #include "routes/forms/route_list_width.h"
 #include "routes/route_keys.h"
 #include "routes/route_lists.h"
-#include "shell/forms/child_forms.h"
-#include "shell/forms/frmMain.h"
+#include "shared/forms/child_forms.h"
+#include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
@@ -23,9 +23,10 @@ const QString NoFilterKey = QStringLiteral("R0");
 
 } // namespace
 
-frmRouteFilter::frmRouteFilter(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint)
+frmRouteFilter::frmRouteFilter(MainWindowServices &mainWindow)
+    : QDialog(&mainWindow.ownerWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+                                             | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("frmRouteFilter"));
     setModal(true);
@@ -56,13 +57,13 @@ frmRouteFilter::frmRouteFilter(QWidget *owner)
 
 ListItems &frmRouteFilter::routeList() const { return lvRoute->list(); }
 
-void frmRouteFilter::ShowRouteFilter(QWidget *owner)
+void frmRouteFilter::ShowRouteFilter(MainWindowServices &mainWindow)
 {
     {
-        frmRouteFilter dialog(owner);
+        frmRouteFilter dialog(mainWindow);
         dialog.exec();
     }
-    modGeneral::RefreshCommandBar();
+    mainWindow.refreshCommandBar();
 }
 
 void frmRouteFilter::showEvent(QShowEvent *event)
@@ -144,7 +145,7 @@ void frmRouteFilter::cmdFinish_Click()
     Globals &g = globals();
     g.ActiveFilterID = chosenFilterId;
     g.ActiveFilterName = chosenFilterName;
-    modGeneral::RefreshCommandBar();
+    m_mainWindow.refreshCommandBar();
     modGeneral::UnloadChildForms();
     accept();
 }
@@ -159,8 +160,8 @@ void frmRouteFilter::cmdShow_Click()
     frmRouteEdit::setTypeRoute(typeId == QLatin1String("4") ? RouteEditor::EditFilters
                                                             : RouteEditor::EditRoutes);
     frmRouteEdit::setRouteID(*id);
-    frmRouteEdit::UpdateRoute();
-    frmRouteEdit::ShowRouteEdit();
+    frmRouteEdit::UpdateRoute(m_mainWindow);
+    frmRouteEdit::ShowRouteEdit(m_mainWindow);
 
     fillList();
     if (routeList().indexOf(selected) >= 0) {

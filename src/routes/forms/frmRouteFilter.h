@@ -9,15 +9,17 @@
 class ListItems;
 class ListItemsView;
 class QPushButton;
+class MainWindowServices;
 
 class frmRouteFilter : public QDialog {
     Q_OBJECT
 public:
-    explicit frmRouteFilter(QWidget *owner = nullptr);
+    // `mainWindow` owns the dialog and holds the route editor that Show opens.
+    explicit frmRouteFilter(MainWindowServices &mainWindow);
 
-    // The filter command of the main window: shows the dialog modally over the owner, then
-    // brings the command bar up to date, however the dialog ended.
-    static void ShowRouteFilter(QWidget *owner);
+    // The filter command of the main window: shows the dialog modally over the main window,
+    // then brings the command bar up to date, however the dialog ended.
+    static void ShowRouteFilter(MainWindowServices &mainWindow);
 
     void lvRoute_ItemClick(const QString &key);
     void lvRoute_DblClick();
@@ -43,6 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    MainWindowServices &m_mainWindow;
     void Form_Load();
     void Form_Activate();
     // Fills the list and marks the row of the active filter.

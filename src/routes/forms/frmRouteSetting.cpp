@@ -9,7 +9,7 @@
 #include "platform/prompter.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
-#include "shell/forms/frmMain.h"
+#include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
@@ -46,7 +46,8 @@ QLabel *labelBefore(QWidget *frame, double right, double top)
 
 } // namespace
 
-frmRouteSetting::frmRouteSetting(QWidget *parent) : QWidget(parent)
+frmRouteSetting::frmRouteSetting(MainWindowServices *mainWindow, QWidget *parent)
+    : QWidget(parent), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("frmRouteSetting"));
     buildControls();
@@ -269,8 +270,8 @@ void frmRouteSetting::SaveControls(bool wholeMachine)
     if (!connection)
         return;
     RouteCollection::Save(*connection, directionId, choice, wholeMachine);
-    if (MainForm)
-        modONLINE::RefreshAlarmStatus(MainForm->ABar2(), connection);
+    if (m_mainWindow)
+        modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
 }
 
@@ -334,10 +335,10 @@ void frmRouteSetting::changeEvent(QEvent *event)
 void frmRouteSetting::InstallInDatabaseEditor()
 {
     // One panel for the whole program: the one the route editor opened, or a new one.
-    frmDatabaseEdit::panelFactories().routeSettings = [](MainWindowServices &) -> SettingPanel * {
+    frmDatabaseEdit::panelFactories().routeSettings = [](MainWindowServices &mainWindow) -> SettingPanel * {
         for (QObject *loaded : Forms::byName(QStringLiteral("frmRouteSetting")))
             if (auto *open = qobject_cast<frmRouteSetting *>(loaded))
                 return open;
-        return new frmRouteSetting;
+        return new frmRouteSetting(&mainWindow);
     };
 }

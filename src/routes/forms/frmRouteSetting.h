@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class MainWindowServices;
 
 // A child window of the main window that its openers place: the database editor and the route
 // editor. Openers set DirectionID, call UpdateControls and show it. A pending change is stored
@@ -23,7 +24,8 @@ class QStatusBar;
 class frmRouteSetting : public QWidget, public SettingPanel {
     Q_OBJECT
 public:
-    explicit frmRouteSetting(QWidget *parent = nullptr);
+    // `mainWindow` (may be null) shows the alarm status after a save.
+    explicit frmRouteSetting(MainWindowServices *mainWindow = nullptr, QWidget *parent = nullptr);
     ~frmRouteSetting() override;
 
     qint32 DirectionID() const { return directionId; }
@@ -74,6 +76,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    MainWindowServices *m_mainWindow = nullptr;
     void buildControls();
     void translateTexts();
     void fitLabels();

@@ -16,7 +16,7 @@
 #include "routes/route_entries.h"
 #include "routes/route_keys.h"
 #include "routes/route_lists.h"
-#include "shell/forms/frmMain.h"
+#include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "platform/forms/key_codes.h"
@@ -56,18 +56,14 @@ template <typename Panel> Panel *loadedPanel(const char *name)
 }
 
 // The loaded panel of a kind, or a new one in the main window, hidden.
-template <typename Panel> Panel *panel(const char *name)
+template <typename Panel> Panel *panel(MainWindowServices &mainWindow, const char *name)
 {
     if (Panel *open = loadedPanel<Panel>(name))
         return open;
-    auto *made = new Panel;
-    if (MainForm && MainForm->MDIClient()) {
-        QMdiSubWindow *sub = MainForm->MDIClient()->addSubWindow(made);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->hide();
-    } else {
-        made->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    auto *made = new Panel(&mainWindow);
+    QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(made);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->hide();
     return made;
 }
 
@@ -158,7 +154,7 @@ void frmRouteEdit::tvRoute_DblClick()
 
 void frmRouteEdit::followDirection(std::int32_t directionId, bool open)
 {
-    frmAlarmSetting *alarm = open ? panel<frmAlarmSetting>("frmAlarmSetting")
+    frmAlarmSetting *alarm = open ? panel<frmAlarmSetting>(mainWindow(), "frmAlarmSetting")
                                   : loadedPanel<frmAlarmSetting>("frmAlarmSetting");
     if (alarm && (open || isOpen(alarm))) {
         alarm->setDirectionID(directionId);
@@ -166,7 +162,7 @@ void frmRouteEdit::followDirection(std::int32_t directionId, bool open)
         if (open)
             showPanel(alarm);
     }
-    frmRouteSetting *route = open ? panel<frmRouteSetting>("frmRouteSetting")
+    frmRouteSetting *route = open ? panel<frmRouteSetting>(mainWindow(), "frmRouteSetting")
                                   : loadedPanel<frmRouteSetting>("frmRouteSetting");
     if (route && (open || isOpen(route))) {
         route->setDirectionID(directionId);

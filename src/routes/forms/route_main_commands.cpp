@@ -3,30 +3,29 @@
 #include "routes/forms/frmRouteEdit.h"
 #include "routes/forms/frmRouteFilter.h"
 #include "routes/forms/frmRouteSetting.h"
-#include "shell/forms/frmMain.h"
-
-#include <QPointer>
+#include "shared/forms/main_window_services.h"
 
 namespace {
 
-void showEditor(std::uint8_t typeRoute)
+void showEditor(MainWindowServices &window, std::uint8_t typeRoute)
 {
     frmRouteEdit::setTypeRoute(typeRoute);
-    frmRouteEdit::ShowRouteEdit();
+    frmRouteEdit::ShowRouteEdit(window);
 }
 
 } // namespace
 
-void InstallRouteCommands(frmMain &window)
+void InstallRouteCommands(MainWindowServices &window)
 {
     frmRouteSetting::InstallInDatabaseEditor();
-    window.setCommandHandler(QStringLiteral("frmMain.ShowRouteEdit"),
-                             [](const QString &) { showEditor(RouteEditor::EditRoutes); });
-    window.setCommandHandler(QStringLiteral("frmMain.ShowFilterEdit"),
-                             [](const QString &) { showEditor(RouteEditor::EditFilters); });
-    QPointer<frmMain> main(&window);
-    window.setCommandHandler(QStringLiteral("frmMain.ShowRouteFilter"), [main](const QString &) {
-        if (main)
-            frmRouteFilter::ShowRouteFilter(main);
+    // The handlers live in the main window, so the window outlives them.
+    window.setCommandHandler(QStringLiteral("frmMain.ShowRouteEdit"), [&window](const QString &) {
+        showEditor(window, RouteEditor::EditRoutes);
+    });
+    window.setCommandHandler(QStringLiteral("frmMain.ShowFilterEdit"), [&window](const QString &) {
+        showEditor(window, RouteEditor::EditFilters);
+    });
+    window.setCommandHandler(QStringLiteral("frmMain.ShowRouteFilter"), [&window](const QString &) {
+        frmRouteFilter::ShowRouteFilter(window);
     });
 }

@@ -2,6 +2,6 @@
 // editor and the active-filter dialog, and the route-settings panel of the database editor.
 #pragma once
 
-class frmMain;
+class MainWindowServices;
 
-void InstallRouteCommands(frmMain &window);
+void InstallRouteCommands(MainWindowServices &window);

@@ -22,6 +22,9 @@ public:
     virtual QMdiArea &childArea() = 0;
     // The window that owns modal dialogs and takes the focus back when a child window closes.
     virtual QWidget &ownerWindow() = 0;
+    // Brings the bar's states, panes and tips and the main window's caption up to date, after
+    // the active database, filter or route changed.
+    virtual void refreshCommandBar() = 0;
 
     // Installs the action that the tools dispatched to `action` run ("frmMain.ShowDatabaseEdit",
     // "frmDatabaseEdit.cmdShow_Click", ...); each call gets the clicked tool's name. An empty

@@ -48,7 +48,7 @@ public:
     void ABar2_KeyDown(int KeyCode, int Shift);
 
     // The states, panes and tips of the bar and the window's caption.
-    void refreshCommandBar();
+    void refreshCommandBar() override;
 
     // Tick of timCKAlarm.
     void timCKAlarm_Timer();

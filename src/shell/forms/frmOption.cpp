@@ -7,7 +7,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompter.h"
 #include "platform/twips.h"
-#include "shell/forms/child_forms.h"
+#include "shared/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
 #include "shared/globals.h"
 #include "shell/option_settings.h"

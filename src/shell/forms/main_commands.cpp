@@ -11,7 +11,7 @@
 #include "platform/forms/qt_command_bar.h"
 #include "routes/forms/route_main_commands.h"
 #include "shell/alarm_check_timer.h"
-#include "shell/forms/child_forms.h"
+#include "shared/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/window_commands.h"
 #include "shared/globals.h"
@@ -20,6 +20,7 @@
 #include "shell/forms/frmTip.h"
 #include "shell/last_used_tools.h"
 #include "shared/printer_page.h"
+#include "shared/program_help.h"
 #include "shared/progress_bar.h"
 #include "trends/trend_commands.h"
 
@@ -144,7 +145,7 @@ void installWindowCommands(frmMain &window)
             [](frmMain &w) { ArrangeTiled(*w.MDIClient(), Qt::Horizontal); });
     install(window, "frmMain.ArrangeVertical",
             [](frmMain &w) { ArrangeTiled(*w.MDIClient(), Qt::Vertical); });
-    const Handler help = [](frmMain &w) { ShowHelp(w.HelpFile, w.windowTitle()); };
+    const Handler help = [](frmMain &w) { ProgramHelp::ShowHelp(w.HelpFile, w.windowTitle()); };
     install(window, "frmMain.ShowHelpContents", help);
     install(window, "frmMain.ShowHelpSearch", help);
     install(window, "frmMain.ShowAbout", [](frmMain &w) { ShowAbout(&w); });

@@ -2,7 +2,7 @@
 
 #include "shared/globals.h"
 #include "shared/translation.h"
-#include "shell/forms/child_forms.h"
+#include "shared/forms/child_forms.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,13 +10,11 @@
 #include "shared/translation.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
-#include <QUrl>
 #include <algorithm>
 
 namespace MainCommands {
@@ -127,20 +125,6 @@ void ArrangeMachinePlots(QMdiArea &area)
         top += frame->height();
         QCoreApplication::processEvents();
     }
-}
-
-void ShowHelp(const QString &helpFile, const QString &title)
-{
-    if (helpFile.isEmpty()) {
-        prompter().message(
-            ModShare::TranslateMessage(QStringLiteral("Unable to display Help Contents. There "
-                                                      "is no Help associated with this project."),
-                                       89),
-            MsgButtons::OK, MsgIcon::Information, 1, title);
-        return;
-    }
-    // A named file that is missing is the viewer's to report.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
 }
 
 void ShowTransfer_LOADER()

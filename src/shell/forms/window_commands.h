@@ -1,5 +1,5 @@
-// The main window's commands that arrange its child windows, open the help file and the about
-// box, and start the firmware loader.
+// The main window's commands that arrange its child windows, open the about box and start the
+// firmware loader.
 #pragma once
 
 #include <Qt>
@@ -22,10 +22,6 @@ void ArrangeTiled(QMdiArea &area, Qt::Orientation orientation);
 // Restores every maximized, then every minimized window, and places the plot windows of the
 // machine plots in a column at the left of the area, in the order of their NrOrder.
 void ArrangeMachinePlots(QMdiArea &area);
-
-// Opens the help file with the desktop's viewer; without one names message 89 in a box titled
-// with `title`. The viewer has no separate contents and index pages to open.
-void ShowHelp(const QString &helpFile, const QString &title);
 
 // Starts the firmware loader of the program folder on its own; nothing when it is missing.
 void ShowTransfer_LOADER();

@@ -10,7 +10,6 @@
 #include "platform/vb_color.h"
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
-#include "shell/forms/frmMain.h"
 #include "shared/globals.h"
 #include "trends/forms/no_data_text.h"
 #include "shared/globals.h"

@@ -65,8 +65,8 @@ TEST_F(ActiveDatabaseChangeTest, AFailedTrialChangesNothing)
                           QStringLiteral("OpenNewConnection-SQLite"));
     prompts.expectMessage(QStringLiteral("Invalid Tavrel database format"), MsgButtons::OK,
                           MsgIcon::None, 1, MsgResult::OK);
-    EXPECT_FALSE(ModShareConnection::ChangeActiveDatabase(missing, nullptr));
-    EXPECT_FALSE(ModShareConnection::ChangeActiveDatabase(bare, nullptr));
+    EXPECT_FALSE(ModShareConnection::ChangeActiveDatabase(missing));
+    EXPECT_FALSE(ModShareConnection::ChangeActiveDatabase(bare));
 
     EXPECT_EQ(activeSetting(), QStringLiteral("1"));
     EXPECT_EQ(g.ActiveRegisterID, 1);
@@ -89,7 +89,7 @@ TEST_F(ActiveDatabaseChangeTest, ASuccessfulTrialStoresTheChoiceAndReopensThePro
     dialog.show();
 
     ScopedPrompter prompts;
-    EXPECT_TRUE(ModShareConnection::ChangeActiveDatabase(second, nullptr));
+    EXPECT_TRUE(ModShareConnection::ChangeActiveDatabase(second));
 
     EXPECT_EQ(activeSetting(), QString::number(second));
     EXPECT_TRUE(g.ServerConnected);
@@ -103,7 +103,7 @@ TEST_F(ActiveDatabaseChangeTest, ASuccessfulTrialStoresTheChoiceAndReopensThePro
     EXPECT_TRUE(dialog.isVisible());
 
     // And back.
-    EXPECT_TRUE(ModShareConnection::ChangeActiveDatabase(1, nullptr));
+    EXPECT_TRUE(ModShareConnection::ChangeActiveDatabase(1));
     EXPECT_EQ(activeSetting(), QStringLiteral("1"));
     EXPECT_EQ(g.ActiveDatabaseName, QStringLiteral("TDemo"));
 }

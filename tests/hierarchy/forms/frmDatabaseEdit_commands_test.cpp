@@ -1,9 +1,9 @@
 // Add, rename and delete in the database editor, on a real database.
 #include "frmDatabaseEdit_fixture.h"
 #include "shared/forms/frmEditItem.h"
-#include "manualentry/forms/frmNewPoint.h"
+#include "hierarchy/forms/frmNewPoint.h"
 #include "frmDatabaseEdit_fixture.h"
-#include "manualentry/forms/frmNewPoint.h"
+#include "hierarchy/forms/frmNewPoint.h"
 #include "shared/forms/frmEditItem.h"
 #include "shell/startup_modal.h"
 

@@ -251,7 +251,7 @@ TEST_F(RouteEditTest, UpdateRouteLoadsTheWindowAndSelectsTheEntry)
 {
     frmRouteEdit::setTypeRoute(RouteEditor::EditFilters);
     frmRouteEdit::setRouteID(fans);
-    frmRouteEdit::UpdateRoute();
+    frmRouteEdit::UpdateRoute(*main);
     frmRouteEdit *editor = frmRouteEdit::loaded();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit filter"));
@@ -259,13 +259,13 @@ TEST_F(RouteEditTest, UpdateRouteLoadsTheWindowAndSelectsTheEntry)
     EXPECT_EQ(editor->routeTree().node("R").text(), QStringLiteral("Fans"));
 
     frmRouteEdit::setRouteID(0);
-    frmRouteEdit::UpdateRoute();
+    frmRouteEdit::UpdateRoute(*main);
     frmRouteEdit::setRouteID(monday);   // a route: not in the filter list
-    frmRouteEdit::UpdateRoute();
+    frmRouteEdit::UpdateRoute(*main);
     EXPECT_EQ(editor->routeList().selectedKeys(), QStringList({listKey(fans)}));
 
     // Closed (Escape is Exit), the editor keeps its kind and route for the next opening.
-    frmRouteEdit::ShowRouteEdit();
+    frmRouteEdit::ShowRouteEdit(*main);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(editor->tvTreeView, &escape);
     QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "database/connection/forms/server_picture.h"
 #include "database/connection/registry_lists.h"
 #include "database/schema/busy_pointer.h"
+#include "measurements/alarm_band_refresh.h"
 #include "platform/forms/list_items_view.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms_registry.h"
@@ -108,6 +109,9 @@ void frmChangeBase::cmdFinish_Click()
     const ListRow selected = RegistrationList::SelectedRow(*lvListView);
     if (!selected)
         return;
-    if (ModShareConnection::ChangeActiveDatabase(RegistrationList::RegisterIdOf(selected), bar))
-        accept();
+    if (!ModShareConnection::ChangeActiveDatabase(RegistrationList::RegisterIdOf(selected)))
+        return;
+    if (bar)
+        modONLINE::RefreshAlarmStatus(*bar, globals().MainConnection.get());
+    accept();
 }

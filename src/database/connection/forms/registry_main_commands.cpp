@@ -2,25 +2,20 @@
 
 #include "database/connection/forms/frmChangeBase.h"
 #include "database/connection/forms/frmRegister.h"
-#include "shell/forms/frmMain.h"
+#include "shared/forms/main_window_services.h"
 
-#include <QPointer>
-
-void InstallRegistryCommands(frmMain &window)
+void InstallRegistryCommands(MainWindowServices &window)
 {
-    QPointer<frmMain> main(&window);
-    window.setCommandHandler(QStringLiteral("frmMain.ShowChangeDatabase"), [main](const QString &) {
-        if (!main)
-            return;
+    // The handlers live in the main window, so the window outlives them.
+    window.setCommandHandler(QStringLiteral("frmMain.ShowChangeDatabase"), [&window](const QString &) {
         {
-            frmChangeBase dialog(main, &main->ABar2());
+            frmChangeBase dialog(&window.ownerWindow(), &window.commandBar());
             dialog.exec();
         }
         // The database's name and engine show in the status panes.
-        modGeneral::RefreshCommandBar();
+        window.refreshCommandBar();
     });
-    window.setCommandHandler(QStringLiteral("frmMain.ShowRegister"), [main](const QString &) {
-        if (main)
-            frmRegister::ShowRegister(main);
+    window.setCommandHandler(QStringLiteral("frmMain.ShowRegister"), [&window](const QString &) {
+        frmRegister::ShowRegister(&window.ownerWindow());
     });
 }

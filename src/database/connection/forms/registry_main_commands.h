@@ -2,6 +2,6 @@
 // change-active-database dialogs.
 #pragma once
 
-class frmMain;
+class MainWindowServices;
 
-void InstallRegistryCommands(frmMain &window);
+void InstallRegistryCommands(MainWindowServices &window);

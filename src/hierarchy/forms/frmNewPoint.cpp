@@ -1,4 +1,4 @@
-#include "manualentry/forms/frmNewPoint.h"
+#include "hierarchy/forms/frmNewPoint.h"
 
 #include "shared/forms/name_box.h"
 #include "shared/name_entry.h"

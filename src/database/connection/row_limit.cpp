@@ -1,4 +1,4 @@
-#include "measurements/row_limit.h"
+#include "database/connection/row_limit.h"
 
 #include "platform/connection.h"
 

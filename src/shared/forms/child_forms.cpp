@@ -1,4 +1,4 @@
-#include "shell/forms/child_forms.h"
+#include "shared/forms/child_forms.h"
 
 #include "database/schema/busy_pointer.h"
 #include "platform/forms_registry.h"
