@@ -5,6 +5,7 @@
 #include "support/qstring_printer.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <gtest/gtest.h>
@@ -61,6 +62,34 @@ TEST(KeyedTreeView, SelectionAndExpansionGoBothWays)
     view.collapse(tree.indexOf("I1"));   // as the user's click on the expander does
     EXPECT_FALSE(tree.node("I1").expanded());
     EXPECT_EQ(collapsed, QStringList({"I1"}));
+}
+
+TEST(KeyedTreeView, ANodeReachedWithTheKeyboardCountsAsClicked)
+{
+    KeyedTreeView view;
+    KeyedTree &tree = view.tree();
+    tree.add({}, "R", "Database", 1);
+    tree.add("R", "I1", "Plant", 3);
+    tree.add("I1", "M1", "Pump", 4);
+    tree.add("I1", "M2", "Fan", 4);
+    tree.ensureVisible("M2");
+    view.resize(300, 300);
+    view.show();
+
+    QStringList clicked;
+    QObject::connect(&view, &KeyedTreeView::nodeClicked,
+                     [&clicked](const QString &key) { clicked.append(key); });
+    tree.select("M1");   // the program's own choice is no click
+    const auto press = [&view](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);   // past the last node: the selection stays
+    press(Qt::Key_Up);
+    press(Qt::Key_Home);
+    EXPECT_EQ(clicked, QStringList({"M2", "M1", "R"}));
+    EXPECT_EQ(tree.selectedKey(), "R");
 }
 
 TEST(KeyedTreeView, AViewOfAFilledTreeShowsItWhole)

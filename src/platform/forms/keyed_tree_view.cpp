@@ -42,6 +42,17 @@ KeyedTreeView::KeyedTreeView(KeyedTree *tree, QWidget *parent) : QTreeView(paren
             });
 }
 
+void KeyedTreeView::keyPressEvent(QKeyEvent *event)
+{
+    // A node reached with the keyboard is chosen as a clicked one is, so that the windows
+    // showing the selected node's details follow it.
+    const QString before = m_tree->selectedKey();
+    QTreeView::keyPressEvent(event);
+    const QString after = m_tree->selectedKey();
+    if (after != before && !after.isEmpty())
+        emit nodeClicked(after);
+}
+
 QString KeyedTreeView::keyAt(const QPoint &viewportPoint) const
 {
     return KeyedTree::keyOf(indexAt(viewportPoint));

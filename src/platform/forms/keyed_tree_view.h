@@ -25,7 +25,8 @@ public:
     using QTreeView::isExpanded;
 
 signals:
-    // The user clicked a node (after the click has selected it).
+    // The user clicked a node (after the click has selected it), or moved the selection to
+    // another node with the keyboard (arrows, page keys, typing a name).
     void nodeClicked(const QString &key);
     // The user opened or closed a node. A node whose children are not loaded yet is selected
     // before it opens, so that the loaders, which fill the selected node, fill this one.
@@ -33,6 +34,9 @@ signals:
     void nodeCollapsed(const QString &key);
     // The selected node changed, by the user or by the program; empty for none.
     void selectedNodeChanged(const QString &key);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showModelExpansion(const QModelIndex &parent);

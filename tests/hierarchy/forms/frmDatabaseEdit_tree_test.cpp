@@ -6,6 +6,8 @@
 #include "measurements/alarm_status.h"
 #include "platform/forms/list_items_view.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 TEST_F(DatabaseEditTest, MachinesOfManyPointsLoadOnSelectionAndShowTheirOwnNames)
@@ -42,6 +44,21 @@ TEST_F(DatabaseEditTest, MachinesOfManyPointsLoadOnSelectionAndShowTheirOwnNames
     // Back to the first, already loaded.
     click(key('M', machines[0].id));
     EXPECT_EQ(editor->lblMachineName->text(), QString::fromLatin1(machines[0].name));
+}
+
+TEST_F(DatabaseEditTest, AMachineReachedWithTheKeyboardShowsItsOwnDetails)
+{
+    main->show();
+    open();
+    click(key('I', mill));
+    click(key('M', fan2));
+    QCoreApplication::processEvents();
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(editor->tvTreeView, &up);   // Fan 1, closed: its points are not loaded
+    EXPECT_EQ(tree().selectedKey(), key('M', fan1));
+    EXPECT_EQ(editor->lblMachineName->text(), "Fan 1");
+    EXPECT_EQ(editor->SelectedMachineID, fan1);
+    EXPECT_EQ(editor->StatusPanel1->text(), "Demo\\Mill\\Fan 1");
 }
 
 TEST_F(DatabaseEditTest, NodesNotLoadedYetShowThatTheyOpenUntilTheyAreLoaded)
