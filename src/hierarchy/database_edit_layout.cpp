@@ -99,8 +99,11 @@ ButtonFit fitButtons(const CaptionWidths &needed)
     fit.setRoute.moveLeft(rightLeft);
     fit.copyToTemplate.moveLeft(rightLeft);
     const double rightMargin = designed.frame2Width - designed.setRoute.right();
-    fit.frame2Width = std::max(designed.frame2Width,
-                               std::max(fit.setRoute.right(), fit.copyToTemplate.right()) + rightMargin);
+    // The list sits 60 twips in from either side of the column.
+    constexpr double ListMargins = 120;
+    fit.frame2Width = std::max({designed.frame2Width,
+                                std::max(fit.setRoute.right(), fit.copyToTemplate.right()) + rightMargin,
+                                needed.valueList + ListMargins});
 
     // The tree ends 180 twips left of the frame, the Show button on the tree's right edge, a
     // little right of the move arrows (195 wide).

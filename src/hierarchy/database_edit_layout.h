@@ -53,12 +53,15 @@ LayoutResult layOut(const LayoutInput &in);
 struct CaptionWidths {
     double add = 0, remove = 0, rename = 0, show = 0, exit = 0;
     double setAlarm = 0, setRoute = 0, copyFromTemplate = 0, copyToTemplate = 0;
+    // The measurement list with its columns whole, its frame and scroll bar included.
+    double valueList = 0;
 };
 
 // The buttons' sizes and places, widened from the design where a caption needs more and never
 // narrower than designed: the row below the tree (Add, Delete, Rename, then the move arrows,
 // each after the one before it with the designed gaps) and the settings frame (Frame2), whose
 // two columns of buttons push the frame, and with it the right column of the window, wider.
+// The right column is also made wide enough for the measurement list below its margins.
 struct ButtonFit {
     double addLeft = 60, addWidth = 855;
     double deleteLeft = 950, deleteWidth = 885;

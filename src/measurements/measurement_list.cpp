@@ -67,12 +67,15 @@ bool isBaseline(const ResultSet &rows, int row)
     return rows.value(row, QStringLiteral("BaseLine")).toDouble() != 0;
 }
 
-// The date and time a user reads: short date, "-", hours:minutes on the 24-hour clock.
-QString dateTimeText(double measDate)
+} // namespace
+
+QString MeasurementDateText(double measDate)
 {
     return VB::formatDate(measDate, QStringLiteral("Short Date")) + QLatin1Char('-')
            + VB::formatDate(measDate, QStringLiteral("hh:nn"));
 }
+
+namespace {
 
 // The sort key: the day number in its shortest form, with the user's decimal separator. Day
 // numbers in use all have five whole digits, so their text order is their date order.
@@ -91,13 +94,7 @@ public:
 
     void prepare()
     {
-        PrepareMeasurementList(
-            list, {{ModShare::TranslateMessage(QStringLiteral("Date Time"), 358), 1800},
-                   {ModShare::TranslateMessage(QStringLiteral("Value"), 359), 660, ListAlignment::Right},
-                   {ModShare::TranslateMessage(QStringLiteral("Unit"), 134), 1300},
-                   {ModShare::TranslateMessage(QStringLiteral("BC"), 167), 660, ListAlignment::Right},
-                   {QStringLiteral("DateSng"), 0},
-                   {QStringLiteral("Baseline"), 0}});
+        PrepareMeasurementList(list, MeasurementListColumns());
     }
 
     void addSpectra()
@@ -202,7 +199,7 @@ private:
     {
         const MeasurementListKey key{kind, rows.value(row, QStringLiteral("DataID")).toInt()};
         const double measDate = rows.value(row, QStringLiteral("MeasDate")).toDouble();
-        list.add(key.text(), dateTimeText(measDate));
+        list.add(key.text(), MeasurementDateText(measDate));
         list.setSubItem(key.text(), DateColumn, dateNumberText(measDate));
         return key.text();
     }
@@ -305,6 +302,16 @@ private:
 };
 
 } // namespace
+
+std::vector<ListColumn> MeasurementListColumns()
+{
+    return {{ModShare::TranslateMessage(QStringLiteral("Date Time"), 358), 1800},
+            {ModShare::TranslateMessage(QStringLiteral("Value"), 359), 660, ListAlignment::Right},
+            {ModShare::TranslateMessage(QStringLiteral("Unit"), 134), 1300},
+            {ModShare::TranslateMessage(QStringLiteral("BC"), 167), 660, ListAlignment::Right},
+            {QStringLiteral("DateSng"), 0},
+            {QStringLiteral("Baseline"), 0}};
+}
 
 void PrepareMeasurementList(ListItems &list, const std::vector<ListColumn> &columns)
 {

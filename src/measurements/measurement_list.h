@@ -47,6 +47,14 @@ constexpr int EnvelopeDanger = 58;
 constexpr int EnvelopeBaseline = 62;
 } // namespace MeasurementPicture
 
+// The date and time a user reads in the list: short date, "-", hours:minutes on the 24-hour
+// clock.
+QString MeasurementDateText(double measDate);
+
+// The columns of a direction's measurement list: date and time, value, unit, band of the
+// closest limit, and the hidden sort and baseline columns.
+std::vector<ListColumn> MeasurementListColumns();
+
 // Readies a measurement or value list for a new fill: the tree's pictures, hidden while it
 // fills, no rows, these columns, and no sorting until the rows are in (the sort of an earlier
 // fill would place every new row as it is added).

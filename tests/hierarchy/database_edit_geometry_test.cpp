@@ -49,6 +49,14 @@ TEST(DatabaseEditLayout, ButtonsWidenForTheirCaptionsAndNeverShrink)
     // The window stays wide enough for the Show button right of the arrows.
     EXPECT_EQ(fit.minimumInnerWidth, fit.moveLeft + 195 + 75 + 945 + 180 + fit.frame2Width);
 
+    // A measurement list wider than the buttons widens the column; a narrower one does not.
+    CaptionWidths wideList;
+    wideList.valueList = 4700;
+    EXPECT_EQ(fitButtons(wideList).frame2Width, 4700 + 120);
+    CaptionWidths narrowList;
+    narrowList.valueList = 3000;
+    EXPECT_EQ(fitButtons(narrowList).frame2Width, 3975);
+
     // The wider frame gives the tree less room; its column still ends at the right edge.
     LayoutInput in;
     in.innerWidth = 10000;

@@ -7,6 +7,7 @@
 #include "hierarchy/database_edit_position.h"
 #include "hierarchy/forms/setting_panel.h"
 #include "hierarchy/tree_loading.h"
+#include "measurements/measurement_list.h"
 #include "platform/command_bar.h"
 #include "platform/forms/elided_label.h"
 #include "platform/forms/keyed_tree_view.h"
@@ -14,6 +15,8 @@
 #include "platform/image_list.h"
 #include "platform/forms_registry.h"
 #include "platform/twips.h"
+#include "platform/vbformat.h"
+#include "shared/units.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
 #include "shared/translation.h"
@@ -274,6 +277,7 @@ void frmDatabaseEdit::fitButtons()
     captions.setRoute = needed(cmdSetRoute);
     captions.copyFromTemplate = needed(cmdCopyFromTempl);
     captions.copyToTemplate = needed(cmdCopyToTempl);
+    captions.valueList = valueListWidth();
     buttonFit = DatabaseEdit::fitButtons(captions);
 
     // Form_Resize places the row below the tree; the settings frame's buttons stay where put.
@@ -291,6 +295,33 @@ void frmDatabaseEdit::fitButtons()
     // The child window keeps room for every caption, also when it is placed or dragged.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->setMinimumSize(minimumFrameSize());
+}
+
+double frmDatabaseEdit::valueListWidth() const
+{
+    // A typical measurement laid out by an off-screen list of the same font, so that a
+    // direction's list opens with its unit and band columns in view.
+    ListItemsView sample;
+    sample.setFont(lvListView->font());
+    ListItems &list = sample.list();
+    modDatabase::PrepareMeasurementList(list, modDatabase::MeasurementListColumns());
+    const QString key = QStringLiteral("S");
+    // Month names differ in width: the widest date of the year.
+    const QFontMetrics metrics(lvListView->font());
+    QString longDate;
+    for (int month = 1; month <= 12; ++month) {
+        const QString text = modDatabase::MeasurementDateText(
+            VB::toDayNumber(QDateTime(QDate(2000, month, 28), QTime(23, 59))));
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(longDate))
+            longDate = text;
+    }
+    list.add(key, longDate, modDatabase::MeasurementPicture::RecordOnly);
+    const QStringList valueUnitBand = {QStringLiteral("10.00"),
+                                       ModShare::GetUnitName(2) + QLatin1Char(' ') + ModShare::GetDetectorName(0),
+                                       QStringLiteral("1.00")};
+    for (int column = 0; column < valueUnitBand.size(); ++column)
+        list.setSubItem(key, column + 1, valueUnitBand[column]);
+    return twipsX(sample.wantedWidth());
 }
 
 void frmDatabaseEdit::fitLabel4()

@@ -172,6 +172,8 @@ private:
     void fitLabel4();
     // Widens the buttons, and the settings frame with them, so that every caption shows whole.
     void fitButtons();
+    // The width, in twips, the measurement list needs to show its columns whole.
+    double valueListWidth() const;
     void placeWindow();
     void Form_Unload();
     QWidget *frame();

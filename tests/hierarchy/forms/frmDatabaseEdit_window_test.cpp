@@ -59,17 +59,17 @@ TEST_F(DatabaseEditTest, TheOuterRectangleIsStoredAndRestored)
     EXPECT_EQ(defaultSize.height(), Twips::pixelsY(6300));
     EXPECT_EQ(frame->size(), defaultSize) << "no stored rectangle: the default size";
 
-    frame->setGeometry(Twips::pixelsX(300), Twips::pixelsY(450), Twips::pixelsX(9000),
-                       Twips::pixelsY(7200));
+    // Larger than the default, as a user drags it.
+    const QRect dragged(Twips::pixelsX(300), Twips::pixelsY(450),
+                        defaultSize.width() + Twips::pixelsX(800), Twips::pixelsY(7200));
+    frame->setGeometry(dragged);
     editor->cmdExit_Click();
     EXPECT_FALSE(frmDatabaseEdit::loaded());
-    EXPECT_EQ(stored("Left"), QString::number(qRound(Twips::fromPixelsX(Twips::pixelsX(300)))));
-    EXPECT_EQ(stored("Width"), QString::number(qRound(Twips::fromPixelsX(Twips::pixelsX(9000)))));
+    EXPECT_EQ(stored("Left"), QString::number(qRound(Twips::fromPixelsX(dragged.left()))));
+    EXPECT_EQ(stored("Width"), QString::number(qRound(Twips::fromPixelsX(dragged.width()))));
 
     open();
-    EXPECT_EQ(editor->parentWidget()->geometry(),
-              QRect(Twips::pixelsX(300), Twips::pixelsY(450), Twips::pixelsX(9000),
-                    Twips::pixelsY(7200)));
+    EXPECT_EQ(editor->parentWidget()->geometry(), dragged);
 }
 
 TEST_F(DatabaseEditTest, AStoredLeftOfZeroGivesTheDefaultSize)
