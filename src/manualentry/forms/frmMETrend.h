@@ -25,6 +25,7 @@ class QToolBar;
 class MainWindowServices;
 
 class frmMETrend : public QWidget, public TrendCommandTarget, public QuickViewFlag {
+    Q_OBJECT
 public:
     // Creation: colours from the settings, grid and alarm bands on, the size in the main
     // window's child area. The window joins the loaded windows as "frmMETrend".

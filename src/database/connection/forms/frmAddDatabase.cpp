@@ -35,6 +35,7 @@ using NamedControls::button;
 
 // The local databases' box lists them when it opens without entries.
 class LocalDatabaseBox : public QComboBox {
+    Q_OBJECT
 public:
     LocalDatabaseBox(QWidget *parent, std::function<void()> onFirstDropDown)
         : QComboBox(parent), fill(std::move(onFirstDropDown))
@@ -53,6 +54,7 @@ private:
 
 // Entering a field selects its whole text.
 class SelectOnEntry : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -362,3 +364,5 @@ void frmAddDatabase::cmdCancel_Click()
 }
 
 void frmAddDatabase::reject() { cmdCancel_Click(); }
+
+#include "frmAddDatabase.moc"
