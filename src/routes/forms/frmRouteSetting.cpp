@@ -71,20 +71,34 @@ frmRouteSetting::~frmRouteSetting() = default;
 void frmRouteSetting::buildControls()
 {
     Frame2 = Twips::placed<QGroupBox>(this, 120, 180, 4395, 855);
-    Label4 = labelBefore(Frame2, 1920, 390);
-    cmbFmax = Twips::placed<QComboBox>(Frame2, 1980, 360, 1272, 315);
-    lblRPM1 = Twips::placed<QLabel>(Frame2, 3360, 390, 960, 255);
-
     Frame3 = Twips::placed<QGroupBox>(this, 120, 1320, 4395, 1575);
-    Label1 = labelBefore(Frame3, 1920, 390);
-    CheckBC = Twips::placed<QCheckBox>(Frame3, 1980, 360, 315, 315);
-    Label6 = labelBefore(Frame3, 1920, 810);
-    Combo1 = Twips::placed<QComboBox>(Frame3, 1980, 780, 1272, 315);
-    Label10 = Twips::placed<QLabel>(Frame3, 3360, 810, 960, 255);
-
     Frame1 = Twips::placed<QGroupBox>(this, 120, 3120, 4395, 1095);
-    Label9 = labelBefore(Frame1, 1980, 510);
-    CheckEnv = Twips::placed<QCheckBox>(Frame1, 2040, 480, 315, 315);
+    cmbFmax = new QComboBox(Frame2);
+    CheckBC = new QCheckBox(Frame3);
+    Combo1 = new QComboBox(Frame3);
+    CheckEnv = new QCheckBox(Frame1);
+
+    // A row of a frame: the control, the label that names it (ending just left of it), and
+    // the label of its unit on its right, where it has one.
+    struct Row {
+        QWidget *control;
+        double left, top, width;
+        QLabel *&label;
+        QLabel **unit = nullptr;
+    };
+    const Row rows[] = {
+        {cmbFmax, 1980, 360, 1272, Label4, &lblRPM1},
+        {CheckBC, 1980, 360, 315, Label1},
+        {Combo1, 1980, 780, 1272, Label6, &Label10},
+        {CheckEnv, 2040, 480, 315, Label9},
+    };
+    for (const Row &row : rows) {
+        QWidget *frame = row.control->parentWidget();
+        row.label = labelBefore(frame, row.left - 60, row.top + 30);
+        Twips::place(row.control, row.left, row.top, row.width, 315);
+        if (row.unit)
+            *row.unit = Twips::placed<QLabel>(frame, 3360, row.top + 30, 960, 255);
+    }
 
     for (int i = 0; i < 2; ++i) {
         Option1[i] = Twips::placed<QRadioButton>(this, 1740, 4320 + 420 * i, 1800, 315);
