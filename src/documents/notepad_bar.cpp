@@ -195,76 +195,103 @@ void BuildBar(CommandBar &bar)
     bar.tool(QStringLiteral("miFoFontSize"))->setItems(FontSizes());
 }
 
+namespace {
+
+// A tool's text in the user's language: the stored English text, its message number, and
+// whether it ends in dots (it opens a dialog).
+struct ToolText {
+    const char *tool;
+    const char *english;
+    int message;
+    bool dots = false;
+};
+
+const QList<ToolText> &Captions()
+{
+    static const QList<ToolText> captions = {
+        {"mnuFile", "File", 185},
+        {"mnuEdit", "Edit", 26},
+        {"mnuInsert", "Insert", 186},
+        {"mnuFormat", "Format", 187},
+        {"miFOpen", "Open", 188, true},
+        {"miFSaveAs", "Save as", 179, true},
+        {"miFPrint", "Print", 189, true},
+        {"miFPrintPreview", "Preview", 190},
+        {"miFExit", "Close and save", 191},
+        {"miEUndo", "Undo", 192},
+        {"miERedo", "Redo", 193},
+        {"miECut", "Cut", 194},
+        {"miECopy", "Copy", 41},
+        {"miEPaste", "Paste", 97},
+        {"miEClear", "Clear", 195},
+        {"miESelectAll", "Select all", 196},
+        {"miIDate", "Date", 197},
+        {"miITime", "Time", 198},
+        {"miIPicture", "Picture", 101},
+        {"miFoFont", "Font", 199, true},
+        {"miFoBold", "Bold", 200},
+        {"miFoItalic", "Italic", 201},
+        {"miFoUnderline", "Underline", 202},
+        {"miFoColor", "Color", 48},
+        {"miFoLeft", "Left", 203},
+        {"miFoCenter", "Center", 204},
+        {"miFoRight", "Right", 205},
+        {"miFoBullets", "Bullets", 206},
+        {"miClrAutomatic", "Automatic", 216},
+    };
+    return captions;
+}
+
+const QList<ToolText> &Tips()
+{
+    static const QList<ToolText> tips = {
+        {"miFOpen", "File", 185},
+        {"miFSaveAs", "Save as", 179, true},
+        {"miFPrint", "Print", 189},
+        {"miFPrintPreview", "Print preview", 207},
+        {"miEUndo", "Undo", 192},
+        {"miERedo", "Redo", 193},
+        {"miECut", "Cut", 194},
+        {"miECopy", "Copy", 41},
+        {"miEPaste", "Paste", 97},
+        {"miIDate", "Insert date", 208},
+        {"miITime", "Insert time", 209},
+        {"miIPicture", "Insert picture", 181},
+        {"miFoFontName", "Font", 199},
+        {"miFoFontSize", "Font size", 210},
+        {"miFoBold", "Bold", 200},
+        {"miFoItalic", "Italic", 201},
+        {"miFoUnderline", "Underline", 202},
+        {"miFoColor", "Color", 48},
+        {"miFoLeft", "Left", 203},
+        {"miFoCenter", "Center", 204},
+        {"miFoRight", "Right", 205},
+        {"miFoBullets", "Bullets", 206},
+        {"butBOF", "Go to first", 211},
+        {"butPrev", "Go to previous", 212},
+        {"lblNotesDate", "Notepad date", 213},
+        {"butNext", "Go to next", 214},
+        {"butEOF", "Go to last", 215},
+    };
+    return tips;
+}
+
+QString translated(const ToolText &text)
+{
+    return TranslateMessage(QString::fromLatin1(text.english), text.message)
+           + (text.dots ? QStringLiteral("...") : QString());
+}
+
+} // namespace
+
 void TranslateBar(CommandBar &bar)
 {
-    const auto caption = [&bar](const char *tool, const char *english, int number,
-                                bool dots = false) {
-        if (CommandTool *t = bar.tool(QString::fromLatin1(tool)))
-            t->setCaption(TranslateMessage(QString::fromLatin1(english), number)
-                          + (dots ? QStringLiteral("...") : QString()));
-    };
-    const auto tip = [&bar](const char *tool, const char *english, int number, bool dots = false) {
-        if (CommandTool *t = bar.tool(QString::fromLatin1(tool)))
-            t->setTipText(TranslateMessage(QString::fromLatin1(english), number)
-                          + (dots ? QStringLiteral("...") : QString()));
-    };
-    caption("mnuFile", "File", 185);
-    caption("mnuEdit", "Edit", 26);
-    caption("mnuInsert", "Insert", 186);
-    caption("mnuFormat", "Format", 187);
-    caption("miFOpen", "Open", 188, true);
-    caption("miFSaveAs", "Save as", 179, true);
-    caption("miFPrint", "Print", 189, true);
-    caption("miFPrintPreview", "Preview", 190);
-    caption("miFExit", "Close and save", 191);
-    caption("miEUndo", "Undo", 192);
-    caption("miERedo", "Redo", 193);
-    caption("miECut", "Cut", 194);
-    caption("miECopy", "Copy", 41);
-    caption("miEPaste", "Paste", 97);
-    caption("miEClear", "Clear", 195);
-    caption("miESelectAll", "Select all", 196);
-    caption("miIDate", "Date", 197);
-    caption("miITime", "Time", 198);
-    caption("miIPicture", "Picture", 101);
-    caption("miFoFont", "Font", 199, true);
-    caption("miFoBold", "Bold", 200);
-    caption("miFoItalic", "Italic", 201);
-    caption("miFoUnderline", "Underline", 202);
-    caption("miFoColor", "Color", 48);
-    caption("miFoLeft", "Left", 203);
-    caption("miFoCenter", "Center", 204);
-    caption("miFoRight", "Right", 205);
-    caption("miFoBullets", "Bullets", 206);
-
-    tip("miFOpen", "File", 185);
-    tip("miFSaveAs", "Save as", 179, true);
-    tip("miFPrint", "Print", 189);
-    tip("miFPrintPreview", "Print preview", 207);
-    tip("miEUndo", "Undo", 192);
-    tip("miERedo", "Redo", 193);
-    tip("miECut", "Cut", 194);
-    tip("miECopy", "Copy", 41);
-    tip("miEPaste", "Paste", 97);
-    tip("miIDate", "Insert date", 208);
-    tip("miITime", "Insert time", 209);
-    tip("miIPicture", "Insert picture", 181);
-    tip("miFoFontName", "Font", 199);
-    tip("miFoFontSize", "Font size", 210);
-    tip("miFoBold", "Bold", 200);
-    tip("miFoItalic", "Italic", 201);
-    tip("miFoUnderline", "Underline", 202);
-    tip("miFoColor", "Color", 48);
-    tip("miFoLeft", "Left", 203);
-    tip("miFoCenter", "Center", 204);
-    tip("miFoRight", "Right", 205);
-    tip("miFoBullets", "Bullets", 206);
-    tip("butBOF", "Go to first", 211);
-    tip("butPrev", "Go to previous", 212);
-    tip("lblNotesDate", "Notepad date", 213);
-    tip("butNext", "Go to next", 214);
-    tip("butEOF", "Go to last", 215);
-    caption("miClrAutomatic", "Automatic", 216);
+    for (const ToolText &text : Captions())
+        if (CommandTool *t = bar.tool(QString::fromLatin1(text.tool)))
+            t->setCaption(translated(text));
+    for (const ToolText &text : Tips())
+        if (CommandTool *t = bar.tool(QString::fromLatin1(text.tool)))
+            t->setTipText(translated(text));
 
     for (const PlaceholderTool &placeholder : PlaceholderTools())
         if (CommandTool *t = bar.tool(QString::fromLatin1(placeholder.tool)))

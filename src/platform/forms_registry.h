@@ -18,6 +18,15 @@ void remove(QObject *window);
 QList<QObject *> all();
 // The loaded windows of a name, matched without regard to case, in load order.
 QList<QObject *> byName(const QString &name);
+// The first loaded window of a name that is a Window; null when there is none.
+template <class Window>
+Window *firstLoaded(const QString &name)
+{
+    for (QObject *loaded : byName(name))
+        if (auto *window = qobject_cast<Window *>(loaded))
+            return window;
+    return nullptr;
+}
 // The name a window was loaded under, empty when it is not loaded.
 QString nameOf(const QObject *window);
 int count();

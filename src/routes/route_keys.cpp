@@ -1,6 +1,6 @@
 #include "routes/route_keys.h"
 
-#include <limits>
+#include "shared/tree_node_key.h"
 
 namespace RouteKeys {
 
@@ -9,22 +9,6 @@ namespace {
 bool isEntryLetter(QChar letter)
 {
     return QStringLiteral("FMSHTZD").contains(letter);
-}
-
-// The decimal digits of a 32-bit id, nothing else; at most ten digits.
-std::optional<std::int32_t> decimalId(QStringView digits)
-{
-    if (digits.isEmpty() || digits.size() > 10)
-        return std::nullopt;
-    qint64 id = 0;
-    for (const QChar c : digits) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        id = id * 10 + (c.unicode() - '0');
-    }
-    if (id > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return std::int32_t(id);
 }
 
 struct ElementImages {
@@ -53,7 +37,7 @@ std::optional<Key> ParseTreeKey(const QString &key)
         return Key{QLatin1Char('R'), 0};
     if (key.isEmpty() || !isEntryLetter(key.front()))
         return std::nullopt;
-    const auto id = decimalId(QStringView(key).mid(1));
+    const auto id = modDatabase::ParseDecimalId(QStringView(key).mid(1));
     if (!id)
         return std::nullopt;
     return Key{key.front(), *id};
@@ -68,7 +52,7 @@ std::optional<std::int32_t> ParseListKey(const QString &key)
 {
     if (!key.startsWith(QLatin1Char('R')))
         return std::nullopt;
-    return decimalId(QStringView(key).mid(1));
+    return modDatabase::ParseDecimalId(QStringView(key).mid(1));
 }
 
 QString MakeListKey(std::int32_t routeId)
@@ -81,7 +65,7 @@ std::optional<Tag> ParseTag(const QVariant &tag)
     QString text = tag.toString();
     const bool excluded = text.contains(ExcludedMark);
     text.remove(ExcludedMark);
-    const auto id = decimalId(text);
+    const auto id = modDatabase::ParseDecimalId(text);
     if (!id)
         return std::nullopt;
     return Tag{*id, excluded};

@@ -17,18 +17,27 @@ std::optional<TreeNodeKey> ParseTreeNodeKey(const QString &key)
 {
     if (key == QLatin1String("R"))
         return TreeNodeKey{QLatin1Char('R'), 0};
-    if (key.size() < 2 || key.size() > 11 || !isIdLetter(key.front()))
+    if (key.isEmpty() || !isIdLetter(key.front()))
+        return std::nullopt;
+    const auto id = ParseDecimalId(QStringView(key).mid(1));
+    if (!id)
+        return std::nullopt;
+    return TreeNodeKey{key.front(), *id};
+}
+
+std::optional<std::int32_t> ParseDecimalId(QStringView digits)
+{
+    if (digits.isEmpty() || digits.size() > 10)
         return std::nullopt;
     qint64 id = 0;
-    for (qsizetype i = 1; i < key.size(); ++i) {
-        const QChar c = key.at(i);
+    for (const QChar c : digits) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
         id = id * 10 + (c.unicode() - '0');
     }
     if (id > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
-    return TreeNodeKey{key.front(), std::int32_t(id)};
+    return std::int32_t(id);
 }
 
 QString MakeTreeNodeKey(QChar letter, std::int32_t id)

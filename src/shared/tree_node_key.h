@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 
@@ -19,6 +20,10 @@ struct TreeNodeKey {
 // 32-bit id. Anything else (another letter, a sign, blanks, an id past 32 bits) is refused, so
 // that no key text ever reaches a statement unchecked.
 std::optional<TreeNodeKey> ParseTreeNodeKey(const QString &key);
+
+// The id in a key: the decimal digits of a 32-bit id and nothing else (no sign, no blanks, at
+// most ten digits); nullopt for anything else.
+std::optional<std::int32_t> ParseDecimalId(QStringView digits);
 
 QString MakeTreeNodeKey(QChar letter, std::int32_t id);
 

@@ -13,7 +13,7 @@
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
 #include "platform/settings.h"
-#include "platform/twips.h"
+#include "platform/forms/twips_placement.h"
 #include "platform/vb_numbers.h"
 #include "platform/vb_numeric_text.h"
 #include "shared/forms/main_window_services.h"
@@ -35,11 +35,6 @@ namespace {
 
 const QString App = QStringLiteral("Tavrel");
 
-void placeTwips(QWidget *widget, double left, double top, double width, double height)
-{
-    widget->setGeometry(Twips::toPixels(left, top, width, height));
-}
-
 QLabel *colourSquare(QWidget *frame, double top, const QColor &colour)
 {
     auto *square = new QLabel(frame);
@@ -48,21 +43,18 @@ QLabel *colourSquare(QWidget *frame, double top, const QColor &colour)
     QPalette palette = square->palette();
     palette.setColor(QPalette::Window, colour);
     square->setPalette(palette);
-    placeTwips(square, 1200, top + 45, 180, 180);
+    Twips::place(square, 1200, top + 45, 180, 180);
     return square;
 }
 
 } // namespace
 
 frmAlarmSetting::frmAlarmSetting(MainWindowServices *mainWindow, QWidget *parent)
-    : QWidget(parent), services(mainWindow)
+    : DirectionSettingPanel(QStringLiteral("frmAlarmSetting"), parent), services(mainWindow)
 {
-    setObjectName(QStringLiteral("frmAlarmSetting"));
     buildControls();
-    Forms::add(this, QStringLiteral("frmAlarmSetting"));
 
     // Form_Load.
-    changed = false;
     EnableSave();
     setFixedSize(Twips::pixelsX(4725), Twips::pixelsY(6300));
     translateTexts();
@@ -76,7 +68,7 @@ QLineEdit *frmAlarmSetting::limitBox(QWidget *frame, int left, int top, int widt
 {
     auto *box = new QLineEdit(frame);
     box->setAlignment(Qt::AlignRight);
-    placeTwips(box, left, top, width, 264);
+    Twips::place(box, left, top, width, 264);
     modGeneral::MakeNumericTextBox(box);
     connect(box, &QLineEdit::textChanged, this, [this] { markChanged(); });
     return box;
@@ -84,34 +76,26 @@ QLineEdit *frmAlarmSetting::limitBox(QWidget *frame, int left, int top, int widt
 
 void frmAlarmSetting::buildControls()
 {
-    frameOverall = new QGroupBox(this);
-    placeTwips(frameOverall, 60, 60, 4515, 2235);
-    frameBearing = new QGroupBox(this);
-    placeTwips(frameBearing, 60, 2400, 4515, 1095);
-    frameEnvelope = new QGroupBox(this);
-    placeTwips(frameEnvelope, 60, 3660, 4515, 1095);
+    frameOverall = Twips::placed<QGroupBox>(this, 60, 60, 4515, 2235);
+    frameBearing = Twips::placed<QGroupBox>(this, 60, 2400, 4515, 1095);
+    frameEnvelope = Twips::placed<QGroupBox>(this, 60, 3660, 4515, 1095);
 
-    Combo1 = new QComboBox(frameOverall);
-    placeTwips(Combo1, 1440, 360, 1155, 315);
-    Label11 = new QLabel(frameOverall);
-    placeTwips(Label11, 120, 400, 1250, 240);
-    Combo2 = new QComboBox(frameOverall);
-    placeTwips(Combo2, 1440, 840, 1635, 315);
+    Combo1 = Twips::placed<QComboBox>(frameOverall, 1440, 360, 1155, 315);
+    Label11 = Twips::placed<QLabel>(frameOverall, 120, 400, 1250, 240);
+    Combo2 = Twips::placed<QComboBox>(frameOverall, 1440, 840, 1635, 315);
     for (QComboBox *list : {Combo1, Combo2}) {
         connect(list, &QComboBox::currentIndexChanged, this, [this] {
             relabelOverallUnits();
             markChanged();
         });
     }
-    Command1 = new QPushButton(frameOverall);
-    placeTwips(Command1, 3300, 300, 1100, 400);
+    Command1 = Twips::placed<QPushButton>(frameOverall, 3300, 300, 1100, 400);
 
     txtWarning = limitBox(frameOverall, 1440, 1320, 1170);
     txtDanger = limitBox(frameOverall, 1440, 1680, 1170);
     txtWarningG = limitBox(frameBearing, 1440, 240, 1110);
     txtDangerG = limitBox(frameBearing, 1440, 600, 1110);
-    Command2 = new QPushButton(frameBearing);
-    placeTwips(Command2, 3300, 360, 1100, 400);
+    Command2 = Twips::placed<QPushButton>(frameBearing, 3300, 360, 1100, 400);
     txtW_EN = limitBox(frameEnvelope, 1440, 240, 1110);
     txtD_EN = limitBox(frameEnvelope, 1440, 600, 1110);
 
@@ -123,51 +107,32 @@ void frmAlarmSetting::buildControls()
                                                                   {frameEnvelope, 240},
                                                                   {frameEnvelope, 600}}};
     for (size_t i = 0; i < unitPlaces.size(); ++i) {
-        Label3[i] = new QLabel(unitPlaces[i].first);
-        placeTwips(Label3[i], 2700, unitPlaces[i].second + 20, 1700, 240);
+        const auto &[frame, top] = unitPlaces[i];
+        Label3[i] = Twips::placed<QLabel>(frame, 2700, top + 20, 1700, 240);
     }
     Label3[4]->setText(QStringLiteral("gE"));
     Label3[5]->setText(QStringLiteral("gE"));
     const std::array<std::pair<QGroupBox *, int>, 3> rows = {
         {{frameOverall, 1320}, {frameBearing, 240}, {frameEnvelope, 240}}};
     for (size_t i = 0; i < rows.size(); ++i) {
-        warningLabels[i] = new QLabel(rows[i].first);
-        placeTwips(warningLabels[i], 120, rows[i].second + 20, 1050, 240);
-        colourSquare(rows[i].first, rows[i].second, Qt::yellow);
-        dangerLabels[i] = new QLabel(rows[i].first);
-        placeTwips(dangerLabels[i], 120, rows[i].second + 380, 1050, 240);
-        colourSquare(rows[i].first, rows[i].second + 360, Qt::red);
+        const auto &[frame, top] = rows[i];
+        warningLabels[i] = Twips::placed<QLabel>(frame, 120, top + 20, 1050, 240);
+        colourSquare(frame, top, Qt::yellow);
+        dangerLabels[i] = Twips::placed<QLabel>(frame, 120, top + 380, 1050, 240);
+        colourSquare(frame, top + 360, Qt::red);
     }
 
-    const SettingPanels::Buttons buttons = SettingPanels::MakeButtons(this, 1440);
-    cmdCopy = buttons.copy;
-    cmdPaste = buttons.paste;
-    Command3 = buttons.apply;
-    cmdOK = buttons.save;
-    cmdCancel = buttons.exit;
-    connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
-    connect(cmdPaste, &QPushButton::clicked, this, [this] { cmdPaste_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    makeButtonsAndStatusBar(1440);
     // The ISO and bearing-condition charts are not part of the program yet.
     Command1->setEnabled(false);
     Command2->setEnabled(false);
-
-    const SettingPanels::StatusBar status = SettingPanels::MakeStatusBar(this);
-    StatusBar1 = status.bar;
-    StatusPanel1 = status.pane;
 }
 
 void frmAlarmSetting::translateTexts()
 {
     setWindowTitle(TranslateMessage(QStringLiteral("Alarm settings"), 103));
-    Command3->setToolTip(
+    translateButtonTips(
         TranslateMessage(QStringLiteral("Apply these alarm settings for all machine direction"), 469));
-    cmdCopy->setToolTip(TranslateMessage(QStringLiteral("Copy"), 41));
-    cmdPaste->setToolTip(TranslateMessage(QStringLiteral("Paste"), 97));
-    cmdCancel->setToolTip(TranslateMessage(QStringLiteral("Exit"), 16));
-    cmdOK->setToolTip(TranslateMessage(QStringLiteral("Save"), 131));
     for (QLabel *label : warningLabels)
         label->setText(TranslateMessage(QStringLiteral("Warning"), 132));
     for (QLabel *label : dangerLabels)
@@ -180,15 +145,6 @@ void frmAlarmSetting::translateTexts()
     Label3[1]->setText(TranslateMessage(QStringLiteral("g"), 80));
     Command1->setText(TranslateMessage(QStringLiteral("ISO 10816"), 138));
     Command2->setText(TranslateMessage(QStringLiteral("BC Value"), 139));
-}
-
-void frmAlarmSetting::setDirectionID(qint32 id)
-{
-    if (id == directionId)
-        return;
-    if (directionId != 0)
-        SaveControls(false);
-    directionId = id;
 }
 
 void frmAlarmSetting::readUnitSystem()
@@ -320,14 +276,6 @@ bool frmAlarmSetting::SaveControls(bool wholeMachine)
     return true;
 }
 
-void frmAlarmSetting::markChanged()
-{
-    changed = true;
-    EnableSave();
-}
-
-void frmAlarmSetting::EnableSave() { cmdOK->setEnabled(changed); }
-
 void frmAlarmSetting::relabelOverallUnits()
 {
     const QString label = Fields::overallUnitLabel(Combo1->currentText(), Combo2->currentText());
@@ -335,27 +283,12 @@ void frmAlarmSetting::relabelOverallUnits()
     Label3[3]->setText(label);
 }
 
-void frmAlarmSetting::cmdOK_Click() { SaveControls(false); }
-
-void frmAlarmSetting::cmdCancel_Click()
-{
-    // In the main window the frame closes, and with it the panel.
-    SettingPanels::ClosePanel(this);
-}
-
-void frmAlarmSetting::changeEvent(QEvent *event)
-{
-    SettingPanels::FollowFrame(this, event);
-    QWidget::changeEvent(event);
-}
-
 void frmAlarmSetting::InstallInDatabaseEditor()
 {
     // One panel for the whole program: the one another window opened, or a new one.
     frmDatabaseEdit::panelFactories().alarmLimits = [](MainWindowServices &mainWindow) -> SettingPanel * {
-        for (QObject *loaded : Forms::byName(QStringLiteral("frmAlarmSetting")))
-            if (auto *open = qobject_cast<frmAlarmSetting *>(loaded))
-                return open;
+        if (auto *open = Forms::firstLoaded<frmAlarmSetting>(QStringLiteral("frmAlarmSetting")))
+            return open;
         return new frmAlarmSetting(&mainWindow);
     };
 }
@@ -391,10 +324,9 @@ void frmAlarmSetting::Command3_Click()
     // A box that holds no number is named before the question, not after it.
     if (!boxesReadable(Fields::Refused::Save))
         return;
-    const QString question =
-        TranslateMessage(QStringLiteral("Old alarm settings for this machine will be changed"), 8050)
-        + QStringLiteral("\r\n\r\n") + TranslateMessage(QStringLiteral("Will you continue?"), 8052);
-    if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Question, 2) != MsgResult::Yes)
+    const QString oldChanged =
+        TranslateMessage(QStringLiteral("Old alarm settings for this machine will be changed"), 8050);
+    if (!confirmWholeMachine(oldChanged))
         return;
     markChanged();
     SaveControls(true);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "hierarchy/alarm_limit_fields.h"
-#include "hierarchy/forms/setting_panel.h"
+#include "hierarchy/forms/direction_setting_panel.h"
 #include "measurements/direction_settings.h"
 
 #include <QWidget>
@@ -14,24 +14,18 @@ class QLabel;
 class MainWindowServices;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 
 // One panel for the whole program, an MDI child that its openers place. Openers set
 // DirectionID, call UpdateControls and show it. Pending edits are stored when the panel moves
 // to another direction, on Save and when it closes; selecting the direction shown again keeps
 // them. While a box holds text that is not a number nothing is stored: the user is told and
 // taken to the box, and the panel does not close.
-class frmAlarmSetting : public QWidget, public SettingPanel {
+class frmAlarmSetting : public DirectionSettingPanel {
     Q_OBJECT
 public:
     // A save refreshes the alarm band of `mainWindow`, when there is one.
     explicit frmAlarmSetting(MainWindowServices *mainWindow = nullptr, QWidget *parent = nullptr);
     ~frmAlarmSetting() override;
-
-    qint32 DirectionID() const { return directionId; }
-    // A new direction first stores the pending edits of the one held, for it alone. Loads
-    // nothing: the opener calls UpdateControls.
-    void setDirectionID(qint32 id);
 
     // Reads the unit system, the lists, the path and the limits of the held direction anew and
     // counts the panel as unchanged. When the panel holds unsaved edits of that same direction
@@ -42,20 +36,14 @@ public:
     // that is not a number: the user is told, nothing is stored and the panel stays changed.
     bool SaveControls(bool wholeMachine);
 
-    // The panel as the database editor opens it beside itself.
-    QWidget *panelWindow() override { return this; }
-    void setItemId(std::int32_t id) override { setDirectionID(id); }
     // Makes the database editor open this panel for its alarm command.
     static void InstallInDatabaseEditor();
 
-    bool isChanged() const { return changed; }
     bool isImperial() const { return imperial; }
 
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    void cmdCopy_Click();
-    void cmdPaste_Click();
-    void Command3_Click();
+    void cmdCopy_Click() override;
+    void cmdPaste_Click() override;
+    void Command3_Click() override;
 
     QComboBox *Combo1;   // alarm unit
     QComboBox *Combo2;   // detector
@@ -68,24 +56,15 @@ public:
     std::array<QLabel *, 6> Label3{};    // units beside the boxes; 2 and 3 the overall ones
     QPushButton *Command1;   // ISO 10816 chart
     QPushButton *Command2;   // bearing-condition chart
-    QPushButton *Command3;   // apply to the whole machine
-    QPushButton *cmdCopy;
-    QPushButton *cmdPaste;
-    QPushButton *cmdOK;
-    QPushButton *cmdCancel;
-    QStatusBar *StatusBar1;
-    QLabel *StatusPanel1;   // its one panel: the direction's path, cut in the middle when long
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void storePending() override { SaveControls(false); }
 
 private:
     void buildControls();
     void translateTexts();
     QLineEdit *limitBox(QWidget *frame, int left, int top, int width);
-    void markChanged();
-    void EnableSave();
     void relabelOverallUnits();
     void showValues(const DirectionSettings &values);
     AlarmLimitFields::PanelValues shownValues() const;
@@ -96,12 +75,10 @@ private:
     void readUnitSystem();
 
     MainWindowServices *services;
-    qint32 directionId = 0;
     // The direction whose limits the boxes were last filled with.
     qint32 shownDirection = -1;
     DirectionSettings settings;
     bool imperial = false;
-    bool changed = false;
     QGroupBox *frameOverall = nullptr;
     QGroupBox *frameBearing = nullptr;
     QGroupBox *frameEnvelope = nullptr;

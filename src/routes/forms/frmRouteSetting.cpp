@@ -6,9 +6,8 @@
 #include "hierarchy/forms/setting_panel_parts.h"
 #include "measurements/alarm_band_refresh.h"
 #include "platform/forms_registry.h"
-#include "platform/prompter.h"
 #include "platform/settings.h"
-#include "platform/twips.h"
+#include "platform/forms/twips_placement.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
@@ -30,31 +29,23 @@ namespace {
 
 const QString App = QStringLiteral("Tavrel");
 
-void placeTwips(QWidget *widget, double left, double top, double width, double height)
-{
-    widget->setGeometry(Twips::toPixels(left, top, width, height));
-}
-
 // A label whose text ends just left of the control it names.
 QLabel *labelBefore(QWidget *frame, double right, double top)
 {
     auto *label = new QLabel(frame);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(label, 60, top, right - 60, 255);
+    Twips::place(label, 60, top, right - 60, 255);
     return label;
 }
 
 } // namespace
 
 frmRouteSetting::frmRouteSetting(MainWindowServices *mainWindow, QWidget *parent)
-    : QWidget(parent), m_mainWindow(mainWindow)
+    : DirectionSettingPanel(QStringLiteral("frmRouteSetting"), parent), m_mainWindow(mainWindow)
 {
-    setObjectName(QStringLiteral("frmRouteSetting"));
     buildControls();
-    Forms::add(this, QStringLiteral("frmRouteSetting"));
 
     // Form_Load.
-    changed = false;
     EnableSave();
     setFixedSize(Twips::pixelsX(4725), Twips::pixelsY(6300));
     translateTexts();
@@ -79,68 +70,58 @@ frmRouteSetting::~frmRouteSetting() = default;
 
 void frmRouteSetting::buildControls()
 {
-    Frame2 = new QGroupBox(this);
-    placeTwips(Frame2, 120, 180, 4395, 855);
-    Label4 = labelBefore(Frame2, 1920, 390);
+    Frame2 = Twips::placed<QGroupBox>(this, 120, 180, 4395, 855);
+    Frame3 = Twips::placed<QGroupBox>(this, 120, 1320, 4395, 1575);
+    Frame1 = Twips::placed<QGroupBox>(this, 120, 3120, 4395, 1095);
     cmbFmax = new QComboBox(Frame2);
-    placeTwips(cmbFmax, 1980, 360, 1272, 315);
-    lblRPM1 = new QLabel(Frame2);
-    placeTwips(lblRPM1, 3360, 390, 960, 255);
-
-    Frame3 = new QGroupBox(this);
-    placeTwips(Frame3, 120, 1320, 4395, 1575);
-    Label1 = labelBefore(Frame3, 1920, 390);
     CheckBC = new QCheckBox(Frame3);
-    placeTwips(CheckBC, 1980, 360, 315, 315);
-    Label6 = labelBefore(Frame3, 1920, 810);
     Combo1 = new QComboBox(Frame3);
-    placeTwips(Combo1, 1980, 780, 1272, 315);
-    Label10 = new QLabel(Frame3);
-    placeTwips(Label10, 3360, 810, 960, 255);
-
-    Frame1 = new QGroupBox(this);
-    placeTwips(Frame1, 120, 3120, 4395, 1095);
-    Label9 = labelBefore(Frame1, 1980, 510);
     CheckEnv = new QCheckBox(Frame1);
-    placeTwips(CheckEnv, 2040, 480, 315, 315);
+
+    // A row of a frame: the control, the label that names it (ending just left of it), and
+    // the label of its unit on its right, where it has one.
+    struct Row {
+        QWidget *control;
+        double left, top, width;
+        QLabel *&label;
+        QLabel **unit = nullptr;
+    };
+    const Row rows[] = {
+        {cmbFmax, 1980, 360, 1272, Label4, &lblRPM1},
+        {CheckBC, 1980, 360, 315, Label1},
+        {Combo1, 1980, 780, 1272, Label6, &Label10},
+        {CheckEnv, 2040, 480, 315, Label9},
+    };
+    for (const Row &row : rows) {
+        QWidget *frame = row.control->parentWidget();
+        row.label = labelBefore(frame, row.left - 60, row.top + 30);
+        Twips::place(row.control, row.left, row.top, row.width, 315);
+        if (row.unit)
+            *row.unit = Twips::placed<QLabel>(frame, 3360, row.top + 30, 960, 255);
+    }
 
     for (int i = 0; i < 2; ++i) {
-        Option1[i] = new QRadioButton(this);
-        placeTwips(Option1[i], 1740, 4320 + 420 * i, 1800, 315);
+        Option1[i] = Twips::placed<QRadioButton>(this, 1740, 4320 + 420 * i, 1800, 315);
         connect(Option1[i], &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 ChangeRPM();
         });
     }
 
-    const SettingPanels::Buttons buttons = SettingPanels::MakeButtons(this, 1500);
-    cmdCopy = buttons.copy;
-    cmdPaste = buttons.paste;
-    Command3 = buttons.apply;
-    cmdOK = buttons.save;
-    cmdCancel = buttons.exit;
-    connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
-    connect(cmdPaste, &QPushButton::clicked, this, [this] { cmdPaste_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    makeButtonsAndStatusBar(1500);
 
     connect(CheckBC, &QCheckBox::toggled, this, [this](bool on) {
         Combo1->setEnabled(on);
-        MarkChanged();
+        markChanged();
     });
-    connect(CheckEnv, &QCheckBox::toggled, this, [this] { MarkChanged(); });
-    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
+    connect(CheckEnv, &QCheckBox::toggled, this, [this] { markChanged(); });
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { markChanged(); });
     connect(cmbFmax, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (loading || index < 0)
             return;
         settings.RFmax = RouteCollection::FmaxHz[qBound(0, index, 2)];
-        MarkChanged();
+        markChanged();
     });
-
-    const SettingPanels::StatusBar status = SettingPanels::MakeStatusBar(this);
-    StatusBar1 = status.bar;
-    StatusPanel1 = status.pane;
 }
 
 void frmRouteSetting::translateTexts()
@@ -156,12 +137,8 @@ void frmRouteSetting::translateTexts()
     Label10->setText(globals().UnitTextHz);
     Option1[0]->setText(globals().UnitTextHz);
     Option1[1]->setText(globals().UnitTextRPM);
-    cmdCopy->setToolTip(TranslateMessage(QStringLiteral("Copy"), 41));
-    cmdPaste->setToolTip(TranslateMessage(QStringLiteral("Paste"), 97));
-    Command3->setToolTip(TranslateMessage(
+    translateButtonTips(TranslateMessage(
         QStringLiteral("Apply the route settings to whole measuring points of this machine"), 468));
-    cmdOK->setToolTip(TranslateMessage(QStringLiteral("Save"), 131));
-    cmdCancel->setToolTip(TranslateMessage(QStringLiteral("Exit"), 16));
 }
 
 void frmRouteSetting::fitLabels()
@@ -184,15 +161,6 @@ void frmRouteSetting::fitLabels()
     for (QWidget *wider : widened)
         wider->resize(wider->width() + shift, wider->height());
     setFixedSize(width() + shift, height());
-}
-
-void frmRouteSetting::setDirectionID(qint32 id)
-{
-    if (id == directionId)
-        return;
-    if (directionId != 0)
-        SaveControls(false);
-    directionId = id;
 }
 
 void frmRouteSetting::UpdateControls()
@@ -275,22 +243,6 @@ void frmRouteSetting::SaveControls(bool wholeMachine)
     SettingPanels::RefreshEditorDirectionList();
 }
 
-void frmRouteSetting::MarkChanged()
-{
-    changed = true;
-    EnableSave();
-}
-
-void frmRouteSetting::EnableSave() { cmdOK->setEnabled(changed); }
-
-void frmRouteSetting::cmdOK_Click() { SaveControls(false); }
-
-void frmRouteSetting::cmdCancel_Click()
-{
-    // In the main window the frame closes, and with it the panel.
-    SettingPanels::ClosePanel(this);
-}
-
 void frmRouteSetting::cmdCopy_Click()
 {
     RouteCollection::Take(shownChoice(), globals().AlarmClipboard);
@@ -300,17 +252,16 @@ void frmRouteSetting::cmdCopy_Click()
 void frmRouteSetting::cmdPaste_Click()
 {
     ShowSettings(globals().AlarmClipboard);
-    MarkChanged();
+    markChanged();
 }
 
 void frmRouteSetting::Command3_Click()
 {
-    const QString question =
-        TranslateMessage(QStringLiteral("Old route settings for this machine will be changed"), 8051)
-        + QStringLiteral("\r\n\r\n") + TranslateMessage(QStringLiteral("Will you continue?"), 8052);
-    if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Question, 2) != MsgResult::Yes)
+    const QString oldChanged =
+        TranslateMessage(QStringLiteral("Old route settings for this machine will be changed"), 8051);
+    if (!confirmWholeMachine(oldChanged))
         return;
-    MarkChanged();
+    markChanged();
     SaveControls(true);
 }
 
@@ -326,19 +277,12 @@ void frmRouteSetting::closeEvent(QCloseEvent *event)
         frame->close();
 }
 
-void frmRouteSetting::changeEvent(QEvent *event)
-{
-    SettingPanels::FollowFrame(this, event);
-    QWidget::changeEvent(event);
-}
-
 void frmRouteSetting::InstallInDatabaseEditor()
 {
     // One panel for the whole program: the one the route editor opened, or a new one.
     frmDatabaseEdit::panelFactories().routeSettings = [](MainWindowServices &mainWindow) -> SettingPanel * {
-        for (QObject *loaded : Forms::byName(QStringLiteral("frmRouteSetting")))
-            if (auto *open = qobject_cast<frmRouteSetting *>(loaded))
-                return open;
+        if (auto *open = Forms::firstLoaded<frmRouteSetting>(QStringLiteral("frmRouteSetting")))
+            return open;
         return new frmRouteSetting(&mainWindow);
     };
 }

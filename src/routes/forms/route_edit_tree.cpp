@@ -49,10 +49,7 @@ bool isOpen(QWidget *window)
 // The loaded panel of a kind, whoever opened it; null when none is loaded.
 template <typename Panel> Panel *loadedPanel(const char *name)
 {
-    for (QObject *window : Forms::byName(QString::fromLatin1(name)))
-        if (auto *panel = qobject_cast<Panel *>(window))
-            return panel;
-    return nullptr;
+    return Forms::firstLoaded<Panel>(QString::fromLatin1(name));
 }
 
 // The loaded panel of a kind, or a new one in the main window, hidden.

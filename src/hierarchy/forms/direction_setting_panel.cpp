@@ -1,0 +1,82 @@
+#include "hierarchy/forms/direction_setting_panel.h"
+
+#include "hierarchy/forms/setting_panel_parts.h"
+#include "platform/forms_registry.h"
+#include "platform/prompter.h"
+#include "shared/translation.h"
+
+#include <QPushButton>
+
+using ModShare::TranslateMessage;
+
+DirectionSettingPanel::DirectionSettingPanel(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+    Forms::add(this, name);
+}
+
+void DirectionSettingPanel::setDirectionID(qint32 id)
+{
+    if (id == directionId)
+        return;
+    if (directionId != 0)
+        storePending();
+    directionId = id;
+}
+
+void DirectionSettingPanel::makeButtonsAndStatusBar(double applyLeft)
+{
+    const SettingPanels::Buttons buttons = SettingPanels::MakeButtons(this, applyLeft);
+    cmdCopy = buttons.copy;
+    cmdPaste = buttons.paste;
+    Command3 = buttons.apply;
+    cmdOK = buttons.save;
+    cmdCancel = buttons.exit;
+    connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
+    connect(cmdPaste, &QPushButton::clicked, this, [this] { cmdPaste_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+
+    const SettingPanels::StatusBar status = SettingPanels::MakeStatusBar(this);
+    StatusBar1 = status.bar;
+    StatusPanel1 = status.pane;
+}
+
+void DirectionSettingPanel::translateButtonTips(const QString &applyTip)
+{
+    Command3->setToolTip(applyTip);
+    cmdCopy->setToolTip(TranslateMessage(QStringLiteral("Copy"), 41));
+    cmdPaste->setToolTip(TranslateMessage(QStringLiteral("Paste"), 97));
+    cmdCancel->setToolTip(TranslateMessage(QStringLiteral("Exit"), 16));
+    cmdOK->setToolTip(TranslateMessage(QStringLiteral("Save"), 131));
+}
+
+bool DirectionSettingPanel::confirmWholeMachine(const QString &oldChanged)
+{
+    const QString question = oldChanged + QStringLiteral("\r\n\r\n")
+                             + TranslateMessage(QStringLiteral("Will you continue?"), 8052);
+    return prompter().message(question, MsgButtons::YesNo, MsgIcon::Question, 2) == MsgResult::Yes;
+}
+
+void DirectionSettingPanel::markChanged()
+{
+    changed = true;
+    EnableSave();
+}
+
+void DirectionSettingPanel::EnableSave() { cmdOK->setEnabled(changed); }
+
+void DirectionSettingPanel::cmdOK_Click() { storePending(); }
+
+void DirectionSettingPanel::cmdCancel_Click()
+{
+    // In the main window the frame closes, and with it the panel.
+    SettingPanels::ClosePanel(this);
+}
+
+void DirectionSettingPanel::changeEvent(QEvent *event)
+{
+    SettingPanels::FollowFrame(this, event);
+    QWidget::changeEvent(event);
+}

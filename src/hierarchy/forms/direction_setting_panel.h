@@ -1,0 +1,64 @@
+// The base of the direction setting panels (alarm limits, route settings): the held direction,
+// the changed flag that enables Save, the row of buttons and the status bar along the bottom,
+// and the child-window frame.
+#pragma once
+
+#include "hierarchy/forms/setting_panel.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+class DirectionSettingPanel : public QWidget, public SettingPanel {
+    Q_OBJECT
+public:
+    qint32 DirectionID() const { return directionId; }
+    // A new direction first stores the pending edits of the one held, for it alone. Loads
+    // nothing: the opener calls UpdateControls.
+    void setDirectionID(qint32 id);
+
+    QWidget *panelWindow() override { return this; }
+    void setItemId(std::int32_t id) override { setDirectionID(id); }
+
+    bool isChanged() const { return changed; }
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    virtual void cmdCopy_Click() = 0;
+    virtual void cmdPaste_Click() = 0;
+    virtual void Command3_Click() = 0;
+
+    QPushButton *cmdCopy = nullptr;
+    QPushButton *cmdPaste = nullptr;
+    QPushButton *Command3 = nullptr;   // apply to the whole machine
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusPanel1 = nullptr;   // its one pane: the direction's path
+
+protected:
+    // The panel registers under `name`, which is also its object name.
+    DirectionSettingPanel(const QString &name, QWidget *parent);
+
+    // Stores the pending edits of the held direction alone (Save, leaving the direction).
+    virtual void storePending() = 0;
+
+    // The buttons along the bottom, wired to the click handlers, and the status bar below them.
+    // applyLeft: the place of the apply button in twips.
+    void makeButtonsAndStatusBar(double applyLeft);
+    // The buttons' tooltips; applyTip is the apply button's.
+    void translateButtonTips(const QString &applyTip);
+    // The question before the settings of the whole machine are replaced: `oldChanged` names
+    // what changes, the user is asked to go on. True on Yes.
+    static bool confirmWholeMachine(const QString &oldChanged);
+
+    void markChanged();
+    void EnableSave();
+
+    void changeEvent(QEvent *event) override;
+
+    qint32 directionId = 0;
+    bool changed = false;
+};
