@@ -99,6 +99,38 @@ bool Owner::beginTransfer()
     return true;
 }
 
+namespace {
+
+// What a window that lost the device talks to: every call fails, as on a pulled cable.
+class NoDevice : public UsbSerial {
+public:
+    UsbListing list(ListBy) override { return {false, UsbFailed, {}}; }
+    UsbStatus openBySerial(const QByteArray &) override { return UsbFailed; }
+    bool isOpen() const override { return false; }
+    UsbStatus reset() override { return UsbFailed; }
+    UsbStatus setBaudRate(int) override { return UsbFailed; }
+    UsbStatus setDataCharacteristics(int, int, int) override { return UsbFailed; }
+    UsbStatus setFlowControl(int, char, char) override { return UsbFailed; }
+    UsbStatus setTimeouts(int, int) override { return UsbFailed; }
+    UsbStatus purge(int) override { return UsbFailed; }
+    UsbStatus read(int, QByteArray &bytes) override
+    {
+        bytes.clear();
+        return UsbFailed;
+    }
+    UsbStatus write(const QByteArray &) override { return UsbFailed; }
+    void close() override {}
+};
+
+} // namespace
+
+UsbSerial &Owner::linkDevice(const void *holder)
+{
+    static NoDevice none;
+    UsbSerial *device = deviceFor(holder);
+    return device ? *device : none;
+}
+
 Owner &owner()
 {
     if (!installed())

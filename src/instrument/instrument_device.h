@@ -35,6 +35,8 @@ public:
     void close(const void *holder);
     // The device while `holder` holds it open; null otherwise.
     UsbSerial *deviceFor(const void *holder);
+    // The same, or a device on which every call fails, for a holder that lost it.
+    UsbSerial &linkDevice(const void *holder);
 
     UsbSerial &device() { return *serial; }
     MonotonicClock &clock() { return *monotonic; }

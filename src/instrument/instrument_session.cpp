@@ -84,6 +84,26 @@ bool Proceed_GH(const InstrumentLink &link, InstrumentSessionState &state)
     return true;
 }
 
+ClockResult SetInstrumentClock(const InstrumentLink &link, const InstrumentSessionState &state,
+                               const QDateTime &now)
+{
+    InstrumentFrame request;
+    modDRAVONTransfer::SendCursor cursor(request);
+    cursor.PutLong(modDRAVONTransfer::InstrumentTimeOf(now));
+    request.Command = SetClock;
+    request.Length = 4;
+    InstrumentFrame reply;
+    for (int t = 1; t <= 3; ++t) {
+        if (!modDRAVONTransfer::SendFrame(link, request))
+            return ClockResult::SendFailed;
+        if (modDRAVONTransfer::ReceiveFrame(link, reply) && reply.Status == 0)
+            return ClockResult::Set;
+        if (state.AbortRequested)
+            return ClockResult::Stopped;
+    }
+    return ClockResult::NoAnswer;
+}
+
 QString SerialNumberShown(const QString &instrumentSerial)
 {
     QString digits = instrumentSerial;

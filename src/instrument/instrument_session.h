@@ -5,6 +5,7 @@
 #include "instrument/link/frame_link.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -56,6 +57,12 @@ bool Proceed_GV(const InstrumentLink &link, InstrumentSessionState &state,
                 const QString &instrumentSerial);
 // The route-header request.
 bool Proceed_GH(const InstrumentLink &link, InstrumentSessionState &state);
+
+// Setting the instrument clock to `now` (local time): three tries; the stop request ends the
+// tries after a bad one.
+enum class ClockResult { Set, Stopped, SendFailed, NoAnswer };
+ClockResult SetInstrumentClock(const InstrumentLink &link, const InstrumentSessionState &state,
+                               const QDateTime &now);
 
 // The serial number as the display shows it: every "DR" removed, the rest as a whole number
 // without leading zeros, 0 when it is none.
