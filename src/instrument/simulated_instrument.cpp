@@ -31,6 +31,11 @@ QList<int> SimulatedInstrument::commandsReceived() const
 UsbListing SimulatedInstrument::list(ListBy by)
 {
     UsbListing listing;
+    if (libraryMissing) {
+        listing.libraryMissing = true;
+        listing.status = UsbFailed;
+        return listing;
+    }
     for (int i = 0; i < attached; ++i)
         listing.names << (by == ListBy::SerialNumber
                               ? QString::fromLatin1(serialNumber) + (i ? QString::number(i) : QString())

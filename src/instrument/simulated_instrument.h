@@ -21,6 +21,8 @@ public:
 
     // What the host sees of the converters: how many are attached, and this one's serial.
     int attached = 1;
+    // The converter's library cannot be loaded: the listing says so and nothing else works.
+    bool libraryMissing = false;
     QByteArray serialNumber = "DR000123";
     // The version reply: the firmware version times 100 as ASCII digits.
     QByteArray versionDigits = "418";

@@ -103,6 +103,8 @@ TEST_F(Device, OpeningSetsTheLineUp)
     instrument->attached = 0;
     EXPECT_EQ(owner->open(&holderA), OpenResult::Failed);
     EXPECT_EQ(owner->InstrumentSerial(), "");
+    instrument->libraryMissing = true;
+    EXPECT_EQ(owner->open(&holderA), OpenResult::LibraryMissing);
 }
 
 TEST_F(Device, ASecondOpeningClosesTheFirstHandle)

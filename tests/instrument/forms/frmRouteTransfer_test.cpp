@@ -246,3 +246,32 @@ TEST_F(RouteTransferWindow, TheClockIsSetToThePcClock)
     window->CmdSincroClock->click();
     EXPECT_EQ(controls(*window), NoUsb);
 }
+
+TEST_F(RouteTransferWindow, AMissingConverterLibraryIsToldAndEndsTheProgram)
+{
+    instrument->libraryMissing = true;
+    prompts.expectMessage("Missing file DRAVON.DLL!\r\nPlease install first DRAVON drivers.\r\n"
+                          "Route transfering aborted.",
+                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
+    frmRouteTransfer *window = open();
+    EXPECT_EQ(controls(*window).open, true);
+    EXPECT_EQ(window->statusText(), "Awaiting connection");
+}
+
+// The program's simulated mode: the environment variable puts the simulated instrument in place
+// of the converter, and a route loaded into it comes back measured.
+TEST_F(RouteTransferWindow, TheSimulatedModeLoadsMeasuresAndUnloads)
+{
+    InstrumentDevice::install(nullptr);
+    qputenv(InstrumentDevice::SimulatedVariable, "1");
+    frmRouteTransfer *window = open();
+    qunsetenv(InstrumentDevice::SimulatedVariable);
+    EXPECT_EQ(window->statusText(), "Ready to transfer");
+    window->CmdLoad->click();
+    EXPECT_EQ(window->state().RouteMeasuredCount, 6);
+    window->cmdUnLoad->click();
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports.back().endsWith("Route successfully unloaded!")) << reports.back().toStdString();
+    EXPECT_EQ(count("Data"), 4);
+    EXPECT_EQ(count("MEData"), 2);
+}
