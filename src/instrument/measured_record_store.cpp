@@ -40,18 +40,18 @@ bool writeRow(Connection &connection, const QString &table, std::int32_t directi
             sets << column + QStringLiteral(" = ?");
         QVariantList params = values;
         params << *found;
-        return connection.exec(QStringLiteral("UPDATE %1 SET %2 WHERE DataID = ?")
-                                   .arg(table, sets.join(QStringLiteral(", "))),
-                               params);
+        return connection.prepared(QStringLiteral("UPDATE %1 SET %2 WHERE DataID = ?")
+                                       .arg(table, sets.join(QStringLiteral(", "))))
+            .exec(params);
     }
     added = true;
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    return connection.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(table, columns.join(QStringLiteral(", ")),
-                                    marks.join(QStringLiteral(", "))),
-                           values);
+    return connection.prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(table, columns.join(QStringLiteral(", ")),
+                                        marks.join(QStringLiteral(", "))))
+        .exec(values);
 }
 
 } // namespace
@@ -82,8 +82,12 @@ Result Store(Connection &connection, const MeasuredRecord &record, double transf
         return result;
     }
 
-    const auto known = connection.query(
-        QStringLiteral("SELECT DirectionID FROM Direction WHERE DirectionID = ?"), {record.ItemID});
+    // The direction with the machine it belongs to: no row, no such direction here.
+    const auto known = connection
+                           .prepared(QStringLiteral(
+                               "SELECT Point.MachineID FROM Direction INNER JOIN Point "
+                               "ON Point.PointID = Direction.PointID WHERE Direction.DirectionID = ?"))
+                           .query({record.ItemID});
     if (!known) {
         result.error = connection.lastError();
         return result;
@@ -139,13 +143,18 @@ Result Store(Connection &connection, const MeasuredRecord &record, double transf
                           envelopeColumns, envelopeValues, result.addedRow))
                 return false;
         }
+        // A new row gives the machine a note of the measurement day when it has none; an
+        // existing note stays as it is.
         if (result.addedRow) {
-            const QVariant machine = connection.scalar(
-                QStringLiteral("SELECT Point.MachineID FROM Point INNER JOIN Direction "
-                               "ON Point.PointID = Direction.PointID WHERE Direction.DirectionID = ?"),
-                {record.ItemID});
-            if (machine.isValid())
-                modDatabase::AppendNote(connection, machine.toInt(), date);
+            const qint32 machine = known->value(0, 0).toInt();
+            const auto note = connection
+                                  .prepared(QStringLiteral("SELECT MachineID FROM NotePad WHERE "
+                                                           "MachineID = ? AND NoteDate = ?"))
+                                  .query({machine, std::floor(date)});
+            if (!note)
+                return false;
+            if (note->isEmpty())
+                modDatabase::AppendNote(connection, machine, date);
         }
         return true;
     });
