@@ -275,3 +275,30 @@ TEST_F(RouteTransferWindow, TheSimulatedModeLoadsMeasuresAndUnloads)
     EXPECT_EQ(count("Data"), 4);
     EXPECT_EQ(count("MEData"), 2);
 }
+
+TEST_F(RouteTransferWindow, AColumnClickSortsDescendingFirstThenAscending)
+{
+    insert("Route", {{"RRName", "Abbey"}, {"RRDir", 1}});
+    insert("Route", {{"RRName", "Zeal"}, {"RRDir", 2}});
+    frmRouteTransfer *window = open();
+    const auto names = [window] {
+        QStringList texts;
+        for (const QString &key : window->lvListRoute->list().keys())
+            texts << window->lvListRoute->list().row(key).text();
+        return texts;
+    };
+    window->lvListRoute_ColumnClick(0);
+    EXPECT_EQ(names(), QStringList({"Zeal", "Monday round", "Abbey"}));
+    window->lvListRoute_ColumnClick(0);
+    EXPECT_EQ(names(), QStringList({"Abbey", "Monday round", "Zeal"}));
+}
+
+TEST_F(RouteTransferWindow, ADatabaseWithoutRoutesOffersNoLoad)
+{
+    ASSERT_TRUE(db->exec("DELETE FROM Route"));
+    frmRouteTransfer *window = open();
+    EXPECT_EQ(window->lvListRoute->list().rowCount(), 0);
+    EXPECT_FALSE(window->CmdLoad->isEnabled());
+    EXPECT_FALSE(window->Command1->isEnabled());
+    EXPECT_TRUE(window->cmdUnLoad->isEnabled());
+}
