@@ -82,12 +82,15 @@ Result Store(Connection &connection, const MeasuredRecord &record, double transf
         return result;
     }
 
-    // The direction with the machine it belongs to: no row, no such direction here.
-    const auto known = connection
-                           .prepared(QStringLiteral(
-                               "SELECT Point.MachineID FROM Direction INNER JOIN Point "
-                               "ON Point.PointID = Direction.PointID WHERE Direction.DirectionID = ?"))
-                           .query({record.ItemID});
+    // The direction with its machine and whether that machine has a note of the measurement
+    // day: no row, no such direction here.
+    const auto known =
+        connection
+            .prepared(QStringLiteral(
+                "SELECT Point.MachineID, (SELECT COUNT(*) FROM NotePad WHERE NotePad.MachineID = "
+                "Point.MachineID AND NotePad.NoteDate = ?) FROM Direction INNER JOIN Point "
+                "ON Point.PointID = Direction.PointID WHERE Direction.DirectionID = ?"))
+            .query({std::floor(date), record.ItemID});
     if (!known) {
         result.error = connection.lastError();
         return result;
@@ -145,17 +148,8 @@ Result Store(Connection &connection, const MeasuredRecord &record, double transf
         }
         // A new row gives the machine a note of the measurement day when it has none; an
         // existing note stays as it is.
-        if (result.addedRow) {
-            const qint32 machine = known->value(0, 0).toInt();
-            const auto note = connection
-                                  .prepared(QStringLiteral("SELECT MachineID FROM NotePad WHERE "
-                                                           "MachineID = ? AND NoteDate = ?"))
-                                  .query({machine, std::floor(date)});
-            if (!note)
-                return false;
-            if (note->isEmpty())
-                modDatabase::AppendNote(connection, machine, date);
-        }
+        if (result.addedRow && known->value(0, 1).toInt() == 0)
+            modDatabase::AppendNote(connection, known->value(0, 0).toInt(), date);
         return true;
     });
     result.kind = written ? Stored::Stored : Stored::Failed;
