@@ -37,9 +37,9 @@ struct FtdiUsbSerial::Library {
         return function != nullptr;
     }
 
-    bool load()
+    bool load(const char *file)
     {
-        handle = dlopen(FtdiUsbSerial::libraryName(), RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
         if (!handle)
             return false;
         return find(ftdiNew, "ftdi_new") && find(ftdiFree, "ftdi_free")
@@ -55,7 +55,7 @@ struct FtdiUsbSerial::Library {
     }
 };
 
-FtdiUsbSerial::FtdiUsbSerial() = default;
+FtdiUsbSerial::FtdiUsbSerial(const char *library) : library(library) {}
 
 FtdiUsbSerial::~FtdiUsbSerial()
 {
@@ -69,25 +69,27 @@ const char *FtdiUsbSerial::libraryName()
     return "libftdi1.so.2";
 }
 
-bool FtdiUsbSerial::bind()
+FtdiUsbSerial::Binding FtdiUsbSerial::bind()
 {
     if (lib && context)
-        return true;
+        return Binding::Bound;
     auto loaded = std::make_unique<Library>();
-    if (!loaded->load())
-        return false;
+    if (!loaded->load(library))
+        return Binding::LibraryMissing;
+    // The library is there; a context it cannot make (no USB subsystem) is a device failure.
     context = loaded->ftdiNew();
     if (!context)
-        return false;
+        return Binding::NoContext;
     lib = std::move(loaded);
-    return true;
+    return Binding::Bound;
 }
 
 UsbListing FtdiUsbSerial::list(ListBy by)
 {
     UsbListing listing;
-    if (!bind()) {
-        listing.libraryMissing = true;
+    const Binding binding = bind();
+    if (binding != Binding::Bound) {
+        listing.libraryMissing = binding == Binding::LibraryMissing;
         listing.status = UsbFailed;
         return listing;
     }
@@ -112,7 +114,7 @@ UsbListing FtdiUsbSerial::list(ListBy by)
 UsbStatus FtdiUsbSerial::openBySerial(const QByteArray &serial)
 {
     close();
-    if (!bind())
+    if (bind() != Binding::Bound)
         return UsbFailed;
     struct ftdi_device_list *devices = nullptr;
     if (lib->findAll(context, &devices, 0, 0) < 0)

@@ -8,7 +8,8 @@
 
 class FtdiUsbSerial : public UsbSerial {
 public:
-    FtdiUsbSerial();
+    // `library`: the file to load, the soname of libftdi1 unless told otherwise.
+    explicit FtdiUsbSerial(const char *library = libraryName());
     ~FtdiUsbSerial() override;
     FtdiUsbSerial(const FtdiUsbSerial &) = delete;
     FtdiUsbSerial &operator=(const FtdiUsbSerial &) = delete;
@@ -35,5 +36,7 @@ private:
     struct ftdi_context *context = nullptr;
     bool open = false;
     int readTimeoutMs = 200;
-    bool bind();
+    const char *library;
+    enum class Binding { Bound, LibraryMissing, NoContext };
+    Binding bind();
 };
