@@ -102,6 +102,9 @@ frmRouteTransfer *frmRouteTransfer::ShowTransfer_DR(MainWindowServices &mainWind
 void frmRouteTransfer::buildControls()
 {
     setFixedSize(Twips::pixelsX(NarrowWidth), Twips::pixelsY(DesignedHeight));
+    // The designed face is Tahoma 8.25; its stand-ins are wider, so the captions get a size
+    // that fits the designed buttons.
+    setFont(namedFont("Tahoma", 7.5));
     Image3 = new QLabel(this);
     Image3->setGeometry(Twips::toPixels(360, 360, 2505, 4920));
     Image3->setScaledContents(true);
@@ -125,15 +128,19 @@ void frmRouteTransfer::buildControls()
         return b;
     };
     cmdUnLoad = button(QString(), 3120, 900, 1188, 480);
-    cmdUnLoad->setIcon(IconTheme::icon(QStringLiteral("go-previous")));
+    // The instrument is on the left, the database on the right.
+    cmdUnLoad->setIcon(IconTheme::icon(QStringLiteral("go-next")));
     cmdUnLoad->setToolTip(transferText(322, "Unload the selected measured route from Dravon to the database"));
     CmdLoad = button(QString(), 3120, 1500, 1188, 480);
-    CmdLoad->setIcon(IconTheme::icon(QStringLiteral("go-next")));
+    CmdLoad->setIcon(IconTheme::icon(QStringLiteral("go-previous")));
     CmdLoad->setToolTip(transferText(321, "Load the selected route from the database to Dravon"));
     Image1 = new QLabel(this);
     Image1->setGeometry(Twips::toPixels(3720, 180, 3330, 2745));
     Image1->setScaledContents(true);
     Image1->setPixmap(InstrumentPictures::routeDecoration(Image1->size()));
+    // The pictures lie under the controls placed over them.
+    Image1->lower();
+    Image3->lower();
     Command1 = button(transferText(319, "Show details"), 6540, 2100, 945, 480);
     lvListRoute = new ListItemsView(this);
     lvListRoute->setGeometry(Twips::toPixels(3720, 2925, 3735, 2295));
@@ -147,11 +154,13 @@ void frmRouteTransfer::buildControls()
     cmdAbort = button(transferText(472, "Abort"), 2220, 5340, 975, 672);
     CmdSincroClock = button(transferText(473, "Set clock"), 3270, 5340, 975, 675);
     CmdSincroClock->setToolTip(QStringLiteral("Sincronizare ceasuri"));
-    CmdSincroClock->setFont(namedFont("Tahoma", 8.25));
+
     Check1 = new QCheckBox(transferText(32, "Update alarm status"), this);
     Check1->setGeometry(Twips::toPixels(4290, 5370, 2115, 285));
     ckAutoReport = new QCheckBox(transferText(280, "Automatic Alarm Report"), this);
     ckAutoReport->setGeometry(Twips::toPixels(4290, 5700, 2100, 300));
+    Check1->setToolTip(Check1->text());
+    ckAutoReport->setToolTip(ckAutoReport->text());
     // The transfer report it would print at closing comes with the reports: until then it
     // cannot be checked.
     ckAutoReport->setEnabled(false);
@@ -378,7 +387,19 @@ void frmRouteTransfer::drawDisplay(const QStringList &lines)
     display = lines;
     PictureBox &lcd = picDR_LCD->picture();
     lcd.Cls();
-    lcd.setFont(namedFont("Arial", 9, true));
+    // Arial 9 bold, smaller when a line (a long route name) would not fit the display.
+    double size = 9;
+    lcd.setFont(namedFont("Arial", size, true));
+    const auto widest = [&] {
+        double w = 0;
+        for (const QString &line : display)
+            w = std::max(w, lcd.TextWidth(line));
+        return w;
+    };
+    while (size > 6 && widest() > lcd.ScaleWidth()) {
+        size -= 0.5;
+        lcd.setFont(namedFont("Arial", size, true));
+    }
     for (const QString &line : display) {
         lcd.setCurrentX((lcd.ScaleWidth() - lcd.TextWidth(line)) / 2);
         lcd.Print(line);
