@@ -5,7 +5,9 @@
 #include "instrument/measured_record_store.h"
 #include "instrument/route_transfer_view.h"
 #include "instrument/unload_log.h"
+#include "manualentry/me_values.h"
 #include "measurements/alarm_status.h"
+#include "measurements/direction_info.h"
 #include "platform/connection.h"
 #include "platform/prompter.h"
 #include "platform/usb_serial.h"
@@ -37,6 +39,7 @@ private:
     void readyState();
     void takeRecord(float fraction);
     void markAlarmStatus();
+    QString itemPath(const MeasuredRecord &record);
     QString elapsed() const;
 
     UnloadContext &c;
@@ -112,7 +115,7 @@ void Unloader::takeRecord(float fraction)
         return;
     }
     log.writeLines(MeasuredRecords::LogLines(*record));
-    c.view.drawProgress(fraction, QString::number(record->ItemID), false);
+    c.view.drawProgress(fraction, itemPath(*record), false);
     const MeasuredRecordStore::Result stored =
         MeasuredRecordStore::Store(c.connection, *record, c.transferDate);
     if (stored.kind == MeasuredRecordStore::Stored::Stored) {
@@ -122,6 +125,18 @@ void Unloader::takeRecord(float fraction)
         if (!stored.error.isEmpty())
             outcome.storeErrors << stored.error;
     }
+}
+
+// "plant\machine\point\direction" of a vibration record, "plant\machine\point" of a
+// temperature or speed record, whose id names a point.
+QString Unloader::itemPath(const MeasuredRecord &record)
+{
+    if (!record.isSingleValue())
+        return modDatabase::GetDirectionPath(c.connection, record.ItemID);
+    modManualEntry::PointPath path;
+    if (!modManualEntry::GetPointPath(c.connection, record.ItemID, path))
+        return QString();
+    return QStringList{path.plantName, path.machineName, path.pointName}.join(QLatin1Char('\\'));
 }
 
 QString Unloader::elapsed() const

@@ -61,6 +61,10 @@ TEST_F(RouteUnloadTest, AWholeUnloadStoresEveryRecordOnce)
     EXPECT_TRUE(outcome.report.endsWith("seconds.\r\nRoute successfully unloaded!"))
         << outcome.report.toStdString();
     EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
+    // Each stored record shows its place in the plant on the progress bar.
+    EXPECT_TRUE(view.progress.contains(QStringLiteral("%1 North\\Pump\\1A\\V").arg(1.0 / 6, 0, 'f', 3)))
+        << view.progress.join(" | ").toStdString();
+    EXPECT_TRUE(view.progress.contains(QStringLiteral("%1 North\\Pump\\Bearing").arg(4.0 / 6, 0, 'f', 3)));
 
     // The Data row of pump V as the record gave it.
     const auto rows = db->query("SELECT MeasDate, TransDate, TotalRMSV, TotalPeakV, TotalRMSD, BC, "
