@@ -82,14 +82,16 @@ Result Store(Connection &connection, const MeasuredRecord &record, double transf
         return result;
     }
 
-    // The direction with its machine and whether that machine has a note of the measurement
-    // day: no row, no such direction here.
+    // The direction with the names above it, its machine and whether that machine has a note of
+    // the measurement day: no row, no such direction here.
     const auto known =
         connection
             .prepared(QStringLiteral(
                 "SELECT Point.MachineID, (SELECT COUNT(*) FROM NotePad WHERE NotePad.MachineID = "
-                "Point.MachineID AND NotePad.NoteDate = ?) FROM Direction INNER JOIN Point "
-                "ON Point.PointID = Direction.PointID WHERE Direction.DirectionID = ?"))
+                "Point.MachineID AND NotePad.NoteDate = ?), Plant.Name, Machine.Name, Point.Name, "
+                "Direction.Name FROM Direction INNER JOIN Point ON Point.PointID = Direction.PointID "
+                "INNER JOIN Machine ON Machine.MachineID = Point.MachineID INNER JOIN Plant ON "
+                "Plant.PlantID = Machine.PlantID WHERE Direction.DirectionID = ?"))
             .query({std::floor(date), record.ItemID});
     if (!known) {
         result.error = connection.lastError();
@@ -99,6 +101,9 @@ Result Store(Connection &connection, const MeasuredRecord &record, double transf
         result.kind = Stored::UnknownItem;
         return result;
     }
+    result.path = QStringList{known->value(0, 2).toString(), known->value(0, 3).toString(),
+                              known->value(0, 4).toString(), known->value(0, 5).toString()}
+                      .join(QLatin1Char('\\'));
 
     const bool written = inTransaction(connection, [&] {
         QStringList columns{QStringLiteral("DirectionID"), QStringLiteral("TransDate"),

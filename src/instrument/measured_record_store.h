@@ -24,6 +24,9 @@ struct Result {
     Stored kind = Stored::Failed;
     QString error;   // the engine's reason of a failure
     bool addedRow = false;
+    // Where the record's item is: "plant\machine\point\direction" of a vibration record;
+    // empty for other records and unknown items.
+    QString path;
 };
 
 // The measurement date of the record, a day number.

@@ -7,7 +7,6 @@
 #include "instrument/unload_log.h"
 #include "manualentry/me_values.h"
 #include "measurements/alarm_status.h"
-#include "measurements/direction_info.h"
 #include "platform/connection.h"
 #include "platform/prompter.h"
 #include "platform/usb_serial.h"
@@ -39,7 +38,7 @@ private:
     void readyState();
     void takeRecord(float fraction);
     void markAlarmStatus();
-    QString itemPath(const MeasuredRecord &record);
+    QString pointPath(const MeasuredRecord &record);
     QString elapsed() const;
 
     UnloadContext &c;
@@ -115,9 +114,9 @@ void Unloader::takeRecord(float fraction)
         return;
     }
     log.writeLines(MeasuredRecords::LogLines(*record));
-    c.view.drawProgress(fraction, itemPath(*record), false);
     const MeasuredRecordStore::Result stored =
         MeasuredRecordStore::Store(c.connection, *record, c.transferDate);
+    c.view.drawProgress(fraction, record->isSingleValue() ? pointPath(*record) : stored.path, false);
     if (stored.kind == MeasuredRecordStore::Stored::Stored) {
         ++outcome.stored;
     } else {
@@ -127,12 +126,9 @@ void Unloader::takeRecord(float fraction)
     }
 }
 
-// "plant\machine\point\direction" of a vibration record, "plant\machine\point" of a
-// temperature or speed record, whose id names a point.
-QString Unloader::itemPath(const MeasuredRecord &record)
+// "plant\machine\point" of a temperature or speed record, whose id names a point.
+QString Unloader::pointPath(const MeasuredRecord &record)
 {
-    if (!record.isSingleValue())
-        return modDatabase::GetDirectionPath(c.connection, record.ItemID);
     modManualEntry::PointPath path;
     if (!modManualEntry::GetPointPath(c.connection, record.ItemID, path))
         return QString();
