@@ -302,3 +302,17 @@ TEST_F(RouteTransferWindow, ADatabaseWithoutRoutesOffersNoLoad)
     EXPECT_FALSE(window->Command1->isEnabled());
     EXPECT_TRUE(window->cmdUnLoad->isEnabled());
 }
+
+TEST_F(RouteTransferWindow, ALoadWithoutAConnectionFailsIntoTheNoUsbState)
+{
+    instrument->attached = 0;
+    prompts.expectMessage(ConnectionError, MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
+    frmRouteTransfer *window = open();
+    ASSERT_TRUE(window->CmdLoad->isEnabled());
+    window->CmdLoad->click();
+    EXPECT_EQ(reports, QStringList({"Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\n"
+                                    "Route not transferred!\r\nTry again!"}));
+    EXPECT_EQ(controls(*window), NoUsb);
+    EXPECT_FALSE(window->state().TransferBusy);
+    EXPECT_TRUE(instrument->requests().isEmpty());
+}
