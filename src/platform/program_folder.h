@@ -15,4 +15,12 @@ QString file(const QString &relative);
 // Turns a path written with "\" separators into a native one.
 QString nativePath(const QString &windowsPath);
 
+// The per-user data folder: $XDG_DATA_HOME/Tavrel, or ~/.local/share/Tavrel.
+QString userDataFolder();
+
+// Where the program writes a file of its own that belongs in the program folder: there when
+// the program folder can be written, otherwise in the per-user data folder (made when
+// missing), so that an installation the user may not write to still gets its files.
+QString writableFile(const QString &relative);
+
 } // namespace ProgramFolder

@@ -81,7 +81,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
     const Case cases[] = {
         {"butDCreate", false},
         {"butDExportDatabase", false},
-        {"butDMaintenanceDatabase", false}, {"butRouteDR", false}, {"butRoute2File", false},
+        {"butDMaintenanceDatabase", false}, {"butRoute2File", false},
         {"butTDataLogging", false}, {"butVSelection", false},
         {"butVMachinePlots", false}, {"butVQuickView", false},
         {"butTShowPicture", false}, {"butTColor", false},
@@ -95,7 +95,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butDEdit", true}, {"butTBEdit", true}, {"butDChange", true},
         {"butDRegistration", true}, {"butSetOptions", true}, {"butHTip", true},
         {"butDExit", true}, {"butTBExit", true},
-        {"butTLoader", true}, {"butTBTransfer", true}, {"butTManualEntry", true},
+        {"butTLoader", true}, {"butTBTransfer", true}, {"butTManualEntry", true}, {"butRouteDR", true},
         {"butTBView", true}, {"butTBReport", true}, {"butTBHelp", true}, {"butHContents", true},
         {"butHSearch", true}, {"butHAbout", true}, {"butWArrMachinePlots", true},
         {"butWArrCascade", true}, {"butWArrHorizontal", true}, {"butWArrVertical", true},

@@ -2,6 +2,7 @@
 
 #include "database/connection/forms/registry_main_commands.h"
 #include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
+#include "instrument/forms/instrument_main_commands.h"
 #include "documents/forms/notepad_windows.h"
 #include "manualentry/forms/manual_entry_install.h"
 #include "measurements/alarm_band_refresh.h"
@@ -193,6 +194,7 @@ void InstallMainCommands(frmMain &window)
     InstallRegistryCommands(window);
     InstallRouteCommands(window);
     InstallManualEntry(window);
+    InstallInstrumentCommands(window);
 }
 
 #include "main_commands.moc"

@@ -1,0 +1,16 @@
+// Fuzz target of the measured-record decoder (libFuzzer).
+#include "instrument_link_fuzz.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (const char *failure = checkMeasuredRecordOnce(
+            QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)))) {
+        std::fprintf(stderr, "measured_record_fuzz: %s\n", failure);
+        std::abort();
+    }
+    return 0;
+}

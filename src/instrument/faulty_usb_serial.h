@@ -1,0 +1,72 @@
+// A converter that spoils the exchange on a script: for a given command and the how-manieth
+// request of it, the reply is lost, late, damaged, cut or refused, the write fails, or the
+// cable is pulled. Everything else passes between the host and the converter it wraps. Time
+// is the hand-driven clock's: a late reply costs no real time.
+#pragma once
+
+#include "platform/usb_serial.h"
+
+#include <QList>
+#include <QMap>
+
+class ManualClock;
+
+enum class LinkFault {
+    NoReply,            // the reply never comes
+    LateReply,          // the reply comes a quarter of a second late
+    BadCheckValue,      // one check byte is wrong
+    StrayLeadingBytes,  // two bytes come before the frame
+    TruncatedFrame,     // the last three bytes never come
+    BadLength,          // the length field is negative
+    StatusNotZero,      // the reply's status is 1
+    FailedWrite,        // the converter refuses the write; the instrument sees nothing
+    Unplugged,          // the cable is pulled as the request goes out, and stays out
+};
+
+const char *describe(LinkFault fault);
+
+inline constexpr LinkFault AllLinkFaults[] = {
+    LinkFault::NoReply,       LinkFault::LateReply,      LinkFault::BadCheckValue,
+    LinkFault::StrayLeadingBytes, LinkFault::TruncatedFrame, LinkFault::BadLength,
+    LinkFault::StatusNotZero, LinkFault::FailedWrite,    LinkFault::Unplugged,
+};
+
+class FaultyUsbSerial : public UsbSerial {
+public:
+    FaultyUsbSerial(UsbSerial &inner, ManualClock &clock) : inner(inner), clock(clock) {}
+
+    // Spoils the `occurrence`-th request (counted from 1) of `command`.
+    void add(int command, int occurrence, LinkFault fault);
+    // The faults that have been applied, as "command/occurrence: fault".
+    const QStringList &applied() const { return log; }
+    bool unplugged() const { return pulled; }
+
+    UsbListing list(ListBy by) override;
+    UsbStatus openBySerial(const QByteArray &serial) override;
+    bool isOpen() const override { return !pulled && inner.isOpen(); }
+    UsbStatus reset() override;
+    UsbStatus setBaudRate(int baud) override;
+    UsbStatus setDataCharacteristics(int dataBits, int stopBitsCode, int parityCode) override;
+    UsbStatus setFlowControl(int code, char xon, char xoff) override;
+    UsbStatus setTimeouts(int readMs, int writeMs) override;
+    UsbStatus purge(int mask) override;
+    UsbStatus read(int count, QByteArray &bytes) override;
+    UsbStatus write(const QByteArray &bytes) override;
+    void close() override { inner.close(); }
+
+private:
+    struct Chunk {
+        QByteArray bytes;
+        double readyAt = 0;
+    };
+    QByteArray drainReply();
+
+    UsbSerial &inner;
+    ManualClock &clock;
+    QMap<QPair<int, int>, LinkFault> script;
+    QMap<int, int> seen;
+    QList<Chunk> queue;
+    QStringList log;
+    bool pulled = false;
+    int readTimeoutMs = 200;
+};

@@ -1,0 +1,521 @@
+#include "instrument/forms/frmRouteTransfer.h"
+
+#include "instrument/forms/frmRouteTransferError.h"
+#include "instrument/forms/frmRouteTransfer_texts.h"
+#include "instrument/forms/instrument_pictures.h"
+#include "instrument/instrument_device.h"
+#include "instrument/link/instrument_values.h"
+#include "instrument/route_load.h"
+#include "instrument/route_unload.h"
+#include "measurements/alarm_band_refresh.h"
+#include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/list_items_view.h"
+#include "platform/forms/picture_box_widget.h"
+#include "platform/forms_registry.h"
+#include "platform/icon_theme.h"
+#include "platform/prompter.h"
+#include "platform/twips.h"
+#include "platform/vbformat.h"
+#include "routes/forms/frmRouteEdit.h"
+#include "routes/route_lists.h"
+#include "shared/forms/main_window_services.h"
+#include "shared/globals.h"
+#include "shared/progress_bar.h"
+#include "shared/translation.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+using RouteTransferWindow::namedFont;
+using RouteTransferWindow::transferDevice;
+using RouteTransferWindow::transferText;
+
+const QString TransferWindowName = QStringLiteral("frmDRAVONTRansfer");
+constexpr double NarrowWidth = 7620;
+constexpr double WideWidth = 11385;
+constexpr double DesignedHeight = 6390;
+constexpr quint32 ProgressColour = 0xC00000;
+
+} // namespace
+
+frmRouteTransfer::frmRouteTransfer(MainWindowServices &mainWindow) : services(mainWindow)
+{
+    setObjectName(TransferWindowName);
+    buildControls();
+    Forms::add(this, TransferWindowName);
+}
+
+frmRouteTransfer::~frmRouteTransfer()
+{
+    Form_Unload();
+}
+
+frmRouteTransfer *frmRouteTransfer::loaded()
+{
+    const QList<QObject *> windows = Forms::byName(TransferWindowName);
+    return windows.isEmpty() ? nullptr : dynamic_cast<frmRouteTransfer *>(windows.front());
+}
+
+frmRouteTransfer *frmRouteTransfer::ShowTransfer_DR(MainWindowServices &mainWindow)
+{
+    frmRouteTransfer *window = loaded();
+    if (window) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+            sub->show();
+            sub->raise();
+            mainWindow.childArea().setActiveSubWindow(sub);
+        }
+        return window;
+    }
+    window = new frmRouteTransfer(mainWindow);
+    QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(
+        window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                    | Qt::MSWindowsFixedSizeDialogHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->Form_Load();
+    return window;
+}
+
+void frmRouteTransfer::buildControls()
+{
+    setFixedSize(Twips::pixelsX(NarrowWidth), Twips::pixelsY(DesignedHeight));
+    // The designed face is Tahoma 8.25; its stand-ins are wider, so the captions get a size
+    // that fits the designed buttons.
+    setFont(namedFont("Tahoma", 7.5));
+    Image3 = new QLabel(this);
+    Image3->setGeometry(Twips::toPixels(360, 360, 2505, 4920));
+    Image3->setScaledContents(true);
+    Image3->setPixmap(InstrumentPictures::instrument(Image3->size()));
+    picDR_LCD = new PictureBoxWidget(this);
+    picDR_LCD->Move(840, 900, 1575, 945);
+    picDR_LCD->picture().setBackColor(0x00C000);
+    cmdShowBalancing = new QLabel(transferText(8013, "Show balancing"), this);
+    cmdShowBalancing->setGeometry(Twips::toPixels(900, 4620, 1455, 375));
+    cmdShowBalancing->setAlignment(Qt::AlignCenter);
+    cmdShowBalancing->setStyleSheet(QStringLiteral("color: #FFFF00;"));
+    cmdShowBalancing->setFont(namedFont("Arial", 8.25));
+    // The balancing files are read by work that has not come yet: the label stays hidden.
+    cmdShowBalancing->hide();
+    picProg1 = new PictureBoxWidget(this);
+    picProg1->Move(1680, 60, 3645, 255);
+
+    const auto button = [this](const QString &text, double l, double t, double w, double h) {
+        auto *b = new QPushButton(text, this);
+        b->setGeometry(Twips::toPixels(l, t, w, h));
+        return b;
+    };
+    cmdUnLoad = button(QString(), 3120, 900, 1188, 480);
+    // The instrument is on the left, the database on the right.
+    cmdUnLoad->setIcon(IconTheme::icon(QStringLiteral("go-next")));
+    cmdUnLoad->setToolTip(transferText(322, "Unload the selected measured route from Dravon to the database"));
+    CmdLoad = button(QString(), 3120, 1500, 1188, 480);
+    CmdLoad->setIcon(IconTheme::icon(QStringLiteral("go-previous")));
+    CmdLoad->setToolTip(transferText(321, "Load the selected route from the database to Dravon"));
+    Image1 = new QLabel(this);
+    Image1->setGeometry(Twips::toPixels(3720, 180, 3330, 2745));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(InstrumentPictures::routeDecoration(Image1->size()));
+    // The pictures lie under the controls placed over them.
+    Image1->lower();
+    Image3->lower();
+    Command1 = button(transferText(319, "Show details"), 6540, 2100, 945, 480);
+    lvListRoute = new ListItemsView(this);
+    lvListRoute->setGeometry(Twips::toPixels(3720, 2925, 3735, 2295));
+    lvListRoute->setToolTip(transferText(324, "Route stored into database"));
+    picInfo = new PictureBoxWidget(this);
+    picInfo->Move(7560, 360, 3675, 1095);
+    tvRoute = new KeyedTreeView(this);
+    tvRoute->setGeometry(Twips::toPixels(7560, 1500, 3675, 3675));
+    cmdOpen = button(transferText(470, "Connect"), 60, 5340, 975, 672);
+    cmdTryAgain = button(transferText(471, "Try again"), 1140, 5340, 975, 672);
+    cmdAbort = button(transferText(472, "Abort"), 2220, 5340, 975, 672);
+    CmdSincroClock = button(transferText(473, "Set clock"), 3270, 5340, 975, 675);
+    CmdSincroClock->setToolTip(QStringLiteral("Sincronizare ceasuri"));
+
+    Check1 = new QCheckBox(transferText(32, "Update alarm status"), this);
+    Check1->setGeometry(Twips::toPixels(4290, 5370, 2115, 285));
+    ckAutoReport = new QCheckBox(transferText(280, "Automatic Alarm Report"), this);
+    ckAutoReport->setGeometry(Twips::toPixels(4290, 5700, 2100, 300));
+    Check1->setToolTip(Check1->text());
+    ckAutoReport->setToolTip(ckAutoReport->text());
+    // The transfer report it would print at closing comes with the reports: until then it
+    // cannot be checked.
+    ckAutoReport->setEnabled(false);
+    cmdExit = button(transferText(325, "Terminate"), 6480, 5340, 945, 672);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusPicture1 = new QLabel(StatusBar1);
+    StatusPanel1 = new QLabel(StatusBar1);
+    StatusPanel2 = new QLabel(StatusBar1);
+    StatusBar1->addWidget(StatusPicture1);
+    StatusBar1->addWidget(StatusPanel1, 1);
+    StatusBar1->addWidget(StatusPanel2, 1);
+    const int barHeight = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - barHeight, Twips::pixelsX(WideWidth), barHeight);
+    setWindowTitle(transferText(320, "Transfer from Dravon"));
+
+    connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
+    connect(cmdTryAgain, &QPushButton::clicked, this, [this] { cmdTryAgain_Click(); });
+    connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
+    connect(CmdLoad, &QPushButton::clicked, this, [this] { CmdLoad_Click(); });
+    connect(cmdUnLoad, &QPushButton::clicked, this, [this] { cmdUnLoad_Click(); });
+    connect(CmdSincroClock, &QPushButton::clicked, this, [this] { CmdSincroClock_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(lvListRoute, &ListItemsView::rowClicked, this, [this] { lvListRoute_Click(); });
+    connect(lvListRoute, &ListItemsView::rowDoubleClicked, this, [this] { lvListRoute_DblClick(); });
+    connect(lvListRoute, &ListItemsView::columnClicked, this,
+            [this](int column) { lvListRoute_ColumnClick(column); });
+
+    // Key preview: the window sees every key typed in its controls first.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+    installEventFilter(this);
+}
+
+void frmRouteTransfer::Form_Load()
+{
+    transferDate = VB::now();
+    metricUnits = modDRAVONTransfer::MetricUnitsSetting();
+    resetProgress();
+    setFixedWidth(Twips::pixelsX(NarrowWidth));
+    Command1->setText(transferText(319, "Show details"));
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->adjustSize();
+        const QSize room = services.childArea().viewport()->size();
+        sub->move(std::max(0, (room.width() - sub->width()) / 2),
+                  std::max(0, (room.height() - sub->height()) / 2));
+        sub->show();
+        services.childArea().setActiveSubWindow(sub);
+    }
+    show();
+    processEvents();
+    resetProgress();
+    session.AbortRequested = false;
+    USBConnection();
+    if (Connection *connection = openMainConnection())
+        modDatabase::FillRouteList(*connection, lvListRoute->list(), modDatabase::RouteListKind::Routes,
+                                   true, 3735);
+    lvListRoute_Click();
+}
+
+InstrumentLink frmRouteTransfer::link()
+{
+    return InstrumentLink{transferDevice().linkDevice(this), transferDevice().clock(), [this] { processEvents(); }};
+}
+
+void frmRouteTransfer::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void frmRouteTransfer::resetProgress()
+{
+    drawProgress(0, QStringLiteral("*"), false);
+}
+
+void frmRouteTransfer::drawProgress(float fraction, const QString &text, bool fromRight)
+{
+    ModShare::DrawProgressBar(picProg1->picture(), fraction, text, ProgressColour, fromRight);
+    picProg1->update();
+}
+
+void frmRouteTransfer::setStatus(const QString &text)
+{
+    StatusPanel1->setText(text);
+}
+
+QString frmRouteTransfer::statusText() const
+{
+    return StatusPanel1->text();
+}
+
+bool frmRouteTransfer::routeListHasRoutes() const
+{
+    return lvListRoute->list().rowCount() > 0;
+}
+
+void frmRouteTransfer::setLoadEnabled()
+{
+    const bool on = routeListHasRoutes();
+    CmdLoad->setEnabled(on);
+    Command1->setEnabled(on);
+}
+
+void frmRouteTransfer::enableTransferControls(bool on)
+{
+    CmdSincroClock->setEnabled(on);
+    if (on) {
+        setLoadEnabled();
+    } else {
+        CmdLoad->setEnabled(false);
+        Command1->setEnabled(false);
+    }
+    cmdUnLoad->setEnabled(on);
+}
+
+void frmRouteTransfer::lvListRoute_Click()
+{
+    if (!routeListHasRoutes()) {
+        CmdLoad->setEnabled(false);
+        Command1->setEnabled(false);
+        return;
+    }
+    measurementCount = 0;
+    const QStringList selected = lvListRoute->list().selectedKeys();
+    const QString key = selected.value(0, lvListRoute->list().keys().value(0));
+    if (Connection *connection = openMainConnection())
+        modDatabase::FillRouteTree(*connection, tvRoute->tree(), key.mid(1).toInt(),
+                                   lvListRoute->list().row(key).text());
+    UpDateStatistics();
+    // A load must not start while another transfer runs.
+    if (!session.TransferBusy)
+        setLoadEnabled();
+}
+
+void frmRouteTransfer::UpDateStatistics()
+{
+    int machines = 0, vibration = 0, temperature = 0, speed = 0;
+    const KeyedTree &tree = tvRoute->tree();
+    for (const QString &key : tree.keys()) {
+        const QChar letter = key.isEmpty() ? QChar() : key.front();
+        const bool included = !tree.node(key).tag().toString().contains(QLatin1String("Ex"));
+        if (letter == QLatin1Char('M'))
+            ++machines;
+        else if (letter == QLatin1Char('D') && included)
+            ++vibration;
+        else if (letter == QLatin1Char('T') && included)
+            ++temperature;
+        else if (letter == QLatin1Char('Z') && included)
+            ++speed;
+    }
+    const QStringList lines{transferText(476, "Machines to measure") + QStringLiteral(" :") + QString::number(machines),
+                            QString(),
+                            transferText(477, "Vibration measurements") + QStringLiteral(" :") + QString::number(vibration),
+                            transferText(478, "Temeprature measurement") + QStringLiteral(" :") + QString::number(temperature),
+                            transferText(479, "Speed measurement") + QStringLiteral(" :") + QString::number(speed)};
+    info = lines.join(QLatin1Char('\n'));
+    PictureBox &box = picInfo->picture();
+    box.Cls();
+    for (const QString &line : lines)
+        box.Print(line);
+    picInfo->update();
+    measurementCount = vibration + temperature + speed;
+}
+
+void frmRouteTransfer::CmdLoad_Click()
+{
+    if (!routeListHasRoutes())
+        return;
+    const QString key = lvListRoute->list().selectedKeys().value(0);
+    if (key.isEmpty())
+        return;
+    TransferROUTE2DR(key.mid(1).toInt(), lvListRoute->list().row(key).text());
+}
+
+void frmRouteTransfer::TransferROUTE2DR(std::int32_t routeId, const QString &routeName)
+{
+    Connection *connection = openMainConnection();
+    InstrumentDevice::TransferSlot slot(transferDevice());
+    if (!slot || !connection || session.TransferBusy)
+        return;
+    MainConnectionBusyScope busy;
+    UpDateStatistics();
+    const InstrumentLink l = link();
+    const Globals &g = globals();
+    RouteLoad::LoadContext context{l, session, *this, *connection, metricUnits,
+                                   g.ActiveRegisterID, g.ActiveDatabaseName};
+    RouteLoad::TransferROUTE2DR(context, routeId, routeName, RouteLoad::ItemsOfTree(tvRoute->tree()));
+}
+
+void frmRouteTransfer::cmdUnLoad_Click()
+{
+    TransferDR2ROUTE();
+}
+
+void frmRouteTransfer::TransferDR2ROUTE()
+{
+    Connection *connection = openMainConnection();
+    InstrumentDevice::TransferSlot slot(transferDevice());
+    if (!slot || !connection || session.TransferBusy)
+        return;
+    MainConnectionBusyScope busy;
+    const InstrumentLink l = link();
+    const Globals &g = globals();
+    RouteUnload::UnloadContext context{l, session, *this, *connection, transferDate,
+                                       g.ActiveRegisterID, g.ActiveDatabaseName, g.ActiveDatabaseFile};
+    RouteUnload::TransferDR2ROUTE(context);
+}
+
+void frmRouteTransfer::CmdSincroClock_Click()
+{
+    InstrumentDevice::TransferSlot slot(transferDevice());
+    if (!slot || session.TransferBusy)
+        return;
+    CmdSincroClock->setEnabled(false);
+    using InstrumentSession::ClockResult;
+    switch (InstrumentSession::SetInstrumentClock(link(), session, QDateTime::currentDateTime())) {
+    case ClockResult::Set:
+    case ClockResult::Stopped:
+        CmdSincroClock->setEnabled(true);
+        break;
+    case ClockResult::SendFailed:
+        Refresh_NoUSB();
+        break;
+    case ClockResult::NoAnswer:
+        Refresh_NoDRAVON();
+        Refresh_NoUSB();
+        break;
+    }
+}
+
+void frmRouteTransfer::Command1_Click()
+{
+    if (width() >= Twips::pixelsX(WideWidth)) {
+        setFixedWidth(Twips::pixelsX(NarrowWidth));
+        Command1->setText(transferText(319, "Show details"));
+    } else {
+        setFixedWidth(Twips::pixelsX(WideWidth));
+        Command1->setText(transferText(318, "Hide details"));
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->adjustSize();
+}
+
+void frmRouteTransfer::lvListRoute_ColumnClick(int column)
+{
+    ListItems &list = lvListRoute->list();
+    const Qt::SortOrder order =
+        list.sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    list.setSort(column, order, true);
+}
+
+void frmRouteTransfer::lvListRoute_DblClick()
+{
+    const QString key = lvListRoute->list().selectedKeys().value(0);
+    if (key.isEmpty())
+        return;
+    frmRouteEdit::setTypeRoute(2);
+    frmRouteEdit::setRouteID(key.mid(1).toInt());
+    frmRouteEdit::UpdateRoute();
+    frmRouteEdit::ShowRouteEdit();
+    if (Connection *connection = openMainConnection())
+        modDatabase::FillRouteList(*connection, lvListRoute->list(), modDatabase::RouteListKind::Routes,
+                                   false, 3735);
+}
+
+void frmRouteTransfer::cmdExit_Click()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void frmRouteTransfer::showBusyState()
+{
+    StatusPicture1->setPixmap(IconTheme::icon(QStringLiteral("emblem-important")).pixmap(16, 16));
+    setStatus(transferText(329, "Busy to transfer") + QStringLiteral("..."));
+    StatusPanel2->setText(transferText(330, "Abort with ESC key"));
+    CmdLoad->setEnabled(false);
+    Command1->setEnabled(false);
+    cmdUnLoad->setEnabled(false);
+    cmdShowBalancing->setEnabled(false);
+    cmdExit->setEnabled(false);
+    CmdSincroClock->setEnabled(false);
+    cmdAbort->setEnabled(true);
+}
+
+void frmRouteTransfer::showReadyState()
+{
+    cmdExit->setEnabled(true);
+    CmdSincroClock->setEnabled(true);
+    cmdUnLoad->setEnabled(true);
+    cmdShowBalancing->setEnabled(true);
+    cmdAbort->setEnabled(false);
+    setLoadEnabled();
+    StatusPicture1->setPixmap(IconTheme::icon(QStringLiteral("emblem-important")).pixmap(16, 16));
+    setStatus(transferText(349, "Ready to transfer"));
+    StatusPanel2->clear();
+}
+
+void frmRouteTransfer::showFailedState()
+{
+    cmdExit->setEnabled(true);
+    StatusPanel2->clear();
+}
+
+void frmRouteTransfer::setWaitCursor(bool on)
+{
+    if (on == waitCursor)
+        return;
+    waitCursor = on;
+    if (on)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void frmRouteTransfer::showReport(const QString &text)
+{
+    frmRouteTransferError::ShowReport(this, text, QString(), false);
+}
+
+bool frmRouteTransfer::askReport(const QString &text, const QString &question)
+{
+    return frmRouteTransferError::ShowReport(this, text, question, true).toUpper()
+           != QLatin1String("CANCEL");
+}
+
+void frmRouteTransfer::refreshAlarmStatus()
+{
+    modONLINE::RefreshAlarmStatus(services.commandBar(), openMainConnection());
+}
+
+void frmRouteTransfer::Form_KeyPress(int key)
+{
+    session.AbortRequested = key == 27;
+}
+
+bool frmRouteTransfer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape)
+            Form_KeyPress(27);
+        else if (!key->text().isEmpty())
+            Form_KeyPress(key->text().front().unicode());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmRouteTransfer::closeEvent(QCloseEvent *event)
+{
+    if (session.TransferBusy) {
+        event->ignore();
+        return;
+    }
+    session.AbortRequested = true;
+    Notice_DREnd();
+    setWaitCursor(false);
+    Form_Unload();
+    event->accept();
+}
+
+void frmRouteTransfer::Form_Unload()
+{
+    if (unloaded)
+        return;
+    unloaded = true;
+    transferDevice().close(this);
+    Forms::remove(this);
+}

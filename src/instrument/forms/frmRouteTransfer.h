@@ -1,0 +1,112 @@
+// The route-transfer window: it connects to the instrument when it opens, lists the routes of
+// the database with the structure and statistics of the selected one, loads a route into the
+// instrument, unloads the measured route into the database and sets the instrument clock. An
+// MDI child of the main window; one at a time.
+#pragma once
+
+#include "instrument/instrument_session.h"
+#include "instrument/route_transfer_view.h"
+
+#include <QWidget>
+
+class KeyedTreeView;
+class ListItemsView;
+class MainWindowServices;
+class PictureBoxWidget;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+class frmRouteTransfer : public QWidget, public RouteTransferView {
+public:
+    explicit frmRouteTransfer(MainWindowServices &mainWindow);
+    ~frmRouteTransfer() override;
+
+    // Shows the one window, loading (and so connecting) it when it is not loaded, and brings it
+    // to the front.
+    static frmRouteTransfer *ShowTransfer_DR(MainWindowServices &mainWindow);
+    static frmRouteTransfer *loaded();
+
+    // Members the transfers and the session call.
+    void TransferROUTE2DR(std::int32_t routeId, const QString &routeName);
+    void TransferDR2ROUTE();
+    void UpDateStatistics();
+    void USBConnection();
+    void Refresh_NoUSB() override;
+    void Refresh_NoDRAVON() override;
+    void Connect2DRAVON();
+    bool Proceed_GV();
+    bool Proceed_GH();
+    void ShowDR_Serial();
+    void ShowDR_Serial_Version(const QString &routeName) override;
+    void Notice_DREnd() {}
+
+    // Handlers, as the controls call them.
+    void cmdOpen_Click() { USBConnection(); }
+    void cmdTryAgain_Click() { Connect2DRAVON(); }
+    void cmdAbort_Click() { session.AbortRequested = true; }
+    void CmdLoad_Click();
+    void cmdUnLoad_Click();
+    void CmdSincroClock_Click();
+    void Command1_Click();
+    void lvListRoute_Click();
+    void lvListRoute_ColumnClick(int column);
+    void lvListRoute_DblClick();
+    void cmdExit_Click();
+
+    const InstrumentSessionState &state() const { return session; }
+    int RouteMeasurementCount() const { return measurementCount; }
+    double TransferDate() const { return transferDate; }
+    QString statusText() const;
+    QString infoText() const { return info; }
+    QStringList displayLines() const { return display; }
+
+    PictureBoxWidget *picDR_LCD, *picProg1, *picInfo;
+    QLabel *Image3, *Image1, *cmdShowBalancing;
+    QPushButton *cmdUnLoad, *CmdLoad, *Command1, *cmdOpen, *cmdTryAgain, *cmdAbort,
+        *CmdSincroClock, *cmdExit;
+    ListItemsView *lvListRoute;
+    KeyedTreeView *tvRoute;
+    QCheckBox *Check1, *ckAutoReport;
+    QStatusBar *StatusBar1;
+    QLabel *StatusPicture1, *StatusPanel1, *StatusPanel2;
+
+    // RouteTransferView.
+    void processEvents() override;
+    void drawProgress(float fraction, const QString &text, bool fromRight) override;
+    void showBusyState() override;
+    void showReadyState() override;
+    void showFailedState() override;
+    void setWaitCursor(bool on) override;
+    void showReport(const QString &text) override;
+    bool askReport(const QString &text, const QString &question) override;
+    void refreshAlarmStatus() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void Form_Unload();
+    void Form_KeyPress(int key);
+    void enableTransferControls(bool on);
+    void setLoadEnabled();
+    bool routeListHasRoutes() const;
+    void resetProgress();
+    void drawDisplay(const QStringList &lines);
+    void setStatus(const QString &text);
+    InstrumentLink link();
+
+    MainWindowServices &services;
+    InstrumentSessionState session;
+    double transferDate = 0;
+    bool metricUnits = true;
+    int measurementCount = 0;
+    QString info;
+    QStringList display;
+    bool unloaded = false;
+    bool waitCursor = false;
+};

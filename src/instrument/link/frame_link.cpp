@@ -1,0 +1,138 @@
+#include "instrument/link/frame_link.h"
+
+#include "instrument/link/check_value.h"
+#include "instrument/link/monotonic_clock.h"
+#include "platform/usb_serial.h"
+
+#include <cstring>
+
+namespace modDRAVONTransfer {
+
+namespace {
+
+std::uint8_t byteAt(const QByteArray &bytes, qsizetype i)
+{
+    return i >= 0 && i < bytes.size() ? std::uint8_t(bytes[i]) : 0;
+}
+
+std::int16_t int16At(const QByteArray &bytes, qsizetype i)
+{
+    return std::int16_t(byteAt(bytes, i) | (byteAt(bytes, i + 1) << 8));
+}
+
+void presetReply(InstrumentFrame &reply)
+{
+    reply.Start = 255;
+    reply.Command = 255;
+    reply.Status = 255;
+    reply.Length = -1;
+    reply.Address = 0;
+    reply.Data.fill(0);
+}
+
+bool fail(const InstrumentLink &link)
+{
+    link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    return false;
+}
+
+} // namespace
+
+QByteArray EncodeFrame(const InstrumentFrame &request)
+{
+    const int n = request.Length;
+    if (n < 0 || n > InstrumentFrame::MaxRequestLength)
+        return {};
+    QByteArray bytes;
+    bytes.reserve(n + InstrumentFrame::HeadSize + InstrumentFrame::CheckSize);
+    bytes.append(char(request.Start));
+    bytes.append(char(request.Command));
+    bytes.append(char(request.Status));
+    bytes.append(char(n & 0xFF));
+    bytes.append(char((n >> 8) & 0xFF));
+    const auto address = std::uint32_t(request.Address);
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.append(char((address >> shift) & 0xFF));
+    bytes.append(reinterpret_cast<const char *>(request.Data.data()), n);
+    AppendCrc(bytes, n + InstrumentFrame::HeadSize);
+    return bytes;
+}
+
+InstrumentFrame FrameOf(std::uint8_t command, std::uint8_t status, const QByteArray &data,
+                        std::int32_t address)
+{
+    InstrumentFrame frame;
+    frame.Start = InstrumentFrame::StartByte;
+    frame.Command = command;
+    frame.Status = status;
+    const qsizetype n = std::min<qsizetype>(data.size(), InstrumentFrame::MaxRequestLength);
+    frame.Length = std::int16_t(n);
+    frame.Address = address;
+    std::memcpy(frame.Data.data(), data.constData(), std::size_t(n));
+    return frame;
+}
+
+bool SendFrame(const InstrumentLink &link, InstrumentFrame &request)
+{
+    request.Start = InstrumentFrame::StartByte;
+    const QByteArray bytes = EncodeFrame(request);
+    if (bytes.isEmpty())
+        return false;
+    return link.device.write(bytes) == UsbOk;
+}
+
+bool ReceiveFrame(const InstrumentLink &link, InstrumentFrame &reply)
+{
+    presetReply(reply);
+    for (int attempt = 0; attempt < ReceiveAttempts; ++attempt) {
+        link.yield();
+        QByteArray head;
+        if (link.device.read(InstrumentFrame::HeadSize, head) != UsbOk
+            || head.size() < InstrumentFrame::HeadSize)
+            continue;
+        const qsizetype start = head.left(8).indexOf(char(InstrumentFrame::StartByte));
+        if (start < 0)
+            continue;
+        const int n = int16At(head, start + 3);
+        if (n < 0)
+            return fail(link);
+        QByteArray rest;
+        if (link.device.read(n + InstrumentFrame::CheckSize, rest) != UsbOk
+            || rest.size() < n + InstrumentFrame::CheckSize)
+            continue;
+
+        const QByteArray frame = head.mid(start) + rest;
+        reply.Start = byteAt(frame, 0);
+        reply.Command = byteAt(frame, 1);
+        reply.Status = byteAt(frame, 2);
+        reply.Length = int16At(frame, 3);
+        reply.Address = std::int32_t(std::uint32_t(byteAt(frame, 5))
+                                     | (std::uint32_t(byteAt(frame, 6)) << 8)
+                                     | (std::uint32_t(byteAt(frame, 7)) << 16)
+                                     | (std::uint32_t(byteAt(frame, 8)) << 24));
+        const int length = reply.Length;
+        const qsizetype checkAt = qsizetype(length) + InstrumentFrame::HeadSize;
+        if (length < 0 || length > InstrumentFrame::MaxReplyLength
+            || frame.size() < checkAt + InstrumentFrame::CheckSize)
+            return fail(link);
+        std::memcpy(reply.Data.data(), frame.constData() + InstrumentFrame::HeadSize, length);
+        const auto sent = std::uint16_t(byteAt(frame, checkAt) | (byteAt(frame, checkAt + 1) << 8));
+        if (std::uint16_t(ComputeCrc(frame, std::int32_t(checkAt))) == sent)
+            return true;
+        return fail(link);
+    }
+    return fail(link);
+}
+
+void WaitSeconds(const InstrumentLink &link, float seconds)
+{
+    const double start = link.clock.seconds();
+    for (;;) {
+        link.yield();
+        if (link.clock.seconds() - start > double(seconds))
+            return;
+        link.clock.idle(10);
+    }
+}
+
+} // namespace modDRAVONTransfer

@@ -1,0 +1,56 @@
+// Frames on the wire: a request goes out as one write with its check value, a reply is read as
+// its head and then exactly its rest, and a wait lets the window's events run.
+#pragma once
+
+#include "instrument/link/instrument_frame.h"
+
+#include <QByteArray>
+#include <functional>
+
+class MonotonicClock;
+class UsbSerial;
+
+// What one exchange needs: the open converter, the clock waits are measured on, and how the
+// window processes its pending events while the link waits (none: nothing runs).
+struct InstrumentLink {
+    UsbSerial &device;
+    MonotonicClock &clock;
+    std::function<void()> processEvents;
+
+    void yield() const
+    {
+        if (processEvents)
+            processEvents();
+    }
+};
+
+namespace modDRAVONTransfer {
+
+// Line settings of the converter.
+constexpr int BaudRate = 230400;
+constexpr int TimeoutMs = 200;
+// Reads of a reply before it is given up.
+constexpr int ReceiveAttempts = 3;
+
+// The bytes of a request on the wire: head, the first Length data bytes, check value. A length
+// outside 0 to 4096 gives an empty array.
+QByteArray EncodeFrame(const InstrumentFrame &request);
+
+// A frame with the start byte set and `data` as its payload (cut to what a frame holds).
+InstrumentFrame FrameOf(std::uint8_t command, std::uint8_t status, const QByteArray &data,
+                        std::int32_t address = 0);
+
+// Sets the start byte and writes the frame in one write; true when the converter took it. A
+// request whose length is outside 0 to 4096 is not sent.
+bool SendFrame(const InstrumentLink &link, InstrumentFrame &request);
+
+// Reads one reply into `reply`, whose data is cleared first so that nothing of an earlier
+// reply is taken for this one. True for a whole frame with a matching check value. Missing or
+// cut replies are read again up to three times; a frame with a bad length or check value fails
+// at once. Every failure purges both buffers.
+bool ReceiveFrame(const InstrumentLink &link, InstrumentFrame &reply);
+
+// Returns once more than `seconds` have passed, processing the window's events meanwhile.
+void WaitSeconds(const InstrumentLink &link, float seconds);
+
+} // namespace modDRAVONTransfer

@@ -1,0 +1,252 @@
+#include "instrument/simulated_instrument.h"
+
+#include "instrument/link/check_value.h"
+#include "instrument/link/frame_link.h"
+#include "instrument/link/instrument_values.h"
+#include "instrument/link/monotonic_clock.h"
+
+using namespace modDRAVONTransfer;
+
+namespace {
+
+// Places in a route-load record.
+constexpr int PlantIdAt = 2;
+constexpr int RouteNameAt = 26;
+constexpr int ItemCountAt = 42;
+constexpr int DirectionIdAt = 62;
+constexpr int MeasureMaskAt = 83;
+
+} // namespace
+
+SimulatedInstrument::SimulatedInstrument(MonotonicClock &clock) : clock(clock) {}
+
+QList<int> SimulatedInstrument::commandsReceived() const
+{
+    QList<int> commands;
+    for (const Request &r : received)
+        commands << r.command;
+    return commands;
+}
+
+UsbListing SimulatedInstrument::list(ListBy by)
+{
+    UsbListing listing;
+    if (libraryMissing) {
+        listing.libraryMissing = true;
+        listing.status = UsbFailed;
+        return listing;
+    }
+    for (int i = 0; i < attached; ++i)
+        listing.names << (by == ListBy::SerialNumber
+                              ? QString::fromLatin1(serialNumber) + (i ? QString::number(i) : QString())
+                              : QStringLiteral("Simulated instrument"));
+    return listing;
+}
+
+UsbStatus SimulatedInstrument::openBySerial(const QByteArray &serial)
+{
+    if (attached < 1 || serial != serialNumber)
+        return UsbFailed;
+    open = true;
+    ++opens;
+    outgoing.clear();
+    return UsbOk;
+}
+
+UsbStatus SimulatedInstrument::reset()
+{
+    return open ? UsbOk : UsbFailed;
+}
+
+UsbStatus SimulatedInstrument::setBaudRate(int baud)
+{
+    baudRate = baud;
+    return open ? UsbOk : UsbFailed;
+}
+
+UsbStatus SimulatedInstrument::setDataCharacteristics(int, int, int)
+{
+    return open ? UsbOk : UsbFailed;
+}
+
+UsbStatus SimulatedInstrument::setFlowControl(int, char, char)
+{
+    return open ? UsbOk : UsbFailed;
+}
+
+UsbStatus SimulatedInstrument::setTimeouts(int readMs, int)
+{
+    readTimeoutMs = readMs;
+    return open ? UsbOk : UsbFailed;
+}
+
+UsbStatus SimulatedInstrument::purge(int mask)
+{
+    if (!open)
+        return UsbFailed;
+    if (mask & PurgeReceive)
+        outgoing.clear();
+    return UsbOk;
+}
+
+UsbStatus SimulatedInstrument::read(int count, QByteArray &bytes)
+{
+    bytes.clear();
+    if (!open)
+        return UsbFailed;
+    bytes = outgoing.left(std::max(count, 0));
+    outgoing.remove(0, bytes.size());
+    if (bytes.size() < count)
+        clock.idle(readTimeoutMs > 0 ? readTimeoutMs : TimeoutMs);
+    return UsbOk;
+}
+
+UsbStatus SimulatedInstrument::write(const QByteArray &bytes)
+{
+    if (!open)
+        return UsbFailed;
+    // A frame the instrument cannot read goes unanswered.
+    if (bytes.size() < InstrumentFrame::HeadSize + InstrumentFrame::CheckSize
+        || std::uint8_t(bytes[0]) != InstrumentFrame::StartByte)
+        return UsbOk;
+    const int n = ReadInteger(bytes, 3);
+    if (n < 0 || bytes.size() != n + 11)
+        return UsbOk;
+    const auto crc = std::uint16_t(ReadInteger(bytes, n + 9));
+    if (std::uint16_t(ComputeCrc(bytes, n + 9)) != crc)
+        return UsbOk;
+    Request request;
+    request.command = std::uint8_t(bytes[1]);
+    request.status = std::uint8_t(bytes[2]);
+    request.address = ReadLong(bytes, 5);
+    request.data = bytes.mid(9, n);
+    received << request;
+    answer(request);
+    return UsbOk;
+}
+
+void SimulatedInstrument::reply(std::uint8_t command, std::uint8_t status, const QByteArray &data,
+                                std::int32_t address)
+{
+    outgoing += EncodeFrame(FrameOf(command, status, data, address));
+}
+
+QByteArray SimulatedInstrument::routeHeader() const
+{
+    if (!route.hasRoute)
+        return {};
+    InstrumentFrame scratch;
+    SendCursor c(scratch);
+    c.PutLong(route.databaseId);
+    c.PutInteger(std::int16_t(route.recordCount));
+    c.PutInteger(std::int16_t(route.measured.size()));
+    QByteArray header(reinterpret_cast<const char *>(scratch.Data.data()), c.position());
+    return header + route.name;
+}
+
+void SimulatedInstrument::answer(const Request &request)
+{
+    const std::uint8_t command = request.command;
+    switch (command) {
+    case 20:
+        reply(command, 0, versionDigits);
+        break;
+    case 21:
+        reply(command, 0, route.measured.value(request.address), request.address);
+        break;
+    case 22:
+        if (request.data.size() == 242 && request.address >= 0 && request.address <= loadingCount) {
+            loading.insert(request.address, request.data);
+            reply(command, 0, {}, request.address);
+        } else {
+            reply(command, 1, {}, request.address);
+        }
+        break;
+    case 23:
+        reply(command, 0, routeHeader());
+        break;
+    case 24:
+    case 25:
+        reply(command, 0, {});
+        break;
+    case 26:
+        loading.clear();
+        loadingCount = ReadInteger(request.data, 0);
+        reply(command, 0, {});
+        break;
+    case 27: {
+        lastLoadEndStatus = request.status;
+        // A repeated end request (its first reply was lost) keeps the route it ended.
+        if (loading.isEmpty()) {
+            reply(command, 0, {});
+            break;
+        }
+        Route loaded;
+        loaded.loadRecords = loading.values();
+        const QByteArray head = loading.value(0);
+        loaded.hasRoute = !head.isEmpty();
+        loaded.databaseId = ReadLong(head, PlantIdAt);
+        loaded.recordCount = ReadLong(head, ItemCountAt);
+        loaded.name = head.mid(RouteNameAt, 15);
+        route = loaded;
+        loading.clear();
+        if (measureOnLoad)
+            measureRoute(measureOnLoad());
+        reply(command, 0, {});
+        break;
+    }
+    case 28:
+        clockSetTo = ReadLong(request.data, 0);
+        reply(command, 0, {});
+        break;
+    default:
+        reply(command, 1, {});
+    }
+}
+
+MeasuredRecord SimulatedInstrument::measurementFor(const QByteArray &loadRecord, int recordNo,
+                                                   std::int32_t time)
+{
+    MeasuredRecord r;
+    r.MeasuredFlag = 1;
+    r.RecordNo = std::int16_t(recordNo);
+    r.ItemID = ReadLong(loadRecord, DirectionIdAt);
+    r.MeasTime = time;
+    const std::uint8_t mask = ReadByte(loadRecord, MeasureMaskAt);
+    if (mask & 8) {
+        r.KindFlags = MeasuredRecord::Temperature;
+        r.VelRMS = 40.0f + float(recordNo % 10);
+        return r;
+    }
+    if (mask & 16) {
+        r.KindFlags = MeasuredRecord::Speed;
+        r.VelRMS = 1480.0f + float(recordNo % 7);
+        return r;
+    }
+    r.KindFlags = MeasuredRecord::Vibration;
+    if (mask & 2)
+        r.KindFlags |= MeasuredRecord::BearingConditionValid;
+    if (mask & 4)
+        r.KindFlags |= MeasuredRecord::EnvelopePresent;
+    r.AccRMS = 0.5f + 0.01f * float(recordNo % 13);
+    r.VelRMS = 2.0f + 0.1f * float(recordNo % 17);
+    r.DispRMS = 20.0f + float(recordNo % 11);
+    r.BCValue = 1.5f;
+    r.EnvRMS = 0.25f;
+    r.PeakUnitCode = 1;
+    r.RangeCodes = 2 | (2 << 3);
+    r.hasPeaks = true;
+    for (int i = 0; i < 10; ++i) {
+        r.PeakFrequency[std::size_t(i)] = 25.0f * float(i + 1);
+        r.PeakAmplitude[std::size_t(i)] = r.VelRMS / float(i + 2);
+    }
+    return r;
+}
+
+void SimulatedInstrument::measureRoute(std::int32_t time)
+{
+    route.measured.clear();
+    for (int n = 1; n < route.loadRecords.size(); ++n)
+        route.measured.insert(n, MeasuredRecords::Encode(
+                                     measurementFor(route.loadRecords.at(n), n, time + n)));
+}

@@ -1,0 +1,98 @@
+// An instrument behind a converter, in software: it answers the link's commands as the
+// instrument does (version, route header, route writing and reading, clock), keeps a loaded
+// route and can "measure" it, so that transfers run in tests and in the program's simulated
+// mode without a device. A read that finds too few bytes waits out the time-out on the clock.
+#pragma once
+
+#include "instrument/link/instrument_frame.h"
+#include "instrument/measured_record.h"
+#include "platform/usb_serial.h"
+
+#include <QList>
+#include <QMap>
+#include <functional>
+#include <optional>
+
+class MonotonicClock;
+
+class SimulatedInstrument : public UsbSerial {
+public:
+    explicit SimulatedInstrument(MonotonicClock &clock);
+
+    // What the host sees of the converters: how many are attached, and this one's serial.
+    int attached = 1;
+    // The converter's library cannot be loaded: the listing says so and nothing else works.
+    bool libraryMissing = false;
+    QByteArray serialNumber = "DR000123";
+    // The version reply: the firmware version times 100 as ASCII digits.
+    QByteArray versionDigits = "418";
+
+    // One request as the instrument received it.
+    struct Request {
+        std::uint8_t command = 0;
+        std::uint8_t status = 0;
+        std::int32_t address = 0;
+        QByteArray data;
+    };
+    const QList<Request> &requests() const { return received; }
+    QList<int> commandsReceived() const;
+    void forgetRequests() { received.clear(); }
+
+    // The route held: the header record and the item records as they were written (242 bytes
+    // each), and the measured records by record number (1 to the record count).
+    struct Route {
+        std::int32_t databaseId = 0;
+        QByteArray name;                 // as the header carries it, up to 15 characters
+        QList<QByteArray> loadRecords;   // index 0 the header
+        QMap<int, QByteArray> measured;  // record number -> payload of the record reply
+        int recordCount = 0;             // announced by the header
+        bool hasRoute = false;
+    };
+    Route route;
+    // The end-of-writing request's status of the last load (1: not every record was written).
+    int lastLoadEndStatus = -1;
+    // Measures a route as soon as it is loaded (the program's simulated mode), at the time of
+    // this instrument time source; none: the route waits for measureRoute.
+    std::function<std::int32_t()> measureOnLoad;
+    // The instrument clock as the last set-clock request gave it.
+    std::optional<std::int32_t> clockSetTo;
+
+    // Takes a measurement for every item of the loaded route at instrument time `time` (one
+    // second apart), with peaks, as a walk of the route would.
+    void measureRoute(std::int32_t time);
+    // The record the instrument gives for an item record, measured at `time`.
+    static MeasuredRecord measurementFor(const QByteArray &loadRecord, int recordNo,
+                                         std::int32_t time);
+
+    UsbListing list(ListBy by) override;
+    UsbStatus openBySerial(const QByteArray &serial) override;
+    bool isOpen() const override { return open; }
+    UsbStatus reset() override;
+    UsbStatus setBaudRate(int baud) override;
+    UsbStatus setDataCharacteristics(int dataBits, int stopBitsCode, int parityCode) override;
+    UsbStatus setFlowControl(int code, char xon, char xoff) override;
+    UsbStatus setTimeouts(int readMs, int writeMs) override;
+    UsbStatus purge(int mask) override;
+    UsbStatus read(int count, QByteArray &bytes) override;
+    UsbStatus write(const QByteArray &bytes) override;
+    void close() override { open = false; }
+
+    // The line set-up the host made, for tests.
+    int baudRate = 0;
+    int readTimeoutMs = 0;
+    int opens = 0;
+
+private:
+    void answer(const Request &request);
+    void reply(std::uint8_t command, std::uint8_t status, const QByteArray &data,
+               std::int32_t address = 0);
+    QByteArray routeHeader() const;
+
+    MonotonicClock &clock;
+    bool open = false;
+    QByteArray outgoing;
+    QList<Request> received;
+    // A load in progress: the records written since the begin request.
+    QMap<int, QByteArray> loading;
+    int loadingCount = 0;
+};

@@ -1,0 +1,318 @@
+#include "instrument/faulty_usb_serial.h"
+#include "instrument/forms/frmRouteTransfer.h"
+#include "instrument/forms/frmRouteTransferError.h"
+#include "instrument/forms/instrument_main_commands.h"
+#include "instrument/instrument_device.h"
+#include "instrument/simulated_instrument.h"
+#include "platform/forms/list_items_view.h"
+#include "platform/list_items.h"
+#include "platform/settings.h"
+#include "platform/sql_connection.h"
+#include "platform/twips.h"
+#include "routes/route_database.h"
+#include "routes/route_entries.h"
+#include "shared/globals.h"
+#include "support/plain_main_window.h"
+#include "support/scripted_prompter.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString ConnectionError = "USB CONECTION ERROR!\r\nConnect USB cable from DRAVON to PC.\r\n"
+                                "Press 'Connect' button  to continue...";
+
+class RouteTransferWindow : public RouteDatabase {
+protected:
+    ScopedPrompter prompts;
+    std::unique_ptr<PlainMainWindow> main;
+    std::unique_ptr<SimulatedInstrument> instrument;
+    FaultyUsbSerial *faulty = nullptr;
+    ManualClock *clock = nullptr;
+    QStringList reports;
+    std::int32_t route = 0;
+    static constexpr std::int32_t RegisterId = 7;
+
+    void SetUp() override
+    {
+        RouteDatabase::SetUp();
+        route = insert("Route", {{"RRName", "Monday round"}, {"RRDir", 1}});
+        std::int32_t plantEntry = 0;
+        modDatabase::AddMachineToRoute(*db, route, pump, north, false, plantEntry, true);
+        modDatabase::AddMachineToRoute(*db, route, fan, north, false, plantEntry, true);
+        QString error;
+        globals().MainConnection = SqlConnection::openSqlite(db->connectionText(), &error);
+        ASSERT_TRUE(globals().MainConnection) << error.toStdString();
+        globals().ServerConnected = true;
+        globals().ActiveRegisterID = RegisterId;
+        globals().ActiveDatabaseName = "Plant database";
+
+        auto ownClock = std::make_unique<ManualClock>();
+        clock = ownClock.get();
+        instrument = std::make_unique<SimulatedInstrument>(*clock);
+        auto ownFaulty = std::make_unique<FaultyUsbSerial>(*instrument, *clock);
+        faulty = ownFaulty.get();
+        InstrumentDevice::install(
+            std::make_unique<InstrumentDevice::Owner>(std::move(ownFaulty), std::move(ownClock)));
+        frmRouteTransferError::setPresenter([this](const QString &text, const QString &, bool) {
+            reports << text;
+            return QStringLiteral("OK");
+        });
+        main = std::make_unique<PlainMainWindow>();
+        InstallInstrumentCommands(*main);
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        InstrumentDevice::install(nullptr);
+        instrument.reset();
+        frmRouteTransferError::setPresenter({});
+        RouteDatabase::TearDown();
+    }
+
+    frmRouteTransfer *open()
+    {
+        EXPECT_TRUE(main->run("frmMain.ShowTransfer_DR", "butRouteDR"));
+        return frmRouteTransfer::loaded();
+    }
+
+    struct Controls {
+        bool open, tryAgain, abort, clock, load, details, unload, exit;
+        bool operator==(const Controls &) const = default;
+    };
+    static Controls controls(frmRouteTransfer &w)
+    {
+        return {w.cmdOpen->isEnabled(),        w.cmdTryAgain->isEnabled(),
+                w.cmdAbort->isEnabled(),       w.CmdSincroClock->isEnabled(),
+                w.CmdLoad->isEnabled(),        w.Command1->isEnabled(),
+                w.cmdUnLoad->isEnabled(),      w.cmdExit->isEnabled()};
+    }
+    static constexpr Controls NoUsb{true, false, false, false, false, false, false, true};
+    static constexpr Controls Connected{false, false, false, true, true, true, true, true};
+    static constexpr Controls NoInstrument{false, true, false, false, false, false, false, true};
+};
+
+} // namespace
+
+TEST_F(RouteTransferWindow, WithoutAConverterTheWindowWaitsForTheCable)
+{
+    instrument->attached = 0;
+    prompts.expectMessage(ConnectionError, MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
+    frmRouteTransfer *window = open();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->statusText(), "USB connetion fail");
+    EXPECT_EQ(controls(*window), (Controls{true, false, false, false, true, true, false, true}));
+    EXPECT_EQ(window->windowTitle(), "Transfer from Dravon");
+
+    // With the cable in, Connect connects.
+    instrument->attached = 1;
+    window->cmdOpen->click();
+    EXPECT_EQ(window->statusText(), "Ready to transfer");
+    EXPECT_EQ(controls(*window), Connected);
+}
+
+TEST_F(RouteTransferWindow, OpeningConnectsAndShowsTheRoutes)
+{
+    frmRouteTransfer *window = open();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->statusText(), "Ready to transfer");
+    EXPECT_EQ(controls(*window), Connected);
+    EXPECT_EQ(window->displayLines(),
+              QStringList({"Serial no.: 123", "Version: 4.18", "Route: (none)"}));
+    EXPECT_EQ(window->lvListRoute->list().rowCount(), 1);
+    EXPECT_EQ(window->infoText(), "Machines to measure :2\n\nVibration measurements :4\n"
+                                  "Temeprature measurement :1\nSpeed measurement :1");
+    EXPECT_EQ(window->RouteMeasurementCount(), 6);
+    EXPECT_EQ(Settings::GetSetting("Tavrel", "Dravon", "Serial_no"), "DR000123");
+    // A second command brings the same window to the front.
+    EXPECT_TRUE(main->run("frmMain.ShowTransfer_DR", "butRouteDR"));
+    EXPECT_EQ(frmRouteTransfer::loaded(), window);
+    EXPECT_EQ(instrument->opens, 1);
+}
+
+TEST_F(RouteTransferWindow, AnInstrumentThatDoesNotAnswerLeavesTryAgain)
+{
+    instrument->versionDigits = "";
+    prompts.expectMessage("Start DRAVON Instrument.\r\nSelect 'COMMUNICATION'menu\r\nPress 'Try "
+                          "again' button  to continue...",
+                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
+    frmRouteTransfer *window = open();
+    EXPECT_EQ(window->statusText(), "Instrument not respond");
+    EXPECT_EQ(controls(*window), (Controls{false, true, false, false, true, true, false, true}));
+    instrument->versionDigits = "418";
+    window->cmdTryAgain->click();
+    EXPECT_EQ(controls(*window), Connected);
+}
+
+TEST_F(RouteTransferWindow, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
+{
+    frmRouteTransfer *window = open();
+    window->CmdLoad->click();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.back().endsWith("Route successfully loaded!\r\n\r\nTotal record no. 6"))
+        << reports.back().toStdString();
+    EXPECT_EQ(window->displayLines().value(2), "Route: Monday round");
+    EXPECT_EQ(window->displayLines().value(3), "6 / 0");
+    EXPECT_EQ(controls(*window), Connected);
+    EXPECT_EQ(window->statusText(), "Ready to transfer");
+
+    instrument->measureRoute(1000000000);
+    window->cmdTryAgain->setEnabled(false);
+    // The header is read again as the user reconnects.
+    window->Connect2DRAVON();
+    window->cmdUnLoad->click();
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports.back().endsWith("Route successfully unloaded!")) << reports.back().toStdString();
+    EXPECT_EQ(count("Data"), 4);
+    EXPECT_EQ(count("MEData"), 2);
+    EXPECT_DOUBLE_EQ(value("SELECT MAX(TransDate) FROM Data").toDouble(), window->TransferDate());
+    EXPECT_EQ(controls(*window), Connected);
+    EXPECT_FALSE(window->state().TransferBusy);
+}
+
+TEST_F(RouteTransferWindow, APulledCableLeavesTheWindowReadyToConnectAgain)
+{
+    frmRouteTransfer *window = open();
+    window->CmdLoad->click();
+    instrument->measureRoute(1000000000);
+    window->Connect2DRAVON();
+    faulty->add(21, 4, LinkFault::Unplugged);
+    window->cmdUnLoad->click();
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports.back().startsWith("Communication error [TIMEOUT ERROR] with Dravon!"));
+    EXPECT_EQ(count("Data"), 3);
+    EXPECT_EQ(controls(*window), NoUsb);
+    EXPECT_EQ(window->statusText(), "Awaiting connection");
+    EXPECT_FALSE(instrument->isOpen() && faulty->isOpen());
+}
+
+TEST_F(RouteTransferWindow, TheWindowDoesNotCloseWhileATransferRuns)
+{
+    frmRouteTransfer *window = open();
+    auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    ASSERT_TRUE(frame);
+    bool stillThere = false;
+    QTimer::singleShot(0, [&] {
+        frame->close();
+        stillThere = frmRouteTransfer::loaded() != nullptr;
+        // A second load started while the first one waits does nothing.
+        window->CmdLoad_Click();
+    });
+    window->CmdLoad->click();
+    EXPECT_TRUE(stillThere);
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_EQ(instrument->lastLoadEndStatus, 0);
+    window->cmdExit->click();
+    EXPECT_FALSE(frmRouteTransfer::loaded());
+    EXPECT_FALSE(faulty->isOpen());
+}
+
+TEST_F(RouteTransferWindow, EscapeRequestsAStopAndAnyOtherKeyWithdrawsIt)
+{
+    frmRouteTransfer *window = open();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QCoreApplication::sendEvent(window->lvListRoute, &escape);
+    EXPECT_TRUE(window->state().AbortRequested);
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(window->lvListRoute, &other);
+    EXPECT_FALSE(window->state().AbortRequested);
+}
+
+TEST_F(RouteTransferWindow, DetailsWidenAndNarrowTheWindow)
+{
+    frmRouteTransfer *window = open();
+    window->Command1->click();
+    EXPECT_EQ(window->width(), Twips::pixelsX(11385));
+    EXPECT_EQ(window->Command1->text(), "Hide details");
+    window->Command1->click();
+    EXPECT_EQ(window->width(), Twips::pixelsX(7620));
+    EXPECT_EQ(window->Command1->text(), "Show details");
+}
+
+TEST_F(RouteTransferWindow, TheClockIsSetToThePcClock)
+{
+    frmRouteTransfer *window = open();
+    window->CmdSincroClock->click();
+    ASSERT_TRUE(instrument->clockSetTo);
+    EXPECT_TRUE(window->CmdSincroClock->isEnabled());
+
+    for (int k = 2; k <= 4; ++k)
+        faulty->add(28, k, LinkFault::NoReply);
+    window->CmdSincroClock->click();
+    EXPECT_EQ(controls(*window), NoUsb);
+}
+
+TEST_F(RouteTransferWindow, AMissingConverterLibraryIsToldAndEndsTheProgram)
+{
+    instrument->libraryMissing = true;
+    prompts.expectMessage("Missing file DRAVON.DLL!\r\nPlease install first DRAVON drivers.\r\n"
+                          "Route transfering aborted.",
+                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
+    frmRouteTransfer *window = open();
+    EXPECT_EQ(controls(*window).open, true);
+    EXPECT_EQ(window->statusText(), "Awaiting connection");
+}
+
+// The program's simulated mode: the environment variable puts the simulated instrument in place
+// of the converter, and a route loaded into it comes back measured.
+TEST_F(RouteTransferWindow, TheSimulatedModeLoadsMeasuresAndUnloads)
+{
+    InstrumentDevice::install(nullptr);
+    qputenv(InstrumentDevice::SimulatedVariable, "1");
+    frmRouteTransfer *window = open();
+    qunsetenv(InstrumentDevice::SimulatedVariable);
+    EXPECT_EQ(window->statusText(), "Ready to transfer");
+    window->CmdLoad->click();
+    EXPECT_EQ(window->state().RouteMeasuredCount, 6);
+    window->cmdUnLoad->click();
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports.back().endsWith("Route successfully unloaded!")) << reports.back().toStdString();
+    EXPECT_EQ(count("Data"), 4);
+    EXPECT_EQ(count("MEData"), 2);
+}
+
+TEST_F(RouteTransferWindow, AColumnClickSortsDescendingFirstThenAscending)
+{
+    insert("Route", {{"RRName", "Abbey"}, {"RRDir", 1}});
+    insert("Route", {{"RRName", "Zeal"}, {"RRDir", 2}});
+    frmRouteTransfer *window = open();
+    const auto names = [window] {
+        QStringList texts;
+        for (const QString &key : window->lvListRoute->list().keys())
+            texts << window->lvListRoute->list().row(key).text();
+        return texts;
+    };
+    window->lvListRoute_ColumnClick(0);
+    EXPECT_EQ(names(), QStringList({"Zeal", "Monday round", "Abbey"}));
+    window->lvListRoute_ColumnClick(0);
+    EXPECT_EQ(names(), QStringList({"Abbey", "Monday round", "Zeal"}));
+}
+
+TEST_F(RouteTransferWindow, ADatabaseWithoutRoutesOffersNoLoad)
+{
+    ASSERT_TRUE(db->exec("DELETE FROM Route"));
+    frmRouteTransfer *window = open();
+    EXPECT_EQ(window->lvListRoute->list().rowCount(), 0);
+    EXPECT_FALSE(window->CmdLoad->isEnabled());
+    EXPECT_FALSE(window->Command1->isEnabled());
+    EXPECT_TRUE(window->cmdUnLoad->isEnabled());
+}
+
+TEST_F(RouteTransferWindow, ALoadWithoutAConnectionFailsIntoTheNoUsbState)
+{
+    instrument->attached = 0;
+    prompts.expectMessage(ConnectionError, MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
+    frmRouteTransfer *window = open();
+    ASSERT_TRUE(window->CmdLoad->isEnabled());
+    window->CmdLoad->click();
+    EXPECT_EQ(reports, QStringList({"Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\n"
+                                    "Route not transferred!\r\nTry again!"}));
+    EXPECT_EQ(controls(*window), NoUsb);
+    EXPECT_FALSE(window->state().TransferBusy);
+    EXPECT_TRUE(instrument->requests().isEmpty());
+}
