@@ -4,7 +4,7 @@
 #include "manualentry/me_settings.h"
 #include "manualentry/me_values.h"
 #include "measurements/direction_info.h"
-#include "measurements/row_limit.h"
+#include "database/connection/row_limit.h"
 #include "platform/connection.h"
 #include "shared/translation.h"
 

@@ -406,8 +406,8 @@ void frmRouteTransfer::lvListRoute_DblClick()
         return;
     frmRouteEdit::setTypeRoute(2);
     frmRouteEdit::setRouteID(key.mid(1).toInt());
-    frmRouteEdit::UpdateRoute();
-    frmRouteEdit::ShowRouteEdit();
+    frmRouteEdit::UpdateRoute(services);
+    frmRouteEdit::ShowRouteEdit(services);
     if (Connection *connection = openMainConnection())
         modDatabase::FillRouteList(*connection, lvListRoute->list(), modDatabase::RouteListKind::Routes,
                                    false, 3735);
