@@ -10,7 +10,9 @@
 #include "platform/sql_connection.h"
 #include "platform/twips.h"
 #include "routes/route_database.h"
+#include "routes/forms/frmRouteEdit.h"
 #include "routes/route_entries.h"
+#include "routes/route_keys.h"
 #include "shared/globals.h"
 #include "support/plain_main_window.h"
 #include "support/scripted_prompter.h"
@@ -315,4 +317,23 @@ TEST_F(RouteTransferWindow, ALoadWithoutAConnectionFailsIntoTheNoUsbState)
     EXPECT_EQ(controls(*window), NoUsb);
     EXPECT_FALSE(window->state().TransferBusy);
     EXPECT_TRUE(instrument->requests().isEmpty());
+}
+
+TEST_F(RouteTransferWindow, ADoubleClickedRouteOpensInTheRouteEditorOfTheSameMainWindow)
+{
+    frmRouteTransfer *window = open();
+    ASSERT_TRUE(window);
+    ListItems &routes = window->lvListRoute->list();
+    ASSERT_EQ(routes.rowCount(), 1);
+    routes.select(routes.keys().value(0));
+    window->lvListRoute_DblClick();
+
+    frmRouteEdit *editor = frmRouteEdit::loaded();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(route)}));
+    auto *frame = qobject_cast<QMdiSubWindow *>(editor->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->mdiArea(), &main->childArea());
+    frame->close();
+    frmRouteEdit::ResetState();
 }
