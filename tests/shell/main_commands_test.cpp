@@ -86,7 +86,6 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butVMachinePlots", false}, {"butVQuickView", false},
         {"butTShowPicture", false}, {"butTColor", false},
         {"butSetTemplate", false},
-        {"butRJobReport", false},
         {"butWArrQuickView", false}, {"butHUpdate", false},
         {"butTVCopy", false}, {"butMPZoom", false},
 
@@ -99,7 +98,8 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butWArrCascade", true}, {"butWArrHorizontal", true}, {"butWArrVertical", true},
         {"butWCopyClip", true}, {"butTCopy2Clip", true}, {"butTGrid", true},
         {"butTCopy2Word", true}, {"butTReport2Word", true}, {"butTReport2Preview", true},
-        {"butRUnmeasured", true}, {"butRTransferReport", true},
+        {"butRUnmeasured", true}, {"butRTransferReport", true}, {"butRJobReport", true},
+        {"butRMachineReport", true}, {"butRMachineDesc", true},
         {"butTShowNotepad", true}, {"butTShowMachineDesc", true},
         {"butTAlarmLimits", true}, {"butTSincroCursor", true}, {"butTMakeSame", true},
         {"butTLinkLevelGlobal", true}, {"butTLinkLevelMachine", true},

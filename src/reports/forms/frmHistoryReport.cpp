@@ -5,7 +5,6 @@
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/up_down.h"
 #include "platform/twips.h"
-#include "reports/forms/frmPrintPreview.h"
 #include "reports/forms/machine_tree.h"
 #include "reports/forms/report_buttons.h"
 #include "reports/machine_reports.h"
@@ -13,12 +12,10 @@
 #include "shared/translation.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <exception>
 
 using ModShare::TranslateMessage;
 
@@ -80,18 +77,10 @@ frmHistoryReport::frmHistoryReport(QWidget *owner) : QDialog(owner)
     noSettings->setFont(grey);
     noSettings->setStyleSheet(QStringLiteral("color: gray"));
 
-    header = Reports::ReportButton(this, "cmdHeader", "document-edit",
-                                   TranslateMessage(QStringLiteral("Header"), 226),
-                                   TranslateMessage(QStringLiteral("Design Header"), 232));
-    body = Reports::ReportButton(this, "cmdBody", "document-edit",
-                                 TranslateMessage(QStringLiteral("Body"), 227),
-                                 TranslateMessage(QStringLiteral("Design Body"), 184));
-    preview = Reports::ReportButton(this, "cmdPreview", "document-print-preview",
-                                    TranslateMessage(QStringLiteral("Preview"), 190),
-                                    TranslateMessage(QStringLiteral("Preview and print report"), 234));
-    cancel = Reports::ReportButton(this, "cmdCancel", "dialog-cancel",
-                                   TranslateMessage(QStringLiteral("Cancel"), 92),
-                                   TranslateMessage(QStringLiteral("Cancel report printing"), 233));
+    header = Reports::HeaderButton(this);
+    body = Reports::BodyButton(this);
+    preview = Reports::PrintButton(this, true);
+    cancel = Reports::CancelButton(this);
     cancel->setDefault(true);
 
     auto *layout = new QGridLayout(this);
@@ -193,22 +182,11 @@ void frmHistoryReport::Command2_Click() { Reports::ShowDescriptionOf(selectedMac
 
 void frmHistoryReport::cmdPreview_Click()
 {
-    Connection *connection = globals().MainConnection.get();
-    if (!connection)
-        return;
-    frmPrintPreview report(parentWidget());
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        Reports::BuildNotesReport(report.rtPreview(), *connection, selectedMachine(),
-                                  notesChoice(), notesCount());
-    } catch (const std::exception &) {
-        // What was put together so far is shown.
-    }
-    Reports::PutInDocument(report.VSPrinter1(), report.rtPreview());
-    QGuiApplication::restoreOverrideCursor();
-    hide();
-    report.showModal();
-    accept();
+    const qint32 machine = selectedMachine();
+    const int choice = notesChoice(), count = notesCount();
+    Reports::PreviewFromBox(*this, [=](RichTextDocument &box, Connection &connection) {
+        Reports::BuildNotesReport(box, connection, machine, choice, count);
+    });
 }
 
 void frmHistoryReport::done(int result)

@@ -3,7 +3,6 @@
 #include "documents/forms/notepad_windows.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/twips.h"
-#include "reports/forms/frmPrintPreview.h"
 #include "reports/forms/machine_tree.h"
 #include "reports/forms/report_buttons.h"
 #include "reports/machine_reports.h"
@@ -13,7 +12,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <exception>
 
 using ModShare::TranslateMessage;
 
@@ -25,15 +23,9 @@ frmMachineReport::frmMachineReport(QWidget *owner) : QDialog(owner)
     resize(Twips::pixelsX(3780), Twips::pixelsY(3360));
     tree = new KeyedTreeView(this);
     tree->setObjectName(QStringLiteral("tvTreeView"));
-    header = Reports::ReportButton(this, "cmdHeader", "document-edit",
-                                   TranslateMessage(QStringLiteral("Header"), 226),
-                                   TranslateMessage(QStringLiteral("Design Header"), 232));
-    print = Reports::ReportButton(this, "cmdPrint", "document-print",
-                                  TranslateMessage(QStringLiteral("Print"), 189),
-                                  TranslateMessage(QStringLiteral("Preview and print report"), 234));
-    cancel = Reports::ReportButton(this, "cmdCancel", "dialog-cancel",
-                                   TranslateMessage(QStringLiteral("Cancel"), 92),
-                                   TranslateMessage(QStringLiteral("Cancel report printing"), 233));
+    header = Reports::HeaderButton(this);
+    print = Reports::PrintButton(this);
+    cancel = Reports::CancelButton(this);
     auto *layout = new QGridLayout(this);
     layout->addWidget(tree, 0, 0, 1, 3);
     layout->addWidget(header, 1, 0);
@@ -76,19 +68,10 @@ void frmMachineReport::cmdHeader_Click()
 
 void frmMachineReport::CmdPrint_Click()
 {
-    Connection *connection = globals().MainConnection.get();
-    if (!connection)
-        return;
-    frmPrintPreview report(parentWidget());
-    try {
-        Reports::BuildDescriptionReport(report.rtPreview(), *connection, selectedMachine());
-    } catch (const std::exception &) {
-        // What was put together so far is shown.
-    }
-    Reports::PutInDocument(report.VSPrinter1(), report.rtPreview());
-    hide();
-    report.showModal();
-    accept();
+    const qint32 machine = selectedMachine();
+    Reports::PreviewFromBox(*this, [machine](RichTextDocument &box, Connection &connection) {
+        Reports::BuildDescriptionReport(box, connection, machine);
+    });
 }
 
 void frmMachineReport::keyPressEvent(QKeyEvent *event)

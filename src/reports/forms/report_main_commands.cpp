@@ -1,6 +1,7 @@
 #include "reports/forms/report_main_commands.h"
 
 #include "reports/forms/frmHistoryReport.h"
+#include "reports/forms/frmJobReport.h"
 #include "reports/forms/frmMachineReport.h"
 #include "reports/forms/frmReportUnmeasured.h"
 #include "reports/forms/frmTransferReport.h"
@@ -28,6 +29,7 @@ void InstallReportCommands(MainWindowServices &mainWindow)
     installWindow<frmReportUnmeasured>(mainWindow, "frmMain.ShowUnmeasuredReport");
     installWindow<frmHistoryReport>(mainWindow, "frmMain.ShowHistoryReport");
     installWindow<frmMachineReport>(mainWindow, "frmMain.ShowMachineReport");
+    installWindow<frmJobReport>(mainWindow, "frmMain.ShowJobReport");
 }
 
 } // namespace Reports
