@@ -14,6 +14,8 @@
 #include "shared/notepad_machine.h"
 #include "shared/translation.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,6 +25,48 @@ using ModShare::TranslateMessage;
 namespace {
 
 constexpr int KeyRole = Qt::UserRole;
+
+// The list of the report's machines: its items are reordered by dragging them, and a machine
+// dragged from the tree is dropped at its end.
+class MachineList : public QListWidget {
+public:
+    MachineList(QWidget *tree, std::function<void()> dropFromTree, QWidget *parent)
+        : QListWidget(parent), tree(tree), dropFromTree(std::move(dropFromTree))
+    {
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setDefaultDropAction(Qt::MoveAction);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (event->source() == tree)
+            event->acceptProposedAction();
+        else
+            QListWidget::dragEnterEvent(event);
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        if (event->source() == tree)
+            event->acceptProposedAction();
+        else
+            QListWidget::dragMoveEvent(event);
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        if (event->source() != tree) {
+            QListWidget::dropEvent(event);
+            return;
+        }
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        dropFromTree();
+    }
+
+private:
+    QWidget *tree;
+    std::function<void()> dropFromTree;
+};
 
 } // namespace
 
@@ -36,10 +80,10 @@ frmJobReport::frmJobReport(QWidget *owner) : QDialog(owner)
 
     tree = new KeyedTreeView(this);
     tree->setObjectName(QStringLiteral("tvTreeView"));
-    list = new QListWidget(this);
+    tree->setDragEnabled(true);
+    list = new MachineList(tree, [this] { tvTreeView_DblClick(); }, this);
     list->setObjectName(QStringLiteral("List2"));
     list->setToolTip(TranslateMessage(QStringLiteral("Selected machines"), 279));
-    list->setDragDropMode(QAbstractItemView::InternalMove);
     header = Reports::HeaderButton(this);
     body = Reports::BodyButton(this);
     notePad = Reports::ReportButton(this, "cmdNotePad", "story-editor",

@@ -15,6 +15,7 @@ public:
     explicit frmJobReport(QWidget *owner = nullptr);
 
     void tvTreeView_NodeClick();
+    // A double-click on a machine node, or a machine node dropped on the list, lists it.
     void tvTreeView_DblClick();
     // Appends the machine of a tree node to the list; a machine already listed is refused with
     // a message.
