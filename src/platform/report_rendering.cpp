@@ -15,6 +15,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <numeric>
 
 namespace ReportRendering {
@@ -22,6 +23,10 @@ namespace ReportRendering {
 namespace {
 
 double pixels(double twips) { return twips / TwipsPerPixel; }
+
+// The table's lines and the room between a cell's lines and its text, in pixels.
+constexpr double Border = 1;
+constexpr double Padding = 2;
 
 Qt::Alignment alignment(ReportAlign align)
 {
@@ -86,14 +91,16 @@ public:
         if (columns == 0 || rows == 0)
             return;
         QTextTableFormat format;
-        QList<QTextLength> constraints;
-        for (double width : fittedWidths(table.widths, printableWidth))
-            constraints.append(QTextLength(QTextLength::FixedLength, pixels(width)));
-        format.setColumnWidthConstraints(constraints);
-        format.setBorder(1);
+        format.setBorder(Border);
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         format.setCellSpacing(0);
-        format.setCellPadding(2);
+        format.setCellPadding(Padding);
+        // The cells' lines come on top of the column widths: the widths leave room for them.
+        const double frame = (columns + 1) * 2 * Border * TwipsPerPixel;
+        QList<QTextLength> constraints;
+        for (double width : fittedWidths(table.widths, std::max(0.0, printableWidth - frame)))
+            constraints.append(QTextLength(QTextLength::FixedLength, pixels(width)));
+        format.setColumnWidthConstraints(constraints);
         format.setHeaderRowCount(headerRows);
         nextBlock(QTextBlockFormat(), QTextCharFormat());
         QTextTable *grid = cursor.insertTable(rows, columns, format);

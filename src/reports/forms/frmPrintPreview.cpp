@@ -1,6 +1,7 @@
 #include "reports/forms/frmPrintPreview.h"
 
 #include "platform/forms/program_printer.h"
+#include "platform/icon_theme.h"
 #include "platform/prompter.h"
 #include "platform/report_rendering.h"
 #include "platform/rich_text.h"
@@ -10,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QPageLayout>
 #include <QPrintPreviewWidget>
 #include <QToolButton>
@@ -38,11 +38,13 @@ ReportDocument::Page pageOf(const QPrinter *printer)
     return page;
 }
 
-QToolButton *toolButton(QWidget *parent, const char *icon, const QString &tip)
+QToolButton *toolButton(QWidget *parent, const char *icon, const QString &text)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
-    button->setToolTip(tip);
+    button->setIcon(IconTheme::icon(QString::fromLatin1(icon)));
+    button->setText(text);
+    button->setToolTip(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     return button;
 }
@@ -63,13 +65,13 @@ frmPrintPreview::frmPrintPreview(QWidget *owner) : QDialog(owner), printer(QPrin
 
     auto *tools = new QHBoxLayout;
     export2Word = toolButton(this, "x-office-document",
-                             TranslateMessage(QStringLiteral("Send to word processor"), 0));
+                             QStringLiteral("Word"));
     export2Word->setObjectName(QStringLiteral("cmdExport2Word"));
     exportPdf = toolButton(this, "document-export", QStringLiteral("PDF"));
     exportPdf->setObjectName(QStringLiteral("cmdExportPdf"));
     auto *print = toolButton(this, "document-print", TranslateMessage(QStringLiteral("Print"), 189));
-    auto *zoomIn = toolButton(this, "zoom-in", QString());
-    auto *zoomOut = toolButton(this, "zoom-out", QString());
+    auto *zoomIn = toolButton(this, "zoom-in", QStringLiteral("+"));
+    auto *zoomOut = toolButton(this, "zoom-out", QStringLiteral("-"));
     for (QToolButton *button : {print, export2Word, exportPdf, zoomIn, zoomOut})
         tools->addWidget(button);
     tools->addStretch();
