@@ -60,6 +60,7 @@ frmReportUnmeasured::frmReportUnmeasured(QWidget *owner) : QDialog(owner)
         grid->setColumnWidth(c, Twips::pixelsX(widths[c]));
     search = button(this, "cmdSearch", "edit-find", TranslateMessage(QStringLiteral("Search"), 71));
     resultLabel = new QLabel(this);
+    resultLabel->setTextFormat(Qt::PlainText);
     QFont resultFont(QStringLiteral("Tahoma"));
     resultFont.setPointSize(12);
     resultLabel->setFont(resultFont);
