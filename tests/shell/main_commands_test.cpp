@@ -86,9 +86,6 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butVMachinePlots", false}, {"butVQuickView", false},
         {"butTShowPicture", false}, {"butTColor", false},
         {"butSetTemplate", false},
-        {"butRJobReport", false}, {"butRUnmeasured", false},
-        // The word processor and the print preview: no trend window member does them yet.
-        {"butTCopy2Word", false}, {"butTReport2Word", false}, {"butTReport2Preview", false},
         {"butWArrQuickView", false}, {"butHUpdate", false},
         {"butTVCopy", false}, {"butMPZoom", false},
 
@@ -100,6 +97,9 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butHSearch", true}, {"butHAbout", true}, {"butWArrMachinePlots", true},
         {"butWArrCascade", true}, {"butWArrHorizontal", true}, {"butWArrVertical", true},
         {"butWCopyClip", true}, {"butTCopy2Clip", true}, {"butTGrid", true},
+        {"butTCopy2Word", true}, {"butTReport2Word", true}, {"butTReport2Preview", true},
+        {"butRUnmeasured", true}, {"butRTransferReport", true}, {"butRJobReport", true},
+        {"butRMachineReport", true}, {"butRMachineDesc", true},
         {"butTShowNotepad", true}, {"butTShowMachineDesc", true},
         {"butTAlarmLimits", true}, {"butTSincroCursor", true}, {"butTMakeSame", true},
         {"butTLinkLevelGlobal", true}, {"butTLinkLevelMachine", true},

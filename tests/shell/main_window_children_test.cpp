@@ -81,8 +81,8 @@ TEST_F(MainWindowChildrenTest, TheTrendCommandsReachTheActiveChildWindow)
     click("butTReport2Word");
     click("butTCopy2Word");
     click("butTMakeSame");
-    // The report and word-processor tools have no handler while the members do nothing.
-    EXPECT_EQ(meTrend->calls, QStringList{"Copy2Clip"});
+    EXPECT_EQ(meTrend->calls,
+              (QStringList{"Copy2Clip", "ShowReport", "Send2WordReport", "Copy2Word"}));
 }
 
 TEST_F(MainWindowChildrenTest, WithTheDatabaseEditorActiveTheTrendCommandsDoNothing)

@@ -114,9 +114,8 @@ void frmMETrend::Form_Load()
                                          QSize(Twips::pixelsX(MinimumWidth), Twips::pixelsY(MinimumHeight)));
         resize(loadSize);
     }
-    // The report and export of the trend come with the documents and reports; until then the
-    // two buttons stay disabled.
-    reportButton->setEnabled(false);
+    // The first button sends the trend report to the word processor; the second has no use.
+    connect(reportButton, &QAction::triggered, this, [this] { Send2WordReport(); });
     secondButton->setEnabled(false);
     loadDate = VB::now();
 }

@@ -21,6 +21,7 @@ class QFrame;
 class QLabel;
 class QMdiArea;
 class QToolBar;
+class ReportDocument;
 
 class MainWindowServices;
 
@@ -92,9 +93,11 @@ public:
     // The Trend menu's members.
     void Refresh_Notepad() override;
     void Copy2Clip() override;
-    void Copy2Word() override {}
-    void Send2WordReport() override {}
-    void ShowReport() override {}
+    void Copy2Word() override;
+    void Send2WordReport() override;
+    void ShowReport() override;
+    // Builds the trend report into the document, with the busy pointer.
+    void PrintValori(ReportDocument &report);
 
     // The window became the active child window.
     void Form_Activate();

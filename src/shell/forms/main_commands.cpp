@@ -10,6 +10,7 @@
 #include "measurements/database_progress.h"
 #include "platform/forms/picture_box_widget.h"
 #include "platform/forms/qt_command_bar.h"
+#include "reports/forms/report_main_commands.h"
 #include "routes/forms/route_main_commands.h"
 #include "shell/alarm_check_timer.h"
 #include "shared/forms/child_forms.h"
@@ -169,11 +170,17 @@ void installTrendCommands(frmMain &window)
     install(window, "frmMain.SetLinkLevelMachine", [](frmMain &) { SetLinkLevel(1); });
     install(window, "frmMain.SetLinkLevelPoint", [](frmMain &) { SetLinkLevel(2); });
 
-    // Copy2Word, Send2WordReport and ShowReport (the word processor and the print preview)
-    // have no handler until the trend windows' members do something: their tools show
-    // disabled rather than answer a click with nothing.
     install(window, "ActiveForm.Copy2Clip", [](frmMain &w) {
         CallActiveMember(activeChild(w), &TrendCommandTarget::Copy2Clip);
+    });
+    install(window, "ActiveForm.Copy2Word", [](frmMain &w) {
+        CallActiveMember(activeChild(w), &TrendCommandTarget::Copy2Word);
+    });
+    install(window, "ActiveForm.Send2WordReport", [](frmMain &w) {
+        CallActiveMember(activeChild(w), &TrendCommandTarget::Send2WordReport);
+    });
+    install(window, "ActiveForm.ShowReport", [](frmMain &w) {
+        CallActiveMember(activeChild(w), &TrendCommandTarget::ShowReport);
     });
     install(window, "frmMain.ToggleNotepad",
             [](frmMain &w) { Notepad::ToggleNotepad(activeChild(w)); });
@@ -195,6 +202,7 @@ void InstallMainCommands(frmMain &window)
     InstallRouteCommands(window);
     InstallManualEntry(window);
     InstallInstrumentCommands(window);
+    Reports::InstallReportCommands(window);
 }
 
 #include "main_commands.moc"

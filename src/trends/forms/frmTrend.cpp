@@ -54,8 +54,8 @@ bool settingIs(const QString &section, const QString &key, int defaultValue, int
 }
 
 // The toolbar's six buttons: the tip, and whether a click does something yet. Button 4 is a
-// separator. Report (5) and export (6) write documents for the word processor and the
-// spreadsheet, which the program does not have yet; their buttons stay disabled until then.
+// separator. Report (5) sends the trend report to the word processor; export (6) writes the
+// spreadsheet, which the program does not have yet, so its button stays disabled.
 struct ToolbarButton {
     const char *tip;
     bool acts;
@@ -64,7 +64,7 @@ constexpr std::array<ToolbarButton, 6> ToolbarButtons = {{{"Overall", true},
                                                           {"Bearing condition", true},
                                                           {"Envelope", true},
                                                           {nullptr, false},
-                                                          {"Report", false},
+                                                          {"Report", true},
                                                           {"Export", false}}};
 
 CommandTool *mainTool(MainWindowServices *mainWindow, const QString &name)

@@ -26,6 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
+class ReportDocument;
 
 class frmTrend : public QWidget, public DirectionTrendTarget, public QuickViewFlag {
     Q_OBJECT
@@ -122,7 +123,8 @@ public:
     void ShowPopup();
     void Copy2Clip() override;
     void Copy2Word() override;
-    void PrintValoriRmsBC();
+    // Builds the trend report into the document.
+    void PrintValoriRmsBC(ReportDocument &report);
     void Refresh_Notepad() override;
     void ShowReport() override;
     void Send2WordReport() override;

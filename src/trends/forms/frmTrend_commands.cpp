@@ -7,6 +7,11 @@
 #include "platform/forms_registry.h"
 #include "platform/settings.h"
 #include "platform/vb_numbers.h"
+#include "platform/report_document.h"
+#include "reports/forms/report_output.h"
+#include "reports/report_header.h"
+#include "reports/trend_report.h"
+#include "reports/word_export.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
@@ -74,12 +79,59 @@ void frmTrend::Copy2Clip()
     }
 }
 
-// The word processor, the print preview and the spreadsheet belong to the documents and
-// reports windows; until they are there these members leave the window as it is.
-void frmTrend::Copy2Word() {}
-void frmTrend::PrintValoriRmsBC() {}
-void frmTrend::ShowReport() {}
-void frmTrend::Send2WordReport() {}
+void frmTrend::Copy2Word()
+{
+    Copy2Clip();
+    modPrint::CopyPictureToWord(copyPicture().Image());
+}
+
+void frmTrend::PrintValoriRmsBC(ReportDocument &report)
+{
+    const std::uint8_t shown = typeGrafic;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Reports::TrendReportData data;
+    data.plant = NamePlant;
+    data.machine = NameMachine;
+    data.point = NamePoint;
+    data.direction = NameDirection;
+    const TrendData &loaded = state.data;
+    data.overall = &loaded.OverallTrend;
+    data.overallCount = loaded.OverallCount;
+    data.bearing = &loaded.BCTrend;
+    data.bearingCount = loaded.BCCount;
+    data.envelope = &loaded.EnvelopeTrend;
+    data.envelopeCount = loaded.EnvelopeCount;
+    data.overallMax = loaded.OverallMax;
+    data.unitText = loaded.UnitName;
+    data.detectorText = loaded.DetectorName;
+    data.aspect = innerHeightTwips() > 0 ? innerWidthTwips() / innerHeightTwips() : 0;
+    const QString header = Reports::FilledDesign(Reports::ReadDesign(Reports::TrendDesign), machineId);
+    Reports::BuildTrendReport(report, header, data,
+                              [this](quint8 measure, double width, double height) {
+                                  typeGrafic = measure;
+                                  copyPicture().setSize(width, height);
+                                  Desenare(OffScreen);
+                                  return copyPicture().Image();
+                              });
+    typeGrafic = shown;
+    Desenare(0);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void frmTrend::ShowReport()
+{
+    Reports::ShowInPreview(services ? &services->ownerWindow() : window(),
+                           [this](ReportDocument &report) { PrintValoriRmsBC(report); });
+}
+
+void frmTrend::Send2WordReport()
+{
+    Reports::SendToWord(services ? &services->ownerWindow() : nullptr,
+                        [this](ReportDocument &report) { PrintValoriRmsBC(report); });
+}
+
+// The spreadsheet belongs to the export of the trend; until it is there this member leaves the
+// window as it is.
 void frmTrend::Send2Excel() {}
 
 // The hidden data-editing mode's writes of a measurement; not available in this version.

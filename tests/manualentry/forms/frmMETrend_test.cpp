@@ -7,6 +7,13 @@
 #include "platform/forms/qt_command_bar.h"
 #include "platform/forms_registry.h"
 #include "support/locale_guard.h"
+#include "platform/report_document.h"
+#include "platform/word_processor.h"
+#include "reports/forms/frmPrintPreview.h"
+#include "shell/startup_modal.h"
+
+#include <QToolBar>
+#include <QUrl>
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -143,3 +150,31 @@ TEST_F(METrendTest, TheKeypadsTrendFollowsTheChosenPointAndItsNewValues)
 }
 
 } // namespace
+
+TEST_F(METrendTest, TheReportShowsRangeLimitsAndTheValuesNewestFirst)
+{
+    frmMETrend *window = showFromEditor('H', gauge);
+    ASSERT_TRUE(window);
+    QString shown;
+    whenModalShown<frmPrintPreview>([&shown](frmPrintPreview &preview) {
+        shown = preview.VSPrinter1().plainText();
+        preview.close();
+    });
+    window->ShowReport();
+    EXPECT_TRUE(shown.contains("Mill\\Fan 1\\Gauge")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("RangeHI: 12 bar")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("DangerHI: 10 bar")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("\n1\t")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("11.0 bar\tDanger")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("\n6\t"));
+
+    // The toolbar's first button sends the report to the word processor.
+    QStringList opened;
+    WordProcessor::setOpener([&opened](const QUrl &url) {
+        opened.append(url.toLocalFile());
+        return true;
+    });
+    window->toolbar()->actions().value(0)->trigger();
+    WordProcessor::setOpener({});
+    EXPECT_EQ(opened.size(), 1);
+}

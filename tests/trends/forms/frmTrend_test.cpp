@@ -1,4 +1,13 @@
 #include "trends/forms/frmTrend.h"
+#include "platform/report_document.h"
+#include "platform/rich_text.h"
+#include "platform/word_processor.h"
+#include "reports/forms/frmPrintPreview.h"
+#include "shell/startup_modal.h"
+
+#include <QFile>
+#include <QTextDocument>
+#include <QUrl>
 
 #include "fake_trend_source.h"
 #include "platform/forms_registry.h"
@@ -116,7 +125,7 @@ TEST_F(TrendWindowTest, RefreshLoadsDrawsAndPutsTheCursorOnTheNewest)
     EXPECT_EQ(source->askedRows, QList<qint32>{24});
 }
 
-TEST_F(TrendWindowTest, ReportAndExportStayDisabledWhileTheyDoNothing)
+TEST_F(TrendWindowTest, TheReportButtonSendsTheReportAndExportStaysDisabled)
 {
     source->addOverall({1.0f, 2.0f});
     auto w = open();
@@ -124,8 +133,43 @@ TEST_F(TrendWindowTest, ReportAndExportStayDisabledWhileTheyDoNothing)
     ASSERT_EQ(actions.size(), 6);
     EXPECT_TRUE(toolbarEnabled(*w));
     EXPECT_TRUE(actions[3]->isSeparator());
-    EXPECT_FALSE(actions[4]->isEnabled()) << "Report";
+    EXPECT_TRUE(actions[4]->isEnabled()) << "Report";
     EXPECT_FALSE(actions[5]->isEnabled()) << "Export";
+
+    QStringList opened;
+    WordProcessor::setOpener([&opened](const QUrl &url) {
+        opened.append(url.toLocalFile());
+        return true;
+    });
+    actions[4]->trigger();
+    WordProcessor::setOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    QFile file(opened[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    RichText::setRtf(doc, QString::fromLatin1(file.readAll()));
+    EXPECT_TRUE(doc.toPlainText().contains("TREND REPORT"));
+    EXPECT_EQ(w->TypeGrafic(), 1);
+}
+
+TEST_F(TrendWindowTest, TheReportIsShownInThePrintPreviewAndTheWindowKeepsItsMeasure)
+{
+    source->addOverall({1.0f, 2.0f, 3.0f});
+    auto w = open();
+    w->setTypeGrafic(3);
+    QString shown;
+    int pictures = 0;
+    whenModalShown<frmPrintPreview>([&](frmPrintPreview &preview) {
+        shown = preview.VSPrinter1().plainText();
+        for (const ReportBlock &block : preview.VSPrinter1().blocks())
+            pictures += std::holds_alternative<ReportPicture>(block);
+        preview.close();
+    });
+    w->ShowReport();
+    EXPECT_TRUE(shown.contains("TREND REPORT"));
+    EXPECT_EQ(pictures, 1);   // only the overall measure has data
+    EXPECT_EQ(shown.count("\n1\t"), 1);
+    EXPECT_EQ(w->TypeGrafic(), 3);
 }
 
 TEST_F(TrendWindowTest, TheNoDataTextLeavesTheWindowsFontAlone)

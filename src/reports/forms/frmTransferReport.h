@@ -1,0 +1,46 @@
+// The transfer report window: the transfers of the active database, newest first, an alarm
+// filter, the report of the selected transfer in the print preview, and the erase of a transfer
+// from the list.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+class frmTransferReport : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmTransferReport(QWidget *owner = nullptr);
+
+    // Prints the report of the selected transfer with the chosen filter.
+    void CmdPrint_Click();
+    // Erases the selected transfer from the list, after a confirmation.
+    void mnuDelete_Click();
+
+    QTreeWidget &ListView1() { return *list; }
+    QPushButton &cmdPrint() { return *print; }
+    QPushButton &cmdCancel() { return *cancel; }
+    QRadioButton &optA(int index) { return *options[size_t(index)]; }
+    QMenu &mnuD1() { return *popup; }
+    // The transfer dates in the list, top to bottom.
+    QList<double> listedDates() const;
+    // The filter chosen: 0 all, 1 above warning, 2 above danger.
+    int chosenFilter() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
+
+private:
+    void fillList();
+
+    QTreeWidget *list = nullptr;
+    QPushButton *print = nullptr;
+    QPushButton *cancel = nullptr;
+    std::array<QRadioButton *, 3> options{};
+    QMenu *popup = nullptr;
+};

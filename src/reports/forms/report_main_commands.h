@@ -1,0 +1,11 @@
+// The main window's Report commands that open the report windows.
+#pragma once
+
+class MainWindowServices;
+
+namespace Reports {
+
+// Installs the actions of the report tools on the main window's command bar.
+void InstallReportCommands(MainWindowServices &mainWindow);
+
+} // namespace Reports

@@ -1,0 +1,84 @@
+#include "reports/machine_reports.h"
+
+#include "documents/machine_description.h"
+#include "documents/report_fill.h"
+#include "documents/report_notes.h"
+#include "platform/report_document.h"
+#include "platform/rich_text_document.h"
+#include "reports/report_header.h"
+
+#include <QTextCursor>
+
+namespace Reports {
+
+namespace {
+
+void caretToEnd(RichTextDocument &target)
+{
+    QTextCursor end(&target.document());
+    end.movePosition(QTextCursor::End);
+    target.setSelStart(end.position());
+}
+
+void fill(RichTextDocument &target, Connection &connection, int design, qint32 machineId)
+{
+    caretToEnd(target);
+    double noteDate = 0;
+    modDatabase::FillReportTemplate(&connection, ReadDesign(design), target, machineId, noteDate);
+}
+
+void lineBreak(RichTextDocument &target)
+{
+    caretToEnd(target);
+    target.setSelText(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+void BuildNotesReport(RichTextDocument &target, Connection &connection, qint32 machineId,
+                      int choice, int count)
+{
+    target.setText(QStringLiteral(" "));
+    fill(target, connection, NotesHeader, machineId);
+    lineBreak(target);
+    caretToEnd(target);
+    modDatabase::AppendNotesToReport(connection, machineId, choice, count, true, target,
+                                     ReadDesign(NotesBody));
+}
+
+void BuildDescriptionReport(RichTextDocument &target, Connection &connection, qint32 machineId)
+{
+    target.setText(QStringLiteral(" "));
+    fill(target, connection, DescriptionHeader, machineId);
+    lineBreak(target);
+    QString name;
+    const auto description = modDatabase::GetMachineDescription(connection, machineId, name);
+    caretToEnd(target);
+    target.setSelRTF(description.value_or(QString()));
+}
+
+void BuildJobReport(RichTextDocument &target, Connection &connection,
+                    const QList<qint32> &machineIds)
+{
+    target.setText(QString());
+    fill(target, connection, JobHeader, 0);
+    lineBreak(target);
+    const QString body = ReadDesign(JobBody);
+    for (qint32 machineId : machineIds) {
+        lineBreak(target);
+        caretToEnd(target);
+        modDatabase::AppendNotesToReport(connection, machineId,
+                                         int(modDatabase::NotesChoice::Newest), 1, true, target,
+                                         body);
+    }
+}
+
+void PutInDocument(ReportDocument &report, const RichTextDocument &target)
+{
+    report.StartDoc();
+    report.addParagraph(QStringLiteral("   "));
+    report.addRichText(target.TextRTF());
+    report.EndDoc();
+}
+
+} // namespace Reports

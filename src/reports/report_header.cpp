@@ -1,0 +1,52 @@
+#include "reports/report_header.h"
+
+#include "documents/report_designs.h"
+#include "documents/report_fill.h"
+#include "platform/report_document.h"
+#include "platform/rich_text_document.h"
+#include "shared/globals.h"
+
+namespace Reports {
+
+QString ReadDesign(int number)
+{
+    Connection *registry = globals().SettingsDatabase.get();
+    return registry ? modDatabaseDAO::ReadReportDesign(*registry, number) : QString();
+}
+
+QString FilledDesign(const QString &designRtf, qint32 machineId)
+{
+    RichTextDocument target;
+    double noteDate = 0;
+    modDatabase::FillReportTemplate(globals().MainConnection.get(), designRtf, target, machineId,
+                                    noteDate);
+    target.setSelStart(0);
+    target.setSelLength(target.document().characterCount());
+    target.setSelIndent(0);
+    target.setSelRightIndent(0);
+    target.setSelStart(0);
+    return target.TextRTF();
+}
+
+bool IsBlank(const QString &rtf)
+{
+    RichTextDocument doc;
+    doc.setTextRTF(rtf);
+    return doc.Text().trimmed().isEmpty();
+}
+
+void AddHeader(ReportDocument &report, const QString &designRtf, const QString &title,
+               const QString &titleFont)
+{
+    if (!IsBlank(designRtf)) {
+        report.addRichText(designRtf);
+        return;
+    }
+    report.setTextAlign(7);
+    report.font().colour = QColor(0, 0, 255);
+    report.font().name = titleFont;
+    report.font().size = 20;
+    report.addParagraph(title);
+}
+
+} // namespace Reports

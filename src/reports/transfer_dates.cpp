@@ -1,0 +1,31 @@
+#include "reports/transfer_dates.h"
+
+#include "measurements/measurement_storage.h"
+#include "platform/connection.h"
+
+namespace modDatabase {
+
+std::optional<QList<double>> TransferDates(Connection &connection)
+{
+    const auto rows = connection.query(
+        QStringLiteral(" SELECT DISTINCT Data.TransDate  FROM Data WHERE Data.FlagByte=0 AND "
+                       "Data.TransDate > 0  ORDER BY Data.TransDate DESC "));
+    if (!rows)
+        return std::nullopt;
+    QList<double> dates;
+    for (int r = 0; r < rows->size(); ++r)
+        dates.append(rows->value(r, 0).toDouble());
+    return dates;
+}
+
+bool HideTransferInReport(Connection &connection, double transDate)
+{
+    // The rows of the transfer are found within the date window, as the report selects them,
+    // so that a date that went through text still finds its rows.
+    const QString window = DateWindowCondition(QStringLiteral("TransDate"), transDate);
+    const int rows = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Data WHERE ") + window).toInt();
+    return connection.exec(QStringLiteral(" UPDATE Data SET TransDate=-TransDate WHERE ") + window)
+           && rows > 0;
+}
+
+} // namespace modDatabase

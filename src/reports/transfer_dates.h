@@ -1,0 +1,20 @@
+// The transfers of the active database as the transfer report window lists them, and the erase
+// of a transfer from that list.
+#pragma once
+
+#include <QList>
+#include <optional>
+
+class Connection;
+
+namespace modDatabase {
+
+// The distinct transfer dates of the overall measurements, newest first; nullopt when they
+// cannot be read.
+std::optional<QList<double>> TransferDates(Connection &connection);
+
+// Takes a transfer off the list: the transfer dates of its overall measurements become negative.
+// Manual-entry values keep theirs. True when at least one row was changed.
+bool HideTransferInReport(Connection &connection, double transDate);
+
+} // namespace modDatabase

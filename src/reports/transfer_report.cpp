@@ -1,0 +1,254 @@
+#include "reports/transfer_report.h"
+
+#include "manualentry/me_alarm.h"
+#include "manualentry/me_values.h"
+#include "measurements/alarm_limits.h"
+#include "measurements/direction_info.h"
+#include "measurements/measurement_storage.h"
+#include "measurements/trend_data.h"
+#include "platform/connection.h"
+#include "platform/report_document.h"
+#include "platform/settings.h"
+#include "platform/vb_numbers.h"
+#include "platform/vbformat.h"
+#include "reports/report_header.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
+#include "shared/units.h"
+
+#include <QCoreApplication>
+#include <cmath>
+#include <stdexcept>
+
+namespace modPrint {
+
+using ModShare::TranslateMessage;
+
+namespace {
+
+constexpr double DateWindow = 1e-10;
+
+bool sameDate(double a, double b) { return std::abs(a - b) <= DateWindow; }
+
+QString none() { return TranslateMessage(QStringLiteral("(none)"), 168); }
+
+QStringList startFields(int number, const QString &location)
+{
+    return {QString::number(number), location, none(), QString(), none(), QString(), none(),
+            QString()};
+}
+
+// The record of the transfer that belongs to the selected row: the one measured at the row's
+// own date, else the first of the transfer.
+const TrendRecord *recordOf(const QVector<TrendRecord> &records, qint32 count, double transDate,
+                            double measDate)
+{
+    const TrendRecord *first = nullptr;
+    for (qint32 i = 1; i <= count && i < records.size(); ++i) {
+        const TrendRecord &record = records[i];
+        if (!sameDate(record.TransDate, transDate))
+            continue;
+        if (sameDate(record.MeasDate, measDate))
+            return &record;
+        if (!first)
+            first = &record;
+    }
+    return first;
+}
+
+std::optional<TransferReportRow> directionRow(Connection &connection, qint32 directionId,
+                                              double transDate, double measDate, bool metric,
+                                              int number)
+{
+    const auto info = modDatabase::GetDirectionInfo(connection, directionId);
+    if (!info)
+        return std::nullopt;
+    TrendData trend;
+    if (!modDatabase::ReadTrendData(connection, directionId, metric, trend))
+        return std::nullopt;
+    TransferReportRow row;
+    row.fields = startFields(number, info->plantName + '\\' + info->machineName + '\\'
+                                         + info->pointName + '\\' + info->directionName);
+    if (const TrendRecord *overall =
+            recordOf(trend.OverallTrend, trend.OverallCount, transDate, measDate)) {
+        row.fields[2] = ModShare::FormatValue(overall->Value, trend.OverallMax) + ' '
+                        + trend.DetectorName + ' ' + trend.UnitName;
+        row.fields[3] = overall->AlarmText;
+        row.colours[0] = overall->Colour;
+        const qsizetype index = overall - trend.OverallTrend.constData();
+        if (index < trend.BCTrend.size() && index <= trend.BCCount) {
+            const TrendRecord &bearing = trend.BCTrend[index];
+            if (bearing.Value >= 0) {
+                row.fields[4] = VB::format(bearing.Value, QStringLiteral("0.000")) + QStringLiteral(" g");
+                row.fields[5] = bearing.AlarmText;
+                row.colours[1] = bearing.Colour;
+            }
+        }
+    }
+    if (const TrendRecord *envelope =
+            recordOf(trend.EnvelopeTrend, trend.EnvelopeCount, transDate, measDate);
+        envelope && envelope->Value >= 0) {
+        row.fields[6] = VB::format(envelope->Value, QStringLiteral("0.000")) + QStringLiteral(" gE");
+        row.fields[7] = envelope->AlarmText;
+        row.colours[2] = envelope->Colour;
+    }
+    return row;
+}
+
+bool unitFits(const QString &kind, const QString &unit)
+{
+    if (kind == QLatin1String("2"))
+        return unit.mid(1, 1) == QLatin1String("C") || unit.mid(1, 1) == QLatin1String("F");
+    return unit == QLatin1String("Hz") || unit == QLatin1String("RPM");
+}
+
+std::optional<TransferReportRow> pointRow(Connection &connection, qint32 pointId,
+                                          const QString &kind, double transDate, double measDate,
+                                          int number)
+{
+    modManualEntry::PointPath path;
+    if (!modManualEntry::GetPointPath(connection, pointId, path))
+        return std::nullopt;
+    const auto trend = modManualEntry::LoadMETrend(connection, pointId, transDate);
+    if (!trend || trend->values.isEmpty())
+        return std::nullopt;
+    // The value measured at the row's own date; the newest of the transfer when none is.
+    qsizetype index = 0;
+    for (qsizetype i = 0; i < trend->values.size(); ++i)
+        if (sameDate(trend->values[i].MeasDate, measDate)) {
+            index = i;
+            break;
+        }
+    TransferReportRow row;
+    row.fields = startFields(number, path.plantName + '\\' + path.machineName + '\\' + path.pointName);
+    if (unitFits(kind, trend->UnitStr))
+        row.fields[2] = ModShare::FormatValue(trend->values[index].Value,
+                                              std::abs(trend->RangeHI - trend->RangeLO))
+                        + ' ' + trend->UnitStr;
+    switch (index < trend->codes.size() ? trend->codes[index] : 0) {
+    case modManualEntry::CodeOk:
+        row.fields[3] = TranslateMessage(QStringLiteral("Ok"), 91);
+        break;
+    case modManualEntry::CodeWarning:
+        row.fields[3] = TranslateMessage(QStringLiteral("Warning"), 132);
+        row.colours[0] = modDatabase::AlarmColourWarning;
+        break;
+    case modManualEntry::CodeDanger:
+        row.fields[3] = TranslateMessage(QStringLiteral("Danger"), 133);
+        row.colours[0] = modDatabase::AlarmColourDanger;
+        break;
+    default: row.fields[3] = none(); break;
+    }
+    for (int column = 4; column < 8; ++column)
+        row.fields[column] = QStringLiteral(" ");
+    return row;
+}
+
+} // namespace
+
+bool PassesAlarmFilter(int filter, const std::array<qint32, 3> &colours)
+{
+    const auto any = [&colours](qint32 colour) {
+        return std::find(colours.begin(), colours.end(), colour) != colours.end();
+    };
+    switch (filter) {
+    case AllMeasurements: return true;
+    case AboveWarning:
+        return any(modDatabase::AlarmColourWarning) || any(modDatabase::AlarmColourDanger);
+    case AboveDanger: return any(modDatabase::AlarmColourDanger);
+    default: return false;
+    }
+}
+
+QString TransferSelection(double transDate)
+{
+    const QString window = modDatabase::DateWindowCondition(QStringLiteral("TransDate"), transDate);
+    return QStringLiteral(
+               " SELECT Point.FlagKey,  Point.PointID, Direction.DirectionID, Data.TransDate, "
+               "Data.MeasDate , Data.FlagByte, Plant.TreeOrder, Plant.PlantID, Machine.TreeOrder, "
+               "Machine.MachineID, Point.TreeOrder, Direction.TreeOrder"
+               " FROM (Plant INNER JOIN (Machine INNER JOIN Point ON Machine.MachineID = "
+               "Point.MachineID) ON Plant.PlantID = Machine.PlantID) INNER JOIN (Direction INNER "
+               "JOIN Data ON Direction.DirectionID = Data.DirectionID) ON Point.PointID = "
+               "Direction.PointID"
+               " WHERE ")
+           + window
+           + QStringLiteral(
+               " AND Data.Flagbyte=0 "
+               " Union"
+               " SELECT Point.FlagKey,  Point.PointID , Point.PointID, meData.TransDate, "
+               "meData.MeasDate , meData.FlagByte, Plant.TreeOrder, Plant.PlantID, "
+               "Machine.TreeOrder, Machine.MachineID, Point.TreeOrder,  Point.TreeOrder"
+               " FROM (Plant INNER JOIN (Machine INNER JOIN Point ON Machine.MachineID = "
+               "Point.MachineID) ON Plant.PlantID = Machine.PlantID) INNER JOIN MEData ON "
+               "Point.PointID = MEData.PointID"
+               " WHERE ")
+           + window
+           + QStringLiteral(" ORDER BY Plant.TreeOrder, Plant.PlantID, Machine.TreeOrder, "
+                            "Machine.MachineID, Point.TreeOrder,  Direction.TreeOrder");
+}
+
+bool BuildTransferReport(ReportDocument &report, Connection &connection, int filter,
+                         double transDate, const TransferProgress &progress)
+{
+    globals().AbortFlag = false;
+    const auto selection = connection.query(TransferSelection(transDate));
+    if (!selection)
+        throw std::runtime_error(connection.lastError().toStdString());
+    if (selection->isEmpty())
+        return false;
+
+    const QString header =
+        Reports::FilledDesign(Reports::ReadDesign(Reports::TransferDesign), 0);
+    report.StartDoc();
+    const double w = report.printableWidth();
+    Reports::AddHeader(report, header, TranslateMessage(QStringLiteral("TRANSFER REPORT"), 61),
+                       QStringLiteral("Arial"));
+    report.font() = ReportFont{};
+    report.setTextAlign(7);
+    report.addParagraph(TranslateMessage(QStringLiteral("Transferred measurements"), 371)
+                        + QStringLiteral(" : ")
+                        + VB::formatDate(transDate, QStringLiteral("Long Date")) + ' '
+                        + VB::formatDate(transDate, QStringLiteral("Medium Time")));
+    report.addParagraph(QString());
+
+    const bool metric = VB::val(Settings::GetSetting(QStringLiteral("Tavrel"),
+                                                     QStringLiteral("Settings"),
+                                                     QStringLiteral("Unit"), QStringLiteral("0")))
+                        == 0;
+    ReportTable &table = report.addTable(
+        {0.07 * w, 0.5 * w, 0.2 * w, 0.15 * w, 0.2 * w, 0.15 * w, 0.2 * w, 0.15 * w},
+        {QStringLiteral("Nos."), QStringLiteral("Location"), QStringLiteral("Level"),
+         QStringLiteral("Alarm status"), QStringLiteral("Bearing condition"),
+         QStringLiteral("Bearing condition alarm"), QStringLiteral("Envelope"),
+         QStringLiteral("Envelope alarm")});
+    int number = 1;
+    for (int r = 0; r < selection->size(); ++r) {
+        const QString kind = selection->value(r, 0).toString().trimmed();
+        const double measDate = selection->value(r, 4).toDouble();
+        std::optional<TransferReportRow> row;
+        if (kind == QLatin1String("2") || kind == QLatin1String("3"))
+            row = pointRow(connection, selection->value(r, 1).toInt(), kind,
+                           transDate, measDate, number);
+        else if (kind != QLatin1String("1"))
+            row = directionRow(connection, selection->value(r, 2).toInt(), transDate, measDate,
+                               metric, number);
+        if (row && PassesAlarmFilter(filter, row->colours)) {
+            QList<ReportCell> cells;
+            for (const QString &field : std::as_const(row->fields))
+                cells.append(ReportCell{field, ReportAlign::Left, {}});
+            table.rows.append(cells);
+            ++number;
+        }
+        if (progress) {
+            QCoreApplication::processEvents();
+            progress(float(r + 1) / float(selection->size()));
+        }
+        if (globals().AbortFlag)
+            break;
+    }
+    report.EndDoc();
+    return true;
+}
+
+} // namespace modPrint

@@ -1,0 +1,113 @@
+#include "reports/trend_report.h"
+
+#include "platform/report_document.h"
+#include "platform/vb_color.h"
+#include "platform/vbformat.h"
+#include "reports/report_header.h"
+#include "shared/translation.h"
+#include "shared/units.h"
+
+#include <algorithm>
+
+namespace Reports {
+
+using ModShare::TranslateMessage;
+
+namespace {
+
+constexpr int Numbers = 8, Dates = 6, States = 7;
+
+QString none() { return TranslateMessage(QStringLiteral("(None)"), 168); }
+
+const TrendRecord *at(const QVector<TrendRecord> *records, qint32 count, qint32 position)
+{
+    if (!records || position < 1 || position > count || position >= records->size())
+        return nullptr;
+    return &(*records)[position];
+}
+
+void addPictures(ReportDocument &report, const TrendReportData &trend, double width,
+                 const MeasurePicture &picture)
+{
+    if (!picture)
+        return;
+    const qint32 counts[] = {trend.overallCount, trend.bearingCount, trend.envelopeCount};
+    for (quint8 measure = 1; measure <= 3; ++measure) {
+        if (counts[measure - 1] <= 0)
+            continue;
+        double height = trend.aspect > 0 ? width / trend.aspect : LowestOverallPicture;
+        if (measure == 1)
+            height = std::max(height, LowestOverallPicture);
+        report.addPicture(picture(measure, width, height), width, height);
+    }
+}
+
+} // namespace
+
+std::optional<QColor> MarkerColour(qint32 markerColour)
+{
+    if (markerColour == 0)
+        return std::nullopt;
+    // The warning colour 0x80FF is kept sign-extended from 16 bits; its colour is orange.
+    if (markerColour < 0 && markerColour >= -0x8000)
+        markerColour &= 0xFFFF;
+    return VB::colorFromValue(quint32(markerColour));
+}
+
+void BuildTrendReport(ReportDocument &report, const QString &headerRtf,
+                      const TrendReportData &trend, const MeasurePicture &picture)
+{
+    report.StartDoc();
+    const double w = report.printableWidth();
+    AddHeader(report, headerRtf, TranslateMessage(QStringLiteral("TREND REPORT"), 163));
+
+    report.font() = ReportFont{};
+    report.setTextAlign(States);
+    report.addParagraph(trend.plant + '\\' + trend.machine + '\\' + trend.point + '\\'
+                        + trend.direction);
+    report.addParagraph(QString());
+    addPictures(report, trend, w, picture);
+
+    const QString status = TranslateMessage(QStringLiteral("Alarm status"), 166);
+    ReportTable &table = report.addTable(
+        {0.07 * w, 0.24 * w, 0.10 * w, 0.14 * w, 0.10 * w, 0.14 * w, 0.12 * w, 0.13 * w},
+        {TranslateMessage(QStringLiteral("Nos"), 164),
+         TranslateMessage(QStringLiteral("Measuring date"), 165),
+         trend.unitText + ' ' + trend.detectorText, status,
+         TranslateMessage(QStringLiteral("BC"), 0) + QStringLiteral(" (gBC)"), status,
+         TranslateMessage(QStringLiteral("Envelope"), 160) + QStringLiteral(" (gEN)"), status},
+        QColor(200, 200, 250));
+    table.setRowCount(trend.overallCount);
+    for (qint32 i = 1; i <= trend.overallCount; ++i) {
+        const TrendRecord *overall = at(trend.overall, trend.overallCount, i);
+        const TrendRecord *bearing = at(trend.bearing, trend.bearingCount, i);
+        const TrendRecord *envelope = at(trend.envelope, trend.envelopeCount, i);
+        QList<ReportCell> &row = table.rows[i - 1];
+        const auto cell = [](const QString &text, int code, std::optional<QColor> colour = {}) {
+            return ReportCell{text, reportAlignOfCode(code), colour};
+        };
+        row = {cell(QString::number(i), Numbers)};
+        if (overall) {
+            row.append(cell(VB::formatDate(overall->MeasDate, QStringLiteral("Medium Date")) + ' '
+                                + VB::formatDate(overall->MeasDate, QStringLiteral("Medium Time")),
+                            Dates));
+            row.append(cell(ModShare::FormatValue(overall->Value, trend.overallMax), Numbers));
+            row.append(cell(overall->AlarmText, States, MarkerColour(overall->Colour)));
+        } else {
+            row << cell({}, Dates) << cell({}, Numbers) << cell({}, States);
+        }
+        if (bearing && bearing->Value >= 0)
+            row << cell(VB::format(bearing->Value, QStringLiteral("0.000")), Numbers)
+                << cell(bearing->AlarmText, States);
+        else
+            row << cell(none(), Numbers) << cell({}, States);
+        if (envelope && envelope->Value >= 0)
+            row << cell(VB::format(envelope->Value, QStringLiteral("0.00")), Numbers)
+                << cell(envelope->AlarmText, States);
+        else
+            row << cell(none(), Numbers) << cell({}, States);
+    }
+    report.EndDoc();
+}
+
+} // namespace Reports

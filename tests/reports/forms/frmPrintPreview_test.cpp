@@ -1,0 +1,69 @@
+// The print preview window: the pages of a report, its closing and its exports.
+#include "platform/word_processor.h"
+#include "reports/forms/frmPrintPreview.h"
+#include "shell/startup_modal.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
+#include "support/test_environment.h"
+
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+void fill(ReportDocument &report, int lines)
+{
+    report.StartDoc();
+    for (int i = 0; i < lines; ++i)
+        report.addParagraph(QString("line %1").arg(i));
+    report.EndDoc();
+}
+
+} // namespace
+
+TEST(frmPrintPreview, ShowsTheReportsPagesAndClosesWithItsExportOff)
+{
+    frmPrintPreview window;
+    EXPECT_EQ(window.windowTitle(), "Print preview");
+    fill(window.VSPrinter1(), 200);
+    window.VSPrinter1().setExportFile(TestEnvironment::programFolder() + "/Report1.rtf");
+    int pages = 0;
+    whenModalShown<frmPrintPreview>([&pages](frmPrintPreview &shown) {
+        pages = shown.pageCount();
+        shown.close();
+    });
+    window.showModal();
+    EXPECT_GT(pages, 1);
+    EXPECT_TRUE(window.VSPrinter1().exportFile().isEmpty());
+}
+
+TEST(frmPrintPreview, TheExportButtonOpensTheReportInTheWordProcessor)
+{
+    QStringList opened;
+    WordProcessor::setOpener([&opened](const QUrl &url) {
+        opened.append(url.toLocalFile());
+        return true;
+    });
+    frmPrintPreview window;
+    fill(window.VSPrinter1(), 3);
+    window.exportButton().click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QFile::exists(opened[0]));
+    WordProcessor::setOpener({});
+}
+
+TEST(frmPrintPreview, ExportsToAPdfFileTheUserNames)
+{
+    ScopedPrompter prompts;
+    const QString pdf = TestEnvironment::programFolder() + "/report.pdf";
+    prompts.expectSaveFile("Print preview", "PDF (*.pdf)|*.pdf", pdf);
+    frmPrintPreview window;
+    fill(window.VSPrinter1(), 3);
+    window.cmdExportPdf_Click();
+    EXPECT_GT(QFile(pdf).size(), 0);
+
+    prompts.expectSaveFile("Print preview", "PDF (*.pdf)|*.pdf", std::nullopt);
+    window.cmdExportPdf_Click();
+}

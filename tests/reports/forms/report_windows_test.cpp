@@ -1,0 +1,160 @@
+// The transfer report and unmeasured-machines windows, driven offscreen.
+#include "platform/vbformat.h"
+#include "reports/forms/frmPrintPreview.h"
+#include "reports/forms/frmReportUnmeasured.h"
+#include "reports/forms/frmTransferReport.h"
+#include "shared/globals.h"
+#include "modal_wait.h"
+#include "support/measurement_database.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace {
+
+class ReportWindows : public testing::Test {
+protected:
+    Connection *db = nullptr;
+    int directionId = 0;
+    int machineId = 0;
+
+    void SetUp() override
+    {
+        globals().MainConnection = MeasurementDatabase::create();
+        db = globals().MainConnection.get();
+        ASSERT_TRUE(db);
+        exec("INSERT INTO Plant (Name) VALUES ('Mill')");
+        const int plant = db->lastInsertId().toInt();
+        exec("INSERT INTO Machine (PlantID, Name) VALUES (?, 'Fan')", {plant});
+        machineId = db->lastInsertId().toInt();
+        exec("INSERT INTO Point (MachineID, Name, FlagKey) VALUES (?, 'Motor', '0')", {machineId});
+        const int point = db->lastInsertId().toInt();
+        exec("INSERT INTO Direction (PointID, Name) VALUES (?, 'H')", {point});
+        directionId = db->lastInsertId().toInt();
+    }
+
+    void exec(const QString &sql, const QVariantList &params = {})
+    {
+        ASSERT_TRUE(db->exec(sql, params)) << db->lastError().toStdString();
+    }
+
+    void measure(double day, double transfer)
+    {
+        exec("INSERT INTO Data (DirectionID, MeasDate, TransDate, BC, UnitCode, AverageCode, "
+             "TotalRMSV, FlagByte) VALUES (?, ?, ?, 0.1, 2, 0, 3, 0)",
+             {directionId, day, transfer});
+    }
+};
+
+} // namespace
+
+TEST_F(ReportWindows, TheTransferWindowListsTransfersAndPrintsTheSelectedOne)
+{
+    measure(45000.4, 45000.5);
+    measure(45010.4, 45010.5);
+    measure(45020.4, 45020.5);
+    frmTransferReport window;
+    EXPECT_EQ(window.windowTitle(), "Transfer Report");
+    EXPECT_EQ(window.listedDates(), (QList<double>{45020.5, 45010.5, 45000.5}));
+    EXPECT_TRUE(window.cmdPrint().isEnabled());
+    EXPECT_TRUE(window.optA(0).isChecked());
+    EXPECT_TRUE(window.cmdCancel().isDefault());
+
+    QString shown;
+    whenModalAppears<frmPrintPreview>([&shown](frmPrintPreview &preview) {
+        shown = preview.VSPrinter1().plainText();
+        preview.close();
+    });
+    window.cmdPrint().click();
+    EXPECT_TRUE(shown.contains("Mill\\Fan\\Motor\\H")) << shown.toStdString();
+    EXPECT_TRUE(window.cmdPrint().isEnabled());
+
+    // Nothing above danger: the preview shows the table's head alone.
+    window.optA(2).setChecked(true);
+    whenModalAppears<frmPrintPreview>([&shown](frmPrintPreview &preview) {
+        shown = preview.VSPrinter1().plainText();
+        preview.close();
+    });
+    window.cmdPrint().click();
+    EXPECT_FALSE(shown.contains("Mill\\Fan")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("Envelope alarm")) << shown.toStdString();
+}
+
+TEST_F(ReportWindows, ErasingATransferSelectsTheNextOlderOne)
+{
+    measure(45000.4, 45000.5);
+    measure(45010.4, 45010.5);
+    measure(45020.4, 45020.5);
+    ScopedPrompter prompts;
+    frmTransferReport window;
+    prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
+                          MsgIcon::Question, 1, MsgResult::No, "Transfer Report");
+    window.mnuDelete_Click();
+    EXPECT_EQ(window.listedDates().size(), 3);
+
+    prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
+                          MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
+    window.mnuDelete_Click();
+    EXPECT_EQ(window.listedDates(), (QList<double>{45010.5, 45000.5}));
+    EXPECT_EQ(window.ListView1().currentItem(), window.ListView1().topLevelItem(0));
+
+    window.ListView1().setCurrentItem(window.ListView1().topLevelItem(1));
+    prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
+                          MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
+    window.mnuDelete_Click();
+    EXPECT_EQ(window.listedDates(), QList<double>{45010.5});
+    EXPECT_EQ(window.ListView1().currentItem(), window.ListView1().topLevelItem(0));
+}
+
+TEST_F(ReportWindows, AnEmptyDatabaseGivesAnEmptyListAndNoPrint)
+{
+    frmTransferReport window;
+    EXPECT_TRUE(window.listedDates().isEmpty());
+    EXPECT_FALSE(window.cmdPrint().isEnabled());
+    window.reject();
+    EXPECT_TRUE(globals().AbortFlag);
+}
+
+TEST_F(ReportWindows, TheUnmeasuredWindowSearchesFromItsDateAndPrintsTheList)
+{
+    frmReportUnmeasured window;
+    EXPECT_EQ(window.windowTitle(), "Unmeasured machines report");
+    EXPECT_EQ(window.chosenDate(), std::floor(VB::today()) - 30);
+    EXPECT_FALSE(window.cmdPrint().isEnabled());
+    EXPECT_TRUE(window.cmdSearch().isEnabled());
+
+    window.txtDate().setText("31/02/x");
+    EXPECT_EQ(window.lblStart().text(), "Invalid date");
+    EXPECT_FALSE(window.cmdSearch().isEnabled());
+    EXPECT_EQ(window.chosenDate(), std::floor(VB::today()) - 30);
+
+    window.txtDate().setText(VB::formatDate(45000, "Short Date"));
+    EXPECT_EQ(window.chosenDate(), 45000);
+    EXPECT_TRUE(window.cmdSearch().isEnabled());
+    window.cmdSearch().click();
+    EXPECT_EQ(window.gridRows(), (QList<QStringList>{{"1", "Mill", "Fan", "(None)"}}));
+    EXPECT_EQ(window.lblResult().text(), "1 machine(s) found");
+    EXPECT_TRUE(window.cmdPrint().isEnabled());
+
+    QString shown;
+    whenModalAppears<frmPrintPreview>([&shown](frmPrintPreview &preview) {
+        shown = preview.VSPrinter1().plainText();
+        preview.close();
+    });
+    window.cmdPrint().click();
+    EXPECT_TRUE(shown.contains("1\tMill\tFan\t(None)")) << shown.toStdString();
+
+    measure(45001, 45001);
+    window.cmdSearch().click();
+    EXPECT_TRUE(window.gridRows().isEmpty());
+    EXPECT_EQ(window.lblResult().text(), "0 machine(s) found");
+    EXPECT_FALSE(window.cmdPrint().isEnabled());
+}

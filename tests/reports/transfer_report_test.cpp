@@ -1,0 +1,151 @@
+// The report of one transfer, built from rows the tests store as a route unload would, and the
+// list of transfers with its erase.
+#include "manualentry/manual_entry_fixture.h"
+#include "measurements/alarm_limits.h"
+#include "platform/report_document.h"
+#include "reports/transfer_dates.h"
+#include "reports/transfer_report.h"
+#include "shared/globals.h"
+
+using modDatabase::AlarmColourDanger;
+using modDatabase::AlarmColourOk;
+using modDatabase::AlarmColourWarning;
+using modPrint::BuildTransferReport;
+using modPrint::PassesAlarmFilter;
+
+namespace {
+
+constexpr double transfer = 45100.5;
+
+MeasurementRow measured(double day, float velocity, float bc, float envelope,
+                        double trans = transfer)
+{
+    MeasurementRow row;
+    row.measDate = day;
+    row.transDate = trans;
+    row.velocity = velocity;
+    row.bc = bc;
+    row.envelope = envelope;
+    return row;
+}
+
+} // namespace
+
+class TransferReport : public ManualEntryFixture {
+protected:
+    ReportDocument report;
+
+    QList<QStringList> rows(int filter = 0)
+    {
+        EXPECT_TRUE(BuildTransferReport(report, *db, filter, transfer));
+        QList<QStringList> out;
+        for (const ReportBlock &block : report.blocks())
+            if (const auto *table = std::get_if<ReportTable>(&block))
+                for (const QList<ReportCell> &row : table->rows) {
+                    QStringList texts;
+                    for (const ReportCell &cell : row)
+                        texts.append(cell.text);
+                    out.append(texts);
+                }
+        return out;
+    }
+};
+
+TEST_F(TransferReport, ListsDirectionsAndTemperatureAndSpeedPointsInTreeOrder)
+{
+    run("UPDATE Point SET TreeOrder = 1 WHERE PointID = ?", {pointId});
+    run("UPDATE Point SET TreeOrder = 2 WHERE PointID = ?", {temperaturePoint});
+    run("UPDATE Point SET TreeOrder = 3 WHERE PointID = ?", {manualPoint});
+    run("UPDATE Point SET TreeOrder = 4 WHERE PointID = ?", {speedPoint});
+    setLimits(directionId, 5, 10, 0, 0, 0, 0);
+    addData(directionId, measured(45100.4, 6, 0.5, 1));
+    addEnvelope(directionId, measured(45100.4, 0, 0, 0.9f));
+    addData(directionId, measured(45090, 1, 0.1f, 1, 45090.5));   // another transfer
+    setSettings(temperaturePoint, "°C", 90, 70, 0, 0);
+    addValue(temperaturePoint, 45100.41, 75, transfer);
+    addValue(manualPoint, 45100.42, 3, transfer);   // manual-entry points are left out
+    setSettings(speedPoint, "rpm", 0, 0, 0, 0);
+    addValue(speedPoint, 45100.43, 25, transfer);
+
+    const QList<QStringList> listed = rows();
+    ASSERT_EQ(listed.size(), 3) << report.plainText().toStdString();
+    EXPECT_EQ(listed[0].mid(0, 2), (QStringList{"1", "Plant\\Fan\\P\\H"}));
+    EXPECT_TRUE(listed[0][2].endsWith(" RMS mm/s")) << listed[0][2].toStdString();
+    EXPECT_EQ(listed[0].mid(3), (QStringList{"Warning", "0.500 g", "", "0.900 gE", ""}));
+    EXPECT_EQ(listed[1].mid(0, 2), (QStringList{"2", "Plant\\Fan\\P"}));
+    EXPECT_TRUE(listed[1][2].endsWith(" °C")) << listed[1][2].toStdString();
+    EXPECT_EQ(listed[1].mid(3), (QStringList{"Warning", " ", " ", " ", " "}));
+    // A speed unit that fits neither rule shows no level, but still its state.
+    EXPECT_EQ(listed[2].mid(2, 2), (QStringList{"(none)", "(none)"}));
+
+    const auto paragraphs = report.plainText().split('\n');
+    EXPECT_EQ(paragraphs[0], "TRANSFER REPORT");
+    EXPECT_TRUE(paragraphs[1].startsWith("Transferred measurements : "));
+    const auto &table = std::get<ReportTable>(report.blocks().last());
+    EXPECT_EQ(table.header.size(), 8);
+    EXPECT_EQ(table.header[7], "Envelope alarm");
+    double total = 0;
+    for (double width : table.widths)
+        total += width;
+    EXPECT_NEAR(total, 1.62 * report.printableWidth(), 1e-6);
+}
+
+TEST_F(TransferReport, EachRowShowsTheMeasurementOfItsOwnDate)
+{
+    addData(directionId, measured(45100.40, 2, 0.2f, 0));
+    addData(directionId, measured(45100.45, 3, 0.3f, 0));
+    const QList<QStringList> listed = rows();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0][4], "0.200 g");
+    EXPECT_EQ(listed[1][4], "0.300 g");
+}
+
+TEST_F(TransferReport, TheFilterListsRowsAboveWarningOrDangerAndNumbersOnlyThose)
+{
+    setLimits(directionId, 5, 10, 0, 0, 0.5f, 1);
+    addData(directionId, measured(45100.4, 2, 0, 0));
+    addEnvelope(directionId, measured(45100.4, 0, 0, 0.7f));   // envelope 0.7: warning
+    const int second = addDirection(pointId);
+    setLimits(second, 5, 10, 0, 0, 0, 0);
+    addData(second, measured(45100.4, 12, 0, 0));   // danger
+    EXPECT_EQ(rows(0).size(), 2);
+    EXPECT_EQ(rows(1).size(), 2);
+    const QList<QStringList> danger = rows(2);
+    ASSERT_EQ(danger.size(), 1);
+    EXPECT_EQ(danger[0][0], "1");
+    EXPECT_EQ(rows(7).size(), 0);
+}
+
+TEST_F(TransferReport, ATransferWithoutRowsBuildsNothing)
+{
+    report.addParagraph("left alone");
+    EXPECT_FALSE(BuildTransferReport(report, *db, 0, transfer));
+    EXPECT_EQ(report.plainText(), "left alone");
+}
+
+TEST(TransferFilter, WhichColoursPass)
+{
+    const std::array<qint32, 3> ok{AlarmColourOk, 0, 0}, warning{0, 0, AlarmColourWarning},
+        danger{0, AlarmColourDanger, 0};
+    EXPECT_TRUE(PassesAlarmFilter(0, ok));
+    EXPECT_FALSE(PassesAlarmFilter(1, ok));
+    EXPECT_TRUE(PassesAlarmFilter(1, warning));
+    EXPECT_TRUE(PassesAlarmFilter(1, danger));
+    EXPECT_FALSE(PassesAlarmFilter(2, warning));
+    EXPECT_TRUE(PassesAlarmFilter(2, danger));
+    EXPECT_FALSE(PassesAlarmFilter(3, danger));
+}
+
+TEST_F(TransferReport, TransfersAreListedNewestFirstAndAnErasedOneLeavesTheList)
+{
+    addData(directionId, measured(45100.4, 2, 0, 0, 45100.5));
+    addData(directionId, measured(45101.4, 2, 0, 0, 45101.5));
+    addData(directionId, measured(45101.41, 2, 0, 0, 45101.5));
+    addValue(temperaturePoint, 45101.4, 20, 45101.5);
+    EXPECT_EQ(modDatabase::TransferDates(*db), (QList<double>{45101.5, 45100.5}));
+    EXPECT_TRUE(modDatabase::HideTransferInReport(*db, 45101.5));
+    EXPECT_EQ(modDatabase::TransferDates(*db), (QList<double>{45100.5}));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM MEData WHERE TransDate = 45101.5").toInt(), 1);
+    EXPECT_FALSE(modDatabase::HideTransferInReport(*db, 45101.5));
+}
+

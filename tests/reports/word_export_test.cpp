@@ -1,0 +1,80 @@
+// Reports, files and pictures carried out to the word processor.
+#include "platform/report_document.h"
+#include "platform/rich_text.h"
+#include "platform/word_processor.h"
+#include "reports/word_export.h"
+#include "support/qstring_printer.h"
+#include "support/test_environment.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace {
+
+class WordExport : public testing::Test {
+protected:
+    QStringList opened;
+    bool answer = true;
+
+    void SetUp() override
+    {
+        WordProcessor::setOpener([this](const QUrl &url) {
+            opened.append(url.toLocalFile());
+            return answer;
+        });
+    }
+    void TearDown() override { WordProcessor::setOpener({}); }
+
+    static QString text(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return "<missing>";
+        QTextDocument doc;
+        RichText::setRtf(doc, QString::fromLatin1(file.readAll()));
+        return doc.toPlainText();
+    }
+};
+
+} // namespace
+
+TEST_F(WordExport, AReportIsOpenedFromAFileOfItsOwn)
+{
+    ReportDocument report;
+    report.addParagraph("TREND REPORT");
+    ASSERT_TRUE(modPrint::SendReportToWord(report));
+    ASSERT_TRUE(modPrint::SendReportToWord(report));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[0], opened[1]);
+    EXPECT_EQ(text(opened[0]), "TREND REPORT");
+}
+
+TEST_F(WordExport, AnInsertedFileIsDeletedOnlyOnceItWasHandedOver)
+{
+    const QString path = TestEnvironment::programFolder() + "/Temp.rtf";
+    const auto write = [&path] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1\\ansi balancing\\par}");
+    };
+    write();
+    answer = false;
+    EXPECT_FALSE(modPrint::InsertFileInWord(path));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(opened.value(0)));   // the copy nobody took is gone
+
+    answer = true;
+    EXPECT_TRUE(modPrint::InsertFileInWord(path));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(text(opened.value(1)), "balancing");
+}
+
+TEST_F(WordExport, APictureGoesInFollowedByAParagraph)
+{
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(modPrint::CopyPictureToWord(picture));
+    EXPECT_EQ(text(opened.value(0)), QString(QChar::ObjectReplacementCharacter) + "\n");
+}
