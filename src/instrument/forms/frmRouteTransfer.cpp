@@ -17,6 +17,7 @@
 #include "platform/twips.h"
 #include "platform/vbformat.h"
 #include "routes/forms/frmRouteEdit.h"
+#include "reports/forms/print_transfer_report.h"
 #include "routes/route_lists.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
@@ -147,9 +148,6 @@ void frmRouteTransfer::buildControls()
     ckAutoReport->setGeometry(Twips::toPixels(4290, 5700, 2100, 300));
     Check1->setToolTip(Check1->text());
     ckAutoReport->setToolTip(ckAutoReport->text());
-    // The transfer report it would print at closing comes with the reports: until then it
-    // cannot be checked.
-    ckAutoReport->setEnabled(false);
     cmdExit = button(transferText(325, "Terminate"), 6480, 5340, 945, 672);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
@@ -506,6 +504,10 @@ void frmRouteTransfer::closeEvent(QCloseEvent *event)
     }
     session.AbortRequested = true;
     Notice_DREnd();
+    // The report of every row this window's unloads filed, also when there was none.
+    if (ckAutoReport->isChecked())
+        if (Connection *connection = openMainConnection())
+            modPrint::PrintTransferReport(0, *connection, transferDate, {}, &services.ownerWindow());
     setWaitCursor(false);
     Form_Unload();
     event->accept();

@@ -14,9 +14,12 @@
 #include "routes/route_entries.h"
 #include "routes/route_keys.h"
 #include "shared/globals.h"
+#include "reports/forms/frmPrintPreview.h"
+#include "shell/startup_modal.h"
 #include "support/plain_main_window.h"
 #include "support/scripted_prompter.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -336,4 +339,26 @@ TEST_F(RouteTransferWindow, ADoubleClickedRouteOpensInTheRouteEditorOfTheSameMai
     EXPECT_EQ(frame->mdiArea(), &main->childArea());
     frame->close();
     frmRouteEdit::ResetState();
+}
+
+TEST_F(RouteTransferWindow, ClosingWithTheAutomaticReportShowsTheReportOfItsUnloads)
+{
+    frmRouteTransfer *window = open();
+    window->CmdLoad->click();
+    instrument->measureRoute(1000000000);
+    window->Connect2DRAVON();
+    window->cmdUnLoad->click();
+    ASSERT_EQ(count("Data"), 4);
+
+    window->ckAutoReport->setChecked(true);
+    bool shown = false;
+    whenModalShown<frmPrintPreview>([&shown](frmPrintPreview &preview) {
+        shown = true;
+        preview.reject();
+    });
+    auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    ASSERT_TRUE(frame);
+    frame->close();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(frmRouteTransfer::loaded());
 }
