@@ -185,10 +185,8 @@ void frmRouteTransfer::Form_Load()
     transferDate = VB::now();
     metricUnits = modDRAVONTransfer::MetricUnitsSetting();
     resetProgress();
-    setFixedWidth(Twips::pixelsX(NarrowWidth));
-    Command1->setText(transferText(319, "Show details"));
+    showDetails(false);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        sub->adjustSize();
         const QSize room = services.childArea().viewport()->size();
         sub->move(std::max(0, (room.width() - sub->width()) / 2),
                   std::max(0, (room.height() - sub->height()) / 2));
@@ -378,15 +376,20 @@ void frmRouteTransfer::CmdSincroClock_Click()
 
 void frmRouteTransfer::Command1_Click()
 {
-    if (width() >= Twips::pixelsX(WideWidth)) {
-        setFixedWidth(Twips::pixelsX(NarrowWidth));
-        Command1->setText(transferText(319, "Show details"));
-    } else {
-        setFixedWidth(Twips::pixelsX(WideWidth));
-        Command1->setText(transferText(318, "Hide details"));
-    }
+    showDetails(width() < Twips::pixelsX(WideWidth));
+}
+
+void frmRouteTransfer::showDetails(bool shown)
+{
+    setFixedWidth(Twips::pixelsX(shown ? WideWidth : NarrowWidth));
+    Command1->setText(shown ? transferText(318, "Hide details") : transferText(319, "Show details"));
+    // Hidden, the details leave no sliver at the narrow window's edge.
+    picInfo->setVisible(shown);
+    tvRoute->setVisible(shown);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->adjustSize();
+    // The part the window gains was never painted: paint it whole.
+    update();
 }
 
 void frmRouteTransfer::lvListRoute_ColumnClick(int column)

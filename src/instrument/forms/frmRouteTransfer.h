@@ -91,6 +91,8 @@ private:
     void buildControls();
     void Form_Load();
     void Form_Unload();
+    // The window at its wide size with the route details, or at its narrow size without.
+    void showDetails(bool shown);
     void Form_KeyPress(int key);
     void enableTransferControls(bool on);
     void setLoadEnabled();
