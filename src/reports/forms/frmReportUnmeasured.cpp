@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 
 using ModShare::TranslateMessage;
@@ -55,9 +57,15 @@ frmReportUnmeasured::frmReportUnmeasured(QWidget *owner) : QDialog(owner)
                                      TranslateMessage(QStringLiteral("Latest measurement"), 311)});
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The designed widths, or the headers' where wider; the grid shows every column whole.
     const int widths[] = {500, 2500, 2500, 1700};
-    for (int c = 0; c < 4; ++c)
-        grid->setColumnWidth(c, Twips::pixelsX(widths[c]));
+    int gridWidth = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < 4; ++c) {
+        const int width = std::max(Twips::pixelsX(widths[c]), grid->horizontalHeader()->sectionSizeHint(c));
+        grid->setColumnWidth(c, width);
+        gridWidth += width;
+    }
+    grid->setMinimumWidth(gridWidth);
     search = button(this, "cmdSearch", "edit-find", TranslateMessage(QStringLiteral("Search"), 71));
     resultLabel = new QLabel(this);
     resultLabel->setTextFormat(Qt::PlainText);
