@@ -5,6 +5,7 @@
 #include "platform/rtf_writer.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
@@ -98,7 +99,8 @@ public:
         // The cells' lines come on top of the column widths: the widths leave room for them.
         const double frame = (columns + 1) * 2 * Border * TwipsPerPixel;
         QList<QTextLength> constraints;
-        for (double width : fittedWidths(table.widths, std::max(0.0, printableWidth - frame)))
+        const QList<double> widths = fittedWidths(table.widths, std::max(0.0, printableWidth - frame));
+        for (double width : widths)
             constraints.append(QTextLength(QTextLength::FixedLength, pixels(width)));
         format.setColumnWidthConstraints(constraints);
         format.setHeaderRowCount(headerRows);
@@ -106,8 +108,9 @@ public:
         QTextTable *grid = cursor.insertTable(rows, columns, format);
         const QTextCharFormat text = charFormat(table.font);
         for (int c = 0; c < columns && headerRows; ++c) {
+            const QTextCharFormat headerText = headerFormat(text, table.header.value(c), widths.value(c));
             ReportCell cell{table.header.value(c), ReportAlign::Centre, table.headerShade};
-            fillCell(grid->cellAt(0, c), cell, text);
+            fillCell(grid->cellAt(0, c), cell, headerText);
         }
         for (int r = 0; r < int(table.rows.size()); ++r)
             for (int c = 0; c < columns; ++c)
@@ -117,6 +120,27 @@ public:
     }
 
 private:
+    // A header cell's text, smaller where a word of it is wider than its column (a table
+    // narrowed to the page), so that header words wrap between words and are not broken inside.
+    static QTextCharFormat headerFormat(QTextCharFormat text, const QString &heading, double width)
+    {
+        const QFontMetricsF metrics(text.font());
+        // The preview and the printer lay text out at their own resolution, where it comes out a
+        // little wider than these screen metrics say: a word gets some room to spare.
+        constexpr double Spare = 0.85;
+        const double room = (pixels(width) - 2 * Padding - 2 * Border) * Spare;
+        double scale = 1;
+        for (const QString &word : heading.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const double needed = metrics.horizontalAdvance(word);
+            if (needed > room && room > 0)
+                scale = std::min(scale, room / needed);
+        }
+        // Past half its size the text would be too small to read: a word breaks instead.
+        if (scale < 1)
+            text.setFontPointSize(text.fontPointSize() * std::max(scale, 0.5));
+        return text;
+    }
+
     // Opens the paragraph the next block goes into: the document's first, empty one for the
     // first block, a new one after that.
     void nextBlock(const QTextBlockFormat &block, const QTextCharFormat &chars)

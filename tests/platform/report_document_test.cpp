@@ -86,6 +86,40 @@ TEST(ReportDocument, AWideTableIsScaledToThePrintableWidth)
     EXPECT_EQ(ReportRendering::fittedWidths({1000, 2000}, 9000), (QList<double>{1000, 2000}));
 }
 
+TEST(ReportDocument, AHeaderWordWiderThanItsNarrowedColumnIsPrintedSmallerNotBroken)
+{
+    struct Sizes {
+        double header, body, other;
+    };
+    const auto render = [](double widthShare, const QString &heading) {
+        ReportDocument report;
+        report.StartDoc();
+        const double w = report.printableWidth();
+        ReportTable &table = report.addTable({widthShare * w, (1 - widthShare) * w}, {heading, "Envelope"});
+        table.font.size = 10;
+        table.cell(0, 0).text = "1";
+        QTextDocument doc;
+        ReportRendering::render(report, doc);
+        for (QTextFrame *frame : doc.rootFrame()->childFrames())
+            if (auto *grid = qobject_cast<QTextTable *>(frame))
+                return Sizes{grid->cellAt(0, 0).firstCursorPosition().charFormat().fontPointSize(),
+                             grid->cellAt(1, 0).firstCursorPosition().charFormat().fontPointSize(),
+                             grid->cellAt(0, 1).firstCursorPosition().charFormat().fontPointSize()};
+        return Sizes{0, 0, 0};
+    };
+    // Words that fit keep the table's size; a column too narrow for "condition" shrinks the
+    // header only, and just enough.
+    EXPECT_DOUBLE_EQ(render(0.5, "Bearing condition").header, 10);
+    const Sizes narrow = render(0.08, "Bearing condition");
+    EXPECT_LT(narrow.header, 10);
+    EXPECT_GE(narrow.header, 5);
+    EXPECT_DOUBLE_EQ(narrow.body, 10);
+    // Each header cell for itself: the wide column's header keeps its size.
+    EXPECT_DOUBLE_EQ(render(0.08, "Bearing condition").other, 10);
+    // Never below half the size, however narrow the column.
+    EXPECT_DOUBLE_EQ(render(0.03, "Bearing condition").header, 5);
+}
+
 TEST(ReportDocument, RendersTheTableWithItsHeaderShadingAndCellColours)
 {
     QTextDocument doc;
