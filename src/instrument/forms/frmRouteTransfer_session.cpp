@@ -6,6 +6,7 @@
 #include "instrument/instrument_device.h"
 #include "platform/forms/picture_box_widget.h"
 #include "platform/prompter.h"
+#include "shared/globals.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -44,7 +45,10 @@ void frmRouteTransfer::USBConnection()
                                + QStringLiteral("Route transfering aborted."),
                            MsgButtons::OK, MsgIcon::Critical);
         // The program ends through its usual shutdown, so the database is closed properly.
-        QCoreApplication::exit(1);
+        if (const auto &end = globals().Hooks.EndProgram)
+            end(1);
+        else
+            QCoreApplication::exit(1);
         return;
     case OpenResult::Open:
         ShowDR_Serial();

@@ -255,12 +255,15 @@ TEST_F(RouteTransferWindow, TheClockIsSetToThePcClock)
 TEST_F(RouteTransferWindow, AMissingConverterLibraryIsToldAndEndsTheProgram)
 {
     instrument->libraryMissing = true;
+    QList<int> exitCodes;
+    globals().Hooks.EndProgram = [&exitCodes](int code) { exitCodes << code; };
     prompts.expectMessage("Missing file DRAVON.DLL!\r\nPlease install first DRAVON drivers.\r\n"
                           "Route transfering aborted.",
                           MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
     frmRouteTransfer *window = open();
     EXPECT_EQ(controls(*window).open, true);
     EXPECT_EQ(window->statusText(), "Awaiting connection");
+    EXPECT_EQ(exitCodes, QList<int>({1}));
 }
 
 // The program's simulated mode: the environment variable puts the simulated instrument in place
