@@ -4,6 +4,9 @@
 #include "platform/report_rendering.h"
 #include "platform/word_processor.h"
 
+#include "platform/prompter.h"
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -11,14 +14,23 @@ namespace modPrint {
 
 namespace {
 
+// Writes the document to a file of its own and opens it with the desktop's word processor.
+// Whatever fails is told: the user asked for the document and would otherwise see nothing.
 bool handOver(const QByteArray &rtf)
 {
-    const QString file = WordProcessor::writeDocument(rtf, QStringLiteral("rtf"));
-    if (file.isEmpty())
+    QString error;
+    const QString file = WordProcessor::writeDocument(rtf, QStringLiteral("rtf"), &error);
+    if (file.isEmpty()) {
+        prompter().message(QStringLiteral("The report could not be written: %1").arg(error),
+                           MsgButtons::OK, MsgIcon::Critical);
         return false;
+    }
     if (WordProcessor::open(file))
         return true;
-    QFile::remove(file);
+    // The document stays where it is, for the user to open with a program of their choice.
+    prompter().message(QStringLiteral("No program on this desktop opens RTF documents. The report "
+                                      "was saved as:\n%1").arg(QDir::toNativeSeparators(file)),
+                       MsgButtons::OK, MsgIcon::Exclamation);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/word_processor.h"
 #include "reports/word_export.h"
 #include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 
 #include <QFile>
@@ -61,9 +62,24 @@ TEST_F(WordExport, AnInsertedFileIsDeletedOnlyOnceItWasHandedOver)
     };
     write();
     answer = false;
-    EXPECT_FALSE(modPrint::InsertFileInWord(path));
+    {
+        // Nobody opens it: the user is told where the copy is, and both files stay.
+        ScopedPrompter prompts;
+        WordProcessor::setOpener([&](const QUrl &url) {
+            opened.append(url.toLocalFile());
+            prompts.expectMessage("No program on this desktop opens RTF documents. The report was "
+                                  "saved as:\n" + url.toLocalFile(),
+                                  MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+            return false;
+        });
+        EXPECT_FALSE(modPrint::InsertFileInWord(path));
+        WordProcessor::setOpener([this](const QUrl &url) {
+            opened.append(url.toLocalFile());
+            return answer;
+        });
+    }
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_FALSE(QFile::exists(opened.value(0)));   // the copy nobody took is gone
+    EXPECT_TRUE(QFile::exists(opened.value(0)));
 
     answer = true;
     EXPECT_TRUE(modPrint::InsertFileInWord(path));
