@@ -447,11 +447,10 @@ bool frmKeypad::eventFilter(QObject *watched, QEvent *event)
 
 void frmKeypad::closeEvent(QCloseEvent *event)
 {
-    if (!unloaded)
+    ChildFrame::closeOnce(this, event, unloaded, [this] {
         Form_Unload();
-    unloaded = true;
-    event->accept();
-    ChildFrame::closeWith(this);
+        return true;
+    });
 }
 
 void frmKeypad::Form_Unload()

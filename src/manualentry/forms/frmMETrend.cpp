@@ -290,13 +290,7 @@ void frmMETrend::setNotepadToolEnabled(bool enabled)
 
 void frmMETrend::closeEvent(QCloseEvent *event)
 {
-    if (!unloaded && !Form_Unload()) {
-        event->ignore();
-        return;
-    }
-    unloaded = true;
-    event->accept();
-    ChildFrame::closeWith(this);
+    ChildFrame::closeOnce(this, event, unloaded, [this] { return Form_Unload(); });
 }
 
 bool frmMETrend::Form_Unload()

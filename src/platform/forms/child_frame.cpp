@@ -2,6 +2,7 @@
 
 #include "platform/forms_registry.h"
 
+#include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QVariant>
 
@@ -16,6 +17,17 @@ void closeWith(QWidget *window)
             sub->close();
         }
     }
+}
+
+void closeOnce(QWidget *window, QCloseEvent *event, bool &unloaded, const std::function<bool()> &unload)
+{
+    if (!unloaded && !unload()) {
+        event->ignore();
+        return;
+    }
+    unloaded = true;
+    event->accept();
+    closeWith(window);
 }
 
 } // namespace ChildFrame

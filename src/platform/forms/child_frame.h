@@ -1,6 +1,9 @@
 // The MDI frame that holds a child window of the main window.
 #pragma once
 
+#include <functional>
+
+class QCloseEvent;
 class QWidget;
 
 namespace ChildFrame {
@@ -8,5 +11,10 @@ namespace ChildFrame {
 // A window that accepted its close leaves the loaded windows, and the frame that holds it
 // closes too; the frame's own close comes back to the window, so it is closed only once.
 void closeWith(QWidget *window);
+
+// The close event of a child window that unloads once: `unload` runs on the first close and
+// may refuse it (the event is then ignored and the window stays); an accepted close marks the
+// window unloaded and closes its frame with it.
+void closeOnce(QWidget *window, QCloseEvent *event, bool &unloaded, const std::function<bool()> &unload);
 
 } // namespace ChildFrame

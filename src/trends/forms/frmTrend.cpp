@@ -317,13 +317,7 @@ void frmTrend::keyReleaseEvent(QKeyEvent *event)
 
 void frmTrend::closeEvent(QCloseEvent *event)
 {
-    if (!unloaded && !Form_Unload()) {
-        event->ignore();
-        return;
-    }
-    unloaded = true;
-    event->accept();
-    ChildFrame::closeWith(this);
+    ChildFrame::closeOnce(this, event, unloaded, [this] { return Form_Unload(); });
 }
 
 bool frmTrend::Form_Unload()
