@@ -6,6 +6,7 @@
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/forms/setting_panel_parts.h"
 #include "shared/tree_node_key.h"
+#include "platform/forms/colour_square.h"
 #include "platform/forms/elided_label.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/keyed_tree.h"
@@ -37,12 +38,7 @@ const QString App = QStringLiteral("Tavrel");
 
 QLabel *colourSquare(QWidget *frame, double top, const QColor &colour)
 {
-    auto *square = new QLabel(frame);
-    square->setFrameShape(QFrame::Box);
-    square->setAutoFillBackground(true);
-    QPalette palette = square->palette();
-    palette.setColor(QPalette::Window, colour);
-    square->setPalette(palette);
+    QLabel *square = makeColourSquare(frame, colour);
     Twips::place(square, 1200, top + 45, 180, 180);
     return square;
 }

@@ -9,6 +9,7 @@
 #include "hierarchy/tree_loading.h"
 #include "measurements/measurement_list.h"
 #include "platform/command_bar.h"
+#include "platform/forms/child_frame.h"
 #include "platform/forms/elided_label.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/list_items_view.h"
@@ -331,9 +332,7 @@ void frmDatabaseEdit::fitLabel4()
 
 QWidget *frmDatabaseEdit::frame()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub;
-    return this;
+    return ChildFrame::frameOf(this);
 }
 
 void frmDatabaseEdit::placeWindow()

@@ -1,6 +1,7 @@
 // The setting panels that the database editor opens beside itself for the selected item.
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/forms/setting_panel.h"
+#include "platform/forms/child_frame.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/twips.h"
 #include "shared/forms/main_window_services.h"
@@ -13,17 +14,7 @@
 using DatabaseEdit::Level;
 using DatabaseEdit::PanelKind;
 
-namespace {
-
-// The widget that carries a child window's frame.
-QWidget *frameOf(QWidget *window)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        return sub;
-    return window;
-}
-
-} // namespace
+using ChildFrame::frameOf;
 
 SettingPanel *frmDatabaseEdit::panel(PanelKind kind)
 {

@@ -5,11 +5,13 @@
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "platform/connection.h"
+#include "platform/forms/colour_square.h"
 #include "platform/forms/elided_label.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms_registry.h"
 #include "platform/icon_theme.h"
 #include "platform/prompter.h"
+#include "platform/forms/twips_placement.h"
 #include "platform/twips.h"
 #include "platform/vb_numeric_text.h"
 #include "shared/forms/numeric_text_box.h"
@@ -50,27 +52,17 @@ constexpr double ButtonHeight = 495;
 constexpr double BoxHeight = 300;
 constexpr double ComboHeight = 345;
 
-void placeInTwips(QWidget *widget, double left, double top, double width, double height)
-{
-    widget->setGeometry(Twips::toPixels(left, top, width, height));
-}
-
 QLabel *label(QWidget *parent, double left, double top, double width)
 {
     auto *made = new QLabel(parent);
-    placeInTwips(made, left, top, width, 255);
+    Twips::place(made, left, top, width, 255);
     return made;
 }
 
 QLabel *limitSquare(QWidget *frame, double top, const QColor &colour)
 {
-    auto *square = new QLabel(frame);
-    square->setFrameShape(QFrame::Box);
-    square->setAutoFillBackground(true);
-    QPalette palette = square->palette();
-    palette.setColor(QPalette::Window, colour);
-    square->setPalette(palette);
-    placeInTwips(square, 1200, top + 60, 180, 180);
+    QLabel *square = makeColourSquare(frame, colour);
+    Twips::place(square, 1200, top + 60, 180, 180);
     return square;
 }
 
@@ -101,7 +93,7 @@ QLineEdit *frmMESetting::valueBox(QWidget *frame, double top)
 {
     auto *made = new QLineEdit(frame);
     made->setAlignment(Qt::AlignRight);
-    placeInTwips(made, 1440, top, 1170, BoxHeight);
+    Twips::place(made, 1440, top, 1170, BoxHeight);
     modGeneral::MakeNumericTextBox(made);
     connect(made, &QLineEdit::textChanged, this, [this] { markChanged(); });
     return made;
@@ -110,7 +102,7 @@ QLineEdit *frmMESetting::valueBox(QWidget *frame, double top)
 void frmMESetting::buildControls()
 {
     Frame1 = new QGroupBox(this);
-    placeInTwips(Frame1, 60, 60, 4605, 1800);
+    Twips::place(Frame1, 60, 60, 4605, 1800);
     const std::array<double, 4> rows = {330, 690, 1050, 1410};
     txtAHiD = valueBox(Frame1, rows[0]);
     txtAHiW = valueBox(Frame1, rows[1]);
@@ -131,7 +123,7 @@ void frmMESetting::buildControls()
     }
 
     Frame4 = new QGroupBox(this);
-    placeInTwips(Frame4, 60, 1920, 4605, 1500);
+    Twips::place(Frame4, 60, 1920, 4605, 1500);
     Label11 = label(Frame4, 120, 360, 1200);
     Combo1 = new QComboBox(Frame4);
     Combo1->setEditable(true);
@@ -143,7 +135,7 @@ void frmMESetting::buildControls()
     Combo3 = new QComboBox(Frame4);
     // The three unit boxes share one place.
     for (QComboBox *unitBox : {Combo1, Combo2, Combo3})
-        placeInTwips(unitBox, 1440, 300, 1635, ComboHeight);
+        Twips::place(unitBox, 1440, 300, 1635, ComboHeight);
     connect(Combo1, &QComboBox::editTextChanged, this, [this](const QString &text) {
         if (filling)
             return;
@@ -167,31 +159,31 @@ void frmMESetting::buildControls()
     }
 
     Frame2 = new QGroupBox(this);
-    placeInTwips(Frame2, 60, 3480, 4605, 1380);
+    Twips::place(Frame2, 60, 3480, 4605, 1380);
     Label1 = label(Frame2, 120, 345, 1800);
     Text1 = new QLineEdit(Frame2);
     Text1->setReadOnly(true);
     Text1->setAlignment(Qt::AlignRight);
-    placeInTwips(Text1, 1980, 300, 700, BoxHeight);
+    Twips::place(Text1, 1980, 300, 700, BoxHeight);
     upButton = new QToolButton(Frame2);
     upButton->setArrowType(Qt::UpArrow);
-    placeInTwips(upButton, 2700, 285, 300, 165);
+    Twips::place(upButton, 2700, 285, 300, 165);
     downButton = new QToolButton(Frame2);
     downButton->setArrowType(Qt::DownArrow);
-    placeInTwips(downButton, 2700, 450, 300, 165);
+    Twips::place(downButton, 2700, 450, 300, 165);
     connect(upButton, &QToolButton::clicked, this, [this] { setEmissivityPosition(upDownPosition + 1); });
     connect(downButton, &QToolButton::clicked, this, [this] { setEmissivityPosition(upDownPosition - 1); });
     auto *separator = new QFrame(Frame2);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
-    placeInTwips(separator, 120, 720, 4365, 30);
+    Twips::place(separator, 120, 720, 4365, 30);
     Image1 = new QLabel(Frame2);
     Image1->setPixmap(IconTheme::icon(QStringLiteral("help-contextual")).pixmap(Twips::pixelsX(480)));
-    placeInTwips(Image1, 120, 810, 480, 480);
+    Twips::place(Image1, 120, 810, 480, 480);
     lbl_Emys_Info = new QLabel(Frame2);
     lbl_Emys_Info->setWordWrap(true);
     lbl_Emys_Info->setStyleSheet(QStringLiteral("color: #0000C0;"));
-    placeInTwips(lbl_Emys_Info, 720, 780, 3765, 540);
+    Twips::place(lbl_Emys_Info, 720, 780, 3765, 540);
     for (QLabel *help : {Image1, lbl_Emys_Info}) {
         help->setCursor(Qt::WhatsThisCursor);
         help->installEventFilter(this);
@@ -201,7 +193,7 @@ void frmMESetting::buildControls()
         auto *button = new QPushButton(this);
         button->setIcon(IconTheme::icon(QString::fromLatin1(iconName)));
         button->setIconSize(QSize(Twips::pixelsX(330), Twips::pixelsY(330)));
-        placeInTwips(button, left, 0, 525, ButtonHeight);
+        Twips::place(button, left, 0, 525, ButtonHeight);
         return button;
     };
     cmdCopy = pictureButton(60, "edit-copy");
@@ -249,7 +241,7 @@ void frmMESetting::placeButtons()
     const double top = inner - StatusHeight - ButtonHeight - 110;
     for (QPushButton *button : {cmdCopy, cmdPaste, cmdOK, cmdCancel})
         button->move(button->x(), Twips::pixelsY(top));
-    placeInTwips(StatusBar1, 0, inner - StatusHeight, InnerWidth, StatusHeight);
+    Twips::place(StatusBar1, 0, inner - StatusHeight, InnerWidth, StatusHeight);
 }
 
 void frmMESetting::setPointID(qint32 id)

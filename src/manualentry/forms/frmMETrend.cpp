@@ -4,6 +4,7 @@
 #include "manualentry/forms/frmKeypad.h"
 #include "manualentry/me_values.h"
 #include "platform/command_bar.h"
+#include "platform/forms/colour_square.h"
 #include "platform/forms/picture_box_widget.h"
 #include "platform/forms/child_frame.h"
 #include "platform/forms_registry.h"
@@ -238,14 +239,9 @@ void frmMETrend::DrawGraph(std::uint8_t outToDevice)
 void frmMETrend::placeMarkers(const std::vector<METrendPlot::Marker> &markers)
 {
     for (const METrendPlot::Marker &m : markers) {
-        auto *marker = new QLabel(picDraw);
+        QLabel *marker = makeColourSquare(picDraw, VB::colorFromValue(m.colour));
         marker->setProperty("index", m.index);
-        marker->setFrameShape(QFrame::Box);
-        marker->setAutoFillBackground(true);
         marker->setMouseTracking(true);
-        QPalette palette = marker->palette();
-        palette.setColor(QPalette::Window, VB::colorFromValue(m.colour));
-        marker->setPalette(palette);
         marker->setGeometry(Twips::toPixels(m.x - 60, m.y - 60, 120, 120));
         marker->installEventFilter(this);
         marker->show();

@@ -8,6 +8,13 @@
 
 namespace ChildFrame {
 
+QWidget *frameOf(QWidget *window)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        return sub;
+    return window;
+}
+
 void closeWith(QWidget *window)
 {
     Forms::remove(window);

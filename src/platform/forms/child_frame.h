@@ -8,6 +8,9 @@ class QWidget;
 
 namespace ChildFrame {
 
+// The widget that carries a window's frame: the MDI sub-window that holds it, else the window.
+QWidget *frameOf(QWidget *window);
+
 // A window that accepted its close leaves the loaded windows, and the frame that holds it
 // closes too; the frame's own close comes back to the window, so it is closed only once.
 void closeWith(QWidget *window);

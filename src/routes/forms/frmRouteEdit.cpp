@@ -1,5 +1,6 @@
 // The frame of the route editor: its controls, set-up, list of routes or filters and the
 // commands on that list.
+#include "platform/forms/child_frame.h"
 #include "routes/forms/frmRouteEdit.h"
 
 #include "shared/forms/frmEditItem.h"
@@ -228,9 +229,7 @@ frmRouteEdit *frmRouteEdit::ShowRouteEdit(MainWindowServices &mainWindow)
 
 QWidget *frmRouteEdit::frame()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        return sub;
-    return this;
+    return ChildFrame::frameOf(this);
 }
 
 void frmRouteEdit::Form_Load()

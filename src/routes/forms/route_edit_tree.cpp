@@ -2,6 +2,7 @@
 // route tree with its setting panels, and the commands on the route's elements.
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "hierarchy/tree_loading.h"
+#include "platform/forms/child_frame.h"
 #include "shared/tree_node_key.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/list_items_view.h"
@@ -33,13 +34,7 @@ using RouteElements::Face;
 
 namespace {
 
-
-QWidget *frameOf(QWidget *window)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        return sub;
-    return window;
-}
+using ChildFrame::frameOf;
 
 bool isOpen(QWidget *window)
 {

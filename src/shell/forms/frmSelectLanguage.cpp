@@ -3,6 +3,7 @@
 #include "platform/forms_registry.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
+#include "platform/forms/twips_placement.h"
 #include "platform/twips.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"
@@ -23,11 +24,6 @@ QFont fontOf(const QString &family, double points)
     QFont font(family);
     font.setPointSizeF(points);
     return font;
-}
-
-void place(QWidget *widget, double left, double top, double width, double height)
-{
-    widget->setGeometry(Twips::toPixels(left, top, width, height));
 }
 
 QString languageColumn(int option) { return QStringLiteral("Lang%1").arg(option + 1); }
@@ -54,21 +50,21 @@ frmSelectLanguage::frmSelectLanguage(QWidget *parent)
 
     Frame1 = new QGroupBox(this);
     Frame1->setFont(fontOf(QStringLiteral("MS Sans Serif"), 8.25));
-    place(Frame1, 60, 0, 2172, 2172);
+    Twips::place(Frame1, 60, 0, 2172, 2172);
     for (int i = 0; i < int(Option1.size()); ++i) {
         Option1[i] = new QRadioButton(QStringLiteral("Language %1").arg(i + 1), Frame1);
-        place(Option1[i], 120, 240 + 300 * i, 1692, 252);
+        Twips::place(Option1[i], 120, 240 + 300 * i, 1692, 252);
     }
     Option1[0]->setChecked(true);
 
     Command1 = new QPushButton(QStringLiteral("&Ok"), this);
-    place(Command1, 420, 2280, 1392, 372);
+    Twips::place(Command1, 420, 2280, 1392, 372);
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     Image1 = new QLabel(this);
     Image1->setScaledContents(true);
-    place(Image1, 2340, 120, 3090, 2535);
+    Twips::place(Image1, 2340, 120, 3090, 2535);
 
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());

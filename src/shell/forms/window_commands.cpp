@@ -1,5 +1,6 @@
 #include "shell/forms/window_commands.h"
 
+#include "platform/forms/child_frame.h"
 #include "platform/forms_registry.h"
 #include "platform/program_folder.h"
 #include "platform/prompter.h"
@@ -25,11 +26,7 @@ namespace {
 QWidget *frameOf(QObject *window)
 {
     auto *widget = qobject_cast<QWidget *>(window);
-    if (!widget)
-        return nullptr;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(widget->parentWidget()))
-        return sub;
-    return widget;
+    return widget ? ChildFrame::frameOf(widget) : nullptr;
 }
 
 // Every loaded window but the main window, as frames.

@@ -3,6 +3,7 @@
 #include "trends/forms/frmTrend.h"
 
 #include "platform/forms/picture_box_widget.h"
+#include "platform/forms/twips_placement.h"
 #include "platform/twips.h"
 #include "platform/vb_color.h"
 #include "trends/trend_caption.h"
@@ -21,11 +22,6 @@
 namespace {
 
 constexpr std::uint8_t OnScreen = 0;
-
-void placeTwips(QWidget *widget, double left, double top, double width, double height)
-{
-    widget->setGeometry(Twips::toPixels(left, top, width, height));
-}
 
 void moveTwips(QWidget *widget, double left, double top)
 {
@@ -105,7 +101,7 @@ void frmTrend::layoutMarkers(const TrendPlot::PlotResult &result)
 {
     const TrendPlot::Geometry &g = result.geometry;
     lblChRange->setFrameShape(QFrame::NoFrame);
-    placeTwips(lblChRange, g.MarginLeft, g.MarginTop, g.PlotWidth, 100);
+    Twips::place(lblChRange, g.MarginLeft, g.MarginTop, g.PlotWidth, 100);
     lblChRange->show();
 
     for (const TrendPlot::PlotMarker &m : result.markers) {
@@ -113,7 +109,7 @@ void frmTrend::layoutMarkers(const TrendPlot::PlotResult &result)
         marker->setProperty("position", m.position);
         marker->installEventFilter(this);
         lblRMSVal.append(marker);
-        placeTwips(marker, m.x - TrendPlot::MarkerHalfSize, m.y - TrendPlot::MarkerHalfSize,
+        Twips::place(marker, m.x - TrendPlot::MarkerHalfSize, m.y - TrendPlot::MarkerHalfSize,
                    2 * TrendPlot::MarkerHalfSize, 2 * TrendPlot::MarkerHalfSize);
         marker->setAutoFillBackground(true);
         QPalette palette = marker->palette();
