@@ -24,16 +24,17 @@ QVariantList flagValues(std::optional<bool> mustUpdate)
 // `lastUpdate` is the program's day number as SQL text; empty leaves LastUpdate alone. A
 // `mustUpdate` of nullopt leaves FlagMustUpdate alone in an existing row and writes false into
 // a new one. Every failure leaves the record as it was.
-void writeRecord(Connection &connection, std::optional<bool> mustUpdate, const QString &lastUpdate,
+bool writeRecord(Connection &connection, std::optional<bool> mustUpdate, const QString &lastUpdate,
                  bool addMissingRow = true)
 {
     const std::optional<ResultSet> current = connection.query(SelectRecord);
     if (!current)
-        return;
+        return false;
 
     if (current->isEmpty()) {
+        // A clearing has nothing to clear in an empty table, which reads as marked anyway.
         if (!addMissingRow)
-            return;
+            return true;
         // A mark leaves LastUpdate to the column's default. SQL Server has none, so there a mark
         // cannot add the first row; the table stays empty, which reads as a required update all
         // the same.
@@ -43,10 +44,9 @@ void writeRecord(Connection &connection, std::optional<bool> mustUpdate, const Q
             columns.prepend(QStringLiteral("LastUpdate, "));
             values.prepend(lastUpdate + QStringLiteral(", "));
         }
-        connection.exec(QStringLiteral("INSERT INTO AlarmStatus (") + columns
-                            + QStringLiteral(") VALUES (") + values + QLatin1Char(')'),
-                        flagValues(mustUpdate.value_or(false)));
-        return;
+        return connection.exec(QStringLiteral("INSERT INTO AlarmStatus (") + columns
+                                   + QStringLiteral(") VALUES (") + values + QLatin1Char(')'),
+                               flagValues(mustUpdate.value_or(false)));
     }
 
     // Further rows, which two copies adding the first row at once may leave, are ignored.
@@ -56,10 +56,10 @@ void writeRecord(Connection &connection, std::optional<bool> mustUpdate, const Q
         ? QString()
         : QStringLiteral("LastUpdate = ") + lastUpdate + QStringLiteral(", ");
     const QString flag = mustUpdate ? QStringLiteral("FlagMustUpdate = ?, ") : QString();
-    connection.exec(QStringLiteral("UPDATE AlarmStatus SET ") + stamp + flag
-                        + QStringLiteral("FlagLogic = ?, FlagByte = ?, "
-                                         "FlagLong = ?, FlagKey = ? WHERE AlarmID = ?"),
-                    params);
+    return connection.exec(QStringLiteral("UPDATE AlarmStatus SET ") + stamp + flag
+                               + QStringLiteral("FlagLogic = ?, FlagByte = ?, "
+                                                "FlagLong = ?, FlagKey = ? WHERE AlarmID = ?"),
+                           params);
 }
 
 // A column read as a number: engines give Decimal and bit values as numbers, texts or Booleans.
@@ -76,24 +76,24 @@ std::optional<double> numberOf(const QVariant &value)
 
 } // namespace
 
-void SetAlarmStatusMustUpdate(Connection &connection)
+bool SetAlarmStatusMustUpdate(Connection &connection)
 {
-    writeRecord(connection, true, QString());
+    return writeRecord(connection, true, QString());
 }
 
-void WriteAlarmStatusUpdated(Connection &connection, bool mustUpdate)
+bool WriteAlarmStatusUpdated(Connection &connection, bool mustUpdate)
 {
-    writeRecord(connection, mustUpdate, VB::sqlNumber(VB::now()));
+    return writeRecord(connection, mustUpdate, VB::sqlNumber(VB::now()));
 }
 
-void ClearAlarmStatusMustUpdate(Connection &connection)
+bool ClearAlarmStatusMustUpdate(Connection &connection)
 {
-    writeRecord(connection, false, QString(), false);
+    return writeRecord(connection, false, QString(), false);
 }
 
-void StampAlarmStatusDate(Connection &connection)
+bool StampAlarmStatusDate(Connection &connection)
 {
-    writeRecord(connection, std::nullopt, VB::sqlNumber(VB::now()));
+    return writeRecord(connection, std::nullopt, VB::sqlNumber(VB::now()));
 }
 
 std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection)
