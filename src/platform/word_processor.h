@@ -27,4 +27,15 @@ QString writeDocument(const QByteArray &bytes, const QString &suffix, QString *e
 // Opens the file with the default application; false when none could.
 bool open(const QString &path);
 
+// The per-user folder where documents that no application opened are kept for the user:
+// "Documents" in the program's user data folder, which outlives the session (the folder of the
+// handed-over documents is emptied at logout). Made (private to the user) when missing; empty
+// when it cannot be.
+QString keptFolder();
+
+// Moves a handed-over document into keptFolder(), under its own name unless a kept document has
+// that name already (then under a new unique one), and returns its new path; the empty text, with the reason in `error`, when it could not, in
+// which case the document stays where it was.
+QString keepDocument(const QString &path, QString *error = nullptr);
+
 } // namespace WordProcessor

@@ -7,7 +7,9 @@
 #include "shared/translation.h"
 #include "shared/units.h"
 
+#include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace Reports {
 
@@ -24,6 +26,21 @@ const TrendRecord *at(const QVector<TrendRecord> *records, qint32 count, qint32 
     if (!records || position < 1 || position > count || position >= records->size())
         return nullptr;
     return &(*records)[position];
+}
+
+// The second of a measurement: the overall and the envelope row of one measuring visit carry the
+// same date, which a server's date type may round below the second.
+qint64 secondOf(double measDate) { return std::llround(measDate * 86400.0); }
+
+// The envelope records by the second they were measured; of two in the same second the later
+// position (the newer row) is kept.
+QHash<qint64, const TrendRecord *> envelopesByDate(const TrendReportData &trend)
+{
+    QHash<qint64, const TrendRecord *> byDate;
+    for (qint32 i = 1; i <= trend.envelopeCount; ++i)
+        if (const TrendRecord *record = at(trend.envelope, trend.envelopeCount, i))
+            byDate.insert(secondOf(record->MeasDate), record);
+    return byDate;
 }
 
 void addPictures(ReportDocument &report, const TrendReportData &trend, double width,
@@ -78,10 +95,14 @@ void BuildTrendReport(ReportDocument &report, const QString &headerRtf,
          TranslateMessage(QStringLiteral("Envelope"), 160) + QStringLiteral(" (gEN)"), status},
         QColor(200, 200, 250));
     table.setRowCount(trend.overallCount);
+    // The bearing-condition values come from the overall rows themselves; the envelope values
+    // are rows of their own, which exist for some visits only, so they are paired by date.
+    const QHash<qint64, const TrendRecord *> envelopes = envelopesByDate(trend);
     for (qint32 i = 1; i <= trend.overallCount; ++i) {
         const TrendRecord *overall = at(trend.overall, trend.overallCount, i);
         const TrendRecord *bearing = at(trend.bearing, trend.bearingCount, i);
-        const TrendRecord *envelope = at(trend.envelope, trend.envelopeCount, i);
+        const TrendRecord *envelope = overall ? envelopes.value(secondOf(overall->MeasDate))
+                                              : nullptr;
         QList<ReportCell> &row = table.rows[i - 1];
         const auto cell = [](const QString &text, int code, std::optional<QColor> colour = {}) {
             return ReportCell{text, reportAlignOfCode(code), colour};

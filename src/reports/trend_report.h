@@ -1,6 +1,7 @@
 // The trend report of a direction: the header design (or the title), the direction's path, a
 // picture of each measure that has data and a table of the overall measurements with the
-// bearing-condition and envelope values of the same positions and their alarm states.
+// bearing-condition values of the same rows, the envelope values of the same dates and their
+// alarm states.
 #pragma once
 
 #include "measurements/trend_data.h"

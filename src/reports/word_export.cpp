@@ -27,9 +27,13 @@ bool handOver(const QByteArray &rtf)
     }
     if (WordProcessor::open(file))
         return true;
-    // The document stays where it is, for the user to open with a program of their choice.
+    // The document is kept for the user to open with a program of their choice, in the user's
+    // data folder: the folder of the handed-over documents is emptied at logout. Where it cannot
+    // be moved there it stays where it is.
+    const QString kept = WordProcessor::keepDocument(file);
     prompter().message(QStringLiteral("No program on this desktop opens RTF documents. The report "
-                                      "was saved as:\n%1").arg(QDir::toNativeSeparators(file)),
+                                      "was saved as:\n%1")
+                           .arg(QDir::toNativeSeparators(kept.isEmpty() ? file : kept)),
                        MsgButtons::OK, MsgIcon::Exclamation);
     return false;
 }

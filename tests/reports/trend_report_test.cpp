@@ -121,6 +121,40 @@ TEST_F(TrendReport, TitlePathPicturesAndTable)
     EXPECT_EQ(table.rows[0][3].align, ReportAlign::Centre);
 }
 
+TEST_F(TrendReport, EnvelopeValuesStandInTheRowOfTheirOwnDate)
+{
+    // Four visits; the envelope was measured on the second and the fourth only, the fourth a
+    // hair off in its stored date as a server's date type leaves it.
+    overall = records({1, 2, 3, 4});
+    bearing = records({0.1f, 0.2f, 0.3f, 0.4f});
+    envelope = QVector<TrendRecord>(1);
+    envelope.append(TrendRecord{overall[2].MeasDate, 0.5f, false, 0, 0x8000, "Ok", 0});
+    envelope.append(TrendRecord{overall[4].MeasDate + 0.3 / 86400, 0.75f, false, 0, 0xFF,
+                                "Danger", 0});
+    data.overallCount = data.bearingCount = 4;
+    data.envelopeCount = 2;
+    const ReportDocument report = build();
+    const ReportTable &table = *blocksOf<ReportTable>(report)[0];
+    ASSERT_EQ(table.rows.size(), 4);
+    const struct {
+        QString date, bearing, envelope, envelopeStatus;
+    } expected[] = {
+        {VB::formatDate(45000.25, "Medium Date"), "0.100", "(None)", ""},
+        {VB::formatDate(45001.25, "Medium Date"), "0.200", "0.50", "Ok"},
+        {VB::formatDate(45002.25, "Medium Date"), "0.300", "(None)", ""},
+        {VB::formatDate(45003.25, "Medium Date"), "0.400", "0.75", "Danger"},
+    };
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const QList<ReportCell> &cells = table.rows[row];
+        ASSERT_EQ(cells.size(), 8);
+        EXPECT_TRUE(cells[1].text.startsWith(expected[row].date));
+        EXPECT_EQ(cells[4].text, expected[row].bearing);
+        EXPECT_EQ(cells[6].text, expected[row].envelope);
+        EXPECT_EQ(cells[7].text, expected[row].envelopeStatus);
+    }
+}
+
 TEST_F(TrendReport, ADesignWithTextReplacesTheTitleAndEmptySeriesGiveNoPicture)
 {
     data.overallCount = data.bearingCount = data.envelopeCount = 0;

@@ -62,13 +62,15 @@ TEST_F(WordExport, AnInsertedFileIsDeletedOnlyOnceItWasHandedOver)
     };
     write();
     answer = false;
+    QString kept;
     {
-        // Nobody opens it: the user is told where the copy is, and both files stay.
+        // Nobody opens it: the user is told where the kept copy is, and both files stay.
         ScopedPrompter prompts;
         WordProcessor::setOpener([&](const QUrl &url) {
             opened.append(url.toLocalFile());
+            kept = WordProcessor::keptFolder() + "/" + url.fileName();
             prompts.expectMessage("No program on this desktop opens RTF documents. The report was "
-                                  "saved as:\n" + url.toLocalFile(),
+                                  "saved as:\n" + kept,
                                   MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
             return false;
         });
@@ -79,12 +81,43 @@ TEST_F(WordExport, AnInsertedFileIsDeletedOnlyOnceItWasHandedOver)
         });
     }
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_TRUE(QFile::exists(opened.value(0)));
+    EXPECT_EQ(text(kept), "balancing");
 
     answer = true;
     EXPECT_TRUE(modPrint::InsertFileInWord(path));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(text(opened.value(1)), "balancing");
+}
+
+TEST_F(WordExport, AReportNothingOpensIsKeptInTheUserDataFolderNotTheSessionsRuntimeFolder)
+{
+    ReportDocument report;
+    report.addParagraph("TREND REPORT");
+    answer = false;
+    ScopedPrompter prompts;
+    const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Tavrel/";
+    ASSERT_NE(data, "/Tavrel/");
+    // The name the report is kept under is learnt from the opener; the message must name it.
+    QString kept;
+    WordProcessor::setOpener([&](const QUrl &url) {
+        opened.append(url.toLocalFile());
+        kept = data + "Documents/" + url.fileName();
+        prompts.expectMessage("No program on this desktop opens RTF documents. The report was "
+                              "saved as:\n" + kept,
+                              MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+        return false;
+    });
+    EXPECT_FALSE(modPrint::SendReportToWord(report));
+    prompts.verifyDone();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(text(kept), "TREND REPORT");
+    EXPECT_FALSE(QFile::exists(opened[0]));   // nothing left behind in the runtime folder
+
+    // A second report nothing opens is kept beside the first.
+    EXPECT_FALSE(modPrint::SendReportToWord(report));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(text(data + "Documents/" + QUrl::fromLocalFile(opened.value(1)).fileName()),
+              "TREND REPORT");
 }
 
 TEST_F(WordExport, APictureGoesInFollowedByAParagraph)

@@ -1,4 +1,4 @@
-// Gives every test a fresh program folder (TAVREL_HOME), settings folder and runtime folder,
+// Gives every test a fresh program folder (TAVREL_HOME), settings, data and runtime folder,
 // and puts the shared state back to its start-up values.
 #pragma once
 

@@ -50,6 +50,8 @@ class FreshEnvironment : public testing::EmptyTestEventListener {
         qputenv("TAVREL_HOME", programDir.toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", settingsDir.toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        // Files the program keeps for the user go here, never into the real home.
+        qputenv("XDG_DATA_HOME", (base + QStringLiteral("/data")).toLocal8Bit());
         resetProcessState();
         (void)info;
     }

@@ -2,20 +2,25 @@
 
 #include "documents/forms/notepad_windows.h"
 #include "documents/machine_note.h"
+#include "platform/forms/elided_label.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/up_down.h"
 #include "platform/twips.h"
 #include "reports/forms/machine_tree.h"
 #include "reports/forms/report_buttons.h"
+#include "reports/forms/report_window_fit.h"
 #include "reports/machine_reports.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 using ModShare::TranslateMessage;
 
@@ -24,14 +29,14 @@ frmHistoryReport::frmHistoryReport(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmHistoryReport"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(TranslateMessage(QStringLiteral("Machine Notes Report design"), 225));
-    resize(Twips::pixelsX(6675), Twips::pixelsY(3420));
 
     tree = new KeyedTreeView(this);
     tree->setObjectName(QStringLiteral("tvTreeView"));
     frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    machineName = new QLabel(frame);
-    machineName->setTextFormat(Qt::PlainText);
+    // A long machine name is cut in the middle rather than widening the window; the whole name
+    // is its tooltip.
+    machineName = new ElidedLabel(frame);
     machineName->setFrameShape(QFrame::Box);
     QFont bold(QStringLiteral("MS Sans Serif"));
     bold.setPointSizeF(9.75);
@@ -53,6 +58,9 @@ frmHistoryReport::frmHistoryReport(QWidget *owner) : QDialog(owner)
     months->setReadOnly(true);
     numberUpDown = new UpDown(number, 0, 10, frame);
     monthsUpDown = new UpDown(months, 1, 36, frame);
+    // The arrows have no size of their own: as high as their box, as wide as a scroll bar.
+    for (UpDown *arrows : {numberUpDown, monthsUpDown})
+        arrows->setFixedSize(Twips::pixelsX(255), number->sizeHint().height());
     auto *frameLayout = new QGridLayout(frame);
     frameLayout->addWidget(machineName, 0, 0, 1, 4);
     frameLayout->addWidget(label1, 1, 0, 1, 4);
@@ -67,6 +75,8 @@ frmHistoryReport::frmHistoryReport(QWidget *owner) : QDialog(owner)
     frameLayout->addWidget(months, 5, 1);
     frameLayout->addWidget(monthsUpDown, 5, 2);
     frameLayout->addWidget(new QLabel(TranslateMessage(QStringLiteral("months"), 231), frame), 5, 3);
+    frameLayout->setColumnStretch(0, 1);
+    frameLayout->setRowStretch(6, 1);
 
     noSettings = new QLabel(TranslateMessage(QStringLiteral("No settings"), 100) + QStringLiteral("..."), this);
     noSettings->setAlignment(Qt::AlignCenter);
@@ -83,14 +93,21 @@ frmHistoryReport::frmHistoryReport(QWidget *owner) : QDialog(owner)
     cancel = Reports::CancelButton(this);
     cancel->setDefault(true);
 
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(tree, 0, 0, 2, 1);
-    layout->addWidget(frame, 0, 1, 1, 4);
-    layout->addWidget(noSettings, 0, 1, 1, 4);
-    layout->addWidget(header, 1, 1);
-    layout->addWidget(body, 1, 2);
-    layout->addWidget(preview, 1, 3);
-    layout->addWidget(cancel, 1, 4);
+    // The machine's panel and the "No settings" text take turns in one place, which is as large
+    // as the larger of them whichever is shown.
+    panel = new QStackedWidget(this);
+    panel->addWidget(noSettings);
+    panel->addWidget(frame);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {header, body, preview, cancel})
+        buttons->addWidget(button);
+    auto *right = new QVBoxLayout;
+    right->addWidget(panel, 1);
+    right->addLayout(buttons);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(tree, 1);
+    layout->addLayout(right);
+    Reports::FitReportWindow(*this, {tree}, QSize(Twips::pixelsX(6675), Twips::pixelsY(3420)));
 
     connect(tree, &KeyedTreeView::nodeClicked, this, [this] { tvTreeView_NodeClick(); });
     connect(tree, &KeyedTreeView::nodeExpanded, this, [this] { tvTreeView_NodeClick(); });
@@ -121,8 +138,7 @@ qint32 frmHistoryReport::selectedMachine() const
 
 void frmHistoryReport::showMachinePanel(bool shown)
 {
-    frame->setVisible(shown);
-    noSettings->setVisible(!shown);
+    panel->setCurrentWidget(shown ? frame : noSettings);
     for (QPushButton *button : {header, body, preview})
         button->setEnabled(shown);
 }
@@ -139,6 +155,7 @@ void frmHistoryReport::tvTreeView_NodeClick()
                                                                     name, plant)
                                       : QString());
         machineName->setText(tree->tree().node(key).text());
+        machineName->setToolTip(machineName->text());
         showMachinePanel(true);
     } else if (key.startsWith(QLatin1Char('R')) || key.startsWith(QLatin1Char('I'))) {
         showMachinePanel(false);

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
 class QWidget;
 class UpDown;
 
@@ -53,6 +54,7 @@ private:
 
     bool isLoading = true;
     KeyedTreeView *tree = nullptr;
+    QStackedWidget *panel = nullptr;
     QWidget *frame = nullptr;
     QLabel *noSettings = nullptr;
     QLabel *machineName = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "reports/forms/machine_tree.h"
 #include "reports/forms/report_buttons.h"
+#include "reports/forms/report_window_fit.h"
 #include "reports/machine_reports.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
@@ -16,9 +17,12 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <algorithm>
 
 using ModShare::TranslateMessage;
 
@@ -26,8 +30,27 @@ namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 
+// Rows no wider than the list, so that a path too long for it is cut (where the view's elide
+// mode says) instead of running out of sight behind a scroll bar.
+class ListWidthDelegate : public QStyledItemDelegate {
+public:
+    explicit ListWidthDelegate(QListView *view) : QStyledItemDelegate(view), view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::min(size.width(), view->viewport()->width()));
+        return size;
+    }
+
+private:
+    QListView *view;
+};
+
 // The list of the report's machines: its items are reordered by dragging them, and a machine
-// dragged from the tree is dropped at its end.
+// dragged from the tree is dropped at its end. Machines of one plant share the start of their
+// paths: a path too long for the list loses its middle, so that the machine names at the end
+// still tell the machines apart; the whole path is the item's tooltip.
 class MachineList : public QListWidget {
 public:
     MachineList(QWidget *tree, std::function<void()> dropFromTree, QWidget *parent)
@@ -35,6 +58,10 @@ public:
     {
         setDragDropMode(QAbstractItemView::DragDrop);
         setDefaultDropAction(Qt::MoveAction);
+        setTextElideMode(Qt::ElideMiddle);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setResizeMode(QListView::Adjust);
+        setItemDelegate(new ListWidthDelegate(this));
     }
 
 protected:
@@ -76,7 +103,6 @@ frmJobReport::frmJobReport(QWidget *owner) : QDialog(owner)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(TranslateMessage(QStringLiteral("Job Report design"), 276));
     alreadyInListText = TranslateMessage(QStringLiteral("This machine is already in list"), 277);
-    resize(Twips::pixelsX(6615), Twips::pixelsY(3360));
 
     tree = new KeyedTreeView(this);
     tree->setObjectName(QStringLiteral("tvTreeView"));
@@ -93,14 +119,17 @@ frmJobReport::frmJobReport(QWidget *owner) : QDialog(owner)
     cancel = Reports::CancelButton(this);
     cancel->setDefault(true);
 
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(tree, 0, 0, 1, 2);
-    layout->addWidget(list, 0, 2, 1, 3);
-    layout->addWidget(header, 1, 0);
-    layout->addWidget(body, 1, 1);
-    layout->addWidget(notePad, 1, 2);
-    layout->addWidget(print, 1, 3);
-    layout->addWidget(cancel, 1, 4);
+    auto *views = new QHBoxLayout;
+    views->addWidget(tree, 1);
+    views->addWidget(list, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *button : {header, body, notePad, print, cancel})
+        buttons->addWidget(button);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(views, 1);
+    layout->addLayout(buttons);
+    Reports::FitReportWindow(*this, {tree, list}, QSize(Twips::pixelsX(6615), Twips::pixelsY(3360)));
 
     connect(tree, &KeyedTreeView::nodeClicked, this, [this] { tvTreeView_NodeClick(); });
     connect(tree, &KeyedTreeView::nodeExpanded, this, [this] { tvTreeView_NodeClick(); });
@@ -146,6 +175,7 @@ void frmJobReport::addMachine(const QString &key)
             return;
         }
     auto *item = new QListWidgetItem(tree->tree().fullPath(key), list);
+    item->setToolTip(item->text());
     item->setData(KeyRole, key);
     item->setIcon(IconTheme::icon(QStringLiteral("computer")));
     updateButtons();

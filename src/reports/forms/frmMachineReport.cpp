@@ -5,13 +5,15 @@
 #include "platform/twips.h"
 #include "reports/forms/machine_tree.h"
 #include "reports/forms/report_buttons.h"
+#include "reports/forms/report_window_fit.h"
 #include "reports/machine_reports.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using ModShare::TranslateMessage;
 
@@ -20,17 +22,19 @@ frmMachineReport::frmMachineReport(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmMachineReport"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(TranslateMessage(QStringLiteral("Machine Description Report design"), 261));
-    resize(Twips::pixelsX(3780), Twips::pixelsY(3360));
     tree = new KeyedTreeView(this);
     tree->setObjectName(QStringLiteral("tvTreeView"));
     header = Reports::HeaderButton(this);
     print = Reports::PrintButton(this);
     cancel = Reports::CancelButton(this);
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(tree, 0, 0, 1, 3);
-    layout->addWidget(header, 1, 0);
-    layout->addWidget(print, 1, 1);
-    layout->addWidget(cancel, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *button : {header, print, cancel})
+        buttons->addWidget(button);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tree, 1);
+    layout->addLayout(buttons);
+    Reports::FitReportWindow(*this, {tree}, QSize(Twips::pixelsX(3780), Twips::pixelsY(3360)));
 
     connect(tree, &KeyedTreeView::nodeClicked, this, [this] { tvTreeView_NodeClick(); });
     connect(tree, &KeyedTreeView::nodeExpanded, this, [this] { tvTreeView_NodeClick(); });

@@ -69,7 +69,8 @@ frmPrintPreview::frmPrintPreview(QWidget *owner) : QDialog(owner), printer(QPrin
     export2Word->setObjectName(QStringLiteral("cmdExport2Word"));
     exportPdf = toolButton(this, "document-export", QStringLiteral("PDF"));
     exportPdf->setObjectName(QStringLiteral("cmdExportPdf"));
-    auto *print = toolButton(this, "document-print", TranslateMessage(QStringLiteral("Print"), 189));
+    print = toolButton(this, "document-print", TranslateMessage(QStringLiteral("Print"), 189));
+    print->setObjectName(QStringLiteral("cmdPrint"));
     auto *zoomIn = toolButton(this, "zoom-in", QStringLiteral("+"));
     auto *zoomOut = toolButton(this, "zoom-out", QStringLiteral("-"));
     for (QToolButton *button : {print, export2Word, exportPdf, zoomIn, zoomOut})
@@ -83,7 +84,7 @@ frmPrintPreview::frmPrintPreview(QWidget *owner) : QDialog(owner), printer(QPrin
     layout->addWidget(pages, 1);
 
     connect(pages, &QPrintPreviewWidget::paintRequested, this, &frmPrintPreview::paintPages);
-    connect(print, &QToolButton::clicked, pages, [this] { pages->print(); });
+    connect(print, &QToolButton::clicked, this, &frmPrintPreview::cmdPrint_Click);
     connect(zoomIn, &QToolButton::clicked, pages, [this] { pages->zoomIn(); });
     connect(zoomOut, &QToolButton::clicked, pages, [this] { pages->zoomOut(); });
     connect(export2Word, &QToolButton::clicked, this, &frmPrintPreview::cmdExport2Word_Click);
@@ -115,6 +116,20 @@ void frmPrintPreview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     refresh();
+}
+
+void frmPrintPreview::cmdPrint_Click()
+{
+    const bool printerSetUp = printerCheck ? printerCheck() : ProgramPrinter::printer() != nullptr;
+    if (printerSetUp) {
+        pages->print();
+        return;
+    }
+    // Printing without a printer would end silently; the PDF file is the nearest thing to paper.
+    if (prompter().message(QStringLiteral("No printer is set up. Export the report as PDF instead?"),
+                           MsgButtons::YesNo, MsgIcon::Question, 1)
+        == MsgResult::Yes)
+        cmdExportPdf_Click();
 }
 
 void frmPrintPreview::cmdExport2Word_Click() { modPrint::SendReportToWord(report); }

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <functional>
 #include <memory>
 
 class QPrintPreviewWidget;
@@ -35,12 +36,21 @@ public:
     void showModal();
     int pageCount() const;
 
+    // Prints the report on the program's printer. Without a printer the user is told so and
+    // offered the PDF export instead.
+    void cmdPrint_Click();
     // Sends the report to the word processor.
     void cmdExport2Word_Click();
     // Asks for a file name and writes the report there as PDF.
     void cmdExportPdf_Click();
 
+    // Whether a printer is set up; the program's printer is asked unless a check is installed
+    // (an empty one puts that back).
+    using PrinterCheck = std::function<bool()>;
+    void setPrinterCheck(PrinterCheck check) { printerCheck = std::move(check); }
+
     QPrintPreviewWidget &previewWidget() { return *pages; }
+    QToolButton &printButton() { return *print; }
     QToolButton &exportButton() { return *export2Word; }
 
 protected:
@@ -56,6 +66,8 @@ private:
     RichTextDocument preview;
     QPrinter printer;
     QPrintPreviewWidget *pages = nullptr;
+    PrinterCheck printerCheck;
+    QToolButton *print = nullptr;
     QToolButton *export2Word = nullptr;
     QToolButton *exportPdf = nullptr;
 };

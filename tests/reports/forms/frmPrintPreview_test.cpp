@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QPrintPreviewWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
@@ -66,4 +67,33 @@ TEST(frmPrintPreview, ExportsToAPdfFileTheUserNames)
 
     prompts.expectSaveFile("Print preview", "PDF (*.pdf)|*.pdf", std::nullopt);
     window.cmdExportPdf_Click();
+}
+
+TEST(frmPrintPreview, PrintWithoutAPrinterSaysSoAndOffersThePdfExport)
+{
+    const struct {
+        MsgResult answer;
+        bool exported;
+    } cases[] = {{MsgResult::Yes, true}, {MsgResult::No, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        const QString pdf = TestEnvironment::programFolder() + "/printed.pdf";
+        QFile::remove(pdf);
+        ScopedPrompter prompts;
+        prompts.expectMessage("No printer is set up. Export the report as PDF instead?",
+                              MsgButtons::YesNo, MsgIcon::Question, 1, c.answer);
+        if (c.exported)
+            prompts.expectSaveFile("Print preview", "PDF (*.pdf)|*.pdf", pdf);
+        frmPrintPreview window;
+        window.setPrinterCheck([] { return false; });
+        fill(window.VSPrinter1(), 3);
+        whenModalShown<frmPrintPreview>([](frmPrintPreview &shown) {
+            QTest::mouseClick(&shown.printButton(), Qt::LeftButton);
+            shown.close();
+        });
+        window.showModal();
+        prompts.verifyDone();
+        QFile written(pdf);
+        EXPECT_EQ(written.open(QIODevice::ReadOnly) && written.read(4) == "%PDF", c.exported);
+    }
 }

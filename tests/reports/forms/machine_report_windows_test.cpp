@@ -3,6 +3,7 @@
 #include "documents/machine_notes.h"
 #include "documents/report_designs.h"
 #include "modal_wait.h"
+#include "platform/forms/elided_label.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/up_down.h"
 #include "platform/rich_text_document.h"
@@ -10,6 +11,7 @@
 #include "reports/forms/frmJobReport.h"
 #include "reports/forms/frmMachineReport.h"
 #include "reports/forms/frmPrintPreview.h"
+#include "shared/forms/name_box.h"
 #include "shared/globals.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
@@ -17,11 +19,14 @@
 
 #include <QListWidget>
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -173,4 +178,164 @@ TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNe
     again.List2_DblClick();
     EXPECT_TRUE(again.listedMachines().isEmpty());
     EXPECT_FALSE(again.cmdPrint().isEnabled());
+}
+
+namespace {
+
+// A site's names: long enough that a narrow tree or list cuts them, alike at their start.
+class ReportWindowSizes : public MachineReportWindows {
+protected:
+    int millId = 0;
+    QStringList pumpKeys;
+
+    void SetUp() override
+    {
+        MachineReportWindows::SetUp();
+        globals().ActiveDatabaseName = "Plant database";
+        ASSERT_TRUE(db->exec("INSERT INTO Plant (Name) VALUES ('Paper mill north hall')"));
+        millId = db->lastInsertId().toInt();
+        for (int n = 1; n <= 3; ++n) {
+            ASSERT_TRUE(db->exec("INSERT INTO Machine (PlantID, Name) VALUES (?, ?)",
+                                 {millId, QString("Cooling water pump %1").arg(n)}));
+            pumpKeys.append("M" + db->lastInsertId().toString());
+        }
+    }
+
+    static void clickNode(KeyedTreeView &view, const QString &key, bool twice = false)
+    {
+        const QModelIndex index = view.tree().indexOf(key);
+        ASSERT_TRUE(index.isValid()) << key.toStdString();
+        view.scrollTo(index);
+        const QPoint at = view.visualRect(index).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        if (twice) {
+            // The second press of a double click arrives as the double-click event.
+            QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
+        }
+    }
+
+    // The user opens the paper mill with a click and the arrow key, then clicks the last pump.
+    void openPumps(KeyedTreeView &view)
+    {
+        clickNode(view, "I" + QString::number(millId));
+        QTest::keyClick(&view, Qt::Key_Right);
+        ASSERT_TRUE(view.isExpanded("I" + QString::number(millId)));
+        clickNode(view, pumpKeys.last());
+        ASSERT_EQ(view.tree().selectedKey(), pumpKeys.last());
+    }
+
+    // What the user sees of a shown window: every node of the tree, caption and button whole,
+    // the window no smaller than its contents need and its title whole; widened, the window
+    // gives the tree `treeShare` of the spare room.
+    void expectFits(QDialog &window, KeyedTreeView &tree, double treeShare)
+    {
+        SCOPED_TRACE(window.windowTitle().toStdString());
+        QCoreApplication::processEvents();   // the layouts of what was just shown
+        const QSize size = window.size();
+        EXPECT_EQ(size.expandedTo(window.layout()->totalMinimumSize()), size);
+        EXPECT_GE(size.width(), NameEntry::captionFitWidth(window, 0));
+
+        QStringList keys{"R", "I" + QString::number(millId)};
+        if (tree.tree().contains(pumpKeys.last()))
+            keys.append(pumpKeys.last());
+        for (const QString &key : keys) {
+            const QModelIndex index = tree.tree().indexOf(key);
+            tree.scrollTo(index);
+            const int textEnd = tree.visualRect(index).left() + tree.iconSize().width() + 8
+                                + tree.fontMetrics().horizontalAdvance(tree.tree().node(key).text());
+            EXPECT_LE(textEnd, tree.viewport()->width()) << key.toStdString();
+        }
+        for (const QWidget *widget : window.findChildren<QWidget *>()) {
+            if (widget->isVisible()) {
+                EXPECT_FALSE(widget->size().isEmpty()) << widget->metaObject()->className();
+            }
+        }
+        for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && !button->text().isEmpty()) {
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << button->text().toStdString();
+            }
+        }
+        for (const QLabel *label : window.findChildren<QLabel *>()) {
+            if (!label->isVisible() || qobject_cast<const ElidedLabel *>(label))
+                continue;
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << label->text().toStdString();
+            else
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+
+        const int treeWidth = tree.width();
+        window.resize(size.width() + 200, size.height());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.width() == size.width() + 200; }));
+        window.layout()->activate();
+        EXPECT_GE(tree.width() - treeWidth, int(200 * treeShare) - 4);
+        window.resize(size);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == size; }));
+    }
+};
+
+} // namespace
+
+TEST_F(ReportWindowSizes, ReportWindowsShowTheirTreesCaptionsAndButtonsWhole)
+{
+    {
+        frmHistoryReport window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        expectFits(window, window.tvTreeView(), 1);   // "No settings..."
+        openPumps(window.tvTreeView());
+        ASSERT_TRUE(window.Frame1().isVisible());
+        EXPECT_EQ(window.lblMachineName().text(), "Cooling water pump 3");
+        expectFits(window, window.tvTreeView(), 1);   // the machine's panel
+    }
+    {
+        frmMachineReport window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        openPumps(window.tvTreeView());
+        EXPECT_TRUE(window.cmdPrint().isEnabled());
+        expectFits(window, window.tvTreeView(), 1);
+    }
+    {
+        frmJobReport window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        openPumps(window.tvTreeView());
+        expectFits(window, window.tvTreeView(), 0.5);   // the list takes the other half
+    }
+}
+
+TEST_F(ReportWindowSizes, TheJobWindowsListTellsMachinesOfOnePlantApart)
+{
+    frmJobReport window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    openPumps(window.tvTreeView());
+    for (const QString &key : pumpKeys)
+        clickNode(window.tvTreeView(), key, true);
+    QListWidget &list = window.List2();
+    ASSERT_EQ(list.count(), 3);
+    list.clearSelection();
+    list.setCurrentIndex({});
+
+    // Each row as drawn: the three paths differ only at their end, which must show.
+    QCoreApplication::processEvents();
+    QList<QRect> rects;
+    for (int row = 0; row < 3; ++row) {
+        const QString path = "Plant database\\Paper mill north hall\\Cooling water pump "
+                             + QString::number(row + 1);
+        EXPECT_EQ(list.item(row)->text(), path);
+        EXPECT_EQ(list.item(row)->toolTip(), path);
+        rects.append(list.visualItemRect(list.item(row)));
+    }
+    const QImage shown = list.viewport()->grab().toImage();
+    QList<QImage> rows;
+    for (const QRect &rect : rects)
+        rows.append(shown.copy(QRect(0, rect.top(), shown.width(), rect.height())));
+    EXPECT_NE(rows[0], rows[1]);
+    EXPECT_NE(rows[1], rows[2]);
+    EXPECT_NE(rows[0], rows[2]);
 }
