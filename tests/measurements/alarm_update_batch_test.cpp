@@ -190,10 +190,10 @@ const std::pair<const char *, const char *> LevelTables[] = {
 
 } // namespace
 
-// A kill of the program at any step of the update, simulated by a connection that refuses every
-// statement and commit from that step on: each level is the one before the update or the one the
-// finished update sets, never one cleared in between; the parents change together, in the last
-// transaction; and the record stays marked with its old date.
+// A kill of the program at any step of the command, simulated by a connection that refuses
+// every statement and commit from that step on: each level is the one before the update or the
+// one the finished update sets, never one cleared in between; the parents change together, in
+// the last transaction; and the record stays marked with its old date.
 TEST_F(AlarmUpdateBatches, AnUpdateCutOffAtAnyStepLeavesEachLevelAsBeforeOrAsFinished)
 {
     addVariedDirections(600);
@@ -231,11 +231,15 @@ TEST_F(AlarmUpdateBatches, AnUpdateCutOffAtAnyStepLeavesEachLevelAsBeforeOrAsFin
         for (int &level : table)
             level = (level + 1) % 4;
 
+    // The steps up to the last commit of the update.
     CountingConnection counting(*db);
     restore(before);
+    ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, true));
     ASSERT_TRUE(UpdateAllAlarmStatus(counting));
     const int steps = counting.steps();
     ASSERT_GT(steps, 20);
+    CommandBar bar;
+    modGeneral::BuildCommandBar(bar);
     for (int cut = 1; cut <= steps; ++cut) {
         SCOPED_TRACE(cut);
         restore(before);
@@ -243,7 +247,16 @@ TEST_F(AlarmUpdateBatches, AnUpdateCutOffAtAnyStepLeavesEachLevelAsBeforeOrAsFin
         const double stamp = modONLINE::ReadAlarmStatus(*db)->LastUpdate;
         CountingConnection killed(*db);
         killed.cutAt(cut);
-        EXPECT_FALSE(UpdateAllAlarmStatus(killed));
+        {
+            ScopedPrompter prompts;
+            prompts.expectMessage("Update alarms in database now?", MsgButtons::YesNo,
+                                  MsgIcon::Question, 1, MsgResult::Yes, "Update alarm status");
+            prompts.expectMessage("The database refused the change.\r\n\r\n"
+                                  "The program was killed.",
+                                  MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
+                                  "Update alarm status");
+            modONLINE::ConfirmAlarmStatusUpdate(bar, &killed);
+        }
 
         const HierarchyLevels after = snapshot();
         QSet<bool> rolledUp;   // whether each level of the roll-up has its new value
