@@ -108,8 +108,8 @@ std::optional<QString> MarkAlarmStatusUpdating(Connection &connection)
         QStringLiteral("update ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QVariantList params = flagValues(true, key);
     params << current->value(0, QStringLiteral("AlarmID"));
-    if (!connection.exec(QStringLiteral("UPDATE AlarmStatus SET FlagMustUpdate = ?, ") + Bookkeeping,
-                         params))
+    const QString mark = QStringLiteral("UPDATE AlarmStatus SET FlagMustUpdate = ?, ") + Bookkeeping;
+    if (!connection.exec(mark, params))
         return std::nullopt;
     return key;
 }
