@@ -4,37 +4,37 @@
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
 
+#include <QUuid>
+
 namespace modONLINE {
 
 namespace {
 
 const QString SelectRecord = QStringLiteral("SELECT * FROM AlarmStatus");
 
-// Every write puts the bookkeeping columns back to their written values; the flag is written
-// unless the write leaves it to whoever set it last.
-QVariantList flagValues(std::optional<bool> mustUpdate)
+// The columns after FlagMustUpdate, as every update of the row writes them.
+const QString Bookkeeping =
+    QStringLiteral("FlagLogic = ?, FlagByte = ?, FlagLong = ?, FlagKey = ? WHERE AlarmID = ?");
+
+// Every write puts the bookkeeping columns back to their written values ("0" in FlagKey but
+// for the key of an update that starts); the flag is written unless the write leaves it to
+// whoever set it last.
+QVariantList flagValues(std::optional<bool> mustUpdate, const QString &key = QStringLiteral("0"))
 {
-    QVariantList values{0, 0, 0, QStringLiteral("0")};
+    QVariantList values{0, 0, 0, key};
     if (mustUpdate)
         values.prepend(*mustUpdate ? 1 : 0);
     return values;
 }
 
-// Writes the first row of the record, or adds it to an empty table when `addMissingRow`.
-// `lastUpdate` is the program's day number as SQL text; empty leaves LastUpdate alone. A
+// Writes the first row of the record, `current` as just read, or adds the row to an empty
+// table. `lastUpdate` is the program's day number as SQL text; empty leaves LastUpdate alone. A
 // `mustUpdate` of nullopt leaves FlagMustUpdate alone in an existing row and writes false into
 // a new one. Every failure leaves the record as it was.
-bool writeRecord(Connection &connection, std::optional<bool> mustUpdate, const QString &lastUpdate,
-                 bool addMissingRow = true)
+bool writeRecordOver(Connection &connection, const ResultSet &current,
+                     std::optional<bool> mustUpdate, const QString &lastUpdate)
 {
-    const std::optional<ResultSet> current = connection.query(SelectRecord);
-    if (!current)
-        return false;
-
-    if (current->isEmpty()) {
-        // A clearing has nothing to clear in an empty table, which reads as marked anyway.
-        if (!addMissingRow)
-            return true;
+    if (current.isEmpty()) {
         // A mark leaves LastUpdate to the column's default. SQL Server has none, so there a mark
         // cannot add the first row; the table stays empty, which reads as a required update all
         // the same.
@@ -51,15 +51,20 @@ bool writeRecord(Connection &connection, std::optional<bool> mustUpdate, const Q
 
     // Further rows, which two copies adding the first row at once may leave, are ignored.
     QVariantList params = flagValues(mustUpdate);
-    params << current->value(0, QStringLiteral("AlarmID"));
+    params << current.value(0, QStringLiteral("AlarmID"));
     const QString stamp = lastUpdate.isEmpty()
         ? QString()
         : QStringLiteral("LastUpdate = ") + lastUpdate + QStringLiteral(", ");
     const QString flag = mustUpdate ? QStringLiteral("FlagMustUpdate = ?, ") : QString();
-    return connection.exec(QStringLiteral("UPDATE AlarmStatus SET ") + stamp + flag
-                               + QStringLiteral("FlagLogic = ?, FlagByte = ?, "
-                                                "FlagLong = ?, FlagKey = ? WHERE AlarmID = ?"),
+    return connection.exec(QStringLiteral("UPDATE AlarmStatus SET ") + stamp + flag + Bookkeeping,
                            params);
+}
+
+// The same after reading the record.
+bool writeRecord(Connection &connection, std::optional<bool> mustUpdate, const QString &lastUpdate)
+{
+    const std::optional<ResultSet> current = connection.query(SelectRecord);
+    return current && writeRecordOver(connection, *current, mustUpdate, lastUpdate);
 }
 
 // A column read as a number: engines give Decimal and bit values as numbers, texts or Booleans.
@@ -86,14 +91,51 @@ bool WriteAlarmStatusUpdated(Connection &connection, bool mustUpdate)
     return writeRecord(connection, mustUpdate, VB::sqlNumber(VB::now()));
 }
 
-bool ClearAlarmStatusMustUpdate(Connection &connection)
-{
-    return writeRecord(connection, false, QString(), false);
-}
-
 bool StampAlarmStatusDate(Connection &connection)
 {
     return writeRecord(connection, std::nullopt, VB::sqlNumber(VB::now()));
+}
+
+std::optional<QString> MarkAlarmStatusUpdating(Connection &connection)
+{
+    const std::optional<ResultSet> current = connection.query(SelectRecord);
+    if (!current)
+        return std::nullopt;
+    if (current->isEmpty())
+        return QString();
+    // Unique to this run of this copy, and never "0", which every other write leaves.
+    const QString key =
+        QStringLiteral("update ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QVariantList params = flagValues(true, key);
+    params << current->value(0, QStringLiteral("AlarmID"));
+    const QString mark = QStringLiteral("UPDATE AlarmStatus SET FlagMustUpdate = ?, ") + Bookkeeping;
+    if (!connection.exec(mark, params))
+        return std::nullopt;
+    return key;
+}
+
+bool StampAlarmStatusUpdated(Connection &connection, const QString &key)
+{
+    const QString now = VB::sqlNumber(VB::now());
+    const std::optional<ResultSet> current = connection.query(SelectRecord);
+    if (!current)
+        return false;
+    // A table still empty gets its first row, marked when the update's own row went away; a
+    // row that the update did not find at its start was added by another write since, and
+    // keeps its mark.
+    if (current->isEmpty())
+        return writeRecordOver(connection, *current, !key.isEmpty(), now);
+    if (key.isEmpty())
+        return writeRecordOver(connection, *current, std::nullopt, now);
+    // One statement decides and writes, so no mark can fall between a look at the key and the
+    // clearing.
+    QVariantList params{key};
+    params << flagValues(std::nullopt) << current->value(0, QStringLiteral("AlarmID"));
+    return connection.exec(QStringLiteral("UPDATE AlarmStatus SET LastUpdate = ") + now
+                               + QStringLiteral(", FlagMustUpdate = CASE WHEN FlagKey = ? THEN 0 "
+                                                "ELSE FlagMustUpdate END, ")
+                               + Bookkeeping,
+                           params);
 }
 
 std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection)

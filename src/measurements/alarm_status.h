@@ -2,6 +2,7 @@
 // program learns that alarm levels must be recomputed, and when they last were.
 #pragma once
 
+#include <QString>
 #include <optional>
 
 class Connection;
@@ -25,14 +26,30 @@ bool SetAlarmStatusMustUpdate(Connection &connection);
 // empty table gets its first row.
 bool WriteAlarmStatusUpdated(Connection &connection, bool mustUpdate);
 
-// Clears FlagMustUpdate when an alarm update starts, leaving LastUpdate alone, so that a mark
-// that another copy writes while the update runs survives it. An empty table stays empty.
-bool ClearAlarmStatusMustUpdate(Connection &connection);
-
-// Stamps LastUpdate with the current date and time at the end of an alarm update and leaves
-// FlagMustUpdate as it is (cleared at the start, or marked again since). An empty table gets
-// its first row, not marked.
+// Stamps LastUpdate with the current date and time and leaves FlagMustUpdate as it is. An empty
+// table gets its first row, not marked.
 bool StampAlarmStatusDate(Connection &connection);
+
+// The whole-database alarm update and the record. Nothing clears the mark before the update
+// has written every level, so an update that is cut off, fails or is stopped leaves the record
+// marked. A change that another copy marks while the update runs may be missing from the new
+// levels, so its mark must outlive the update; a mark written over a mark changes no value,
+// though, so the update keeps a key of its own in FlagKey instead: it writes the key when it
+// starts, every other write of the record (a mark or a stamp, by any copy) puts "0" back, and
+// the update clears the mark at its end only where its key is still there.
+
+// Marks the record at the start of an update and writes a new key of this update into FlagKey;
+// LastUpdate is not touched. The key, or an empty text when the table is empty (which stays so,
+// and reads as marked); nullopt when the record could not be read or written.
+std::optional<QString> MarkAlarmStatusUpdating(Connection &connection);
+
+// Stamps the record at the end of an update that wrote every level: LastUpdate becomes the
+// current date and time, FlagKey "0", and FlagMustUpdate is cleared only when FlagKey still
+// holds `key`, in the same statement. A table still empty gets its first row, not marked (marked
+// when the update's row went away); a row added since an empty start keeps its mark. Meant to
+// run in the transaction that writes the update's last levels, so that the levels and the
+// cleared mark commit together.
+bool StampAlarmStatusUpdated(Connection &connection, const QString &key);
 
 // The first row of the record. nullopt when the table is empty or cannot be read; both count as
 // a required update. A LastUpdate that is not a number reads as 0, a FlagMustUpdate that is not

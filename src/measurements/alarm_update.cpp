@@ -41,17 +41,6 @@ std::optional<QList<qint32>> idList(Connection &connection, const QString &sql)
     return ids;
 }
 
-bool clearLevels(Connection &connection)
-{
-    return inTransaction(connection, [&] {
-        for (const char *table : {"Direction", "Point", "Machine", "Plant"})
-            if (!connection.exec(QStringLiteral("UPDATE ") + QString::fromLatin1(table)
-                                 + QStringLiteral(" SET FlagAlarm=0")))
-                return false;
-        return true;
-    });
-}
-
 // An update yields to the event loop, where the command could be clicked again.
 bool updateRunning = false;
 
@@ -77,26 +66,45 @@ void SetManualEntryAlarmJudge(PointAlarmJudge judge)
     globals().Hooks.ManualEntryAlarmJudge = std::move(judge);
 }
 
-bool UpdateAllAlarmStatus(Connection &connection)
+namespace {
+
+enum class AlarmUpdateEnd { Finished, Stopped, Failed };
+
+// How an update ended, with the engine's reason when it failed (empty when the engine gave
+// none).
+struct AlarmUpdateOutcome {
+    AlarmUpdateEnd end = AlarmUpdateEnd::Failed;
+    QString reason;
+};
+
+// The update. Every level changes only where its new value is written: a direction in the
+// transaction of its batch, a point that is not a vibration point in that of its batch, and the
+// points, machines and plants that take the highest level below them in one last transaction,
+// together with the stamp that clears the record's mark. An update that is cut off anywhere
+// leaves each level as it was or as the finished update sets it, and the record marked; one
+// that Escape stops writes no parent level (they would be computed from a partial judgement).
+AlarmUpdateOutcome updateAllLevels(Connection &connection)
 {
-    if (updateRunning)
-        return false;
-    RunningUpdate running;
+    const auto failed = [&connection] {
+        return AlarmUpdateOutcome{AlarmUpdateEnd::Failed, connection.lastError()};
+    };
     const QString progressText =
         ModShare::TranslateMessage(QStringLiteral("Upgrading database alarms status"), 401);
     MainConnectionBusyScope connectionBusy;
     BusyPointer busy;
     ProgressShown progress;
-
-    if (!clearLevels(connection))
-        return false;
     globals().AbortFlag = false;
 
+    const std::optional<QString> key = modONLINE::MarkAlarmStatusUpdating(connection);
+    if (!key)
+        return failed();
     auto directions = idList(connection, QStringLiteral(" SELECT DirectionID FROM Direction "));
+    if (!directions)
+        return failed();
     const auto points =
         idList(connection, QStringLiteral(" SELECT PointID FROM Point WHERE FlagKey<>'0'"));
-    if (!directions || !points)
-        return false;
+    if (!points)
+        return failed();
 
     const PointAlarmJudge pointJudge = globals().Hooks.ManualEntryAlarmJudge;
     const bool metric = MetricDisplayUnits();
@@ -124,13 +132,14 @@ bool UpdateAllAlarmStatus(Connection &connection)
                 levels << qMakePair(id, judged.judge(id, metric));
                 ++done;
             }
-            return RaiseDirectionLevels(connection, levels);
+            return WriteDirectionLevels(connection, levels);
         });
         if (!written)
-            return false;
+            return failed();
         QCoreApplication::processEvents();
     }
 
+    // The other points once every direction has its level, which a point's own level includes.
     for (qsizetype next = 0; pointJudge && next < points->size() && !aborted();) {
         const bool written = inTransaction(connection, [&] {
             QElapsedTimer batchTime;
@@ -139,8 +148,11 @@ bool UpdateAllAlarmStatus(Connection &connection)
                                   && batchTime.elapsed() < BatchMilliseconds && !aborted();
                  ++inBatch) {
                 draw();
-                // A point whose judgement failed leaves its level unknown: the batch goes.
-                if (!pointJudge(connection, (*points)[next], true))
+                // Judged without raising: the parents take their levels in the roll-up. A point
+                // whose judgement failed leaves its level unknown: the batch goes.
+                const qint32 point = (*points)[next];
+                const std::optional<int> level = pointJudge(connection, point, false);
+                if (!level || !WriteValuePointLevel(connection, point, *level))
                     return false;
                 ++next;
                 ++done;
@@ -148,14 +160,28 @@ bool UpdateAllAlarmStatus(Connection &connection)
             return true;
         });
         if (!written)
-            return false;
+            return failed();
         QCoreApplication::processEvents();
     }
 
-    // The parents of what was judged, also when Escape stopped the update halfway.
-    if (!inTransaction(connection, [&] { return RollUpAlarmLevels(connection); }))
+    if (aborted() || done != total)
+        return {AlarmUpdateEnd::Stopped, QString()};
+    if (!inTransaction(connection, [&] {
+            return RollUpAlarmLevels(connection, bool(pointJudge))
+                   && modONLINE::StampAlarmStatusUpdated(connection, *key);
+        }))
+        return failed();
+    return {AlarmUpdateEnd::Finished, QString()};
+}
+
+} // namespace
+
+bool UpdateAllAlarmStatus(Connection &connection)
+{
+    if (updateRunning)
         return false;
-    return done == total && !aborted();
+    RunningUpdate running;
+    return updateAllLevels(connection).end == AlarmUpdateEnd::Finished;
 }
 
 } // namespace modDatabase
@@ -185,15 +211,21 @@ void ConfirmAlarmStatusUpdate(CommandBar &bar, Connection *connection)
     if (!connection)
         return;
 
-    // Cleared before the first judgement: a change that another copy marks while the update
-    // runs may not be in the new levels, and its mark must outlive the update.
-    ClearAlarmStatusMustUpdate(*connection);
-    if (!modDatabase::UpdateAllAlarmStatus(*connection)) {
-        SetAlarmStatusMustUpdate(*connection);
+    // An update that Escape stopped needs no word: the band still shows that one is due.
+    const modDatabase::AlarmUpdateOutcome outcome = [&] {
+        modDatabase::RunningUpdate running;
+        return modDatabase::updateAllLevels(*connection);
+    }();
+    if (outcome.end == modDatabase::AlarmUpdateEnd::Failed) {
+        QString text = ModShare::TranslateMessage(
+            QStringLiteral("The database refused the change."), 8059);
+        if (!outcome.reason.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + outcome.reason;
+        prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, title);
         return;
     }
-    StampAlarmStatusDate(*connection);
-    RefreshAlarmStatus(bar, connection);
+    if (outcome.end == modDatabase::AlarmUpdateEnd::Finished)
+        RefreshAlarmStatus(bar, connection);
 }
 
 } // namespace modONLINE

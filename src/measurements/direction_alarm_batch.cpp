@@ -112,50 +112,68 @@ int DirectionAlarmBatch::judge(qint32 directionId, bool metricUnits) const
         envelope == m_envelope.constEnd() ? std::nullopt : std::optional<float>(*envelope));
 }
 
-bool RaiseDirectionLevels(Connection &connection, const QList<QPair<qint32, int>> &levels)
+bool WriteDirectionLevels(Connection &connection, const QList<QPair<qint32, int>> &levels)
 {
-    QList<qint32> danger, warning, judged;
+    if (levels.isEmpty())
+        return true;
+    QList<qint32> danger, warning, ok, judged;
     for (const auto &[id, level] : levels) {
         if (level == AlarmDanger)
             danger << id;
         else if (level == AlarmWarning)
             warning << id;
-        if (level > AlarmNoLimit)
-            judged << id;
+        else if (level == AlarmOk)
+            ok << id;
+        judged << id;
     }
-    if (judged.isEmpty())
-        return true;
-    // Each level is written only over a lower one; a direction whose stored level is as high
-    // keeps it. Every batch runs this one text, with its lists filled up.
+    // Every judged direction takes its level, the ones without a limit 0. Every batch runs this
+    // one text, with its lists filled up.
     const QString list = BatchList();
     return connection
         .prepared(QStringLiteral("UPDATE Direction SET FlagAlarm = CASE WHEN DirectionID IN (")
-                  + list + QStringLiteral(") AND FlagAlarm < 3 THEN 3 WHEN DirectionID IN (") + list
-                  + QStringLiteral(") AND FlagAlarm < 2 THEN 2 WHEN FlagAlarm < 1 THEN 1 ELSE "
-                                   "FlagAlarm END WHERE DirectionID IN (")
-                  + list + QLatin1Char(')'))
-        .exec(BoundBatch(danger) + BoundBatch(warning) + BoundBatch(judged));
+                  + list + QStringLiteral(") THEN 3 WHEN DirectionID IN (") + list
+                  + QStringLiteral(") THEN 2 WHEN DirectionID IN (") + list
+                  + QStringLiteral(") THEN 1 ELSE 0 END WHERE DirectionID IN (") + list
+                  + QLatin1Char(')'))
+        .exec(BoundBatch(danger) + BoundBatch(warning) + BoundBatch(ok) + BoundBatch(judged));
 }
 
-bool RollUpAlarmLevels(Connection &connection)
+bool WriteValuePointLevel(Connection &connection, qint32 pointId, int level)
+{
+    const QString directions = QStringLiteral(
+        "(SELECT MAX(Direction.FlagAlarm) FROM Direction WHERE Direction.PointID = Point.PointID)");
+    return connection
+        .prepared(QStringLiteral("UPDATE Point SET FlagAlarm = CASE WHEN ") + directions
+                  + QStringLiteral(" > ? THEN ") + directions
+                  + QStringLiteral(" ELSE ? END WHERE PointID = ?"))
+        .exec({level, level, pointId});
+}
+
+bool RollUpAlarmLevels(Connection &connection, bool valuePointsJudged)
 {
     struct Step {
-        const char *table, *key, *child;
+        const char *table, *key, *child, *rows;
     };
-    static const Step steps[] = {{"Point", "PointID", "Direction"},
-                                 {"Machine", "MachineID", "Point"},
-                                 {"Plant", "PlantID", "Machine"}};
+    // The points that are not vibration points are those of the update's list of points
+    // (FlagKey<>'0'); the others are the rest, a Null FlagKey among them.
+    const char *fromDirections = valuePointsJudged ? "(FlagKey = '0' OR FlagKey IS NULL) AND " : "";
+    const Step steps[] = {{"Point", "PointID", "Direction", fromDirections},
+                          {"Machine", "MachineID", "Point", ""},
+                          {"Plant", "PlantID", "Machine", ""}};
     for (const Step &step : steps) {
         const QString table = QString::fromLatin1(step.table);
         const QString child = QString::fromLatin1(step.child);
-        const QString highest = QStringLiteral("(SELECT MAX(") + child
+        const QString highest = QStringLiteral("COALESCE((SELECT MAX(") + child
                                 + QStringLiteral(".FlagAlarm) FROM ") + child
                                 + QStringLiteral(" WHERE ") + child + QLatin1Char('.')
                                 + QString::fromLatin1(step.key) + QStringLiteral(" = ") + table
                                 + QLatin1Char('.') + QString::fromLatin1(step.key)
-                                + QLatin1Char(')');
+                                + QStringLiteral("), 0)");
+        // Only the rows whose level changes are written; a Null level counts as changed.
         if (!connection.exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET FlagAlarm = ")
-                             + highest + QStringLiteral(" WHERE FlagAlarm < ") + highest))
+                             + highest + QStringLiteral(" WHERE ")
+                             + QString::fromLatin1(step.rows)
+                             + QStringLiteral("COALESCE(FlagAlarm, -1) <> ") + highest))
             return false;
     }
     return true;

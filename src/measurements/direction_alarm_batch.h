@@ -32,13 +32,21 @@ private:
     QHash<qint32, float> m_envelope;
 };
 
-// Writes the levels of at most IdBatchSize judged directions (id, level) in one statement,
-// raising FlagAlarm only where the stored level is lower; levels of 0 are not written. False
-// when the statement failed.
-bool RaiseDirectionLevels(Connection &connection, const QList<QPair<qint32, int>> &levels);
+// Writes the levels of at most IdBatchSize judged directions (id, level) in one statement: each
+// direction takes exactly its new level, 0 included; directions not in the list keep theirs.
+// False when the statement failed.
+bool WriteDirectionLevels(Connection &connection, const QList<QPair<qint32, int>> &levels);
 
-// Raises FlagAlarm of every point, machine and plant to the highest level below it, one
-// statement per level, never lowering one. False when a statement failed.
-bool RollUpAlarmLevels(Connection &connection);
+// Writes the level of a point that is not a vibration point, judged on its own: its judged
+// level, or the highest level of its directions when that is higher. False when the statement
+// failed.
+bool WriteValuePointLevel(Connection &connection, qint32 pointId, int level);
+
+// Sets FlagAlarm of every point whose level comes from its directions, then of every machine
+// and of every plant, to the highest level below it (0 with nothing below), one statement per
+// level; rows that hold their level already are not written. With `valuePointsJudged`, the
+// points that are not vibration points keep the level written for them (WriteValuePointLevel);
+// without it they take their directions' level too. False when a statement failed.
+bool RollUpAlarmLevels(Connection &connection, bool valuePointsJudged);
 
 } // namespace modDatabase

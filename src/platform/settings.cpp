@@ -1,6 +1,8 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <cmath>
 #include <optional>
@@ -43,6 +45,58 @@ bool enterSection(QSettings &store, const QString &section, bool create)
     return true;
 }
 
+constexpr QFileDevice::Permissions OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions OwnerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// The store holds secrets (the server password), so its file is the owner's alone (0600), and
+// so is every folder on its way that the store creates (0700). The file is made, or narrowed,
+// before anything is written into it: QSettings writes a new copy beside the file and renames
+// it over the old one, the copy taking the old file's mode, so no secret lands in a file that
+// others may read. Failures here are left to the write itself to report.
+QString ownerOnlyStoreFile(const QString &app)
+{
+    const QString path = storeFile(app);
+    QStringList missing;
+    for (QString folder = QFileInfo(path).absolutePath(); !QFileInfo::exists(folder);) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    for (const QString &folder : missing)
+        QDir().mkdir(folder, OwnerOnlyFolder);
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(path, OwnerOnlyFile);
+    else
+        QFile(path).open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnlyFile);
+    return path;
+}
+
+// The store of an application opened for a change: owner-only before the change, and again
+// after it, whatever mode a copy written in between was given.
+class WritableStore {
+public:
+    explicit WritableStore(const QString &app)
+        : m_path(ownerOnlyStoreFile(app)), m_store(m_path, QSettings::IniFormat)
+    {
+    }
+    ~WritableStore()
+    {
+        m_store.sync();
+        QFile::setPermissions(m_path, OwnerOnlyFile);
+    }
+    WritableStore(const WritableStore &) = delete;
+    WritableStore &operator=(const WritableStore &) = delete;
+
+    QSettings &operator*() { return m_store; }
+
+private:
+    const QString m_path;
+    QSettings m_store;
+};
+
 } // namespace
 
 double GetNumber(const QString &app, const QString &section, const QString &key,
@@ -73,14 +127,19 @@ QString GetSetting(const QString &app, const QString &section, const QString &ke
 void SaveSetting(const QString &app, const QString &section, const QString &key,
                  const QString &value)
 {
-    QSettings store(storeFile(app), QSettings::IniFormat);
+    WritableStore writable(app);
+    QSettings &store = *writable;
     enterSection(store, section, true);
     store.setValue(storedName(store.childKeys(), key).value_or(key), value);
 }
 
 void DeleteSetting(const QString &app, const QString &section, const QString &key)
 {
-    QSettings store(storeFile(app), QSettings::IniFormat);
+    // Deleting from a store that does not exist changes nothing, and creates no file.
+    if (!QFileInfo::exists(storeFile(app)))
+        return;
+    WritableStore writable(app);
+    QSettings &store = *writable;
     if (!enterSection(store, section, false))
         return;
     if (key.isEmpty()) {

@@ -29,7 +29,9 @@ void DeleteSetting(const QString &app, const QString &section, const QString &ke
 QList<QPair<QString, QString>> GetAllSettings(const QString &app, const QString &section);
 
 // The file that holds the settings of an application: <config>/Tavrel/<app>.ini, where <config>
-// is $XDG_CONFIG_HOME or ~/.config. Resolved anew at every call.
+// is $XDG_CONFIG_HOME or ~/.config. Resolved anew at every call. It holds secrets, so every
+// change leaves it readable by its owner alone (mode 0600, also when it had another mode), and
+// a folder on its way that a change creates is the owner's alone too (0700).
 QString storeFile(const QString &app);
 
 } // namespace Settings

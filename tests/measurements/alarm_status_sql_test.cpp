@@ -94,6 +94,29 @@ TEST_P(AlarmStatusSql, AStampWritesTheDayNumberWithAPoint)
     }
 }
 
+// The update's own writes: its key bound into FlagKey at the start; at the end one statement
+// that stamps the date and clears the mark only where the key is still there.
+TEST_P(AlarmStatusSql, AnUpdateMarksWithItsKeyAndClearsWhereTheKeyStayed)
+{
+    db.onQuery(QStringLiteral("AlarmStatus"), serverRow(45000.5, 0));
+    const std::optional<QString> key = modONLINE::MarkAlarmStatusUpdating(db);
+    ASSERT_TRUE(key);
+    EXPECT_NE(*key, "0");
+    EXPECT_EQ(db.statementTexts(), QStringList({Select, "UPDATE AlarmStatus SET " + Flags}));
+    EXPECT_EQ(db.statements()[1].params, QVariantList({1, 0, 0, 0, *key, 12}));
+
+    db.clearLog();
+    ASSERT_TRUE(modONLINE::StampAlarmStatusUpdated(db, *key));
+    ASSERT_EQ(db.statements().size(), 2);
+    const QRegularExpression stamp(
+        "^UPDATE AlarmStatus SET LastUpdate = \\d+\\.\\d+, FlagMustUpdate = CASE WHEN "
+        "FlagKey = \\? THEN 0 ELSE FlagMustUpdate END, "
+        + QRegularExpression::escape(Flags.mid(Flags.indexOf("FlagLogic"))) + "$");
+    EXPECT_TRUE(stamp.match(db.statementTexts()[1]).hasMatch())
+        << db.statementTexts()[1].toStdString();
+    EXPECT_EQ(db.statements()[1].params, QVariantList({*key, 0, 0, 0, "0", 12}));
+}
+
 TEST_P(AlarmStatusSql, AFailedReadWritesNothing)
 {
     db.failWhen(QStringLiteral("SELECT"), QStringLiteral("table not found"));

@@ -140,3 +140,47 @@ TEST_F(AlarmStatusFile, WithoutTheTableNothingIsWrittenAndTheReadFindsNoRow)
     EXPECT_FALSE(ReadAlarmStatus(*db));
     EXPECT_FALSE(db->query(QStringLiteral("SELECT * FROM AlarmStatus")));
 }
+
+// The whole-database update marks the record with a key of its own when it starts, and at its
+// end clears the mark only when no other write of the record came in between; it stamps the
+// date either way.
+TEST_F(AlarmStatusFile, AnUpdateClearsTheMarkOnlyWhenNothingWasWrittenSinceItsStart)
+{
+    const auto mark = [&] { SetAlarmStatusMustUpdate(*db); };
+    const struct {
+        const char *name;
+        bool rowAtStart;
+        std::function<void()> between;
+        bool markedAfter;
+    } cases[] = {
+        {"nothing in between", true, {}, false},
+        {"a mark of another copy", true, mark, true},
+        {"a stored transfer", true, [&] { WriteAlarmStatusUpdated(*db, true); }, true},
+        {"another copy's finished update", true, [&] { WriteAlarmStatusUpdated(*db, false); },
+         false},
+        {"an empty table", false, {}, false},
+        {"an empty table marked in between", false, mark, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AlarmStatus")));
+        if (c.rowAtStart) {
+            ASSERT_TRUE(db->exec(QStringLiteral(
+                "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate) VALUES (5, 0)")));
+        }
+        const std::optional<QString> key = modONLINE::MarkAlarmStatusUpdating(*db);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->isEmpty(), !c.rowAtStart);
+        // While the update runs, every copy sees that one is due.
+        EXPECT_TRUE(!ReadAlarmStatus(*db) || ReadAlarmStatus(*db)->FlagMustUpdate);
+        if (c.between)
+            c.between();
+        const double before = VB::now();
+        ASSERT_TRUE(modONLINE::StampAlarmStatusUpdated(*db, *key));
+        const ResultSet table = rows();
+        ASSERT_EQ(table.size(), 1);
+        EXPECT_EQ(table.value(0, "FlagMustUpdate"), QVariant(c.markedAfter ? 1 : 0));
+        EXPECT_EQ(table.value(0, "FlagKey"), QVariant("0"));
+        EXPECT_GE(table.value(0, "LastUpDate").toDouble(), before - dateTolerance);
+    }
+}

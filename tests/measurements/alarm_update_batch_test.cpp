@@ -15,6 +15,7 @@
 #include "support/scripted_prompter.h"
 
 #include <QMap>
+#include <QSet>
 
 using namespace modDatabase;
 
@@ -135,9 +136,10 @@ TEST_F(AlarmUpdateBatches, FourStatementsABatchAndThreeToRollUp)
     addVariedDirections(1150);
     CountingConnection counting(*db);
     ASSERT_TRUE(UpdateAllAlarmStatus(counting));
-    // Four clears, two lists; each of the three batches reads settings, newest measurements
-    // and newest envelope values and writes its levels; three roll-ups.
-    EXPECT_EQ(counting.count(), 4 + 2 + 3 * 4 + 3);
+    // The record read at the start (empty: nothing to mark), two lists; each of the three
+    // batches reads settings, newest measurements and newest envelope values and writes its
+    // levels; three roll-ups; the record read and given its first row at the end.
+    EXPECT_EQ(counting.count(), 1 + 2 + 3 * 4 + 3 + 2);
     EXPECT_EQ(counting.count("UPDATE Direction SET FlagAlarm = "), 3);
     // Every batch runs the same three reads and the same write, each compiled once.
     EXPECT_EQ(counting.preparedTexts().size(), 4);
@@ -157,6 +159,9 @@ TEST_F(AlarmUpdateBatches, AFailedWriteUndoesItsBatchAndFailsTheUpdate)
                 "END")
             .arg(refused));
     ASSERT_GT(expected.directions.value(refused), 0);
+    // The engine's reason, as the update's write gets it.
+    ASSERT_FALSE(db->exec("UPDATE Direction SET FlagAlarm = 3 WHERE DirectionID = ?", {refused}));
+    const QString reason = db->lastError();
 
     modONLINE::SetAlarmStatusMustUpdate(*db);
     CommandBar bar;
@@ -164,6 +169,8 @@ TEST_F(AlarmUpdateBatches, AFailedWriteUndoesItsBatchAndFailsTheUpdate)
     ScopedPrompter prompts;
     prompts.expectMessage("Update alarms in database now?", MsgButtons::YesNo, MsgIcon::Question,
                           1, MsgResult::Yes, "Update alarm status");
+    prompts.expectMessage("The database refused the change.\r\n\r\n" + reason, MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK, "Update alarm status");
     modONLINE::ConfirmAlarmStatusUpdate(bar, db.get());
     EXPECT_TRUE(modONLINE::ReadAlarmStatus(*db)->FlagMustUpdate);
 
@@ -171,6 +178,118 @@ TEST_F(AlarmUpdateBatches, AFailedWriteUndoesItsBatchAndFailsTheUpdate)
     const QMap<int, int> stored = levels("Direction", "DirectionID");
     for (int i = 0; i < ids.size(); ++i)
         EXPECT_EQ(stored.value(ids[i]), i < 500 ? expected.directions.value(ids[i]) : 0) << i;
+}
+
+namespace {
+
+// The levels of the whole hierarchy, keyed by table and id.
+using HierarchyLevels = QMap<QString, QMap<int, int>>;
+
+const std::pair<const char *, const char *> LevelTables[] = {
+    {"Direction", "DirectionID"}, {"Point", "PointID"}, {"Machine", "MachineID"}, {"Plant", "PlantID"}};
+
+} // namespace
+
+// A kill of the program at any step of the command, simulated by a connection that refuses
+// every statement and commit from that step on: each level is the one before the update or the
+// one the finished update sets, never one cleared in between; the parents change together, in
+// the last transaction; and the record stays marked with its old date.
+TEST_F(AlarmUpdateBatches, AnUpdateCutOffAtAnyStepLeavesEachLevelAsBeforeOrAsFinished)
+{
+    addVariedDirections(600);
+    // Points that are not vibration points, judged on their own: one beside directions, one on a
+    // machine of its own.
+    QList<int> valuePoints{addPoint(machineId, "2"), addPoint(addMachine(plantId), "3")};
+    SetManualEntryAlarmJudge([&](Connection &, qint32 point, bool) -> std::optional<int> {
+        return valuePoints.indexOf(point) == 0 ? AlarmWarning : AlarmDanger;
+    });
+    const auto snapshot = [&] {
+        HierarchyLevels all;
+        for (const auto &[table, key] : LevelTables)
+            all.insert(table, levels(table, key));
+        return all;
+    };
+    const auto restore = [&](const HierarchyLevels &all) {
+        ASSERT_TRUE(inTransaction(*db, [&] {
+            for (const auto &[table, key] : LevelTables) {
+                const QMap<int, int> rows = all.value(table);
+                PreparedStatement &write =
+                    db->prepared(QString("UPDATE %1 SET FlagAlarm = ? WHERE %2 = ?").arg(table, key));
+                for (auto row = rows.begin(); row != rows.end(); ++row)
+                    if (!write.exec({row.value(), row.key()}))
+                        return false;
+            }
+            return true;
+        }));
+    };
+
+    ASSERT_TRUE(UpdateAllAlarmStatus(*db));
+    const HierarchyLevels finished = snapshot();
+    // Levels of an earlier update, each one off its new value; the few that end at 3 are 0.
+    HierarchyLevels before = finished;
+    for (auto &table : before)
+        for (int &level : table)
+            level = (level + 1) % 4;
+
+    // The steps up to the last commit of the update.
+    CountingConnection counting(*db);
+    restore(before);
+    ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, true));
+    ASSERT_TRUE(UpdateAllAlarmStatus(counting));
+    const int steps = counting.steps();
+    ASSERT_GT(steps, 20);
+    CommandBar bar;
+    modGeneral::BuildCommandBar(bar);
+    for (int cut = 1; cut <= steps; ++cut) {
+        SCOPED_TRACE(cut);
+        restore(before);
+        ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, true));
+        const double stamp = modONLINE::ReadAlarmStatus(*db)->LastUpdate;
+        CountingConnection killed(*db);
+        killed.cutAt(cut);
+        {
+            ScopedPrompter prompts;
+            prompts.expectMessage("Update alarms in database now?", MsgButtons::YesNo,
+                                  MsgIcon::Question, 1, MsgResult::Yes, "Update alarm status");
+            prompts.expectMessage("The database refused the change.\r\n\r\n"
+                                  "The program was killed.",
+                                  MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
+                                  "Update alarm status");
+            modONLINE::ConfirmAlarmStatusUpdate(bar, &killed);
+        }
+
+        const HierarchyLevels after = snapshot();
+        QSet<bool> rolledUp;   // whether each level of the roll-up has its new value
+        for (const auto &[table, key] : LevelTables) {
+            const QMap<int, int> rows = after.value(table);
+            for (auto row = rows.begin(); row != rows.end(); ++row) {
+                const int was = before.value(table).value(row.key());
+                const int now = finished.value(table).value(row.key());
+                EXPECT_TRUE(row.value() == was || row.value() == now)
+                    << table << " " << row.key() << ": " << row.value() << " is neither " << was
+                    << " nor " << now;
+                const QLatin1String name(table);
+                const bool judgedItself = name == QLatin1String("Direction")
+                                          || (name == QLatin1String("Point")
+                                              && valuePoints.contains(row.key()));
+                if (!judgedItself)
+                    rolledUp.insert(row.value() == now);
+            }
+        }
+        EXPECT_EQ(rolledUp.size(), 1) << "the levels of the roll-up changed apart";
+        const auto record = modONLINE::ReadAlarmStatus(*db);
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->FlagMustUpdate);
+        EXPECT_EQ(record->LastUpdate, stamp);
+    }
+
+    // Run to its end, the update sets every new level and clears the mark.
+    restore(before);
+    ASSERT_TRUE(modONLINE::SetAlarmStatusMustUpdate(*db));
+    ASSERT_TRUE(UpdateAllAlarmStatus(*db));
+    EXPECT_EQ(snapshot(), finished);
+    EXPECT_FALSE(modONLINE::ReadAlarmStatus(*db)->FlagMustUpdate);
+    SetManualEntryAlarmJudge({});
 }
 
 TEST(AlarmUpdateStatements, EachEngineReadsTheNewestRowsOfABatchInItsOwnSpelling)
@@ -208,8 +327,8 @@ TEST(AlarmUpdateStatements, EachEngineReadsTheNewestRowsOfABatchInItsOwnSpelling
             EXPECT_LE(entry.params.size(), 2100);
             EXPECT_FALSE(entry.sql.contains(" JOIN ")) << entry.sql.toStdString();
         }
-        // Two batches, each reading the newest measurements; the levels of 5 (danger) and 7
-        // (no measurement: OK) written in one statement, in the first batch only.
+        // Two batches, each reading the newest measurements and writing the levels of all its
+        // directions in one statement.
         EXPECT_EQ(newest, 2);
         // Each batch reads a range of ids.
         QList<QVariantList> ranges;
@@ -221,19 +340,29 @@ TEST(AlarmUpdateStatements, EachEngineReadsTheNewestRowsOfABatchInItsOwnSpelling
         for (const RecordingConnection::Entry &entry : statements)
             if (entry.sql.startsWith("UPDATE Direction SET FlagAlarm = CASE"))
                 writes << entry;
-        ASSERT_EQ(writes.size(), 1);
+        ASSERT_EQ(writes.size(), 2);
         const QString list = BatchList();
         EXPECT_EQ(writes.front().sql,
                   "UPDATE Direction SET FlagAlarm = CASE WHEN DirectionID IN (" + list
-                      + ") AND FlagAlarm < 3 THEN 3 WHEN DirectionID IN (" + list
-                      + ") AND FlagAlarm < 2 THEN 2 WHEN FlagAlarm < 1 THEN 1 ELSE FlagAlarm END "
-                        "WHERE DirectionID IN (" + list + ")");
-        // The dangers, the warnings (none), the directions with a level; each list filled up.
+                      + ") THEN 3 WHEN DirectionID IN (" + list + ") THEN 2 WHEN DirectionID IN ("
+                      + list + ") THEN 1 ELSE 0 END WHERE DirectionID IN (" + list + ")");
+        // The dangers (5), the warnings (none), the OK levels (7, without a measurement) and
+        // every direction of the batch, which the others set to 0; each list filled up.
         const QVariantList &values = writes.front().params;
+        ASSERT_EQ(values.size(), 4 * IdBatchSize);
         EXPECT_EQ(values.at(0), QVariant(5));
         EXPECT_TRUE(values.at(1).isNull());
         EXPECT_TRUE(values.at(IdBatchSize).isNull());
-        EXPECT_EQ(values.mid(2 * IdBatchSize, 2), QVariantList({5, 7}));
-        EXPECT_TRUE(values.at(2 * IdBatchSize + 2).isNull());
+        EXPECT_EQ(values.at(2 * IdBatchSize), QVariant(7));
+        EXPECT_TRUE(values.at(2 * IdBatchSize + 1).isNull());
+        for (int id = 1; id <= 500; ++id)
+            EXPECT_EQ(values.at(3 * IdBatchSize + id - 1), QVariant(id));
+        // The second batch judged no direction above 0: all of them are set to 0.
+        const QVariantList &second = writes.back().params;
+        for (int list = 0; list < 3; ++list)
+            EXPECT_TRUE(second.at(list * IdBatchSize).isNull()) << list;
+        EXPECT_EQ(second.at(3 * IdBatchSize), QVariant(501));
+        EXPECT_EQ(second.at(3 * IdBatchSize + 99), QVariant(600));
+        EXPECT_TRUE(second.at(3 * IdBatchSize + 100).isNull());
     }
 }

@@ -11,9 +11,12 @@
 #include "shell/command_bar_layout.h"
 #include "support/recording_connection.h"
 #include "support/scripted_prompter.h"
+#include "support/test_environment.h"
+#include "platform/sql_connection.h"
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -70,6 +73,19 @@ protected:
     bool pressed() { return bar.tool(QStringLiteral("butARefresh"))->checked(); }
     std::optional<modONLINE::AlarmStatusRecord> record() { return modONLINE::ReadAlarmStatus(*db); }
     void confirm() { modONLINE::ConfirmAlarmStatusUpdate(bar, db.get()); }
+
+    // The box of an update that failed: the sentence, then the engine's reason.
+    static QString refused(const QString &reason)
+    {
+        return QStringLiteral("The database refused the change.\r\n\r\n") + reason;
+    }
+    // The reason the engine gives when `sql` is refused, as the update's own statement of that
+    // kind will be.
+    QString reasonOf(const QString &sql)
+    {
+        EXPECT_FALSE(db->exec(sql));
+        return db->lastError();
+    }
 
     int level(const char *table, const char *key, int id)
     {
@@ -142,8 +158,9 @@ TEST_F(AlarmUpdate, EveryParentEndsWithTheHighestLevelBelowIt)
     // Points that are not vibration points go to the manual-entry judgement.
     const int heat = addPoint(machineId, "2");
     QList<int> judged;
+    // Judged without raising: the update writes the point's level and its parents' itself.
     modDatabase::SetManualEntryAlarmJudge([&](Connection &, qint32 point, bool raise) {
-        EXPECT_TRUE(raise);
+        EXPECT_FALSE(raise);
         judged << point;
         return 0;
     });
@@ -204,17 +221,103 @@ TEST_F(AlarmUpdate, AMarkWrittenDuringTheUpdateSurvivesIt)
     EXPECT_FALSE(pressed());
 }
 
-TEST_F(AlarmUpdate, AFailureOfTheClearingIsReportedAndMarksAgain)
+// A refusal anywhere, the record's own writes included, is shown with the engine's reason, and
+// leaves the record marked with its old date and every level as it was or as judged.
+TEST_F(AlarmUpdate, ARefusalIsShownWithTheEnginesReasonAndTheRecordStaysMarked)
 {
-    modONLINE::WriteAlarmStatusUpdated(*db, true);
+    const int danger = directionAt(pointId, 5);
+    // Levels of an earlier update: each differs from the new one.
+    run("UPDATE Direction SET FlagAlarm = 1");
+    run("UPDATE Point SET FlagAlarm = 1");
+    run("UPDATE Machine SET FlagAlarm = 1");
+    run("UPDATE Plant SET FlagAlarm = 1");
+    const struct {
+        const char *name;
+        const char *trigger;   // the refusal
+        const char *probe;     // a statement the trigger refuses as it refuses the update's
+        int direction;         // the level of `danger` after the refusal
+    } cases[] = {
+        {"the mark at the start", "BEFORE UPDATE ON AlarmStatus", "UPDATE AlarmStatus SET FlagLong=0",
+         1},
+        {"a level of a direction", "BEFORE UPDATE OF FlagAlarm ON Direction",
+         "UPDATE Direction SET FlagAlarm=3", 1},
+        {"the roll-up", "BEFORE UPDATE OF FlagAlarm ON Machine", "UPDATE Machine SET FlagAlarm=3", 3},
+        {"the stamp at the end", "BEFORE UPDATE OF LastUpdate ON AlarmStatus",
+         "UPDATE AlarmStatus SET LastUpdate=1", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        run("UPDATE Direction SET FlagAlarm = 1");
+        ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, true));
+        const double stamp = record()->LastUpdate;
+        run(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused: %2'); END")
+                .arg(QLatin1String(c.trigger), QLatin1String(c.name)));
+        const QString reason = reasonOf(QLatin1String(c.probe));
+        ASSERT_TRUE(reason.contains(QLatin1String(c.name))) << reason.toStdString();
+        {
+            TreeWindow tree;
+            ScopedPrompter prompts;
+            prompts.expectMessage(Question, MsgButtons::YesNo, MsgIcon::Question, 1,
+                                  MsgResult::Yes, Title);
+            prompts.expectMessage(refused(reason), MsgButtons::OK, MsgIcon::Critical, 1,
+                                  MsgResult::OK, Title);
+            confirm();
+            EXPECT_EQ(tree.refreshes, 0);
+        }
+        ASSERT_TRUE(record());
+        EXPECT_TRUE(record()->FlagMustUpdate);
+        EXPECT_EQ(record()->LastUpdate, stamp);
+        EXPECT_FALSE(pressed());
+        EXPECT_EQ(level("Direction", "DirectionID", danger), c.direction);
+        EXPECT_EQ(level("Direction", "DirectionID", directionId), c.direction == 1 ? 1 : 0);
+        for (const auto &[table, key, id] : {std::tuple{"Point", "PointID", pointId},
+                                             std::tuple{"Machine", "MachineID", machineId},
+                                             std::tuple{"Plant", "PlantID", plantId}})
+            EXPECT_EQ(level(table, key, id), 1) << table;
+        EXPECT_EQ(progress.shows, QStringList({"show", "hide"}));
+        progress.shows.clear();
+        run("DROP TRIGGER refuse");
+    }
+}
+
+// Another program that holds the database's write lock makes the update fail at its first
+// write: the user is told why, and the levels and the record stay as they were.
+TEST_F(AlarmUpdate, AnotherProgramsWriteLockFailsTheUpdateVisibly)
+{
+    const int danger = directionAt(pointId, 5);
+    run("UPDATE Machine SET FlagAlarm = 2");
+    ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, true));
     const double stamp = record()->LastUpdate;
-    run("CREATE TRIGGER refuse BEFORE UPDATE ON Machine BEGIN SELECT RAISE(ABORT, 'no'); END");
+    // Waiting out the lock is the engine's business; a short wait keeps the test quick.
+    ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA busy_timeout = 50")));
+    QString error;
+    const auto other = SqlConnection::openSqlite(
+        TestEnvironment::programFolder() + QStringLiteral("/Measure.lv3"), &error);
+    ASSERT_TRUE(other) << error.toStdString();
+    ASSERT_TRUE(other->execDirect(QStringLiteral("BEGIN IMMEDIATE")));
+    const QString reason = reasonOf(QStringLiteral("UPDATE AlarmStatus SET FlagLong=0"));
+    {
+        ScopedPrompter prompts;
+        prompts.expectMessage(Question, MsgButtons::YesNo, MsgIcon::Question, 1, MsgResult::Yes,
+                              Title);
+        prompts.expectMessage(refused(reason), MsgButtons::OK, MsgIcon::Critical, 1,
+                              MsgResult::OK, Title);
+        confirm();
+    }
+    EXPECT_TRUE(record()->FlagMustUpdate);
+    EXPECT_EQ(record()->LastUpdate, stamp);
+    EXPECT_EQ(level("Direction", "DirectionID", danger), 0);
+    EXPECT_EQ(level("Machine", "MachineID", machineId), 2);
+    EXPECT_FALSE(pressed());
+
+    // Once the lock is gone, the same command goes through.
+    ASSERT_TRUE(other->execDirect(QStringLiteral("ROLLBACK")));
     ScopedPrompter prompts;
     prompts.expectMessage(Question, MsgButtons::YesNo, MsgIcon::Question, 1, MsgResult::Yes, Title);
     confirm();
-    EXPECT_TRUE(record()->FlagMustUpdate);
-    EXPECT_EQ(record()->LastUpdate, stamp);
-    EXPECT_EQ(progress.shows, QStringList({"show", "hide"}));
+    EXPECT_FALSE(record()->FlagMustUpdate);
+    EXPECT_EQ(level("Machine", "MachineID", machineId), 3);
+    EXPECT_TRUE(pressed());
 }
 
 // A raise the engine refuses ends the update: its batch is rolled back, nothing is stamped and
@@ -234,11 +337,15 @@ TEST_F(AlarmUpdate, ARefusedRaiseFailsTheUpdateAndTheRecordStaysMarked)
         run(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF FlagAlarm ON %1 "
                            "WHEN NEW.FlagAlarm > 0 BEGIN SELECT RAISE(ABORT, 'no'); END")
                 .arg(QLatin1String(refused.refusingTable)));
+        const QString reason = reasonOf(
+            QStringLiteral("UPDATE %1 SET FlagAlarm = 3").arg(QLatin1String(refused.refusingTable)));
         {
             TreeWindow tree;
             ScopedPrompter prompts;
             prompts.expectMessage(Question, MsgButtons::YesNo, MsgIcon::Question, 1,
                                   MsgResult::Yes, Title);
+            prompts.expectMessage(AlarmUpdate::refused(reason), MsgButtons::OK, MsgIcon::Critical,
+                                  1, MsgResult::OK, Title);
             confirm();
             ASSERT_TRUE(record());
             EXPECT_TRUE(record()->FlagMustUpdate);
@@ -270,17 +377,17 @@ TEST_F(AlarmUpdate, AFailedPointJudgementFailsTheUpdate)
 TEST(AlarmUpdateStatements, ARefusedRaiseRollsTheBatchBackOnAServer)
 {
     RecordingConnection server(ServerKind::NetworkSqlServer);
-    server.failWhen("UPDATE Machine SET FlagAlarm = (SELECT MAX", "deadlock victim");
+    server.failWhen("UPDATE Machine SET FlagAlarm = COALESCE((SELECT MAX", "deadlock victim");
     EXPECT_FALSE(modDatabase::UpdateAllAlarmStatus(server));
     const auto log = server.log();
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.last().call, RecordingConnection::Call::Rollback);
     const QStringList texts = server.statementTexts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString &text) {
-        return text.startsWith("UPDATE Point SET FlagAlarm = (SELECT MAX");
+        return text.startsWith("UPDATE Point SET FlagAlarm = COALESCE((SELECT MAX");
     }));
     EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const QString &text) {
-        return text.startsWith("UPDATE Plant SET FlagAlarm = (");
+        return text.startsWith("UPDATE Plant SET FlagAlarm = ");
     }));
 }
 

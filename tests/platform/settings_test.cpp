@@ -1,9 +1,12 @@
 #include "platform/settings.h"
 #include "support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 const QString app = QStringLiteral("Tavrel");
@@ -118,4 +121,91 @@ TEST(Settings, StoreFollowsTheConfigFolderAtEveryCall)
     qputenv("XDG_CONFIG_HOME", TestEnvironment::settingsFolder().toLocal8Bit());
     EXPECT_EQ(Settings::GetSetting(app, QStringLiteral("General"), QStringLiteral("AppPath")),
               QStringLiteral("/a"));
+}
+
+namespace {
+
+// The permission bits of a file or folder; -1 when it does not exist.
+int modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// Sets the process's file-creation mask for the life of the object.
+class CreationMask {
+public:
+    explicit CreationMask(mode_t mask) : previous(::umask(mask)) {}
+    ~CreationMask() { ::umask(previous); }
+    CreationMask(const CreationMask &) = delete;
+    CreationMask &operator=(const CreationMask &) = delete;
+
+private:
+    mode_t previous;
+};
+
+} // namespace
+
+// The store holds the server password: after any change its file is readable by its owner
+// alone, whatever mode it had, and the folders it creates on the way are the owner's alone.
+TEST(Settings, EveryChangeLeavesTheFileToItsOwnerAlone)
+{
+    CreationMask usual(022);
+    const QString folder = TestEnvironment::settingsFolder() + QStringLiteral("/Tavrel");
+    const QString file = Settings::storeFile(app);
+    const auto savePassword = [] {
+        Settings::SaveSetting(app, QStringLiteral("Database"), QStringLiteral("ServerPassword"),
+                              QStringLiteral("secret"));
+    };
+    const auto deleteKey = [] {
+        Settings::DeleteSetting(app, QStringLiteral("Trend"), QStringLiteral("Top"));
+    };
+    const struct {
+        const char *name;
+        int modeBefore;   // -1: no file yet
+        std::function<void()> change;
+    } cases[] = {
+        {"a first value", -1, savePassword},
+        {"a value into a world-readable file", 0644, savePassword},
+        {"a deletion from a world-readable file", 0644, deleteKey},
+        {"a value into a file others may write", 0666, savePassword},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        if (c.modeBefore >= 0) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("[Trend]\nTop=3\nKept=1\n");
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.modeBefore)), 0);
+        }
+        c.change();
+        EXPECT_EQ(modeOf(file), 0600);
+        if (c.modeBefore < 0)
+            EXPECT_EQ(modeOf(folder), 0700);
+        else
+            EXPECT_EQ(Settings::GetSetting(app, QStringLiteral("Trend"), QStringLiteral("Kept")),
+                      QStringLiteral("1"));
+    }
+
+    // Without XDG_CONFIG_HOME both folders the store creates under the home folder are private.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    savePassword();
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", TestEnvironment::settingsFolder().toLocal8Bit());
+    EXPECT_EQ(modeOf(home.path() + QStringLiteral("/.config")), 0700);
+    EXPECT_EQ(modeOf(home.path() + QStringLiteral("/.config/Tavrel")), 0700);
+    EXPECT_EQ(modeOf(home.path() + QStringLiteral("/.config/Tavrel/Tavrel.ini")), 0600);
+}
+
+TEST(Settings, ADeletionFromNoStoreMakesNoFile)
+{
+    Settings::DeleteSetting(app, QStringLiteral("General"), QStringLiteral("AppPath"));
+    Settings::DeleteSetting(app, QStringLiteral("General"));
+    EXPECT_FALSE(QFile::exists(Settings::storeFile(app)));
 }

@@ -12,18 +12,20 @@ int CountingConnection::count(const QString &substring) const
 bool CountingConnection::exec(const QString &sql, const QVariantList &params)
 {
     m_statements << sql;
-    return m_inner.exec(sql, params);
+    return step() && m_inner.exec(sql, params);
 }
 
 bool CountingConnection::execDirect(const QString &sql)
 {
     m_statements << sql;
-    return m_inner.execDirect(sql);
+    return step() && m_inner.execDirect(sql);
 }
 
 std::optional<ResultSet> CountingConnection::query(const QString &sql, const QVariantList &params)
 {
     m_statements << sql;
+    if (!step())
+        return std::nullopt;
     return m_inner.query(sql, params);
 }
 
@@ -36,11 +38,13 @@ public:
     bool exec(const QVariantList &params) override
     {
         m_owner.m_statements << m_sql;
-        return m_inner.exec(params);
+        return m_owner.step() && m_inner.exec(params);
     }
     std::optional<ResultSet> query(const QVariantList &params) override
     {
         m_owner.m_statements << m_sql;
+        if (!m_owner.step())
+            return std::nullopt;
         return m_inner.query(params);
     }
 

@@ -1,5 +1,6 @@
 // A Connection that passes every call on to a real one and keeps what it was sent, so that tests
-// can count the statements a data path sends to a real database.
+// can count the statements a data path sends to a real database, and can cut it off at any
+// step as if the program had been killed there.
 #pragma once
 
 #include "platform/connection.h"
@@ -24,6 +25,18 @@ public:
         m_preparedTexts.clear();
     }
 
+    // The program killed at a step: from the nth step on (statements and commits together,
+    // counted from 1) every statement, begin and commit is refused with `error`, while
+    // roll-backs reach the database, as the engine undoes the open transaction of a program that
+    // died. 0 refuses nothing.
+    void cutAt(int step, const QString &error = QStringLiteral("The program was killed."))
+    {
+        m_cutAt = step;
+        m_cutError = error;
+    }
+    // The statements and commits sent so far, refused ones included.
+    int steps() const { return m_steps; }
+
     ServerKind kind() const override { return m_inner.kind(); }
     QString connectionText() const override { return m_inner.connectionText(); }
     bool isOpen() const override { return m_inner.isOpen(); }
@@ -36,18 +49,30 @@ public:
     PreparedStatement &prepared(const QString &sql) override;
     QVariant lastInsertId() override { return m_inner.lastInsertId(); }
 
-    QString lastError() const override { return m_inner.lastError(); }
+    QString lastError() const override { return m_cut ? m_cutError : m_inner.lastError(); }
 
 protected:
-    bool beginTransaction() override { return beginTransactionOn(m_inner); }
-    bool commit() override { return commitOn(m_inner); }
+    bool beginTransaction() override { return !m_cut && beginTransactionOn(m_inner); }
+    bool commit() override { return step() && commitOn(m_inner); }
     bool rollback() override { return rollbackOn(m_inner); }
 
 private:
     class Counted;
 
+    // Counts a step; false once the cut is reached.
+    bool step()
+    {
+        ++m_steps;
+        m_cut = m_cut || (m_cutAt > 0 && m_steps >= m_cutAt);
+        return !m_cut;
+    }
+
     Connection &m_inner;
     QStringList m_statements;
     QStringList m_preparedTexts;
     std::map<QString, std::unique_ptr<PreparedStatement>> m_counted;
+    int m_steps = 0;
+    int m_cutAt = 0;
+    bool m_cut = false;
+    QString m_cutError;
 };

@@ -82,8 +82,11 @@ bool CreateServerLogin(const QString &driver, const QString &server, const QStri
                                      {QStringLiteral("ORV"), serverPassword(),
                                       QStringLiteral("MASTER"), QStringLiteral("us_english"),
                                       ServerLoginSid()}));
+        // The least server role the program's own work needs: dbcreator lets the login list the
+        // databases with their files and drop one; inside each measurement database the builder
+        // makes it db_owner, which covers the schema upgrade, the indexes and the log options.
         noteFailure(
-            connection->execDirect(QStringLiteral("EXEC sp_addsrvrolemember 'ORV','sysadmin'")));
+            connection->execDirect(QStringLiteral("EXEC sp_addsrvrolemember 'ORV','dbcreator'")));
     }
 
     const std::optional<bool> userFoundAgain = hasProgramUser(*connection, kUserQueryAgain);

@@ -19,9 +19,10 @@ bool ControlSqlServerService(int request);
 // The fixed security identifier of the program's login: one byte per character.
 QByteArray ServerLoginSid();
 
-// Makes sure that the server has the program's login with the system-administrator role and a
-// user of it in the master database, connecting with an administrator account of the server.
-// True when both were found or made without any failure. Shows nothing.
+// Makes sure that the server has the program's login with the database-creator role (never the
+// system-administrator role) and a user of it in the master database, connecting with an
+// administrator account of the server. True when both were found or made without any failure.
+// Shows nothing. A login that exists already keeps the roles it has.
 bool CreateServerLogin(const QString &driver, const QString &server, const QString &user,
                        const QString &password);
 

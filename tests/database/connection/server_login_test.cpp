@@ -68,7 +68,7 @@ TEST_F(ServerLoginTest, ANewServerGetsTheLoginAndItsUser)
     EXPECT_EQ(texts, QStringList{adminText});
     EXPECT_EQ(server.statementTexts(),
               (QStringList{kFirstTest, "EXEC sp_addlogin ?, ?, ?, ?, ?",
-                           "EXEC sp_addsrvrolemember 'ORV','sysadmin'", kSecondTest,
+                           "EXEC sp_addsrvrolemember 'ORV','dbcreator'", kSecondTest,
                            "EXEC sp_grantdbaccess 'ORV','ORV'",
                            "EXEC sp_addrolemember 'db_accessadmin','ORV'"}));
     // The password and the identifier travel as bound values, never inside the text.
@@ -98,6 +98,30 @@ TEST_F(ServerLoginTest, AFailingUserTestAnswersFalse)
     server.failWhen(QStringLiteral("sysusers"), QStringLiteral("Invalid object name."));
     EXPECT_FALSE(login());
     EXPECT_EQ(server.statementTexts(), (QStringList{kFirstTest, kSecondTest}));
+}
+
+// The program's login gets no more than the database-creator role, whichever way the run goes.
+TEST(ServerLoginRole, NoRunGrantsTheSystemAdministratorRole)
+{
+    const struct {
+        const char *name;
+        const char *failingStep;   // empty: every step succeeds
+    } cases[] = {{"every step succeeds", ""},
+                 {"the login exists", "sp_addlogin"},
+                 {"the user cannot be granted", "sp_grantdbaccess"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingServers run;
+        if (*c.failingStep)
+            run.server.failWhen(QString::fromLatin1(c.failingStep), QStringLiteral("refused"));
+        CreateServerLogin(QStringLiteral("{SQL Server}"), QStringLiteral("SRV1"),
+                          QStringLiteral("sa"), QStringLiteral("admin pw"));
+        const QStringList sent = run.server.statementTexts();
+        EXPECT_TRUE(sent.contains(QStringLiteral("EXEC sp_addsrvrolemember 'ORV','dbcreator'")));
+        for (const QString &text : sent)
+            EXPECT_FALSE(text.contains(QStringLiteral("sysadmin"), Qt::CaseInsensitive))
+                << text.toStdString();
+    }
 }
 
 TEST_F(ServerLoginTest, AnUnreachableServerChangesNothing)
