@@ -86,9 +86,9 @@ QString Unloader::notStoredLines() const
 
 QString Unloader::retriesLine() const
 {
-    return outcome.retries > 0
-               ? CrLf + QStringLiteral("Number of retries counting: ") + QString::number(outcome.retries)
-               : QString();
+    if (outcome.retries <= 0)
+        return QString();
+    return CrLf + QStringLiteral("Number of retries counting: ") + QString::number(outcome.retries);
 }
 
 // Closes the log, which only then takes the place of the previous one, and tells when it could
@@ -96,8 +96,9 @@ QString Unloader::retriesLine() const
 QString Unloader::closeLog()
 {
     log.close();
-    return log.failed() ? CrLf + QStringLiteral("The unload log could not be written: ") + log.fileName()
-                        : QString();
+    if (!log.failed())
+        return QString();
+    return CrLf + QStringLiteral("The unload log could not be written: ") + log.fileName();
 }
 
 QString Unloader::timeLine() const
@@ -137,8 +138,8 @@ void Unloader::notStoredEnd()
                      + msg(10100, "The measurements could not be stored in the database!") + CrLf
                      + msg(10105, "Stored measurements") + QStringLiteral(": ")
                      + QString::number(outcome.stored) + notStoredLines() + CrLf
-                     + msg(10104, "The measurements stay in the instrument: unload the route again.");
-    outcome.report += retriesLine() + closeLog();
+                     + msg(10104, "The measurements stay in the instrument: unload the route again.")
+                     + retriesLine() + closeLog();
     c.view.ShowDR_Serial_Version(c.state.InstrumentRouteName);
     c.view.showReport(outcome.report);
     readyState();

@@ -270,10 +270,10 @@ bool SqlConnection::commit()
     // On SQLite the COMMIT runs as a statement of its own, so that a refusal keeps the engine's
     // result code (a lock held past the busy time-out, a full disk), which the driver's commit
     // drops.
-    const bool committed = isSqlite() ? runPlain(QStringLiteral("COMMIT"))
-                                      : (m_db.commit()
-                                         || fail(m_db.lastError(),
-                                                 QStringLiteral("The transaction cannot be committed.")));
+    const bool committed =
+        isSqlite() ? runPlain(QStringLiteral("COMMIT"))
+                   : (m_db.commit()
+                      || fail(m_db.lastError(), QStringLiteral("The transaction cannot be committed.")));
     if (!committed) {
         if (!m_transactionFailure.isEmpty()) {
             m_error = m_transactionFailure;
