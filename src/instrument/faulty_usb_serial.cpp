@@ -9,6 +9,7 @@ const char *describe(LinkFault fault)
     switch (fault) {
     case LinkFault::NoReply: return "no reply";
     case LinkFault::LateReply: return "late reply";
+    case LinkFault::ReplyAfterTimeouts: return "reply after the time-outs";
     case LinkFault::BadCheckValue: return "bad check value";
     case LinkFault::StrayLeadingBytes: return "stray leading bytes";
     case LinkFault::TruncatedFrame: return "truncated frame";
@@ -125,6 +126,7 @@ UsbStatus FaultyUsbSerial::write(const QByteArray &bytes)
     switch (fault) {
     case LinkFault::NoReply: reply.clear(); break;
     case LinkFault::LateReply: readyAt += 0.25; break;
+    case LinkFault::ReplyAfterTimeouts: readyAt += 0.7; break;
     case LinkFault::BadCheckValue:
         if (!reply.isEmpty())
             reply[reply.size() - 1] = char(reply.back() ^ 0x5A);

@@ -14,6 +14,7 @@ class ManualClock;
 enum class LinkFault {
     NoReply,            // the reply never comes
     LateReply,          // the reply comes a quarter of a second late
+    ReplyAfterTimeouts, // the reply comes 0.7 s late, after the reader's three time-outs
     BadCheckValue,      // one check byte is wrong
     StrayLeadingBytes,  // two bytes come before the frame
     TruncatedFrame,     // the last three bytes never come
@@ -26,9 +27,10 @@ enum class LinkFault {
 const char *describe(LinkFault fault);
 
 inline constexpr LinkFault AllLinkFaults[] = {
-    LinkFault::NoReply,       LinkFault::LateReply,      LinkFault::BadCheckValue,
-    LinkFault::StrayLeadingBytes, LinkFault::TruncatedFrame, LinkFault::BadLength,
-    LinkFault::StatusNotZero, LinkFault::FailedWrite,    LinkFault::Unplugged,
+    LinkFault::NoReply,           LinkFault::LateReply,      LinkFault::ReplyAfterTimeouts,
+    LinkFault::BadCheckValue,     LinkFault::StrayLeadingBytes, LinkFault::TruncatedFrame,
+    LinkFault::BadLength,         LinkFault::StatusNotZero,  LinkFault::FailedWrite,
+    LinkFault::Unplugged,
 };
 
 class FaultyUsbSerial : public UsbSerial {

@@ -16,7 +16,7 @@ std::optional<QString> ParseFirmwareVersion(QByteArrayView digits)
         return std::nullopt;
     bool ok = false;
     const double number = text.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
+    if (!ok || !std::isfinite(number) || std::abs(number) > MaxVersionHundredths)
         return std::nullopt;
     return QString::number(number / 100.0, 'f', 2);
 }
@@ -49,10 +49,11 @@ bool Exchange(const InstrumentLink &link, std::uint8_t command, std::int32_t add
     InstrumentFrame request;
     request.Command = command;
     request.Address = address;
-    const bool sent = modDRAVONTransfer::SendFrame(link, request);
+    using modDRAVONTransfer::TryResult;
+    const TryResult result = modDRAVONTransfer::TryRequest(link, request, reply);
     if (sendFailed)
-        *sendFailed = !sent;
-    return sent && modDRAVONTransfer::ReceiveFrame(link, reply) && reply.Status == 0;
+        *sendFailed = result == TryResult::SendFailed;
+    return result == TryResult::Good;
 }
 
 bool Proceed_GV(const InstrumentLink &link, InstrumentSessionState &state,
@@ -93,10 +94,12 @@ ClockResult SetInstrumentClock(const InstrumentLink &link, const InstrumentSessi
     request.Command = SetClock;
     request.Length = 4;
     InstrumentFrame reply;
+    using modDRAVONTransfer::TryResult;
     for (int t = 1; t <= 3; ++t) {
-        if (!modDRAVONTransfer::SendFrame(link, request))
+        const TryResult result = modDRAVONTransfer::TryRequest(link, request, reply);
+        if (result == TryResult::SendFailed)
             return ClockResult::SendFailed;
-        if (modDRAVONTransfer::ReceiveFrame(link, reply) && reply.Status == 0)
+        if (result == TryResult::Good)
             return ClockResult::Set;
         if (state.AbortRequested)
             return ClockResult::Stopped;

@@ -37,8 +37,12 @@ enum Command : std::uint8_t {
     SetClock = 28,
 };
 
+// The largest version a reply may give, in hundredths: versions are compared as 32-bit whole
+// numbers (the version times 100), so the text shown and stored is at most "21474836.47".
+constexpr double MaxVersionHundredths = 2147483647.0;
+
 // The version text of a version reply's digits ("418" -> "4.18"); nullopt for an empty or
-// blank reply or one that is not a number.
+// blank reply, one that is not a number, and one beyond MaxVersionHundredths either way.
 std::optional<QString> ParseFirmwareVersion(QByteArrayView digits);
 
 // Takes a route header reply into the state. A header of length 0 means the instrument holds no
@@ -46,8 +50,8 @@ std::optional<QString> ParseFirmwareVersion(QByteArrayView digits);
 // trimmed.
 void TakeRouteHeader(QByteArrayView header, InstrumentSessionState &state);
 
-// One request without data and its reply: true when the reply came with status 0. `sendFailed`
-// tells a write the converter refused.
+// One request without data and its reply: true when a reply that answers it came with status
+// 0 (see TryRequest). `sendFailed` tells a write the converter refused.
 bool Exchange(const InstrumentLink &link, std::uint8_t command, std::int32_t address,
               InstrumentFrame &reply, bool *sendFailed = nullptr);
 

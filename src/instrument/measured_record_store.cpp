@@ -54,6 +54,13 @@ bool writeRow(Connection &connection, const QString &table, std::int32_t directi
         .exec(values);
 }
 
+void noteFailure(const Connection &connection, Result &result)
+{
+    result.kind = Stored::Failed;
+    result.error = connection.lastError();
+    result.databaseWide = connection.lastErrorIsDatabaseWide();
+}
+
 } // namespace
 
 double MeasurementDate(const MeasuredRecord &record)
@@ -78,7 +85,7 @@ Result Store(Connection &connection, const MeasuredRecord &record, double transf
                                                        date, transferDate);
         result.kind = saved ? Stored::Stored : Stored::Failed;
         if (!saved)
-            result.error = connection.lastError();
+            noteFailure(connection, result);
         return result;
     }
 
@@ -94,7 +101,7 @@ Result Store(Connection &connection, const MeasuredRecord &record, double transf
                 "Plant.PlantID = Machine.PlantID WHERE Direction.DirectionID = ?"))
             .query({std::floor(date), record.ItemID});
     if (!known) {
-        result.error = connection.lastError();
+        noteFailure(connection, result);
         return result;
     }
     if (known->isEmpty()) {
@@ -159,7 +166,7 @@ Result Store(Connection &connection, const MeasuredRecord &record, double transf
     });
     result.kind = written ? Stored::Stored : Stored::Failed;
     if (!written)
-        result.error = connection.lastError();
+        noteFailure(connection, result);
     return result;
 }
 

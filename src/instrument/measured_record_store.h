@@ -23,6 +23,9 @@ enum class Stored {
 struct Result {
     Stored kind = Stored::Failed;
     QString error;   // the engine's reason of a failure
+    // The failure concerns the whole database (locked, read-only, full): every further record
+    // would be refused the same way.
+    bool databaseWide = false;
     bool addedRow = false;
     // Where the record's item is: "plant\machine\point\direction" of a vibration record;
     // empty for other records and unknown items.

@@ -20,10 +20,13 @@ QString msg(int number, const char *english)
     return ModShare::TranslateMessage(QString::fromUtf8(english), number);
 }
 
-QString notTransferred(int number)
+const char *const TimeoutError = "Communication error [TIMEOUT ERROR] with Dravon!";
+
+// The communication report under its headline.
+QString notTransferred(const QString &headline)
 {
-    return msg(number, "Communication error [TIMEOUT ERROR] with Dravon!") + CrLf + CrLf
-           + msg(332, "Route not transferred!") + CrLf + msg(345, "Try again") + QLatin1Char('!');
+    return headline + CrLf + CrLf + msg(332, "Route not transferred!") + CrLf
+           + msg(345, "Try again") + QLatin1Char('!');
 }
 
 enum class Phase { Communication, DatabaseReading };
@@ -39,7 +42,7 @@ public:
     LoadOutcome run();
 
 private:
-    enum class Try { Good, Bad, SendFailed };
+    using Try = modDRAVONTransfer::TryResult;
     Try exchange(InstrumentFrame &request);
     void finish();
     void failInto(LoadEnd end);
@@ -65,9 +68,7 @@ private:
 
 Loader::Try Loader::exchange(InstrumentFrame &req)
 {
-    if (!modDRAVONTransfer::SendFrame(c.link, req))
-        return Try::SendFailed;
-    return modDRAVONTransfer::ReceiveFrame(c.link, reply) && reply.Status == 0 ? Try::Good : Try::Bad;
+    return modDRAVONTransfer::TryRequest(c.link, req, reply);
 }
 
 void Loader::finish()
@@ -85,7 +86,8 @@ void Loader::failInto(LoadEnd end)
         c.view.Refresh_NoDRAVON();
     c.view.setWaitCursor(false);
     outcome.end = end;
-    outcome.report = notTransferred(end == LoadEnd::NoUsb ? 347 : 348);
+    outcome.report = notTransferred(end == LoadEnd::NoUsb ? msg(347, TimeoutError)
+                                                          : msg(348, TimeoutError));
     c.view.showReport(outcome.report);
     c.state.TransferBusy = false;
     c.view.showFailedState();
@@ -219,7 +221,7 @@ void Loader::report()
     } else {
         outcome.end = LoadEnd::Failed;
         outcome.report = phase == Phase::Communication
-                             ? notTransferred(344)
+                             ? notTransferred(msg(344, TimeoutError))
                              : msg(346, "Error durring reading route definiton from database ")
                                    + CrLf + CrLf + msg(332, "Route not transferred!") + CrLf
                                    + msg(345, "Try again") + QLatin1Char('!');
@@ -273,17 +275,24 @@ LoadOutcome Loader::run()
     start = c.link.clock.seconds();
     c.state.AbortRequested = false;
     c.view.setWaitCursor(true);
+
+    // The records are read from the database before the instrument is told anything, so that a
+    // database that cannot be read, or a stop while reading it, leaves the instrument's route as
+    // it was.
+    collect();
+    if (unexpected || c.state.AbortRequested || records.size() != n + 1) {
+        report();
+        finish();
+        return outcome;
+    }
+
     phase = Phase::Communication;
     c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     request.clear();
-
     if (!beginStep())
         return outcome;
-    if (!c.state.AbortRequested) {
-        collect();
-        if (!unexpected && !c.state.AbortRequested && records.size() == n + 1 && !sendRecords())
-            return outcome;
-    }
+    if (!c.state.AbortRequested && !sendRecords())
+        return outcome;
     if (!endStep())
         return outcome;
     report();

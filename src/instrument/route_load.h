@@ -1,6 +1,6 @@
-// Loading a route of the database into the instrument: the route's items are built into
-// records, sent after a begin request and closed by an end request, each step tried three
-// times, and the outcome reported.
+// Loading a route of the database into the instrument: the route's items are read from the
+// database into records first, then sent after a begin request and closed by an end request,
+// each step tried three times, and the outcome reported.
 #pragma once
 
 #include "instrument/instrument_session.h"
@@ -43,7 +43,8 @@ enum class LoadEnd {
     NotStarted,      // nothing to load, or the user declined: no command sent
     Loaded,          // every record acknowledged
     Stopped,         // the stop request ended it
-    Failed,          // an unexpected failure ended it; the end request was sent
+    Failed,          // the database could not be read (no command sent), or the records were
+                     // not all acknowledged (the end request was sent)
     NoUsb,           // a send failed, or the begin request got no answer
     NoInstrument,    // a record or the end request got no answer
 };

@@ -32,20 +32,27 @@ public:
     UnloadOutcome run();
 
 private:
-    enum class Try { Good, Bad, SendFailed };
+    using Try = modDRAVONTransfer::TryResult;
     Try exchange(std::uint8_t command, std::int32_t address);
     void communicationEnd(UnloadEnd end);
+    void notStoredEnd();
     void readyState();
     void takeRecord(float fraction);
-    void markAlarmStatus();
+    MeasuredRecordStore::Result store(const MeasuredRecord &record);
+    QString notStoredLines() const;
+    QString retriesLine() const;
+    QString closeLog();
     QString pointPath(const MeasuredRecord &record);
     QString elapsed() const;
+    QString timeLine() const;
 
     UnloadContext &c;
     UnloadOutcome outcome;
     UnloadLog log;
     InstrumentFrame reply;
     double start = 0;
+    // The database refused a record in a way that refuses every record after it.
+    bool databaseRefused = false;
 };
 
 Unloader::Try Unloader::exchange(std::uint8_t command, std::int32_t address)
@@ -53,9 +60,7 @@ Unloader::Try Unloader::exchange(std::uint8_t command, std::int32_t address)
     InstrumentFrame request;
     request.Command = command;
     request.Address = address;
-    if (!modDRAVONTransfer::SendFrame(c.link, request))
-        return Try::SendFailed;
-    return modDRAVONTransfer::ReceiveFrame(c.link, reply) && reply.Status == 0 ? Try::Good : Try::Bad;
+    return modDRAVONTransfer::TryRequest(c.link, request, reply);
 }
 
 void Unloader::readyState()
@@ -65,20 +70,45 @@ void Unloader::readyState()
     c.view.showReadyState();
 }
 
-void Unloader::markAlarmStatus()
+// How many records were not stored and the first reason the database gave; empty when every
+// record was stored.
+QString Unloader::notStoredLines() const
 {
-    if (outcome.alarmStatusMarked)
-        return;
-    modONLINE::WriteAlarmStatusUpdated(c.connection, true);
-    outcome.alarmStatusMarked = true;
-    c.view.refreshAlarmStatus();
+    QString lines;
+    if (outcome.notStored > 0)
+        lines += CrLf + msg(10102, "Measurements not stored") + QStringLiteral(": ")
+                 + QString::number(outcome.notStored);
+    if (!outcome.storeErrors.isEmpty())
+        lines += CrLf + msg(10103, "The database refused a measurement") + QStringLiteral(": ")
+                 + outcome.storeErrors.front();
+    return lines;
+}
+
+QString Unloader::retriesLine() const
+{
+    if (outcome.retries <= 0)
+        return QString();
+    return CrLf + QStringLiteral("Number of retries counting: ") + QString::number(outcome.retries);
+}
+
+// Closes the log, which only then takes the place of the previous one, and tells when it could
+// not be written.
+QString Unloader::closeLog()
+{
+    log.close();
+    if (!log.failed())
+        return QString();
+    return CrLf + QStringLiteral("The unload log could not be written: ") + log.fileName();
+}
+
+QString Unloader::timeLine() const
+{
+    return msg(10014, "Time of execution") + QLatin1Char(' ') + elapsed() + QLatin1Char(' ')
+           + msg(10015, "seconds.");
 }
 
 void Unloader::communicationEnd(UnloadEnd end)
 {
-    // Rows stored before the failure may change alarm levels as much as a whole unload.
-    if (outcome.stored > 0)
-        markAlarmStatus();
     if (end == UnloadEnd::NoUsb)
         c.view.Refresh_NoUSB();
     else
@@ -86,15 +116,74 @@ void Unloader::communicationEnd(UnloadEnd end)
     c.view.setWaitCursor(false);
     c.state.TransferBusy = false;
     outcome.end = end;
-    outcome.report =
-        msg(end == UnloadEnd::NoUsb ? 356 : 357, "Communication error [TIMEOUT ERROR] with Dravon!")
-        + CrLf + CrLf + msg(332, "Route not transferred!") + CrLf + msg(345, "Try again")
-        + QLatin1Char('!');
-    if (outcome.notStored > 0)
-        outcome.report += CrLf + QStringLiteral("Measurements not stored: %1").arg(outcome.notStored);
+    outcome.report = (end == UnloadEnd::NoUsb
+                          ? msg(356, "Communication error [TIMEOUT ERROR] with Dravon!")
+                          : msg(357, "Communication error [TIMEOUT ERROR] with Dravon!"))
+                     + CrLf + CrLf + msg(332, "Route not transferred!") + CrLf
+                     + msg(345, "Try again") + QLatin1Char('!') + notStoredLines();
     c.view.showReport(outcome.report);
     log.close();
     c.view.showFailedState();
+}
+
+// The database refused a record for a reason that refuses every record after it (another
+// program holds it locked, it cannot be written, the disk is full): asking for the rest would
+// only wait out the lock once per record. The unload stops, and the instrument is told nothing
+// more (not even the end of reading), so that it keeps every record for the next unload.
+void Unloader::notStoredEnd()
+{
+    c.view.setWaitCursor(false);
+    outcome.end = UnloadEnd::NotStored;
+    outcome.report = timeLine() + CrLf
+                     + msg(10100, "The measurements could not be stored in the database!") + CrLf
+                     + msg(10105, "Stored measurements") + QStringLiteral(": ")
+                     + QString::number(outcome.stored) + notStoredLines() + CrLf
+                     + msg(10104, "The measurements stay in the instrument: unload the route again.")
+                     + retriesLine() + closeLog();
+    c.view.ShowDR_Serial_Version(c.state.InstrumentRouteName);
+    c.view.showReport(outcome.report);
+    readyState();
+}
+
+// Stores a record in a transaction of its own. The first record stored marks the alarm-status
+// record in the same transaction, so that no stored measurement is ever without the mark that
+// makes every copy of the program ask for the alarm update; a mark the database refuses takes
+// the record back with it.
+MeasuredRecordStore::Result Unloader::store(const MeasuredRecord &record)
+{
+    using MeasuredRecordStore::Stored;
+    MeasuredRecordStore::Result result;
+    const auto refused = [&](const QString &reason) {
+        result.kind = Stored::Failed;
+        result.error = reason;
+        result.databaseWide = c.connection.lastErrorIsDatabaseWide();
+    };
+    Transaction transaction(c.connection);
+    if (!transaction.isOpen()) {
+        refused(c.connection.lastError());
+        return result;
+    }
+    result = MeasuredRecordStore::Store(c.connection, record, c.transferDate);
+    if (result.kind != Stored::Stored) {
+        transaction.rollback();
+        return result;
+    }
+    const bool marking = !outcome.alarmStatusMarked;
+    if (marking && !modONLINE::WriteAlarmStatusUpdated(c.connection, true)) {
+        refused(msg(10106, "The alarm status could not be marked") + QStringLiteral(": ")
+                + c.connection.lastError());
+        transaction.rollback();
+        return result;
+    }
+    if (!transaction.commit()) {
+        refused(c.connection.lastError());
+        return result;
+    }
+    if (marking) {
+        outcome.alarmStatusMarked = true;
+        c.view.refreshAlarmStatus();
+    }
+    return result;
 }
 
 void Unloader::takeRecord(float fraction)
@@ -114,16 +203,17 @@ void Unloader::takeRecord(float fraction)
         return;
     }
     log.writeLines(MeasuredRecords::LogLines(*record));
-    const MeasuredRecordStore::Result stored =
-        MeasuredRecordStore::Store(c.connection, *record, c.transferDate);
+    const MeasuredRecordStore::Result stored = store(*record);
     c.view.drawProgress(fraction, record->isSingleValue() ? pointPath(*record) : stored.path, false);
     if (stored.kind == MeasuredRecordStore::Stored::Stored) {
         ++outcome.stored;
-    } else {
-        ++outcome.notStored;
-        if (!stored.error.isEmpty())
-            outcome.storeErrors << stored.error;
+        return;
     }
+    ++outcome.notStored;
+    if (!stored.error.isEmpty())
+        outcome.storeErrors << stored.error;
+    if (stored.kind == MeasuredRecordStore::Stored::Failed && stored.databaseWide)
+        databaseRefused = true;
 }
 
 // "plant\machine\point" of a temperature or speed record, whose id names a point.
@@ -185,7 +275,6 @@ UnloadOutcome Unloader::run()
     if (!toEnd) {
         modDRAVONTransfer::WaitSeconds(c.link, 0.2f);
         const int records = int(std::llround(c.state.RouteRecordCount));
-        bool stopped = false;
         for (int n = 1; n <= records; ++n) {
             const float fraction = float(n) / float(records);
             bool good = false;
@@ -207,9 +296,12 @@ UnloadOutcome Unloader::run()
                     ++outcome.retries;
                 }
             }
+            if (databaseRefused) {
+                notStoredEnd();
+                return outcome;
+            }
             if (c.state.AbortRequested) {
                 lastRecordFailed = !good;
-                stopped = true;
                 break;
             }
             if (!good) {
@@ -217,8 +309,6 @@ UnloadOutcome Unloader::run()
                 return outcome;
             }
         }
-        if (!stopped && outcome.transferred >= 1)
-            markAlarmStatus();
     }
 
     // End.
@@ -236,8 +326,6 @@ UnloadOutcome Unloader::run()
         return outcome;
     }
 
-    if (outcome.stored > 0)
-        markAlarmStatus();
     c.view.setWaitCursor(false);
     const int count = outcome.transferred;
     const QString notTransferred =
@@ -252,28 +340,22 @@ UnloadOutcome Unloader::run()
                          + QStringLiteral(": ") + notTransferred;
     } else {
         outcome.end = UnloadEnd::Unloaded;
-        const QString time = msg(10014, "Time of execution") + QLatin1Char(' ') + elapsed()
-                             + QLatin1Char(' ') + msg(10015, "seconds.");
-        if (count == std::llround(c.state.RouteMeasuredCount))
-            outcome.report = time + CrLf + msg(354, "Route successfully unloaded!");
-        else
-            outcome.report = time + CrLf + msg(355, "Route transfered with error!") + CrLf
+        // Success is claimed only when every record that came back is in the database.
+        if (count != std::llround(c.state.RouteMeasuredCount))
+            outcome.report = timeLine() + CrLf + msg(355, "Route transfered with error!") + CrLf
                              + msg(352, "Tranfered measurements") + QStringLiteral(": ")
                              + QString::number(count) + CrLf
                              + msg(353, "Not tranfered measurements") + QStringLiteral(": ")
                              + notTransferred;
+        else if (outcome.notStored > 0)
+            outcome.report = timeLine() + CrLf
+                             + msg(10101, "Route unloaded, but not every measurement was stored!");
+        else
+            outcome.report = timeLine() + CrLf + msg(354, "Route successfully unloaded!");
     }
-    if (outcome.retries > 0)
-        outcome.report += CrLf + QStringLiteral("Number of retries counting: ")
-                          + QString::number(outcome.retries);
-    if (outcome.notStored > 0)
-        outcome.report += CrLf + QStringLiteral("Measurements not stored: %1").arg(outcome.notStored);
-    if (log.failed())
-        outcome.report += CrLf + QStringLiteral("The unload log could not be written: ")
-                          + log.fileName();
+    outcome.report += retriesLine() + notStoredLines() + closeLog();
     c.view.ShowDR_Serial_Version(c.state.InstrumentRouteName);
     c.view.showReport(outcome.report);
-    log.close();
     readyState();
     return outcome;
 }

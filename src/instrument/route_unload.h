@@ -1,6 +1,6 @@
 // Unloading the measured route from the instrument into the database: every record is asked
-// for in turn, each one with content is logged and stored, the shared alarm-status record is
-// marked, and the outcome reported.
+// for in turn, each one with content is logged and stored (the first one stored together with
+// the mark of the shared alarm-status record), and the outcome reported.
 #pragma once
 
 #include "instrument/instrument_session.h"
@@ -29,6 +29,9 @@ enum class UnloadEnd {
     Stopped,         // the stop request ended it
     NoUsb,           // a send failed
     NoInstrument,    // a step got no good reply in three tries
+    NotStored,       // the database refused a record for a reason that refuses every record
+                     // (locked, read-only, full): the unload stopped there and the instrument
+                     // was told nothing more, so its records stay for another unload
 };
 
 struct UnloadOutcome {
@@ -37,9 +40,9 @@ struct UnloadOutcome {
     int stored = 0;        // of them, stored in the database
     int notStored = 0;     // of them, not stored (unknown direction, no kind, short, refused)
     int retries = 0;       // record requests that got a bad reply
-    bool alarmStatusMarked = false;
+    bool alarmStatusMarked = false;   // written with the first record stored
     QString report;
-    QStringList storeErrors;   // why records were refused by the database
+    QStringList storeErrors;   // why records were refused by the database, in the engine's words
 };
 
 // A record that came back: decoded, logged and stored (the work of one good reply).

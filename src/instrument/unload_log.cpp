@@ -4,6 +4,7 @@
 #include "platform/program_folder.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLocale>
 
 QString UnloadLog::path()
@@ -16,8 +17,15 @@ bool UnloadLog::create(std::int32_t registerId, const QString &databaseName,
 {
     close();
     writeFailed = false;
-    file.setFileName(path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const QString name = path();
+    // The save file would write through a link at the name into the file it points to; the link
+    // goes, and the new log takes its place.
+    if (QFileInfo(name).isSymLink() && !QFile::remove(name)) {
+        writeFailed = true;
+        return false;
+    }
+    file.setFileName(name);
+    if (!file.open(QIODevice::WriteOnly)) {
         writeFailed = true;
         return false;
     }
@@ -54,9 +62,6 @@ void UnloadLog::writeLine(const QString &line)
 
 void UnloadLog::close()
 {
-    if (file.isOpen()) {
-        if (!file.flush())
-            writeFailed = true;
-        file.close();
-    }
+    if (file.isOpen() && !file.commit())
+        writeFailed = true;
 }

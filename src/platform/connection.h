@@ -92,6 +92,12 @@ public:
 
     // The text of the last failure; empty after a success.
     virtual QString lastError() const = 0;
+    // Whether the last failure concerns the whole database rather than the one statement: the
+    // database is locked by another program past the busy time-out, cannot be written, is full
+    // or damaged, or the connection is closed. Every further write fails the same way until
+    // someone acts, so a loop of writes stops at the first. False after a success and where the
+    // engine does not tell.
+    virtual bool lastErrorIsDatabaseWide() const { return false; }
 
     bool isOracle() const { return kind() == ServerKind::Oracle; }
     bool isSqlServer() const

@@ -26,6 +26,23 @@ std::nullptr_t failOpen(QString *error, const QString &text)
     return nullptr;
 }
 
+// SQLite's result codes of failures that concern the whole file rather than one statement:
+// permission, busy and locked (past the busy time-out), out of memory, read-only, I/O error,
+// damaged, full, cannot open, locking protocol, not a database.
+bool sqliteFailsEveryWrite(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    if (!ok)
+        return false;
+    switch (code) {
+    case 3: case 5: case 6: case 7: case 8: case 10: case 11: case 13: case 14: case 15: case 26:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A new SQLite file is only created by the first write; on a failed open the file may or may not
 // be there, so every trace of it goes.
 void removeNewSqliteFile(const QString &path)
@@ -181,11 +198,14 @@ SqlConnection::readOfCurrentSchema(const std::function<std::optional<ResultSet>(
     if (rows)
         rows = read();
     const QString why = m_error;
+    const bool whyDatabaseWide = m_errorDatabaseWide;
     // Nothing was written: the end of the read transaction cannot lose work.
     if (!runPlain(QStringLiteral("COMMIT")))
         runPlain(QStringLiteral("ROLLBACK"));
-    if (!rows)
+    if (!rows) {
         m_error = why;
+        m_errorDatabaseWide = whyDatabaseWide;
+    }
     return rows;
 }
 
@@ -239,6 +259,7 @@ bool SqlConnection::beginTransaction()
         return fail(m_db.lastError(), QStringLiteral("A transaction cannot be started."));
     m_engineTransaction = true;
     m_schemaCurrent = false;
+    m_transactionFailure.clear();
     return succeed();
 }
 
@@ -246,8 +267,20 @@ bool SqlConnection::commit()
 {
     if (!isOpen())
         return failClosed();
-    if (!m_db.commit())
-        return fail(m_db.lastError(), QStringLiteral("The transaction cannot be committed."));
+    // On SQLite the COMMIT runs as a statement of its own, so that a refusal keeps the engine's
+    // result code (a lock held past the busy time-out, a full disk), which the driver's commit
+    // drops.
+    const bool committed =
+        isSqlite() ? runPlain(QStringLiteral("COMMIT"))
+                   : (m_db.commit()
+                      || fail(m_db.lastError(), QStringLiteral("The transaction cannot be committed.")));
+    if (!committed) {
+        if (!m_transactionFailure.isEmpty()) {
+            m_error = m_transactionFailure;
+            m_errorDatabaseWide = true;
+        }
+        return false;
+    }
     m_engineTransaction = false;
     return succeed();
 }
@@ -257,9 +290,14 @@ bool SqlConnection::rollback()
     m_engineTransaction = false;
     if (!isOpen())
         return failClosed();
-    if (!m_db.rollback())
-        return fail(m_db.lastError(), QStringLiteral("The transaction cannot be rolled back."));
-    return true;
+    if (m_db.rollback())
+        return true;
+    // After a full disk, an I/O error or a lock SQLite may have rolled the transaction back by
+    // itself, and the roll-back then finds none to end. The failure that led to the roll-back is
+    // the reason to tell, not that one.
+    if (!m_error.isEmpty())
+        return false;
+    return fail(m_db.lastError(), QStringLiteral("The transaction cannot be rolled back."));
 }
 
 bool SqlConnection::prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params)
@@ -295,18 +333,23 @@ bool SqlConnection::fail(const QSqlError &error, const QString &fallback)
     if (m_textIsSecret && !m_text.isEmpty())
         text.replace(m_text, QStringLiteral("(connection text)"));
     m_error = text;
+    m_errorDatabaseWide = isSqlite() && sqliteFailsEveryWrite(error);
+    if (m_errorDatabaseWide && m_engineTransaction && m_transactionFailure.isEmpty())
+        m_transactionFailure = text;
     return false;
 }
 
 bool SqlConnection::failClosed()
 {
     m_error = QStringLiteral("The database connection is closed.");
+    m_errorDatabaseWide = true;
     return false;
 }
 
 bool SqlConnection::succeed()
 {
     m_error.clear();
+    m_errorDatabaseWide = false;
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/connection.h"
 
 #include <QSqlDatabase>
-#include <map>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +51,7 @@ public:
     QVariant lastInsertId() override { return m_lastInsertId; }
 
     QString lastError() const override { return m_error; }
+    bool lastErrorIsDatabaseWide() const override { return m_errorDatabaseWide; }
 
 protected:
     bool beginTransaction() override;
@@ -83,6 +83,11 @@ private:
     QString m_name;   // the QSqlDatabase connection name this object owns
     QSqlDatabase m_db;
     QString m_error;
+    bool m_errorDatabaseWide = false;
+    // The first failure of the open transaction that concerned the whole database. SQLite may
+    // have rolled the transaction back by itself there; when a caller passed over that failure,
+    // it is the reason its commit fails.
+    QString m_transactionFailure;
     QVariant m_lastInsertId;
     bool m_engineTransaction = false;   // begun by beginTransaction and not yet ended
     bool m_schemaCurrent = false;       // checked since the engine's transaction began

@@ -1,6 +1,10 @@
 #include "message_rows.h"
 #include "shipped_message_rows.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 // The messages database of the program folder, as the build wrote it from data/messages.tsv.
@@ -90,6 +94,57 @@ TEST(ShippedMessages, KnownMessagesHaveTheirEnglishText)
         ASSERT_TRUE(row) << "message " << c.number;
         EXPECT_EQ(row->texts[0], QString::fromUtf8(c.english)) << "message " << c.number;
     }
+}
+
+// Every message the instrument code asks for by number is shipped, so a translated run shows
+// it translated instead of the English text in the code. The code names each number as a
+// literal in the call, where this check can see it.
+TEST(ShippedMessages, EveryMessageOfTheInstrumentCodeIsShipped)
+{
+    // msg(number, "English") and transferText(number, "English"); the helpers' own definitions
+    // take "int number".
+    static const QRegularExpression helperCall(
+        QStringLiteral(R"(\b(?:msg|transferText)\(\s*([^,()]*?)\s*,)"));
+    // TranslateMessage(english, number); the helpers pass their parameter "number" on.
+    static const QRegularExpression translateCall(
+        QStringLiteral(R"(TranslateMessage\((.*?),\s*(\w+)\s*\))"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QStringList missing;
+    QStringList notLiteral;
+    int numbers = 0;
+    const auto check = [&](const QString &number, const QString &file) {
+        bool ok = false;
+        const int n = number.toInt(&ok);
+        if (!ok) {
+            notLiteral << file + QStringLiteral(": ") + number;
+            return;
+        }
+        ++numbers;
+        if (!shipped(n))
+            missing << file + QStringLiteral(": ") + number;
+    };
+    QDirIterator files(QStringLiteral(TAVREL_SOURCE_DIR "/src/instrument"),
+                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString code = QString::fromUtf8(file.readAll());
+        const QString name = QFileInfo(path).fileName();
+        for (const auto &m : helperCall.globalMatch(code)) {
+            if (!m.captured(1).startsWith(QLatin1String("int ")))
+                check(m.captured(1), name);
+        }
+        for (const auto &m : translateCall.globalMatch(code)) {
+            if (m.captured(2) != QLatin1String("number"))
+                check(m.captured(2), name);
+        }
+    }
+    EXPECT_GT(numbers, 0);
+    EXPECT_TRUE(notLiteral.isEmpty()) << "numbers that are not literals: "
+                                      << notLiteral.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << "not shipped: " << missing.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST(ShippedMessages, EveryMessageBelongsToAKnownWindow)

@@ -1,3 +1,4 @@
+#include "instrument/faulty_usb_serial.h"
 #include "instrument/instrument_device.h"
 #include "instrument/instrument_session.h"
 #include "instrument/simulated_instrument.h"
@@ -15,6 +16,9 @@ TEST(InstrumentSession, VersionRepliesReadAsHundredths)
     } cases[] = {
         {"418", QString("4.18")}, {" 5 ", QString("0.05")}, {"", std::nullopt},
         {"   ", std::nullopt},    {"4x", std::nullopt},     {"1000", QString("10.00")},
+        // Versions are compared as 32-bit whole numbers of hundredths: nothing beyond is one.
+        {"2147483647", QString("21474836.47")}, {"2147483648", std::nullopt},
+        {"0000000000000000418", QString("4.18")}, {QByteArray(60, '9'), std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ParseFirmwareVersion(c.digits), c.version) << c.digits.data();
@@ -66,6 +70,38 @@ TEST(InstrumentSession, TheHandshakeReadsVersionAndHeaderAndKeepsTheSettings)
     EXPECT_EQ(state.RouteDatabaseID, 0);
     instrument.versionDigits = "  ";
     EXPECT_FALSE(Proceed_GV(link, state, "DR000123"));
+    // A reply of 60 digits is no version: neither shown nor kept.
+    instrument.versionDigits = QByteArray(60, '7');
+    EXPECT_FALSE(Proceed_GV(link, state, "DR000123"));
+    EXPECT_EQ(state.FirmwareVersion, "4.18");
+    EXPECT_EQ(Settings::GetSetting("Tavrel", "Dravon", "Software_version"), "4.18");
+}
+
+// A version reply that comes after the reader's time-outs fails that request; the next request
+// does not take it (or the second reply to the version request) for its own.
+TEST(InstrumentSession, AReplyAfterTheTimeOutsIsTakenForNoOtherRequest)
+{
+    ManualClock clock;
+    SimulatedInstrument instrument(clock);
+    FaultyUsbSerial faulty(instrument, clock);
+    faulty.openBySerial(instrument.serialNumber);
+    faulty.setTimeouts(200, 200);
+    instrument.route.hasRoute = true;
+    instrument.route.databaseId = 7;
+    instrument.route.recordCount = 6;
+    instrument.route.name = "Monday";
+    faulty.add(FirmwareVersionCommand, 1, LinkFault::ReplyAfterTimeouts);
+    InstrumentLink link{faulty, clock, {}};
+    InstrumentSessionState state;
+    EXPECT_FALSE(Proceed_GV(link, state, "DR000123"));
+    EXPECT_TRUE(Proceed_GV(link, state, "DR000123"));
+    EXPECT_EQ(state.FirmwareVersion, "4.18");
+    EXPECT_TRUE(Proceed_GH(link, state));
+    EXPECT_EQ(state.RouteDatabaseID, 7);
+    EXPECT_EQ(state.RouteRecordCount, 6);
+    EXPECT_EQ(state.InstrumentRouteName, "Monday");
+    EXPECT_EQ(SetInstrumentClock(link, state, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))),
+              ClockResult::Set);
 }
 
 namespace {

@@ -142,8 +142,12 @@ TEST_F(RouteLoadTest, ARouteOfMoreThan999ItemsIsCutOnlyWhenTheUserAgrees)
     EXPECT_TRUE(outcome.report.endsWith("Total record no. 999"));
 }
 
-TEST_F(RouteLoadTest, AStopWhileCollectingEndsTheWritingWithStatusOne)
+// The route is read from the database before the instrument hears of the load: a stop while
+// reading leaves the instrument's route as it was.
+TEST_F(RouteLoadTest, AStopWhileReadingTheDatabaseSendsNothing)
 {
+    instrument().route.hasRoute = true;
+    instrument().route.name = "Old round";
     int events = 0;
     view.onEvents = [&] {
         if (++events == 5)
@@ -151,22 +155,64 @@ TEST_F(RouteLoadTest, AStopWhileCollectingEndsTheWritingWithStatusOne)
     };
     const LoadOutcome outcome = load();
     EXPECT_EQ(outcome.end, LoadEnd::Stopped);
-    EXPECT_EQ(instrument().commandsReceived(), QList<int>({26, 27}));
-    EXPECT_EQ(requestsOf(27).front().status, 1);
+    EXPECT_EQ(instrument().commandsReceived(), QList<int>());
+    EXPECT_EQ(instrument().route.name, "Old round");
     EXPECT_TRUE(outcome.report.endsWith("seconds\r\nSTOP Communication aborted by the user"));
     EXPECT_EQ(view.states.back(), "Ready");
 }
 
-TEST_F(RouteLoadTest, AMissingDirectionIsReportedAsADatabaseError)
+// A route the database cannot give (an item that is gone, a database another program holds
+// locked) is reported as a database error, and the instrument is told nothing: no begin of
+// writing, so the route it holds stays as it was.
+TEST_F(RouteLoadTest, ADatabaseThatCannotBeReadLeavesTheInstrumentUntouched)
 {
-    QList<RouteItem> items = routeItems();
-    items.insert(2, {'D', 987654});
-    const LoadOutcome outcome = load(items);
-    EXPECT_EQ(outcome.end, LoadEnd::Failed);
-    EXPECT_EQ(instrument().commandsReceived(), QList<int>({26, 27}));
-    EXPECT_EQ(requestsOf(27).front().status, 1);
-    EXPECT_EQ(outcome.report, "Error durring reading route definiton from database \r\n\r\n"
-                              "Route not transferred!\r\nTry again!");
+    const struct {
+        const char *what;
+        bool missingItem;
+        bool locked;
+    } cases[] = {{"missing direction", true, false}, {"database locked", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        instrument().route.hasRoute = true;
+        instrument().route.name = "Old round";
+        QList<RouteItem> items = routeItems();
+        if (c.missingItem)
+            items.insert(2, {'D', 987654});
+        std::unique_ptr<SqlConnection> other;
+        if (c.locked) {
+            QString error;
+            other = SqlConnection::openSqlite(db->connectionText(), &error);
+            ASSERT_TRUE(other) << error.toStdString();
+            ASSERT_TRUE(other->execDirect("BEGIN EXCLUSIVE"));
+            run("PRAGMA busy_timeout = 20");
+        }
+        const LoadOutcome outcome = load(items);
+        EXPECT_EQ(outcome.end, LoadEnd::Failed);
+        EXPECT_EQ(instrument().commandsReceived(), QList<int>());
+        EXPECT_EQ(instrument().route.name, "Old round");
+        EXPECT_EQ(outcome.report, "Error durring reading route definiton from database \r\n\r\n"
+                                  "Route not transferred!\r\nTry again!");
+        EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
+        EXPECT_FALSE(state.TransferBusy);
+    }
+}
+
+// A reply that comes after the reader's time-outs is read by the try after them and answers
+// that record; nothing after it takes a reply meant for the request before, so the end of
+// writing is answered by its own reply and the route header read afterwards is the header.
+TEST_F(RouteLoadTest, AReplyAfterTheTimeOutsIsTakenByNoLaterRequest)
+{
+    faulty().add(22, 3, LinkFault::ReplyAfterTimeouts);
+    const LoadOutcome outcome = load();
+    EXPECT_EQ(outcome.end, LoadEnd::Loaded);
+    EXPECT_EQ(instrument().commandsReceived(),
+              QList<int>({26, 22, 22, 22, 22, 22, 22, 22, 22, 27, 23}));
+    EXPECT_EQ(requestsOf(22).at(3).address, 2);   // the record whose reply came late, again
+    EXPECT_EQ(state.RouteDatabaseID, RegisterId);
+    EXPECT_EQ(state.RouteRecordCount, 6);
+    EXPECT_EQ(state.InstrumentRouteName, "Monday round");
 }
 
 // Every kind of fault at every step, once: the try is repeated and the load completes, except

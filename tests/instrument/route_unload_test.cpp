@@ -5,6 +5,10 @@
 #include "transfer_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <unistd.h>
 
 using namespace RouteUnload;
 
@@ -171,7 +175,9 @@ TEST_F(RouteUnloadTest, RecordsOfUnknownDirectionsAreCountedAndReportedAsNotStor
     EXPECT_EQ(outcome.transferred, 6);
     EXPECT_EQ(outcome.stored, 4);
     EXPECT_EQ(outcome.notStored, 2);
-    EXPECT_TRUE(outcome.report.endsWith("Route successfully unloaded!\r\nMeasurements not stored: 2"))
+    // Not every record came into the database: no success is claimed.
+    EXPECT_TRUE(outcome.report.endsWith("Route unloaded, but not every measurement was stored!"
+                                        "\r\nMeasurements not stored: 2"))
         << outcome.report.toStdString();
     EXPECT_EQ(rowsOf("Data"), 2);
 }
@@ -267,4 +273,193 @@ TEST_F(RouteUnloadTest, AStopAfterARecordSendsTheEndAndReportsTheCounts)
     EXPECT_TRUE(outcome.report.startsWith("Time of execution "));
     EXPECT_TRUE(outcome.report.contains("Route transferring aborted by the user!\r\n"
                                         "Tranfered measurements: "));
+}
+
+// A record's reply that comes after the reader's three time-outs is read by the retry of that
+// record; no later request takes a reply meant for the one before, so every record is stored
+// once, under its own direction or point, and the end of reading gets its own reply.
+TEST_F(RouteUnloadTest, AReplyAfterTheTimeOutsIsStoredUnderItsOwnRecordOnly)
+{
+    loadAndMeasure();
+    faulty().add(21, 3, LinkFault::ReplyAfterTimeouts);
+    const UnloadOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, UnloadEnd::Unloaded);
+    EXPECT_EQ(outcome.transferred, 6);
+    EXPECT_EQ(outcome.stored, 6);
+    EXPECT_EQ(instrument().commandsReceived(), QList<int>({23, 24, 21, 21, 21, 21, 21, 21, 21, 25}));
+    const QList<QByteArray> &loaded = instrument().route.loadRecords;
+    for (int n = 1; n < loaded.size(); ++n) {
+        const MeasuredRecord sent = SimulatedInstrument::measurementFor(loaded.at(n), n, 1000000000 + n);
+        const QString sql = sent.isVibration()
+                                ? QStringLiteral("SELECT TotalRMSV FROM Data WHERE DirectionID = ?")
+                                : QStringLiteral("SELECT MEValue FROM MEData WHERE PointID = ?");
+        const QVariantList values = column(sql, {sent.ItemID});
+        ASSERT_EQ(values.size(), 1) << "record " << n;
+        EXPECT_FLOAT_EQ(values.front().toFloat(), sent.VelRMS) << "record " << n;
+    }
+    EXPECT_TRUE(outcome.report.endsWith("Route successfully unloaded!\r\nNumber of retries counting: 1"))
+        << outcome.report.toStdString();
+}
+
+// The database refuses the first record for a reason that would refuse every other (another
+// program holds its write lock past the busy time-out, it is read-only, the disk is full): the
+// unload stops there instead of waiting out the lock once per record, reports what happened
+// with the engine's own reason, and tells the instrument nothing more, so that its records
+// can be unloaded again once the database takes them.
+TEST_F(RouteUnloadTest, ADatabaseThatRefusesEveryRecordStopsTheUnloadAndKeepsTheRecords)
+{
+    std::unique_ptr<SqlConnection> other;
+    QString path;
+    const auto reopen = [&](bool writable) {
+        db.reset();
+        QFile::setPermissions(path, writable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                             : QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QString error;
+        db = SqlConnection::openSqlite(path, &error);
+        ASSERT_TRUE(db) << error.toStdString();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> refuse;
+        std::function<void()> allow;
+        const char *reason;
+    } cases[] = {
+        {"write lock of another program",
+         [&] {
+             QString error;
+             other = SqlConnection::openSqlite(path, &error);
+             ASSERT_TRUE(other) << error.toStdString();
+             ASSERT_TRUE(other->execDirect("BEGIN IMMEDIATE"));
+             run("PRAGMA busy_timeout = 20");
+         },
+         [&] { other.reset(); }, "database is locked"},
+        {"read-only database",
+         [&] {
+             reopen(false);
+             // Where file modes do not stop writes (a test run as root), the database is
+             // opened for reading only instead.
+             if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
+                 run("PRAGMA query_only = ON");
+         },
+         [&] { reopen(true); }, "readonly database"},
+        {"full disk",
+         [&] {
+             // A row of another direction fills the page of the table, so that the next row
+             // needs pages the database may not grow by.
+             run("INSERT INTO Data (DirectionID, MeasDate, SpecData) VALUES (?, 1, ?)",
+                 {mixerR, QByteArray(3900, 'x')});
+             const int pages = value("PRAGMA page_count").toInt();
+             ASSERT_TRUE(db->query(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1)));
+         },
+         [&] { ASSERT_TRUE(db->query("PRAGMA max_page_count = 1073741823")); },
+         "database or disk is full"},
+    };
+    // The rows of the route's records (not the filling row of mixer R).
+    const auto storedRows = [&] {
+        return value("SELECT COUNT(*) FROM Data WHERE DirectionID <> ?", {mixerR}).toInt()
+               + rowsOf("MEData");
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        path = db->connectionText();
+        loadAndMeasure();
+        c.refuse();
+        const UnloadOutcome outcome = unload();
+        EXPECT_EQ(outcome.end, UnloadEnd::NotStored);
+        // Stopped at the first record refused: asked for no further record, and no end of reading.
+        const QList<int> commands = instrument().commandsReceived();
+        EXPECT_FALSE(commands.contains(25));
+        EXPECT_EQ(commands.count(21), outcome.stored + 1);
+        EXPECT_EQ(outcome.transferred, outcome.stored + 1);
+        EXPECT_EQ(storedRows(), outcome.stored);
+        EXPECT_EQ(alarmMarked(), outcome.stored > 0);
+        ASSERT_EQ(view.reports.size(), 1);
+        const QString report = view.reports.front();
+        EXPECT_TRUE(report.startsWith("Time of execution ")) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral(
+            "\r\nThe measurements could not be stored in the database!\r\nStored measurements: %1\r\n"
+            "Measurements not stored: 1\r\nThe database refused a measurement: ").arg(outcome.stored)))
+            << report.toStdString();
+        EXPECT_TRUE(report.contains(QLatin1String(c.reason))) << report.toStdString();
+        EXPECT_TRUE(report.contains("\r\nThe measurements stay in the instrument: unload the route again."))
+            << report.toStdString();
+        EXPECT_FALSE(report.contains("successfully")) << report.toStdString();
+        EXPECT_FALSE(report.contains("rollback")) << report.toStdString();
+        EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
+        EXPECT_FALSE(state.TransferBusy);
+
+        // Once the database takes them, the same records unload in full.
+        c.allow();
+        view = RecordingView();
+        const UnloadOutcome again = unload();
+        EXPECT_EQ(again.end, UnloadEnd::Unloaded);
+        EXPECT_EQ(again.stored, 6);
+        EXPECT_EQ(storedRows(), 6);
+        EXPECT_TRUE(alarmMarked());
+        EXPECT_TRUE(again.report.endsWith("Route successfully unloaded!")) << again.report.toStdString();
+    }
+}
+
+// Every stored measurement carries the alarm mark from the moment it is in the database, so a
+// program that ends after any record leaves no row that no copy would update the alarms for.
+TEST_F(RouteUnloadTest, TheAlarmMarkComesWithTheFirstStoredRecord)
+{
+    loadAndMeasure();
+    QStringList unmarked;
+    view.onEvents = [&] {
+        const int rows = rowsOf("Data") + rowsOf("MEData");
+        if (rows > 0 && !alarmMarked())
+            unmarked << QString::number(rows);
+    };
+    const UnloadOutcome outcome = unload();
+    EXPECT_EQ(outcome.stored, 6);
+    EXPECT_TRUE(unmarked.isEmpty()) << "rows stored without the mark: "
+                                    << unmarked.join(", ").toStdString();
+    EXPECT_EQ(view.alarmRefreshes, 1);
+}
+
+// A mark the database refuses is reported, and the record it came with is not kept.
+TEST_F(RouteUnloadTest, ARefusedAlarmMarkIsReportedAndTakesItsRecordBack)
+{
+    loadAndMeasure();
+    for (const char *when : {"INSERT", "UPDATE"})
+        run(QStringLiteral("CREATE TRIGGER KeepAlarmStatus%1 BEFORE %1 ON AlarmStatus BEGIN "
+                           "SELECT RAISE(ABORT, 'the alarm status stays as it is'); END")
+                .arg(QLatin1String(when)));
+    const UnloadOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, UnloadEnd::Unloaded);
+    EXPECT_EQ(outcome.stored, 0);
+    EXPECT_EQ(outcome.notStored, 6);
+    EXPECT_FALSE(outcome.alarmStatusMarked);
+    EXPECT_EQ(view.alarmRefreshes, 0);
+    EXPECT_EQ(rowsOf("Data") + rowsOf("MEData") + rowsOf("EnvelopeData"), 0);
+    EXPECT_TRUE(outcome.report.contains(
+        "\r\nRoute unloaded, but not every measurement was stored!\r\nMeasurements not stored: 6\r\n"
+        "The database refused a measurement: The alarm status could not be marked: the alarm "
+        "status stays as it is"))
+        << outcome.report.toStdString();
+}
+
+// The log replaces whatever stands at its name: a link planted there is replaced by the log,
+// and the file it pointed to stays as it was.
+TEST_F(RouteUnloadTest, ALinkPlantedAtTheLogsNameIsReplacedNotFollowed)
+{
+    loadAndMeasure();
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString target = outside.filePath("kept.txt");
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("not the log");
+    kept.close();
+    QFile::remove(UnloadLog::path());
+    ASSERT_TRUE(QFile::link(target, UnloadLog::path()));
+
+    EXPECT_EQ(unload().end, UnloadEnd::Unloaded);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("not the log"));
+    EXPECT_FALSE(QFileInfo(UnloadLog::path()).isSymLink());
+    EXPECT_TRUE(logText().startsWith("DataStamp = "));
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -158,6 +159,92 @@ TEST_F(SqliteConnection, TransactionsCommitOrLeaveNothing)
 
     EXPECT_TRUE(inTransaction(*db, [&] { return db->exec(insert, {"Kept"}); }));
     EXPECT_EQ(count(*db, QStringLiteral("Machine")), 1);
+}
+
+// A write the database refuses as a whole (another connection holds the write lock past the
+// busy time-out, the database is read-only, the disk is full) fails with the engine's own
+// reason and is marked as refusing every write, also where SQLite rolled the transaction back
+// by itself before the connection's roll-back found none to end; a failure of the statement
+// itself is not marked so.
+TEST_F(SqliteConnection, AWriteTheDatabaseRefusesKeepsTheEnginesReason)
+{
+    const QString insert = QStringLiteral("INSERT INTO Machine (Name) VALUES (?)");
+    const QString orphan = QStringLiteral("INSERT INTO Point (Name, MachineID) VALUES (?, 99)");
+    const struct {
+        const char *what;
+        std::function<void(SqlConnection &db, std::unique_ptr<SqlConnection> &other)> arrange;
+        QString statement;
+        const char *reason;
+        bool databaseWide;
+    } cases[] = {
+        {"write lock of another connection",
+         [this](SqlConnection &db, std::unique_ptr<SqlConnection> &other) {
+             QString error;
+             other = SqlConnection::openSqlite(path, &error);
+             ASSERT_TRUE(other) << error.toStdString();
+             ASSERT_TRUE(other->execDirect(QStringLiteral("BEGIN EXCLUSIVE")));
+             ASSERT_TRUE(db.execDirect(QStringLiteral("PRAGMA busy_timeout = 20")));
+         },
+         insert, "database is locked", true},
+        {"read-only database",
+         [](SqlConnection &db, std::unique_ptr<SqlConnection> &) {
+             ASSERT_TRUE(db.execDirect(QStringLiteral("PRAGMA query_only = ON")));
+         },
+         insert, "readonly database", true},
+        {"full disk",
+         [](SqlConnection &db, std::unique_ptr<SqlConnection> &) {
+             const int pages = db.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+             ASSERT_TRUE(db.query(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1)));
+         },
+         insert, "database or disk is full", true},
+        {"row of no parent", [](SqlConnection &, std::unique_ptr<SqlConnection> &) {}, orphan,
+         "FOREIGN KEY", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        auto db = createWithTables();
+        std::unique_ptr<SqlConnection> other;
+        c.arrange(*db, other);
+        const QString name(2000, QLatin1Char('x'));
+        EXPECT_FALSE(inTransaction(*db, [&] {
+            for (int i = 0; i < 100; ++i) {
+                if (!db->exec(c.statement, {name}))
+                    return false;
+            }
+            return true;
+        }));
+        EXPECT_TRUE(db->lastError().contains(QLatin1String(c.reason), Qt::CaseInsensitive))
+            << db->lastError().toStdString();
+        EXPECT_FALSE(db->lastError().contains(QLatin1String("rollback"), Qt::CaseInsensitive))
+            << db->lastError().toStdString();
+        EXPECT_EQ(db->lastErrorIsDatabaseWide(), c.databaseWide);
+        other.reset();
+        // Nothing of the transaction is left, and the next success clears the mark.
+        EXPECT_EQ(count(*db, QStringLiteral("Machine")), 0);
+        EXPECT_FALSE(db->lastErrorIsDatabaseWide());
+    }
+}
+
+// SQLite rolls a transaction back by itself when the disk is full; a caller that passes over
+// the failed statement learns at its commit that nothing is kept, and why.
+TEST_F(SqliteConnection, ACommitAfterAPassedOverFullDiskTellsWhyNothingIsKept)
+{
+    auto db = createWithTables();
+    const int pages = db->scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    ASSERT_TRUE(db->query(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1)));
+    const QString name(2000, QLatin1Char('x'));
+    EXPECT_FALSE(inTransaction(*db, [&] {
+        for (int i = 0; i < 100; ++i) {
+            if (!db->exec(QStringLiteral("INSERT INTO Machine (Name) VALUES (?)"), {name}))
+                break;
+        }
+        return true;   // the failure passed over
+    }));
+    EXPECT_TRUE(db->lastError().contains(QLatin1String("database or disk is full")))
+        << db->lastError().toStdString();
+    EXPECT_TRUE(db->lastErrorIsDatabaseWide());
+    EXPECT_EQ(count(*db, QStringLiteral("Machine")), 0);
 }
 
 // Another connection widens a table that this one has read: the next read sees the new

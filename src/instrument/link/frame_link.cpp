@@ -124,6 +124,21 @@ bool ReceiveFrame(const InstrumentLink &link, InstrumentFrame &reply)
     return fail(link);
 }
 
+bool Answers(const InstrumentFrame &reply, const InstrumentFrame &request)
+{
+    return reply.Command == request.Command && reply.Address == request.Address;
+}
+
+TryResult TryRequest(const InstrumentLink &link, InstrumentFrame &request, InstrumentFrame &reply)
+{
+    link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    if (!SendFrame(link, request))
+        return TryResult::SendFailed;
+    if (!ReceiveFrame(link, reply))
+        return TryResult::Bad;
+    return Answers(reply, request) && reply.Status == 0 ? TryResult::Good : TryResult::Bad;
+}
+
 void WaitSeconds(const InstrumentLink &link, float seconds)
 {
     const double start = link.clock.seconds();

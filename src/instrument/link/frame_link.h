@@ -50,6 +50,17 @@ bool SendFrame(const InstrumentLink &link, InstrumentFrame &request);
 // at once. Every failure purges both buffers.
 bool ReceiveFrame(const InstrumentLink &link, InstrumentFrame &reply);
 
+// Whether `reply` answers `request`: the same command and the same address (the record or file
+// the request names; 0 for both when the command takes none).
+bool Answers(const InstrumentFrame &reply, const InstrumentFrame &request);
+
+// One try of a request. Both buffers are purged first, so that nothing an earlier exchange left
+// behind (a reply that came after its time-outs) is read as this one's reply; then the request
+// is sent and a reply read. Good: a whole frame that answers the request, with status 0; a
+// reply to another command or address is refused like a damaged one.
+enum class TryResult { Good, Bad, SendFailed };
+TryResult TryRequest(const InstrumentLink &link, InstrumentFrame &request, InstrumentFrame &reply);
+
 // Returns once more than `seconds` have passed, processing the window's events meanwhile.
 void WaitSeconds(const InstrumentLink &link, float seconds);
 
