@@ -93,8 +93,18 @@ private:
     void Form_Unload();
     void step(int step);
 
-    // Contents (frmNotePad_contents.cpp).
-    void SaveContinutHeader();
+    // Contents (frmNotePad_contents.cpp). Each store answers whether the text is stored (or
+    // had nothing to store); a failure is shown to the user, and the text stays in the window
+    // with its changed flag set.
+    bool storeNote();
+    bool storeDescription();
+    bool SaveContinutHeader();
+    bool storeTemplateDescription();
+    // Stores the content of the window's mode.
+    bool storeContent();
+    bool reportStoreFailure(const QString &reason);
+    // The notes window holds a text the database refused and stays on its note.
+    bool keepsPendingText();
     void FindNoteInAllNotes();
     void setCaptionText(const QString &caption);
     void loadIntoBox(const QString &text, bool moveToEnd);

@@ -8,7 +8,9 @@
 #include "documents/notepad_state.h"
 #include "documents/report_designs.h"
 #include "documents/template_descriptions.h"
+#include "platform/connection.h"
 #include "platform/forms/rich_text_box.h"
+#include "platform/prompter.h"
 #include "platform/twips.h"
 #include "platform/vbformat.h"
 #include "shared/globals.h"
@@ -27,6 +29,8 @@ constexpr double PageMarginLeft = 1440;
 constexpr double PageMarginRight = 1440;
 
 QString shortDate(double day) { return VB::formatDate(day, QStringLiteral("Short Date")); }
+
+QString noDatabase() { return QStringLiteral("No database is open."); }
 
 } // namespace
 
@@ -49,11 +53,28 @@ void frmNotePad::loadIntoBox(const QString &text, bool moveToEnd)
     rtfBoxNotes->show();
 }
 
+bool frmNotePad::keepsPendingText()
+{
+    // Whoever turns the window to another note stores the shown one first; a text still
+    // changed here is one the database refused, which the user has been told of. The window
+    // stays on it rather than load another note over it.
+    if (!ContentChanged || (nrMach == LoadedMachine && noteDate == ShownNoteDate))
+        return false;
+    nrMach = LoadedMachine;
+    noteDate = ShownNoteDate;
+    return true;
+}
+
 void frmNotePad::RefaceNotepad()
 {
     ensureLoaded();
     if (!globals().NotesWindowShown)
         return;
+    if (keepsPendingText()) {
+        ShowFormObjects();
+        RefreshStatus();
+        return;
+    }
     Connection *db = openMainConnection();
     if (nrMach == 0) {
         setCaptionText(TranslateMessage(QStringLiteral("Notepad"), 79));
@@ -89,14 +110,29 @@ void frmNotePad::RefaceNotepad()
     RefreshStatus();
 }
 
-void frmNotePad::SaveContinutNotepad()
+bool frmNotePad::reportStoreFailure(const QString &reason)
+{
+    prompter().message(QStringLiteral("The text could not be saved:\n%1\n\nIt stays in the window, "
+                                      "so that you can try again or copy it.")
+                           .arg(reason),
+                       MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
+}
+
+bool frmNotePad::storeNote()
 {
     if (!ContentChanged)
-        return;
-    if (Connection *db = openMainConnection())
-        modDatabase::SaveNote(*db, nrMach, noteDate, rtfBoxNotes->TextRTF());
+        return true;
+    Connection *db = openMainConnection();
+    if (!db)
+        return reportStoreFailure(noDatabase());
+    if (!modDatabase::SaveNote(*db, nrMach, noteDate, rtfBoxNotes->TextRTF()))
+        return reportStoreFailure(db->lastError());
     ContentChanged = false;
+    return true;
 }
+
+void frmNotePad::SaveContinutNotepad() { storeNote(); }
 
 void frmNotePad::RefaceAllNotes(std::int32_t machineId)
 {
@@ -150,6 +186,14 @@ void frmNotePad::RefaceDescription()
     ensureLoaded();
     if (!globals().DescriptionWindowShown)
         return;
+    if (ContentChanged && nrMach != LoadedMachine) {
+        // The shown description is one the database refused (whoever turns the window to
+        // another machine stores it first): the window stays on it.
+        nrMach = LoadedMachine;
+        ShowFormObjects();
+        RefreshStatus();
+        return;
+    }
     const QString title = TranslateMessage(QStringLiteral("Description"), 102);
     if (nrMach == 0) {
         setCaptionText(title);
@@ -168,14 +212,20 @@ void frmNotePad::RefaceDescription()
     RefreshStatus();
 }
 
-void frmNotePad::SaveContinutDescription()
+bool frmNotePad::storeDescription()
 {
     if (!ContentChanged)
-        return;
-    if (Connection *db = openMainConnection())
-        modDatabase::SaveMachineDescription(*db, nrMach, rtfBoxNotes->TextRTF());
+        return true;
+    Connection *db = openMainConnection();
+    if (!db)
+        return reportStoreFailure(noDatabase());
+    if (!modDatabase::SaveMachineDescription(*db, nrMach, rtfBoxNotes->TextRTF()))
+        return reportStoreFailure(db->lastError());
     ContentChanged = false;
+    return true;
 }
+
+void frmNotePad::SaveContinutDescription() { storeDescription(); }
 
 void frmNotePad::RefaceHeader()
 {
@@ -203,16 +253,18 @@ void frmNotePad::RefaceHeader()
     RefreshStatus();
 }
 
-void frmNotePad::SaveContinutHeader()
+bool frmNotePad::SaveContinutHeader()
 {
     Connection *registry = globals().SettingsDatabase.get();
     if (!designLoaded || !registry)
-        return;
+        return true;
     try {
         modDatabaseDAO::SaveReportDesign(*registry, nrHeader, rtfBoxNotes->TextRTF());
-    } catch (const std::exception &) {
-        // The window closes all the same; the stored design stays as it was.
+    } catch (const std::exception &error) {
+        return reportStoreFailure(QString::fromStdString(error.what()));
     }
+    ContentChanged = false;
+    return true;
 }
 
 void frmNotePad::RefaceTemplateDescription()
@@ -237,10 +289,16 @@ void frmNotePad::RefaceTemplateDescription()
     RefreshStatus();
 }
 
-void frmNotePad::SaveContinutTemplateDescription()
+bool frmNotePad::storeTemplateDescription()
 {
     if (!ContentChanged)
-        return;
-    modDatabaseDAO::SaveTemplateDescription(templateDBName, nrMach, rtfBoxNotes->TextRTF());
+        return true;
+    QString error;
+    if (!modDatabaseDAO::SaveTemplateDescription(templateDBName, nrMach, rtfBoxNotes->TextRTF(),
+                                                 &error))
+        return reportStoreFailure(error);
     ContentChanged = false;
+    return true;
 }
+
+void frmNotePad::SaveContinutTemplateDescription() { storeTemplateDescription(); }
