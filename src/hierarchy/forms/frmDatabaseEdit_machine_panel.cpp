@@ -174,8 +174,11 @@ bool frmDatabaseEdit::storePicture(Connection *connection, std::int32_t machine,
         return true;
     } catch (const std::exception &error) {
         // The stored picture is as it was: the panel shows it again.
-        pictureMachine = 0;
-        showMachinePanel(lblMachineName->text());
+        pictureMachine = machine;
+        pictureSize = 0;
+        setPicture(modDatabase::GetMachinePicture(*connection, machine, pictureSize));
+        RePaint_Image1();
+        Text3->setText(sizeText(pictureSize));
         Image1->show();
         prompter().message(QStringLiteral("The picture could not be saved:\n%1")
                                .arg(QString::fromStdString(error.what())),
