@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 #include "shared/globals.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -44,6 +45,11 @@ frmNotePad::frmNotePad(QWidget *owner)
     }
     // The format bar on a row of its own, so that a window of the stored size shows every tool.
     insertToolBarBreak(barView->toolBar(QStringLiteral("barFormat")));
+    // The command keys act wherever the focus is in the window; the editing box keeps the
+    // keys it handles itself (copy, paste, undo, ... on its own text).
+    for (const Notepad::ToolKeys &keys : Notepad::Shortcuts())
+        if (QAction *action = barView->action(QString::fromLatin1(keys.tool)))
+            action->setShortcuts(keys.keys);
     barView->comboBox(QStringLiteral("miFoFontName"))->setMinimumContentsLength(14);
     barView->comboBox(QStringLiteral("miFoFontSize"))->setMinimumContentsLength(3);
     statusBar()->setSizeGripEnabled(true);
