@@ -103,7 +103,8 @@ private:
     // Stores the content of the window's mode.
     bool storeContent();
     bool reportStoreFailure(const QString &reason);
-    // The notes window holds a text the database refused and stays on its note.
+    // Before the notes window turns to another note: whether it stays on the shown one, whose
+    // changed text the database refuses.
     bool keepsPendingText();
     void FindNoteInAllNotes();
     void setCaptionText(const QString &caption);
@@ -161,6 +162,8 @@ private:
     bool RefreshEnabled = true;
     bool ShowAllNotes = false;
     bool ContentChanged = false;
+    // The last store of the changed text was refused (and the user told so).
+    bool storeRefused = false;
     std::int32_t LoadedMachine = 0;
     QList<double> NoteDates;
     int NoteIndex = 0;

@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QTextCursor>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -49,20 +50,25 @@ void frmNotePad::loadIntoBox(const QString &text, bool moveToEnd)
     if (moveToEnd)
         rtfBoxNotes->moveCursor(QTextCursor::End);
     ContentChanged = false;
+    storeRefused = false;
     RefreshEnabled = true;
     rtfBoxNotes->show();
 }
 
 bool frmNotePad::keepsPendingText()
 {
-    // Whoever turns the window to another note stores the shown one first; a text still
-    // changed here is one the database refused, which the user has been told of. The window
-    // stays on it rather than load another note over it.
     if (!ContentChanged || (nrMach == LoadedMachine && noteDate == ShownNoteDate))
         return false;
-    nrMach = LoadedMachine;
-    noteDate = ShownNoteDate;
-    return true;
+    // The shown text is stored for its own note before another one is loaded over it; callers
+    // that stored it already and were refused are not asked again. While the database refuses
+    // it, the window stays on its note.
+    const std::int32_t wantedMachine = std::exchange(nrMach, LoadedMachine);
+    const double wantedDate = std::exchange(noteDate, ShownNoteDate);
+    if (storeRefused || !storeNote())
+        return true;
+    nrMach = wantedMachine;
+    noteDate = wantedDate;
+    return false;
 }
 
 void frmNotePad::RefaceNotepad()
@@ -112,6 +118,7 @@ void frmNotePad::RefaceNotepad()
 
 bool frmNotePad::reportStoreFailure(const QString &reason)
 {
+    storeRefused = true;
     prompter().message(QStringLiteral("The text could not be saved:\n%1\n\nIt stays in the window, "
                                       "so that you can try again or copy it.")
                            .arg(reason),
@@ -129,6 +136,7 @@ bool frmNotePad::storeNote()
     if (!modDatabase::SaveNote(*db, nrMach, noteDate, rtfBoxNotes->TextRTF()))
         return reportStoreFailure(db->lastError());
     ContentChanged = false;
+    storeRefused = false;
     return true;
 }
 
@@ -187,12 +195,15 @@ void frmNotePad::RefaceDescription()
     if (!globals().DescriptionWindowShown)
         return;
     if (ContentChanged && nrMach != LoadedMachine) {
-        // The shown description is one the database refused (whoever turns the window to
-        // another machine stores it first): the window stays on it.
-        nrMach = LoadedMachine;
-        ShowFormObjects();
-        RefreshStatus();
-        return;
+        // The shown description is stored for its own machine first (unless that was just
+        // refused); while the database refuses it, the window stays on it.
+        const std::int32_t wanted = std::exchange(nrMach, LoadedMachine);
+        if (storeRefused || !storeDescription()) {
+            ShowFormObjects();
+            RefreshStatus();
+            return;
+        }
+        nrMach = wanted;
     }
     const QString title = TranslateMessage(QStringLiteral("Description"), 102);
     if (nrMach == 0) {
@@ -222,6 +233,7 @@ bool frmNotePad::storeDescription()
     if (!modDatabase::SaveMachineDescription(*db, nrMach, rtfBoxNotes->TextRTF()))
         return reportStoreFailure(db->lastError());
     ContentChanged = false;
+    storeRefused = false;
     return true;
 }
 
@@ -264,6 +276,7 @@ bool frmNotePad::SaveContinutHeader()
         return reportStoreFailure(QString::fromStdString(error.what()));
     }
     ContentChanged = false;
+    storeRefused = false;
     return true;
 }
 
@@ -298,6 +311,7 @@ bool frmNotePad::storeTemplateDescription()
                                                  &error))
         return reportStoreFailure(error);
     ContentChanged = false;
+    storeRefused = false;
     return true;
 }
 

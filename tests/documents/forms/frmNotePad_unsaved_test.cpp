@@ -327,6 +327,43 @@ TEST_F(UnsavedText, TheNotesWindowStaysOnANoteItCouldNotStore)
     globals().NotesWindow = nullptr;
 }
 
+TEST_F(UnsavedText, ATextIsStoredForItsOwnMachineBeforeAnotherIsLoaded)
+{
+    // The report and database windows hand the open description window another machine and
+    // have it load that one's description, without storing the shown one first.
+    ASSERT_TRUE(db().exec("INSERT INTO Machine (PlantID, Name) VALUES (1, 'Fan 2')"));
+    const int second = db().lastInsertId().toInt();
+    ASSERT_TRUE(db().exec("INSERT INTO MachDesc (MachineID, Description) VALUES (?, ?), (?, ?)",
+                          {machineId, "{\\rtf1 first}", second, "{\\rtf1 second}"}));
+    globals().DescriptionWindowShown = true;
+    open(Notepad::Description).setNrMach(machineId);
+    window->RefaceDescription();
+    window->show();
+    window->rtfBoxNotes->moveCursor(QTextCursor::End);
+    pressKey(window->rtfBoxNotes, Qt::Key_Exclam, Qt::NoModifier, "!");
+
+    window->setNrMach(second);
+    window->RefaceDescription();
+    EXPECT_EQ(plainOf(db().scalar("SELECT Description FROM MachDesc WHERE MachineID = ?",
+                                  {machineId}).toString()),
+              "first!");
+    EXPECT_EQ(window->rtfBoxNotes->Text(), "second");
+
+    // Refused, the text stays, and so does its machine.
+    window->rtfBoxNotes->moveCursor(QTextCursor::End);
+    pressKey(window->rtfBoxNotes, Qt::Key_Exclam, Qt::NoModifier, "!");
+    refuse(db(), TestEnvironment::programFolder() + "/Measure.lv3", Refusal::Locked);
+    modDatabase::SaveMachineDescription(db(), second, "x");
+    prompts.expectMessage(refusedText(db().lastError()), MsgButtons::OK, MsgIcon::Exclamation, 1,
+                          MsgResult::OK);
+    window->setNrMach(machineId);
+    window->RefaceDescription();
+    prompts.verifyDone();
+    EXPECT_EQ(window->NrMach(), second);
+    EXPECT_EQ(window->rtfBoxNotes->Text(), "second!");
+    lift();
+}
+
 TEST_F(UnsavedText, AFailedSaveAsLeavesTheOldFileWhole)
 {
     ASSERT_TRUE(db().exec("INSERT INTO MachDesc (MachineID, Description) VALUES (?, ?)",
