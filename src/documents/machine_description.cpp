@@ -43,20 +43,19 @@ std::optional<QString> GetMachineDescription(Connection &connection, std::int32_
     return description.toString();
 }
 
-void SaveMachineDescription(Connection &connection, std::int32_t machineId, const QString &document)
+bool SaveMachineDescription(Connection &connection, std::int32_t machineId, const QString &document)
 {
     if (machineId == 0)
-        return;
+        return true;
     const QVariant found = connection.scalar(
         QStringLiteral("SELECT COUNT(*) FROM MachDesc WHERE MachineID = ?"), {machineId});
     if (!found.isValid())
-        return;
+        return false;
     if (found.toInt() > 0)
-        connection.exec(QStringLiteral("UPDATE MachDesc SET Description = ? WHERE MachineID = ?"),
-                        {document, machineId});
-    else
-        connection.exec(QStringLiteral("INSERT INTO MachDesc (MachineID, Description) VALUES (?, ?)"),
-                        {machineId, document});
+        return connection.exec(QStringLiteral("UPDATE MachDesc SET Description = ? WHERE MachineID = ?"),
+                               {document, machineId});
+    return connection.exec(QStringLiteral("INSERT INTO MachDesc (MachineID, Description) VALUES (?, ?)"),
+                           {machineId, document});
 }
 
 } // namespace modDatabase

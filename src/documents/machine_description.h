@@ -17,6 +17,8 @@ std::optional<QString> GetMachineDescription(Connection &connection, std::int32_
                                              QString &machineName);
 
 // Stores the document as the machine's description, replacing the old one or adding the row.
-void SaveMachineDescription(Connection &connection, std::int32_t machineId, const QString &document);
+// False when the database did not take it: the connection's lastError() says why, and the
+// stored description is as it was. Machine 0 stores nothing and answers true.
+bool SaveMachineDescription(Connection &connection, std::int32_t machineId, const QString &document);
 
 } // namespace modDatabase

@@ -79,29 +79,30 @@ std::optional<QString> GetNotes(Connection &connection, qint32 machineId, double
     return noteText(rows->value(0, QStringLiteral("Notes")));
 }
 
-void SaveNote(Connection &connection, qint32 machineId, double &noteDate, const QString &document)
+bool SaveNote(Connection &connection, qint32 machineId, double &noteDate, const QString &document)
 {
     if (machineId == 0)
-        return;
+        return true;
     const std::optional<ResultSet> rows = connection.query(AdaptSqlToDialect(
         QStringLiteral(" SELECT NotePad.MachineID, NotePad.NoteDate  FROM NotePad ")
             + noteOfDay(machineId, noteDate),
         connection));
     if (!rows)
-        return;
-    if (!rows->isEmpty()) {
-        connection.exec(AdaptSqlToDialect(QStringLiteral("UPDATE NotePad SET Notes = ?")
-                                              + noteOfDay(machineId, noteDate),
-                                          connection),
-                        {document});
-        return;
-    }
-    if (noteDate == 0)
-        noteDate = VB::now();
-    connection.exec(QStringLiteral("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (")
-                        + VB::sqlNumber(machineId) + QStringLiteral(", ") + day(noteDate)
-                        + QStringLiteral(", ?)"),
-                    {document});
+        return false;
+    if (!rows->isEmpty())
+        return connection.exec(AdaptSqlToDialect(QStringLiteral("UPDATE NotePad SET Notes = ?")
+                                                     + noteOfDay(machineId, noteDate),
+                                                 connection),
+                               {document});
+    // The day of a new note is taken only once the note is stored.
+    const double when = noteDate == 0 ? VB::now() : noteDate;
+    if (!connection.exec(QStringLiteral("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (")
+                             + VB::sqlNumber(machineId) + QStringLiteral(", ") + day(when)
+                             + QStringLiteral(", ?)"),
+                         {document}))
+        return false;
+    noteDate = when;
+    return true;
 }
 
 void AppendNote(Connection &connection, qint32 machineId, double date, QString &text,

@@ -30,7 +30,9 @@ std::optional<QString> GetNotes(Connection &connection, qint32 machineId, double
 
 // Stores `document` as the note of the machine for the day of `noteDate`, replacing that day's
 // note or adding one; a new note for the date 0 is dated now, and `noteDate` becomes now.
-void SaveNote(Connection &connection, qint32 machineId, double &noteDate,
+// False when the database did not take it (a lock, a full disk): the connection's lastError()
+// says why, and the stored note is as it was. Machine 0 stores nothing and answers true.
+bool SaveNote(Connection &connection, qint32 machineId, double &noteDate,
               const QString &document);
 
 // Appends a text as a new paragraph to the machine's note of the day of `date` and adds that

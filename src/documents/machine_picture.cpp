@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <limits>
+#include <stdexcept>
 
 namespace modDatabase {
 
@@ -112,8 +113,9 @@ std::int32_t SaveMachinePicture(Connection &connection, std::int32_t machineId,
     }
     // No bytes clear the picture: a zero-length value, never a Null that some engines refuse.
     const QVariant value = bytes.isEmpty() ? QVariant(QByteArray("")) : QVariant(bytes);
-    connection.exec(QStringLiteral("UPDATE Machine SET MachPicture = ? WHERE MachineID = ?"),
-                    {value, machineId});
+    if (!connection.exec(QStringLiteral("UPDATE Machine SET MachPicture = ? WHERE MachineID = ?"),
+                         {value, machineId}))
+        throw std::runtime_error(connection.lastError().toStdString());
     return std::int32_t(bytes.size());
 }
 

@@ -35,8 +35,9 @@ QImage PictureFromBytes(const QByteArray &bytes);
 QImage GetMachinePicture(Connection &connection, std::int32_t machineId, std::int32_t &size);
 
 // Stores the bytes of a picture file as the machine's picture and returns their count; an empty
-// path, or a file that cannot be read, clears the picture and returns 0. Failures are not
-// reported: a machine without a row stores nothing, yet the file's length is returned.
+// path, or a file that cannot be read, clears the picture and returns 0. A machine without a
+// row stores nothing, yet the file's length is returned. A write the engine refuses (a lock, a
+// full disk) throws std::runtime_error with its reason; the stored picture is then as it was.
 std::int32_t SaveMachinePicture(Connection &connection, std::int32_t machineId,
                                 const QString &path);
 

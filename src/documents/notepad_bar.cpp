@@ -162,6 +162,31 @@ const QStringList &FontSizes()
     return sizes;
 }
 
+const QList<ToolKeys> &Shortcuts()
+{
+    using K = QKeySequence;
+    static const QList<ToolKeys> keys = {
+        {"miFOpen", K::keyBindings(K::Open)},
+        {"miFSaveAs", {K(Qt::CTRL | Qt::Key_S), K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},
+        {"miFPrint", K::keyBindings(K::Print)},
+        {"miFExit", K::keyBindings(K::Close)},
+        {"miEUndo", K::keyBindings(K::Undo)},
+        {"miERedo", K::keyBindings(K::Redo)},
+        {"miECut", K::keyBindings(K::Cut)},
+        {"miECopy", K::keyBindings(K::Copy)},
+        {"miEPaste", K::keyBindings(K::Paste)},
+        {"miEClear", {K(Qt::Key_Delete)}},
+        {"miESelectAll", K::keyBindings(K::SelectAll)},
+        {"miFoBold", {K(Qt::CTRL | Qt::Key_B)}},
+        {"miFoItalic", {K(Qt::CTRL | Qt::Key_I)}},
+        {"miFoUnderline", {K(Qt::CTRL | Qt::Key_U)}},
+        {"miFoLeft", {K(Qt::CTRL | Qt::Key_L)}},
+        {"miFoCenter", {K(Qt::CTRL | Qt::Key_E)}},
+        {"miFoRight", {K(Qt::CTRL | Qt::Key_R)}},
+    };
+    return keys;
+}
+
 void BuildBar(CommandBar &bar)
 {
     for (const Band &band : bands()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,15 @@ const QList<PlaceholderTool> &PlaceholderTools();
 
 // The sizes the font-size box offers, as the box shows them.
 const QStringList &FontSizes();
+
+// The keys of the commands, which the menus show beside their captions: the usual keys of a
+// word processor (Ctrl+B bold, Ctrl+S save as, Ctrl+P print, ...). The first key of a tool is
+// the one its menu shows.
+struct ToolKeys {
+    const char *tool;
+    QList<QKeySequence> keys;
+};
+const QList<ToolKeys> &Shortcuts();
 
 // Builds the bar's bands and tools with their stored captions and pictures.
 void BuildBar(CommandBar &bar);

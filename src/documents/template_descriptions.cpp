@@ -48,22 +48,29 @@ bool GetTemplateDescription(const QString &templateFile, std::int32_t machineId,
 }
 
 bool SaveTemplateDescription(const QString &templateFile, std::int32_t machineId,
-                             const QString &description)
+                             const QString &description, QString *error)
 {
-    QString error;
-    const std::unique_ptr<SqlConnection> file = openTemplate(templateFile, &error);
-    if (!file)
+    QString reason;
+    const std::unique_ptr<SqlConnection> file = openTemplate(templateFile, &reason);
+    const auto failed = [&](const QString &why) {
+        if (error)
+            *error = why;
         return false;
+    };
+    if (!file)
+        return failed(reason);
     const std::optional<ResultSet> rows = file->query(
         QStringLiteral(" SELECT rowid FROM MachDesc  WHERE MachDesc.MachineID=? ORDER BY rowid"),
         {machineId});
     if (!rows)
-        return false;
-    if (rows->isEmpty())
-        return file->exec(QStringLiteral("INSERT INTO MachDesc (MachineID, Description) VALUES (?, ?)"),
-                          {machineId, description});
-    return file->exec(QStringLiteral("UPDATE MachDesc SET Description = ? WHERE rowid = ?"),
-                      {description, rows->value(0, 0)});
+        return failed(file->lastError());
+    const bool stored =
+        rows->isEmpty()
+            ? file->exec(QStringLiteral("INSERT INTO MachDesc (MachineID, Description) VALUES (?, ?)"),
+                         {machineId, description})
+            : file->exec(QStringLiteral("UPDATE MachDesc SET Description = ? WHERE rowid = ?"),
+                         {description, rows->value(0, 0)});
+    return stored || failed(file->lastError());
 }
 
 } // namespace modDatabaseDAO

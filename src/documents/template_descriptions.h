@@ -14,8 +14,9 @@ bool GetTemplateDescription(const QString &templateFile, std::int32_t machineId,
                             QString &description, QString &machineName);
 
 // Stores the description of template machine `machineId`, updating its first row or adding
-// one; false when any step failed (a missing or read-only file, no MachDesc table).
+// one; false when any step failed (a missing or read-only file, no MachDesc table), with the
+// reason in `error` when one is given.
 bool SaveTemplateDescription(const QString &templateFile, std::int32_t machineId,
-                             const QString &description);
+                             const QString &description, QString *error = nullptr);
 
 } // namespace modDatabaseDAO

@@ -4,15 +4,11 @@
 #include "platform/rich_text.h"
 #include "platform/rtf_writer.h"
 
-#include <QFile>
 #include <QFontMetricsF>
-#include <QDir>
-#include <QFileInfo>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
@@ -61,10 +57,9 @@ public:
 
     void richText(const ReportRichText &rich)
     {
-        QTextDocument source;
-        RichText::setRtf(source, rich.rtf);
+        // Inserted with its pictures, which the report's document then keeps as its own.
         nextBlock(QTextBlockFormat(), QTextCharFormat());
-        cursor.insertFragment(QTextDocumentFragment(&source));
+        RichText::insertRtf(cursor, rich.rtf);
     }
 
     void picture(const ReportPicture &picture)
@@ -227,8 +222,11 @@ QString toRtf(const ReportDocument &report)
 
 bool writeRtf(const ReportDocument &report, const QString &path, QString *error)
 {
+    // The flush comes before the commit, which does not see a write that fails while it
+    // empties the buffer and would put a cut file in place of the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toRtf(report).toLatin1()) < 0
+    const QByteArray bytes = toRtf(report).toLatin1();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
         || !file.commit()) {
         if (error)
             *error = file.errorString();
@@ -239,19 +237,28 @@ bool writeRtf(const ReportDocument &report, const QString &path, QString *error)
 
 bool writePdf(const ReportDocument &report, const QString &path, QString *error)
 {
-    QFile::remove(path);
-    QPdfWriter writer(path);
-    const ReportDocument::Page &page = report.page();
-    writer.setPageSize(QPageSize(QSizeF(page.width / 20, page.height / 20), QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    RichText::SafeTextDocument doc;
-    render(report, doc);
-    doc.print(&writer);
-    if (QFileInfo(path).size() <= 0) {
+    // Written beside the file and put in its place only when whole, as the RTF export is.
+    QSaveFile file(path);
+    const auto failed = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("Cannot write %1").arg(path);
+            *error = why;
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    {
+        QPdfWriter writer(&file);
+        const ReportDocument::Page &page = report.page();
+        writer.setPageSize(QPageSize(QSizeF(page.width / 20, page.height / 20), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        RichText::SafeTextDocument doc;
+        render(report, doc);
+        doc.print(&writer);
     }
+    if (file.pos() <= 0)
+        return failed(QStringLiteral("Cannot write %1").arg(path));
+    if (!file.flush() || !file.commit())
+        return failed(file.errorString());
     return true;
 }
 

@@ -9,8 +9,10 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextList>
+#include <QHash>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 namespace RichText {
 
@@ -36,6 +38,47 @@ void copyPictures(const QTextDocument &from, QTextDocument &to)
         const QVariant picture = from.resource(QTextDocument::ImageResource, url);
         if (picture.isValid())
             to.addResource(QTextDocument::ImageResource, url, picture);
+    }
+}
+
+// Gives every picture that `from` shows to `to`, so that the text of `from` inserted there
+// shows its pictures. A name that `to` already keeps for another picture is first changed in
+// `from`, so that a picture never shows in place of another one.
+void adoptPictures(QTextDocument &from, QTextDocument &to)
+{
+    QHash<QString, QString> renamed;
+    for (const QString &name : pictureNames(from)) {
+        const QVariant picture = from.resource(QTextDocument::ImageResource, QUrl(name));
+        if (!picture.isValid())
+            continue;
+        QString free = name;
+        for (int n = 2;; ++n) {
+            const QVariant there = to.resource(QTextDocument::ImageResource, QUrl(free));
+            if (!there.isValid() || there == picture)
+                break;
+            free = name + QLatin1Char('-') + QString::number(n);
+        }
+        to.addResource(QTextDocument::ImageResource, QUrl(free), picture);
+        if (free != name)
+            renamed.insert(name, free);
+    }
+    if (renamed.isEmpty())
+        return;
+    QList<std::pair<int, QTextImageFormat>> pictures;
+    for (QTextBlock b = from.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().isImageFormat()
+                && renamed.contains(f.charFormat().toImageFormat().name()))
+                for (int at = f.position(); at < f.position() + f.length(); ++at)
+                    pictures.append({at, f.charFormat().toImageFormat()});
+        }
+    for (auto &[position, format] : pictures) {
+        format.setName(renamed.value(format.name()));
+        QTextCursor one(&from);
+        one.setPosition(position);
+        one.setPosition(position + 1, QTextCursor::KeepAnchor);
+        one.setCharFormat(format);
     }
 }
 
@@ -132,8 +175,14 @@ RtfReadResult insertRtf(QTextCursor &cursor, const QString &text)
     SafeTextDocument part;
     likeDocument(*cursor.document(), part);
     const RtfReadResult result = RtfReader::read(text, part);
-    copyPictures(part, *cursor.document());
-    cursor.insertFragment(QTextDocumentFragment(&part));
+    adoptPictures(part, *cursor.document());
+    // An empty document replaces the selection with nothing: inserting an empty fragment would
+    // leave the selection standing.
+    const QTextDocumentFragment fragment(&part);
+    if (fragment.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertFragment(fragment);
     return result;
 }
 
@@ -142,7 +191,10 @@ void insertPlainText(QTextCursor &cursor, const QString &text)
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    cursor.insertText(normalised);
+    if (normalised.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(normalised);
 }
 
 void insertPicture(QTextCursor &cursor, const QImage &picture)

@@ -8,6 +8,7 @@
 #include "support/qstring_printer.h"
 
 #include <cmath>
+#include <functional>
 
 using modDatabase::AppendNotesToReport;
 
@@ -58,4 +59,39 @@ TEST_F(ReportNotes, AbortFlagSetBeforeTheReportDoesNotStopIt)
     bool found = false;
     EXPECT_EQ(append(0, 0, true, &found), "<b> <a>");
     EXPECT_TRUE(found);
+}
+
+TEST_F(ReportNotes, AnEmptyNoteOfTheDayLeavesNoPlaceholderBehind)
+{
+    // Every unload makes a note of the day for each measured machine, mostly empty.
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"made by an unload", [this] { modDatabase::AppendNote(*db, machineId, 38000); }},
+        {"empty text", [this] { note(38000, ""); }},
+        {"empty value",
+         [this] {
+             ASSERT_TRUE(db->exec("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, 38000, '')",
+                                  {machineId}));
+         }},
+        {"one empty paragraph",
+         [this] {
+             ASSERT_TRUE(db->exec("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, 38000, ?)",
+                                  {machineId, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\par}"}));
+         }},
+        {"an empty document", [this] {
+             ASSERT_TRUE(db->exec("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, 38000, ?)",
+                                  {machineId, "{\\rtf1 }"}));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db->exec("DELETE FROM NotePad"));
+        c.make();
+        const QString text = append(1, 1);
+        EXPECT_FALSE(text.contains("[Note]", Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_EQ(QString(text).remove(' '), "<>");
+    }
 }

@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 #include "shared/globals.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -44,6 +45,11 @@ frmNotePad::frmNotePad(QWidget *owner)
     }
     // The format bar on a row of its own, so that a window of the stored size shows every tool.
     insertToolBarBreak(barView->toolBar(QStringLiteral("barFormat")));
+    // The command keys act wherever the focus is in the window; the editing box keeps the
+    // keys it handles itself (copy, paste, undo, ... on its own text).
+    for (const Notepad::ToolKeys &keys : Notepad::Shortcuts())
+        if (QAction *action = barView->action(QString::fromLatin1(keys.tool)))
+            action->setShortcuts(keys.keys);
     barView->comboBox(QStringLiteral("miFoFontName"))->setMinimumContentsLength(14);
     barView->comboBox(QStringLiteral("miFoFontSize"))->setMinimumContentsLength(3);
     statusBar()->setSizeGripEnabled(true);
@@ -132,9 +138,27 @@ void frmNotePad::resizeEvent(QResizeEvent *event)
 
 void frmNotePad::closeEvent(QCloseEvent *event)
 {
+    // A text that could not be stored keeps the window open, so that it is not lost.
+    if (loaded && !storeContent()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (loaded)
         Form_Unload();
+}
+
+bool frmNotePad::storeContent()
+{
+    switch (typeContents) {
+    case Notepad::DatedNotes:
+    case Notepad::AllNotes: return storeNote();
+    case Notepad::Description: return storeDescription();
+    case Notepad::ReportDesign:
+    case Notepad::OptionsDesign: return SaveContinutHeader();
+    case Notepad::TemplateDescription: return storeTemplateDescription();
+    default: return true;
+    }
 }
 
 void frmNotePad::Form_Unload()
@@ -143,22 +167,12 @@ void frmNotePad::Form_Unload()
     Globals &g = globals();
     switch (typeContents) {
     case Notepad::DatedNotes:
-        SaveContinutNotepad();
         g.NotesWindowShown = false;
         if (hooks.notesWindowShown)
             hooks.notesWindowShown(false);
         break;
-    case Notepad::AllNotes:
-        SaveContinutNotepad();
-        g.NotesWindowShown = false;
-        break;
-    case Notepad::Description:
-        SaveContinutDescription();
-        g.DescriptionWindowShown = false;
-        break;
-    case Notepad::ReportDesign:
-    case Notepad::OptionsDesign: SaveContinutHeader(); break;
-    case Notepad::TemplateDescription: SaveContinutTemplateDescription(); break;
+    case Notepad::AllNotes: g.NotesWindowShown = false; break;
+    case Notepad::Description: g.DescriptionWindowShown = false; break;
     default: break;
     }
     LoadedMachine = 0;
@@ -185,7 +199,8 @@ void frmNotePad::step(int which)
         FindNoteInAllNotes();
         return;
     }
-    SaveContinutNotepad();
+    if (!storeNote())
+        return;   // the edited note stays shown
     NoteIndex = *next;
     setNoteDate(NoteDates[NoteIndex]);
     RefaceNotepad();

@@ -93,8 +93,19 @@ private:
     void Form_Unload();
     void step(int step);
 
-    // Contents (frmNotePad_contents.cpp).
-    void SaveContinutHeader();
+    // Contents (frmNotePad_contents.cpp). Each store answers whether the text is stored (or
+    // had nothing to store); a failure is shown to the user, and the text stays in the window
+    // with its changed flag set.
+    bool storeNote();
+    bool storeDescription();
+    bool SaveContinutHeader();
+    bool storeTemplateDescription();
+    // Stores the content of the window's mode.
+    bool storeContent();
+    bool reportStoreFailure(const QString &reason);
+    // Before the notes window turns to another note: whether it stays on the shown one, whose
+    // changed text the database refuses.
+    bool keepsPendingText();
     void FindNoteInAllNotes();
     void setCaptionText(const QString &caption);
     void loadIntoBox(const QString &text, bool moveToEnd);
@@ -151,6 +162,8 @@ private:
     bool RefreshEnabled = true;
     bool ShowAllNotes = false;
     bool ContentChanged = false;
+    // The last store of the changed text was refused (and the user told so).
+    bool storeRefused = false;
     std::int32_t LoadedMachine = 0;
     QList<double> NoteDates;
     int NoteIndex = 0;

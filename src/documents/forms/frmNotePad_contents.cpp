@@ -8,7 +8,9 @@
 #include "documents/notepad_state.h"
 #include "documents/report_designs.h"
 #include "documents/template_descriptions.h"
+#include "platform/connection.h"
 #include "platform/forms/rich_text_box.h"
+#include "platform/prompter.h"
 #include "platform/twips.h"
 #include "platform/vbformat.h"
 #include "shared/globals.h"
@@ -17,6 +19,7 @@
 #include <QFontMetrics>
 #include <QTextCursor>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -27,6 +30,8 @@ constexpr double PageMarginLeft = 1440;
 constexpr double PageMarginRight = 1440;
 
 QString shortDate(double day) { return VB::formatDate(day, QStringLiteral("Short Date")); }
+
+QString noDatabase() { return QStringLiteral("No database is open."); }
 
 } // namespace
 
@@ -45,8 +50,25 @@ void frmNotePad::loadIntoBox(const QString &text, bool moveToEnd)
     if (moveToEnd)
         rtfBoxNotes->moveCursor(QTextCursor::End);
     ContentChanged = false;
+    storeRefused = false;
     RefreshEnabled = true;
     rtfBoxNotes->show();
+}
+
+bool frmNotePad::keepsPendingText()
+{
+    if (!ContentChanged || (nrMach == LoadedMachine && noteDate == ShownNoteDate))
+        return false;
+    // The shown text is stored for its own note before another one is loaded over it; callers
+    // that stored it already and were refused are not asked again. While the database refuses
+    // it, the window stays on its note.
+    const std::int32_t wantedMachine = std::exchange(nrMach, LoadedMachine);
+    const double wantedDate = std::exchange(noteDate, ShownNoteDate);
+    if (storeRefused || !storeNote())
+        return true;
+    nrMach = wantedMachine;
+    noteDate = wantedDate;
+    return false;
 }
 
 void frmNotePad::RefaceNotepad()
@@ -54,6 +76,11 @@ void frmNotePad::RefaceNotepad()
     ensureLoaded();
     if (!globals().NotesWindowShown)
         return;
+    if (keepsPendingText()) {
+        ShowFormObjects();
+        RefreshStatus();
+        return;
+    }
     Connection *db = openMainConnection();
     if (nrMach == 0) {
         setCaptionText(TranslateMessage(QStringLiteral("Notepad"), 79));
@@ -89,14 +116,31 @@ void frmNotePad::RefaceNotepad()
     RefreshStatus();
 }
 
-void frmNotePad::SaveContinutNotepad()
+bool frmNotePad::reportStoreFailure(const QString &reason)
+{
+    storeRefused = true;
+    prompter().message(QStringLiteral("The text could not be saved:\n%1\n\nIt stays in the window, "
+                                      "so that you can try again or copy it.")
+                           .arg(reason),
+                       MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
+}
+
+bool frmNotePad::storeNote()
 {
     if (!ContentChanged)
-        return;
-    if (Connection *db = openMainConnection())
-        modDatabase::SaveNote(*db, nrMach, noteDate, rtfBoxNotes->TextRTF());
+        return true;
+    Connection *db = openMainConnection();
+    if (!db)
+        return reportStoreFailure(noDatabase());
+    if (!modDatabase::SaveNote(*db, nrMach, noteDate, rtfBoxNotes->TextRTF()))
+        return reportStoreFailure(db->lastError());
     ContentChanged = false;
+    storeRefused = false;
+    return true;
 }
+
+void frmNotePad::SaveContinutNotepad() { storeNote(); }
 
 void frmNotePad::RefaceAllNotes(std::int32_t machineId)
 {
@@ -150,6 +194,17 @@ void frmNotePad::RefaceDescription()
     ensureLoaded();
     if (!globals().DescriptionWindowShown)
         return;
+    if (ContentChanged && nrMach != LoadedMachine) {
+        // The shown description is stored for its own machine first (unless that was just
+        // refused); while the database refuses it, the window stays on it.
+        const std::int32_t wanted = std::exchange(nrMach, LoadedMachine);
+        if (storeRefused || !storeDescription()) {
+            ShowFormObjects();
+            RefreshStatus();
+            return;
+        }
+        nrMach = wanted;
+    }
     const QString title = TranslateMessage(QStringLiteral("Description"), 102);
     if (nrMach == 0) {
         setCaptionText(title);
@@ -168,14 +223,21 @@ void frmNotePad::RefaceDescription()
     RefreshStatus();
 }
 
-void frmNotePad::SaveContinutDescription()
+bool frmNotePad::storeDescription()
 {
     if (!ContentChanged)
-        return;
-    if (Connection *db = openMainConnection())
-        modDatabase::SaveMachineDescription(*db, nrMach, rtfBoxNotes->TextRTF());
+        return true;
+    Connection *db = openMainConnection();
+    if (!db)
+        return reportStoreFailure(noDatabase());
+    if (!modDatabase::SaveMachineDescription(*db, nrMach, rtfBoxNotes->TextRTF()))
+        return reportStoreFailure(db->lastError());
     ContentChanged = false;
+    storeRefused = false;
+    return true;
 }
+
+void frmNotePad::SaveContinutDescription() { storeDescription(); }
 
 void frmNotePad::RefaceHeader()
 {
@@ -203,16 +265,19 @@ void frmNotePad::RefaceHeader()
     RefreshStatus();
 }
 
-void frmNotePad::SaveContinutHeader()
+bool frmNotePad::SaveContinutHeader()
 {
     Connection *registry = globals().SettingsDatabase.get();
     if (!designLoaded || !registry)
-        return;
+        return true;
     try {
         modDatabaseDAO::SaveReportDesign(*registry, nrHeader, rtfBoxNotes->TextRTF());
-    } catch (const std::exception &) {
-        // The window closes all the same; the stored design stays as it was.
+    } catch (const std::exception &error) {
+        return reportStoreFailure(QString::fromStdString(error.what()));
     }
+    ContentChanged = false;
+    storeRefused = false;
+    return true;
 }
 
 void frmNotePad::RefaceTemplateDescription()
@@ -237,10 +302,17 @@ void frmNotePad::RefaceTemplateDescription()
     RefreshStatus();
 }
 
-void frmNotePad::SaveContinutTemplateDescription()
+bool frmNotePad::storeTemplateDescription()
 {
     if (!ContentChanged)
-        return;
-    modDatabaseDAO::SaveTemplateDescription(templateDBName, nrMach, rtfBoxNotes->TextRTF());
+        return true;
+    QString error;
+    if (!modDatabaseDAO::SaveTemplateDescription(templateDBName, nrMach, rtfBoxNotes->TextRTF(),
+                                                 &error))
+        return reportStoreFailure(error);
     ContentChanged = false;
+    storeRefused = false;
+    return true;
 }
+
+void frmNotePad::SaveContinutTemplateDescription() { storeTemplateDescription(); }

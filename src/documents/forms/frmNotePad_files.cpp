@@ -15,6 +15,7 @@
 #include "shared/globals.h"
 #include "shared/translation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -73,7 +74,11 @@ void frmNotePad::SaveDocumentAs()
     const std::optional<QString> path = prompter().saveFile(request);
     if (!path)
         return;
-    (ShowAllNotes ? rtfBoxAll : rtfBoxNotes)->SaveFile(*path);
+    QString error;
+    if (!(ShowAllNotes ? rtfBoxAll : rtfBoxNotes)->SaveFile(*path, &error))
+        prompter().message(QStringLiteral("The document could not be saved as %1:\n%2")
+                               .arg(QDir::toNativeSeparators(*path), error),
+                           MsgButtons::OK, MsgIcon::Exclamation);
     rtfBoxNotes->setFocus();
 }
 

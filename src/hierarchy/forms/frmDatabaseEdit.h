@@ -15,6 +15,7 @@
 #include <functional>
 
 class CommandBar;
+class Connection;
 class KeyedTree;
 class KeyedTreeView;
 class ListItemsView;
@@ -114,6 +115,9 @@ public:
     void cmdZoom_Click();
     void cmdBrowse_Click();
     void cmdDeletePicture_Click();
+    // Stores the picture file (none: clears it) for the machine; a failure is shown, and the
+    // panel shows the stored picture again.
+    bool storePicture(Connection *connection, std::int32_t machine, const QString &path);
     void cmdDescription_Click();
     void Text1_GotFocus();
     void Text1_LostFocus();
@@ -131,6 +135,8 @@ public:
     std::int32_t SelectedMachineID = 0;
     // The note box's text when it took the focus; a different text on leaving it is stored.
     QString NoteTextAtFocus;
+    // The note box holds a text the database did not take: leaving the box tries again.
+    bool noteStorePending = false;
 
     // Controls.
     KeyedTreeView *tvTreeView;

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QtDebug>
 #include <exception>
 
 using DatabaseEdit::Level;
@@ -128,7 +127,8 @@ void frmDatabaseEdit::cmdBrowse_Click()
     const QString stored = loaded.isNull() ? QString() : *path;
     setPicture(loaded);
     pictureMachine = machine;
-    pictureSize = connection ? modDatabase::SaveMachinePicture(*connection, machine, stored) : 0;
+    if (!storePicture(connection, machine, stored))
+        return;
     Text3->setText(sizeText(pictureSize));
     if (!loaded.isNull())
         Image1->show();
@@ -144,9 +144,8 @@ void frmDatabaseEdit::cmdDeletePicture_Click()
         MsgButtons::YesNo, MsgIcon::Question, 1);
     if (answer != MsgResult::Yes)
         return;
-    Connection *connection = openMainConnection();
-    pictureSize =
-        connection ? modDatabase::SaveMachinePicture(*connection, selectedNode().id, {}) : 0;
+    if (!storePicture(openMainConnection(), selectedNode().id, {}))
+        return;
     Text3->setText(sizeText(pictureSize));
     Image1->hide();
     setPicture({});
@@ -167,21 +166,48 @@ void frmDatabaseEdit::cmdDescription_Click()
     description->RefaceDescription();
 }
 
+bool frmDatabaseEdit::storePicture(Connection *connection, std::int32_t machine,
+                                   const QString &path)
+{
+    try {
+        pictureSize = connection ? modDatabase::SaveMachinePicture(*connection, machine, path) : 0;
+        return true;
+    } catch (const std::exception &error) {
+        // The stored picture is as it was: the panel shows it again.
+        pictureMachine = machine;
+        pictureSize = 0;
+        setPicture(modDatabase::GetMachinePicture(*connection, machine, pictureSize));
+        RePaint_Image1();
+        Text3->setText(sizeText(pictureSize));
+        Image1->show();
+        prompter().message(QStringLiteral("The picture could not be saved:\n%1")
+                               .arg(QString::fromStdString(error.what())),
+                           MsgButtons::OK, MsgIcon::Exclamation);
+        return false;
+    }
+}
+
 void frmDatabaseEdit::Text1_GotFocus()
 {
-    NoteTextAtFocus = Text1->text();
+    if (!noteStorePending)
+        NoteTextAtFocus = Text1->text();
 }
 
 void frmDatabaseEdit::Text1_LostFocus()
 {
-    if (Text1->text() != NoteTextAtFocus) {
-        NoteTextAtFocus = Text1->text();
+    if (noteStorePending || Text1->text() != NoteTextAtFocus) {
         if (Connection *connection = openMainConnection()) {
             try {
                 modDatabase::SaveMachineNote(*connection, machineOfSelection(true),
                                              Text1->text().trimmed());
+                NoteTextAtFocus = Text1->text();
+                noteStorePending = false;
             } catch (const std::exception &error) {
-                qWarning() << "The machine note was not stored:" << error.what();
+                // The typed note stays in the box, and leaving the box again tries again.
+                noteStorePending = true;
+                prompter().message(QStringLiteral("The note could not be saved:\n%1")
+                                       .arg(QString::fromStdString(error.what())),
+                                   MsgButtons::OK, MsgIcon::Exclamation);
             }
         }
     }

@@ -72,6 +72,7 @@ void frmDatabaseEdit::showMachinePanel(const QString &machineText)
     Connection *connection = openMainConnection();
     QString machineName;
     QString plantName;
+    noteStorePending = false;   // the box shows the stored note from here on
     Text1->setText(connection ? modDatabase::GetMachineNote(*connection, SelectedMachineID,
                                                             machineName, plantName)
                               : QString());

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -140,13 +141,19 @@ void RichTextBox::insertPicture(const QImage &picture)
     setTextCursor(cursor);
 }
 
-bool RichTextBox::SaveFile(const QString &path) const
+bool RichTextBox::SaveFile(const QString &path, QString *error) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    // Written beside the file and put in its place only when whole: a failed write leaves the
+    // old file as it was. The flush comes first because a commit does not see a write that
+    // fails while it empties the buffer (a full disk) and would put a cut file in place.
+    QSaveFile file(path);
     const QByteArray bytes = TextRTF().toLatin1();
-    return file.write(bytes) == bytes.size() && file.flush();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
+        && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 bool RichTextBox::canPasteClipboard() const

@@ -13,6 +13,9 @@
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -71,6 +74,29 @@ protected:
         RichTextDocument doc;
         doc.setTextRTF(rtf);
         return doc.Text();
+    }
+
+    // A key pressed and released on a widget, as the keyboard sends it: a key press that is no
+    // spontaneous event is offered to the window's shortcuts first, as a typed one is.
+    static void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                         const QString &text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(widget, &release);
+    }
+
+    // A left click in the middle of a widget.
+    static void clickWidget(QWidget *widget)
+    {
+        const QPointF at = QRectF(widget->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
     }
 
     CommandTool &tool(const char *name) { return *window->abDDWordPad().tool(QString::fromLatin1(name)); }

@@ -9,6 +9,8 @@
 
 #include <QGroupBox>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +196,71 @@ TEST_F(DatabaseEditTest, BrowsingStoresThePictureOfTheMachine)
     EXPECT_EQ(db->scalar("SELECT LENGTH(MachPicture) FROM Machine WHERE MachineID = ?", {fan1})
                   .toInt(),
               0);
+}
+
+TEST_F(DatabaseEditTest, ARefusedNoteOrPictureIsToldAndTheNoteIsTriedAgain)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = TestEnvironment::programFolder() + "/fan.bmp";
+    ASSERT_TRUE(image.save(path, "BMP"));
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+
+    ASSERT_TRUE(db->exec("CREATE TRIGGER refuse_machine BEFORE UPDATE ON Machine "
+                         "BEGIN SELECT RAISE(ABORT, 'machines are locked'); END"));
+    // The engine's reasons for statements of the same kind as the stores'.
+    db->exec("UPDATE Machine SET Note = ? WHERE MachineID = ?", {"x", fan1});
+    const QString noteReason = db->lastError();
+    db->exec("UPDATE Machine SET MachPicture = ? WHERE MachineID = ?", {QByteArray("x"), fan1});
+    const QString pictureReason = db->lastError();
+    ASSERT_TRUE(noteReason.contains("machines are locked"));
+
+    const auto focus = [this](QEvent::Type type) {
+        QFocusEvent event(type, Qt::MouseFocusReason);
+        QApplication::sendEvent(editor->Text1, &event);
+    };
+    const auto storedNote = [this] {
+        return db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan1}).toString();
+    };
+    focus(QEvent::FocusIn);
+    editor->Text1->setText("typed");
+    prompts.expectMessage("The note could not be saved:\n" + noteReason, MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK);
+    focus(QEvent::FocusOut);
+    prompts.verifyDone();
+    EXPECT_EQ(editor->Text1->text(), "typed");
+    EXPECT_EQ(storedNote(), "Bearing replaced");
+    // Leaving the box again tries again, though the text did not change meanwhile.
+    prompts.expectMessage("The note could not be saved:\n" + noteReason, MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK);
+    focus(QEvent::FocusIn);
+    focus(QEvent::FocusOut);
+    prompts.verifyDone();
+
+    prompts.expectOpenFile("Fan 1 Open picture file",
+                           "(*.bmp,*.jpg,*.gif,*.wmf,*.rle,*.cur,*.ico)|*.bmp;*.jpg;*.gif;*.wmf;"
+                           "*.rle;*.cur;*.ico| (*.bmp)|*.bmp| (*.jpg)|*.jpg| (*.gif)|*.gif| "
+                           "(*.wmf)|*.wmf| (*.rle)|*.rle| (*.cur)|*.cur| (*.ico)|*.ico",
+                           path);
+    prompts.expectMessage("The picture could not be saved:\n" + pictureReason, MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK);
+    const QPointF middle = QRectF(editor->cmdBrowse->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, middle, editor->cmdBrowse->mapToGlobal(middle),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->cmdBrowse, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, editor->cmdBrowse->mapToGlobal(middle),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->cmdBrowse, &release);
+    prompts.verifyDone();
+    EXPECT_TRUE(editor->machinePicture().isNull());   // the panel shows what is stored
+    EXPECT_EQ(editor->Text3->text(), QStringLiteral("0 bytes"));
+
+    ASSERT_TRUE(db->exec("DROP TRIGGER refuse_machine"));
+    focus(QEvent::FocusIn);
+    focus(QEvent::FocusOut);
+    EXPECT_EQ(storedNote(), "typed");
 }
 
 TEST_F(DatabaseEditTest, CtrlEnablesTheMoveButtonsOnlyWhereMovesExist)
