@@ -141,6 +141,9 @@ void DatabaseEditMeasurementList::lvListView_ColumnClick(int column)
     ListItems &list = editor.lvListView->list();
     const Qt::SortOrder flipped = list.sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
                                                                          : Qt::AscendingOrder;
+    // The shown date sorts by its day number, not by its text.
+    if (column == modDatabase::DateTextColumn)
+        column = modDatabase::DateNumberColumn;
     list.setSort(column, flipped, true);
 }
 

@@ -6,6 +6,15 @@
 #include "platform/command_bar.h"
 #include "platform/forms/list_items_view.h"
 #include "trends/forms/frmTrend.h"
+#include "hierarchy/forms/frmAlarmSetting.h"
+#include "measurements/measurement_list.h"
+#include "platform/forms_registry.h"
+#include "platform/twips.h"
+#include "support/user_events.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -130,9 +139,71 @@ TEST_F(MeasurementListTest, AColumnClickSortsByItAndFlipsTheOrder)
     EXPECT_TRUE(list().sorted());
     EXPECT_EQ(list().sortKey(), 2);
     EXPECT_EQ(list().sortOrder(), Qt::AscendingOrder);
+    // The shown date sorts by the hidden day number.
     handlers().lvListView_ColumnClick(0);
-    EXPECT_EQ(list().sortKey(), 0);
+    EXPECT_EQ(list().sortKey(), 4);
     EXPECT_EQ(list().sortOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(MeasurementListTest, DatesSortByTheirDayNumberAndValuesByTheirValue)
+{
+    using namespace UserEvents;
+    // A date of another century (stored by an older program) and values of one to three digits.
+    const int now = addSpectrum(1);
+    const int far = insert("INSERT INTO Data (DirectionID, MeasDate, TransDate, BC, UnitCode, "
+                           "AverageCode, TotalRMSD, TotalRMSV, TotalRMSA, TotalPeakD, TotalPeakV, "
+                           "TotalPeakA, FlagByte, BaseLine) VALUES (?, 401000, 401000, 0.1, 1, 0, "
+                           "10, 10, 10, 10, 10, 10, 0, 0)",
+                           {directionH});
+    const int old = addSpectrum(-1);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Data SET TotalRMSD = 100, TotalRMSV = 100, "
+                                        "TotalRMSA = 100, TotalPeakD = 100, TotalPeakV = 100, "
+                                        "TotalPeakA = 100 WHERE DataID = ?"),
+                         {old}));
+    openDirection();
+    EXPECT_EQ(list().keys(), QStringList({row("SP", far), row("SP", now), row("SP", old)}))
+        << "newest first";
+
+    // Clicks on the headers, as the user sorts.
+    QHeaderView *header = editor->lvListView->header();
+    const auto clickHeader = [&](int column) {
+        UserEvents::click(header->viewport(), QPoint(header->sectionViewportPosition(column)
+                                             + header->sectionSize(column) / 2,
+                                         header->height() / 2));
+    };
+    main->show();
+    settle();
+    clickHeader(1);   // Value, ascending: 2.50, 10.00, 100.00
+    EXPECT_EQ(list().keys(), QStringList({row("SP", now), row("SP", far), row("SP", old)}));
+    clickHeader(0);   // Date Time, flipped to descending by day number
+    EXPECT_EQ(list().keys(), QStringList({row("SP", far), row("SP", now), row("SP", old)}));
+    clickHeader(0);
+    EXPECT_EQ(list().keys(), QStringList({row("SP", old), row("SP", now), row("SP", far)}));
+}
+
+TEST_F(MeasurementListTest, AHugeValueIsElidedInABoundedColumnAndShownWholeInItsTooltip)
+{
+    const int huge = addSpectrum(1);
+    addSpectrum(2);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Data SET TotalRMSD = 3e38, TotalRMSV = 3e38, "
+                                        "TotalRMSA = 3e38, TotalPeakD = 3e38, TotalPeakV = 3e38, "
+                                        "TotalPeakA = 3e38 WHERE DataID = ?"),
+                         {huge}));
+    openDirection();
+    main->show();
+    UserEvents::settle();
+    ListItemsView *view = editor->lvListView;
+    view->fitColumns();
+    const QString text = list().row(row("SP", huge)).columnText(1);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("30000000")) && text.size() > 39) << text.toStdString();
+    EXPECT_LE(view->columnWidth(1), Twips::pixelsX(modDatabase::ValueColumnMaxWidth));
+    const QModelIndex cell = list().model()->index(list().indexOf(row("SP", huge)), 1);
+    ASSERT_TRUE(view->textElided(cell));
+    const QPoint at = view->visualRect(cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), text);
+    QToolTip::hideText();
 }
 
 TEST_F(MeasurementListTest, ADoubleClickMovesAndClearsTheBaseline)
