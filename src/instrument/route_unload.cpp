@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 #include "platform/usb_serial.h"
 #include "platform/vbformat.h"
+#include "shared/data_changes.h"
 #include "shared/translation.h"
 
 #include <cmath>
@@ -119,6 +120,7 @@ void Unloader::takeRecord(float fraction)
     c.view.drawProgress(fraction, record->isSingleValue() ? pointPath(*record) : stored.path, false);
     if (stored.kind == MeasuredRecordStore::Stored::Stored) {
         ++outcome.stored;
+        dataChanges().announceStored(record->isVibration(), record->ItemID);
     } else {
         ++outcome.notStored;
         if (!stored.error.isEmpty())

@@ -265,12 +265,12 @@ void DatabaseEditMeasurementList::deleteSelected()
 void DatabaseEditMeasurementList::showTrend()
 {
     // Manual-entry, temperature and speed points have their own trend window, which their
-    // subsystem brings; until then Show opens nothing for them.
+    // subsystem brings. A direction already shown comes forward rather than opening twice.
     const DatabaseEdit::NodeKey node =
         DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey());
     if (node.level != DatabaseEdit::Level::Direction)
         return;
-    Trends::OpenTrendWindow(&editor.mainWindow(), node.id);
+    Trends::ShowTrendWindow(&editor.mainWindow(), node.id);
 }
 
 bool DatabaseEditMeasurementList::eventFilter(QObject *watched, QEvent *event)

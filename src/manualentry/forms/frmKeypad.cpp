@@ -359,6 +359,7 @@ void frmKeypad::cmdEnter_Click()
         return;
     }
     ++stored;
+    emit dataChanges().pointDataChanged(selectedPointId());
     UpdateMEControls();
     modONLINE::WriteAlarmStatusUpdated(*connection, true);
     if (m_mainWindow)

@@ -10,6 +10,7 @@
 #include "measurements/measurement_list.h"
 #include "platform/forms_registry.h"
 #include "platform/twips.h"
+#include "shared/data_changes.h"
 #include "support/user_events.h"
 
 #include <QHeaderView>
@@ -373,24 +374,70 @@ TEST_F(MeasurementListTest, TheRightButtonOffersShowAndDeleteOnlyWhereAllowed)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Data WHERE DataID = ?", {other}), 0);
 }
 
-TEST_F(MeasurementListTest, ShowOpensANewTrendWindowForTheSelectedDirectionOnly)
+TEST_F(MeasurementListTest, ShowOpensOneTrendWindowForTheSelectedDirectionOnly)
 {
     addSpectrum(1);
+    main->show();
     openDirection();
     editor->cmdShow->click();
     ASSERT_EQ(trendWindows().size(), 1);
     EXPECT_EQ(trendWindows()[0]->DirectionID, directionH);
 
-    // Also from the popup, and again for the same direction: a second window.
+    // Also from the popup, and again for the same direction: the window comes forward.
+    auto *trendFrame = qobject_cast<QMdiSubWindow *>(trendWindows()[0]->parentWidget());
+    main->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(editor->parentWidget()));
+    ASSERT_NE(main->MDIClient()->activeSubWindow(), trendFrame);
     main->ABar2_ToolClick(QStringLiteral("butTVShow"));
-    EXPECT_EQ(trendWindows().size(), 2);
+    ASSERT_EQ(trendWindows().size(), 1);
+    EXPECT_EQ(main->MDIClient()->activeSubWindow(), trendFrame);
+    UserEvents::click(editor->cmdShow);
+    EXPECT_EQ(trendWindows().size(), 1);
 
     for (const QString &other : {key('M', fan1), key('S', point1A), key('T', oil), key('I', mill),
                                  QStringLiteral("R")}) {
         click(other);
         editor->cmdShow_Click();
-        EXPECT_EQ(trendWindows().size(), 2) << other.toStdString();
+        EXPECT_EQ(trendWindows().size(), 1) << other.toStdString();
     }
     for (frmTrend *trend : trendWindows())
         delete trend->parentWidget();
+}
+
+TEST_F(MeasurementListTest, AnOpenTrendWindowFollowsNewLimitsAndNewMeasurements)
+{
+    using namespace UserEvents;
+    addSpectrum(1);
+    openDirection();
+    UserEvents::click(editor->cmdShow);
+    ASSERT_EQ(trendWindows().size(), 1);
+    QPointer<frmTrend> trend = trendWindows()[0];
+    EXPECT_EQ(trend->trendState().data.OverallCount, 1);
+    EXPECT_EQ(trend->trendState().data.OverallW, 0.0f);
+
+    // New limits typed into the editor's alarm panel and saved.
+    UserEvents::click(editor->cmdSetAlarm);
+    auto *panel = qobject_cast<frmAlarmSetting *>(Forms::byName(QStringLiteral("frmAlarmSetting")).value(0));
+    ASSERT_TRUE(panel);
+    retype(panel->txtWarning, QStringLiteral("4"));
+    retype(panel->txtDanger, QStringLiteral("8"));
+    UserEvents::click(panel->cmdOK);
+    settle();
+    ASSERT_TRUE(trend);
+    EXPECT_FLOAT_EQ(trend->trendState().data.OverallW, 4.0f);
+    EXPECT_FLOAT_EQ(trend->trendState().data.OverallD, 8.0f);
+
+    // A measurement stored and announced, as an unload does.
+    addSpectrum(2);
+    addSpectrum(3);
+    dataChanges().announceStored(true, directionH);
+    dataChanges().announceStored(true, directionH);
+    settle();
+    EXPECT_EQ(trend->trendState().data.OverallCount, 3);
+    // Another direction's news leaves the window alone.
+    addSpectrum(4);
+    dataChanges().announceStored(true, directionH + 1000);
+    dataChanges().announceStored(false, directionH);
+    settle();
+    EXPECT_EQ(trend->trendState().data.OverallCount, 3);
+    delete trend->parentWidget();
 }

@@ -214,4 +214,34 @@ TEST_F(KeypadTest, ADateTheProgramCannotShowIsRefusedAndKeptInItsBox)
     }
 }
 
+TEST_F(KeypadTest, AStoredValueReachesTheOpenTrendWindowOfItsPointWhichShowBringsForward)
+{
+    using namespace UserEvents;
+    ASSERT_TRUE(modManualEntry::SaveMEValue(*db, gauge, 3, 45000, 45000));
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    click(key('H', gauge));
+    UserEvents::click(editor->cmdShow);
+    UserEvents::click(editor->cmdShow);
+    QList<frmMETrend *> trends;
+    for (QObject *loaded : Forms::byName(QStringLiteral("frmMETrend")))
+        trends << qobject_cast<frmMETrend *>(loaded);
+    ASSERT_EQ(trends.size(), 1) << "Show brings the open window forward";
+    QPointer<frmMETrend> trend = trends.first();
+    EXPECT_EQ(main->MDIClient()->activeSubWindow(), trend->parentWidget());
+    EXPECT_EQ(trend->NrRecords(), 1);
+
+    openKeypad();
+    choose(key('I', mill));
+    choose(key('M', fan1));
+    choose(key('H', gauge));
+    type(keypad->Readout, QStringLiteral("7"));
+    UserEvents::key(keypad->Readout, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(trend);
+    EXPECT_EQ(trend->NrRecords(), 2);
+    delete trend->parentWidget();
+}
+
 } // namespace
