@@ -337,16 +337,17 @@ TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
 
 TEST_F(RouteEditTest, CountsOfFourDigitsShowWhole)
 {
-    const std::int32_t big = plant("Big", 3);
+    const std::int32_t big = machine(south, "Big", 2);
+    const std::int32_t shaft1 = point(big, "1B", "0", 1);
     ASSERT_TRUE(db->exec(QStringLiteral("BEGIN")));
-    for (int m = 1; m <= 1200; ++m)
-        machine(big, QStringLiteral("M%1").arg(m, 4, 10, QLatin1Char('0')), m);
+    for (int d = 1; d <= 1200; ++d)
+        direction(shaft1, QStringLiteral("D%1").arg(d), d);
     ASSERT_TRUE(db->exec(QStringLiteral("COMMIT")));
 
     frmRouteEdit &editor = openEditor();
-    clickDatabaseNode(editor, dbKey('I', big));
+    pickMachine(editor, south, big);
     UserEvents::click(editor.cmdAddMachine);
-    ASSERT_EQ(editor.Label3->text(), QStringLiteral("1200"));
+    ASSERT_EQ(editor.Label4->text(), QStringLiteral("1200"));
     for (QLabel *count : {editor.Label3, editor.Label6, editor.Label4}) {
         EXPECT_GE(count->contentsRect().width(),
                   count->fontMetrics().horizontalAdvance(count->text()))
