@@ -3,6 +3,7 @@
 #include "database/connection/sql_dialect.h"
 #include "measurements/alarm_status.h"
 #include "platform/connection.h"
+#include "shared/data_changes.h"
 
 #include <QList>
 
@@ -45,8 +46,10 @@ int SaveAlarmPart(Connection &connection, qint32 directionId, const DirectionSet
 {
     int written = 0;
     if (!wholeMachine) {
-        if (modDatabase::WriteDirectionSettings(connection, directionId, settings, true, false))
+        if (modDatabase::WriteDirectionSettings(connection, directionId, settings, true, false)) {
             written = 1;
+            emit dataChanges().directionLimitsChanged(directionId);
+        }
     } else {
         const qint32 machineId = MachineOfDirection(connection, directionId);
         const QList<qint32> directions =
@@ -59,8 +62,11 @@ int SaveAlarmPart(Connection &connection, qint32 directionId, const DirectionSet
             }
             return true;
         });
-        if (stored)
+        if (stored) {
             written = int(directions.size());
+            for (const qint32 id : directions)
+                emit dataChanges().directionLimitsChanged(id);
+        }
     }
     modONLINE::SetAlarmStatusMustUpdate(connection);
     return written;

@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 #include "platform/usb_serial.h"
 #include "platform/vbformat.h"
+#include "shared/data_changes.h"
 #include "shared/translation.h"
 
 #include <cmath>
@@ -207,6 +208,8 @@ void Unloader::takeRecord(float fraction)
     c.view.drawProgress(fraction, record->isSingleValue() ? pointPath(*record) : stored.path, false);
     if (stored.kind == MeasuredRecordStore::Stored::Stored) {
         ++outcome.stored;
+        // The record's transaction is committed: open windows of it may show it now.
+        dataChanges().announceStored(record->isVibration(), record->ItemID);
         return;
     }
     ++outcome.notStored;

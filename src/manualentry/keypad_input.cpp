@@ -1,8 +1,8 @@
 #include "manualentry/keypad_input.h"
 
 #include "platform/vb_numbers.h"
-#include "platform/vb_numeric_text.h"
 #include "platform/vbformat.h"
+#include "shared/numeric_key.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -39,7 +39,9 @@ QString PressBack(const QString &readout)
 
 std::optional<float> ReadoutValue(const QString &readout, const QLocale &locale)
 {
-    const std::optional<double> value = VB::numberFromText(readout, locale);
+    // The readout is a numeric box: a point, a comma or the locale's separator is the decimal
+    // separator, one of them at most, and nothing is read as digit grouping.
+    const std::optional<double> value = modGeneral::NumericBoxValue(readout, locale);
     if (!value || !std::isfinite(*value)
         || std::abs(*value) > double(std::numeric_limits<float>::max()))
         return std::nullopt;

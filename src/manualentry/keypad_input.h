@@ -15,8 +15,9 @@ QString PressDecimal(const QString &readout);
 // After "C": the last character removed.
 QString PressBack(const QString &readout);
 
-// The value of the readout in the locale, when it is a number that a single-precision value
-// can hold; nullopt otherwise.
+// The value of the readout as every numeric box reads it ("1,5" and "1.5" are one and a half,
+// "1.2.3" and "1,234.5" no number), when a single-precision value can hold it; nullopt
+// otherwise.
 std::optional<float> ReadoutValue(const QString &readout, const QLocale &locale = QLocale());
 
 // A date typed in the locale's short form (or its long form, or ISO); a day number at midnight.

@@ -15,7 +15,7 @@ namespace modManualEntry {
 
 namespace {
 
-constexpr int DateColumn = 4;
+constexpr int DateColumn = modDatabase::DateNumberColumn;
 
 int pictureOf(quint8 code)
 {
@@ -34,10 +34,11 @@ void FillMEListView(Connection &connection, ListItems &list, qint32 pointId)
     if (pointId != 0) {
         modDatabase::PrepareMeasurementList(
             list, {{ModShare::TranslateMessage(QStringLiteral("Date Time"), 358), 1800},
-                   {ModShare::TranslateMessage(QStringLiteral("Value"), 359), 1200, ListAlignment::Right},
+                   {ModShare::TranslateMessage(QStringLiteral("Value"), 359), 1200,
+                    ListAlignment::Right, ListSort::Number, modDatabase::ValueColumnMaxWidth},
                    {ModShare::TranslateMessage(QStringLiteral("Unit"), 134), 800},
                    {QStringLiteral("A"), 0},
-                   {QStringLiteral("B"), 0},
+                   {QStringLiteral("B"), 0, ListAlignment::Left, ListSort::Number},
                    {QStringLiteral("Baseline"), 0}});
 
         if (const auto trend = LoadMETrend(connection, pointId)) {

@@ -77,8 +77,8 @@ QString MeasurementDateText(double measDate)
 
 namespace {
 
-// The sort key: the day number in its shortest form, with the user's decimal separator. Day
-// numbers in use all have five whole digits, so their text order is their date order.
+// The sort key: the day number in its shortest form, with the user's decimal separator. The
+// column sorts by number, so a date of another century takes its place too.
 QString dateNumberText(double measDate)
 {
     return VB::sqlNumber(measDate).replace(QLatin1Char('.'), QLocale().decimalPoint());
@@ -306,10 +306,12 @@ private:
 std::vector<ListColumn> MeasurementListColumns()
 {
     return {{ModShare::TranslateMessage(QStringLiteral("Date Time"), 358), 1800},
-            {ModShare::TranslateMessage(QStringLiteral("Value"), 359), 660, ListAlignment::Right},
+            {ModShare::TranslateMessage(QStringLiteral("Value"), 359), 660, ListAlignment::Right,
+             ListSort::Number, ValueColumnMaxWidth},
             {ModShare::TranslateMessage(QStringLiteral("Unit"), 134), 1300},
-            {ModShare::TranslateMessage(QStringLiteral("BC"), 167), 660, ListAlignment::Right},
-            {QStringLiteral("DateSng"), 0},
+            {ModShare::TranslateMessage(QStringLiteral("BC"), 167), 660, ListAlignment::Right,
+             ListSort::Number, ValueColumnMaxWidth},
+            {QStringLiteral("DateSng"), 0, ListAlignment::Left, ListSort::Number},
             {QStringLiteral("Baseline"), 0}};
 }
 
@@ -321,7 +323,7 @@ void PrepareMeasurementList(ListItems &list, const std::vector<ListColumn> &colu
     list.clearColumns();
     list.setSort(list.sortKey(), list.sortOrder(), false);
     for (const ListColumn &column : columns)
-        list.addColumn(column.header, column.width, column.alignment);
+        list.addColumn(column);
 }
 
 void FillMeasurementList(Connection &connection, ListItems &list, qint32 directionId)

@@ -47,12 +47,21 @@ constexpr int EnvelopeDanger = 58;
 constexpr int EnvelopeBaseline = 62;
 } // namespace MeasurementPicture
 
+// The widest a value column of a measurement or value list grows for its texts, in twips: a
+// value too long for it (3e38 written out) is elided, and shows whole in its tooltip.
+constexpr double ValueColumnMaxWidth = 1800;
+
+// The columns of the lists: the date and time shown, the hidden one that holds the day
+// number, by which a click on either sorts.
+constexpr int DateTextColumn = 0;
+constexpr int DateNumberColumn = 4;
+
 // The date and time a user reads in the list: short date, "-", hours:minutes on the 24-hour
 // clock.
 QString MeasurementDateText(double measDate);
 
 // The columns of a direction's measurement list: date and time, value, unit, band of the
-// closest limit, and the hidden sort and baseline columns.
+// closest limit (the values sort by number), and the hidden sort and baseline columns.
 std::vector<ListColumn> MeasurementListColumns();
 
 // Readies a measurement or value list for a new fill: the tree's pictures, hidden while it

@@ -1,9 +1,11 @@
 #include "platform/list_items.h"
 
+#include <QLocale>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -91,7 +93,14 @@ void ListItems::clearColumns()
 
 void ListItems::addColumn(const QString &header, double widthTwips, ListAlignment alignment)
 {
-    m_columns << ListColumn{header, widthTwips, alignment};
+    addColumn(ListColumn{header, widthTwips, alignment});
+}
+
+void ListItems::addColumn(const ListColumn &added)
+{
+    const QString &header = added.header;
+    const ListAlignment alignment = added.alignment;
+    m_columns << added;
     const int column = int(m_columns.size()) - 1;
     if (m_model->columnCount() <= column)
         m_model->setColumnCount(column + 1);
@@ -140,9 +149,35 @@ QString ListItems::sortText(int row) const
     return item ? item->text() : QString();
 }
 
+namespace listSorting {
+
+// Texts of a column that sorts by number: by the number in the user's locale (or in the C
+// locale), texts that are no number first, among themselves by text.
+int compareAsNumbers(const QString &a, const QString &b)
+{
+    const auto number = [](const QString &text) -> std::optional<double> {
+        bool ok = false;
+        double value = QLocale().toDouble(text.trimmed(), &ok);
+        if (!ok)
+            value = QLocale::c().toDouble(text.trimmed(), &ok);
+        return ok ? std::optional<double>(value) : std::nullopt;
+    };
+    const std::optional<double> x = number(a), y = number(b);
+    if (x && y)
+        return *x < *y ? -1 : (*y < *x ? 1 : 0);
+    if (x || y)
+        return x ? 1 : -1;
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+} // namespace listSorting
+
 bool ListItems::lessInSortOrder(const QString &a, const QString &b) const
 {
-    const int order = QString::compare(a, b, Qt::CaseInsensitive);
+    const bool byNumber = m_sortKey >= 0 && m_sortKey < m_columns.size()
+                          && m_columns[m_sortKey].sort == ListSort::Number;
+    const int order = byNumber ? listSorting::compareAsNumbers(a, b)
+                               : QString::compare(a, b, Qt::CaseInsensitive);
     return m_sortOrder == Qt::AscendingOrder ? order < 0 : order > 0;
 }
 

@@ -17,10 +17,18 @@
 
 enum class ListAlignment { Left, Right, Center };
 
+// How a column's texts sort: as text, or by the number they show in the user's locale (texts
+// that are no number come before every number).
+enum class ListSort { Text, Number };
+
 struct ListColumn {
     QString header;
     double width = 0;   // twips; a column of width 0 is hidden (sort and marker columns)
     ListAlignment alignment = ListAlignment::Left;
+    ListSort sort = ListSort::Text;
+    // twips; a column never grows wider than this for its texts (0: no bound). The view elides
+    // a text that does not fit and shows it whole in its tooltip.
+    double maxWidth = 0;
 };
 
 // A handle on one row. It reads the row as it is now and stays valid while other rows are
@@ -73,6 +81,7 @@ public:
     void clearColumns();
     void addColumn(const QString &header, double widthTwips,
                    ListAlignment alignment = ListAlignment::Left);
+    void addColumn(const ListColumn &column);
 
     int rowCount() const { return m_model->rowCount(); }
     // The keys in display order: the order of adding, or the sort order while sorted.
@@ -93,7 +102,8 @@ public:
     bool setText(const QString &key, const QString &text);
     bool remove(const QString &key);
 
-    // Sorting by the text of one column (0 the row's text), without regard to case; rows with
+    // Sorting by the text of one column (0 the row's text), without regard to case, or by its
+    // number for a column that sorts by number; rows with
     // equal texts keep their order. While sorted, rows added later take their sorted place, and
     // a row whose sort text changes moves behind the rows equal to it.
     int sortKey() const { return m_sortKey; }

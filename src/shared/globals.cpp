@@ -12,3 +12,5 @@ Connection *openMainConnection()
     Connection *connection = globals().MainConnection.get();
     return connection && connection->isOpen() ? connection : nullptr;
 }
+
+DataChanges &dataChanges() { return *globals().Changes; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/connection.h"
+#include "shared/data_changes.h"
 #include "shared/direction_settings_record.h"
 #include "shared/printer_page.h"
 
@@ -104,6 +105,9 @@ struct Globals {
     QString ActiveFilterName;
 
     InstalledHooks Hooks;
+
+    // Announces changed values and limits to the windows that show them.
+    std::unique_ptr<DataChanges> Changes = std::make_unique<DataChanges>();
 };
 
 Globals &globals();

@@ -3,6 +3,8 @@
 #include "measurements/alarm_status.h"
 #include "support/test_environment.h"
 #include "transfer_fixture.h"
+#include "shared/data_changes.h"
+#include "shared/globals.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +99,21 @@ TEST_F(RouteUnloadTest, AWholeUnloadStoresEveryRecordOnce)
     EXPECT_FLOAT_EQ(value("SELECT MEValue FROM MEData WHERE PointID = ?", {shaft}).toFloat(), 1485);
     // The machines got a note of the measurement day.
     EXPECT_GE(count("NotePad"), 2);
+}
+
+TEST_F(RouteUnloadTest, EveryStoredRecordIsAnnouncedForTheWindowsThatShowIt)
+{
+    QList<std::int32_t> directions, points;
+    QObject::connect(&dataChanges(), &DataChanges::directionDataChanged,
+                     [&directions](qint32 id) { directions << id; });
+    QObject::connect(&dataChanges(), &DataChanges::pointDataChanged,
+                     [&points](qint32 id) { points << id; });
+    loadAndMeasure();
+    const UnloadOutcome outcome = unload();
+    ASSERT_EQ(outcome.stored, 6);
+    EXPECT_EQ(directions.size() + points.size(), 6);
+    EXPECT_TRUE(directions.contains(pumpV));
+    EXPECT_TRUE(points.contains(bearing)) << "a temperature record names its point";
 }
 
 TEST_F(RouteUnloadTest, TheLogHoldsTheHeaderAndEveryRecord)

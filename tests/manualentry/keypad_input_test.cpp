@@ -2,6 +2,7 @@
 #include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -39,6 +40,25 @@ TEST(KeypadReadout, OnlyNumbersASingleCanHoldAreValues)
     EXPECT_FALSE(Keypad::ReadoutValue(QString(40, QLatin1Char('9')), english));
     const QLocale german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(Keypad::ReadoutValue(QStringLiteral("12,5"), german), 12.5f);
+}
+
+TEST(KeypadReadout, APointACommaOrTheLocalesSeparatorIsTheOneDecimalSeparator)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    struct Case {
+        const char *readout;
+        std::optional<float> value;
+    };
+    const Case cases[] = {
+        {"1,5", 1.5f},   {"1.5", 1.5f},         {",5", 0.5f},           {"1200", 1200.0f},
+        {"1.2.3", {}},   {"1,2,3", {}},         {"1,234.5", {}},        {"1.234,5", {}},
+        {"1e3", {}},     {"1,5.", {}},
+    };
+    for (const QLocale &locale : {english, german})
+        for (const Case &c : cases)
+            EXPECT_EQ(Keypad::ReadoutValue(QString::fromLatin1(c.readout), locale), c.value)
+                << c.readout << " in " << locale.name().toStdString();
 }
 
 TEST(KeypadDateAndTime, ReadInTheLocale)

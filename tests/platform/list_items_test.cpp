@@ -152,3 +152,34 @@ TEST(ListItems, TheControlsChangesAreAnnounced)
     EXPECT_EQ(refresh, 1);
     EXPECT_TRUE(list.columns().isEmpty());
 }
+
+TEST(ListItems, AColumnThatSortsByNumberOrdersByTheNumberItShows)
+{
+    ListItems list;
+    list.addColumn(ListColumn{"Date", 1800});
+    list.addColumn(ListColumn{"Value", 660, ListAlignment::Right, ListSort::Number});
+    list.addColumn(ListColumn{"Day", 0, ListAlignment::Left, ListSort::Number});
+    // Day numbers of 2026 have five digits, of 2999 six; values of one, two and three digits.
+    const struct {
+        const char *key, *value, *day;
+    } rows[] = {{"A", "10.00", "46006.5"}, {"B", "2.50", "401000"}, {"C", "---", "46005"},
+                {"D", "100.00", "46006.25"}};
+    for (const auto &row : rows) {
+        list.add(row.key, row.key);
+        list.setSubItem(row.key, 1, row.value);
+        list.setSubItem(row.key, 2, row.day);
+    }
+    list.setSort(2, Qt::DescendingOrder);
+    EXPECT_EQ(list.keys(), QStringList({"B", "A", "D", "C"}));
+    list.setSort(1, Qt::AscendingOrder);
+    EXPECT_EQ(list.keys(), QStringList({"C", "B", "A", "D"})) << "no number first";
+    // A row added or changed later takes its place by number too.
+    list.add("E", "E");
+    list.setSubItem("E", 1, "9.99");
+    EXPECT_EQ(list.keys(), QStringList({"C", "B", "E", "A", "D"}));
+    list.setSubItem("E", 1, "99.00");
+    EXPECT_EQ(list.keys(), QStringList({"C", "B", "A", "E", "D"}));
+    // A text column still sorts as text.
+    list.setSort(0, Qt::DescendingOrder);
+    EXPECT_EQ(list.keys(), QStringList({"E", "D", "C", "B", "A"}));
+}

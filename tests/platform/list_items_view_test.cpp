@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -124,4 +126,39 @@ TEST(ColumnFit, SharesTheRoomLeftInProportionAndKeepsWhatTheColumnsNeed)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ColumnFit::widths(c.wanted, c.available), c.expected) << c.available;
+}
+
+TEST_F(ListItemsViewTest, ABoundedColumnElidesALongTextAndShowsItWholeInItsTooltip)
+{
+    window.resize(600, 300);
+    view->setGeometry(0, 0, 600, 300);
+    model.addColumn(ListColumn{"Date", 1200});
+    model.addColumn(ListColumn{"Value", 660, ListAlignment::Right, ListSort::Number, 1800});
+    model.addColumn(ListColumn{"Unit", 900});
+    const QString huge = QStringLiteral("300000000000000000000000000000000000000.00");
+    model.add("A", "15/12/2026-10:00");
+    model.setSubItem("A", 1, huge);
+    model.setSubItem("A", 2, "mm/s RMS");
+    model.add("B", "16/12/2026-10:00");
+    model.setSubItem("B", 1, "2.50");
+    model.setSubItem("B", 2, "mm/s RMS");
+    window.show();
+    view->fitColumns();
+
+    EXPECT_LE(view->columnWidth(1), Twips::pixelsX(1800));
+    EXPECT_GT(view->fontMetrics().horizontalAdvance(huge), view->columnWidth(1)) << "cut";
+    EXPECT_LE(view->header()->sectionViewportPosition(2) + view->columnWidth(2),
+              view->viewport()->width())
+        << "the other columns stay in view";
+    EXPECT_EQ(view->textElideMode(), Qt::ElideRight);
+
+    const QModelIndex longCell = model.model()->index(model.indexOf("A"), 1);
+    const QModelIndex shortCell = model.model()->index(model.indexOf("B"), 1);
+    EXPECT_TRUE(view->textElided(longCell));
+    EXPECT_FALSE(view->textElided(shortCell));
+    const QPoint at = view->visualRect(longCell).center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), huge);
+    QToolTip::hideText();
 }

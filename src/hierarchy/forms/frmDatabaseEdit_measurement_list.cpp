@@ -141,6 +141,9 @@ void DatabaseEditMeasurementList::lvListView_ColumnClick(int column)
     ListItems &list = editor.lvListView->list();
     const Qt::SortOrder flipped = list.sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
                                                                          : Qt::AscendingOrder;
+    // The shown date sorts by its day number, not by its text.
+    if (column == modDatabase::DateTextColumn)
+        column = modDatabase::DateNumberColumn;
     list.setSort(column, flipped, true);
 }
 
@@ -262,12 +265,12 @@ void DatabaseEditMeasurementList::deleteSelected()
 void DatabaseEditMeasurementList::showTrend()
 {
     // Manual-entry, temperature and speed points have their own trend window, which their
-    // subsystem brings; until then Show opens nothing for them.
+    // subsystem brings. A direction already shown comes forward rather than opening twice.
     const DatabaseEdit::NodeKey node =
         DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey());
     if (node.level != DatabaseEdit::Level::Direction)
         return;
-    Trends::OpenTrendWindow(&editor.mainWindow(), node.id);
+    Trends::ShowTrendWindow(&editor.mainWindow(), node.id);
 }
 
 bool DatabaseEditMeasurementList::eventFilter(QObject *watched, QEvent *event)

@@ -31,7 +31,8 @@ public:
     // The Delete command on the list pane: asks once, then deletes every selected measurement
     // that is not a baseline, from the last to the first.
     void deleteSelected();
-    // The Show command: a new trend window for the selected direction node.
+    // The Show command: the trend window of the selected direction node, brought forward when
+    // it is open already.
     void showTrend();
 
 protected:

@@ -16,6 +16,7 @@
 #include "shared/forms/frmCalendar.h"
 #include "shared/forms/numeric_text_box.h"
 #include "shared/forms/main_window_services.h"
+#include "shared/date_range.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
@@ -334,10 +335,17 @@ void frmKeypad::cmdEnter_Click()
     const QString key = tvTreeView->tree().selectedKey();
     if (!key.startsWith(QLatin1Char('H')))
         return;
+    if (!dateAccepted()) {
+        refuseDate();
+        return;
+    }
     const std::optional<float> value = Keypad::ReadoutValue(Readout->text());
     if (!value) {
-        prompter().message(QStringLiteral("Invalid numeric entry"), MsgButtons::OK,
-                           MsgIcon::None, 1, QStringLiteral("Tavrel"));
+        // The box is named, with what it holds, below the fixed text.
+        prompter().message(QStringLiteral("Invalid numeric entry\r\n\r\n")
+                               + keypadMsg("Value", 359) + QStringLiteral(": \"")
+                               + Readout->text() + QLatin1Char('"'),
+                           MsgButtons::OK, MsgIcon::None, 1, QStringLiteral("Tavrel"));
         modGeneral::SelectAllText(Readout);
         Readout->setFocus();
         return;
@@ -351,6 +359,7 @@ void frmKeypad::cmdEnter_Click()
         return;
     }
     ++stored;
+    emit dataChanges().pointDataChanged(selectedPointId());
     UpdateMEControls();
     modONLINE::WriteAlarmStatusUpdated(*connection, true);
     if (m_mainWindow)
@@ -365,12 +374,34 @@ void frmKeypad::showMeasurementDate()
                       + VB::formatDate(measurementDate(), QStringLiteral("hh:nn:ss")));
 }
 
+bool frmKeypad::dateAccepted() const
+{
+    const std::optional<double> date = Keypad::DateFromText(txtDate->text());
+    return date && DateRange::contains(*date);
+}
+
+void frmKeypad::refuseDate()
+{
+    const QString typed = txtDate->text();
+    if (Keypad::DateFromText(typed))
+        prompter().message(DateRange::outsideMessage(typed), MsgButtons::OK, MsgIcon::Exclamation,
+                           1, QStringLiteral("Tavrel"));
+    txtDate->setFocus();
+    txtDate->selectAll();
+}
+
 void frmKeypad::txtDate_Change()
 {
     const std::optional<double> date = Keypad::DateFromText(txtDate->text());
     if (!date) {
         lblStart->setText(keypadMsg("Invalid date", 298) + QStringLiteral(" - ")
                           + VB::formatDate(chosenTime, QStringLiteral("hh:nn:ss")));
+        ActivateCalc(false);
+        return;
+    }
+    // A date the program's formats cannot show is kept in the box, but nothing is stored for it.
+    if (!DateRange::contains(*date)) {
+        lblStart->setText(DateRange::outsideMessage(txtDate->text()));
         ActivateCalc(false);
         return;
     }
@@ -389,6 +420,11 @@ void frmKeypad::txtOra_Change()
         return;
     }
     chosenTime = *time;
+    // The date box may still hold a date that is refused: it keeps its message.
+    if (!dateAccepted()) {
+        txtDate_Change();
+        return;
+    }
     showMeasurementDate();
     ActivateCalc(true);
 }
@@ -431,6 +467,10 @@ bool frmKeypad::eventFilter(QObject *watched, QEvent *event)
     }
     if (!enter)
         return false;
+    if (watched == txtDate && Keypad::DateFromText(txtDate->text()) && !dateAccepted()) {
+        refuseDate();
+        return true;
+    }
     QLineEdit *next = nullptr;
     if (watched == tvTreeView && tvTreeView->tree().selectedKey().startsWith(QLatin1Char('H')))
         next = txtDate;

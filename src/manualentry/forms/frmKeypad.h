@@ -78,6 +78,10 @@ private:
     void txtDate_Change();
     void txtOra_Change();
     void showMeasurementDate();
+    // The date box holds a date that the program can store and show.
+    bool dateAccepted() const;
+    // Says why the date box's date is refused (when it is a date) and puts the focus on it.
+    void refuseDate();
     void FocusReadout();
     std::int32_t selectedPointId() const;
 

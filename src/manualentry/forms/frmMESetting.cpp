@@ -412,8 +412,10 @@ bool frmMESetting::SaveControls()
         prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, QStringLiteral("SaveControls"));
         return false;
     }
-    if (result == StoreResult::Stored)
+    if (result == StoreResult::Stored) {
         GetMEPointSettings(*connection, pointId, loaded);
+        emit dataChanges().pointLimitsChanged(pointId);
+    }
     changed = false;
     cmdOK->setEnabled(false);
     modONLINE::SetAlarmStatusMustUpdate(*connection);

@@ -17,6 +17,7 @@
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "trends/forms/no_data_text.h"
+#include "trends/forms/trend_window_follow.h"
 #include "trends/trend_plot.h"
 #include "trends/trend_window_size.h"
 
@@ -58,6 +59,17 @@ frmMETrend::frmMETrend(MainWindowServices *mainWindow, QWidget *parent)
     buildControls();
     Forms::add(this, METrendWindowName);
     Form_Load();
+    // New values or limits of the point shown are read again and drawn.
+    auto *refresh = new TrendFollow::RefreshSoon([this] {
+        if (pointId != 0)
+            RefreshDraw();
+    }, this);
+    const auto follow = [this, refresh](qint32 changedPoint) {
+        if (changedPoint != 0 && changedPoint == pointId)
+            refresh->request();
+    };
+    connect(&dataChanges(), &DataChanges::pointDataChanged, refresh, follow);
+    connect(&dataChanges(), &DataChanges::pointLimitsChanged, refresh, follow);
 }
 
 frmMETrend::~frmMETrend() = default;
@@ -332,6 +344,19 @@ frmMETrend *OpenMETrendWindow(MainWindowServices *mainWindow, qint32 pointId)
     window->RefreshDraw();
     window->show();
     return window;
+}
+
+frmMETrend *ShowMETrendWindow(MainWindowServices *mainWindow, qint32 pointId)
+{
+    for (QObject *loaded : Forms::byName(METrendWindowName)) {
+        auto *open = qobject_cast<frmMETrend *>(loaded);
+        if (open && open->PointID() == pointId && open->openedIn() == mainWindow
+            && !open->IsQuickView()) {
+            TrendFollow::BringForward(open);
+            return open;
+        }
+    }
+    return OpenMETrendWindow(mainWindow, pointId);
 }
 
 void InstallKeypadTrend(MainWindowServices &mainWindow)

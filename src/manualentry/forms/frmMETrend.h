@@ -1,6 +1,6 @@
 // The manual-entry trend window: the newest values of one manual-entry, temperature or speed
 // point as markers coloured by their alarm codes, against the point's limits and range, with a
-// cursor. An MDI child; any number may be open.
+// cursor. An MDI child; one per point is opened by Show, and each follows the point's changes.
 #pragma once
 
 #include "manualentry/me_alarm.h"
@@ -118,6 +118,8 @@ public:
     void clickPlot(double xTwips, double yTwips);
 
     QSize sizeHint() const override;
+    // The main window it was opened in; none for a window on its own.
+    MainWindowServices *openedIn() const { return m_mainWindow; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -177,6 +179,9 @@ namespace METrendWindows {
 // there is none), as the database editor's Show command does: create, set PointID,
 // RefreshDraw, show.
 frmMETrend *OpenMETrendWindow(MainWindowServices *mainWindow, qint32 pointId);
+// Brings forward the manual-entry trend window that already shows the point in the main window
+// (not a quick view's), or opens one: the database editor's Show command.
+frmMETrend *ShowMETrendWindow(MainWindowServices *mainWindow, qint32 pointId);
 
 // Makes the keypad window show and follow one shared manual-entry trend window.
 void InstallKeypadTrend(MainWindowServices &mainWindow);

@@ -87,7 +87,7 @@ void InstallManualEntry(MainWindowServices &window)
     auto directionTrend = extensions.showTrend;
     extensions.showTrend = [directionTrend](frmDatabaseEdit &editor) {
         if (valuePointSelected(editor))
-            METrendWindows::OpenMETrendWindow(
+            METrendWindows::ShowMETrendWindow(
                 &editor.mainWindow(),
                 DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey()).id);
         else if (directionTrend)

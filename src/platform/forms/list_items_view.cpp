@@ -4,9 +4,13 @@
 #include "platform/twips.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <limits>
 
 ListItemsView::ListItemsView(QWidget *parent) : ListItemsView(new ListItems, parent)
 {
@@ -102,7 +106,43 @@ void ListItemsView::fitColumns()
     const QList<int> widths = ColumnFit::widths(wantedColumnWidths(), viewport()->width());
     for (int c = 0; c < widths.size(); ++c)
         if (!isColumnHidden(c))
-            header()->resizeSection(c, widths[c]);
+            header()->resizeSection(c, std::min(widths[c], boundOf(c)));
+}
+
+int ListItemsView::boundOf(int column) const
+{
+    const QList<ListColumn> &columns = m_list->columns();
+    if (column >= columns.size() || columns[column].maxWidth <= 0)
+        return std::numeric_limits<int>::max();
+    return Twips::pixelsX(std::max(columns[column].maxWidth, columns[column].width));
+}
+
+bool ListItemsView::viewportEvent(QEvent *event)
+{
+    // A text cut short by its column shows whole in the tooltip, unless the row has its own.
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (index.isValid() && index.data(Qt::ToolTipRole).toString().isEmpty()
+            && textElided(index)) {
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTreeView::viewportEvent(event);
+}
+
+bool ListItemsView::textElided(const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    // The room a cell leaves its text: its width less the item view's margins on both sides.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int room = columnWidth(index.column()) - 2 * margin;
+    if (!index.data(Qt::DecorationRole).isNull())
+        room -= iconSize().isValid() ? iconSize().width() + margin
+                                     : style()->pixelMetric(QStyle::PM_SmallIconSize) + margin;
+    return fontMetrics().horizontalAdvance(text) > room;
 }
 
 QList<int> ListItemsView::wantedColumnWidths() const
@@ -115,7 +155,9 @@ QList<int> ListItemsView::wantedColumnWidths() const
             continue;
         }
         const int declared = Twips::pixelsX(columns[c].width);
-        wanted << std::max({declared, header()->sectionSizeHint(c), sizeHintForColumn(c)});
+        const int texts = std::min(std::max(header()->sectionSizeHint(c), sizeHintForColumn(c)),
+                                   boundOf(c));
+        wanted << std::max(declared, texts);
     }
     return wanted;
 }

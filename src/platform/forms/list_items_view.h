@@ -1,6 +1,7 @@
 // The report-style list control: a QTreeView without branches on a ListItems model and its
-// selection. It hides the hidden columns, makes every column as wide as its texts and shares the
-// room left over among them as the window grows, and reports the user's clicks by key.
+// selection. It hides the hidden columns, makes every column as wide as its texts (up to the
+// column's maximum width, beyond which texts are elided and show whole in their tooltip) and
+// shares the room left over among them as the window grows, and reports the user's clicks by key.
 #pragma once
 
 #include "platform/list_items.h"
@@ -29,6 +30,8 @@ public:
     // The width the view needs to show every shown column whole (each as fitColumns wants it),
     // its frame and a vertical scroll bar included.
     int wantedWidth() const;
+    // The text of a cell is cut short by its column.
+    bool textElided(const QModelIndex &index) const;
 
 signals:
     void rowClicked(const QString &key);
@@ -40,6 +43,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void showColumns();
@@ -47,6 +51,8 @@ private:
     void fitSoon();
     // What each column wants: its declared width or its texts, whichever is more; 0 when hidden.
     QList<int> wantedColumnWidths() const;
+    // The widest a column may be, in pixels: its maximum width, or no bound.
+    int boundOf(int column) const;
 
     ListItems *m_list;
     bool m_fitPending = false;

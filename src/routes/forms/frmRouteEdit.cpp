@@ -44,6 +44,11 @@ namespace {
 const QString WindowName = QStringLiteral("frmRouteEdit");
 constexpr double InnerWidth = 9675;
 constexpr double InnerHeight = 5625;
+// The count labels in their frame (twips): the names from NameLeft, the counts from CountLeft,
+// CountWidth wide, until a count needs more.
+constexpr double NameLeft = 120;
+constexpr double CountLeft = 1200;
+constexpr double CountWidth = 360;
 
 // What the editor keeps from one opening to the next.
 struct EditorState {
@@ -130,18 +135,19 @@ void frmRouteEdit::buildControls()
     QFont small = font();
     small.setPixelSize(Twips::pixelsY(165));
     const auto countLabel = [&](const char *name, double left, double top, bool number) {
-        auto *label = placed(new QLabel(Frame1), name, left, top, number ? 360 : 1080, 195);
+        auto *label = placed(new QLabel(Frame1), name, left, top,
+                             number ? CountWidth : CountLeft - NameLeft, 195);
         label->setFont(small);
         if (number)
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return label;
     };
-    Label1 = countLabel("Label1", 120, 180, false);
-    Label3 = countLabel("Label3", 1200, 180, true);
-    Label5 = countLabel("Label5", 120, 360, false);
-    Label6 = countLabel("Label6", 1200, 360, true);
-    Label2 = countLabel("Label2", 120, 540, false);
-    Label4 = countLabel("Label4", 1200, 540, true);
+    Label1 = countLabel("Label1", NameLeft, 180, false);
+    Label3 = countLabel("Label3", CountLeft, 180, true);
+    Label5 = countLabel("Label5", NameLeft, 360, false);
+    Label6 = countLabel("Label6", CountLeft, 360, true);
+    Label2 = countLabel("Label2", NameLeft, 540, false);
+    Label4 = countLabel("Label4", CountLeft, 540, true);
 
     connect(cmdAdd, &QToolButton::clicked, this, &frmRouteEdit::cmdAdd_Click);
     connect(cmdRename, &QToolButton::clicked, this, &frmRouteEdit::cmdRename_Click);
@@ -333,6 +339,26 @@ void frmRouteEdit::UpDateStatistics()
     Label3->setText(QString::number(counts.machines));
     Label6->setText(QString::number(counts.points));
     Label4->setText(QString::number(counts.directions));
+    fitCounts();
+}
+
+void frmRouteEdit::fitCounts()
+{
+    // The counts keep their right edge; they grow to the left, into the room of their names,
+    // as far as the widest count needs, so that no digit is cut.
+    const QRect usual = Twips::toPixels(CountLeft, 0, CountWidth, 0);
+    const int right = usual.x() + usual.width();
+    int widest = usual.width();
+    for (QLabel *count : {Label3, Label6, Label4})
+        widest = std::max(widest, count->fontMetrics().horizontalAdvance(count->text())
+                                      + 2 * count->margin() + 2 * count->frameWidth() + 2);
+    const int nameLeft = Twips::pixelsX(NameLeft);
+    const int left = std::max(nameLeft, right - widest);
+    const std::pair<QLabel *, QLabel *> rows[] = {{Label1, Label3}, {Label5, Label6}, {Label2, Label4}};
+    for (const auto &[name, count] : rows) {
+        count->setGeometry(left, count->y(), right - left, count->height());
+        name->setGeometry(nameLeft, name->y(), std::max(0, left - nameLeft), name->height());
+    }
 }
 
 void frmRouteEdit::cmdAdd_Click()

@@ -48,6 +48,8 @@ public:
 
     // Counts the machines, included points and included directions of the shown entry.
     void UpDateStatistics();
+    // Widens the count labels to the widest count they show.
+    void fitCounts();
 
     // The commands and events of the window.
     void cmdAdd_Click();

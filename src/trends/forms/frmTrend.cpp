@@ -12,6 +12,7 @@
 #include "platform/vbformat.h"
 #include "shared/globals.h"
 #include "trends/forms/no_data_text.h"
+#include "trends/forms/trend_window_follow.h"
 #include "shared/globals.h"
 #include "shared/forms/main_window_services.h"
 #include "trends/trend_window_size.h"
@@ -87,9 +88,25 @@ frmTrend::frmTrend(MainWindowServices *mainWindow, std::shared_ptr<Trends::Trend
     buildControls();
     Forms::add(this, WindowName);
     Form_Load();
+    followChanges();
 }
 
 frmTrend::~frmTrend() = default;
+
+void frmTrend::followChanges()
+{
+    // New values or limits of the direction shown are read again and drawn.
+    auto *refresh = new TrendFollow::RefreshSoon([this] {
+        if (DirectionID != 0)
+            RefreshTREND();
+    }, this);
+    const auto follow = [this, refresh](qint32 directionId) {
+        if (directionId != 0 && directionId == DirectionID)
+            refresh->request();
+    };
+    connect(&dataChanges(), &DataChanges::directionDataChanged, refresh, follow);
+    connect(&dataChanges(), &DataChanges::directionLimitsChanged, refresh, follow);
+}
 
 void frmTrend::Form_Initialize()
 {
@@ -363,6 +380,19 @@ bool frmTrend::Form_Unload()
 void frmTrend::paintEvent(QPaintEvent *) { Trends::PaintNoData(*this, noData); }
 
 namespace Trends {
+
+frmTrend *ShowTrendWindow(MainWindowServices *mainWindow, qint32 directionId)
+{
+    for (QObject *loaded : Forms::byName(WindowName)) {
+        auto *open = qobject_cast<frmTrend *>(loaded);
+        if (open && open->DirectionID == directionId && open->openedIn() == mainWindow
+            && !open->IsQuickView() && !open->HwndSpectru) {
+            TrendFollow::BringForward(open);
+            return open;
+        }
+    }
+    return OpenTrendWindow(mainWindow, directionId);
+}
 
 frmTrend *OpenTrendWindow(MainWindowServices *mainWindow, qint32 directionId)
 {

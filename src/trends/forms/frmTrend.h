@@ -158,6 +158,8 @@ public:
 
     // The size the window took when it loaded in the main window's child area.
     QSize sizeHint() const override;
+    // The main window it was opened in; none for a window on its own.
+    MainWindowServices *openedIn() const { return services; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -172,6 +174,8 @@ protected:
 private:
     void Form_Initialize();
     void Form_Load();
+    // Refreshes the window when the values or limits of its direction change.
+    void followChanges();
     bool Form_Unload();
     void buildControls();
     // The Left and Right arrows move the cursor of the measure shown, whichever control has
@@ -235,5 +239,8 @@ namespace Trends {
 // is none), as the database editor's Show command and the views do: create, set DirectionID,
 // RefreshTREND, show.
 frmTrend *OpenTrendWindow(MainWindowServices *mainWindow, qint32 directionId);
+// Brings forward the trend window that already shows the direction in the main window (not a
+// quick view's nor a machine plot's), or opens one: the database editor's Show command.
+frmTrend *ShowTrendWindow(MainWindowServices *mainWindow, qint32 directionId);
 
 } // namespace Trends

@@ -6,6 +6,16 @@
 #include "platform/command_bar.h"
 #include "platform/forms/list_items_view.h"
 #include "trends/forms/frmTrend.h"
+#include "hierarchy/forms/frmAlarmSetting.h"
+#include "measurements/measurement_list.h"
+#include "platform/forms_registry.h"
+#include "platform/twips.h"
+#include "shared/data_changes.h"
+#include "support/user_events.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -130,9 +140,71 @@ TEST_F(MeasurementListTest, AColumnClickSortsByItAndFlipsTheOrder)
     EXPECT_TRUE(list().sorted());
     EXPECT_EQ(list().sortKey(), 2);
     EXPECT_EQ(list().sortOrder(), Qt::AscendingOrder);
+    // The shown date sorts by the hidden day number.
     handlers().lvListView_ColumnClick(0);
-    EXPECT_EQ(list().sortKey(), 0);
+    EXPECT_EQ(list().sortKey(), 4);
     EXPECT_EQ(list().sortOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(MeasurementListTest, DatesSortByTheirDayNumberAndValuesByTheirValue)
+{
+    using namespace UserEvents;
+    // A date of another century (stored by an older program) and values of one to three digits.
+    const int now = addSpectrum(1);
+    const int far = insert("INSERT INTO Data (DirectionID, MeasDate, TransDate, BC, UnitCode, "
+                           "AverageCode, TotalRMSD, TotalRMSV, TotalRMSA, TotalPeakD, TotalPeakV, "
+                           "TotalPeakA, FlagByte, BaseLine) VALUES (?, 401000, 401000, 0.1, 1, 0, "
+                           "10, 10, 10, 10, 10, 10, 0, 0)",
+                           {directionH});
+    const int old = addSpectrum(-1);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Data SET TotalRMSD = 100, TotalRMSV = 100, "
+                                        "TotalRMSA = 100, TotalPeakD = 100, TotalPeakV = 100, "
+                                        "TotalPeakA = 100 WHERE DataID = ?"),
+                         {old}));
+    openDirection();
+    EXPECT_EQ(list().keys(), QStringList({row("SP", far), row("SP", now), row("SP", old)}))
+        << "newest first";
+
+    // Clicks on the headers, as the user sorts.
+    QHeaderView *header = editor->lvListView->header();
+    const auto clickHeader = [&](int column) {
+        UserEvents::click(header->viewport(), QPoint(header->sectionViewportPosition(column)
+                                             + header->sectionSize(column) / 2,
+                                         header->height() / 2));
+    };
+    main->show();
+    settle();
+    clickHeader(1);   // Value, ascending: 2.50, 10.00, 100.00
+    EXPECT_EQ(list().keys(), QStringList({row("SP", now), row("SP", far), row("SP", old)}));
+    clickHeader(0);   // Date Time, flipped to descending by day number
+    EXPECT_EQ(list().keys(), QStringList({row("SP", far), row("SP", now), row("SP", old)}));
+    clickHeader(0);
+    EXPECT_EQ(list().keys(), QStringList({row("SP", old), row("SP", now), row("SP", far)}));
+}
+
+TEST_F(MeasurementListTest, AHugeValueIsElidedInABoundedColumnAndShownWholeInItsTooltip)
+{
+    const int huge = addSpectrum(1);
+    addSpectrum(2);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Data SET TotalRMSD = 3e38, TotalRMSV = 3e38, "
+                                        "TotalRMSA = 3e38, TotalPeakD = 3e38, TotalPeakV = 3e38, "
+                                        "TotalPeakA = 3e38 WHERE DataID = ?"),
+                         {huge}));
+    openDirection();
+    main->show();
+    UserEvents::settle();
+    ListItemsView *view = editor->lvListView;
+    view->fitColumns();
+    const QString text = list().row(row("SP", huge)).columnText(1);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("30000000")) && text.size() > 39) << text.toStdString();
+    EXPECT_LE(view->columnWidth(1), Twips::pixelsX(modDatabase::ValueColumnMaxWidth));
+    const QModelIndex cell = list().model()->index(list().indexOf(row("SP", huge)), 1);
+    ASSERT_TRUE(view->textElided(cell));
+    const QPoint at = view->visualRect(cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), text);
+    QToolTip::hideText();
 }
 
 TEST_F(MeasurementListTest, ADoubleClickMovesAndClearsTheBaseline)
@@ -302,24 +374,70 @@ TEST_F(MeasurementListTest, TheRightButtonOffersShowAndDeleteOnlyWhereAllowed)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Data WHERE DataID = ?", {other}), 0);
 }
 
-TEST_F(MeasurementListTest, ShowOpensANewTrendWindowForTheSelectedDirectionOnly)
+TEST_F(MeasurementListTest, ShowOpensOneTrendWindowForTheSelectedDirectionOnly)
 {
     addSpectrum(1);
+    main->show();
     openDirection();
     editor->cmdShow->click();
     ASSERT_EQ(trendWindows().size(), 1);
     EXPECT_EQ(trendWindows()[0]->DirectionID, directionH);
 
-    // Also from the popup, and again for the same direction: a second window.
+    // Also from the popup, and again for the same direction: the window comes forward.
+    auto *trendFrame = qobject_cast<QMdiSubWindow *>(trendWindows()[0]->parentWidget());
+    main->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(editor->parentWidget()));
+    ASSERT_NE(main->MDIClient()->activeSubWindow(), trendFrame);
     main->ABar2_ToolClick(QStringLiteral("butTVShow"));
-    EXPECT_EQ(trendWindows().size(), 2);
+    ASSERT_EQ(trendWindows().size(), 1);
+    EXPECT_EQ(main->MDIClient()->activeSubWindow(), trendFrame);
+    UserEvents::click(editor->cmdShow);
+    EXPECT_EQ(trendWindows().size(), 1);
 
     for (const QString &other : {key('M', fan1), key('S', point1A), key('T', oil), key('I', mill),
                                  QStringLiteral("R")}) {
         click(other);
         editor->cmdShow_Click();
-        EXPECT_EQ(trendWindows().size(), 2) << other.toStdString();
+        EXPECT_EQ(trendWindows().size(), 1) << other.toStdString();
     }
     for (frmTrend *trend : trendWindows())
         delete trend->parentWidget();
+}
+
+TEST_F(MeasurementListTest, AnOpenTrendWindowFollowsNewLimitsAndNewMeasurements)
+{
+    using namespace UserEvents;
+    addSpectrum(1);
+    openDirection();
+    UserEvents::click(editor->cmdShow);
+    ASSERT_EQ(trendWindows().size(), 1);
+    QPointer<frmTrend> trend = trendWindows()[0];
+    EXPECT_EQ(trend->trendState().data.OverallCount, 1);
+    EXPECT_EQ(trend->trendState().data.OverallW, 0.0f);
+
+    // New limits typed into the editor's alarm panel and saved.
+    UserEvents::click(editor->cmdSetAlarm);
+    auto *panel = qobject_cast<frmAlarmSetting *>(Forms::byName(QStringLiteral("frmAlarmSetting")).value(0));
+    ASSERT_TRUE(panel);
+    retype(panel->txtWarning, QStringLiteral("4"));
+    retype(panel->txtDanger, QStringLiteral("8"));
+    UserEvents::click(panel->cmdOK);
+    settle();
+    ASSERT_TRUE(trend);
+    EXPECT_FLOAT_EQ(trend->trendState().data.OverallW, 4.0f);
+    EXPECT_FLOAT_EQ(trend->trendState().data.OverallD, 8.0f);
+
+    // A measurement stored and announced, as an unload does.
+    addSpectrum(2);
+    addSpectrum(3);
+    dataChanges().announceStored(true, directionH);
+    dataChanges().announceStored(true, directionH);
+    settle();
+    EXPECT_EQ(trend->trendState().data.OverallCount, 3);
+    // Another direction's news leaves the window alone.
+    addSpectrum(4);
+    dataChanges().announceStored(true, directionH + 1000);
+    dataChanges().announceStored(false, directionH);
+    settle();
+    EXPECT_EQ(trend->trendState().data.OverallCount, 3);
+    delete trend->parentWidget();
 }

@@ -4,11 +4,16 @@
 #include "manualentry/forms/frmKeypad.h"
 #include "manualentry/me_values.h"
 #include "measurements/alarm_update.h"
+#include "manualentry/forms/frmMETrend.h"
 #include "platform/forms_registry.h"
+#include "platform/vbformat.h"
+#include "shared/date_range.h"
+#include "support/user_events.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -84,8 +89,8 @@ TEST_F(KeypadTest, AnUnreadableValueIsRefusedAndATemperaturePointTakesNone)
 {
     openGauge();
     keypad->Readout->setText(QStringLiteral("1.5."));
-    prompts.expectMessage("Invalid numeric entry", MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK,
-                          "Tavrel");
+    prompts.expectMessage("Invalid numeric entry\r\n\r\nValue: \"1.5.\"", MsgButtons::OK,
+                          MsgIcon::None, 1, MsgResult::OK, "Tavrel");
     keypad->cmdEnter_Click();
     prompts.verifyDone();
     EXPECT_EQ(count("SELECT COUNT(*) FROM MEData"), 0);
@@ -134,6 +139,109 @@ TEST_F(KeypadTest, ClosingAfterAStoreMarksTheRecordAgain)
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AlarmStatus SET FlagMustUpdate=0")));
     keypad->close();
     EXPECT_TRUE(mustUpdate());
+}
+
+TEST_F(KeypadTest, TypedValuesTakeOneDecimalSeparatorPointOrComma)
+{
+    using namespace UserEvents;
+    openGauge();
+    // Typed on the keyboard into the readout and stored with Enter; each value a new date.
+    const std::pair<const char *, float> stores[] = {{"1,5", 1.5f}, {"1.5", 1.5f}, {",25", 0.25f},
+                                                     {"12", 12.0f}};
+    int minute = 0;
+    for (const auto &[typed, value] : stores) {
+        retype(keypad->txtOra, QStringLiteral("10:%1").arg(++minute, 2, 10, QLatin1Char('0')));
+        UserEvents::click(keypad->CancelEntry);
+        type(keypad->Readout, QString::fromLatin1(typed));
+        UserEvents::key(keypad->Readout, Qt::Key_Return);
+        EXPECT_FLOAT_EQ(db->scalar(QStringLiteral("SELECT MEValue FROM MEData ORDER BY DataID DESC"))
+                            .toFloat(),
+                        value)
+            << typed;
+    }
+    EXPECT_EQ(keypad->storeCount(), 4);
+
+    // More than one separator is no number: refused with a message that names the box.
+    for (const char *typed : {"1.2.3", "1,2,3", "1,234.5"}) {
+        UserEvents::click(keypad->CancelEntry);
+        type(keypad->Readout, QString::fromLatin1(typed));
+        prompts.expectMessage(QStringLiteral("Invalid numeric entry\r\n\r\nValue: \"%1\"")
+                                  .arg(QString::fromLatin1(typed)),
+                              MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK, "Tavrel");
+        UserEvents::key(keypad->Readout, Qt::Key_Return);
+        prompts.verifyDone();
+        EXPECT_EQ(keypad->Readout->text(), QString::fromLatin1(typed)) << "kept to be corrected";
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MEData"), 4);
+}
+
+TEST_F(KeypadTest, ADateTheProgramCannotShowIsRefusedAndKeptInItsBox)
+{
+    using namespace UserEvents;
+    openGauge();
+    const auto dayOf = [](int year, int month, int day) {
+        return double(QDate(1899, 12, 30).daysTo(QDate(year, month, day)));
+    };
+    const QString far = VB::formatDate(dayOf(2999, 12, 15), QStringLiteral("Short Date"));
+    retype(keypad->txtDate, far);
+    EXPECT_FALSE(keypad->cmdEnter->isEnabled());
+    EXPECT_EQ(keypad->lblStart->text(), DateRange::outsideMessage(far));
+
+    // Enter in the box says why and stays there; the window stays open with the date.
+    prompts.expectMessage(DateRange::outsideMessage(far), MsgButtons::OK, MsgIcon::Exclamation, 1,
+                          MsgResult::OK, "Tavrel");
+    UserEvents::key(keypad->txtDate, Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(keypad->txtDate->text(), far);
+    EXPECT_EQ(Forms::byName(QStringLiteral("frmKeypad")).value(0), keypad.data());
+
+    // A new time does not let the date through; the value is not stored.
+    retype(keypad->txtOra, QStringLiteral("10:00"));
+    EXPECT_FALSE(keypad->cmdEnter->isEnabled());
+    type(keypad->Readout, QStringLiteral("4"));
+    UserEvents::key(keypad->Readout, Qt::Key_Return);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MEData"), 0);
+
+    // The edges of the range.
+    const std::pair<double, bool> edges[] = {{dayOf(1929, 12, 31), false},
+                                             {dayOf(1930, 1, 1), true},
+                                             {dayOf(2099, 12, 31), true},
+                                             {dayOf(2100, 1, 1), false}};
+    for (const auto &[day, accepted] : edges) {
+        const QString text = VB::formatDate(day, QStringLiteral("Short Date"));
+        retype(keypad->txtDate, text);
+        EXPECT_EQ(keypad->cmdEnter->isEnabled(), accepted) << text.toStdString();
+    }
+}
+
+TEST_F(KeypadTest, AStoredValueReachesTheOpenTrendWindowOfItsPointWhichShowBringsForward)
+{
+    using namespace UserEvents;
+    ASSERT_TRUE(modManualEntry::SaveMEValue(*db, gauge, 3, 45000, 45000));
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    click(key('H', gauge));
+    UserEvents::click(editor->cmdShow);
+    UserEvents::click(editor->cmdShow);
+    QList<frmMETrend *> trends;
+    for (QObject *loaded : Forms::byName(QStringLiteral("frmMETrend")))
+        trends << qobject_cast<frmMETrend *>(loaded);
+    ASSERT_EQ(trends.size(), 1) << "Show brings the open window forward";
+    QPointer<frmMETrend> trend = trends.first();
+    EXPECT_EQ(main->MDIClient()->activeSubWindow(), trend->parentWidget());
+    EXPECT_EQ(trend->NrRecords(), 1);
+
+    openKeypad();
+    choose(key('I', mill));
+    choose(key('M', fan1));
+    choose(key('H', gauge));
+    type(keypad->Readout, QStringLiteral("7"));
+    UserEvents::key(keypad->Readout, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(trend);
+    EXPECT_EQ(trend->NrRecords(), 2);
+    delete trend->parentWidget();
 }
 
 } // namespace

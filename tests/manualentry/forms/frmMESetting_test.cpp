@@ -2,15 +2,19 @@
 // database: what a store writes, the unit box's limit and a store that fails.
 #include "hierarchy/forms/frmDatabaseEdit_fixture.h"
 #include "manualentry/forms/frmMESetting.h"
+#include "manualentry/forms/frmMETrend.h"
+#include "manualentry/me_values.h"
 #include "manualentry/me_settings.h"
 #include "platform/forms_registry.h"
 #include "support/locale_guard.h"
+#include "support/user_events.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace modManualEntry;
 
@@ -73,6 +77,24 @@ TEST_F(MESettingTest, OnlyTheChangedLimitIsWrittenAndTheStatusMarked)
     // Untouched limits keep the precision they were stored with.
     EXPECT_NEAR(column("CoefFTF1", gauge), 8.125, 1e-6);
     EXPECT_TRUE(mustUpdate());
+}
+
+TEST_F(MESettingTest, StoredLimitsReachTheOpenTrendWindowOfThePoint)
+{
+    ASSERT_TRUE(SaveMEValue(*db, gauge, 9, 45000, 45000));
+    openSettings(gauge, 'H');
+    UserEvents::click(editor->cmdShow);
+    QPointer<frmMETrend> trend =
+        qobject_cast<frmMETrend *>(Forms::byName(QStringLiteral("frmMETrend")).value(0));
+    ASSERT_TRUE(trend);
+    EXPECT_FLOAT_EQ(trend->loadedTrend().limits.DangerHI, 10.333f);
+
+    UserEvents::retype(settings->txtAHiD, QStringLiteral("11"));
+    UserEvents::click(settings->cmdOK);
+    UserEvents::settle();
+    ASSERT_TRUE(trend);
+    EXPECT_FLOAT_EQ(trend->loadedTrend().limits.DangerHI, 11.0f);
+    delete trend->parentWidget();
 }
 
 TEST_F(MESettingTest, ATemperatureShownInFahrenheitIsStoredInCelsius)

@@ -10,8 +10,10 @@
 #include "routes/forms/frmRouteSetting.h"
 #include "routes/forms/frmRouteTip.h"
 #include "routes/route_entries.h"
+#include "support/user_events.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -332,3 +334,29 @@ TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
     EXPECT_EQ(alarm->DirectionID(), pumpH);
 }
 
+
+TEST_F(RouteEditTest, CountsOfFourDigitsShowWhole)
+{
+    const std::int32_t big = machine(south, "Big", 2);
+    const std::int32_t shaft1 = point(big, "1B", "0", 1);
+    ASSERT_TRUE(db->exec(QStringLiteral("BEGIN")));
+    for (int d = 1; d <= 1200; ++d)
+        direction(shaft1, QStringLiteral("D%1").arg(d), d);
+    ASSERT_TRUE(db->exec(QStringLiteral("COMMIT")));
+
+    frmRouteEdit &editor = openEditor();
+    pickMachine(editor, south, big);
+    UserEvents::click(editor.cmdAddMachine);
+    ASSERT_EQ(editor.Label4->text(), QStringLiteral("1200"));
+    for (QLabel *count : {editor.Label3, editor.Label6, editor.Label4}) {
+        EXPECT_GE(count->contentsRect().width(),
+                  count->fontMetrics().horizontalAdvance(count->text()))
+            << count->objectName().toStdString() << " " << count->text().toStdString();
+        EXPECT_LT(count->geometry().right(), editor.Frame1->width());
+    }
+    // The names keep to the left of their counts.
+    const std::pair<QLabel *, QLabel *> rows[] = {
+        {editor.Label1, editor.Label3}, {editor.Label5, editor.Label6}, {editor.Label2, editor.Label4}};
+    for (const auto &[name, count] : rows)
+        EXPECT_LE(name->geometry().right(), count->geometry().left());
+}

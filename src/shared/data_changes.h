@@ -1,0 +1,31 @@
+// Tells open windows that the stored values or the alarm limits of a direction or of a
+// manual-entry point changed, so that they show what the database holds now.
+#pragma once
+
+#include <QObject>
+#include <QtGlobal>
+
+class DataChanges : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // A stored record: of a direction (a vibration record) or of a point (a manual-entry,
+    // temperature or speed value).
+    void announceStored(bool ofDirection, qint32 itemId)
+    {
+        if (ofDirection)
+            emit directionDataChanged(itemId);
+        else
+            emit pointDataChanged(itemId);
+    }
+
+signals:
+    void directionDataChanged(qint32 directionId);
+    void directionLimitsChanged(qint32 directionId);
+    void pointDataChanged(qint32 pointId);
+    void pointLimitsChanged(qint32 pointId);
+};
+
+// The notifier of the running program, kept in the globals (a reset gives a new one).
+DataChanges &dataChanges();
