@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace ProgramRunTest {
@@ -43,19 +44,21 @@ void layProgramFolder()
                           QStringLiteral("Show Tips at Startup"), QStringLiteral("0"));
 }
 
-// Runs `step` once, from the event loop, when the main window is up and no modal window is.
-void whenStarted(std::function<void()> step)
+// Runs `step` once, from the event loop, when the main window is up and no modal window is;
+// never once the returned timer is gone.
+std::unique_ptr<QTimer> whenStarted(std::function<void()> step)
 {
-    auto *poll = new QTimer(qApp);
+    auto poll = std::make_unique<QTimer>();
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, step = std::move(step)] {
+    QTimer *timer = poll.get();
+    QObject::connect(timer, &QTimer::timeout, [timer, step = std::move(step)] {
         if (!MainForm || !MainForm->isVisible() || QApplication::activeModalWidget())
             return;
-        poll->stop();
-        poll->deleteLater();
+        timer->stop();
         step();
     });
-    poll->start();
+    timer->start();
+    return poll;
 }
 
 // The active database as the program opens it, telling on the error stream when it closes: a
@@ -118,7 +121,8 @@ void transferWithoutTheConverterLibrary()
     prompts.expectMessage(QStringLiteral("Missing file DRAVON.DLL!\r\nPlease install first DRAVON "
                                          "drivers.\r\nRoute transfering aborted."),
                           MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
-    whenStarted([] { MainWindowClicks::clickMenuCommand(*MainForm, "butTransfer", "butRouteDR"); });
+    const auto transfer = whenStarted(
+        [] { MainWindowClicks::clickMenuCommand(*MainForm, "butTransfer", "butRouteDR"); });
     const int code = modGeneral::RunProgram();
     std::fprintf(stderr, "the run returned %d\n", code);
 }
@@ -131,7 +135,7 @@ TEST(ProgramRun, WhenTheEventLoopEndsEveryConnectionIsClosedAndDroppedBeforeTheR
     ASSERT_NO_FATAL_FAILURE(ProgramRunTest::layProgramFolder());
     bool connected = false;
     QStringList openAtTheEnd;
-    ProgramRunTest::whenStarted([&] {
+    const auto end = ProgramRunTest::whenStarted([&] {
         connected = openMainConnection() != nullptr && globals().SettingsDatabase;
         openAtTheEnd = QSqlDatabase::connectionNames();
         // The event loop ends from elsewhere than the program's end (the session ends).
