@@ -1,5 +1,7 @@
 #include "hierarchy/setting_panel_placement.h"
 
+#include <algorithm>
+
 namespace DatabaseEdit {
 
 PanelPlacement placeBeside(PanelKind kind, const PanelGeometry &g)
@@ -18,6 +20,11 @@ PanelPlacement placeBeside(PanelKind kind, const PanelGeometry &g)
         p.panelTopLeft = QPointF(p.editorLeft + g.editorWidth + offset, g.editorTop + offset);
         break;
     }
+    }
+    if (g.mainInnerHeight > 0) {
+        // Only ever up: a panel beside an editor that starts above the area stays with it.
+        const double lowestTop = std::max(0.0, g.mainInnerHeight - g.panelHeight);
+        p.panelTopLeft.setY(std::min(p.panelTopLeft.y(), lowestTop));
     }
     return p;
 }

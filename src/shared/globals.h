@@ -34,9 +34,9 @@ struct InstalledHooks {
     PrinterReader DefaultPrinterReader;
     // The time of day the alarm check reads (modGeneral::SetTimeOfDayClock).
     std::function<float()> TimeOfDayClock;
-    // How a window ends the program with an exit code; QCoreApplication::exit when empty.
-    // Tests record the request instead: an exit request makes every later event loop of the
-    // process return at once.
+    // How a window ends the program with an exit code: the program installs its shutdown
+    // (modGeneral::EndProgram); QCoreApplication::exit when empty. Tests record the request
+    // instead: an exit request makes every later event loop of the process return at once.
     std::function<void(int code)> EndProgram;
 };
 

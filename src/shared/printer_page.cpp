@@ -69,8 +69,11 @@ void ReadPrinterSettings()
 
 void PrinterSetup()
 {
-    if (!globals().PrinterPage.PrinterPresent)
+    if (!globals().PrinterPage.PrinterPresent) {
+        prompter().message(QStringLiteral("No printer is set up on this computer."),
+                           MsgButtons::OK, MsgIcon::Information);
         return;
+    }
     // Cancel too may have changed nothing or something: the page is read again either way.
     prompter().setUpPrinter();
     ReadPrinterSettings();

@@ -43,7 +43,7 @@ QString PaperName(int paperKind);
 void ReadPrinterSettings();
 
 // The printer set-up command: with a printer present, the printer dialog, then the page read
-// again whether the dialog was accepted or not; without one it does nothing.
+// again whether the dialog was accepted or not; without one it says so and reads nothing.
 void PrinterSetup();
 
 } // namespace modGeneral

@@ -3,7 +3,6 @@
 #include "platform/prompter.h"
 #include "shared/printer_page.h"
 #include "shell/forms/default_printer.h"
-#include "shell/forms/frmMain.h"
 #include "shell/forms/program.h"
 
 #include <QApplication>
@@ -16,11 +15,7 @@ int main(int argc, char **argv)
     setPrompter(&prompts);
     SetPrinterReader(DefaultPrinter::read);
 
-    if (!modGeneral::Main()) {
-        modGeneral::ShutDownProgram();
-        delete MainForm;
-        return EXIT_FAILURE;
-    }
-    // The program lives in the main window until the user ends it there.
-    return QApplication::exec();
+    // The program lives in the main window until the user ends it there; every connection is
+    // closed by the time the run returns, while the application object still lives.
+    return modGeneral::RunProgram();
 }

@@ -7,6 +7,7 @@
 #include "platform/command_bar.h"
 #include "platform/forms/qt_command_bar.h"
 #include "platform/forms_registry.h"
+#include "platform/program_folder.h"
 #include "platform/settings.h"
 #include "shared/globals.h"
 #include "shell/alarm_check_timer.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -92,7 +94,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butDEdit", true}, {"butTBEdit", true}, {"butDChange", true},
         {"butDRegistration", true}, {"butSetOptions", true}, {"butHTip", true},
         {"butDExit", true}, {"butTBExit", true},
-        {"butTLoader", true}, {"butTBTransfer", true}, {"butTManualEntry", true}, {"butRouteDR", true},
+        {"butTLoader", false}, {"butTBTransfer", true}, {"butTManualEntry", true}, {"butRouteDR", true},
         {"butTBView", true}, {"butTBReport", true}, {"butTBHelp", true}, {"butHContents", true},
         {"butHSearch", true}, {"butHAbout", true}, {"butWArrMachinePlots", true},
         {"butWArrCascade", true}, {"butWArrHorizontal", true}, {"butWArrVertical", true},
@@ -193,10 +195,12 @@ TEST_F(MainCommandsTest, BothHelpCommandsNameTheMissingHelpFile)
 TEST_F(MainCommandsTest, TheHelpFileGoesToTheDesktopViewer)
 {
     DesktopViewer viewer;
-    window->HelpFile = QStringLiteral("/opt/tavrel/Tavrel.chm");
+    const QString help = ProgramFolder::path() + QStringLiteral("/Tavrel.chm");
+    QFile(help).open(QIODevice::WriteOnly);
+    window->HelpFile = help;
     click("butHContents");
     click("butHSearch");
-    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/opt/tavrel/Tavrel.chm"));
+    const QUrl file = QUrl::fromLocalFile(help);
     EXPECT_EQ(viewer.opened, (QList<QUrl>{file, file}));
 }
 

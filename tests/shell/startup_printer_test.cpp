@@ -81,15 +81,18 @@ TEST_F(PrinterSettingsTest, WhatAPrinterCannotTellKeepsTheLastValue)
     EXPECT_EQ(page().PaperName, QStringLiteral("A4, 210 x 297 mm"));
 }
 
-TEST_F(PrinterSettingsTest, PrinterSetUpWithoutPrinterOpensNothingAndReadsNothing)
+TEST_F(PrinterSettingsTest, PrinterSetUpWithoutPrinterSaysSoAndReadsNothing)
 {
     ScopedPrompter prompts;
     globals().PrinterPage = PrinterPageRecord{};
     int reads = 0;
     SetPrinterReader([&reads] { ++reads; return std::optional<PrinterPageFacts>{}; });
+    prompts.expectMessage(QStringLiteral("No printer is set up on this computer."), MsgButtons::OK,
+                          MsgIcon::Information, 1, MsgResult::OK);
     modGeneral::PrinterSetup();
     EXPECT_EQ(reads, 0);
-    EXPECT_TRUE(prompts.log().empty());
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.log().size(), 1u);
 }
 
 TEST_F(PrinterSettingsTest, PrinterSetUpReadsThePageAgainWhetherAcceptedOrCancelled)

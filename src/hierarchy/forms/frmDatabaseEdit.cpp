@@ -532,8 +532,12 @@ void frmDatabaseEdit::cmdExit_Click()
 
 void frmDatabaseEdit::closeEvent(QCloseEvent *event)
 {
-    Form_Unload();
-    event->accept();
+    // The editor never refuses its close; its frame closes with it, so that closing every child
+    // window leaves no hidden frame behind.
+    ChildFrame::closeOnce(this, event, unloaded, [this] {
+        Form_Unload();
+        return true;
+    });
 }
 
 void frmDatabaseEdit::Form_Unload()

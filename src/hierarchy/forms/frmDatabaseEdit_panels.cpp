@@ -72,6 +72,8 @@ void frmDatabaseEdit::showPanel(PanelKind kind, SettingPanel &settings, bool pla
         g.panelWidth = Twips::fromPixelsX(panelFrame->width());
         g.screenWidth = screen ? Twips::fromPixelsX(screen->geometry().width()) : 0;
         g.mainInnerWidth = Twips::fromPixelsX(services.childArea().viewport()->width());
+        g.panelHeight = Twips::fromPixelsY(panelFrame->height());
+        g.mainInnerHeight = Twips::fromPixelsY(services.childArea().viewport()->height());
         const DatabaseEdit::PanelPlacement p = DatabaseEdit::placeBeside(kind, g);
         editorFrame->move(Twips::pixelsX(p.editorLeft), editorFrame->y());
         panelFrame->move(Twips::pixelsX(p.panelTopLeft.x()), Twips::pixelsY(p.panelTopLeft.y()));

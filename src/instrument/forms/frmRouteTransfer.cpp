@@ -8,6 +8,7 @@
 #include "instrument/route_load.h"
 #include "instrument/route_unload.h"
 #include "measurements/alarm_band_refresh.h"
+#include "platform/forms/child_frame.h"
 #include "platform/forms/keyed_tree_view.h"
 #include "platform/forms/list_items_view.h"
 #include "platform/forms/picture_box_widget.h"
@@ -501,19 +502,22 @@ bool frmRouteTransfer::eventFilter(QObject *watched, QEvent *event)
 
 void frmRouteTransfer::closeEvent(QCloseEvent *event)
 {
-    if (session.TransferBusy) {
-        event->ignore();
-        return;
-    }
-    session.AbortRequested = true;
-    Notice_DREnd();
-    // The report of every row this window's unloads filed, also when there was none.
-    if (ckAutoReport->isChecked())
-        if (Connection *connection = openMainConnection())
-            modPrint::PrintTransferReport(0, *connection, transferDate, {}, &services.ownerWindow());
-    setWaitCursor(false);
-    Form_Unload();
-    event->accept();
+    // However the close came (its Exit button, its frame, the closing of every child window),
+    // the window ends its session once and its frame goes with it.
+    ChildFrame::closeOnce(this, event, unloaded, [this] {
+        if (session.TransferBusy)
+            return false;
+        session.AbortRequested = true;
+        Notice_DREnd();
+        // The report of every row this window's unloads filed, also when there was none.
+        if (ckAutoReport->isChecked())
+            if (Connection *connection = openMainConnection())
+                modPrint::PrintTransferReport(0, *connection, transferDate, {},
+                                              &services.ownerWindow());
+        setWaitCursor(false);
+        Form_Unload();
+        return true;
+    });
 }
 
 void frmRouteTransfer::Form_Unload()

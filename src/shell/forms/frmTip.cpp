@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -112,6 +114,9 @@ frmTip::frmTip(QWidget *owner, TipOfTheDay::Tips::RandomSource random)
 void frmTip::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    placedOnScreen = false;
+    if (QWindow *shown = windowHandle())
+        shown->installEventFilter(this);
     centreOnOwner();
 }
 
@@ -120,6 +125,14 @@ bool frmTip::eventFilter(QObject *watched, QEvent *event)
     const bool ownerPlaced = event->type() == QEvent::Resize || event->type() == QEvent::Move;
     if (watched == parentWidget() && ownerPlaced && isVisible() && pos() == centredAt)
         centreOnOwner();
+    // When the window is first on the screen, the window manager has put its frame around it
+    // and may have placed it by its own rule: it is centred again, frame and all, before the
+    // user can have moved it.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !placedOnScreen
+        && windowHandle()->isExposed()) {
+        placedOnScreen = true;
+        centreOnOwner();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -128,8 +141,14 @@ void frmTip::centreOnOwner()
     const QWidget *owner = parentWidget();
     if (!owner)
         return;
+    // A maximised owner that the window manager has not laid out yet (the main window at
+    // start-up) is about to fill the available area of its screen: its centre is that area's.
+    const QWidget *ownerWindow = owner->window();
+    const QScreen *screen = ownerWindow->screen();
+    const QRect ownerFrame = ownerWindow->isMaximized() && screen ? screen->availableGeometry()
+                                                                  : ownerWindow->frameGeometry();
     QRect frame = frameGeometry();
-    frame.moveCenter(owner->window()->frameGeometry().center());
+    frame.moveCenter(ownerFrame.center());
     move(frame.topLeft());
     centredAt = pos();
 }

@@ -38,7 +38,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     // Follows the owner while it takes its place on the screen (a main window that a window
-    // manager maximises after it was shown), until the user moves this window.
+    // manager maximises after it was shown), until the user moves this window; centres it once
+    // more when it first shows on the screen, framed and placed by the window manager.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -47,4 +48,5 @@ private:
 
     TipOfTheDay::Tips tips;
     QPoint centredAt;   // where the window was last centred on its owner
+    bool placedOnScreen = false;   // shown on the screen since it was last shown
 };

@@ -139,7 +139,9 @@ void installWindowCommands(frmMain &window)
 {
     using namespace MainCommands;
     install(window, "frmMain.ExitProgram", [](frmMain &w) { w.close(); });
-    install(window, "frmMain.ShowTransfer_LOADER", [](frmMain &) { ShowTransfer_LOADER(); });
+    // Without its program the loader's tool has no command, and shows disabled.
+    if (LoaderPresent())
+        install(window, "frmMain.ShowTransfer_LOADER", [](frmMain &) { ShowTransfer_LOADER(); });
     install(window, "frmMain.ArrangeMachinePlots",
             [](frmMain &w) { ArrangeMachinePlots(*w.MDIClient()); });
     install(window, "frmMain.ArrangeCascade", [](frmMain &w) { ArrangeCascade(*w.MDIClient()); });

@@ -20,6 +20,9 @@ bool Main()
     InstallMainCommands(*MainForm);
     frmOption::SetReportDesignEditor(&Notepad::EditReportDesign);
     MainForm->hooks.EndProgram = [] { EndProgram(); };
+    // A window that ends the program (the transfer window without its converter library) ends
+    // it through the same shutdown, with its exit code.
+    globals().Hooks.EndProgram = [](int code) { EndProgram(code); };
     StampUserSettings();
     ChooseLanguageOnFirstStart();
 

@@ -124,13 +124,26 @@ void ArrangeMachinePlots(QMdiArea &area)
     }
 }
 
+namespace {
+
+QString loaderFile()
+{
+    return ProgramFolder::path() + QStringLiteral("/brennik");
+}
+
+} // namespace
+
+bool LoaderPresent()
+{
+    const QFileInfo info(loaderFile());
+    return info.isFile() && info.isExecutable();
+}
+
 void ShowTransfer_LOADER()
 {
-    const QString loader = ProgramFolder::path() + QStringLiteral("/brennik");
-    const QFileInfo info(loader);
-    if (!info.isFile() || !info.isExecutable())
-        return;
-    QProcess::startDetached(loader, {}, ProgramFolder::path());
+    // The program may have gone since its command was installed.
+    if (LoaderPresent())
+        QProcess::startDetached(loaderFile(), {}, ProgramFolder::path());
 }
 
 void ShowAbout(QWidget *owner)

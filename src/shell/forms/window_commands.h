@@ -23,6 +23,9 @@ void ArrangeTiled(QMdiArea &area, Qt::Orientation orientation);
 // machine plots in a column at the left of the area, in the order of their NrOrder.
 void ArrangeMachinePlots(QMdiArea &area);
 
+// The firmware loader "brennik" of the program folder is there to be started: its command is
+// installed only then, so that without the program its tool shows disabled.
+bool LoaderPresent();
 // Starts the firmware loader of the program folder on its own; nothing when it is missing.
 void ShowTransfer_LOADER();
 
