@@ -124,6 +124,12 @@ TEST(RtfReader, ReadsTextInTheCodePagesOfTheDocumentAndItsFonts)
          QStringLiteral("振动")},
         {"{\\rtf1\\ansi\\ansicpg1250 \\'8a\\'e8}", QStringLiteral("Šč")},
         {"{\\rtf1\\ansi 8-bit text \xe9t\xe9}", QStringLiteral("8-bit text été")},
+        // Hebrew and Vietnamese letters that end a run, which a combining mark could follow.
+        {"{\\rtf1\\ansi{\\fonttbl{\\f6\\fcharset177 David;}}\\f6\\'e0\\par}", QStringLiteral("א")},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f6\\fcharset177 David;}}\\f6 \\'f9\\'ec\\'e5\\'ed{\\b \\'e0}}",
+         QStringLiteral("שלוםא")},
+        {"{\\rtf1\\ansi\\ansicpg1258 Vi\\'ea\\'f2t Vi\\'ea}", QStringLiteral("Vi\u1EC7t Vi\u00EA")},
+        {"{\\rtf1\\ansi\\ansicpg1255 \\'e0\\'ff\\'e1}", QStringLiteral("א\uFFFDב")},
     });
 }
 
