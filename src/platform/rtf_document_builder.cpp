@@ -47,8 +47,12 @@ private:
         if (blockFresh) {
             cursor.setBlockFormat(p.format);
             // Merged, not set: in the first block of a table cell this format also carries
-            // the cell's own properties, its spans among them.
-            cursor.mergeBlockCharFormat(p.markFormat);
+            // the cell's own properties, its spans among them, and its background is the
+            // cell's fill: a shaded paragraph mark does not fill the cell.
+            QTextCharFormat mark = p.markFormat;
+            if (inCell)
+                mark.clearBackground();
+            cursor.mergeBlockCharFormat(mark);
         } else {
             cursor.insertBlock(p.format, p.markFormat);
         }
@@ -85,6 +89,7 @@ private:
 
     struct Placement {
         int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+        QColor background;
         QList<const QList<RtfModel::Paragraph> *> content;
     };
 
@@ -143,6 +148,7 @@ private:
                 p.row = r;
                 p.column = first;
                 p.columnSpan = last - first;
+                p.background = cell.background;
                 p.content.append(&cell.paragraphs);
                 placements.append(p);
                 previous = int(placements.size() - 1);
@@ -193,19 +199,28 @@ private:
             placed.append(p);
         }
         for (const Placement &p : placed) {
-            cursor = table->cellAt(p.row, p.column).firstCursorPosition();
+            QTextTableCell cell = table->cellAt(p.row, p.column);
+            cursor = cell.firstCursorPosition();
             blockFresh = true;
+            inCell = true;
             for (const QList<RtfModel::Paragraph> *content : p.content)
                 paragraphs(*content);
+            if (p.background.isValid()) {
+                QTextTableCellFormat fill = cell.format().toTableCellFormat();
+                fill.setBackground(p.background);
+                cell.setFormat(fill);
+            }
         }
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
         blockFresh = true;
+        inCell = false;
     }
 
     const RtfModel::Document &model;
     QTextCursor cursor;
     bool blockFresh = true;
+    bool inCell = false;   // the fresh block is a table cell's first
     QHash<int, QTextList *> lists;
 };
 

@@ -21,5 +21,7 @@ constexpr int MaxTableColumns = 64;
 // Tab stops of one paragraph; list levels.
 constexpr int MaxTabStops = 64;
 constexpr int MaxListLevels = 9;
+// Characters of a font's name.
+constexpr qsizetype MaxFontName = 256;
 
 } // namespace RtfLimits
