@@ -1,5 +1,6 @@
 #include "platform/rtf_writer.h"
 
+#include "platform/rtf_limits.h"
 #include "platform/rtf_model.h"
 #include "platform/rtf_writer_state.h"
 
@@ -14,6 +15,25 @@
 namespace {
 
 int twips(double units) { return int(std::lround(units * RtfModel::TwipsPerUnit)); }
+
+// A font's name as the font table can hold it and a reader gives it back: no ";" (it ends the
+// entry), no control characters, no blanks around it, at most as long as a reader keeps.
+QString tableName(const QString &family)
+{
+    QString name;
+    for (const QChar c : family)
+        if (c.unicode() >= 0x20 && c != QLatin1Char(';'))
+            name += c;
+    return name.trimmed().left(RtfLimits::MaxFontName).trimmed();
+}
+
+// Whether the writer writes a character: control characters (but the tab) and the document's
+// own marks are no text.
+bool isText(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\t' || !(u < 0x20 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1 || u == 0x2029);
+}
 
 QString familyOf(const QTextCharFormat &format)
 {
@@ -33,7 +53,9 @@ QString RtfWriter::write(const QTextDocument &document)
 RtfWriterState::RtfWriterState(const QTextDocument &document) : doc(document)
 {
     const QFont font = document.defaultFont();
-    defaultFamily = font.family().isEmpty() ? QStringLiteral("Arial") : font.family();
+    defaultFamily = tableName(font.family());
+    if (defaultFamily.isEmpty())
+        defaultFamily = QStringLiteral("Arial");
     if (font.pointSizeF() > 0)
         defaultPointSize = font.pointSizeF();
     fonts.append(defaultFamily);
@@ -70,8 +92,8 @@ void RtfWriterState::text(QStringView chars)
             delimit = false;
             continue;
         }
-        if (u < 0x20 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1 || u == 0x2029)
-            continue;   // control characters and the document's own marks
+        if (!isText(c))
+            continue;
         if (u >= 0x80) {
             word(QStringLiteral("u%1").arg(int(qint16(u))));
             body += QLatin1Char('?');   // what a reader without Unicode shows
@@ -186,16 +208,29 @@ void RtfWriterState::paragraphWords(const QTextBlock &block, bool inTable)
         word(QStringLiteral("ls%1\\ilvl%2").arg(listIndex(list) + 1).arg(level - 1));
 }
 
-void RtfWriterState::block(const QTextBlock &block, bool inTable, bool lastInCell)
+void RtfWriterState::block(const QTextBlock &block, bool inTable, bool lastInCell,
+                           bool firstInCell)
 {
     paragraphWords(block, inTable);
     // Each run of one format is a group of its own, so that no format outlives its run in a
     // reader that does not reset every property with "\plain".
+    // A run that writes nothing (a picture without its file, characters that are no text) opens
+    // no group and names no font or colour: read again, it would be gone, and with it what it
+    // added.
     QString current;
     bool open = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
+        const QString chars = fragment.text();
+        QString pictureGroup;
+        if (format.isImageFormat()) {
+            pictureGroup = picture(format.toImageFormat());
+            if (pictureGroup.isEmpty())
+                continue;
+        } else if (std::none_of(chars.cbegin(), chars.cend(), isText)) {
+            continue;
+        }
         const QString words = charWords(format);
         if (!open || words != current) {
             if (open)
@@ -205,16 +240,19 @@ void RtfWriterState::block(const QTextBlock &block, bool inTable, bool lastInCel
             current = words;
             open = true;
         }
-        if (format.isImageFormat()) {
-            for (qsizetype i = 0; i < fragment.text().size(); ++i)
-                picture(format.toImageFormat());
+        if (!pictureGroup.isEmpty()) {
+            body += pictureGroup.repeated(chars.size());
+            delimit = false;
             continue;
         }
-        text(fragment.text());
+        text(chars);
     }
     if (open)
         body += QLatin1Char('}');
-    body += charWords(block.charFormat());
+    QTextCharFormat mark = block.charFormat();
+    if (firstInCell)
+        mark.clearBackground();
+    body += charWords(mark);
     delimit = true;
     word(lastInCell ? QStringLiteral("cell") : QStringLiteral("par"));
     body += QStringLiteral("\r\n");
@@ -223,8 +261,9 @@ void RtfWriterState::block(const QTextBlock &block, bool inTable, bool lastInCel
 
 int RtfWriterState::fontIndex(const QString &family)
 {
-    QString name = family;
-    name.remove(QLatin1Char(';'));
+    QString name = tableName(family);
+    if (name.isEmpty())
+        name = defaultFamily;
     const qsizetype at = fonts.indexOf(name);
     if (at >= 0)
         return int(at);
