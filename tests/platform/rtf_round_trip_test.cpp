@@ -307,6 +307,13 @@ TEST(RtfWriter, IsStableOnItsOwnOutput)
              return doc;
          }},
         {"only an empty group", [] { return readRtf("{\\rtf1{}}"); }},
+        {"a table whose only cell spans columns wider together than a column can be",
+         [] { return readRtf("{\\rtf1\\trowd\\cellx2000\\clmrg\\cellx4006000\\pard\\intbl a\\cell\\cell\\row}"); }},
+        {"a table whose cells span columns that no row parts",
+         [] {
+             return readRtf("{\\rtf1\\trowd\\cellx1000\\clmrg\\cellx40000\\cellx41000\\pard\\intbl a\\cell\\cell b\\cell\\row"
+                            "\\trowd\\cellx1000\\clmrg\\cellx40000\\clmrg\\cellx41000\\pard\\intbl c\\cell\\cell\\cell\\row}");
+         }},
         {"a picture narrower than a pixel", [] { return pictureSized(0.4, 30); }},
         {"a picture flatter than a pixel", [] { return pictureSized(30, 0.01); }},
         {"a picture past the largest side", [] { return pictureSized(100000, 30); }},
