@@ -8,8 +8,7 @@
 
 namespace {
 
-// Indents and spacing beyond 22 inches are damage, not layout.
-constexpr int MaxIndentTwips = 31680;
+constexpr int MaxIndentTwips = RtfLimits::MaxParagraphTwips;
 
 int clampTwips(int value) { return std::clamp(value, -MaxIndentTwips, MaxIndentTwips); }
 

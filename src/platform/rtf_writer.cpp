@@ -14,7 +14,16 @@
 
 namespace {
 
-int twips(double units) { return int(std::lround(units * RtfModel::TwipsPerUnit)); }
+int twips(double units)
+{
+    return int(std::lround(std::clamp(units * RtfModel::TwipsPerUnit, -1e9, 1e9)));
+}
+
+// A paragraph's measure within the bounds a reader keeps it in.
+int paragraphTwips(int value, int lowest = -RtfLimits::MaxParagraphTwips)
+{
+    return std::clamp(value, lowest, RtfLimits::MaxParagraphTwips);
+}
 
 // A font's name as the font table can hold it and a reader gives it back: no ";" (it ends the
 // entry), no control characters, no blanks around it, at most as long as a reader keeps.
@@ -166,41 +175,56 @@ void RtfWriterState::paragraphWords(const QTextBlock &block, bool inTable)
         word(QStringLiteral("qj"));
     else if (align & Qt::AlignRight)
         word(QStringLiteral("qr"));
+    // Each measure is written as a reader keeps it (within its bounds, no space before or after
+    // a paragraph below nought), and one that reads back as none is not written, so that the
+    // paragraph reads back to the same words.
     const QTextList *list = block.textList();
     const int level = list ? std::clamp(list->format().indent(), 1, 9) : 0;
-    const int left = twips(format.leftMargin()) + level * RtfModel::ListIndentTwips;
-    const int first = list ? -RtfModel::ListIndentTwips : twips(format.textIndent());
+    // A list item's margin lies beyond the list's own indent, and is never negative there.
+    const int listIndent = level * RtfModel::ListIndentTwips;
+    const int left =
+        list ? std::clamp(twips(format.leftMargin()), 0, RtfLimits::MaxParagraphTwips - listIndent)
+                   + listIndent
+             : paragraphTwips(twips(format.leftMargin()));
+    const int first = list ? -RtfModel::ListIndentTwips : paragraphTwips(twips(format.textIndent()));
     if (first != 0)
         word(QStringLiteral("fi%1").arg(first));
     if (left != 0)
         word(QStringLiteral("li%1").arg(left));
-    if (twips(format.rightMargin()) != 0)
-        word(QStringLiteral("ri%1").arg(twips(format.rightMargin())));
-    if (twips(format.topMargin()) != 0)
-        word(QStringLiteral("sb%1").arg(twips(format.topMargin())));
-    if (twips(format.bottomMargin()) != 0)
-        word(QStringLiteral("sa%1").arg(twips(format.bottomMargin())));
+    if (const int right = paragraphTwips(twips(format.rightMargin())); right != 0)
+        word(QStringLiteral("ri%1").arg(right));
+    if (const int before = paragraphTwips(twips(format.topMargin()), 0); before != 0)
+        word(QStringLiteral("sb%1").arg(before));
+    if (const int after = paragraphTwips(twips(format.bottomMargin()), 0); after != 0)
+        word(QStringLiteral("sa%1").arg(after));
     switch (format.lineHeightType()) {
-    case QTextBlockFormat::ProportionalHeight:
-        if (format.lineHeight() != 100)
-            word(QStringLiteral("sl%1\\slmult1").arg(std::lround(format.lineHeight() * 240 / 100)));
+    case QTextBlockFormat::ProportionalHeight: {
+        // 240 is single spacing, which is no spacing of its own; none or less reads as none.
+        const int spacing = int(std::lround(
+            std::clamp(format.lineHeight() * 240 / 100, 0.0, double(RtfLimits::MaxParagraphTwips))));
+        if (spacing > 0 && spacing != 240)
+            word(QStringLiteral("sl%1\\slmult1").arg(spacing));
         break;
+    }
     case QTextBlockFormat::MinimumHeight:
-        word(QStringLiteral("sl%1\\slmult0").arg(twips(format.lineHeight())));
+        if (const int spacing = paragraphTwips(twips(format.lineHeight())); spacing != 0)
+            word(QStringLiteral("sl%1\\slmult0").arg(spacing));
         break;
     case QTextBlockFormat::FixedHeight:
-        word(QStringLiteral("sl%1\\slmult0").arg(-twips(format.lineHeight())));
+        if (const int spacing = paragraphTwips(-twips(format.lineHeight())); spacing != 0)
+            word(QStringLiteral("sl%1\\slmult0").arg(spacing));
         break;
     default: break;
     }
-    for (const QTextOption::Tab &tab : format.tabPositions()) {
+    const QList<QTextOption::Tab> tabs = format.tabPositions().mid(0, RtfLimits::MaxTabStops);
+    for (const QTextOption::Tab &tab : tabs) {
         if (tab.type == QTextOption::RightTab)
             word(QStringLiteral("tqr"));
         else if (tab.type == QTextOption::CenterTab)
             word(QStringLiteral("tqc"));
         else if (tab.type == QTextOption::DelimiterTab)
             word(QStringLiteral("tqdec"));
-        word(QStringLiteral("tx%1").arg(twips(tab.position)));
+        word(QStringLiteral("tx%1").arg(paragraphTwips(twips(tab.position), 0)));
     }
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         word(QStringLiteral("pagebb"));

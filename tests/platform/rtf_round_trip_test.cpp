@@ -265,6 +265,22 @@ QTextCharFormat withFamily(const QString &family)
     return format;
 }
 
+// A document of one paragraph "x" in the block format that `shape` gives, in a list when
+// `listed`.
+std::unique_ptr<QTextDocument> paragraphShaped(const std::function<void(QTextBlockFormat &)> &shape,
+                                               bool listed = false)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    QTextCursor c(doc.get());
+    QTextBlockFormat format;
+    shape(format);
+    c.setBlockFormat(format);
+    if (listed)
+        c.createList(QTextListFormat::ListDisc);
+    c.insertText(QStringLiteral("x"));
+    return doc;
+}
+
 QTextCharFormat withPoints(double points)
 {
     QTextCharFormat format;
@@ -335,6 +351,46 @@ TEST(RtfWriter, IsStableOnItsOwnOutput)
          [] { return oneRun(QStringLiteral("x"), withFamily(QString(300, QLatin1Char('F')) + QStringLiteral("é"))); }},
         {"a size under a point", [] { return oneRun(QStringLiteral("x"), withPoints(0.4)); }},
         {"a size of a quarter point", [] { return oneRun(QStringLiteral("x"), withPoints(0.25)); }},
+        {"a line height under a twip",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLineHeight(0.02, QTextBlockFormat::MinimumHeight); }); }},
+        {"a fixed line height under a twip",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLineHeight(0.02, QTextBlockFormat::FixedHeight); }); }},
+        {"a proportional line height that rounds to single spacing",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLineHeight(100.1, QTextBlockFormat::ProportionalHeight); }); }},
+        {"a proportional line height that rounds to nothing",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLineHeight(0.1, QTextBlockFormat::ProportionalHeight); }); }},
+        {"a line height past the largest",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLineHeight(5000, QTextBlockFormat::MinimumHeight); }); }},
+        {"a negative space before and after",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setTopMargin(-5); f.setBottomMargin(-7); }); }},
+        {"margins and an indent past the widest",
+         [] {
+             return paragraphShaped([](QTextBlockFormat &f) {
+                 f.setLeftMargin(5000);
+                 f.setRightMargin(-5000);
+                 f.setTextIndent(5000);
+             });
+         }},
+        {"a tab stop before the margin and one past the widest",
+         [] {
+             return paragraphShaped([](QTextBlockFormat &f) {
+                 f.setTabPositions({QTextOption::Tab(-10, QTextOption::LeftTab),
+                                    QTextOption::Tab(5000, QTextOption::RightTab)});
+             });
+         }},
+        {"more tab stops than a reader keeps",
+         [] {
+             return paragraphShaped([](QTextBlockFormat &f) {
+                 QList<QTextOption::Tab> tabs;
+                 for (int i = 1; i <= 70; ++i)
+                     tabs.append(QTextOption::Tab(i * 10, QTextOption::LeftTab));
+                 f.setTabPositions(tabs);
+             });
+         }},
+        {"a list item with a negative margin",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLeftMargin(-5); }, true); }},
+        {"a list item with a margin past the widest",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLeftMargin(5000); }, true); }},
         {"a default size under a point",
          [] {
              QFont small(QStringLiteral("Arial"));
