@@ -1,6 +1,6 @@
 // Fuzz target of the rich-text reader: any bytes are read within the reader's bounds, and what
 // the writer makes of the result is 7-bit rich text that reads again completely, to the same
-// text, and is from then on a fixed point of reading and writing. Built for libFuzzer with
+// text, and to a document that the writer writes as the same text again. Built for libFuzzer with
 // TAVREL_LIBFUZZER; the test of the reader runs the same check over mutated seeds.
 #include "rtf_reader_fuzz.h"
 
@@ -28,12 +28,9 @@ const char *checkRtfReaderOnce(const QByteArray &input)
         return "the writer's text went past the reader's bounds";
     if (again.toPlainText() != document.toPlainText())
         return "the written document reads back with another text";
-    const QString rewritten = RtfWriter::write(again);
-    QTextDocument third;
-    third.setUndoRedoEnabled(false);
-    RtfReader::read(rewritten, third);
-    if (RtfWriter::write(third) != rewritten)
-        return "a written document is no fixed point of reading and writing";
+    // From the first save on, a save and a load change nothing.
+    if (RtfWriter::write(again) != written)
+        return "the writer's text reads back to a document written otherwise";
     return nullptr;
 }
 

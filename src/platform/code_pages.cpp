@@ -90,24 +90,32 @@ QString decode(const QByteArray &bytes, int codePage)
     QString text;
     // No code page gives more than two UTF-16 units for a byte.
     QByteArray out(bytes.size() * 4 + 8, Qt::Uninitialized);
+    // Some converters (1255, 1258) hold a letter back until they know that no combining mark
+    // follows it; a flush gives out what they hold, so that no run loses its last letter.
+    auto convert = [&](char **in, std::size_t *inLeft) {
+        char *outPtr = out.data();
+        std::size_t outLeft = std::size_t(out.size());
+        const std::size_t result = iconv(handle, in, inLeft, &outPtr, &outLeft);
+        const qsizetype written = out.size() - qsizetype(outLeft);
+        text += QStringView(reinterpret_cast<const char16_t *>(out.constData()), written / 2);
+        return result;
+    };
     char *in = const_cast<char *>(bytes.constData());
     std::size_t inLeft = std::size_t(bytes.size());
     while (inLeft > 0) {
-        char *outPtr = out.data();
-        std::size_t outLeft = std::size_t(out.size());
-        const std::size_t result = iconv(handle, &in, &inLeft, &outPtr, &outLeft);
-        const qsizetype written = out.size() - qsizetype(outLeft);
-        text += QStringView(reinterpret_cast<const char16_t *>(out.constData()), written / 2);
-        if (result != std::size_t(-1))
+        if (convert(&in, &inLeft) != std::size_t(-1))
             break;
         if (errno == E2BIG)
             continue;
-        // An undefined byte, or a lead byte without its second byte at the end.
+        // An undefined byte, or a lead byte without its second byte at the end: what was held
+        // back comes before it.
+        convert(nullptr, nullptr);
         text += QChar(QChar::ReplacementCharacter);
         ++in;
         --inLeft;
         iconv(handle, nullptr, nullptr, nullptr, nullptr);
     }
+    convert(nullptr, nullptr);
     return text;
 }
 

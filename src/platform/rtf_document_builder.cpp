@@ -47,8 +47,12 @@ private:
         if (blockFresh) {
             cursor.setBlockFormat(p.format);
             // Merged, not set: in the first block of a table cell this format also carries
-            // the cell's own properties, its spans among them.
-            cursor.mergeBlockCharFormat(p.markFormat);
+            // the cell's own properties, its spans among them, and its background is the
+            // cell's fill: a shaded paragraph mark does not fill the cell.
+            QTextCharFormat mark = p.markFormat;
+            if (inCell)
+                mark.clearBackground();
+            cursor.mergeBlockCharFormat(mark);
         } else {
             cursor.insertBlock(p.format, p.markFormat);
         }
@@ -85,6 +89,7 @@ private:
 
     struct Placement {
         int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+        QColor background;
         QList<const QList<RtfModel::Paragraph> *> content;
     };
 
@@ -143,6 +148,7 @@ private:
                 p.row = r;
                 p.column = first;
                 p.columnSpan = last - first;
+                p.background = cell.background;
                 p.content.append(&cell.paragraphs);
                 placements.append(p);
                 previous = int(placements.size() - 1);
@@ -153,24 +159,7 @@ private:
             }
         }
 
-        QTextTableFormat format;
-        format.setBorder(1);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderCollapse(true);
-        format.setCellSpacing(0);
-        format.setCellPadding(3);
-        format.setAlignment(Qt::AlignLeft);
-        QList<QTextLength> widths;
-        for (int c = 0; c < columns; ++c)
-            widths.append(QTextLength(
-                QTextLength::FixedLength,
-                std::clamp(edges[c + 1] - edges[c], RtfModel::NarrowestCellTwips,
-                           RtfModel::WidestColumnTwips)
-                    / RtfModel::TwipsPerUnit));
-        format.setColumnWidthConstraints(widths);
-        QTextTable *table = cursor.insertTable(rows, columns, format);
-
-        // Merges first, on empty cells; a merge that would overlap another is dropped.
+        // Merges first, on the grid of all edges; a merge that would overlap another is dropped.
         std::vector<bool> taken(size_t(rows) * columns, false);
         QList<Placement> placed;
         for (Placement p : placements) {
@@ -188,24 +177,74 @@ private:
             for (int r = p.row; r < p.row + p.rowSpan; ++r)
                 for (int c = p.column; c < p.column + p.columnSpan; ++c)
                     taken[size_t(r) * columns + c] = true;
-            if (p.rowSpan > 1 || p.columnSpan > 1)
-                table->mergeCells(p.row, p.column, p.rowSpan, p.columnSpan);
             placed.append(p);
         }
+
+        // An edge that no cell of any row ends at parts no cells: the columns on either side of
+        // it are one column. A table written again then has the columns it had when read.
+        std::vector<bool> parts(size_t(columns) + 1, false);
+        parts.front() = parts.back() = true;
+        for (const Placement &p : placed)
+            parts[size_t(p.column)] = parts[size_t(p.column + p.columnSpan)] = true;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (!taken[size_t(r) * columns + c])   // an empty cell of its own
+                    parts[size_t(c)] = parts[size_t(c) + 1] = true;
+        std::vector<int> joined(size_t(columns) + 1, 0);   // grid edge -> column edge
+        std::vector<int> kept;                             // the grid edges kept
+        for (int c = 0; c <= columns; ++c) {
+            if (parts[size_t(c)])
+                kept.push_back(edges[size_t(c)]);
+            joined[size_t(c)] = int(kept.size()) - 1;
+        }
+        const int tableColumns = int(kept.size()) - 1;
+
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(3);
+        format.setAlignment(Qt::AlignLeft);
+        QList<QTextLength> widths;
+        for (int c = 0; c < tableColumns; ++c)
+            widths.append(QTextLength(
+                QTextLength::FixedLength,
+                std::clamp(kept[size_t(c) + 1] - kept[size_t(c)], RtfModel::NarrowestCellTwips,
+                           RtfModel::WidestColumnTwips)
+                    / RtfModel::TwipsPerUnit));
+        format.setColumnWidthConstraints(widths);
+        QTextTable *table = cursor.insertTable(rows, tableColumns, format);
+        for (Placement &p : placed) {
+            const int last = joined[size_t(p.column + p.columnSpan)];
+            p.column = joined[size_t(p.column)];
+            p.columnSpan = last - p.column;
+            if (p.rowSpan > 1 || p.columnSpan > 1)
+                table->mergeCells(p.row, p.column, p.rowSpan, p.columnSpan);
+        }
         for (const Placement &p : placed) {
-            cursor = table->cellAt(p.row, p.column).firstCursorPosition();
+            QTextTableCell cell = table->cellAt(p.row, p.column);
+            cursor = cell.firstCursorPosition();
             blockFresh = true;
+            inCell = true;
             for (const QList<RtfModel::Paragraph> *content : p.content)
                 paragraphs(*content);
+            if (p.background.isValid()) {
+                QTextTableCellFormat fill = cell.format().toTableCellFormat();
+                fill.setBackground(p.background);
+                cell.setFormat(fill);
+            }
         }
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
         blockFresh = true;
+        inCell = false;
     }
 
     const RtfModel::Document &model;
     QTextCursor cursor;
     bool blockFresh = true;
+    bool inCell = false;   // the fresh block is a table cell's first
     QHash<int, QTextList *> lists;
 };
 

@@ -21,5 +21,10 @@ constexpr int MaxTableColumns = 64;
 // Tab stops of one paragraph; list levels.
 constexpr int MaxTabStops = 64;
 constexpr int MaxListLevels = 9;
+// Indents, spacing, line heights and tab stops, in twips either way: beyond 22 inches they are
+// damage, not layout.
+constexpr int MaxParagraphTwips = 31680;
+// Characters of a font's name.
+constexpr qsizetype MaxFontName = 256;
 
 } // namespace RtfLimits

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QSizeF>
@@ -48,6 +49,7 @@ struct Cell {
     bool mergeDownStart = false;   // the first cell of a vertical merge
     bool mergedFromAbove = false;  // continues the cell above
     bool mergedFromLeft = false;   // continues the cell to its left
+    QColor background;             // the cell's fill; invalid for none
     QList<Paragraph> paragraphs;
 };
 

@@ -8,14 +8,14 @@
 
 namespace {
 
-// Indents and spacing beyond 22 inches are damage, not layout.
-constexpr int MaxIndentTwips = 31680;
+constexpr int MaxIndentTwips = RtfLimits::MaxParagraphTwips;
 
 int clampTwips(int value) { return std::clamp(value, -MaxIndentTwips, MaxIndentTwips); }
 
 // Groups whose text is never shown: document information, styles, headers and footers, notes,
-// the fallback text of lists and the instructions of fields, and the parts of embedded objects
-// and shapes that are not their shown result.
+// the fallback text of lists and of nested tables (shown by readers that know no nesting; the
+// nested cells themselves are read), the instructions of fields, and the parts of embedded
+// objects and shapes that are not their shown result.
 const QHash<QString, bool> &skippedDestinations()
 {
     static const QHash<QString, bool> names = [] {
@@ -33,7 +33,8 @@ const QHash<QString, bool> &skippedDestinations()
               "xmlclose", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
               "defchp", "defpap", "wgrffmtfilter", "mmath", "pnseclvl", "tc", "txe", "xe",
               "rxe", "fname", "private", "passwordhash", "background", "formfield",
-              "datafield", "field-result-placeholder", "sp", "sn", "sv", "shptxt"})
+              "datafield", "field-result-placeholder", "sp", "sn", "sv", "shptxt",
+              "nonesttables"})
             set.insert(QString::fromLatin1(name), true);
         return set;
     }();
@@ -61,7 +62,8 @@ RtfParser::RtfParser(QStringView input) : tokens(input)
 
 void RtfParser::run()
 {
-    for (;;) {
+    // What follows the document's closing brace is no part of it.
+    while (!documentClosed) {
         const RtfToken token = tokens.next();
         if (token.kind == RtfToken::End)
             break;
@@ -132,6 +134,8 @@ void RtfParser::closeGroup()
     if (groups.size() <= 1)
         return;   // a brace too many
     const Group closed = groups.takeLast();
+    if (groups.size() == 1 && documentOpened)
+        documentClosed = true;
     const Destination outer = top().destination;
     if (closed.destination == outer)
         return;
@@ -154,6 +158,7 @@ void RtfParser::controlWord(QStringView word, bool hasParameter, int parameter)
     groupStartedHere = false;
     if (word == u"rtf" && firstInGroup && groups.size() == 2) {
         top().destination = Destination::Body;   // the document's own group
+        documentOpened = true;
         return;
     }
     const bool ignorable = ignorableNext;
@@ -384,6 +389,10 @@ bool RtfParser::paragraphWord(QStringView word, bool hasParameter, int parameter
     else if (word == u"par" || word == u"sect" || word == u"column")
         endParagraph();
     else if (word == u"page") {
+        // The break stands where it was written. A paragraph breaks only before or after
+        // itself, so what came before the break in this paragraph ends as one of its own and
+        // the rest starts the next page; the text of the bytes not decoded yet counts.
+        flushBytes();
         if (!paragraph.empty())
             endParagraph();
         paragraph.format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -456,6 +465,8 @@ bool RtfParser::tableWord(QStringView word, int parameter)
         nextCell.mergedFromAbove = true;
     else if (word == u"clmrg")
         nextCell.mergedFromLeft = true;
+    else if (word == u"clcbpat")
+        nextCell.background = parameter;
     else if (word == u"cell")
         endCell();
     else if (word == u"nestcell")

@@ -87,6 +87,7 @@ private:
         bool mergeDownStart = false;
         bool mergedFromAbove = false;
         bool mergedFromLeft = false;
+        int background = 0;   // "\clcbpat": the fill, an entry of the colour table
     };
 
     explicit RtfParser(QStringView input);
@@ -151,6 +152,8 @@ private:
     bool ignorableNext = false;    // "\*" seen: an unknown destination is skipped
     int unicodeSkipLeft = 0;
     bool groupStartedHere = false; // no token yet in the group just opened
+    bool documentOpened = false;   // "{\rtf" seen
+    bool documentClosed = false;   // and its group closed: the rest is not read
 
     // Document settings.
     int documentCodePage = 1252;

@@ -138,6 +138,8 @@ void RtfParser::endRow()
             next.mergeDownStart = def.mergeDownStart;
             next.mergedFromAbove = def.mergedFromAbove;
             next.mergedFromLeft = def.mergedFromLeft;
+            if (def.background > 0 && def.background < colours.size())
+                next.background = colours[def.background];
         } else {
             next.right = previousRight + 1440;
         }
@@ -184,14 +186,14 @@ void RtfParser::fontTableText(QStringView text)
 
 void RtfParser::fontTableByte(unsigned char byte)
 {
-    if (fonts.contains(currentFont) && fonts[currentFont].nameBytes.size() < 256)
+    if (fonts.contains(currentFont) && fonts[currentFont].nameBytes.size() < RtfLimits::MaxFontName)
         fonts[currentFont].nameBytes.append(char(byte));
 }
 
 void RtfParser::fontNameCharacter(QChar c)
 {
     decodeFontName();
-    if (fonts.contains(currentFont) && fonts[currentFont].name.size() < 256)
+    if (fonts.contains(currentFont) && fonts[currentFont].name.size() < RtfLimits::MaxFontName)
         fonts[currentFont].name += c;
 }
 

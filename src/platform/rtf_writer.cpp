@@ -1,5 +1,6 @@
 #include "platform/rtf_writer.h"
 
+#include "platform/rtf_limits.h"
 #include "platform/rtf_model.h"
 #include "platform/rtf_writer_state.h"
 
@@ -13,7 +14,35 @@
 
 namespace {
 
-int twips(double units) { return int(std::lround(units * RtfModel::TwipsPerUnit)); }
+int twips(double units)
+{
+    return int(std::lround(std::clamp(units * RtfModel::TwipsPerUnit, -1e9, 1e9)));
+}
+
+// A paragraph's measure within the bounds a reader keeps it in.
+int paragraphTwips(int value, int lowest = -RtfLimits::MaxParagraphTwips)
+{
+    return std::clamp(value, lowest, RtfLimits::MaxParagraphTwips);
+}
+
+// A font's name as the font table can hold it and a reader gives it back: no ";" (it ends the
+// entry), no control characters, no blanks around it, at most as long as a reader keeps.
+QString tableName(const QString &family)
+{
+    QString name;
+    for (const QChar c : family)
+        if (c.unicode() >= 0x20 && c != QLatin1Char(';'))
+            name += c;
+    return name.trimmed().left(RtfLimits::MaxFontName).trimmed();
+}
+
+// Whether the writer writes a character: control characters (but the tab) and the document's
+// own marks are no text.
+bool isText(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\t' || !(u < 0x20 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1 || u == 0x2029);
+}
 
 QString familyOf(const QTextCharFormat &format)
 {
@@ -33,7 +62,9 @@ QString RtfWriter::write(const QTextDocument &document)
 RtfWriterState::RtfWriterState(const QTextDocument &document) : doc(document)
 {
     const QFont font = document.defaultFont();
-    defaultFamily = font.family().isEmpty() ? QStringLiteral("Arial") : font.family();
+    defaultFamily = tableName(font.family());
+    if (defaultFamily.isEmpty())
+        defaultFamily = QStringLiteral("Arial");
     if (font.pointSizeF() > 0)
         defaultPointSize = font.pointSizeF();
     fonts.append(defaultFamily);
@@ -70,8 +101,8 @@ void RtfWriterState::text(QStringView chars)
             delimit = false;
             continue;
         }
-        if (u < 0x20 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1 || u == 0x2029)
-            continue;   // control characters and the document's own marks
+        if (!isText(c))
+            continue;
         if (u >= 0x80) {
             word(QStringLiteral("u%1").arg(int(qint16(u))));
             body += QLatin1Char('?');   // what a reader without Unicode shows
@@ -144,41 +175,56 @@ void RtfWriterState::paragraphWords(const QTextBlock &block, bool inTable)
         word(QStringLiteral("qj"));
     else if (align & Qt::AlignRight)
         word(QStringLiteral("qr"));
+    // Each measure is written as a reader keeps it (within its bounds, no space before or after
+    // a paragraph below nought), and one that reads back as none is not written, so that the
+    // paragraph reads back to the same words.
     const QTextList *list = block.textList();
     const int level = list ? std::clamp(list->format().indent(), 1, 9) : 0;
-    const int left = twips(format.leftMargin()) + level * RtfModel::ListIndentTwips;
-    const int first = list ? -RtfModel::ListIndentTwips : twips(format.textIndent());
+    // A list item's margin lies beyond the list's own indent, and is never negative there.
+    const int listIndent = level * RtfModel::ListIndentTwips;
+    const int left =
+        list ? std::clamp(twips(format.leftMargin()), 0, RtfLimits::MaxParagraphTwips - listIndent)
+                   + listIndent
+             : paragraphTwips(twips(format.leftMargin()));
+    const int first = list ? -RtfModel::ListIndentTwips : paragraphTwips(twips(format.textIndent()));
     if (first != 0)
         word(QStringLiteral("fi%1").arg(first));
     if (left != 0)
         word(QStringLiteral("li%1").arg(left));
-    if (twips(format.rightMargin()) != 0)
-        word(QStringLiteral("ri%1").arg(twips(format.rightMargin())));
-    if (twips(format.topMargin()) != 0)
-        word(QStringLiteral("sb%1").arg(twips(format.topMargin())));
-    if (twips(format.bottomMargin()) != 0)
-        word(QStringLiteral("sa%1").arg(twips(format.bottomMargin())));
+    if (const int right = paragraphTwips(twips(format.rightMargin())); right != 0)
+        word(QStringLiteral("ri%1").arg(right));
+    if (const int before = paragraphTwips(twips(format.topMargin()), 0); before != 0)
+        word(QStringLiteral("sb%1").arg(before));
+    if (const int after = paragraphTwips(twips(format.bottomMargin()), 0); after != 0)
+        word(QStringLiteral("sa%1").arg(after));
     switch (format.lineHeightType()) {
-    case QTextBlockFormat::ProportionalHeight:
-        if (format.lineHeight() != 100)
-            word(QStringLiteral("sl%1\\slmult1").arg(std::lround(format.lineHeight() * 240 / 100)));
+    case QTextBlockFormat::ProportionalHeight: {
+        // 240 is single spacing, which is no spacing of its own; none or less reads as none.
+        const int spacing = int(std::lround(
+            std::clamp(format.lineHeight() * 240 / 100, 0.0, double(RtfLimits::MaxParagraphTwips))));
+        if (spacing > 0 && spacing != 240)
+            word(QStringLiteral("sl%1\\slmult1").arg(spacing));
         break;
+    }
     case QTextBlockFormat::MinimumHeight:
-        word(QStringLiteral("sl%1\\slmult0").arg(twips(format.lineHeight())));
+        if (const int spacing = paragraphTwips(twips(format.lineHeight())); spacing != 0)
+            word(QStringLiteral("sl%1\\slmult0").arg(spacing));
         break;
     case QTextBlockFormat::FixedHeight:
-        word(QStringLiteral("sl%1\\slmult0").arg(-twips(format.lineHeight())));
+        if (const int spacing = paragraphTwips(-twips(format.lineHeight())); spacing != 0)
+            word(QStringLiteral("sl%1\\slmult0").arg(spacing));
         break;
     default: break;
     }
-    for (const QTextOption::Tab &tab : format.tabPositions()) {
+    const QList<QTextOption::Tab> tabs = format.tabPositions().mid(0, RtfLimits::MaxTabStops);
+    for (const QTextOption::Tab &tab : tabs) {
         if (tab.type == QTextOption::RightTab)
             word(QStringLiteral("tqr"));
         else if (tab.type == QTextOption::CenterTab)
             word(QStringLiteral("tqc"));
         else if (tab.type == QTextOption::DelimiterTab)
             word(QStringLiteral("tqdec"));
-        word(QStringLiteral("tx%1").arg(twips(tab.position)));
+        word(QStringLiteral("tx%1").arg(paragraphTwips(twips(tab.position), 0)));
     }
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         word(QStringLiteral("pagebb"));
@@ -186,16 +232,29 @@ void RtfWriterState::paragraphWords(const QTextBlock &block, bool inTable)
         word(QStringLiteral("ls%1\\ilvl%2").arg(listIndex(list) + 1).arg(level - 1));
 }
 
-void RtfWriterState::block(const QTextBlock &block, bool inTable, bool lastInCell)
+void RtfWriterState::block(const QTextBlock &block, bool inTable, bool lastInCell,
+                           bool firstInCell)
 {
     paragraphWords(block, inTable);
     // Each run of one format is a group of its own, so that no format outlives its run in a
     // reader that does not reset every property with "\plain".
+    // A run that writes nothing (a picture without its file, characters that are no text) opens
+    // no group and names no font or colour: read again, it would be gone, and with it what it
+    // added.
     QString current;
     bool open = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
+        const QString chars = fragment.text();
+        QString pictureGroup;
+        if (format.isImageFormat()) {
+            pictureGroup = picture(format.toImageFormat());
+            if (pictureGroup.isEmpty())
+                continue;
+        } else if (std::none_of(chars.cbegin(), chars.cend(), isText)) {
+            continue;
+        }
         const QString words = charWords(format);
         if (!open || words != current) {
             if (open)
@@ -205,16 +264,19 @@ void RtfWriterState::block(const QTextBlock &block, bool inTable, bool lastInCel
             current = words;
             open = true;
         }
-        if (format.isImageFormat()) {
-            for (qsizetype i = 0; i < fragment.text().size(); ++i)
-                picture(format.toImageFormat());
+        if (!pictureGroup.isEmpty()) {
+            body += pictureGroup.repeated(chars.size());
+            delimit = false;
             continue;
         }
-        text(fragment.text());
+        text(chars);
     }
     if (open)
         body += QLatin1Char('}');
-    body += charWords(block.charFormat());
+    QTextCharFormat mark = block.charFormat();
+    if (firstInCell)
+        mark.clearBackground();
+    body += charWords(mark);
     delimit = true;
     word(lastInCell ? QStringLiteral("cell") : QStringLiteral("par"));
     body += QStringLiteral("\r\n");
@@ -223,8 +285,9 @@ void RtfWriterState::block(const QTextBlock &block, bool inTable, bool lastInCel
 
 int RtfWriterState::fontIndex(const QString &family)
 {
-    QString name = family;
-    name.remove(QLatin1Char(';'));
+    QString name = tableName(family);
+    if (name.isEmpty())
+        name = defaultFamily;
     const qsizetype at = fonts.indexOf(name);
     if (at >= 0)
         return int(at);

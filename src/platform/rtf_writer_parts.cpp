@@ -1,4 +1,5 @@
 // The RTF writer's tables, pictures and header.
+#include "platform/rtf_limits.h"
 #include "platform/rtf_model.h"
 #include "platform/rtf_writer_state.h"
 
@@ -94,6 +95,10 @@ void RtfWriterState::table(const QTextTable *table)
                 word(QStringLiteral("clvmrg"));
             else if (cell.rowSpan() > 1)
                 word(QStringLiteral("clvmgf"));
+            // A cell's fill is the cell's own, not the shading of its text.
+            const QBrush fill = cell.format().background();
+            if (fill.style() != Qt::NoBrush)
+                word(QStringLiteral("clcbpat%1").arg(colourIndex(fill.color())));
             body += CellBorders;
             word(QStringLiteral("cellx%1").arg(edges[std::min(c + span, columns)]));
             c += span;
@@ -134,21 +139,21 @@ void RtfWriterState::cellContent(const QTextFrame *tableFrame, int firstPosition
         return;
     }
     for (qsizetype i = 0; i < blocks.size(); ++i)
-        block(blocks[i], true, i == blocks.size() - 1);
+        block(blocks[i], true, i == blocks.size() - 1, i == 0);
 }
 
-void RtfWriterState::picture(const QTextImageFormat &format)
+QString RtfWriterState::picture(const QTextImageFormat &format) const
 {
     const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
     const QByteArray bytes = pictureBytes(resource);
     if (bytes.isEmpty())
-        return;
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     const QSize pixels = QImageReader(&buffer).size();
     if (!pixels.isValid())
-        return;
+        return {};
     double width = format.width();
     double height = format.height();
     if (width <= 0 && height <= 0) {
@@ -159,16 +164,17 @@ void RtfWriterState::picture(const QTextImageFormat &format)
     } else if (height <= 0) {
         height = width * pixels.height() / pixels.width();
     }
-    body += QStringLiteral("{\\pict%1\\picw%2\\pich%3\\picwgoal%4\\pichgoal%5\r\n")
+    // The shown size within the bounds a reader keeps it in: at least a pixel a side.
+    width = std::clamp(width, 1.0, double(RtfLimits::MaxPictureSide));
+    height = std::clamp(height, 1.0, double(RtfLimits::MaxPictureSide));
+    return QStringLiteral("{\\pict%1\\picw%2\\pich%3\\picwgoal%4\\pichgoal%5\r\n")
                 .arg(bytes.startsWith("\x89PNG") ? QStringLiteral("\\pngblip")
                                                  : QStringLiteral("\\jpegblip"))
                 .arg(pixels.width())
                 .arg(pixels.height())
                 .arg(std::lround(width * 15))
-                .arg(std::lround(height * 15));
-    body += hexLines(bytes);
-    body += QLatin1Char('}');
-    delimit = false;
+                .arg(std::lround(height * 15))
+           + hexLines(bytes) + QLatin1Char('}');
 }
 
 QString RtfWriterState::header() const

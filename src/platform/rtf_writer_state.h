@@ -26,7 +26,9 @@ public:
 private:
     // Body (rtf_writer.cpp).
     void frame(const QTextFrame *frame, bool inTable);
-    void block(const QTextBlock &block, bool inTable, bool lastInCell);
+    // `firstInCell`: the block's character format is also its table cell's format, whose
+    // background is the cell's fill, written with the cell.
+    void block(const QTextBlock &block, bool inTable, bool lastInCell, bool firstInCell = false);
     void paragraphWords(const QTextBlock &block, bool inTable);
     QString charWords(const QTextCharFormat &format);
     void text(QStringView text);
@@ -35,7 +37,8 @@ private:
     // Tables and pictures (rtf_writer_parts.cpp).
     void table(const QTextTable *table);
     void cellContent(const QTextFrame *cellFrame, int firstPosition, int lastPosition);
-    void picture(const QTextImageFormat &format);
+    // The picture's group, empty when its file is missing or no picture.
+    QString picture(const QTextImageFormat &format) const;
     QString header() const;
     QString listTable() const;
 

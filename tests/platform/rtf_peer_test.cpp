@@ -182,3 +182,144 @@ TEST(RtfPeer, LibreOfficeReadsOurTextAndOursReadsCodePagesAsLibreOfficeDoes)
     EXPECT_TRUE(ours.toRawText().contains(QStringLiteral("Привет, мир!")));
     EXPECT_TRUE(ours.toRawText().contains(QStringLiteral("振動の記録")));
 }
+
+namespace {
+
+// Small documents written by hand, and the sample our writer makes, each read by us as it is
+// and as LibreOffice writes it again after reading it: one conversion for all of them.
+class RtfPeerRewritten : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        const QDir in(folder->filePath(QStringLiteral("in")));
+        QDir(folder->path()).mkpath(QStringLiteral("in"));
+        QStringList files;
+        QStringList outputs;
+        for (const QString &name : HandWritten) {
+            QFile::copy(Documents + QLatin1Char('/') + name, in.filePath(name));
+            files << in.filePath(name);
+            outputs << name;
+        }
+        QFile sample(in.filePath(QStringLiteral("sample.rtf")));
+        if (sample.open(QIODevice::WriteOnly))
+            sample.write(RtfWriter::write(*RtfSample::everything()).toLatin1());
+        sample.close();
+        files << sample.fileName();
+        outputs << QStringLiteral("sample.rtf");
+        converted = convert(*folder, QStringLiteral("rtf"), files, outputs);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+
+    void SetUp() override { ASSERT_TRUE(converted) << "LibreOffice converted nothing"; }
+
+    // The document as written by hand (or by our writer), and as LibreOffice wrote it again.
+    static QByteArray original(const QString &name)
+    {
+        return fileBytes(folder->filePath(QStringLiteral("in/") + name));
+    }
+    static QByteArray peer(const QString &name) { return fileBytes(folder->filePath(name)); }
+
+    static inline const QStringList HandWritten{
+        QStringLiteral("combining_letters.rtf"), QStringLiteral("page_breaks.rtf"),
+        QStringLiteral("cell_fills.rtf"), QStringLiteral("nested_table.rtf")};
+    static inline QTemporaryDir *folder = nullptr;
+    static inline bool converted = false;
+};
+
+// The blocks of a document, each as its text and whether a page break comes before it.
+QList<std::pair<QString, bool>> paragraphsOf(const QByteArray &rtf)
+{
+    QTextDocument doc;
+    RtfReader::read(rtf, doc);
+    QList<std::pair<QString, bool>> found;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        found.append({b.text(), bool(b.blockFormat().pageBreakPolicy()
+                                     & QTextFormat::PageBreak_AlwaysBefore)});
+    return found;
+}
+
+QString normalText(const QByteArray &rtf)
+{
+    QTextDocument doc;
+    RtfReader::read(rtf, doc);
+    return doc.toPlainText().normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+TEST_F(RtfPeerRewritten, HebrewAndVietnameseLettersThatEndARunAreKept)
+{
+    const QString expected = QStringLiteral("שלום א\nVi\u1EC7t Vi\u00EA\nא");
+    EXPECT_EQ(normalText(original(QStringLiteral("combining_letters.rtf"))), expected);
+    EXPECT_EQ(normalText(peer(QStringLiteral("combining_letters.rtf"))), expected);
+}
+
+TEST_F(RtfPeerRewritten, APageBreakInAParagraphStandsWhereItWasWritten)
+{
+    const QList<std::pair<QString, bool>> expected{{QStringLiteral("before"), false},
+                                                   {QStringLiteral("after"), true},
+                                                   {QStringLiteral("one"), false},
+                                                   {QString(), true},
+                                                   {QStringLiteral("two"), false}};
+    EXPECT_EQ(paragraphsOf(original(QStringLiteral("page_breaks.rtf"))), expected);
+    EXPECT_EQ(paragraphsOf(peer(QStringLiteral("page_breaks.rtf"))), expected);
+}
+
+TEST_F(RtfPeerRewritten, CellFillsAreReadAndOursAreWrittenAsCellFills)
+{
+    for (const QByteArray &rtf : {original(QStringLiteral("cell_fills.rtf")),
+                                  peer(QStringLiteral("cell_fills.rtf"))}) {
+        QTextDocument doc;
+        RtfReader::read(rtf, doc);
+        QTextTable *table = QTextCursor(doc.find(QStringLiteral("red"))).currentTable();
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->cellAt(0, 0).format().background().color(), QColor(255, 0, 0));
+        EXPECT_EQ(table->cellAt(0, 1).format().background().color(), QColor(0, 200, 0));
+        EXPECT_EQ(table->cellAt(0, 2).format().background().style(), Qt::NoBrush);
+    }
+    // LibreOffice takes the fill our writer gave a cell as the cell's fill.
+    EXPECT_TRUE(peer(QStringLiteral("sample.rtf")).contains("\\clcbpat"));
+    QTextDocument doc;
+    RtfReader::read(peer(QStringLiteral("sample.rtf")), doc);
+    const QTextCursor unit = doc.find(QStringLiteral("Unit"));
+    QTextTable *table = unit.currentTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->cellAt(unit.position()).format().background().color(), RtfSample::FillColour);
+}
+
+TEST_F(RtfPeerRewritten, TheFallbackOfANestedTableIsNotShown)
+{
+    for (const QByteArray &rtf : {original(QStringLiteral("nested_table.rtf")),
+                                  peer(QStringLiteral("nested_table.rtf"))}) {
+        QTextDocument doc;
+        RtfReader::read(rtf, doc);
+        QTextTable *table = QTextCursor(doc.find(QStringLiteral("outer"))).currentTable();
+        ASSERT_TRUE(table);
+        const QTextTableCell cell = table->cellAt(0, 0);
+        QStringList lines;
+        for (QTextBlock b = doc.findBlock(cell.firstPosition());
+             b.isValid() && b.position() <= cell.lastPosition(); b = b.next())
+            lines << b.text();
+        // The nested cells as one line, each ended by a tab.
+        EXPECT_EQ(lines, (QStringList{QStringLiteral("outer"), QStringLiteral("inner a\tinner b\t")}));
+        EXPECT_EQ(doc.findBlock(table->cellAt(0, 1).firstPosition()).text(),
+                  QStringLiteral("second"));
+    }
+}
+
+TEST_F(RtfPeerRewritten, WhatFollowsTheDocumentIsNotRead)
+{
+    const QByteArray written = peer(QStringLiteral("page_breaks.rtf"));
+    QTextDocument alone;
+    RtfReader::read(written, alone);
+    QTextDocument followed;
+    RtfReader::read(written + "\r\n{\\rtf1 second}trailing\\par text", followed);
+    EXPECT_EQ(followed.toPlainText(), alone.toPlainText());
+    EXPECT_FALSE(followed.toPlainText().contains(QStringLiteral("second")));
+}

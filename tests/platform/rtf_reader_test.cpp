@@ -85,6 +85,15 @@ QByteArray metafileWithDib()
     return header + record + end;
 }
 
+// The character format of the first character of `text` in the document.
+QTextCharFormat formatIn(const QTextDocument &doc, const QString &text)
+{
+    QTextCursor at(doc.find(text));
+    EXPECT_FALSE(at.isNull()) << text.toStdString();
+    at.setPosition(at.selectionStart() + 1);
+    return at.charFormat();
+}
+
 QString hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex()); }
 
 QByteArray png(int width, int height)
@@ -124,6 +133,12 @@ TEST(RtfReader, ReadsTextInTheCodePagesOfTheDocumentAndItsFonts)
          QStringLiteral("振动")},
         {"{\\rtf1\\ansi\\ansicpg1250 \\'8a\\'e8}", QStringLiteral("Šč")},
         {"{\\rtf1\\ansi 8-bit text \xe9t\xe9}", QStringLiteral("8-bit text été")},
+        // Hebrew and Vietnamese letters that end a run, which a combining mark could follow.
+        {"{\\rtf1\\ansi{\\fonttbl{\\f6\\fcharset177 David;}}\\f6\\'e0\\par}", QStringLiteral("א")},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f6\\fcharset177 David;}}\\f6 \\'f9\\'ec\\'e5\\'ed{\\b \\'e0}}",
+         QStringLiteral("שלוםא")},
+        {"{\\rtf1\\ansi\\ansicpg1258 Vi\\'ea\\'f2t Vi\\'ea}", QStringLiteral("Vi\u1EC7t Vi\u00EA")},
+        {"{\\rtf1\\ansi\\ansicpg1255 \\'e0\\'ff\\'e1}", QStringLiteral("א\uFFFDב")},
     });
 }
 
@@ -161,6 +176,10 @@ TEST(RtfReader, SkipsGroupsThatHoldNoShownTextAndKeepsTheResultOfFields)
         {"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}x}",
          QStringLiteral("x")},
         {"{\\rtf1 before\\bin4 {}\\x after}", QStringLiteral("before after")},
+        {"{\\rtf1 a{\\nonesttables fallback\\par}b}", QStringLiteral("ab")},
+        // Nothing after the document's closing brace is read, another document least of all.
+        {"{\\rtf1 body\\par}{\\rtf1 second}trailing", QStringLiteral("body")},
+        {"{\\rtf1 body}\r\n{\\rtf1\\ansicpg1251 \\'c4}\\par x", QStringLiteral("body")},
     });
 }
 
@@ -373,4 +392,58 @@ TEST(RtfReader, ReadsDamagedTextAsFarAsItGoes)
     EXPECT_EQ(table->rows(), 2);
     EXPECT_EQ(table->columns(), 2);
     EXPECT_EQ(doc.findBlock(table->cellAt(0, 0).firstPosition()).text(), QStringLiteral("x"));
+}
+
+TEST(RtfReader, APageBreakStandsWhereItWasWritten)
+{
+    // Each paragraph read: its text, and whether a page break comes before it.
+    struct Case {
+        const char *rtf;
+        QList<std::pair<QString, bool>> paragraphs;
+    };
+    const Case cases[] = {
+        {"{\\rtf1 before\\page after\\par}",
+         {{QStringLiteral("before"), false}, {QStringLiteral("after"), true}}},
+        {"{\\rtf1 one\\page\\par two\\par}",
+         {{QStringLiteral("one"), false}, {QString(), true}, {QStringLiteral("two"), false}}},
+        {"{\\rtf1 first\\par\\page second\\par}",
+         {{QStringLiteral("first"), false}, {QStringLiteral("second"), true}}},
+        {"{\\rtf1{\\fonttbl{\\f1\\fcharset204 Arial Cyr;}}\\f1 \\'c4\\'e0\\page \\'cd\\'e5\\'f2\\par}",
+         {{QStringLiteral("Да"), false}, {QStringLiteral("Нет"), true}}},
+        {"{\\rtf1 {\\b bold}\\page{\\i italic} tail\\par}",
+         {{QStringLiteral("bold"), false}, {QStringLiteral("italic tail"), true}}},
+    };
+    for (const Case &c : cases) {
+        QTextDocument doc;
+        RtfReader::read(QByteArray(c.rtf), doc);
+        QList<std::pair<QString, bool>> found;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            found.append({b.text(), bool(b.blockFormat().pageBreakPolicy()
+                                         & QTextFormat::PageBreak_AlwaysBefore)});
+        EXPECT_EQ(found, c.paragraphs) << c.rtf;
+    }
+}
+
+TEST(RtfReader, ReadsTheFillOfTableCells)
+{
+    QTextDocument doc;
+    RtfReader::read(QByteArray("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green200\\blue0;}"
+                               "\\trowd\\clcbpat1\\cellx2000\\clcbpat2\\clvmgf\\cellx4000\\cellx6000"
+                               "\\pard\\intbl red\\cell green\\cell none\\cell\\row"
+                               "\\trowd\\clcbpat9\\cellx2000\\clcbpat2\\clvmrg\\cellx4000\\cellx6000"
+                               "\\pard\\intbl{\\chcbpat1 shaded text}\\chcbpat1\\cell\\cell x\\cell\\row}"),
+                    doc);
+    QTextTable *table = doc.find(QStringLiteral("red")).currentTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->cellAt(0, 0).format().background(), QBrush(QColor(255, 0, 0)));
+    EXPECT_EQ(table->cellAt(0, 1).format().background(), QBrush(QColor(0, 200, 0)));
+    EXPECT_EQ(table->cellAt(0, 1).rowSpan(), 2);
+    EXPECT_EQ(table->cellAt(0, 2).format().background().style(), Qt::NoBrush);
+    EXPECT_EQ(doc.findBlock(table->cellAt(0, 0).firstPosition()).text(), QStringLiteral("red"));
+    // A colour the table does not have fills nothing; shaded text and its paragraph mark
+    // shade the text, not the cell.
+    const QTextTableCell shaded = table->cellAt(1, 0);
+    EXPECT_EQ(shaded.format().background().style(), Qt::NoBrush);
+    EXPECT_EQ(formatIn(doc, QStringLiteral("shaded")).background().color(), QColor(255, 0, 0));
 }

@@ -10,6 +10,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +165,17 @@ TEST_F(RtfRoundTrip, TablesComeBackWithTheirMergedCellsAndWidths)
     EXPECT_EQ(read.findBlock(overall.lastPosition()).text(), QStringLiteral("two lines"));
     EXPECT_EQ(formatAt(read, QStringLiteral("Heading")).fontWeight(), QFont::Bold);
     EXPECT_EQ(formatAt(read, QStringLiteral("Envelope")).fontPointSize(), 9);
+
+    // A filled cell goes out as a cell's fill, not as shaded characters.
+    EXPECT_EQ(table->cellAt(0, 2).format().background(), QBrush(RtfSample::FillColour));
+    EXPECT_EQ(formatAt(read, QStringLiteral("Unit")).background().style(), Qt::NoBrush);
+    const QStringList colourTable =
+        written.section(QStringLiteral("{\\colortbl"), 1).section(QLatin1Char('}'), 0, 0)
+            .split(QLatin1Char(';'));
+    const qsizetype fill = colourTable.indexOf(QStringLiteral("\\red200\\green220\\blue255"));
+    ASSERT_GT(fill, 0);
+    EXPECT_TRUE(written.contains(QStringLiteral("\\clcbpat%1\\clbrdrt").arg(fill)));
+    EXPECT_FALSE(written.contains(QStringLiteral("\\chcbpat%1").arg(fill)));
 }
 
 TEST_F(RtfRoundTrip, PicturesComeBackWithTheirBytesAndSizes)
@@ -210,4 +222,187 @@ TEST(RtfWriter, EmptyParagraphsAndATrailingTableKeepTheirPlaces)
     EXPECT_EQ(read.blockCount(), doc.blockCount());
     EXPECT_EQ(read.toPlainText(), doc.toPlainText());
     EXPECT_EQ(RtfWriter::write(read), rtf);
+}
+
+namespace {
+
+// A document of one paragraph holding `text` in `format`.
+std::unique_ptr<QTextDocument> oneRun(const QString &text, const QTextCharFormat &format,
+                                      const QFont &defaultFont = QFont(QStringLiteral("Arial"), 10))
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(defaultFont);
+    QTextCursor(doc.get()).insertText(text, format);
+    return doc;
+}
+
+std::unique_ptr<QTextDocument> readRtf(const char *rtf)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    RtfReader::read(QByteArray(rtf), *doc);
+    return doc;
+}
+
+std::unique_ptr<QTextDocument> pictureSized(double width, double height)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("p.png")),
+                     RtfSample::pngPicture());
+    QTextImageFormat image;
+    image.setName(QStringLiteral("p.png"));
+    image.setWidth(width);
+    image.setHeight(height);
+    QTextCursor c(doc.get());
+    c.insertText(QStringLiteral("a"));
+    c.insertImage(image);
+    return doc;
+}
+
+QTextCharFormat withFamily(const QString &family)
+{
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{family});
+    return format;
+}
+
+// A document of one paragraph "x" in the block format that `shape` gives, in a list when
+// `listed`.
+std::unique_ptr<QTextDocument> paragraphShaped(const std::function<void(QTextBlockFormat &)> &shape,
+                                               bool listed = false)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    QTextCursor c(doc.get());
+    QTextBlockFormat format;
+    shape(format);
+    c.setBlockFormat(format);
+    if (listed)
+        c.createList(QTextListFormat::ListDisc);
+    c.insertText(QStringLiteral("x"));
+    return doc;
+}
+
+QTextCharFormat withPoints(double points)
+{
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    return format;
+}
+
+} // namespace
+
+// What the writer wrote reads back to a document that it writes to the same text: a document
+// goes through a save and a load unchanged from its first save on.
+TEST(RtfWriter, IsStableOnItsOwnOutput)
+{
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<QTextDocument>()> document;
+    };
+    const Case cases[] = {
+        {"an empty group", [] { return readRtf("{\\rtf1 a{}b\\par{}}"); }},
+        {"a picture whose file is missing, in a font of its own",
+         [] {
+             auto doc = std::make_unique<QTextDocument>();
+             QTextImageFormat image;
+             image.merge(withFamily(QStringLiteral("Courier New")));
+             image.setName(QStringLiteral("missing.png"));
+             QTextCursor c(doc.get());
+             c.insertText(QStringLiteral("a"));
+             c.insertImage(image);
+             return doc;
+         }},
+        {"characters that are no text, in a font and colour of their own",
+         [] {
+             QTextCharFormat format = withFamily(QStringLiteral("Courier New"));
+             format.setForeground(QColor(1, 2, 3));
+             auto doc = oneRun(QStringLiteral("a"), QTextCharFormat());
+             QTextCursor c(doc.get());
+             c.movePosition(QTextCursor::End);
+             c.insertText(QStringLiteral("\x01\uFFFC"), format);
+             c.insertText(QStringLiteral("b"), QTextCharFormat());
+             return doc;
+         }},
+        {"only an empty group", [] { return readRtf("{\\rtf1{}}"); }},
+        {"a table whose only cell spans columns wider together than a column can be",
+         [] { return readRtf("{\\rtf1\\trowd\\cellx2000\\clmrg\\cellx4006000\\pard\\intbl a\\cell\\cell\\row}"); }},
+        {"a table whose cells span columns that no row parts",
+         [] {
+             return readRtf("{\\rtf1\\trowd\\cellx1000\\clmrg\\cellx40000\\cellx41000\\pard\\intbl a\\cell\\cell b\\cell\\row"
+                            "\\trowd\\cellx1000\\clmrg\\cellx40000\\clmrg\\cellx41000\\pard\\intbl c\\cell\\cell\\cell\\row}");
+         }},
+        {"a picture narrower than a pixel", [] { return pictureSized(0.4, 30); }},
+        {"a picture flatter than a pixel", [] { return pictureSized(30, 0.01); }},
+        {"a picture past the largest side", [] { return pictureSized(100000, 30); }},
+        {"a font name with a leading blank",
+         [] { return oneRun(QStringLiteral("x"), withFamily(QStringLiteral(" Courier New"))); }},
+        {"a font name and the same with blanks",
+         [] {
+             auto doc = oneRun(QStringLiteral("x"), withFamily(QStringLiteral("Courier New ")));
+             QTextCursor c(doc.get());
+             c.movePosition(QTextCursor::End);
+             c.insertText(QStringLiteral("y"), withFamily(QStringLiteral("Courier New")));
+             return doc;
+         }},
+        {"a font name of blanks and control characters",
+         [] { return oneRun(QStringLiteral("x"), withFamily(QStringLiteral(" \t\r\n;"))); }},
+        {"a default font name with a leading blank",
+         [] { return oneRun(QStringLiteral("x"), QTextCharFormat(), QFont(QStringLiteral(" Arial"), 10)); }},
+        {"a font name longer than a reader keeps",
+         [] { return oneRun(QStringLiteral("x"), withFamily(QString(300, QLatin1Char('F')) + QStringLiteral("é"))); }},
+        {"a size under a point", [] { return oneRun(QStringLiteral("x"), withPoints(0.4)); }},
+        {"a size of a quarter point", [] { return oneRun(QStringLiteral("x"), withPoints(0.25)); }},
+        {"a line height under a twip",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLineHeight(0.02, QTextBlockFormat::MinimumHeight); }); }},
+        {"a fixed line height under a twip",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLineHeight(0.02, QTextBlockFormat::FixedHeight); }); }},
+        {"a proportional line height that rounds to single spacing",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLineHeight(100.1, QTextBlockFormat::ProportionalHeight); }); }},
+        {"a proportional line height that rounds to nothing",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLineHeight(0.1, QTextBlockFormat::ProportionalHeight); }); }},
+        {"a line height past the largest",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLineHeight(5000, QTextBlockFormat::MinimumHeight); }); }},
+        {"a negative space before and after",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setTopMargin(-5); f.setBottomMargin(-7); }); }},
+        {"margins and an indent past the widest",
+         [] {
+             return paragraphShaped([](QTextBlockFormat &f) {
+                 f.setLeftMargin(5000);
+                 f.setRightMargin(-5000);
+                 f.setTextIndent(5000);
+             });
+         }},
+        {"a tab stop before the margin and one past the widest",
+         [] {
+             return paragraphShaped([](QTextBlockFormat &f) {
+                 f.setTabPositions({QTextOption::Tab(-10, QTextOption::LeftTab),
+                                    QTextOption::Tab(5000, QTextOption::RightTab)});
+             });
+         }},
+        {"more tab stops than a reader keeps",
+         [] {
+             return paragraphShaped([](QTextBlockFormat &f) {
+                 QList<QTextOption::Tab> tabs;
+                 for (int i = 1; i <= 70; ++i)
+                     tabs.append(QTextOption::Tab(i * 10, QTextOption::LeftTab));
+                 f.setTabPositions(tabs);
+             });
+         }},
+        {"a list item with a negative margin",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLeftMargin(-5); }, true); }},
+        {"a list item with a margin past the widest",
+         [] { return paragraphShaped([](QTextBlockFormat &f) { f.setLeftMargin(5000); }, true); }},
+        {"a default size under a point",
+         [] {
+             QFont small(QStringLiteral("Arial"));
+             small.setPointSizeF(0.5);
+             return oneRun(QStringLiteral("x"), QTextCharFormat(), small);
+         }},
+    };
+    for (const Case &c : cases) {
+        const std::unique_ptr<QTextDocument> document = c.document();
+        const QString written = RtfWriter::write(*document);
+        QTextDocument read;
+        ASSERT_TRUE(RtfReader::read(written, read).complete) << c.name;
+        EXPECT_EQ(RtfWriter::write(read), written) << c.name;
+    }
 }

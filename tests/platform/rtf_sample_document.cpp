@@ -144,6 +144,10 @@ std::unique_ptr<QTextDocument> everything()
                 cellFormat.setFontWeight(QFont::Bold);
             in.insertText(QString::fromUtf8(texts[r][col]), cellFormat);
         }
+    QTextTableCell unit = table->cellAt(0, 2);   // a filled cell, as report headings are
+    QTextCharFormat fill = unit.format();
+    fill.setBackground(FillColour);
+    unit.setFormat(fill);
     QTextCursor lines = table->cellAt(1, 0).lastCursorPosition();
     lines.insertBlock();
     lines.insertText(QStringLiteral("two lines"), font(QStringLiteral("Arial"), 9));
