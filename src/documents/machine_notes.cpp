@@ -46,8 +46,21 @@ QList<double> GetNoteDates(Connection &connection, qint32 machineId, QString &ma
             + QStringLiteral(" WHERE NotePad.MachineID =") + VB::sqlNumber(machineId)
             + QStringLiteral(" ORDER BY NotePad.NoteDate DESC"),
         connection));
-    if (!rows || rows->isEmpty())
+    if (!rows)
         return none;
+    if (rows->isEmpty()) {
+        // A machine without notes still names itself in the editor's caption.
+        const std::optional<ResultSet> names = connection.query(
+            QStringLiteral("SELECT Plant.Name AS PlantName, Machine.Name AS MachineName "
+                           "FROM Plant INNER JOIN Machine ON Plant.PlantID = Machine.PlantID "
+                           "WHERE Machine.MachineID = ?"),
+            {machineId});
+        if (names && !names->isEmpty()) {
+            machineName = names->value(0, QStringLiteral("MachineName")).toString();
+            plantName = names->value(0, QStringLiteral("PlantName")).toString();
+        }
+        return none;
+    }
     machineName = rows->value(0, QStringLiteral("MachineName")).toString();
     plantName = rows->value(0, QStringLiteral("PlantName")).toString();
     QList<double> dates{0};

@@ -18,7 +18,8 @@ enum class NoteText { Plain, Rich };
 // The note days of a machine: element 0 carries no note, elements 1 to N are the days of its
 // notes, newest first, each cut to its calendar day. A machine without notes gives the one
 // element 0 holding today; machine 0 (and a failed read) gives that too. The names are set
-// from the newest note's row and left as they were when the machine has no note.
+// from the newest note's row, or from the machine's own row when it has no note; they are left
+// as they were for machine 0 and when the machine cannot be read.
 QList<double> GetNoteDates(Connection &connection, qint32 machineId, QString &machineName,
                            QString &plantName);
 

@@ -69,12 +69,16 @@ TEST_F(MachineNotes, TheNoteDaysComeNewestFirstWithTheNamesOfTheNewestNote)
     EXPECT_EQ(plant, "Mill");
 }
 
-TEST_F(MachineNotes, AMachineWithoutNotesHasOnlyTodayAndKeepsTheNames)
+TEST_F(MachineNotes, AMachineWithoutNotesHasOnlyTodayAndStillItsNames)
 {
-    QString machine = "kept", plant = "kept";
+    // The editor's caption names the machine before its first note is written.
+    QString machine = "unset", plant = "unset";
     EXPECT_EQ(GetNoteDates(*db, machineId, machine, plant), QList<double>{VB::today()});
-    EXPECT_EQ(machine, "kept");
+    EXPECT_EQ(machine, "Fan");
+    EXPECT_EQ(plant, "Mill");
+    machine = plant = "kept";
     EXPECT_EQ(GetNoteDates(*db, 0, machine, plant), QList<double>{VB::today()});
+    EXPECT_EQ(machine, "kept");
 }
 
 TEST_F(MachineNotes, ANoteIsReadByItsDayOrTheNewestOne)
