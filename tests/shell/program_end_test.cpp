@@ -15,6 +15,7 @@
 #include "shared/globals.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
+#include "shell/forms/program.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QStringList>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -97,6 +99,32 @@ protected:
         return notes;
     }
 
+    // The notes window open on the machine's note "old text", with " typed" typed after it.
+    frmNotePad *typeIntoNote()
+    {
+        EXPECT_TRUE(db().exec("DELETE FROM NotePad"));
+        EXPECT_TRUE(db().exec("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, ?)",
+                              {machineId, NoteDay, QStringLiteral("{\\rtf1 old text}")}));
+        frmNotePad *notes = openNotes();
+        if (!notes || !notes->isLoaded()) {
+            ADD_FAILURE() << "the notes window did not open";
+            return nullptr;
+        }
+        notes->rtfBoxNotes->setFocus();
+        UserEvents::key(notes->rtfBoxNotes, Qt::Key_End, {}, Qt::ControlModifier);
+        UserEvents::type(notes->rtfBoxNotes, QStringLiteral(" typed"));
+        EXPECT_EQ(notes->rtfBoxNotes->Text(), QStringLiteral("old text typed"));
+        return notes;
+    }
+
+    void expectRefusedText(const QString &reason)
+    {
+        prompts.expectMessage(QStringLiteral("The text could not be saved:\n%1\n\nIt stays in the "
+                                             "window, so that you can try again or copy it.")
+                                  .arg(reason),
+                              MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    }
+
     // Another connection takes the write lock; the database's own connection gives up at once.
     // The reason the database gives for a refused store.
     QString lock()
@@ -158,16 +186,8 @@ TEST_F(ProgramEnd, ANoteThatCannotBeStoredKeepsTheProgramOpenUntilItIsStored)
 {
     for (const EndRequest &request : endRequests) {
         SCOPED_TRACE(request.name);
-        ASSERT_TRUE(db().exec("DELETE FROM NotePad"));
-        ASSERT_TRUE(db().exec("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, ?)",
-                              {machineId, NoteDay, QStringLiteral("{\\rtf1 old text}")}));
-        frmNotePad *notes = openNotes();
+        frmNotePad *notes = typeIntoNote();
         ASSERT_TRUE(notes);
-        ASSERT_TRUE(notes->isLoaded());
-        notes->rtfBoxNotes->setFocus();
-        UserEvents::key(notes->rtfBoxNotes, Qt::Key_End, {}, Qt::ControlModifier);
-        UserEvents::type(notes->rtfBoxNotes, QStringLiteral(" typed"));
-        ASSERT_EQ(notes->rtfBoxNotes->Text(), QStringLiteral("old text typed"));
 
         main->activateWindow();
         UserEvents::settle();
@@ -175,10 +195,7 @@ TEST_F(ProgramEnd, ANoteThatCannotBeStoredKeepsTheProgramOpenUntilItIsStored)
         const QString reason = lock();
         ASSERT_FALSE(reason.isEmpty());
         expectExitQuestion();
-        prompts.expectMessage(QStringLiteral("The text could not be saved:\n%1\n\nIt stays in the "
-                                             "window, so that you can try again or copy it.")
-                                  .arg(reason),
-                              MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+        expectRefusedText(reason);
         request.ask(*main);
         prompts.verifyDone();
         EXPECT_EQ(ends, 0) << "the program ended";
@@ -204,6 +221,45 @@ TEST_F(ProgramEnd, ANoteThatCannotBeStoredKeepsTheProgramOpenUntilItIsStored)
         EXPECT_EQ(storedNote(), QStringLiteral("old text typed"));
         main.reset();
     }
+}
+
+// The log lines written while it lives.
+class LogCapture {
+public:
+    LogCapture() : previous(qInstallMessageHandler(&LogCapture::keep)) { lines().clear(); }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    static QStringList &lines()
+    {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext &, const QString &text) { lines() << text; }
+    QtMessageHandler previous;
+};
+
+TEST_F(ProgramEnd, TheEndThatCannotWaitStillAsksForTheStoreAndNamesTheWindowThatKeptItsText)
+{
+    // The shutdown of an end that asks nothing (a fatal error, the session's end): each window
+    // still stores and says what it could not, and the end goes on.
+    frmNotePad *notes = typeIntoNote();
+    ASSERT_TRUE(notes);
+    const QString reason = lock();
+    ASSERT_FALSE(reason.isEmpty());
+    expectRefusedText(reason);
+    {
+        const LogCapture log;
+        modGeneral::ShutDownProgram();
+        EXPECT_TRUE(LogCapture::lines().contains(
+            QStringLiteral("The program ends while frmNotePad refused to close")))
+            << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
+    }
+    prompts.verifyDone();
+    EXPECT_FALSE(db().isOpen()) << "the shutdown stopped at the window";
 }
 
 } // namespace ProgramEndTest
