@@ -11,9 +11,8 @@
 #include "shell/command_bar_refresh.h"
 #include "shell/command_dispatch.h"
 #include "shell/program_icon.h"
-#include "shared/globals.h"
-#include "shared/translation.h"
 #include "platform/forms/key_codes.h"
+#include "shared/forms/child_forms.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
@@ -149,12 +148,32 @@ void frmMain::MDIForm_QueryUnload(bool &Cancel, int UnloadMode)
 
 void frmMain::MDIForm_Unload(bool &Cancel)
 {
-    Q_UNUSED(Cancel);
+    if (!unloadChildWindows()) {
+        Cancel = true;
+        return;
+    }
     unloading = true;
     timCKAlarm->stop();
     clock->stop();
     if (hooks.EndProgram)
         hooks.EndProgram();
+}
+
+bool frmMain::unloadChildWindows()
+{
+    modGeneral::UnloadChildForms();
+    // A window still loaded refused its close and told the user why (a text it could not
+    // store, a transfer under way): the program stays, so that nothing it holds is lost.
+    for (QObject *window : Forms::all()) {
+        if (Forms::nameOf(window).compare(QStringLiteral("frmMain"), Qt::CaseInsensitive) != 0) {
+            if (auto *widget = qobject_cast<QWidget *>(window); widget && widget->isVisible()) {
+                widget->raise();
+                widget->activateWindow();
+            }
+            return false;
+        }
+    }
+    return true;
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -25,7 +25,9 @@ public:
     // The window is about to close, however: asks "Exit this program?" and on Yes unloads it.
     // Cancel comes back true when the window stays open. UnloadMode is not looked at.
     void MDIForm_QueryUnload(bool &Cancel, int UnloadMode);
-    // Ends the program; Cancel is not looked at.
+    // Unloads every child window, then ends the program. A child window that refuses its close
+    // (a text it could not store) keeps the program open: Cancel comes back true, and the main
+    // window and that window stay; the child windows that closed stay closed.
     void MDIForm_Unload(bool &Cancel);
 
     // The command bar. The first access loads the window, as showing it does.
@@ -66,7 +68,8 @@ public:
         std::function<void(const QString &section, const QString &toolName)> SaveLastKey;
         // Every tick of timCKAlarm: the alarm-status check.
         std::function<void()> timCKAlarm_Timer;
-        // The shutdown that closing the main window runs once the user said Yes.
+        // The shutdown that closing the main window runs once the user said Yes and every
+        // child window closed.
         std::function<void()> EndProgram;
     };
     Hooks hooks;
@@ -86,6 +89,8 @@ private:
     void MDIForm_Load();
     void showClock();
     void markToolsWithoutAction();
+    // Unloads every child window; false when one refused and is still loaded.
+    bool unloadChildWindows();
 
     std::unique_ptr<CommandBar> bar;
     QtCommandBar *barView = nullptr;

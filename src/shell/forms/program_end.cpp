@@ -1,12 +1,14 @@
 #include "shell/forms/program.h"
 
 #include "instrument/instrument_device.h"
+#include "platform/forms_registry.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
 
 #include <QApplication>
+#include <QtDebug>
 #include <cstdio>
 
 namespace modGeneral {
@@ -23,7 +25,14 @@ int RunProgram()
 
 void ShutDownProgram()
 {
+    // Each window gets its close, so that it stores what it holds and says what it could not
+    // store; the end goes on all the same, and what stayed open is named in the log.
     UnloadChildForms();
+    for (QObject *window : Forms::all()) {
+        const QString name = Forms::nameOf(window);
+        if (name.compare(QStringLiteral("frmMain"), Qt::CaseInsensitive) != 0)
+            qWarning().noquote() << "The program ends while" << name << "refused to close";
+    }
     ModShare::CloseTranslation();
     Globals &g = globals();
     if (g.MainConnection && g.MainConnection->isOpen())

@@ -1,0 +1,265 @@
+// The end of the program asked for while a child window cannot give up what it holds: a note
+// typed in the notes window while another connection holds the database's write lock. However
+// the end is asked for, the program stays open with that window and its text until the text
+// can be stored.
+#include "database/connection/registry_file.h"
+#include "database/schema/create_database_dao.h"
+#include "documents/forms/frmNotePad.h"
+#include "documents/forms/notepad_windows.h"
+#include "documents/machine_notes.h"
+#include "main_window_clicks.h"
+#include "platform/forms/rich_text_box.h"
+#include "platform/forms_registry.h"
+#include "platform/rich_text_document.h"
+#include "platform/sql_connection.h"
+#include "shared/globals.h"
+#include "shell/forms/frmMain.h"
+#include "shell/forms/main_commands.h"
+#include "shell/forms/program.h"
+#include "support/measurement_database.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
+#include "support/test_environment.h"
+#include "support/user_events.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QStringList>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ProgramEndTest {
+
+// 17 May 2004.
+constexpr double NoteDay = 38124;
+
+QString plainOf(const QString &rtf)
+{
+    RichTextDocument doc;
+    doc.setTextRTF(rtf);
+    return doc.Text();
+}
+
+// The main window as the program shows it, with its commands and its notes window, over a
+// measurement database of one machine that has a note.
+class ProgramEnd : public testing::Test {
+protected:
+    ScopedPrompter prompts;   // outlives the windows
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<SqlConnection> holder;
+    int machineId = 0;
+    int ends = 0;
+
+    void SetUp() override
+    {
+        Globals &g = globals();
+        g.MainConnection = MeasurementDatabase::create();
+        ASSERT_TRUE(g.MainConnection);
+        ASSERT_TRUE(db().exec("INSERT INTO Plant (Name) VALUES ('Mill')"));
+        ASSERT_TRUE(db().exec("INSERT INTO Machine (PlantID, Name) VALUES (?, 'Fan 1')",
+                              {db().lastInsertId()}));
+        machineId = db().lastInsertId().toInt();
+        QString error;
+        ASSERT_TRUE(modCreateDatabaseDAO::CreateRegistryFile(&error)) << error.toStdString();
+        g.SettingsDatabase = RegistryFile::open(&error);
+        ASSERT_TRUE(g.SettingsDatabase) << error.toStdString();
+        g.ServerConnected = true;
+    }
+
+    void TearDown() override
+    {
+        release();
+        main.reset();
+    }
+
+    Connection &db() { return *globals().MainConnection; }
+
+    // The main window with the notes window open on the machine's note.
+    frmNotePad *openNotes()
+    {
+        ends = 0;
+        main = std::make_unique<frmMain>();
+        InstallMainCommands(*main);
+        // The real end ends the process; here it is counted.
+        main->hooks.EndProgram = [this] { ++ends; };
+        main->setWindowState(Qt::WindowNoState);
+        main->resize(1000, 700);
+        main->show();
+        Notepad::CreateEditorWindows(main.get(), {});
+        auto *notes = qobject_cast<frmNotePad *>(globals().NotesWindow.data());
+        if (!notes)
+            return nullptr;
+        globals().NotesWindowShown = true;
+        notes->setNrMach(machineId);
+        notes->RefaceNotepad();
+        notes->show();
+        return notes;
+    }
+
+    // The notes window open on the machine's note "old text", with " typed" typed after it.
+    frmNotePad *typeIntoNote()
+    {
+        EXPECT_TRUE(db().exec("DELETE FROM NotePad"));
+        EXPECT_TRUE(db().exec("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, ?)",
+                              {machineId, NoteDay, QStringLiteral("{\\rtf1 old text}")}));
+        frmNotePad *notes = openNotes();
+        if (!notes || !notes->isLoaded()) {
+            ADD_FAILURE() << "the notes window did not open";
+            return nullptr;
+        }
+        notes->rtfBoxNotes->setFocus();
+        UserEvents::key(notes->rtfBoxNotes, Qt::Key_End, {}, Qt::ControlModifier);
+        UserEvents::type(notes->rtfBoxNotes, QStringLiteral(" typed"));
+        EXPECT_EQ(notes->rtfBoxNotes->Text(), QStringLiteral("old text typed"));
+        return notes;
+    }
+
+    void expectRefusedText(const QString &reason)
+    {
+        prompts.expectMessage(QStringLiteral("The text could not be saved:\n%1\n\nIt stays in the "
+                                             "window, so that you can try again or copy it.")
+                                  .arg(reason),
+                              MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    }
+
+    // Another connection takes the write lock; the database's own connection gives up at once.
+    // The reason the database gives for a refused store.
+    QString lock()
+    {
+        EXPECT_TRUE(db().execDirect(QStringLiteral("PRAGMA busy_timeout = 20")));
+        QString error;
+        holder = SqlConnection::openSqlite(TestEnvironment::programFolder() + "/Measure.lv3", &error);
+        EXPECT_TRUE(holder) << error.toStdString();
+        if (!holder)
+            return {};
+        EXPECT_TRUE(holder->execDirect(QStringLiteral("BEGIN EXCLUSIVE")));
+        double day = NoteDay;
+        modDatabase::SaveNote(db(), machineId, day, QStringLiteral("probe"));
+        return db().lastError();
+    }
+
+    void release()
+    {
+        if (!holder)
+            return;
+        holder->execDirect(QStringLiteral("ROLLBACK"));
+        holder.reset();
+    }
+
+    QString storedNote()
+    {
+        return plainOf(db().scalar("SELECT Notes FROM NotePad WHERE MachineID = ? AND NoteDate = ?",
+                                   {machineId, NoteDay})
+                           .toString());
+    }
+
+    void expectExitQuestion()
+    {
+        prompts.expectMessage(QStringLiteral("Exit this program?"), MsgButtons::YesNo,
+                              MsgIcon::Question, 1, MsgResult::Yes, QStringLiteral("Tavrel"));
+    }
+};
+
+// The ways a user asks the program to end.
+struct EndRequest {
+    const char *name;
+    std::function<void(frmMain &)> ask;
+};
+
+const EndRequest endRequests[] = {
+    {"the window manager closes the main window",
+     [](frmMain &main) {
+         // As the window system delivers it: to the window, which hands it to the widget.
+         QCloseEvent close;
+         QApplication::sendEvent(main.windowHandle(), &close);
+     }},
+    {"Database > Exit",
+     [](frmMain &main) { ASSERT_TRUE(MainWindowClicks::clickMenuCommand(main, "butDataBase", "butDExit")); }},
+    {"the Exit button of the tool bar",
+     [](frmMain &main) { ASSERT_TRUE(MainWindowClicks::clickToolButton(main, "bandToolBar", "butTBExit")); }},
+};
+
+TEST_F(ProgramEnd, ANoteThatCannotBeStoredKeepsTheProgramOpenUntilItIsStored)
+{
+    for (const EndRequest &request : endRequests) {
+        SCOPED_TRACE(request.name);
+        frmNotePad *notes = typeIntoNote();
+        ASSERT_TRUE(notes);
+
+        main->activateWindow();
+        UserEvents::settle();
+        ASSERT_FALSE(notes->isActiveWindow());
+        const QString reason = lock();
+        ASSERT_FALSE(reason.isEmpty());
+        expectExitQuestion();
+        expectRefusedText(reason);
+        request.ask(*main);
+        prompts.verifyDone();
+        EXPECT_EQ(ends, 0) << "the program ended";
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(Forms::nameOf(main.get()), QStringLiteral("frmMain"));
+        EXPECT_TRUE(main->timCKAlarm->isActive());
+        EXPECT_TRUE(notes->isLoaded());
+        EXPECT_TRUE(notes->isVisible());
+        UserEvents::settle();
+        EXPECT_TRUE(notes->isActiveWindow()) << "the window that holds the text is brought up";
+        EXPECT_TRUE(notes->contentChanged());
+        EXPECT_EQ(notes->rtfBoxNotes->Text(), QStringLiteral("old text typed"));
+
+        // The lock gone, the next end stores the note and ends.
+        release();
+        EXPECT_EQ(storedNote(), QStringLiteral("old text"));
+        expectExitQuestion();
+        request.ask(*main);
+        prompts.verifyDone();
+        EXPECT_EQ(ends, 1);
+        EXPECT_FALSE(notes->isLoaded());
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_EQ(storedNote(), QStringLiteral("old text typed"));
+        main.reset();
+    }
+}
+
+// The log lines written while it lives.
+class LogCapture {
+public:
+    LogCapture() : previous(qInstallMessageHandler(&LogCapture::keep)) { lines().clear(); }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    static QStringList &lines()
+    {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext &, const QString &text) { lines() << text; }
+    QtMessageHandler previous;
+};
+
+TEST_F(ProgramEnd, TheEndThatCannotWaitStillAsksForTheStoreAndNamesTheWindowThatKeptItsText)
+{
+    // The shutdown of an end that asks nothing (a fatal error, the session's end): each window
+    // still stores and says what it could not, and the end goes on.
+    frmNotePad *notes = typeIntoNote();
+    ASSERT_TRUE(notes);
+    const QString reason = lock();
+    ASSERT_FALSE(reason.isEmpty());
+    expectRefusedText(reason);
+    {
+        const LogCapture log;
+        modGeneral::ShutDownProgram();
+        EXPECT_TRUE(LogCapture::lines().contains(
+            QStringLiteral("The program ends while frmNotePad refused to close")))
+            << LogCapture::lines().join(QLatin1Char('\n')).toStdString();
+    }
+    prompts.verifyDone();
+    EXPECT_FALSE(db().isOpen()) << "the shutdown stopped at the window";
+}
+
+} // namespace ProgramEndTest
