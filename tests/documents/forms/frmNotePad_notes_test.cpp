@@ -93,7 +93,8 @@ TEST_F(NotesWindow, AMachineWithoutNotesGetsANoteOfTodayOnlyWhenTheUserTypes)
     showNotes();
     EXPECT_EQ(shownText(), " ");
     EXPECT_EQ(std::floor(window->NoteDate()), VB::today());
-    EXPECT_EQ(window->windowTitle(), "Notepad editor - \\");
+    // The caption names the machine before its first note.
+    EXPECT_EQ(window->windowTitle(), "Notepad editor - Mill\\Fan 1");
     window->close();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM NotePad").toInt(), 0);
 
