@@ -41,35 +41,45 @@ qint32 MachineOfDirection(Connection &connection, qint32 directionId)
     return rows->value(0, QStringLiteral("MachineID")).toInt();
 }
 
-int SaveAlarmPart(Connection &connection, qint32 directionId, const DirectionSettings &settings,
-                  bool wholeMachine)
+SaveOutcome SaveAlarmPart(Connection &connection, qint32 directionId,
+                          const DirectionSettings &settings, bool wholeMachine)
 {
-    int written = 0;
-    if (!wholeMachine) {
-        if (modDatabase::WriteDirectionSettings(connection, directionId, settings, true, false)) {
-            written = 1;
-            emit dataChanges().directionLimitsChanged(directionId);
+    SaveOutcome outcome;
+    QList<qint32> written;
+    const bool committed = inTransaction(connection, [&] {
+        QList<qint32> directions{directionId};
+        if (wholeMachine) {
+            const qint32 machineId = MachineOfDirection(connection, directionId);
+            directions = machineId > 0 ? directionsOfMachine(connection, machineId)
+                                       : QList<qint32>{};
         }
-    } else {
-        const qint32 machineId = MachineOfDirection(connection, directionId);
-        const QList<qint32> directions =
-            machineId > 0 ? directionsOfMachine(connection, machineId) : QList<qint32>{};
-        // All directions of the machine get the limits, or none does.
-        const bool stored = !directions.isEmpty() && inTransaction(connection, [&] {
-            for (const qint32 id : directions) {
-                if (!modDatabase::WriteDirectionSettings(connection, id, settings, true, false))
-                    return false;
+        // All directions of the machine get the limits, or none does; one that is gone (no
+        // row, no error) is passed over.
+        for (const qint32 id : directions) {
+            QString error;
+            if (modDatabase::WriteDirectionSettings(connection, id, settings, true, false, &error))
+                written << id;
+            else if (!error.isEmpty()) {
+                outcome.error = error;
+                return false;
             }
-            return true;
-        });
-        if (stored) {
-            written = int(directions.size());
-            for (const qint32 id : directions)
-                emit dataChanges().directionLimitsChanged(id);
         }
+        if (!modONLINE::SetAlarmStatusMustUpdate(connection)) {
+            outcome.error = modONLINE::AlarmStatusRefusal(connection);
+            return false;
+        }
+        return true;
+    });
+    if (!committed) {
+        if (outcome.error.isEmpty())
+            outcome.error = connection.lastError();
+        return outcome;
     }
-    modONLINE::SetAlarmStatusMustUpdate(connection);
-    return written;
+    outcome.saved = true;
+    outcome.written = int(written.size());
+    for (const qint32 id : written)
+        emit dataChanges().directionLimitsChanged(id);
+    return outcome;
 }
 
 } // namespace AlarmLimits

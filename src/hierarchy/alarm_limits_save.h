@@ -4,6 +4,7 @@
 
 #include "measurements/direction_settings.h"
 
+#include <QString>
 #include <QtGlobal>
 
 class Connection;
@@ -13,11 +14,20 @@ namespace AlarmLimits {
 // The machine of a direction; 0 when the direction has no row or the read fails.
 qint32 MachineOfDirection(Connection &connection, qint32 directionId);
 
+// What a save of the alarm part did.
+struct SaveOutcome {
+    bool saved = false;   // the limits (if any direction was there) and the mark were committed
+    int written = 0;      // the directions written; 0 when the save failed
+    QString error;        // why the save failed, as the user is told it
+};
+
 // Writes the alarm part of `settings` (never the collection part) into the direction, or with
-// `wholeMachine` into every direction of its machine, the direction among them, as one
-// transaction. Then marks the alarm status as needing an update, whatever was written, since
-// other copies of the program must evaluate the new limits. The number of directions written.
-int SaveAlarmPart(Connection &connection, qint32 directionId, const DirectionSettings &settings,
-                  bool wholeMachine);
+// `wholeMachine` into every direction of its machine, the direction among them, and marks the
+// alarm status as needing an update, since other copies of the program must evaluate the new
+// limits: all in one transaction (the caller's when one is open), so that the limits and the
+// mark land together or neither does. A direction that is gone writes nothing but is still
+// marked for. A failed write or a refused mark writes nothing and says why.
+SaveOutcome SaveAlarmPart(Connection &connection, qint32 directionId,
+                          const DirectionSettings &settings, bool wholeMachine);
 
 } // namespace AlarmLimits

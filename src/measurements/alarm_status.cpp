@@ -3,6 +3,7 @@
 #include "platform/connection.h"
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
+#include "shared/translation.h"
 
 #include <QUuid>
 
@@ -136,6 +137,16 @@ bool StampAlarmStatusUpdated(Connection &connection, const QString &key)
                                                 "ELSE FlagMustUpdate END, ")
                                + Bookkeeping,
                            params);
+}
+
+QString AlarmStatusRefusal(Connection &connection)
+{
+    QString text = ModShare::TranslateMessage(
+        QStringLiteral("The alarm status could not be marked"), 10106);
+    const QString reason = connection.lastError();
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    return text;
 }
 
 std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection)

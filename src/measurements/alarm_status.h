@@ -51,6 +51,12 @@ std::optional<QString> MarkAlarmStatusUpdating(Connection &connection);
 // cleared mark commit together.
 bool StampAlarmStatusUpdated(Connection &connection, const QString &key);
 
+// What the user is told when the database has just refused a write of the record: that the
+// alarm status could not be marked, and the engine's reason. A change that may alter alarm
+// levels writes its mark in its own transaction and rolls back with this reason when the mark
+// is refused, so that no changed data is left that no copy of the program re-judges.
+QString AlarmStatusRefusal(Connection &connection);
+
 // The first row of the record. nullopt when the table is empty or cannot be read; both count as
 // a required update. A LastUpdate that is not a number reads as 0, a FlagMustUpdate that is not
 // one as false.

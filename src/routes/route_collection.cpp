@@ -1,6 +1,5 @@
 #include "routes/route_collection.h"
 
-#include "hierarchy/alarm_limits_save.h"
 #include "measurements/alarm_status.h"
 #include "platform/connection.h"
 
@@ -54,43 +53,54 @@ QStringList FilterTexts()
     return texts;
 }
 
-int Save(Connection &connection, std::int32_t directionId, const Choice &choice,
-         bool wholeMachine)
+SaveOutcome Save(Connection &connection, std::int32_t directionId, const Choice &choice,
+                 bool wholeMachine)
 {
     DirectionSettings values;
     Take(choice, values);
-    QString which = QStringLiteral(" WHERE DirectionID = ?");
-    QVariant id = directionId;
-    if (wholeMachine) {
-        const qint32 machineId = AlarmLimits::MachineOfDirection(connection, directionId);
-        which = QStringLiteral(" WHERE PointID IN (SELECT PointID FROM Point WHERE MachineID = ?)");
-        id = machineId;
-        if (machineId <= 0)
-            which.clear();
-    }
+    SaveOutcome outcome;
     int written = 0;
-    if (!which.isEmpty()) {
-        const bool stored = inTransaction(connection, [&] {
+    const bool committed = inTransaction(connection, [&] {
+        QString which = QStringLiteral(" WHERE DirectionID = ?");
+        QVariant id = directionId;
+        if (wholeMachine) {
+            const qint32 machineId = AlarmLimits::MachineOfDirection(connection, directionId);
+            which = QStringLiteral(
+                " WHERE PointID IN (SELECT PointID FROM Point WHERE MachineID = ?)");
+            id = machineId;
+            if (machineId <= 0)
+                which.clear();
+        }
+        if (!which.isEmpty()) {
             const QVariant found =
                 connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Direction") + which, {id});
             if (!found.isValid())
                 return false;
             written = found.toInt();
-            return connection.exec(
-                QStringLiteral("UPDATE Direction SET RCollectBC = ?, RCollectTime = ?, RFmax = ?, "
-                               "RResolution = ?, RSampleNos = ?, RTransdID = ?, NarrowAL3 = ?, "
-                               "NarrowAL4 = ?")
-                    + which,
-                {values.RCollectBC, values.RCollectTime, double(values.RFmax),
-                 double(values.RResolution), int(values.RSampleNos), int(values.RTransdID),
-                 int(values.NarrowAL3), double(values.NarrowAL4), id});
-        });
-        if (!stored)
-            written = 0;
+            if (!connection.exec(
+                    QStringLiteral("UPDATE Direction SET RCollectBC = ?, RCollectTime = ?, "
+                                   "RFmax = ?, RResolution = ?, RSampleNos = ?, RTransdID = ?, "
+                                   "NarrowAL3 = ?, NarrowAL4 = ?")
+                        + which,
+                    {values.RCollectBC, values.RCollectTime, double(values.RFmax),
+                     double(values.RResolution), int(values.RSampleNos), int(values.RTransdID),
+                     int(values.NarrowAL3), double(values.NarrowAL4), id}))
+                return false;
+        }
+        if (!modONLINE::SetAlarmStatusMustUpdate(connection)) {
+            outcome.error = modONLINE::AlarmStatusRefusal(connection);
+            return false;
+        }
+        return true;
+    });
+    if (!committed) {
+        if (outcome.error.isEmpty())
+            outcome.error = connection.lastError();
+        return outcome;
     }
-    // Other copies of the program learn that collection settings changed.
-    modONLINE::SetAlarmStatusMustUpdate(connection);
-    return written;
+    outcome.saved = true;
+    outcome.written = written;
+    return outcome;
 }
 
 } // namespace RouteCollection

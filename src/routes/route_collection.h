@@ -3,6 +3,7 @@
 // and the envelope switch.
 #pragma once
 
+#include "hierarchy/alarm_limits_save.h"
 #include "measurements/direction_settings.h"
 
 #include <QStringList>
@@ -41,11 +42,17 @@ QStringList FmaxTexts(int factor);
 // The filter entries' texts.
 QStringList FilterTexts();
 
+// What a save did: saved, the directions written, or why it failed.
+using SaveOutcome = AlarmLimits::SaveOutcome;
+
 // Stores the collection part of a choice in the direction, or with wholeMachine in every
-// direction of its machine, as one transaction: RFmax, RCollectBC, NarrowAL3, NarrowAL4 and the
-// fixed values. Every other column keeps what each direction holds. Then marks the shared
-// alarm status as needing an update, whatever was written. The number of directions written.
-int Save(Connection &connection, std::int32_t directionId, const Choice &choice,
-         bool wholeMachine);
+// direction of its machine: RFmax, RCollectBC, NarrowAL3, NarrowAL4 and the fixed values. Every
+// other column keeps what each direction holds. Marks the shared alarm status as needing an
+// update, whatever was written, so that other copies of the program learn that collection
+// settings changed: all in one transaction (the caller's when one is open), so that the
+// settings and the mark land together or neither does. A failed write or a refused mark writes
+// nothing and says why.
+SaveOutcome Save(Connection &connection, std::int32_t directionId, const Choice &choice,
+                 bool wholeMachine);
 
 } // namespace RouteCollection

@@ -2,6 +2,7 @@
 // leaves alone.
 #include "route_database.h"
 #include "routes/route_collection.h"
+#include "support/refused_alarm_mark.h"
 
 using namespace RouteCollection;
 
@@ -86,7 +87,7 @@ protected:
 
 TEST_F(RouteCollectionSave, OneDirectionGetsTheChoiceAndKeepsEverythingElse)
 {
-    EXPECT_EQ(Save(*db, pumpH, Choice{2, true, 2, true}, false), 1);
+    EXPECT_EQ(Save(*db, pumpH, Choice{2, true, 2, true}, false).written, 1);
     DirectionSettings stored;
     ASSERT_TRUE(modDatabase::ReadDirectionSettings(*db, pumpH, stored));
     EXPECT_EQ(stored.RFmax, 6400);
@@ -108,7 +109,7 @@ TEST_F(RouteCollectionSave, OneDirectionGetsTheChoiceAndKeepsEverythingElse)
 TEST_F(RouteCollectionSave, TheWholeMachineGetsTheChoiceAndOtherMachinesNothing)
 {
     db->exec("UPDATE Direction SET RCollectEnv_FRange = 3 WHERE DirectionID = ?", {pumpA});
-    EXPECT_EQ(Save(*db, pumpV, Choice{0, false, 1, false}, true), 3);
+    EXPECT_EQ(Save(*db, pumpV, Choice{0, false, 1, false}, true).written, 3);
     const QVariantList fmax = directionColumn("RFmax");
     EXPECT_EQ(column("SELECT RFmax FROM Direction WHERE DirectionID IN (?, ?, ?)",
                      {pumpH, pumpV, pumpA}),
@@ -124,8 +125,34 @@ TEST_F(RouteCollectionSave, TheWholeMachineGetsTheChoiceAndOtherMachinesNothing)
 
 TEST_F(RouteCollectionSave, ADirectionThatIsGoneWritesNothingButStillMarksTheAlarmStatus)
 {
-    EXPECT_EQ(Save(*db, 999, Choice{}, false), 0);
-    EXPECT_EQ(Save(*db, 999, Choice{}, true), 0);
+    for (const bool wholeMachine : {false, true}) {
+        const SaveOutcome outcome = Save(*db, 999, Choice{}, wholeMachine);
+        EXPECT_TRUE(outcome.saved);
+        EXPECT_EQ(outcome.written, 0);
+    }
     EXPECT_EQ(value("SELECT FlagMustUpdate FROM AlarmStatus").toInt(), 1);
     EXPECT_EQ(column("SELECT DISTINCT RFmax FROM Direction"), QVariantList({2000.0}));
+}
+
+// The settings and the mark land together: a mark the database refuses takes the settings back,
+// and the outcome says why, for one direction and for the whole machine alike.
+TEST_F(RouteCollectionSave, ARefusedAlarmMarkTakesTheSettingsBackAndSaysWhy)
+{
+    const auto settings = [&] {
+        QList<QVariantList> columns;
+        for (const char *name : {"RFmax", "RCollectBC", "NarrowAL3", "NarrowAL4", "RSampleNos"})
+            columns << directionColumn(name);
+        return columns;
+    };
+    const QList<QVariantList> before = settings();
+    ASSERT_TRUE(RefusedAlarmMark::install(*db)) << db->lastError().toStdString();
+    for (const bool wholeMachine : {false, true}) {
+        SCOPED_TRACE(wholeMachine ? "whole machine" : "one direction");
+        const SaveOutcome outcome = Save(*db, pumpH, Choice{2, true, 2, true}, wholeMachine);
+        EXPECT_FALSE(outcome.saved);
+        EXPECT_EQ(outcome.written, 0);
+        EXPECT_EQ(outcome.error, RefusedAlarmMark::Told);
+        EXPECT_EQ(settings(), before);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM AlarmStatus").toInt(), 0);
+    }
 }

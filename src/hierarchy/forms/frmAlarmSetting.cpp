@@ -262,9 +262,20 @@ bool frmAlarmSetting::SaveControls(bool wholeMachine)
     Connection *connection = openMainConnection();
     if (!connection)
         return true;
-    {
+    const AlarmLimits::SaveOutcome outcome = [&] {
         const BusyPointer busy;
-        AlarmLimits::SaveAlarmPart(*connection, directionId, settings, wholeMachine);
+        return AlarmLimits::SaveAlarmPart(*connection, directionId, settings, wholeMachine);
+    }();
+    if (!outcome.saved) {
+        // Nothing was stored and the alarm status is as it was; the edits stay shown and
+        // changed, so that Save can try again.
+        changed = true;
+        EnableSave();
+        QString text = TranslateMessage(QStringLiteral("The database refused the change."), 8059);
+        if (!outcome.error.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + outcome.error;
+        prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, windowTitle());
+        return true;
     }
     if (services)
         modONLINE::RefreshAlarmStatus(services->commandBar(), connection);

@@ -34,6 +34,8 @@ public:
     // Stores the shown limits for the held direction, or every direction of its machine, when
     // something was changed; marks and refreshes the alarm status. False when a box holds text
     // that is not a number: the user is told, nothing is stored and the panel stays changed.
+    // A store the database refuses (the limits or the mark) is told with the engine's reason;
+    // nothing is stored and the panel stays changed, but the panel may still close or move on.
     bool SaveControls(bool wholeMachine);
 
     // Makes the database editor open this panel for its alarm command.

@@ -225,9 +225,13 @@ void DatabaseEditMeasurementList::deleteSelected()
             if (row.selected() && row.columnText(BaselineColumn).isEmpty())
                 doomed.add(MeasurementListKey::parse(rowKey), rowKey);
         }
-        // All kinds go in one transaction, a few statements for the whole selection; when one
-        // fails nothing is deleted and the list stays as it was.
+        // All kinds go in one transaction, a few statements for the whole selection, with the
+        // mark of the alarm status: time signals carry no alarm level, but every other deleted
+        // value may change one. When one fails (the mark too) nothing is deleted, the list
+        // stays as it was and the user learns why.
         std::optional<QList<qint32>> spectra, timeSignals, envelopes;
+        QString refusal;
+        bool marked = false;
         const bool deleted = inTransaction(*connection, [&] {
             spectra = modDatabase::DeleteMeasurements(*connection, doomed.spectra);
             timeSignals = spectra
@@ -236,9 +240,26 @@ void DatabaseEditMeasurementList::deleteSelected()
             envelopes = timeSignals
                 ? modDatabase::DeleteEnvelopes(*connection, doomed.envelopes)
                 : std::nullopt;
-            return envelopes.has_value();
+            if (!envelopes) {
+                refusal = connection->lastError();
+                return false;
+            }
+            marked = !spectra->isEmpty() || !envelopes->isEmpty();
+            if (marked && !modONLINE::SetAlarmStatusMustUpdate(*connection)) {
+                refusal = modONLINE::AlarmStatusRefusal(*connection);
+                return false;
+            }
+            return true;
         });
-        if (deleted) {
+        if (!deleted) {
+            QString text =
+                ModShare::TranslateMessage(QStringLiteral("The database refused the change."), 8059);
+            const QString reason = !refusal.isEmpty() ? refusal : connection->lastError();
+            if (!reason.isEmpty())
+                text += QStringLiteral("\r\n\r\n") + reason;
+            prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1,
+                               ModShare::TranslateMessage(QStringLiteral("Delete"), 75));
+        } else {
             const auto removeItems = [&](char table, const QList<qint32> &ids) {
                 for (qint32 id : ids)
                     for (const QString &itemKey :
@@ -248,11 +269,8 @@ void DatabaseEditMeasurementList::deleteSelected()
             removeItems('S', *spectra);
             removeItems('T', *timeSignals);
             removeItems('E', *envelopes);
-            // Time signals carry no alarm level; every other deleted value may change one.
-            if (!spectra->isEmpty() || !envelopes->isEmpty()) {
-                modONLINE::SetAlarmStatusMustUpdate(*connection);
+            if (marked)
                 modONLINE::RefreshAlarmStatus(editor.mainWindow().commandBar(), connection);
-            }
         }
     }
     if (list.rowCount() == 0) {

@@ -8,6 +8,7 @@
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "platform/forms/keyed_tree_view.h"
+#include "platform/connection.h"
 #include "platform/forms/child_frame.h"
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
@@ -351,17 +352,32 @@ void frmKeypad::cmdEnter_Click()
         return;
     }
     Connection *connection = openMainConnection();
-    if (!connection || !modManualEntry::SaveMEValue(*connection, selectedPointId(), *value,
-                                                    measurementDate(), transDate)) {
+    // The value and the mark of the alarm status go in one transaction: a mark the database
+    // refuses takes the value back with it, so that no stored value is left unjudged.
+    QString refusal;
+    const bool saved = connection && inTransaction(*connection, [&] {
+        if (!modManualEntry::SaveMEValue(*connection, selectedPointId(), *value,
+                                         measurementDate(), transDate)) {
+            refusal = connection->lastError();
+            return false;
+        }
+        if (!modONLINE::WriteAlarmStatusUpdated(*connection, true)) {
+            refusal = modONLINE::AlarmStatusRefusal(*connection);
+            return false;
+        }
+        return true;
+    });
+    if (!saved) {
         // Nothing was stored: nothing is counted and the alarm status is not marked.
-        prompter().message(connection ? connection->lastError() : QString(), MsgButtons::OK,
-                           MsgIcon::Critical, 1, QStringLiteral("SaveMEValue"));
+        if (refusal.isEmpty() && connection)
+            refusal = connection->lastError();
+        prompter().message(refusal, MsgButtons::OK, MsgIcon::Critical, 1,
+                           QStringLiteral("SaveMEValue"));
         return;
     }
     ++stored;
     emit dataChanges().pointDataChanged(selectedPointId());
     UpdateMEControls();
-    modONLINE::WriteAlarmStatusUpdated(*connection, true);
     if (m_mainWindow)
         modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
     tvTreeView->setFocus();
@@ -495,6 +511,8 @@ void frmKeypad::closeEvent(QCloseEvent *event)
 
 void frmKeypad::Form_Unload()
 {
+    // Each stored value committed with its own mark already; this one only asks again at the
+    // end of the entry, so a refusal here leaves no value unjudged and is not told.
     if (stored > 0) {
         if (Connection *connection = openMainConnection()) {
             modONLINE::SetAlarmStatusMustUpdate(*connection);

@@ -403,12 +403,29 @@ bool frmMESetting::SaveControls()
     edited.unit = chosenUnit();
     if (loaded.FlagKey == KindTemperature && !Combo2->isHidden())
         edited.emissivity = upDownPosition;
-    const StoreResult result = WriteMEPointSettings(*connection, pointId, MEFields::changeOf(loaded, edited));
-    if (result == StoreResult::UnitTooLong || result == StoreResult::Failed) {
+    // The settings and the mark of the alarm status go in one transaction: a mark the database
+    // refuses takes the settings back with it.
+    StoreResult result = StoreResult::Failed;
+    QString refusal;
+    const bool committed = inTransaction(*connection, [&] {
+        result = WriteMEPointSettings(*connection, pointId, MEFields::changeOf(loaded, edited));
+        if (result == StoreResult::UnitTooLong)
+            return false;
+        if (result == StoreResult::Failed) {
+            refusal = connection->lastError();
+            return false;
+        }
+        if (!modONLINE::SetAlarmStatusMustUpdate(*connection)) {
+            refusal = modONLINE::AlarmStatusRefusal(*connection);
+            return false;
+        }
+        return true;
+    });
+    if (!committed) {
         // The edits stay in the window, so that nothing typed is lost.
-        const QString text = result == StoreResult::UnitTooLong
-                                 ? QStringLiteral("The unit may be at most %1 characters long.").arg(UnitTextLimit)
-                                 : connection->lastError();
+        QString text = !refusal.isEmpty() ? refusal : connection->lastError();
+        if (result == StoreResult::UnitTooLong)
+            text = QStringLiteral("The unit may be at most %1 characters long.").arg(UnitTextLimit);
         prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, QStringLiteral("SaveControls"));
         return false;
     }
@@ -418,7 +435,6 @@ bool frmMESetting::SaveControls()
     }
     changed = false;
     cmdOK->setEnabled(false);
-    modONLINE::SetAlarmStatusMustUpdate(*connection);
     if (m_mainWindow)
         modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
     refreshEditorList();

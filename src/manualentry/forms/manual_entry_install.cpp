@@ -2,6 +2,7 @@
 
 #include "hierarchy/database_edit_levels.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/forms/frmDatabaseEdit_measurement_list.h"
 #include "manualentry/forms/frmKeypad.h"
 #include "manualentry/forms/frmMESetting.h"
 #include "manualentry/forms/frmMETrend.h"
@@ -30,7 +31,8 @@ bool valuePointSelected(frmDatabaseEdit &editor)
 }
 
 // The Delete command on the value list: asks once, then deletes the selected values in one
-// transaction; a failure deletes none and says so.
+// transaction with the mark of the alarm status; a failure (a refused mark too) deletes none
+// and says so.
 void deleteSelectedValues(frmDatabaseEdit &editor)
 {
     ListItems &list = editor.lvListView->list();
@@ -44,19 +46,26 @@ void deleteSelectedValues(frmDatabaseEdit &editor)
         for (const QString &key : list.keys())
             if (list.row(key).selected() && MeasurementListKey::parse(key).kind == QLatin1String("HP"))
                 doomed << key;
+        QString refusal;
         const bool deleted = inTransaction(*connection, [&] {
             for (const QString &key : doomed)
-                if (!modManualEntry::DeleteMEValue(*connection, MeasurementListKey::parse(key).dataId))
+                if (!modManualEntry::DeleteMEValue(*connection, MeasurementListKey::parse(key).dataId)) {
+                    refusal = connection->lastError();
                     return false;
+                }
+            if (!doomed.isEmpty() && !modONLINE::SetAlarmStatusMustUpdate(*connection)) {
+                refusal = modONLINE::AlarmStatusRefusal(*connection);
+                return false;
+            }
             return true;
         });
         if (deleted && !doomed.isEmpty()) {
             for (const QString &key : doomed)
                 list.remove(key);
-            modONLINE::SetAlarmStatusMustUpdate(*connection);
             modONLINE::RefreshAlarmStatus(editor.mainWindow().commandBar(), connection);
         } else if (!deleted) {
-            prompter().message(connection->lastError(), MsgButtons::OK, MsgIcon::Critical, 1,
+            prompter().message(!refusal.isEmpty() ? refusal : connection->lastError(),
+                               MsgButtons::OK, MsgIcon::Critical, 1,
                                QStringLiteral("DeleteMEValue"));
         }
     }
@@ -80,6 +89,10 @@ void InstallManualEntry(MainWindowServices &window)
 
     frmDatabaseEdit::Extensions &extensions = frmDatabaseEdit::extensions();
     extensions.fillValueList = [](frmDatabaseEdit &editor, std::int32_t pointId) {
+        // The list's clicks, keys and popup work for values as for measurements: its handlers
+        // are made here too, in an editor that has shown no direction yet, or the list's
+        // Delete would fall to the tree and offer the point itself.
+        DatabaseEditMeasurementList::of(editor);
         if (Connection *connection = openMainConnection())
             modManualEntry::FillMEListView(*connection, editor.lvListView->list(), pointId);
     };

@@ -6,6 +6,7 @@
 #include "hierarchy/forms/setting_panel_parts.h"
 #include "measurements/alarm_band_refresh.h"
 #include "platform/forms_registry.h"
+#include "platform/prompter.h"
 #include "platform/settings.h"
 #include "platform/forms/twips_placement.h"
 #include "shared/forms/main_window_services.h"
@@ -237,7 +238,19 @@ void frmRouteSetting::SaveControls(bool wholeMachine)
     Connection *connection = openMainConnection();
     if (!connection)
         return;
-    RouteCollection::Save(*connection, directionId, choice, wholeMachine);
+    const RouteCollection::SaveOutcome outcome =
+        RouteCollection::Save(*connection, directionId, choice, wholeMachine);
+    if (!outcome.saved) {
+        // Nothing was stored and the alarm status is as it was; the choice stays shown and
+        // changed, so that Save can try again.
+        changed = true;
+        EnableSave();
+        QString text = TranslateMessage(QStringLiteral("The database refused the change."), 8059);
+        if (!outcome.error.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + outcome.error;
+        prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, windowTitle());
+        return;
+    }
     if (m_mainWindow)
         modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();

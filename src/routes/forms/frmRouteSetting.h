@@ -29,7 +29,9 @@ public:
     // Reads the path and the settings of the held direction and counts the panel as unchanged.
     void UpdateControls() override;
     // Stores the shown settings for the held direction, or every direction of its machine,
-    // when something was changed; marks and refreshes the alarm status.
+    // when something was changed; marks and refreshes the alarm status. A store the database
+    // refuses (the settings or the mark) is told with the engine's reason; nothing is stored
+    // and the panel stays changed.
     void SaveControls(bool wholeMachine);
     // Gives the Fmax entries the selected frequency unit and stores the choice of unit.
     void ChangeRPM();

@@ -6,7 +6,9 @@
 #include "support/locale_guard.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
+#include "support/refused_alarm_mark.h"
 #include "support/scripted_prompter.h"
+#include "support/user_events.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -309,4 +311,64 @@ TEST_F(frmAlarmSettingTest, WhileABoxHoldsNoNumberNothingIsStoredCopiedAppliedOr
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 2.0f);
     EXPECT_FLOAT_EQ(column(first, "OverallD").toFloat(), 3.0f);
     EXPECT_TRUE(alarmUpdatePending());
+}
+
+// The limits and the mark of the alarm status land together or not at all, for one direction
+// (Save) and for the whole machine (Apply): a mark the database refuses takes every limit back,
+// the user is told why and the edits stay to be saved again.
+TEST_F(frmAlarmSettingTest, SavedLimitsCarryTheirAlarmMarkOrAreTakenBack)
+{
+    using namespace UserEvents;
+    struct Case {
+        const char *name;
+        bool wholeMachine;
+        bool refused;
+    };
+    const Case cases[] = {{"one direction, mark written", false, false},
+                          {"whole machine, mark written", true, false},
+                          {"one direction, mark refused", false, true},
+                          {"whole machine, mark refused", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Direction SET OverallW = 0")));
+        ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
+        ASSERT_TRUE(c.refused ? RefusedAlarmMark::install(*db) : RefusedAlarmMark::remove(*db))
+            << db->lastError().toStdString();
+        const QString record = RefusedAlarmMark::rowsOf(*db);
+        auto panel = openOn(second);
+        panel->show();
+        retype(panel->txtWarning, QStringLiteral("2.8"));
+        if (c.wholeMachine)
+            prompts.expectMessage(QStringLiteral("Old alarm settings for this machine will be changed"
+                                                 "\r\n\r\nWill you continue?"),
+                                  MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::Yes);
+        if (c.refused)
+            prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n")
+                                      + RefusedAlarmMark::Told,
+                                  MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
+                                  QStringLiteral("Alarm settings"));
+        click(c.wholeMachine ? panel->Command3 : panel->cmdOK);
+        prompts.verifyDone();
+
+        for (const int direction : {first, second, third}) {
+            const bool written = !c.refused && (c.wholeMachine || direction == second);
+            EXPECT_FLOAT_EQ(column(direction, "OverallW").toFloat(), written ? 2.8f : 0.0f)
+                << direction;
+        }
+        EXPECT_FLOAT_EQ(column(elsewhere, "OverallW").toFloat(), 0.0f);
+        EXPECT_EQ(panel->isChanged(), c.refused);
+        EXPECT_EQ(panel->cmdOK->isEnabled(), c.refused);
+        EXPECT_EQ(panel->txtWarning->text(), QStringLiteral("2.8"));
+        if (c.refused)
+            EXPECT_EQ(RefusedAlarmMark::rowsOf(*db), record);
+        else
+            EXPECT_TRUE(alarmUpdatePending());
+        // Once the database takes the mark again, Save stores what the refusal kept.
+        ASSERT_TRUE(RefusedAlarmMark::remove(*db));
+        if (c.refused) {
+            click(panel->cmdOK);
+            EXPECT_FLOAT_EQ(column(second, "OverallW").toFloat(), 2.8f);
+            EXPECT_TRUE(alarmUpdatePending());
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include "platform/forms_registry.h"
 #include "platform/twips.h"
 #include "shared/data_changes.h"
+#include "support/refused_alarm_mark.h"
 #include "support/user_events.h"
 
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -83,6 +85,21 @@ protected:
         for (int i = 0; rows && i < rows->size(); ++i)
             ids << rows->value(i, 0).toInt();
         return ids;
+    }
+
+    // Clicks the rows of these keys as the user selects them: the first alone, the others with
+    // Ctrl. The window must be shown.
+    void clickRows(const QStringList &keys)
+    {
+        ListItemsView *view = editor->lvListView;
+        for (int i = 0; i < keys.size(); ++i) {
+            const QModelIndex cell = list().model()->index(list().indexOf(keys[i]), 0);
+            ASSERT_TRUE(cell.isValid()) << keys[i].toStdString();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton,
+                              i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              view->visualRect(cell).center());
+        }
+        UserEvents::settle();
     }
 
     QList<frmTrend *> trendWindows()
@@ -301,6 +318,68 @@ TEST_F(MeasurementListTest, TheDeleteKeyDeletesTheSelectedMeasurementsButNotTheB
         db->exec(QStringLiteral("DELETE FROM Data"));
         db->exec(QStringLiteral("DELETE FROM TimeSignalData"));
         db->exec(QStringLiteral("DELETE FROM EnvelopeData"));
+    }
+}
+
+// Deleted values that may change an alarm level go with the mark of the alarm status or not at
+// all: a mark the database refuses keeps the measurements, in the database and the list, and
+// the user is told why. A time signal carries no level and needs no mark.
+TEST_F(MeasurementListTest, DeletedValuesCarryTheirAlarmMarkOrStay)
+{
+    struct Case {
+        const char *kind;
+        bool refused;   // the database refuses every write of the alarm status
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"SP", false, true},
+        {"SP", true, false},
+        {"EN", true, false},
+        {"TS", true, true},
+    };
+    main->show();
+    openDirection();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << (c.refused ? ", mark refused" : ", mark written"));
+        const QString kind = QString::fromLatin1(c.kind);
+        const auto add = [&](double day) {
+            return kind == "TS" ? addTimeSignal(day) : kind == "EN" ? addEnvelope(day) : addSpectrum(day);
+        };
+        const int other = add(1);
+        const int target = add(2);
+        const QString table = kind == "TS" ? "TimeSignalData" : kind == "EN" ? "EnvelopeData" : "Data";
+        ASSERT_TRUE(RefusedAlarmMark::remove(*db));
+        ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
+        if (c.refused) {
+            ASSERT_TRUE(RefusedAlarmMark::install(*db)) << db->lastError().toStdString();
+        }
+        const QString record = RefusedAlarmMark::rowsOf(*db);
+        click(key('M', fan1));
+        click(key('D', directionH));
+        clickRows({row(c.kind, target), row(c.kind, other)});
+        ASSERT_EQ(list().selectedKeys().size(), 2);
+
+        prompts.expectMessage("Delete this measurement(s)?", MsgButtons::YesNo,
+                              MsgIcon::Exclamation, 1, MsgResult::Yes);
+        if (!c.deleted)
+            prompts.expectMessage("The database refused the change.\r\n\r\n" + RefusedAlarmMark::Told,
+                                  MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK, "Delete");
+        QTest::keyClick(editor->lvListView, Qt::Key_Delete);
+        prompts.verifyDone();
+
+        const bool marks = !c.refused && c.deleted;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM " + table + " WHERE DataID = ?", {target}),
+                  c.deleted ? 0 : 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM " + table + " WHERE DataID = ?", {other}),
+                  c.deleted ? 0 : 1);
+        EXPECT_EQ(!list().row(row(c.kind, target)), c.deleted);
+        EXPECT_EQ(!list().row(row(c.kind, other)), c.deleted);
+        if (marks)
+            EXPECT_TRUE(modONLINE::ReadAlarmStatus(*db)->FlagMustUpdate);
+        else
+            EXPECT_EQ(RefusedAlarmMark::rowsOf(*db), record);
+        for (const char *emptied : {"Data", "TimeSignalData", "EnvelopeData"})
+            ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM ") + QLatin1String(emptied)));
     }
 }
 

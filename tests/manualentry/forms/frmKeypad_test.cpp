@@ -3,11 +3,13 @@
 #include "hierarchy/forms/frmDatabaseEdit_fixture.h"
 #include "manualentry/forms/frmKeypad.h"
 #include "manualentry/me_values.h"
+#include "measurements/alarm_status.h"
 #include "measurements/alarm_update.h"
 #include "manualentry/forms/frmMETrend.h"
 #include "platform/forms_registry.h"
 #include "platform/vbformat.h"
 #include "shared/date_range.h"
+#include "support/refused_alarm_mark.h"
 #include "support/user_events.h"
 
 #include <QLabel>
@@ -118,6 +120,42 @@ TEST_F(KeypadTest, AFailedStoreIsReportedNeitherCountedNorMarked)
     prompts.verifyDone();
     EXPECT_EQ(keypad->storeCount(), 0);
     EXPECT_FALSE(mustUpdate());
+}
+
+// A typed value and the mark of the alarm status land together or not at all: a mark the
+// database refuses takes the value (and the machine's note of its day) back, and the user is
+// told why.
+TEST_F(KeypadTest, AStoredValueCarriesItsAlarmMarkOrIsTakenBack)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "mark refused" : "mark written");
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM MEData")));
+        ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
+        if (refused) {
+            ASSERT_TRUE(RefusedAlarmMark::install(*db)) << db->lastError().toStdString();
+        }
+        const QString record = RefusedAlarmMark::rowsOf(*db);
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM NotePad")));
+        openGauge();
+        if (refused)
+            prompts.expectMessage(RefusedAlarmMark::Told, MsgButtons::OK, MsgIcon::Critical, 1,
+                                  MsgResult::OK, "SaveMEValue");
+        UserEvents::type(keypad->Readout, QStringLiteral("4"));
+        UserEvents::key(keypad->Readout, Qt::Key_Return);
+        prompts.verifyDone();
+
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MEData WHERE PointID=?", {gauge}), refused ? 0 : 1);
+        EXPECT_EQ(keypad->storeCount(), refused ? 0 : 1);
+        if (refused) {
+            EXPECT_EQ(RefusedAlarmMark::rowsOf(*db), record);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM NotePad"), 0) << "nor the note of its day";
+        } else {
+            EXPECT_TRUE(mustUpdate());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM NotePad WHERE MachineID=?", {fan1}), 1)
+                << "the day's first value leaves the machine a note";
+        }
+        delete keypad->parentWidget();
+    }
 }
 
 TEST_F(KeypadTest, AnUnreadableDateDisablesTheKeypadUntilCorrected)

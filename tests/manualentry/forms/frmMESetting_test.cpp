@@ -3,10 +3,12 @@
 #include "hierarchy/forms/frmDatabaseEdit_fixture.h"
 #include "manualentry/forms/frmMESetting.h"
 #include "manualentry/forms/frmMETrend.h"
+#include "measurements/alarm_status.h"
 #include "manualentry/me_values.h"
 #include "manualentry/me_settings.h"
 #include "platform/forms_registry.h"
 #include "support/locale_guard.h"
+#include "support/refused_alarm_mark.h"
 #include "support/user_events.h"
 
 #include <QComboBox>
@@ -147,6 +149,40 @@ TEST_F(MESettingTest, AFailedStoreIsReportedAndTheEditsStay)
     EXPECT_TRUE(settings->cmdOK->isEnabled());
     EXPECT_EQ(settings->txtAHiD->text(), QStringLiteral("11"));
     EXPECT_FALSE(mustUpdate());
+}
+
+// The limits and the mark of the alarm status land together or not at all: a mark the database
+// refuses takes the limits back, the user is told why and the edits stay to be saved again.
+TEST_F(MESettingTest, StoredLimitsCarryTheirAlarmMarkOrAreTakenBack)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "mark refused" : "mark written");
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE Point SET CoefBSF1=10.333 WHERE PointID=?"), {gauge}));
+        ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
+        if (refused) {
+            ASSERT_TRUE(RefusedAlarmMark::install(*db)) << db->lastError().toStdString();
+        }
+        const QString record = RefusedAlarmMark::rowsOf(*db);
+        if (!settings)
+            openSettings(gauge, 'H');
+        else
+            settings->UpdateControls();
+        UserEvents::retype(settings->txtAHiD, QStringLiteral("11"));
+        if (refused)
+            prompts.expectMessage(RefusedAlarmMark::Told, MsgButtons::OK, MsgIcon::Critical, 1,
+                                  MsgResult::OK, "SaveControls");
+        UserEvents::click(settings->cmdOK);
+        prompts.verifyDone();
+
+        EXPECT_NEAR(column("CoefBSF1", gauge), refused ? 10.333 : 11, 1e-6);
+        EXPECT_EQ(settings->isChanged(), refused);
+        EXPECT_EQ(settings->cmdOK->isEnabled(), refused);
+        EXPECT_EQ(settings->txtAHiD->text(), QStringLiteral("11"));
+        if (refused)
+            EXPECT_EQ(RefusedAlarmMark::rowsOf(*db), record);
+        else
+            EXPECT_TRUE(mustUpdate());
+    }
 }
 
 TEST_F(MESettingTest, AnotherPointStoresThePendingEditsFirstAndCancelDropsThem)

@@ -4,6 +4,8 @@
 #include "platform/settings.h"
 #include "route_windows_fixture.h"
 #include "routes/forms/frmRouteSetting.h"
+#include "support/refused_alarm_mark.h"
+#include "support/user_events.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,4 +181,59 @@ TEST_F(RouteSettingTest, TheDatabaseEditorOpensThisPanelForADirection)
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->DirectionID(), pumpA);
     EXPECT_TRUE(panel->isVisibleTo(main.get()));
+}
+
+// The settings and the mark of the alarm status land together or not at all, for one direction
+// (Save) and for the whole machine (Apply): a mark the database refuses takes every setting
+// back, the user is told why and the choice stays to be saved again.
+TEST_F(RouteSettingTest, SavedSettingsCarryTheirAlarmMarkOrAreTakenBack)
+{
+    struct Case {
+        const char *name;
+        bool wholeMachine;
+        bool refused;
+    };
+    const Case cases[] = {{"one direction, mark written", false, false},
+                          {"whole machine, mark written", true, false},
+                          {"one direction, mark refused", false, true},
+                          {"whole machine, mark refused", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec("UPDATE Direction SET NarrowAL3 = 0");
+        db->exec("DELETE FROM AlarmStatus");
+        ASSERT_TRUE(c.refused ? RefusedAlarmMark::install(*db) : RefusedAlarmMark::remove(*db))
+            << db->lastError().toStdString();
+        frmRouteSetting *panel = open(pumpH);
+        UserEvents::click(panel->CheckEnv);
+        ASSERT_TRUE(panel->CheckEnv->isChecked());
+        if (c.wholeMachine)
+            prompts.expectMessage("Old route settings for this machine will be changed\r\n\r\n"
+                                  "Will you continue?",
+                                  MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::Yes);
+        if (c.refused)
+            prompts.expectMessage("The database refused the change.\r\n\r\n" + RefusedAlarmMark::Told,
+                                  MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
+                                  "Route settings");
+        UserEvents::click(c.wholeMachine ? panel->Command3 : panel->cmdOK);
+        prompts.verifyDone();
+
+        for (const std::int32_t direction : {pumpH, pumpV, pumpA}) {
+            const bool written = !c.refused && (c.wholeMachine || direction == pumpH);
+            EXPECT_EQ(stored("NarrowAL3", direction), written ? 1 : 0) << direction;
+        }
+        EXPECT_EQ(stored("NarrowAL3", fanH), 0);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM AlarmStatus WHERE FlagMustUpdate <> 0").toInt(),
+                  c.refused ? 0 : 1);
+        EXPECT_EQ(panel->cmdOK->isEnabled(), c.refused) << "a refused choice stays to be saved";
+        EXPECT_TRUE(panel->CheckEnv->isChecked());
+
+        // Once the database takes the mark again, Save stores what the refusal kept.
+        ASSERT_TRUE(RefusedAlarmMark::remove(*db));
+        if (c.refused) {
+            UserEvents::click(panel->cmdOK);
+            EXPECT_EQ(stored("NarrowAL3", pumpH), 1);
+        }
+        panel->cmdCancel_Click();
+        QCoreApplication::processEvents();
+    }
 }
