@@ -18,20 +18,18 @@
 #include "shared/translation.h"
 #include "trends/forms/no_data_text.h"
 #include "trends/forms/trend_window_follow.h"
+#include "trends/forms/trend_window_life.h"
 #include "trends/trend_plot.h"
-#include "trends/trend_window_size.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QToolBar>
 
 namespace {
 namespace meTrendWindow {
 
-const QString METrendWindowName = QStringLiteral("frmMETrend");
+const QString &METrendWindowName = TrendWindowLife::METrendWindowName;
 const QString Section = QStringLiteral("METrend");
 // The smallest new window in which the toolbar and a plot still show, in twips.
 constexpr double MinimumWidth = 4800;
@@ -60,16 +58,8 @@ frmMETrend::frmMETrend(MainWindowServices *mainWindow, QWidget *parent)
     Forms::add(this, METrendWindowName);
     Form_Load();
     // New values or limits of the point shown are read again and drawn.
-    auto *refresh = new TrendFollow::RefreshSoon([this] {
-        if (pointId != 0)
-            RefreshDraw();
-    }, this);
-    const auto follow = [this, refresh](qint32 changedPoint) {
-        if (changedPoint != 0 && changedPoint == pointId)
-            refresh->request();
-    };
-    connect(&dataChanges(), &DataChanges::pointDataChanged, refresh, follow);
-    connect(&dataChanges(), &DataChanges::pointLimitsChanged, refresh, follow);
+    TrendFollow::FollowChanges(this, TrendFollow::Shown::Point, [this] { return pointId; },
+                               [this] { RefreshDraw(); });
 }
 
 frmMETrend::~frmMETrend() = default;
@@ -123,8 +113,8 @@ void frmMETrend::Form_Load()
     showAlarm = true;
     if (!isQuickView && m_mainWindow) {
         // The child window that holds this one takes its size from sizeHint.
-        loadSize = Trends::NewWindowSize(m_mainWindow->childArea().viewport()->size(), size(),
-                                         QSize(Twips::pixelsX(MinimumWidth), Twips::pixelsY(MinimumHeight)));
+        loadSize = TrendWindowLife::LoadSize(*m_mainWindow, size(),
+                                             QSize(Twips::pixelsX(MinimumWidth), Twips::pixelsY(MinimumHeight)));
         resize(loadSize);
     }
     // The first button sends the trend report to the word processor; the second has no use.
@@ -290,10 +280,7 @@ void frmMETrend::Form_Activate()
 
 void frmMETrend::setNotepadToolEnabled(bool enabled)
 {
-    if (!m_mainWindow)
-        return;
-    if (CommandTool *tool = m_mainWindow->commandBar().tool(QStringLiteral("butNotepad")))
-        tool->setEnabled(enabled);
+    TrendWindowLife::SetNotesToolEnabled(m_mainWindow, enabled);
 }
 
 void frmMETrend::closeEvent(QCloseEvent *event)
@@ -305,22 +292,9 @@ bool frmMETrend::Form_Unload()
 {
     if (isQuickView)
         return false;
-    int trendLike = 0;
-    for (QObject *window : Forms::all()) {
-        const QString name = Forms::nameOf(window);
-        if (name == QLatin1String("frmTrend") || name == METrendWindowName)
-            ++trendLike;
-    }
-    if (trendLike != 1)
-        return true;
-    // The last trend-like window takes the notes and the description with it.
-    setNotepadToolEnabled(false);
-    for (QObject *window : {globals().DescriptionWindow.data(), globals().NotesWindow.data()})
-        if (auto *w = qobject_cast<QWidget *>(window))
-            w->close();
-    if (isTrendSpectrum && m_mainWindow)
-        if (CommandTool *tool = m_mainWindow->commandBar().tool(QStringLiteral("butWArrMachinePlots")))
-            tool->setVisible(false);
+    // The last trend-like window takes the shared windows with it.
+    if (TrendWindowLife::LastTrendWindow())
+        TrendWindowLife::CloseSharedWindows(m_mainWindow, isTrendSpectrum);
     return true;
 }
 
@@ -328,35 +302,17 @@ namespace METrendWindows {
 
 frmMETrend *OpenMETrendWindow(MainWindowServices *mainWindow, qint32 pointId)
 {
-    auto *window = new frmMETrend(mainWindow);
-    QMdiArea *area = mainWindow ? &mainWindow->childArea() : nullptr;
-    if (area) {
-        QMdiSubWindow *sub = area->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(area, &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow *active) {
-            if (active == sub)
-                window->Form_Activate();
-        });
-    } else {
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    window->setPointID(pointId);
-    window->RefreshDraw();
-    window->show();
-    return window;
+    return TrendWindowLife::Open(mainWindow, new frmMETrend(mainWindow), [pointId](frmMETrend &window) {
+        window.setPointID(pointId);
+        window.RefreshDraw();
+    });
 }
 
 frmMETrend *ShowMETrendWindow(MainWindowServices *mainWindow, qint32 pointId)
 {
-    for (QObject *loaded : Forms::byName(METrendWindowName)) {
-        auto *open = qobject_cast<frmMETrend *>(loaded);
-        if (open && open->PointID() == pointId && open->openedIn() == mainWindow
-            && !open->IsQuickView()) {
-            TrendFollow::BringForward(open);
-            return open;
-        }
-    }
-    return OpenMETrendWindow(mainWindow, pointId);
+    return TrendWindowLife::ShowOrOpen<frmMETrend>(
+        mainWindow, METrendWindowName, [pointId](const frmMETrend &open) { return open.PointID() == pointId; },
+        [mainWindow, pointId] { return OpenMETrendWindow(mainWindow, pointId); });
 }
 
 void InstallKeypadTrend(MainWindowServices &mainWindow)

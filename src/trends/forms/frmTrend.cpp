@@ -13,17 +13,14 @@
 #include "shared/globals.h"
 #include "trends/forms/no_data_text.h"
 #include "trends/forms/trend_window_follow.h"
-#include "shared/globals.h"
+#include "trends/forms/trend_window_life.h"
 #include "shared/forms/main_window_services.h"
-#include "trends/trend_window_size.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -32,7 +29,7 @@ namespace {
 
 const QString AppName = QStringLiteral("Tavrel");
 const QString TrendSection = QStringLiteral("Trend");
-const QString WindowName = QStringLiteral("frmTrend");
+const QString &WindowName = TrendWindowLife::TrendWindowName;
 // The smallest new window in which the toolbar and a plot still show, in twips.
 constexpr double MinimumWidth = 4800;
 constexpr double MinimumHeight = 3000;
@@ -68,11 +65,6 @@ constexpr std::array<ToolbarButton, 6> ToolbarButtons = {{{"Overall", true},
                                                           {"Report", true},
                                                           {"Export", false}}};
 
-CommandTool *mainTool(MainWindowServices *mainWindow, const QString &name)
-{
-    return mainWindow ? mainWindow->commandBar().tool(name) : nullptr;
-}
-
 } // namespace
 
 frmTrend::frmTrend(MainWindowServices *mainWindow, std::shared_ptr<Trends::TrendSource> trendSource,
@@ -96,16 +88,8 @@ frmTrend::~frmTrend() = default;
 void frmTrend::followChanges()
 {
     // New values or limits of the direction shown are read again and drawn.
-    auto *refresh = new TrendFollow::RefreshSoon([this] {
-        if (DirectionID != 0)
-            RefreshTREND();
-    }, this);
-    const auto follow = [this, refresh](qint32 directionId) {
-        if (directionId != 0 && directionId == DirectionID)
-            refresh->request();
-    };
-    connect(&dataChanges(), &DataChanges::directionDataChanged, refresh, follow);
-    connect(&dataChanges(), &DataChanges::directionLimitsChanged, refresh, follow);
+    TrendFollow::FollowChanges(this, TrendFollow::Shown::Direction, [this] { return DirectionID; },
+                               [this] { RefreshTREND(); });
 }
 
 void frmTrend::Form_Initialize()
@@ -211,8 +195,8 @@ void frmTrend::Form_Load()
     loading = true;
     if (!isQuickView && services) {
         // The child window that holds this one takes its size from sizeHint.
-        loadSize = Trends::NewWindowSize(services->childArea().viewport()->size(), size(),
-                                         QSize(Twips::pixelsX(MinimumWidth), Twips::pixelsY(MinimumHeight)));
+        loadSize = TrendWindowLife::LoadSize(*services, size(),
+                                             QSize(Twips::pixelsX(MinimumWidth), Twips::pixelsY(MinimumHeight)));
         resize(loadSize);
     }
     setToolbarEnabled(false);
@@ -252,8 +236,7 @@ void frmTrend::showHiddenModeControls(bool shown)
 
 void frmTrend::setNotepadToolEnabled(bool enabled)
 {
-    if (CommandTool *tool = mainTool(services, QStringLiteral("butNotepad")))
-        tool->setEnabled(enabled);
+    TrendWindowLife::SetNotesToolEnabled(services, enabled);
 }
 
 void frmTrend::setColorCursor(quint32 c)
@@ -353,26 +336,12 @@ bool frmTrend::Form_Unload()
     state = {};
     DrawTarget = nullptr;
 
-    int trendLike = 0;
-    for (QObject *window : Forms::all()) {
-        const QString name = Forms::nameOf(window);
-        if (name.compare(WindowName, Qt::CaseInsensitive) == 0
-            || name.compare(QStringLiteral("frmMETrend"), Qt::CaseInsensitive) == 0)
-            ++trendLike;
-    }
-    if (trendLike == 1) {
+    if (TrendWindowLife::LastTrendWindow()) {
+        // The last trend-like window keeps its grid for the next one and takes the shared
+        // windows with it.
         Settings::SaveSetting(AppName, TrendSection, QStringLiteral("ShowGrid"),
                               showGrid ? QStringLiteral("1") : QStringLiteral("0"));
-        setNotepadToolEnabled(false);
-        for (QObject *window : {globals().DescriptionWindow.data(), globals().NotesWindow.data()})
-            if (auto *w = qobject_cast<QWidget *>(window))
-                w->close();
-        for (QObject *dialog : Forms::byName(QStringLiteral("frmSelColorTrend")))
-            if (auto *w = qobject_cast<QWidget *>(dialog))
-                w->close();
-        if (isTrendSpectrum)
-            if (CommandTool *tool = mainTool(services, QStringLiteral("butWArrMachinePlots")))
-                tool->setVisible(false);
+        TrendWindowLife::CloseSharedWindows(services, isTrendSpectrum);
     }
     return true;
 }
@@ -383,35 +352,19 @@ namespace Trends {
 
 frmTrend *ShowTrendWindow(MainWindowServices *mainWindow, qint32 directionId)
 {
-    for (QObject *loaded : Forms::byName(WindowName)) {
-        auto *open = qobject_cast<frmTrend *>(loaded);
-        if (open && open->DirectionID == directionId && open->openedIn() == mainWindow
-            && !open->IsQuickView() && !open->HwndSpectru) {
-            TrendFollow::BringForward(open);
-            return open;
-        }
-    }
-    return OpenTrendWindow(mainWindow, directionId);
+    // A machine plot's window is left to its machine plots.
+    return TrendWindowLife::ShowOrOpen<frmTrend>(
+        mainWindow, WindowName,
+        [directionId](const frmTrend &open) { return open.DirectionID == directionId && !open.HwndSpectru; },
+        [mainWindow, directionId] { return OpenTrendWindow(mainWindow, directionId); });
 }
 
 frmTrend *OpenTrendWindow(MainWindowServices *mainWindow, qint32 directionId)
 {
-    auto *trend = new frmTrend(mainWindow);
-    if (mainWindow) {
-        QMdiArea *area = &mainWindow->childArea();
-        QMdiSubWindow *sub = area->addSubWindow(trend);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(area, &QMdiArea::subWindowActivated, trend, [trend, sub](QMdiSubWindow *active) {
-            if (active == sub)
-                trend->Form_Activate();
-        });
-    } else {
-        trend->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    trend->DirectionID = directionId;
-    trend->RefreshTREND();
-    trend->show();
-    return trend;
+    return TrendWindowLife::Open(mainWindow, new frmTrend(mainWindow), [directionId](frmTrend &trend) {
+        trend.DirectionID = directionId;
+        trend.RefreshTREND();
+    });
 }
 
 } // namespace Trends

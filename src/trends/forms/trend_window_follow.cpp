@@ -2,10 +2,7 @@
 
 #include "shared/globals.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTimer>
-#include <QWidget>
 
 namespace TrendFollow {
 
@@ -39,22 +36,25 @@ void RefreshSoon::run()
     refresh();
 }
 
-void BringForward(QWidget *window)
+void FollowChanges(QObject *window, Shown kind, std::function<qint32()> shown,
+                   std::function<void()> refresh)
 {
-    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
-    if (!sub) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-        return;
+    auto *soon = new RefreshSoon([shown, refresh = std::move(refresh)] {
+        if (shown() != 0)
+            refresh();
+    }, window);
+    const auto follow = [shown, soon](qint32 changed) {
+        if (changed != 0 && changed == shown())
+            soon->request();
+    };
+    DataChanges &changes = dataChanges();
+    if (kind == Shown::Direction) {
+        QObject::connect(&changes, &DataChanges::directionDataChanged, soon, follow);
+        QObject::connect(&changes, &DataChanges::directionLimitsChanged, soon, follow);
+    } else {
+        QObject::connect(&changes, &DataChanges::pointDataChanged, soon, follow);
+        QObject::connect(&changes, &DataChanges::pointLimitsChanged, soon, follow);
     }
-    if (sub->isMinimized())
-        sub->showNormal();
-    sub->show();
-    window->show();
-    if (QMdiArea *area = sub->mdiArea())
-        area->setActiveSubWindow(sub);
-    sub->raise();
 }
 
 } // namespace TrendFollow

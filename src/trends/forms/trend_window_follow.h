@@ -1,11 +1,8 @@
-// How an open trend window follows changes of what it shows, and how an opener brings forward
-// the window that already shows it.
+// How an open trend window follows changes of what it shows.
 #pragma once
 
 #include <QObject>
 #include <functional>
-
-class QWidget;
 
 namespace TrendFollow {
 
@@ -26,8 +23,12 @@ private:
     bool waiting = false;
 };
 
-// Shows a child window (its MDI frame restored from a minimised state), makes it the active
-// child and raises it.
-void BringForward(QWidget *window);
+// What a window shows: a direction (vibration records) or a point (manual-entry values).
+enum class Shown { Direction, Point };
+
+// Refreshes `window` soon after the values or limits of what it shows change: `shown` gives the
+// id of its direction or point (0 for none), `refresh` reads and draws it again.
+void FollowChanges(QObject *window, Shown kind, std::function<qint32()> shown,
+                   std::function<void()> refresh);
 
 } // namespace TrendFollow
