@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <QTest>
 
 namespace {
 
@@ -125,6 +126,8 @@ TEST(frmTip, ItStaysCentredOnTheMainWindowWhileThatTakesItsPlaceUntilTheUserMove
     QApplication::processEvents();
     EXPECT_EQ(tip.frameGeometry().center(), main.frameGeometry().center());
 
+    // The window manager's placements are over by the time a user moves the window.
+    QTest::qWait(int(frmTip::WindowManagerPlacingMs) + 100);
     tip.move(5, 5);
     main.setGeometry(0, 0, 700, 500);
     QApplication::processEvents();

@@ -114,7 +114,7 @@ frmTip::frmTip(QWidget *owner, TipOfTheDay::Tips::RandomSource random)
 void frmTip::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    placedOnScreen = false;
+    shownSince.start();
     if (QWindow *shown = windowHandle())
         shown->installEventFilter(this);
     centreOnOwner();
@@ -125,14 +125,14 @@ bool frmTip::eventFilter(QObject *watched, QEvent *event)
     const bool ownerPlaced = event->type() == QEvent::Resize || event->type() == QEvent::Move;
     if (watched == parentWidget() && ownerPlaced && isVisible() && pos() == centredAt)
         centreOnOwner();
-    // When the window is first on the screen, the window manager has put its frame around it
-    // and may have placed it by its own rule: it is centred again, frame and all, before the
-    // user can have moved it.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !placedOnScreen
-        && windowHandle()->isExposed()) {
-        placedOnScreen = true;
+    // Once the window is on the screen, the window manager puts its frame around it and may
+    // place it by its own rule, on a busy machine a good while after the window was exposed:
+    // in the first seconds after showing, before the user can have moved it, every placement
+    // that is not centred is centred again, frame and all.
+    const bool placed = event->type() == QEvent::Expose || event->type() == QEvent::Move;
+    if (watched == windowHandle() && placed && windowHandle()->isExposed()
+        && shownSince.isValid() && shownSince.elapsed() < WindowManagerPlacingMs)
         centreOnOwner();
-    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -149,7 +149,8 @@ void frmTip::centreOnOwner()
                                                                   : ownerWindow->frameGeometry();
     QRect frame = frameGeometry();
     frame.moveCenter(ownerFrame.center());
-    move(frame.topLeft());
+    if (frame.topLeft() != frameGeometry().topLeft())
+        move(frame.topLeft());
     centredAt = pos();
 }
 

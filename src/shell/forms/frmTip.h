@@ -5,6 +5,7 @@
 #include "shell/tips_of_the_day.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPoint>
 
 class QCheckBox;
@@ -28,6 +29,10 @@ public:
 
     const TipOfTheDay::Tips &Tips() const { return tips; }
 
+    // How long after showing a placement counts as the window manager's, which may come a good
+    // while after the window was exposed on a busy machine, rather than the user's.
+    static constexpr qint64 WindowManagerPlacingMs = 3000;
+
     QWidget *Picture1;
     QLabel *Label1;
     QLabel *lblTipText;
@@ -38,8 +43,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     // Follows the owner while it takes its place on the screen (a main window that a window
-    // manager maximises after it was shown), until the user moves this window; centres it once
-    // more when it first shows on the screen, framed and placed by the window manager.
+    // manager maximises after it was shown), until the user moves this window; centres it again
+    // when the window manager frames and places it, in the first moments on the screen.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -48,5 +53,5 @@ private:
 
     TipOfTheDay::Tips tips;
     QPoint centredAt;   // where the window was last centred on its owner
-    bool placedOnScreen = false;   // shown on the screen since it was last shown
+    QElapsedTimer shownSince;   // since the window was last shown: the window manager's time
 };

@@ -123,7 +123,7 @@ TEST(TipOnScreen, OnTheFirstStartTheTipIsCentredOnTheMaximisedMainWindow)
         << "the main window was not maximised, or the tip never showed";
     // The window manager is done with both once the tip's centre stays where it is.
     const auto centreOffset = [&] { return tip->frameGeometry().center() - available.center(); };
-    TipOnScreenTest::waitFor([&] { return centreOffset().manhattanLength() <= 4; }, 3000);
+    TipOnScreenTest::waitFor([&] { return centreOffset().manhattanLength() <= 4; }, 8000);
     QTest::qWait(200);
 
     const QPoint offset = centreOffset();
