@@ -1,4 +1,5 @@
-// Unit and detector names, amplitude conversion and the number formats of displayed values.
+// Units in one place: the unit constants, the reader of the unit system the user chose, unit and
+// detector names, amplitude conversions and the number formats of displayed values.
 #pragma once
 
 #include <QString>
