@@ -3,6 +3,7 @@
 #include "platform/vbformat.h"
 #include "shared/numeric_key.h"
 #include "shared/translation.h"
+#include "shared/units.h"
 
 #include <cfloat>
 #include <cmath>
@@ -73,7 +74,7 @@ std::optional<quint8> detectorOfIndex(int index)
 QString overallText(float stored, bool imperial)
 {
     if (imperial)
-        return VB::format(double(stored) / ImperialFactor, QStringLiteral("0.0000"));
+        return VB::format(double(stored) / ModShare::MillimetresPerInch, QStringLiteral("0.0000"));
     return VB::format(stored, QStringLiteral("0.00"));
 }
 
@@ -92,7 +93,7 @@ std::optional<float> typedOverall(const QString &text, bool imperial)
     const std::optional<float> typed = typedLimit(text);
     if (!typed || !imperial)
         return typed;
-    const double stored = double(*typed) * ImperialFactor;
+    const double stored = double(*typed) * ModShare::MillimetresPerInch;
     if (std::fabs(stored) > double(FLT_MAX))
         return std::nullopt;
     return float(stored);

@@ -10,10 +10,6 @@
 
 namespace AlarmLimitFields {
 
-// Overall limits are stored metric; the imperial system shows them divided by this, whatever
-// the alarm unit (g included).
-constexpr double ImperialFactor = 25.4;
-
 // The three items of the unit list for the unit system: displacement, velocity, acceleration.
 QStringList unitItems(bool imperial);
 // The three items of the detector list: RMS, Peak, PP.
@@ -28,7 +24,8 @@ std::optional<quint8> unitOfIndex(int index);
 int detectorIndex(int alarmAverage);
 std::optional<quint8> detectorOfIndex(int index);
 
-// The text of a stored overall limit: "0.00" metric, divided by 25.4 as "0.0000" imperial.
+// The text of a stored overall limit: "0.00" metric; overall limits are stored metric, and the
+// imperial system shows them divided by the mm per inch as "0.0000", whatever the alarm unit.
 QString overallText(float stored, bool imperial);
 // The text of a bearing-condition or envelope limit: "0.00" in either system.
 QString limitText(float stored);
@@ -37,7 +34,7 @@ QString limitText(float stored);
 // comma as the decimal separator): nullopt when the text is empty, not a number or beyond a
 // single-precision number.
 std::optional<float> typedLimit(const QString &text);
-// The same for an overall limit: times 25.4 in imperial.
+// The same for an overall limit: times the mm per inch in imperial.
 std::optional<float> typedOverall(const QString &text, bool imperial);
 
 // What the six boxes and two lists of the panel hold.

@@ -1,5 +1,6 @@
 #include "instrument/measured_record.h"
 
+#include "instrument/instrument_units.h"
 #include "instrument/link/instrument_values.h"
 #include "platform/vbformat.h"
 

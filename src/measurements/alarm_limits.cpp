@@ -1,6 +1,7 @@
 #include "measurements/alarm_limits.h"
 
 #include "shared/translation.h"
+#include "shared/units.h"
 
 namespace modDatabase {
 
@@ -13,7 +14,7 @@ float EffectiveOverallLimit(float stored, bool metricUnits)
 {
     if (stored == 0)
         return NoLimit;
-    return metricUnits ? stored : static_cast<float>(stored / MillimetresPerInch);
+    return metricUnits ? stored : static_cast<float>(stored / ModShare::MillimetresPerInch);
 }
 
 int AlarmZone(float value, float warning, float danger)

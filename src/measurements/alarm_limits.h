@@ -9,13 +9,11 @@ namespace modDatabase {
 
 // A limit that is not set is compared as this value, which no measurement reaches.
 constexpr float NoLimit = 9999.0f;
-// Overall limits are stored in metric units; imperial display values are 25.4 times smaller.
-constexpr double MillimetresPerInch = 25.4;
 
 // A bearing-condition or envelope limit as compared: 0 (not set) becomes NoLimit.
 float EffectiveLimit(float stored);
 // An overall limit as compared with values in display units: 0 becomes NoLimit, any other
-// limit is divided by 25.4 for imperial units, whatever the alarm unit.
+// limit is divided by the millimetres per inch for imperial units, whatever the alarm unit.
 float EffectiveOverallLimit(float stored, bool metricUnits);
 
 // The zone of a value: 0 no limits (both limits unset), 1 OK, 2 warning, 3 danger. A value

@@ -6,7 +6,7 @@
 #include "measurements/alarm_status.h"
 #include "measurements/database_progress.h"
 #include "measurements/direction_alarm_batch.h"
-#include "measurements/display_units.h"
+#include "shared/units.h"
 #include "platform/command_bar.h"
 #include "platform/connection.h"
 #include "platform/prompter.h"
@@ -107,7 +107,7 @@ AlarmUpdateOutcome updateAllLevels(Connection &connection)
         return failed();
 
     const PointAlarmJudge pointJudge = globals().Hooks.ManualEntryAlarmJudge;
-    const bool metric = MetricDisplayUnits();
+    const bool metric = ModShare::MetricUnits();
     const qsizetype total = directions->size() + (pointJudge ? points->size() : 0);
     qsizetype done = 0;
     const auto aborted = [] { return globals().AbortFlag; };

@@ -3,10 +3,9 @@
 #include "database/connection/sql_dialect.h"
 #include "measurements/alarm_limits.h"
 #include "measurements/direction_settings.h"
-#include "measurements/display_units.h"
+#include "shared/units.h"
 #include "database/connection/row_limit.h"
 #include "platform/connection.h"
-#include "shared/units.h"
 #include "measurements/single_column.h"
 
 namespace modDatabase {
@@ -166,7 +165,7 @@ int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool 
 
 int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise)
 {
-    return UpdateDirectionAlarmStatus(connection, directionId, raise, MetricDisplayUnits());
+    return UpdateDirectionAlarmStatus(connection, directionId, raise, ModShare::MetricUnits());
 }
 
 } // namespace modDatabase

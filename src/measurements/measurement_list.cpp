@@ -2,14 +2,13 @@
 
 #include "database/connection/sql_dialect.h"
 #include "measurements/alarm_limits.h"
-#include "measurements/display_units.h"
+#include "shared/units.h"
 #include "platform/connection.h"
 #include "platform/list_items.h"
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
-#include "shared/units.h"
 
 #include <QLocale>
 #include <optional>
@@ -88,7 +87,7 @@ class Filler {
 public:
     Filler(Connection &connection, ListItems &list, qint32 directionId)
         : connection(connection), list(list), id(VB::sqlNumber(directionId)),
-          metric(MetricDisplayUnits())
+          metric(ModShare::MetricUnits())
     {
     }
 

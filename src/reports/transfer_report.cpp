@@ -8,8 +8,6 @@
 #include "measurements/trend_data.h"
 #include "platform/connection.h"
 #include "platform/report_document.h"
-#include "platform/settings.h"
-#include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
 #include "reports/report_header.h"
 #include "shared/globals.h"
@@ -212,10 +210,7 @@ bool BuildTransferReport(ReportDocument &report, Connection &connection, int fil
                         + VB::formatDate(transDate, QStringLiteral("Medium Time")));
     report.addParagraph(QString());
 
-    const bool metric = VB::val(Settings::GetSetting(QStringLiteral("Tavrel"),
-                                                     QStringLiteral("Settings"),
-                                                     QStringLiteral("Unit"), QStringLiteral("0")))
-                        == 0;
+    const bool metric = ModShare::MetricUnits();
     ReportTable &table = report.addTable(
         {0.07 * w, 0.5 * w, 0.2 * w, 0.15 * w, 0.2 * w, 0.15 * w, 0.2 * w, 0.15 * w},
         {QStringLiteral("Nos."), QStringLiteral("Location"), QStringLiteral("Level"),

@@ -1,5 +1,6 @@
 #include "shared/units.h"
 
+#include "platform/settings.h"
 #include "platform/vbformat.h"
 #include "shared/translation.h"
 
@@ -13,7 +14,6 @@ namespace ModShare {
 namespace {
 
 constexpr double mmPerSecondSquaredPerG = 9810;
-constexpr double mmPerInch = 25.4;
 constexpr double thousand = 1000;
 // Twice 3.14159265358, not two pi to full precision: converted lines keep their known values.
 constexpr double angularPerHz = 6.28318530716;
@@ -50,6 +50,63 @@ float detectorFactor(quint8 detector)
 }
 
 } // namespace
+
+bool MetricUnitsFrom(const QString &settingText)
+{
+    bool ok = false;
+    const double value = settingText.trimmed().toDouble(&ok);
+    return !ok || !std::isfinite(value) || value == 0;
+}
+
+bool MetricUnits()
+{
+    return MetricUnitsFrom(Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("Settings"),
+                                                QStringLiteral("Unit"), QStringLiteral("0")));
+}
+
+float ConvertForDisplay(float amplitude, float frequency, int alarmUnit, int detector,
+                        bool metric)
+{
+    float result = 0;
+    switch (alarmUnit) {
+    case 3:
+        result = amplitude * frequency / GHertzPerVelocity;
+        break;
+    case 0: case 1:
+        result = metric ? amplitude : amplitude / MillimetresPerInchF;
+        break;
+    case 2:
+        if (frequency != 0) {
+            result = amplitude * MicrometreHertz / frequency;
+            if (!metric)
+                result /= MillimetresPerInchF;
+        }
+        break;
+    default:
+        return 0;
+    }
+    switch (detector) {
+    case 1: case 51: return float(result * std::sqrt(2.0));
+    case 2: case 52: return float(result * 2 * std::sqrt(2.0));
+    default: return result;
+    }
+}
+
+float ConvertForDisplay(float amplitude, float frequency, int alarmUnit, int detector)
+{
+    return ConvertForDisplay(amplitude, frequency, alarmUnit, detector, MetricUnits());
+}
+
+int DisplayUnitCode(int alarmUnit, bool metric)
+{
+    switch (alarmUnit) {
+    case 0: case 1: return metric ? 2 : 4;
+    case 2: return metric ? 5 : 7;
+    case 3: return 1;
+    case 9: return 9;
+    default: return 0;
+    }
+}
 
 float BytesToSingle(quint8 b0, quint8 b1, quint8 b2, quint8 b3)
 {
@@ -154,10 +211,10 @@ float ConvertAmplitude(float &amplitude, float frequency, int unitCode, quint8 d
     switch (unitCode) {
     case 1: return float(k * a * w / mmPerSecondSquaredPerG);
     case 2: return float(k * a);
-    case 4: return float(k * a / mmPerInch);
+    case 4: return float(k * a / MillimetresPerInch);
     case 5: return float(a / w * k * thousand);
     case 7:
-    case 8: return float(a / w * thousand * k / mmPerInch);
+    case 8: return float(a / w * thousand * k / MillimetresPerInch);
     case 9: return float(k * a * double(sensitivity));
     default: return 0;
     }
@@ -171,13 +228,9 @@ void SelectOverallValue(bool metric, int alarmUnit, quint8 &detector, float tota
     if (detector >= 50 && detector <= 52)
         detector -= 50;
 
-    switch (alarmUnit) {
-    case 0: case 1: unitCode = metric ? 2 : 4; break;
-    case 2: unitCode = metric ? 5 : 7; break;
-    case 3: unitCode = 1; break;
-    case 9: unitCode = 9; break;
-    default: break;
-    }
+    // Alarm units without a display unit keep the caller's.
+    if (const int code = DisplayUnitCode(alarmUnit, metric); code != 0)
+        unitCode = code;
 
     detectorName = GetDetectorName(detector);
     unitName = GetUnitName(unitCode);
@@ -198,10 +251,10 @@ void SelectOverallValue(bool metric, int alarmUnit, quint8 &detector, float tota
     case 1: result = a[detector]; break;
     case 2: result = v[detector]; break;
     case 3: result = v[detector] / thousand; break;
-    case 4: result = v[detector] / mmPerInch; break;
+    case 4: result = v[detector] / MillimetresPerInch; break;
     case 5: result = d[detector] * thousand; break;
     case 6: result = d[detector]; break;
-    case 7: case 8: result = d[detector] * thousand / mmPerInch; break;
+    case 7: case 8: result = d[detector] * thousand / MillimetresPerInch; break;
     case 9: result = d[detector] * s; break;
     }
     value = float(result);

@@ -1,10 +1,40 @@
-// Unit and detector names, amplitude conversion and the number formats of displayed values.
+// Units in one place: the unit constants, the reader of the unit system the user chose, unit and
+// detector names, amplitude conversions and the number formats of displayed values.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
 
 namespace ModShare {
+
+// Millimetres in an inch: overall limits and velocities are stored metric and shown divided by
+// it in imperial units (inch/s, mils).
+constexpr double MillimetresPerInch = 25.4;
+constexpr float MillimetresPerInchF = float(MillimetresPerInch);
+// A velocity in mm/s RMS at f Hz is (that × f ÷ GHertzPerVelocity) g, and (that × MicrometreHertz
+// ÷ f) um of displacement. Both are the rounded numbers the stored values were converted with.
+constexpr float GHertzPerVelocity = 1560.71f;
+constexpr float MicrometreHertz = 159.155f;
+
+// The unit system the user chose for displayed values, the per-user setting "Settings" "Unit"
+// (read at every call): metric when it reads as 0; any other number is imperial. A value that
+// is not a number (blank spaces around it allowed), and a missing one, count as the default 0.
+bool MetricUnits();
+// The same for the text of the setting.
+bool MetricUnitsFrom(const QString &settingText);
+
+// An RMS velocity `amplitude` in mm/s at `frequency` Hz in the unit of an alarm unit and
+// detector: alarm unit 0 or 1 velocity (mm/s, inch/s), 2 displacement (um, mils; 0 at 0 Hz),
+// 3 acceleration (g in both systems); any other alarm unit gives 0. Detector 1 or 51 is the
+// peak (times root 2), 2 or 52 peak-to-peak (twice root 2); any other code leaves it RMS.
+float ConvertForDisplay(float amplitude, float frequency, int alarmUnit, int detector,
+                        bool metric);
+// The same in the unit system of the setting, read at the call.
+float ConvertForDisplay(float amplitude, float frequency, int alarmUnit, int detector);
+
+// The display UnitCode of an alarm unit: 0/1 mm/s or inch/s, 2 um or mils, 3 g, 9 mV; any other
+// alarm unit gives 0.
+int DisplayUnitCode(int alarmUnit, bool metric);
 
 // Four bytes of a stored spectrum line, b0 the least significant, read as an IEEE 754 single.
 float BytesToSingle(quint8 b0, quint8 b1, quint8 b2, quint8 b3);

@@ -8,6 +8,7 @@
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"
+#include "shared/units.h"
 
 #include <limits>
 
@@ -45,7 +46,7 @@ Values Read()
     values.buffer = QString::number(modGeneral::readIniWholeNumber(
         ini, Trends, QStringLiteral("Buffer"), DefaultBuffer, 0,
         std::numeric_limits<qint32>::max()));
-    values.metric = storedNumber(UserSettings, QStringLiteral("Unit"), 0) == 0;
+    values.metric = ModShare::MetricUnits();
     values.frequencyUnit =
         storedNumber(UserSettings, QStringLiteral("CPM"), FrequencyHz) == FrequencyRpm
             ? FrequencyRpm

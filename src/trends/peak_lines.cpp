@@ -1,8 +1,6 @@
 // The peak search of a stored spectrum and the rows of the spectrum-lines table.
 #include "trends/peak_lines.h"
 
-#include "platform/settings.h"
-#include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
 #include "shared/units.h"
 
@@ -13,18 +11,6 @@ namespace TrendSpectrum {
 namespace {
 
 constexpr double Pi = 3.14159265358;
-constexpr double Sqrt2 = 1.4142135623730951;
-constexpr float MmPerInch = 25.4f;
-
-double detectorMultiplier(int detector)
-{
-    switch (detector) {
-    case 1: case 51: return Sqrt2;
-    case 2: case 52: return 2 * Sqrt2;
-    default: return 1;
-    }
-}
-
 // Two-line interpolation for a Hanning window around the peak at j: the offset of the true
 // frequency towards the larger neighbour, in line spacings, and the amplitude gain.
 void interpolatePeak(float left, float peak, float right, float &offset, float &gain)
@@ -41,42 +27,6 @@ void interpolatePeak(float left, float peak, float right, float &offset, float &
 }
 
 } // namespace
-
-float ConvertForDisplay(float amplitude, float frequency, int alarmUnit, int detector)
-{
-    const bool metric = VB::val(Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("Settings"),
-                                                     QStringLiteral("Unit"), QStringLiteral("0"))) == 0;
-    float result = 0;
-    switch (alarmUnit) {
-    case 3:
-        result = amplitude * frequency / 1560.71f;
-        break;
-    case 0: case 1:
-        result = metric ? amplitude : amplitude / MmPerInch;
-        break;
-    case 2:
-        if (frequency != 0) {
-            result = amplitude * 159.155f / frequency;
-            if (!metric)
-                result /= MmPerInch;
-        }
-        break;
-    default:
-        return 0;
-    }
-    return float(result * detectorMultiplier(detector));
-}
-
-int DisplayUnitCode(int alarmUnit, bool metric)
-{
-    switch (alarmUnit) {
-    case 0: case 1: return metric ? 2 : 4;
-    case 2: return metric ? 5 : 7;
-    case 3: return 1;
-    case 9: return 9;
-    default: return 0;
-    }
-}
 
 void SpectrumGetOrderValori(int noRows, std::vector<float> &inLista, float inLbanda,
                             quint8 inTipUnit, quint8 inTipAverage,
@@ -132,7 +82,7 @@ std::array<LineEntry, 10> TableEntries(StoredSpectrum spectrum, int alarmUnit, i
         for (int i = 1; i <= 10; ++i) {
             const float a = element(2 * i - 1), f = element(2 * i);
             if (a > 0 && f > 0)
-                entries[size_t(i - 1)] = {ConvertForDisplay(a, f, alarmUnit, alarmAverage), f};
+                entries[size_t(i - 1)] = {ModShare::ConvertForDisplay(a, f, alarmUnit, alarmAverage), f};
         }
         for (size_t i = 0; i < entries.size(); ++i)
             for (size_t j = i; j < entries.size(); ++j)
@@ -141,7 +91,7 @@ std::array<LineEntry, 10> TableEntries(StoredSpectrum spectrum, int alarmUnit, i
     } else if (spectrum.noLines >= ShortestScannedSpectrum) {
         std::vector<float> frequencies, values;
         SpectrumGetOrderValori(TableRows, spectrum.amplitudes, spectrum.bandWidth,
-                               quint8(DisplayUnitCode(alarmUnit, metric)), quint8(alarmAverage),
+                               quint8(ModShare::DisplayUnitCode(alarmUnit, metric)), quint8(alarmAverage),
                                frequencies, values);
         for (int i = 1; i <= TableRows && i < int(values.size()); ++i)
             entries[size_t(i - 1)] = {values[size_t(i)], frequencies[size_t(i)]};

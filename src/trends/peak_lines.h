@@ -21,15 +21,6 @@ constexpr int PairSpectrumLines = 20;
 constexpr int ShortestScannedSpectrum = 101;
 constexpr int TableRows = 5;
 
-// An RMS velocity amplitude in mm/s at a frequency in Hz in the direction's alarm unit and
-// detector, in the unit system of "Settings" "Unit" (read at every call). Alarm units other
-// than 0 to 3 give 0.
-float ConvertForDisplay(float amplitude, float frequency, int alarmUnit, int detector);
-
-// The display UnitCode of a long spectrum for an alarm unit: 0/1 mm/s or inch/s, 2 um or mils,
-// 3 g, 9 mV; any other alarm unit gives 0, for which every line converts to 0.
-int DisplayUnitCode(int alarmUnit, bool metric);
-
 // Puts the `noRows` strongest lines of `inLista` (elements 0 to n, element i the line at
 // i × inLbanda Hz) first in lineValue / lineFrequency, both re-created with elements 0 to n.
 // Every line is converted to `inTipUnit` (exact zeros of inLista come back as 1e-18). A peak is
@@ -49,7 +40,8 @@ struct StoredSpectrum {
 };
 
 // The ten entries of the table for a stored spectrum, strongest first (only the first five
-// are shown). Entries that nothing fills stay (0, 0).
+// are shown). Entries that nothing fills stay (0, 0). A long spectrum is shown in the unit
+// system `metric`; the ten stored pairs in that of the setting, read at the call.
 std::array<LineEntry, 10> TableEntries(StoredSpectrum spectrum, int alarmUnit, int alarmAverage,
                                        bool metric);
 

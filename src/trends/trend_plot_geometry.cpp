@@ -2,6 +2,7 @@
 #include "trends/trend_plot_geometry.h"
 
 #include "platform/vb_numbers.h"
+#include "shared/units.h"
 
 #include <cmath>
 
@@ -58,7 +59,7 @@ Limits OverallLimits(float overallW, float overallD, bool metric)
     auto form = [metric](float stored) {
         if (stored == 0)
             return NoLimit;
-        return metric ? stored : stored / 25.4f;
+        return metric ? stored : stored / ModShare::MillimetresPerInchF;
     };
     return {form(overallW), form(overallD)};
 }

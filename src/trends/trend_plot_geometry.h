@@ -74,7 +74,7 @@ struct Limits {
     bool bothSet() const { return warning != NoLimit && danger != NoLimit; }
 };
 // A stored limit of 0 is not set for every measure (a bearing-condition value is never
-// compared with an unset limit); overall limits are stored metric and are divided by 25.4 for
+// compared with an unset limit); overall limits are stored metric and are divided by the mm per inch for
 // an imperial plot.
 Limits OverallLimits(float overallW, float overallD, bool metric);
 Limits StoredLimits(float warning, float danger);

@@ -120,6 +120,23 @@ TEST_F(DirectionAlarm, TheUnitSettingChoosesTheDisplayUnits)
     EXPECT_EQ(UpdateDirectionAlarmStatus(*db, directionId, false, true), 2);
 }
 
+// Overall limits are divided by the mm per inch in imperial units whatever the alarm unit, so an
+// acceleration of 3 g is below a stored limit of 50.8 in metric and at the warning (2 g) in
+// imperial: the level shows how the setting's text was read.
+TEST_F(DirectionAlarm, TheUnitSettingTextIsReadAsANumberOrTheDefault)
+{
+    setLimits(directionId, 50.8f, 101.6f, 0, 0, 0, 0, 3);
+    MeasurementRow row = at(1, 1);
+    row.envelope = 3;
+    addData(directionId, row);
+    const struct { const char *stored; int level; } cases[] = {
+        {"0", 1}, {"1", 2}, {" 1", 2}, {"", 1}, {"1abc", 1}, {"abc", 1}};
+    for (const auto &c : cases) {
+        Settings::SaveSetting("Tavrel", "Settings", "Unit", c.stored);
+        EXPECT_EQ(UpdateDirectionAlarmStatus(*db, directionId, false), c.level) << '"' << c.stored << '"';
+    }
+}
+
 TEST_F(DirectionAlarm, RaisingWritesOnlyWhereTheStoredLevelIsLower)
 {
     setLimits(directionId, 2, 4, 0, 0, 0, 0);

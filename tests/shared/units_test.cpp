@@ -1,4 +1,5 @@
 #include "shared/units.h"
+#include "platform/settings.h"
 #include "support/locale_guard.h"
 #include "support/qstring_printer.h"
 
@@ -217,5 +218,85 @@ INSTANTIATE_TEST_SUITE_P(Totals, SelectOverallValue, testing::Values(
     OverallCase{true, 1, 7, 0, 0, "", -99, 2, "mm/s", "", 7},
     OverallCase{true, 1, 53, 0, 0, "", -99, 2, "mm/s", "", 53},
     OverallCase{true, 5, 0, 12, 0, "", -99, 12, "", "RMS", 0}));
+
+// The per-user unit setting as every window and report reads it: 0 is metric, any other number
+// imperial, and a text that is not a number (or no setting at all) the default, metric.
+TEST(MetricUnits, OneRuleForTheStoredText)
+{
+    const struct { const char *stored; bool metric; } cases[] = {
+        {"0", true},     {"1", false},   {"", true},       {"1abc", true},  {" 1", false},
+        {nullptr, true}, {" 0 ", true},  {"2", false},     {"-1", false},   {"imperial", true},
+        {"0.0", true},   {"1e0", false}, {"nan", true},    {"inf", true},
+        // A fraction is a number other than 0 (the alarm window used to round it to 0).
+        {"0.4", false},
+    };
+    for (const auto &c : cases) {
+        if (c.stored)
+            Settings::SaveSetting("Tavrel", "Settings", "Unit", QString::fromLatin1(c.stored));
+        else
+            Settings::DeleteSetting("Tavrel", "Settings", "Unit");
+        const std::string label = c.stored ? '"' + std::string(c.stored) + '"' : "missing";
+        EXPECT_EQ(ModShare::MetricUnits(), c.metric) << label;
+        if (c.stored) {
+            EXPECT_EQ(ModShare::MetricUnitsFrom(QString::fromLatin1(c.stored)), c.metric) << label;
+        }
+    }
+}
+
+// An RMS velocity in mm/s shown in an alarm unit and detector. Detector codes 1 and 2 (as a
+// direction's AlarmAverage may hold them) are peak and peak-to-peak like 51 and 52.
+TEST(ConvertForDisplay, VelocityInTheAlarmUnitAndDetector)
+{
+    const float f = 50;
+    const struct {
+        float value, frequency;
+        int alarmUnit, detector;
+        bool metric;
+        float expected;
+    } cases[] = {
+        {1.0f, f, 1, 52, true, 2.828427f},
+        {25.4f, f, 0, 0, false, 1.0f},
+        {25.4f, f, 1, 50, false, 1.0f},
+        {1.0f, 159.155f, 2, 0, true, 1.0f},
+        {25.4f, 159.155f, 2, 0, false, 1.0f},
+        {10, 100, 2, 0, true, 10 * 159.155f / 100},
+        {1.0f, 0, 2, 0, true, 0},
+        {1.0f, 0, 2, 52, false, 0},
+        {1.0f, 1560.71f, 3, 51, false, 1.41421356f},
+        {10, 100, 3, 0, true, 10 * 100 / 1560.71f},
+        {7.0f, f, 9, 0, true, 0},
+        {7.0f, f, 4, 51, true, 0},
+        {7.0f, f, -1, 0, false, 0},
+        {2.0f, f, 1, 77, true, 2.0f},
+        {2.0f, f, 1, 3, true, 2.0f},
+        {2.0f, f, 1, 0, true, 2.0f},
+        {10, f, 0, 1, true, 14.1421356f},
+        {10, f, 1, 2, true, 28.2842712f},
+        {10, f, 1, 1, false, 14.1421356f / 25.4f},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(ModShare::ConvertForDisplay(c.value, c.frequency, c.alarmUnit, c.detector,
+                                                c.metric),
+                    c.expected, 1e-5)
+            << c.alarmUnit << " " << c.detector << " " << c.metric;
+}
+
+TEST(ConvertForDisplay, ReadsTheUnitSettingAtEveryCall)
+{
+    Settings::SaveSetting("Tavrel", "Settings", "Unit", "1");
+    EXPECT_FLOAT_EQ(ModShare::ConvertForDisplay(25.4f, 50, 1, 0), 1.0f);
+    Settings::SaveSetting("Tavrel", "Settings", "Unit", "1abc");
+    EXPECT_FLOAT_EQ(ModShare::ConvertForDisplay(25.4f, 50, 1, 0), 25.4f);
+}
+
+TEST(DisplayUnitCode, EveryAlarmUnitInBothSystems)
+{
+    const struct { int alarmUnit; int metric, imperial; } cases[] = {
+        {0, 2, 4}, {1, 2, 4}, {2, 5, 7}, {3, 1, 1}, {9, 9, 9}, {4, 0, 0}, {-1, 0, 0}, {8, 0, 0}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(ModShare::DisplayUnitCode(c.alarmUnit, true), c.metric) << c.alarmUnit;
+        EXPECT_EQ(ModShare::DisplayUnitCode(c.alarmUnit, false), c.imperial) << c.alarmUnit;
+    }
+}
 
 } // namespace

@@ -13,14 +13,13 @@
 #include "measurements/alarm_band_refresh.h"
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
-#include "platform/settings.h"
 #include "platform/forms/twips_placement.h"
-#include "platform/vb_numbers.h"
 #include "platform/vb_numeric_text.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/forms/numeric_text_box.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
+#include "shared/units.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,8 +32,6 @@ using ModShare::TranslateMessage;
 namespace Fields = AlarmLimitFields;
 
 namespace {
-
-const QString App = QStringLiteral("Tavrel");
 
 QLabel *colourSquare(QWidget *frame, double top, const QColor &colour)
 {
@@ -145,11 +142,7 @@ void frmAlarmSetting::translateTexts()
 
 void frmAlarmSetting::readUnitSystem()
 {
-    const QString unit = Settings::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("Unit"),
-                                              QStringLiteral("0"));
-    // A value that is no number leaves the unit system as it was.
-    if (const auto number = VB::numberFromText(unit, QLocale::c()))
-        imperial = VB::roundHalfEven(*number) != 0;
+    imperial = !ModShare::MetricUnits();
 }
 
 void frmAlarmSetting::UpdateControls()

@@ -4,7 +4,6 @@
 #include "instrument/forms/frmRouteTransfer_texts.h"
 #include "instrument/forms/instrument_pictures.h"
 #include "instrument/instrument_device.h"
-#include "instrument/link/instrument_values.h"
 #include "instrument/route_load.h"
 #include "instrument/route_unload.h"
 #include "measurements/alarm_band_refresh.h"
@@ -24,6 +23,7 @@
 #include "shared/globals.h"
 #include "shared/progress_bar.h"
 #include "shared/translation.h"
+#include "shared/units.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -184,7 +184,7 @@ void frmRouteTransfer::buildControls()
 void frmRouteTransfer::Form_Load()
 {
     transferDate = VB::now();
-    metricUnits = modDRAVONTransfer::MetricUnitsSetting();
+    metricUnits = ModShare::MetricUnits();
     resetProgress();
     showDetails(false);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {

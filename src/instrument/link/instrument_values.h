@@ -55,26 +55,4 @@ std::int32_t InstrumentTime(double day, double secondsOfDay);
 // The instrument time of a local date and time.
 std::int32_t InstrumentTimeOf(const QDateTime &local);
 
-// An instrument amplitude (unit code, value, frequency in Hz) as velocity in mm/s RMS.
-float ConvertByUnitCode(std::uint8_t unitCode, float value, float frequency);
-
-// A velocity in mm/s RMS in the unit of a display kind (1 velocity, 2 displacement, 3
-// acceleration; 0 as 1) and detector (0 or 50 RMS, 51 peak, 52 peak-to-peak), metric or
-// imperial.
-float ConvertForDisplay(float value, float frequency, std::uint8_t kind, std::uint8_t detector,
-                        bool metric);
-// The same in the unit system of the per-user setting "Settings" "Unit" (0 metric).
-float ConvertForDisplay(float value, float frequency, std::uint8_t kind, std::uint8_t detector);
-
-// True when the per-user setting "Settings" "Unit" asks for metric units.
-bool MetricUnitsSetting();
-
 } // namespace modDRAVONTransfer
-
-namespace InstrumentUnits {
-
-// The text and number format of an instrument unit code (0 to 29); empty above.
-QString DR_Array_TVUnit(std::uint8_t code);
-QString DR_Array_TVFormat(std::uint8_t code);
-
-} // namespace InstrumentUnits

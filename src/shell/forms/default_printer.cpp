@@ -1,6 +1,7 @@
 #include "shell/forms/default_printer.h"
 
 #include "platform/forms/program_printer.h"
+#include "shared/units.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -11,7 +12,7 @@ namespace DefaultPrinter {
 namespace {
 // Qt keeps lengths in millimetres to two decimals, which is finer than a twip; its inch
 // figures are rounded too coarsely for whole twips.
-constexpr double TwipsPerMillimetre = 1440 / 25.4;
+constexpr double TwipsPerMillimetre = 1440 / ModShare::MillimetresPerInch;
 }
 
 PrinterPageFacts pageFacts(const QPageLayout &layout)

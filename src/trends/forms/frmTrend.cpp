@@ -11,6 +11,7 @@
 #include "platform/vb_numbers.h"
 #include "platform/vbformat.h"
 #include "shared/globals.h"
+#include "shared/units.h"
 #include "trends/forms/no_data_text.h"
 #include "trends/forms/trend_window_follow.h"
 #include "trends/forms/trend_window_life.h"
@@ -108,7 +109,7 @@ void frmTrend::Form_Initialize()
     TrendDrawWidth = 2;
     showAlarm = true;
     typeGrafic = TrendPlot::Overall;
-    metricUnits = settingIs(QStringLiteral("Settings"), QStringLiteral("Unit"), 0, 0);
+    metricUnits = ModShare::MetricUnits();
     showGrid = settingIs(TrendSection, QStringLiteral("ShowGrid"), 1, 1);
 }
 
