@@ -2,11 +2,13 @@
 // turn of the event loop for what the windows leave to it.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace UserEvents {
@@ -46,6 +48,23 @@ inline void click(QWidget *widget, QPoint at = QPoint(-1, -1), Qt::MouseButton b
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+// A double click with the left button on the item at `index` of a shown view, brought into
+// sight first, in the events a mouse sends: press, release, double click, release (QTest's
+// double click alone lacks the first press that selects the item). False when the item has no
+// place in the view (hidden under a closed node).
+inline bool doubleClick(QAbstractItemView *view, const QModelIndex &index)
+{
+    view->scrollTo(index);
+    const QRect place = view->visualRect(index);
+    if (!index.isValid() || place.isEmpty())
+        return false;
+    QWidget *viewport = view->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, place.center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, place.center());
+    return true;
 }
 
 // Runs what the windows left to the event loop (zero timers, deferred refreshes).
