@@ -2,11 +2,13 @@
 // turn of the event loop for what the windows leave to it.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace UserEvents {
@@ -53,6 +55,26 @@ inline void settle()
 {
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A double click with the left button on the item at `index` of a shown view, brought into
+// sight first, in the events a mouse sends: press, release, double click, release (QTest's
+// double click alone lacks the first press that selects the item). False when the item has no
+// place in the view (hidden under a closed node).
+inline bool doubleClick(QAbstractItemView *view, const QModelIndex &index)
+{
+    // The rows are laid out and the item scrolled into sight before the user points at it.
+    settle();
+    view->scrollTo(index);
+    settle();
+    const QRect place = view->visualRect(index);
+    if (!index.isValid() || place.isEmpty())
+        return false;
+    QWidget *viewport = view->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, place.center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, place.center());
+    return true;
 }
 
 } // namespace UserEvents

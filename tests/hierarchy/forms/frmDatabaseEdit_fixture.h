@@ -15,9 +15,12 @@
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -82,6 +85,34 @@ protected:
         main->ABar2_ToolClick(QStringLiteral("butDEdit"));
         editor = frmDatabaseEdit::loaded();
         ASSERT_TRUE(editor);
+    }
+
+    // Shows the main window as the active one, so that focus moves there as on the screen and
+    // sends its focus events.
+    void showActive()
+    {
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+
+    // A click into the machine's note box (the window shown active), Ctrl+A and the typed text
+    // over the old one; `typed` null only clicks into the box.
+    void typeNote(const char *typed)
+    {
+        QTest::mouseClick(editor->Text1, Qt::LeftButton);
+        ASSERT_TRUE(editor->Text1->hasFocus());
+        if (typed) {
+            QTest::keyClick(editor->Text1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor->Text1, QString::fromUtf8(typed));
+        }
+    }
+
+    // Leaves the note box with the Tab key.
+    void leaveNote()
+    {
+        QTest::keyClick(editor->Text1, Qt::Key_Tab);
+        EXPECT_FALSE(editor->Text1->hasFocus());
     }
 
     KeyedTree &tree() { return editor->tvTreeView->tree(); }

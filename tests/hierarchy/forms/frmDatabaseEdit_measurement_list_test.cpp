@@ -73,6 +73,16 @@ protected:
         handlers().lvListView_Click();
     }
 
+    // A double click on the row of this key as the user makes it (the main window shown), and
+    // the turn of the event loop that reads the click in it.
+    void doubleClick(const QString &k)
+    {
+        ASSERT_TRUE(UserEvents::doubleClick(editor->lvListView,
+                                            list().model()->index(list().indexOf(k), 0)))
+            << k.toStdString();
+        UserEvents::settle();
+    }
+
     static QString row(const char *kind, int id) { return QString::fromLatin1(kind) + QString::number(id); }
 
     QString baselineColumn(const QString &k) { return list().row(k).columnText(5); }
@@ -231,12 +241,14 @@ TEST_F(MeasurementListTest, ADoubleClickMovesAndClearsTheBaseline)
     const int signal = addTimeSignal(2);
     addSpectrum(3);
     openDirection();
+    main->show();
+    UserEvents::settle();
     const QString secondKey = row("SP", second);
     const int position = list().indexOf(secondKey);
 
     select({secondKey});
     editor->cmdDelete->setEnabled(true);
-    handlers().lvListView_DblClick();
+    doubleClick(secondKey);
     EXPECT_EQ(baselines("Data"), QList<int>{second}) << "the former baseline was cleared";
     EXPECT_EQ(baselines("TimeSignalData"), QList<int>{signal}) << "with the signal of its date";
     EXPECT_FALSE(editor->cmdDelete->isEnabled());
@@ -246,7 +258,7 @@ TEST_F(MeasurementListTest, ADoubleClickMovesAndClearsTheBaseline)
 
     // Clearing leaves the Delete button as it was.
     editor->cmdDelete->setEnabled(true);
-    handlers().lvListView_DblClick();
+    doubleClick(list().rowAt(position).key());
     EXPECT_TRUE(baselines("Data").isEmpty());
     EXPECT_TRUE(baselineColumn(secondKey).isEmpty());
     EXPECT_TRUE(editor->cmdDelete->isEnabled());
@@ -258,16 +270,16 @@ TEST_F(MeasurementListTest, ADoubleClickTogglesAnEnvelopeBaselineAndLeavesTimeSi
     const int envelope = addEnvelope(1);
     const int signal = addTimeSignal(2);
     openDirection();
+    main->show();
+    UserEvents::settle();
 
-    select({row("TS", signal)});
-    handlers().lvListView_DblClick();
+    doubleClick(row("TS", signal));
     EXPECT_TRUE(baselines("TimeSignalData").isEmpty());
 
-    select({row("EN", envelope)});
-    handlers().lvListView_DblClick();
+    doubleClick(row("EN", envelope));
     EXPECT_EQ(baselines("EnvelopeData"), QList<int>{envelope});
     EXPECT_EQ(baselineColumn(row("EN", envelope)), QStringLiteral("BASELINE"));
-    handlers().lvListView_DblClick();
+    doubleClick(row("EN", envelope));
     EXPECT_TRUE(baselines("EnvelopeData").isEmpty());
 }
 

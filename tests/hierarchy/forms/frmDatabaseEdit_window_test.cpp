@@ -139,21 +139,34 @@ TEST_F(DatabaseEditTest, NothingHappensWhileTheWindowLoads)
 
 TEST_F(DatabaseEditTest, AChangedNoteIsStoredTrimmedWhenTheBoxLosesTheFocus)
 {
+    showActive();
     open();
     click(key('I', mill));
     click(key('M', fan1));
-    editor->Text1_GotFocus();
-    editor->Text1->setText(QStringLiteral("  it's [new]  "));
-    editor->Text1_LostFocus();
-    EXPECT_EQ(db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan1}).toString(),
-              QStringLiteral("it's [new]"));
+    const auto storedNote = [this] {
+        return db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan1}).toString();
+    };
+    const auto storedElsewhere = [this] {
+        return db->exec("UPDATE Machine SET Note = 'elsewhere' WHERE MachineID = ?", {fan1});
+    };
 
-    // Unchanged: nothing is written.
-    ASSERT_TRUE(db->exec("UPDATE Machine SET Note = 'elsewhere' WHERE MachineID = ?", {fan1}));
-    editor->Text1_GotFocus();
-    editor->Text1_LostFocus();
-    EXPECT_EQ(db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan1}).toString(),
-              QStringLiteral("elsewhere"));
+    // Entered and left unchanged: nothing is written.
+    ASSERT_TRUE(storedElsewhere());
+    typeNote(nullptr);
+    leaveNote();
+    EXPECT_EQ(storedNote(), QStringLiteral("elsewhere"));
+
+    typeNote("  it's [new]  ");
+    EXPECT_EQ(storedNote(), QStringLiteral("elsewhere")) << "stored only when the box is left";
+    leaveNote();
+    EXPECT_EQ(storedNote(), QStringLiteral("it's [new]"));
+    EXPECT_TRUE(editor->tvTreeView->hasFocus()) << "the tree takes the focus back";
+
+    // Unchanged since the last visit: nothing is written.
+    ASSERT_TRUE(storedElsewhere());
+    typeNote(nullptr);
+    leaveNote();
+    EXPECT_EQ(storedNote(), QStringLiteral("elsewhere"));
 }
 
 TEST_F(DatabaseEditTest, BrowsingStoresThePictureOfTheMachine)
@@ -266,10 +279,11 @@ TEST_F(DatabaseEditTest, ARefusedNoteOrPictureIsToldAndTheNoteIsTriedAgain)
 TEST_F(DatabaseEditTest, CtrlEnablesTheMoveButtonsOnlyWhereMovesExist)
 {
     open();
-    editor->Form_KeyDown(17, 2);
+    // Ctrl pressed and let go while the tree has the focus.
+    QTest::keyPress(editor->tvTreeView, Qt::Key_Control, Qt::ControlModifier);
     EXPECT_TRUE(editor->CtrlKeyDown);
     EXPECT_FALSE(editor->cmdMoveUP->isEnabled()) << "sibling moves are not there yet";
-    editor->Form_KeyUp(17, 0);
+    QTest::keyRelease(editor->tvTreeView, Qt::Key_Control, Qt::NoModifier);
     EXPECT_FALSE(editor->CtrlKeyDown);
 }
 
@@ -304,14 +318,20 @@ TEST_F(DatabaseEditTest, TheTreePopupEnablesItsItemsByLevel)
 
 TEST_F(DatabaseEditTest, TheNoteBelongsToTheMachineOfAPointOrDirection)
 {
+    showActive();
     open();
     click(key('I', mill));
     click(key('M', fan1));
-    click(key('S', point1A));
-    click(key('D', directionH));
-    editor->Text1_GotFocus();
-    editor->Text1->setText(QStringLiteral("Checked"));
-    editor->Text1_LostFocus();
+    click(key('S', point1A));   // the note box is on the panel of the point's machine
+    KeyedTreeView *view = editor->tvTreeView;
+    view->expand(tree().indexOf(key('S', point1A)));
+    typeNote("Checked");
+    // Left with a click on the point's direction in the tree.
+    const QRect direction = view->visualRect(tree().indexOf(key('D', directionH)));
+    ASSERT_FALSE(direction.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, direction.center());
+    EXPECT_EQ(tree().selectedKey(), key('D', directionH));
+    EXPECT_EQ(editor->SelectedMachineID, fan1);
     EXPECT_EQ(db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan1}).toString(),
               QStringLiteral("Checked"));
     EXPECT_EQ(db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan2}).toString(),

@@ -18,6 +18,7 @@
 #include "shell/startup_modal.h"
 #include "support/plain_main_window.h"
 #include "support/scripted_prompter.h"
+#include "support/user_events.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -331,8 +332,10 @@ TEST_F(RouteTransferWindow, ADoubleClickedRouteOpensInTheRouteEditorOfTheSameMai
     ASSERT_TRUE(window);
     ListItems &routes = window->lvListRoute->list();
     ASSERT_EQ(routes.rowCount(), 1);
-    routes.select(routes.keys().value(0));
-    window->lvListRoute_DblClick();
+    main->ownerWindow().show();
+    UserEvents::settle();
+    ASSERT_TRUE(UserEvents::doubleClick(window->lvListRoute,
+                                        window->lvListRoute->model()->index(0, 0)));
 
     frmRouteEdit *editor = frmRouteEdit::loaded();
     ASSERT_TRUE(editor);

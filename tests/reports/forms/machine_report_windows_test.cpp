@@ -16,6 +16,7 @@
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
+#include "support/user_events.h"
 
 #include <QListWidget>
 
@@ -67,6 +68,12 @@ protected:
     {
         view.tree().select(key);
         emit view.nodeClicked(key);
+    }
+
+    // A double click on the node of this key as the user makes it (its window shown).
+    static void doubleClick(KeyedTreeView &view, const QString &key)
+    {
+        ASSERT_TRUE(UserEvents::doubleClick(&view, view.tree().indexOf(key))) << key.toStdString();
     }
 
     QString previewed(const std::function<void()> &action)
@@ -156,9 +163,12 @@ TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNe
     EXPECT_EQ(window.windowTitle(), "Job Report design");
     EXPECT_FALSE(window.cmdPrint().isEnabled());
     EXPECT_FALSE(window.cmdNotePad().isEnabled());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     select(window.tvTreeView(), "I" + QString::number(plantId));
-    select(window.tvTreeView(), "M" + QString::number(pump));
-    window.tvTreeView_DblClick();
+    const QString pumpKey = "M" + QString::number(pump);
+    select(window.tvTreeView(), pumpKey);
+    doubleClick(window.tvTreeView(), pumpKey);
     window.addMachine("M" + QString::number(machineId));
     EXPECT_EQ(window.listedMachines(), (QList<qint32>{pump, machineId}));
     EXPECT_EQ(window.listedTexts().value(0), "Plant database\\Mill\\Pump");
@@ -166,7 +176,7 @@ TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNe
 
     prompts.expectMessage("This machine is already in list !", MsgButtons::OK, MsgIcon::None, 1,
                           MsgResult::OK);
-    window.tvTreeView_DblClick();
+    doubleClick(window.tvTreeView(), pumpKey);
     EXPECT_EQ(window.listedMachines().size(), 2);
 
     EXPECT_EQ(previewed([&window] { window.cmdPrint().click(); }),
@@ -174,8 +184,9 @@ TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNe
 
     frmJobReport again;
     again.addMachine("M" + QString::number(pump));
-    again.List2().setCurrentRow(0);
-    again.List2_DblClick();
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    ASSERT_TRUE(UserEvents::doubleClick(&again.List2(), again.List2().model()->index(0, 0)));
     EXPECT_TRUE(again.listedMachines().isEmpty());
     EXPECT_FALSE(again.cmdPrint().isEnabled());
 }

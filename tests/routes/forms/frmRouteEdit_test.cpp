@@ -293,8 +293,9 @@ TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
     EXPECT_TRUE(Forms::byName("frmRouteSetting").isEmpty());
 
     // A double-click on an excluded direction opens both for it, the route panel offset.
-    editor.routeTree().select(directions.at(1));
-    editor.tvRoute_DblClick();
+    main->show();
+    UserEvents::settle();
+    ASSERT_TRUE(UserEvents::doubleClick(editor.tvRoute, editor.routeTree().indexOf(directions.at(1))));
     auto *alarm = qobject_cast<frmAlarmSetting *>(Forms::byName("frmAlarmSetting").value(0));
     auto *route = qobject_cast<frmRouteSetting *>(Forms::byName("frmRouteSetting").value(0));
     ASSERT_TRUE(alarm);
@@ -312,8 +313,7 @@ TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
     clickRouteNode(editor, point);
     EXPECT_EQ(route->DirectionID(), pumpA);
     // A second double-click uses the same panels.
-    editor.routeTree().select(directions.at(0));
-    editor.tvRoute_DblClick();
+    ASSERT_TRUE(UserEvents::doubleClick(editor.tvRoute, editor.routeTree().indexOf(directions.at(0))));
     EXPECT_EQ(route->DirectionID(), pumpV);
     EXPECT_EQ(Forms::byName("frmRouteSetting").size(), 1);
 

@@ -7,6 +7,7 @@
 #include "routes/forms/frmRouteFilter.h"
 #include "routes/forms/frmRouteSetting.h"
 #include "routes/route_entries.h"
+#include "support/user_events.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -121,8 +122,8 @@ TEST_F(RouteFilterTest, OkMakesTheChosenFilterActiveAndEveryTreeIsRestricted)
     // The no-filter row clears it again.
     useDialog([&](frmRouteFilter &dialog) {
         EXPECT_EQ(pictures(dialog), QList<int>({2, 27, 2}));
-        clickRow(dialog, "R0");
-        dialog.lvRoute_DblClick();
+        ASSERT_TRUE(UserEvents::doubleClick(
+            dialog.lvRoute, dialog.lvRoute->model()->index(dialog.routeList().indexOf("R0"), 0)));
         EXPECT_EQ(pictures(dialog), QList<int>({27, 2, 2}));
         dialog.cmdFinish->click();
     });
