@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
+#include "shared/refused_change.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -217,11 +218,7 @@ void ConfirmAlarmStatusUpdate(CommandBar &bar, Connection *connection)
         return modDatabase::updateAllLevels(*connection);
     }();
     if (outcome.end == modDatabase::AlarmUpdateEnd::Failed) {
-        QString text = ModShare::TranslateMessage(
-            QStringLiteral("The database refused the change."), 8059);
-        if (!outcome.reason.isEmpty())
-            text += QStringLiteral("\r\n\r\n") + outcome.reason;
-        prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, title);
+        ModShare::ReportRefusedChange(outcome.reason, title);
         return;
     }
     if (outcome.end == modDatabase::AlarmUpdateEnd::Finished)

@@ -20,6 +20,7 @@
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/units.h"
+#include "shared/refused_change.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -264,10 +265,7 @@ bool frmAlarmSetting::SaveControls(bool wholeMachine)
         // changed, so that Save can try again.
         changed = true;
         EnableSave();
-        QString text = TranslateMessage(QStringLiteral("The database refused the change."), 8059);
-        if (!outcome.error.isEmpty())
-            text += QStringLiteral("\r\n\r\n") + outcome.error;
-        prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, windowTitle());
+        ModShare::ReportRefusedChange(outcome.error, windowTitle());
         return true;
     }
     if (services)

@@ -11,6 +11,7 @@
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
+#include "shared/refused_change.h"
 
 #include <optional>
 
@@ -81,10 +82,7 @@ modDatabase::HierarchyResult deleteRecord(Connection &connection, Level level, s
 // the command, the engine's reason below the sentence.
 void reportRefused(const char *command, int number, const QString &reason)
 {
-    QString text = msg("The database refused the change.", 8059);
-    if (!reason.isEmpty())
-        text += QStringLiteral("\r\n\r\n") + reason;
-    prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, msg(command, number));
+    ModShare::ReportRefusedChange(reason, msg(command, number));
 }
 
 } // namespace

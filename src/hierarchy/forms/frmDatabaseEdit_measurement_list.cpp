@@ -18,6 +18,7 @@
 #include "shared/forms/main_window_services.h"
 #include "trends/forms/frmTrend.h"
 #include "platform/forms/key_codes.h"
+#include "shared/refused_change.h"
 
 #include <QCursor>
 #include <QHeaderView>
@@ -252,13 +253,8 @@ void DatabaseEditMeasurementList::deleteSelected()
             return true;
         });
         if (!deleted) {
-            QString text =
-                ModShare::TranslateMessage(QStringLiteral("The database refused the change."), 8059);
-            const QString reason = !refusal.isEmpty() ? refusal : connection->lastError();
-            if (!reason.isEmpty())
-                text += QStringLiteral("\r\n\r\n") + reason;
-            prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1,
-                               ModShare::TranslateMessage(QStringLiteral("Delete"), 75));
+            ModShare::ReportRefusedChange(!refusal.isEmpty() ? refusal : connection->lastError(),
+                                          ModShare::TranslateMessage(QStringLiteral("Delete"), 75));
         } else {
             const auto removeItems = [&](char table, const QList<qint32> &ids) {
                 for (qint32 id : ids)

@@ -12,6 +12,7 @@
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
+#include "shared/refused_change.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -245,10 +246,7 @@ void frmRouteSetting::SaveControls(bool wholeMachine)
         // changed, so that Save can try again.
         changed = true;
         EnableSave();
-        QString text = TranslateMessage(QStringLiteral("The database refused the change."), 8059);
-        if (!outcome.error.isEmpty())
-            text += QStringLiteral("\r\n\r\n") + outcome.error;
-        prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, windowTitle());
+        ModShare::ReportRefusedChange(outcome.error, windowTitle());
         return;
     }
     if (m_mainWindow)

@@ -1,0 +1,16 @@
+#include "shared/refused_change.h"
+
+#include "platform/prompter.h"
+#include "shared/translation.h"
+
+namespace ModShare {
+
+void ReportRefusedChange(const QString &reason, const QString &title)
+{
+    QString text = TranslateMessage(QStringLiteral("The database refused the change."), 8059);
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + reason;
+    prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, title);
+}
+
+} // namespace ModShare
