@@ -20,9 +20,13 @@ QString FollowSelectedNode(KeyedTreeView &view)
 {
     const QString key = view.tree().selectedKey();
     if (key.startsWith(QLatin1Char('I')))
-        if (Connection *connection = openMainConnection())
+        if (Connection *connection = openMainConnection()) {
             modDatabase::FillTreeMachines(*connection, view.tree(), NodeId(key),
                                           globals().ActiveFilterID);
+            // The report trees end with the machines: none offers points to open.
+            for (const QString &machine : view.tree().children(key))
+                view.tree().setChildrenPending(machine, false);
+        }
     return key;
 }
 

@@ -167,6 +167,11 @@ TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNe
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     select(window.tvTreeView(), "I" + QString::number(plantId));
     const QString pumpKey = "M" + QString::number(pump);
+    // The tree ends with the machines: a machine shows nothing to open.
+    for (const QString &machine : {pumpKey, "M" + QString::number(machineId)})
+        EXPECT_FALSE(window.tvTreeView().model()->hasChildren(
+            window.tvTreeView().tree().indexOf(machine)))
+            << machine.toStdString();
     select(window.tvTreeView(), pumpKey);
     doubleClick(window.tvTreeView(), pumpKey);
     window.addMachine("M" + QString::number(machineId));
