@@ -44,9 +44,8 @@ qint32 MachineOfDirection(Connection &connection, qint32 directionId)
 SaveOutcome SaveAlarmPart(Connection &connection, qint32 directionId,
                           const DirectionSettings &settings, bool wholeMachine)
 {
-    SaveOutcome outcome;
     QList<qint32> written;
-    const bool committed = inTransaction(connection, [&] {
+    SaveOutcome outcome = SaveWithAlarmMark(connection, [&](QString &failure) {
         QList<qint32> directions{directionId};
         if (wholeMachine) {
             const qint32 machineId = MachineOfDirection(connection, directionId);
@@ -60,25 +59,35 @@ SaveOutcome SaveAlarmPart(Connection &connection, qint32 directionId,
             if (modDatabase::WriteDirectionSettings(connection, id, settings, true, false, &error))
                 written << id;
             else if (!error.isEmpty()) {
-                outcome.error = error;
+                failure = error;
                 return false;
             }
         }
+        return true;
+    });
+    if (!outcome.saved)
+        return outcome;
+    outcome.written = int(written.size());
+    for (const qint32 id : written)
+        emit dataChanges().directionLimitsChanged(id);
+    return outcome;
+}
+
+SaveOutcome SaveWithAlarmMark(Connection &connection,
+                              const std::function<bool(QString &error)> &writes)
+{
+    SaveOutcome outcome;
+    outcome.saved = inTransaction(connection, [&] {
+        if (!writes(outcome.error))
+            return false;
         if (!modONLINE::SetAlarmStatusMustUpdate(connection)) {
             outcome.error = modONLINE::AlarmStatusRefusal(connection);
             return false;
         }
         return true;
     });
-    if (!committed) {
-        if (outcome.error.isEmpty())
-            outcome.error = connection.lastError();
-        return outcome;
-    }
-    outcome.saved = true;
-    outcome.written = int(written.size());
-    for (const qint32 id : written)
-        emit dataChanges().directionLimitsChanged(id);
+    if (!outcome.saved && outcome.error.isEmpty())
+        outcome.error = connection.lastError();
     return outcome;
 }
 

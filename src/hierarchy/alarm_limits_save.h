@@ -5,6 +5,7 @@
 #include "measurements/direction_settings.h"
 
 #include <QString>
+#include <functional>
 #include <QtGlobal>
 
 class Connection;
@@ -29,5 +30,11 @@ struct SaveOutcome {
 // marked for. A failed write or a refused mark writes nothing and says why.
 SaveOutcome SaveAlarmPart(Connection &connection, qint32 directionId,
                           const DirectionSettings &settings, bool wholeMachine);
+
+// Runs `writes` and the alarm mark in one transaction, so that both land or neither does.
+// `writes` returns false when a write failed, and may set its own reason for the user; without
+// one the outcome carries the engine's. `written` is left to the caller.
+SaveOutcome SaveWithAlarmMark(Connection &connection,
+                              const std::function<bool(QString &error)> &writes);
 
 } // namespace AlarmLimits

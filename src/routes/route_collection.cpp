@@ -1,6 +1,5 @@
 #include "routes/route_collection.h"
 
-#include "measurements/alarm_status.h"
 #include "platform/connection.h"
 
 namespace RouteCollection {
@@ -58,9 +57,8 @@ SaveOutcome Save(Connection &connection, std::int32_t directionId, const Choice 
 {
     DirectionSettings values;
     Take(choice, values);
-    SaveOutcome outcome;
     int written = 0;
-    const bool committed = inTransaction(connection, [&] {
+    SaveOutcome outcome = AlarmLimits::SaveWithAlarmMark(connection, [&](QString &) {
         QString which = QStringLiteral(" WHERE DirectionID = ?");
         QVariant id = directionId;
         if (wholeMachine) {
@@ -87,19 +85,10 @@ SaveOutcome Save(Connection &connection, std::int32_t directionId, const Choice 
                      int(values.NarrowAL3), double(values.NarrowAL4), id}))
                 return false;
         }
-        if (!modONLINE::SetAlarmStatusMustUpdate(connection)) {
-            outcome.error = modONLINE::AlarmStatusRefusal(connection);
-            return false;
-        }
         return true;
     });
-    if (!committed) {
-        if (outcome.error.isEmpty())
-            outcome.error = connection.lastError();
-        return outcome;
-    }
-    outcome.saved = true;
-    outcome.written = written;
+    if (outcome.saved)
+        outcome.written = written;
     return outcome;
 }
 
