@@ -1,6 +1,6 @@
 #include "hierarchy/forms/frmAlarmSetting.h"
 
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "hierarchy/alarm_limits_save.h"
 #include "measurements/direction_info.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"

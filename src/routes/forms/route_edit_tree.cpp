@@ -11,7 +11,7 @@
 #include "platform/list_items.h"
 #include "platform/prompter.h"
 #include "platform/twips.h"
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "routes/forms/frmRouteEdit.h"
 #include "routes/forms/frmRouteSetting.h"
 #include "routes/route_entries.h"

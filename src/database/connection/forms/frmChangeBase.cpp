@@ -4,7 +4,7 @@
 #include "database/connection/forms/registration_list.h"
 #include "database/connection/forms/server_picture.h"
 #include "database/connection/registry_lists.h"
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "measurements/alarm_band_refresh.h"
 #include "platform/forms/list_items_view.h"
 #include "platform/forms/named_controls.h"
