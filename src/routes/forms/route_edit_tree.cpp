@@ -52,7 +52,7 @@ template <typename Panel> Panel *panel(MainWindowServices &mainWindow, const cha
 {
     if (Panel *open = loadedPanel<Panel>(name))
         return open;
-    auto *made = new Panel(&mainWindow);
+    auto *made = new Panel(mainWindow);
     QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(made);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
