@@ -3,6 +3,7 @@
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "hierarchy/forms/frmDatabaseEdit_measurement_list.h"
 #include "manualentry/forms/manual_entry_install.h"
+#include "manualentry/me_transfer_values.h"
 #include "routes/forms/frmRouteSetting.h"
 #include "trends/forms/trend_contributions.h"
 
@@ -28,4 +29,6 @@ void ComposeContributions(ProgramContributions &contributions)
 {
     for (const DatabaseEditPart part : DatabaseEditParts())
         part(contributions.databaseEdit);
+    // The transfer report's temperature and speed points are manual entry's.
+    contributions.transferPoints = std::make_unique<modManualEntry::TransferValuesReader>();
 }

@@ -2,12 +2,16 @@
 #pragma once
 
 #include "hierarchy/forms/database_edit_contributions.h"
+#include "reports/transfer_report.h"
 
+#include <memory>
 #include <span>
 
 // Every contribution of the program, made once when the main window is made and owned by it.
 struct ProgramContributions {
     DatabaseEditContributions databaseEdit;
+    // How the transfer report reads temperature and speed points.
+    std::unique_ptr<modPrint::PointTransferReader> transferPoints;
 };
 
 // One subsystem's registration into the database editor.

@@ -209,8 +209,8 @@ void InstallMainCommands(frmMain &window)
     });
     InstallRouteCommands(window);
     InstallManualEntry(window);
-    InstallInstrumentCommands(window);
-    Reports::InstallReportCommands(window);
+    InstallInstrumentCommands(window, *window.contributions().transferPoints);
+    Reports::InstallReportCommands(window, *window.contributions().transferPoints);
 }
 
 #include "main_commands.moc"
