@@ -1,5 +1,4 @@
 // The main of every test executable: an offscreen QApplication and a fresh environment per test.
-#include "hierarchy/forms/frmDatabaseEdit.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "support/qstring_printer.h"
@@ -23,14 +22,11 @@ std::vector<std::function<void()>> &hooks()
 }
 
 // Every process-wide hook and registry back to its start-up state: the globals with the hooks
-// they hold, the messages database, the database editor's installed panels and commands, and
-// what tests added.
+// they hold, the messages database, and what tests added.
 void resetProcessState()
 {
     resetGlobals();
     ModShare::ResetTranslation();
-    frmDatabaseEdit::panelFactories() = {};
-    frmDatabaseEdit::extensions() = {};
     for (auto &hook : hooks())
         hook();
 }

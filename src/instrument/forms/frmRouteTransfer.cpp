@@ -49,7 +49,9 @@ constexpr quint32 ProgressColour = 0xC00000;
 
 } // namespace
 
-frmRouteTransfer::frmRouteTransfer(MainWindowServices &mainWindow) : services(mainWindow)
+frmRouteTransfer::frmRouteTransfer(MainWindowServices &mainWindow,
+                                   modPrint::PointTransferReader &points)
+    : services(mainWindow), transferPoints(points)
 {
     setObjectName(TransferWindowName);
     buildControls();
@@ -67,7 +69,8 @@ frmRouteTransfer *frmRouteTransfer::loaded()
     return windows.isEmpty() ? nullptr : dynamic_cast<frmRouteTransfer *>(windows.front());
 }
 
-frmRouteTransfer *frmRouteTransfer::ShowTransfer_DR(MainWindowServices &mainWindow)
+frmRouteTransfer *frmRouteTransfer::ShowTransfer_DR(MainWindowServices &mainWindow,
+                                                   modPrint::PointTransferReader &points)
 {
     frmRouteTransfer *window = loaded();
     if (window) {
@@ -78,7 +81,7 @@ frmRouteTransfer *frmRouteTransfer::ShowTransfer_DR(MainWindowServices &mainWind
         }
         return window;
     }
-    window = new frmRouteTransfer(mainWindow);
+    window = new frmRouteTransfer(mainWindow, points);
     QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(
         window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                     | Qt::MSWindowsFixedSizeDialogHint);
@@ -512,7 +515,7 @@ void frmRouteTransfer::closeEvent(QCloseEvent *event)
         // The report of every row this window's unloads filed, also when there was none.
         if (ckAutoReport->isChecked())
             if (Connection *connection = openMainConnection())
-                modPrint::PrintTransferReport(0, *connection, transferDate, {},
+                modPrint::PrintTransferReport(0, *connection, transferDate, transferPoints, {},
                                               &services.ownerWindow());
         setWaitCursor(false);
         Form_Unload();

@@ -315,28 +315,4 @@ frmMETrend *ShowMETrendWindow(MainWindowServices *mainWindow, qint32 pointId)
         [mainWindow, pointId] { return OpenMETrendWindow(mainWindow, pointId); });
 }
 
-void InstallKeypadTrend(MainWindowServices &mainWindow)
-{
-    static QPointer<frmMETrend> shared;
-    frmKeypad::TrendHooks &hooks = frmKeypad::trendHooks();
-    hooks.show = [&mainWindow] {
-        if (!shared)
-            shared = OpenMETrendWindow(&mainWindow, 0);
-        QWidget *frame = shared->parentWidget() ? shared->parentWidget() : shared.data();
-        frame->show();
-        shared->show();
-    };
-    hooks.shown = [] { return shared && shared->isVisible(); };
-    hooks.follow = [](std::int32_t pointId) {
-        if (!shared)
-            return;
-        shared->setPointID(pointId);
-        shared->RefreshDraw();
-    };
-    hooks.close = [] {
-        if (shared)
-            shared->close();
-    };
-}
-
 } // namespace METrendWindows

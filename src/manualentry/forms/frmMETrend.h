@@ -183,7 +183,4 @@ frmMETrend *OpenMETrendWindow(MainWindowServices *mainWindow, qint32 pointId);
 // (not a quick view's), or opens one: the database editor's Show command.
 frmMETrend *ShowMETrendWindow(MainWindowServices *mainWindow, qint32 pointId);
 
-// Makes the keypad window show and follow one shared manual-entry trend window.
-void InstallKeypadTrend(MainWindowServices &mainWindow);
-
 } // namespace METrendWindows

@@ -28,7 +28,8 @@ constexpr int DateRole = Qt::UserRole;
 
 } // namespace
 
-frmTransferReport::frmTransferReport(QWidget *owner) : QDialog(owner)
+frmTransferReport::frmTransferReport(modPrint::PointTransferReader &points, QWidget *owner)
+    : QDialog(owner), points(points)
 {
     setObjectName(QStringLiteral("frmTransferReport"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -123,7 +124,7 @@ void frmTransferReport::CmdPrint_Click()
     QTreeWidgetItem *selected = list->currentItem();
     Connection *connection = globals().MainConnection.get();
     if (selected && connection)
-        modPrint::PrintTransferReport(filter, *connection, selected->data(0, DateRole).toDouble(),
+        modPrint::PrintTransferReport(filter, *connection, selected->data(0, DateRole).toDouble(), points,
                                       [](float fraction) {
                                           modDatabase::DrawDatabaseProgress(fraction, QStringLiteral("*"));
                                       });

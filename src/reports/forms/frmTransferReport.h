@@ -10,11 +10,15 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
+namespace modPrint {
+class PointTransferReader;
+}
 
 class frmTransferReport : public QDialog {
     Q_OBJECT
 public:
-    explicit frmTransferReport(QWidget *owner = nullptr);
+    // The report reads temperature and speed points through `points`, which outlives the window.
+    explicit frmTransferReport(modPrint::PointTransferReader &points, QWidget *owner = nullptr);
 
     // Prints the report of the selected transfer with the chosen filter.
     void CmdPrint_Click();
@@ -43,4 +47,5 @@ private:
     QPushButton *cancel = nullptr;
     std::array<QRadioButton *, 3> options{};
     QMenu *popup = nullptr;
+    modPrint::PointTransferReader &points;
 };

@@ -42,7 +42,7 @@ QLabel *labelBefore(QWidget *frame, double right, double top)
 
 } // namespace
 
-frmRouteSetting::frmRouteSetting(MainWindowServices *mainWindow, QWidget *parent)
+frmRouteSetting::frmRouteSetting(MainWindowServices &mainWindow, QWidget *parent)
     : DirectionSettingPanel(QStringLiteral("frmRouteSetting"), parent), m_mainWindow(mainWindow)
 {
     buildControls();
@@ -249,8 +249,7 @@ void frmRouteSetting::SaveControls(bool wholeMachine)
         ModShare::ReportRefusedChange(outcome.error, windowTitle());
         return;
     }
-    if (m_mainWindow)
-        modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
+    modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
 }
 
@@ -288,12 +287,14 @@ void frmRouteSetting::closeEvent(QCloseEvent *event)
         frame->close();
 }
 
-void frmRouteSetting::InstallInDatabaseEditor()
+void frmRouteSetting::AddToDatabaseEditor(DatabaseEditContributions &contributions)
 {
     // One panel for the whole program: the one the route editor opened, or a new one.
-    frmDatabaseEdit::panelFactories().routeSettings = [](MainWindowServices &mainWindow) -> SettingPanel * {
-        if (auto *open = Forms::firstLoaded<frmRouteSetting>(QStringLiteral("frmRouteSetting")))
-            return open;
-        return new frmRouteSetting(&mainWindow);
-    };
+    contributions.addPanel(DatabaseEdit::PanelKind::RouteSettings,
+                           DatabaseEdit::panelMadeBy([](MainWindowServices &mainWindow) -> SettingPanel * {
+                               if (auto *open = Forms::firstLoaded<frmRouteSetting>(
+                                       QStringLiteral("frmRouteSetting")))
+                                   return open;
+                               return new frmRouteSetting(mainWindow);
+                           }));
 }

@@ -12,13 +12,23 @@
 
 namespace {
 
+// A direction's list that records which direction it was filled for.
+class RecordingDirectionList : public DatabaseEdit::ListContribution {
+public:
+    explicit RecordingDirectionList(std::vector<std::int32_t> &filled) : filled(filled) {}
+    void fill(frmDatabaseEdit &, std::int32_t direction) override { filled.push_back(direction); }
+    void deleteSelected(frmDatabaseEdit &) override {}
+
+private:
+    std::vector<std::int32_t> &filled;
+};
+
 class AlarmPanelInEditor : public DatabaseEditTest {
 protected:
-    void TearDown() override
-    {
-        DatabaseEditTest::TearDown();
-        frmDatabaseEdit::extensions() = {};
-    }
+    // The real alarm panel beside a list that records its fills; outlives the editor.
+    std::vector<std::int32_t> refilled;
+    DatabaseEditContributions recordingList;
+
 
     frmAlarmSetting *panel()
     {
@@ -59,12 +69,10 @@ TEST_F(AlarmPanelInEditor, TheAlarmCommandShowsTheDirectionsLimitsAndClosingStor
 
 TEST_F(AlarmPanelInEditor, ASaveRefillsTheEditorsListOnlyForASelectedDirection)
 {
-    std::vector<std::int32_t> refilled;
-    frmDatabaseEdit::extensions().fillMeasurementList = [&refilled](frmDatabaseEdit &,
-                                                                    std::int32_t direction) {
-        refilled.push_back(direction);
-    };
-    open();
+    frmAlarmSetting::AddToDatabaseEditor(recordingList);
+    recordingList.addList(DatabaseEdit::Level::Direction,
+                          std::make_unique<RecordingDirectionList>(refilled));
+    open(recordingList);
     click(key('I', mill));
     click(key('M', fan1));
     click(key('D', directionH));

@@ -5,6 +5,7 @@
 #include "shared/globals.h"
 #include "support/locale_guard.h"
 #include "support/measurement_database.h"
+#include "support/plain_main_window.h"
 #include "support/qstring_printer.h"
 #include "support/refused_alarm_mark.h"
 #include "support/scripted_prompter.h"
@@ -24,6 +25,7 @@ namespace {
 class frmAlarmSettingTest : public EnglishLocaleTest {
 protected:
     ScopedPrompter prompts;
+    PlainMainWindow mainWindow;   // outlives the panels
     Connection *db = nullptr;
     int machine = 0;
     int first = 0, second = 0, third = 0, elsewhere = 0;
@@ -83,7 +85,7 @@ protected:
 
     std::unique_ptr<frmAlarmSetting> openOn(int direction)
     {
-        auto panel = std::make_unique<frmAlarmSetting>();
+        auto panel = std::make_unique<frmAlarmSetting>(mainWindow);
         panel->setDirectionID(direction);
         panel->UpdateControls();
         return panel;

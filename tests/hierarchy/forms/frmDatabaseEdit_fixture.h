@@ -8,6 +8,7 @@
 #include "platform/keyed_tree.h"
 #include "platform/sql_connection.h"
 #include "shared/globals.h"
+#include "shell/forms/composition.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
 #include "support/measurement_database.h"
@@ -84,6 +85,14 @@ protected:
     {
         main->ABar2_ToolClick(QStringLiteral("butDEdit"));
         editor = frmDatabaseEdit::loaded();
+        ASSERT_TRUE(editor);
+    }
+
+    // Opens the editor in the main window with other contributions than the program's (which
+    // must outlive the editor).
+    void open(const DatabaseEditContributions &contributions)
+    {
+        editor = frmDatabaseEdit::ShowDatabaseEdit(*main, contributions);
         ASSERT_TRUE(editor);
     }
 

@@ -28,28 +28,23 @@ private:
 class DatabaseEditPanels : public DatabaseEditTest {
 protected:
     std::vector<QString> alarm, route, values;
+    DatabaseEditContributions recordingPanels;
 
     void SetUp() override
     {
         DatabaseEditTest::SetUp();
-        auto &factories = frmDatabaseEdit::panelFactories();
         const auto recording = [](std::vector<QString> &calls) {
-            return [&calls](MainWindowServices &) { return new RecordingPanel(calls); };
+            return DatabaseEdit::panelMadeBy(
+                [&calls](MainWindowServices &) -> SettingPanel * { return new RecordingPanel(calls); });
         };
-        factories.alarmLimits = recording(alarm);
-        factories.routeSettings = recording(route);
-        factories.manualEntrySettings = recording(values);
-    }
-
-    void TearDown() override
-    {
-        DatabaseEditTest::TearDown();
-        frmDatabaseEdit::panelFactories() = {};
+        recordingPanels.addPanel(DatabaseEdit::PanelKind::AlarmLimits, recording(alarm));
+        recordingPanels.addPanel(DatabaseEdit::PanelKind::RouteSettings, recording(route));
+        recordingPanels.addPanel(DatabaseEdit::PanelKind::ManualEntrySettings, recording(values));
     }
 
     void openMachine()
     {
-        open();
+        open(recordingPanels);
         click(key('I', mill));
         click(key('M', fan1));
     }

@@ -4,6 +4,7 @@
 #include "instrument/forms/instrument_main_commands.h"
 #include "instrument/instrument_device.h"
 #include "instrument/simulated_instrument.h"
+#include "manualentry/me_transfer_values.h"
 #include "platform/forms/list_items_view.h"
 #include "platform/list_items.h"
 #include "platform/settings.h"
@@ -35,6 +36,7 @@ const QString ConnectionError = "USB CONECTION ERROR!\r\nConnect USB cable from 
 class RouteTransferWindow : public RouteDatabase {
 protected:
     ScopedPrompter prompts;
+    modManualEntry::TransferValuesReader transferPoints;   // outlives the window
     std::unique_ptr<PlainMainWindow> main;
     std::unique_ptr<SimulatedInstrument> instrument;
     FaultyUsbSerial *faulty = nullptr;
@@ -69,7 +71,7 @@ protected:
             return QStringLiteral("OK");
         });
         main = std::make_unique<PlainMainWindow>();
-        InstallInstrumentCommands(*main);
+        InstallInstrumentCommands(*main, transferPoints);
     }
 
     void TearDown() override

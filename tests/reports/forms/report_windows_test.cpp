@@ -2,6 +2,7 @@
 #include "platform/vbformat.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/forms/frmReportUnmeasured.h"
+#include "manualentry/me_transfer_values.h"
 #include "reports/forms/frmTransferReport.h"
 #include "shared/globals.h"
 #include "modal_wait.h"
@@ -61,7 +62,8 @@ TEST_F(ReportWindows, TheTransferWindowListsTransfersAndPrintsTheSelectedOne)
     measure(45000.4, 45000.5);
     measure(45010.4, 45010.5);
     measure(45020.4, 45020.5);
-    frmTransferReport window;
+    modManualEntry::TransferValuesReader points;
+    frmTransferReport window(points);
     EXPECT_EQ(window.windowTitle(), "Transfer Report");
     EXPECT_EQ(window.listedDates(), (QList<double>{45020.5, 45010.5, 45000.5}));
     EXPECT_TRUE(window.cmdPrint().isEnabled());
@@ -94,7 +96,8 @@ TEST_F(ReportWindows, ErasingATransferSelectsTheNextOlderOne)
     measure(45010.4, 45010.5);
     measure(45020.4, 45020.5);
     ScopedPrompter prompts;
-    frmTransferReport window;
+    modManualEntry::TransferValuesReader points;
+    frmTransferReport window(points);
     prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
                           MsgIcon::Question, 1, MsgResult::No, "Transfer Report");
     window.mnuDelete_Click();
@@ -116,7 +119,8 @@ TEST_F(ReportWindows, ErasingATransferSelectsTheNextOlderOne)
 
 TEST_F(ReportWindows, AnEmptyDatabaseGivesAnEmptyListAndNoPrint)
 {
-    frmTransferReport window;
+    modManualEntry::TransferValuesReader points;
+    frmTransferReport window(points);
     EXPECT_TRUE(window.listedDates().isEmpty());
     EXPECT_FALSE(window.cmdPrint().isEnabled());
     window.reject();

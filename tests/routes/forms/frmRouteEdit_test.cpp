@@ -322,7 +322,7 @@ TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
     EXPECT_EQ(Forms::byName("frmAlarmSetting").size(), 1);
 
     // The database editor uses the same panels.
-    frmDatabaseEdit *databaseEditor = frmDatabaseEdit::ShowDatabaseEdit(*main);
+    frmDatabaseEdit *databaseEditor = frmDatabaseEdit::ShowDatabaseEdit(*main, main->contributions().databaseEdit);
     for (const QString &node : {dbKey('I', north), dbKey('M', pump), dbKey('D', pumpH)}) {
         databaseEditor->tvTreeView->tree().select(node);
         databaseEditor->tvTreeView_NodeClick(node);

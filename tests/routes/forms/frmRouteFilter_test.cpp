@@ -81,10 +81,10 @@ TEST_F(RouteFilterTest, TheListMarksTheActiveFilterAndShowWaitsForAnEntry)
 
 TEST_F(RouteFilterTest, OkMakesTheChosenFilterActiveAndEveryTreeIsRestricted)
 {
-    frmDatabaseEdit::ShowDatabaseEdit(*main);
+    frmDatabaseEdit::ShowDatabaseEdit(*main, main->contributions().databaseEdit);
     openEditor();
     // A route-settings panel is open too.
-    auto *panel = new frmRouteSetting;
+    auto *panel = new frmRouteSetting(*main);
     main->MDIClient()->addSubWindow(panel)->setAttribute(Qt::WA_DeleteOnClose);
     panel->show();
     ASSERT_EQ(Forms::byName("frmRouteEdit").size(), 1);

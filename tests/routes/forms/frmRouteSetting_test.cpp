@@ -28,7 +28,7 @@ protected:
     // The panel shown for a direction, as its openers show it.
     frmRouteSetting *open(std::int32_t directionId)
     {
-        auto *panel = new frmRouteSetting;
+        auto *panel = new frmRouteSetting(*main);
         main->MDIClient()->addSubWindow(panel)->setAttribute(Qt::WA_DeleteOnClose);
         panel->setDirectionID(directionId);
         panel->UpdateControls();
@@ -168,7 +168,7 @@ TEST_F(RouteSettingTest, CopyAndPasteCarryTheCollectionPart)
 
 TEST_F(RouteSettingTest, TheDatabaseEditorOpensThisPanelForADirection)
 {
-    frmDatabaseEdit *editor = frmDatabaseEdit::ShowDatabaseEdit(*main);
+    frmDatabaseEdit *editor = frmDatabaseEdit::ShowDatabaseEdit(*main, main->contributions().databaseEdit);
     editor->tvTreeView->tree().select(dbKey('I', north));
     editor->tvTreeView_NodeClick(dbKey('I', north));
     editor->tvTreeView->tree().select(dbKey('M', pump));

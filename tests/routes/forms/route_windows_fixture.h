@@ -8,6 +8,7 @@
 #include "platform/list_items.h"
 #include "routes/forms/frmRouteEdit.h"
 #include "routes/route_database.h"
+#include "shell/forms/composition.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
 #include "shared/globals.h"

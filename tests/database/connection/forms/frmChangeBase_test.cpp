@@ -58,7 +58,8 @@ TEST_F(ChangeBaseTest, AFailedTrialKeepsTheActiveDatabaseAndTheDialogOpen)
     const int gone = ConnectionFixtures::addRegistration(
         QStringLiteral("Gone"), 4, file(QStringLiteral("gone.lv3")), QStringLiteral("MS Access"));
     const Connection *main = globals().MainConnection.get();
-    frmChangeBase dialog;
+    int changes = 0;
+    frmChangeBase dialog(nullptr, [&changes] { ++changes; });
     dialog.show();
     select(*dialog.lvListView, 1);
     dialog.cmdChange->click();
@@ -73,6 +74,7 @@ TEST_F(ChangeBaseTest, AFailedTrialKeepsTheActiveDatabaseAndTheDialogOpen)
     EXPECT_EQ(activeSetting(), QStringLiteral("1"));
     EXPECT_EQ(globals().MainConnection.get(), main);
     EXPECT_NE(globals().ActiveRegisterID, gone);
+    EXPECT_EQ(changes, 0) << "nothing changed, so nothing is told";
 }
 
 TEST_F(ChangeBaseTest, TheMainWindowsCommandSwitchesAndRefreshesTheStatusPanes)
@@ -88,6 +90,10 @@ TEST_F(ChangeBaseTest, TheMainWindowsCommandSwitchesAndRefreshesTheStatusPanes)
     CommandTool *pane = main->ABar2().tool(QStringLiteral("lblStaDatabase"));
     EXPECT_TRUE(pane->caption().startsWith(QStringLiteral("TDemo [")));
     ASSERT_TRUE(main->ABar2().tool(QStringLiteral("butDChange"))->usable());
+    // The alarm band is hidden as by the database before; the change shows the new one's status.
+    CommandBand *alarmBand = main->ABar2().band(QStringLiteral("bandToolAlarm"));
+    ASSERT_TRUE(alarmBand);
+    alarmBand->setVisible(false);
 
     whenModalShown<frmChangeBase>([](frmChangeBase &dialog) {
         select(*dialog.lvListView, 1);
@@ -103,6 +109,7 @@ TEST_F(ChangeBaseTest, TheMainWindowsCommandSwitchesAndRefreshesTheStatusPanes)
               QStringLiteral("Second [") + file(QStringLiteral("second.lv3")) + QLatin1Char(']'));
     EXPECT_FALSE(trend.isVisible());
     EXPECT_TRUE(Forms::byName(QStringLiteral("frmChangeBase")).isEmpty());
+    EXPECT_TRUE(alarmBand->visible());
 
     // And back, leaving the mark where it stands: Escape changes nothing.
     whenModalShown<frmChangeBase>([](frmChangeBase &dialog) {
