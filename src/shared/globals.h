@@ -51,6 +51,10 @@ struct Globals {
     // point. Read from "Trend" "LevelSincro" when the main window loads.
     std::uint8_t LinkLevel = 0;
 
+    // The spectrum-lines table of the trend window shows frequencies in Hz (else RPM); set from
+    // the frequency unit setting at every drawing of the table.
+    bool FrequencyInHz = true;
+
     // Unit words printed behind values, set by the message translation at start-up.
     QString UnitTextRPM = QStringLiteral("RPM");
     QString UnitTextHz = QStringLiteral("Hz");
