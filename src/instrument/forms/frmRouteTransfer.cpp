@@ -58,7 +58,9 @@ frmRouteTransfer::frmRouteTransfer(MainWindowServices &mainWindow) : services(ma
 
 frmRouteTransfer::~frmRouteTransfer()
 {
-    Form_Unload();
+    // A window deleted without a close still gives the device up.
+    if (!unloaded)
+        Form_Unload();
 }
 
 frmRouteTransfer *frmRouteTransfer::loaded()
@@ -522,9 +524,5 @@ void frmRouteTransfer::closeEvent(QCloseEvent *event)
 
 void frmRouteTransfer::Form_Unload()
 {
-    if (unloaded)
-        return;
-    unloaded = true;
     transferDevice().close(this);
-    Forms::remove(this);
 }

@@ -431,21 +431,18 @@ void frmRouteEdit::cmdExit_Click()
 
 void frmRouteEdit::closeEvent(QCloseEvent *event)
 {
-    Form_Unload();
-    event->accept();
+    // The editor never refuses its close; however it came (its Exit button, its frame, the
+    // closing of every child window), the editor unloads once and its frame goes with it.
+    ChildFrame::closeOnce(this, event, unloaded, [this] {
+        Form_Unload();
+        return true;
+    });
 }
 
 void frmRouteEdit::Form_Unload()
 {
-    if (unloaded)
-        return;
-    unloaded = true;
     frame()->hide();
     QCoreApplication::processEvents();
-    Forms::remove(this);
-    // Closed from inside (the window list's unload): the frame goes too.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
     m_mainWindow.ownerWindow().setFocus();
 }
 
