@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "shared/data_changes.h"
 #include "shared/direction_settings_record.h"
+#include "shared/me_settings_clipboard.h"
 #include "shared/printer_page.h"
 
 #include <QObject>
@@ -16,6 +17,16 @@
 #include <optional>
 
 class DatabaseProgressDisplay;
+class QWidget;
+
+// How the manual-entry keypad shows the manual-entry trend window beside it and points it at a
+// point; installed by that trend window (null: the keypad's Show button stays disabled).
+struct KeypadTrendHooks {
+    std::function<void()> show;                          // shows the shared window
+    std::function<bool()> shown;                         // it is shown
+    std::function<void(std::int32_t pointId)> follow;    // reload it for the point
+    std::function<void()> close;
+};
 
 // What higher parts of the program, or tests, put in for lower parts to call. They live in the
 // globals so that resetting the globals between tests takes every test's hooks away with it.
@@ -38,6 +49,11 @@ struct InstalledHooks {
     // (modGeneral::EndProgram); QCoreApplication::exit when empty. Tests record the request
     // instead: an exit request makes every later event loop of the process return at once.
     std::function<void(int code)> EndProgram;
+    // How the options dialog opens a report design for editing (frmOption::SetReportDesignEditor);
+    // its design buttons stay disabled while none is installed.
+    std::function<void(int designNumber, QWidget *owner)> ReportDesignEditor;
+    // The keypad's trend window (frmKeypad::trendHooks).
+    KeypadTrendHooks KeypadTrend;
 };
 
 struct Globals {
@@ -83,6 +99,19 @@ struct Globals {
         nothingCopied.OverallD = 9999;
         return nothingCopied;
     }();
+
+    // The settings a manual-entry point's settings window copied, for pasting into another point.
+    MESettingsClipboardRecord MESettingsClipboard;
+
+    // The manual-entry keypad, one window while it is open, and the manual-entry trend window
+    // it shows beside it.
+    QPointer<QObject> KeypadWindow;
+    QPointer<QObject> KeypadTrendWindow;
+
+    // The route editor's TypeRoute (RouteEditor::EditRoutes 2 routes, EditFilters 4 filters) and
+    // RouteID, kept from one opening of the editor to the next.
+    std::uint8_t RouteEditTypeRoute = 2;
+    std::int32_t RouteEditRouteID = 0;
 
     // Set by the Escape key of the main command bar, polled by long loops.
     bool AbortFlag = false;

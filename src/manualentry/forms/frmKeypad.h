@@ -3,6 +3,8 @@
 // MDI child of the main window.
 #pragma once
 
+#include "shared/globals.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -48,12 +50,7 @@ public:
 
     // The trend window of the keypad is the manual-entry trend's business; it installs how the
     // keypad shows it and points it at a point (null: the Show button stays disabled).
-    struct TrendHooks {
-        std::function<void()> show;                          // shows the shared window
-        std::function<bool()> shown;                         // it is shown
-        std::function<void(std::int32_t pointId)> follow;    // reload it for the point
-        std::function<void()> close;
-    };
+    using TrendHooks = KeypadTrendHooks;
     static TrendHooks &trendHooks();
 
     QLabel *lblStart, *lblUnit;

@@ -309,26 +309,39 @@ frmMETrend *ShowMETrendWindow(MainWindowServices *mainWindow, qint32 pointId)
         [mainWindow, pointId] { return OpenMETrendWindow(mainWindow, pointId); });
 }
 
+namespace {
+
+// The trend window the keypad shows beside it, while it is open.
+frmMETrend *keypadTrend()
+{
+    return qobject_cast<frmMETrend *>(globals().KeypadTrendWindow.data());
+}
+
+} // namespace
+
 void InstallKeypadTrend(MainWindowServices &mainWindow)
 {
-    static QPointer<frmMETrend> shared;
     frmKeypad::TrendHooks &hooks = frmKeypad::trendHooks();
     hooks.show = [&mainWindow] {
-        if (!shared)
+        frmMETrend *shared = keypadTrend();
+        if (!shared) {
             shared = OpenMETrendWindow(&mainWindow, 0);
-        QWidget *frame = shared->parentWidget() ? shared->parentWidget() : shared.data();
+            globals().KeypadTrendWindow = shared;
+        }
+        QWidget *frame = shared->parentWidget() ? shared->parentWidget() : shared;
         frame->show();
         shared->show();
     };
-    hooks.shown = [] { return shared && shared->isVisible(); };
+    hooks.shown = [] { return keypadTrend() && keypadTrend()->isVisible(); };
     hooks.follow = [](std::int32_t pointId) {
+        frmMETrend *shared = keypadTrend();
         if (!shared)
             return;
         shared->setPointID(pointId);
         shared->RefreshDraw();
     };
     hooks.close = [] {
-        if (shared)
+        if (frmMETrend *shared = keypadTrend())
             shared->close();
     };
 }

@@ -33,8 +33,7 @@ using NamedControls::named;
 
 frmOption::ReportDesignEditor &designEditor()
 {
-    static frmOption::ReportDesignEditor editor;
-    return editor;
+    return globals().Hooks.ReportDesignEditor;
 }
 
 // A text box with its up-down control beside it. A locked box changes through the arrows only.
