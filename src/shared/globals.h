@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "shared/data_changes.h"
 #include "shared/direction_settings_record.h"
+#include "shared/keypad_trend_hooks.h"
 #include "shared/me_settings_clipboard.h"
 #include "shared/printer_page.h"
 
@@ -18,15 +19,6 @@
 
 class DatabaseProgressDisplay;
 class QWidget;
-
-// How the manual-entry keypad shows the manual-entry trend window beside it and points it at a
-// point; installed by that trend window (null: the keypad's Show button stays disabled).
-struct KeypadTrendHooks {
-    std::function<void()> show;                          // shows the shared window
-    std::function<bool()> shown;                         // it is shown
-    std::function<void(std::int32_t pointId)> follow;    // reload it for the point
-    std::function<void()> close;
-};
 
 // What higher parts of the program, or tests, put in for lower parts to call. They live in the
 // globals so that resetting the globals between tests takes every test's hooks away with it.

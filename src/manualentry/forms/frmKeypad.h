@@ -3,7 +3,7 @@
 // MDI child of the main window.
 #pragma once
 
-#include "shared/globals.h"
+#include "shared/keypad_trend_hooks.h"
 
 #include <QPointer>
 #include <QWidget>
