@@ -1,4 +1,6 @@
 // The main of every test executable: an offscreen QApplication and a fresh environment per test.
+#include "instrument/instrument_device.h"
+#include "platform/word_processor.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "support/qstring_printer.h"
@@ -22,11 +24,14 @@ std::vector<std::function<void()>> &hooks()
 }
 
 // Every process-wide hook and registry back to its start-up state: the globals with the hooks
-// they hold, the messages database, and what tests added.
+// they hold, the messages database, the word processor's opener, the instrument device, and
+// what tests added.
 void resetProcessState()
 {
     resetGlobals();
     ModShare::ResetTranslation();
+    WordProcessor::setOpener({});
+    InstrumentDevice::install(nullptr);
     for (auto &hook : hooks())
         hook();
 }

@@ -534,9 +534,6 @@ void frmDatabaseEdit::closeEvent(QCloseEvent *event)
 
 void frmDatabaseEdit::Form_Unload()
 {
-    if (unloaded)
-        return;
-    unloaded = true;
     const QRect outer = frame()->geometry();
     frame()->hide();
     QCoreApplication::processEvents();
@@ -552,7 +549,6 @@ void frmDatabaseEdit::Form_Unload()
 
     DatabaseEdit::savePlacement(QRectF(twipsX(outer.x()), twipsY(outer.y()),
                                        twipsX(outer.width()), twipsY(outer.height())));
-    Forms::remove(this);
 }
 
 bool frmDatabaseEdit::eventFilter(QObject *watched, QEvent *event)

@@ -60,7 +60,9 @@ frmRouteTransfer::frmRouteTransfer(MainWindowServices &mainWindow,
 
 frmRouteTransfer::~frmRouteTransfer()
 {
-    Form_Unload();
+    // A window deleted without a close still gives the device up.
+    if (!unloaded)
+        Form_Unload();
 }
 
 frmRouteTransfer *frmRouteTransfer::loaded()
@@ -525,9 +527,5 @@ void frmRouteTransfer::closeEvent(QCloseEvent *event)
 
 void frmRouteTransfer::Form_Unload()
 {
-    if (unloaded)
-        return;
-    unloaded = true;
     transferDevice().close(this);
-    Forms::remove(this);
 }

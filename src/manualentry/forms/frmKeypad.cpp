@@ -53,10 +53,9 @@ QFont keypadFont(double points, bool bold = false)
     return font;
 }
 
-QPointer<frmKeypad> &keypadWindow()
+frmKeypad *keypadWindow()
 {
-    static QPointer<frmKeypad> window;
-    return window;
+    return qobject_cast<frmKeypad *>(globals().KeypadWindow.data());
 }
 
 } // namespace
@@ -72,9 +71,10 @@ frmKeypad::frmKeypad(MainWindowServices &mainWindow, QWidget *parent)
 
 frmKeypad *frmKeypad::ShowManualEntry(MainWindowServices &main)
 {
-    QPointer<frmKeypad> &window = keypadWindow();
+    frmKeypad *window = keypadWindow();
     if (!window) {
         window = new frmKeypad(main);
+        globals().KeypadWindow = window;
         QMdiArea &area = main.childArea();
         QMdiSubWindow *sub = area.addSubWindow(
             window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint

@@ -274,13 +274,7 @@ void frmMETrend::resizeEvent(QResizeEvent *event)
 
 void frmMETrend::Form_Activate()
 {
-    Refresh_Notepad();
-    setNotepadToolEnabled(nrRecords != 0 || isQuickView);
-}
-
-void frmMETrend::setNotepadToolEnabled(bool enabled)
-{
-    TrendWindowLife::SetNotesToolEnabled(m_mainWindow, enabled);
+    TrendWindowLife::Activate(*this, nrRecords != 0);
 }
 
 void frmMETrend::closeEvent(QCloseEvent *event)

@@ -140,7 +140,6 @@ private:
     QString labelText(int index) const;
     // The cursor label beside a marker, below it unless `top` is given.
     void showLabelBeside(QLabel *marker, int index, std::optional<double> top = std::nullopt);
-    void setNotepadToolEnabled(bool enabled);
     double innerWidthTwips() const;
     double innerHeightTwips() const;
     bool previewKey(QKeyEvent *event);

@@ -5,11 +5,12 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
+class ListItemsView;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
 namespace modPrint {
 class PointTransferReader;
 }
@@ -25,7 +26,8 @@ public:
     // Erases the selected transfer from the list, after a confirmation.
     void mnuDelete_Click();
 
-    QTreeWidget &ListView1() { return *list; }
+    // One row a transfer, newest first, keyed "T" and the transfer date.
+    ListItemsView &ListView1() { return *list; }
     QPushButton &cmdPrint() { return *print; }
     QPushButton &cmdCancel() { return *cancel; }
     QRadioButton &optA(int index) { return *options[size_t(index)]; }
@@ -41,8 +43,10 @@ protected:
 
 private:
     void fillList();
+    // The date of the selected transfer; none while no row is selected.
+    std::optional<double> selectedDate() const;
 
-    QTreeWidget *list = nullptr;
+    ListItemsView *list = nullptr;
     QPushButton *print = nullptr;
     QPushButton *cancel = nullptr;
     std::array<QRadioButton *, 3> options{};

@@ -7,12 +7,12 @@
 #include "measurements/alarm_band_refresh.h"
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
-#include "platform/settings.h"
 #include "platform/forms/twips_placement.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/refused_change.h"
+#include "shared/units.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,8 +28,6 @@
 using ModShare::TranslateMessage;
 
 namespace {
-
-const QString App = QStringLiteral("Tavrel");
 
 // A label whose text ends just left of the control it names.
 QLabel *labelBefore(QWidget *frame, double right, double top)
@@ -55,9 +53,7 @@ frmRouteSetting::frmRouteSetting(MainWindowServices &mainWindow, QWidget *parent
     Combo1->clear();
     Combo1->addItems(RouteCollection::FilterTexts());
     Combo1->setEnabled(true);
-    const bool rpm = Settings::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("CPM"),
-                                          QStringLiteral("0"))
-                     != QLatin1String("0");
+    const bool rpm = ModShare::FrequencyInRpm();
     {
         const QSignalBlocker quiet0(Option1[0]);
         const QSignalBlocker quiet1(Option1[1]);
@@ -204,8 +200,7 @@ void frmRouteSetting::ChangeRPM()
     const bool rpm = Option1[1]->isChecked();
     const Globals &g = globals();
     lblRPM1->setText(rpm ? g.UnitTextRPM : g.UnitTextHz);
-    Settings::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("CPM"),
-                          rpm ? QStringLiteral("1") : QStringLiteral("0"));
+    ModShare::SaveFrequencyInRpm(rpm);
     // Relabelling is no choice of the user: the stored frequency stays the same number of Hz.
     const QSignalBlocker quiet(cmbFmax);
     const QStringList texts = RouteCollection::FmaxTexts(frequencyFactor());

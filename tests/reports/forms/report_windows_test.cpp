@@ -1,4 +1,5 @@
 // The transfer report and unmeasured-machines windows, driven offscreen.
+#include "platform/forms/list_items_view.h"
 #include "platform/vbformat.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/forms/frmReportUnmeasured.h"
@@ -9,6 +10,7 @@
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
+#include "support/user_events.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTreeWidget>
 #include <cmath>
 
 namespace {
@@ -66,6 +67,13 @@ TEST_F(ReportWindows, TheTransferWindowListsTransfersAndPrintsTheSelectedOne)
     frmTransferReport window(points);
     EXPECT_EQ(window.windowTitle(), "Transfer Report");
     EXPECT_EQ(window.listedDates(), (QList<double>{45020.5, 45010.5, 45000.5}));
+    // Each row: its key, the date, the time and the note sheet of the tree pictures.
+    const ListRow newest = window.ListView1().list().rowAt(0);
+    EXPECT_EQ(newest.key(), "T45020.5");
+    EXPECT_EQ(newest.text(), VB::formatDate(45020.5, "Long Date"));
+    EXPECT_EQ(newest.columnText(1), VB::formatDate(45020.5, "Short Time"));
+    EXPECT_EQ(newest.smallIcon(), 34);
+    EXPECT_TRUE(newest.selected());
     EXPECT_TRUE(window.cmdPrint().isEnabled());
     EXPECT_TRUE(window.optA(0).isChecked());
     EXPECT_TRUE(window.cmdCancel().isDefault());
@@ -107,14 +115,22 @@ TEST_F(ReportWindows, ErasingATransferSelectsTheNextOlderOne)
                           MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
     window.mnuDelete_Click();
     EXPECT_EQ(window.listedDates(), (QList<double>{45010.5, 45000.5}));
-    EXPECT_EQ(window.ListView1().currentItem(), window.ListView1().topLevelItem(0));
+    ListItems &rows = window.ListView1().list();
+    EXPECT_EQ(rows.selectedKeys(), QStringList{rows.rowAt(0).key()});
 
-    window.ListView1().setCurrentItem(window.ListView1().topLevelItem(1));
+    // The user picks the older transfer.
+    window.show();
+    UserEvents::settle();
+    ListItemsView &view = window.ListView1();
+    const QRect older = view.visualRect(rows.modelIndexOf(rows.rowAt(1).key()));
+    ASSERT_FALSE(older.isEmpty());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, older.center());
+    EXPECT_EQ(rows.selectedKeys(), QStringList{"T45000.5"});
     prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
                           MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
     window.mnuDelete_Click();
     EXPECT_EQ(window.listedDates(), QList<double>{45010.5});
-    EXPECT_EQ(window.ListView1().currentItem(), window.ListView1().topLevelItem(0));
+    EXPECT_EQ(rows.selectedKeys(), QStringList{"T45010.5"});
 }
 
 TEST_F(ReportWindows, AnEmptyDatabaseGivesAnEmptyListAndNoPrint)
