@@ -11,6 +11,7 @@
 #include "platform/word_processor.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "shell/startup_modal.h"
+#include "support/route_clicks.h"
 
 #include <QToolBar>
 #include <QUrl>
@@ -57,8 +58,26 @@ protected:
         click(key('I', mill));
         click(key('M', fan1));
         click(key(letter, point));
-        editor->cmdShow_Click();
+        EXPECT_TRUE(RouteClicks::clickButton(editor->cmdShow));
         return trendWindows().value(0);
+    }
+
+    // The keypad opened, the manual-entry point of Fan 1 chosen in its tree and its Show
+    // clicked; the keypad stays open.
+    QPointer<frmKeypad> showFromKeypad(int point)
+    {
+        main->ABar2_ToolClick(QStringLiteral("butTManualEntry"));
+        QPointer<frmKeypad> keypad =
+            dynamic_cast<frmKeypad *>(Forms::byName(QStringLiteral("frmKeypad")).value(0));
+        if (!keypad) {
+            ADD_FAILURE() << "the keypad is not open";
+            return keypad;
+        }
+        for (const QString &node : {key('I', mill), key('M', fan1), key('H', point)})
+            EXPECT_TRUE(RouteClicks::clickNode(keypad->tvTreeView, node)) << node.toStdString();
+        EXPECT_TRUE(keypad->cmdShowTrend->isEnabled());
+        EXPECT_TRUE(RouteClicks::clickButton(keypad->cmdShowTrend));
+        return keypad;
     }
 
     void press(frmMETrend *window, Qt::Key key)
@@ -96,14 +115,25 @@ TEST_F(METrendTest, ShowInTheEditorDrawsThePointWithItsCursorOnTheOldestValue)
 
 TEST_F(METrendTest, APointWithoutValuesShowsNoData)
 {
-    frmMETrend *window = showFromEditor('T', oil);
+    // The editor's Show is off for a point without values; the keypad's is not.
+    showFromEditor('T', oil);
+    EXPECT_FALSE(editor->cmdShow->isEnabled());
+    EXPECT_TRUE(trendWindows().isEmpty());
+    const int tank = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder, BearType1) "
+                            "VALUES (?, 'Tank', '1', 4, 'l')",
+                            {fan1});
+    QPointer<frmKeypad> keypad = showFromKeypad(tank);
+    ASSERT_TRUE(keypad);
+    frmMETrend *window = trendWindows().value(0);
     ASSERT_TRUE(window);
+    EXPECT_EQ(window->PointID(), tank);
     EXPECT_EQ(window->NrRecords(), 0);
     EXPECT_FALSE(window->pictureWidget()->isVisible());
     EXPECT_EQ(window->noDataText(), QStringLiteral("No data"));
     EXPECT_TRUE(window->markerControls().isEmpty());
     press(window, Qt::Key_Left);   // nothing to move to
     EXPECT_FALSE(window->cursorLine()->isVisible());
+    delete keypad->parentWidget();
 }
 
 TEST_F(METrendTest, TheGridCommandAndThePopupWorkOnTheWindow)
@@ -125,22 +155,14 @@ TEST_F(METrendTest, TheGridCommandAndThePopupWorkOnTheWindow)
 
 TEST_F(METrendTest, TheKeypadsTrendFollowsTheChosenPointAndItsNewValues)
 {
-    main->ABar2_ToolClick(QStringLiteral("butTManualEntry"));
-    QPointer<frmKeypad> keypad =
-        dynamic_cast<frmKeypad *>(Forms::byName(QStringLiteral("frmKeypad")).value(0));
+    QPointer<frmKeypad> keypad = showFromKeypad(gauge);
     ASSERT_TRUE(keypad);
-    for (const QString &node : {key('I', mill), key('M', fan1), key('H', gauge)}) {
-        ASSERT_TRUE(keypad->tvTreeView->tree().select(node));
-        keypad->tvTreeView_NodeClick();
-    }
-    ASSERT_TRUE(keypad->cmdShowTrend->isEnabled());
-    keypad->cmdShowTrend_Click();
     frmMETrend *window = trendWindows().value(0);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->PointID(), gauge);
     EXPECT_EQ(window->NrRecords(), 5);
     keypad->Readout->setText(QStringLiteral("4"));
-    keypad->cmdEnter_Click();
+    ASSERT_TRUE(RouteClicks::clickButton(keypad->cmdEnter));
     EXPECT_EQ(window->NrRecords(), 6);
     keypad->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

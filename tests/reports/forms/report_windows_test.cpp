@@ -8,13 +8,16 @@
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
+#include "support/user_events.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QContextMenuEvent>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -44,6 +47,29 @@ protected:
     void exec(const QString &sql, const QVariantList &params = {})
     {
         ASSERT_TRUE(db->exec(sql, params)) << db->lastError().toStdString();
+    }
+
+    // A right click on a row of the shown transfer list and a click on "Erase this report" in
+    // the menu that opens.
+    static void eraseByMenu(frmTransferReport &window, int row)
+    {
+        QTreeWidget &list = window.ListView1();
+        UserEvents::settle();
+        const QRect place = list.visualItemRect(list.topLevelItem(row));
+        ASSERT_FALSE(place.isEmpty()) << "row " << row;
+        QWidget *viewport = list.viewport();
+        QTest::mouseClick(viewport, Qt::RightButton, {}, place.center());
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, place.center(),
+                                    viewport->mapToGlobal(place.center()));
+        QApplication::sendEvent(viewport, &menuEvent);
+        QMenu &menu = window.mnuD1();
+        ASSERT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); }, 2000));
+        QAction *erase = nullptr;
+        for (QAction *entry : menu.actions())
+            if (entry->text() == QStringLiteral("Erase this report"))
+                erase = entry;
+        ASSERT_TRUE(erase);
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(erase).center());
     }
 
     void measure(double day, double transfer)
@@ -95,21 +121,23 @@ TEST_F(ReportWindows, ErasingATransferSelectsTheNextOlderOne)
     measure(45020.4, 45020.5);
     ScopedPrompter prompts;
     frmTransferReport window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
                           MsgIcon::Question, 1, MsgResult::No, "Transfer Report");
-    window.mnuDelete_Click();
+    eraseByMenu(window, 0);
     EXPECT_EQ(window.listedDates().size(), 3);
 
     prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
                           MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
-    window.mnuDelete_Click();
+    eraseByMenu(window, 0);
     EXPECT_EQ(window.listedDates(), (QList<double>{45010.5, 45000.5}));
     EXPECT_EQ(window.ListView1().currentItem(), window.ListView1().topLevelItem(0));
 
-    window.ListView1().setCurrentItem(window.ListView1().topLevelItem(1));
+    // The right click makes the row it is on the current one.
     prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
                           MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
-    window.mnuDelete_Click();
+    eraseByMenu(window, 1);
     EXPECT_EQ(window.listedDates(), QList<double>{45010.5});
     EXPECT_EQ(window.ListView1().currentItem(), window.ListView1().topLevelItem(0));
 }

@@ -12,6 +12,7 @@
 #include "shell/forms/main_commands.h"
 #include "shared/globals.h"
 #include "shell/startup_modal.h"
+#include "support/route_clicks.h"
 #include "support/scripted_prompter.h"
 
 #include <QLabel>
@@ -40,6 +41,8 @@ protected:
         MainForm = main.get();
         InstallMainCommands(*main);
         main->ABar2();
+        // On the screen, so that the windows' buttons, lists and trees can be clicked.
+        ASSERT_TRUE(RouteClicks::showWindow(main.get()));
     }
 
     void TearDown() override
@@ -63,24 +66,20 @@ protected:
         return *editor;
     }
 
-    // A click on a row of a list, on a node of a tree.
+    // A click on a row of the list, on a node of a tree, on a button.
     static void clickRow(frmRouteEdit &editor, const QString &key)
     {
-        ListItems &list = editor.routeList();
-        list.clearSelection();
-        list.select(key);
-        editor.lvRoute_Click();
+        ASSERT_TRUE(RouteClicks::clickRow(editor.lvRoute, key)) << key.toStdString();
     }
     static void clickDatabaseNode(frmRouteEdit &editor, const QString &key)
     {
-        ASSERT_TRUE(editor.databaseTree().select(key)) << key.toStdString();
-        editor.tvTreeView_NodeClick(key);
+        ASSERT_TRUE(RouteClicks::clickNode(editor.tvTreeView, key)) << key.toStdString();
     }
     static void clickRouteNode(frmRouteEdit &editor, const QString &key)
     {
-        ASSERT_TRUE(editor.routeTree().select(key)) << key.toStdString();
-        editor.tvRoute_NodeClick(key);
+        ASSERT_TRUE(RouteClicks::clickNode(editor.tvRoute, key)) << key.toStdString();
     }
+    static void click(QAbstractButton *button) { ASSERT_TRUE(RouteClicks::clickButton(button)); }
     // The counts under the route tree: machines, points, directions.
     static QStringList counts(const frmRouteEdit &editor)
     {
