@@ -152,7 +152,11 @@ TEST_F(RouteFilterTest, ShowOpensTheEditorOnTheEntryAndOkStillAppliesTheChoice)
         clickRow(dialog, RouteKeys::MakeListKey(monday));
         click(dialog.cmdShow);
         frmRouteEdit *editor = frmRouteEdit::loaded();
-        ASSERT_TRUE(editor);
+        if (!editor) {
+            ADD_FAILURE() << "Show opened no editor";
+            dialog.close();   // the test ends rather than waiting on the dialog
+            return;
+        }
         EXPECT_TRUE(editor->isVisibleTo(main.get()));
         EXPECT_EQ(frmRouteEdit::TypeRoute(), RouteEditor::EditRoutes);
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit Route"));
