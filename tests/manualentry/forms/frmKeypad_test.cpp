@@ -8,6 +8,7 @@
 #include "manualentry/forms/frmMETrend.h"
 #include "platform/forms_registry.h"
 #include "platform/vbformat.h"
+#include "shell/main_window_clicks.h"
 #include "shared/date_range.h"
 #include "support/refused_alarm_mark.h"
 #include "support/route_clicks.h"
@@ -44,7 +45,7 @@ protected:
 
     void openKeypad()
     {
-        main->ABar2_ToolClick(QStringLiteral("butTManualEntry"));
+        ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butTransfer", "butTManualEntry"));
         keypad = dynamic_cast<frmKeypad *>(Forms::byName(QStringLiteral("frmKeypad")).value(0));
         ASSERT_TRUE(keypad);
     }

@@ -11,8 +11,10 @@
 #include "platform/word_processor.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "shell/startup_modal.h"
+#include "shell/main_window_clicks.h"
 #include "support/route_clicks.h"
 
+#include <QTest>
 #include <QToolBar>
 #include <QUrl>
 
@@ -66,7 +68,7 @@ protected:
     // clicked; the keypad stays open.
     QPointer<frmKeypad> showFromKeypad(int point)
     {
-        main->ABar2_ToolClick(QStringLiteral("butTManualEntry"));
+        EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butTransfer", "butTManualEntry"));
         QPointer<frmKeypad> keypad =
             dynamic_cast<frmKeypad *>(Forms::byName(QStringLiteral("frmKeypad")).value(0));
         if (!keypad) {
@@ -140,17 +142,28 @@ TEST_F(METrendTest, TheGridCommandAndThePopupWorkOnTheWindow)
 {
     frmMETrend *window = showFromEditor('H', gauge);
     ASSERT_TRUE(window);
-    main->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
-    main->ABar2_ToolClick(QStringLiteral("butTGrid"));
-    EXPECT_FALSE(window->ShowGrid());
-    window->ShowPopup();
     CommandBar &bar = main->ABar2();
+    QMenu *popup = main->ABar2View().menu(QStringLiteral("popTrend"));
+    ASSERT_TRUE(popup);
+    // A right click on the plot opens the trend's menu for this window.
+    const auto openPopup = [&] {
+        QTest::mouseClick(window->pictureWidget(), Qt::RightButton);
+        return QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000);
+    };
+    ASSERT_TRUE(openPopup());
     EXPECT_TRUE(bar.tool(QStringLiteral("butTAlarmLimits"))->enabled());
     EXPECT_TRUE(bar.tool(QStringLiteral("butTAlarmLimits"))->checked());
-    EXPECT_FALSE(bar.tool(QStringLiteral("butTGrid"))->checked());
+    EXPECT_TRUE(bar.tool(QStringLiteral("butTGrid"))->checked());
     EXPECT_FALSE(bar.tool(QStringLiteral("butTAparence"))->enabled());
-    if (QMenu *popup = main->ABar2View().menu(QStringLiteral("popTrend")))
-        popup->close();
+
+    // Its Grid entry takes the grid away, and the menu shows it so the next time.
+    QAction *grid = main->ABar2View().action(QStringLiteral("butTGrid"));
+    ASSERT_TRUE(grid && popup->actions().contains(grid));
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(grid).center());
+    EXPECT_FALSE(window->ShowGrid());
+    ASSERT_TRUE(openPopup());
+    EXPECT_FALSE(bar.tool(QStringLiteral("butTGrid"))->checked());
+    popup->close();
 }
 
 TEST_F(METrendTest, TheKeypadsTrendFollowsTheChosenPointAndItsNewValues)

@@ -85,7 +85,7 @@ TEST_F(RouteEditTest, OpensOnTheRoutesAndTheWholeDatabase)
     EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(editor.parentWidget()));
 
     // The filter command sets the same window up anew for filters: caption, list and Add agree.
-    main->ABar2_ToolClick("butDFilterEdit");
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDFilterEdit"));
     EXPECT_EQ(frmRouteEdit::loaded(), &editor);
     EXPECT_EQ(Forms::byName("frmRouteEdit").size(), 1);
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit filter"));
@@ -188,7 +188,7 @@ TEST_F(RouteEditTest, PlantsAndMachinesAreAddedWithoutDuplicates)
     EXPECT_EQ(count("RMachine"), 2);
 
     // A filter takes every point.
-    main->ABar2_ToolClick("butDFilterEdit");
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDFilterEdit"));
     pickMachine(editor, north, pump);
     click(editor.cmdAddMachine);
     EXPECT_EQ(counts(editor), QStringList({"1", "4", "3"}));

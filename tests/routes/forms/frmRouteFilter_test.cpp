@@ -31,7 +31,7 @@ protected:
     void useDialog(std::function<void(frmRouteFilter &)> act)
     {
         whenModalShown<frmRouteFilter>(std::move(act));
-        main->ABar2_ToolClick("butSetFilter");
+        EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butSetting", "butSetFilter"));
     }
 
     static void clickRow(frmRouteFilter &dialog, const QString &key)

@@ -11,6 +11,7 @@
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
 #include "shared/globals.h"
+#include "shell/main_window_clicks.h"
 #include "shell/startup_modal.h"
 #include "support/route_clicks.h"
 #include "support/scripted_prompter.h"
@@ -57,10 +58,10 @@ protected:
         return insert("Route", {{"RRName", name}, {"RRDir", rrDir}});
     }
 
-    // The editor as a command of the main window opens it.
+    // The editor as its entry in the Database menu of the main window opens it.
     frmRouteEdit &openEditor(const char *tool = "butDRouteEdit")
     {
-        main->ABar2_ToolClick(QString::fromLatin1(tool));
+        EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", tool));
         frmRouteEdit *editor = frmRouteEdit::loaded();
         EXPECT_TRUE(editor);
         return *editor;
