@@ -190,12 +190,22 @@ TEST_F(METrendTest, TheReportShowsRangeLimitsAndTheValuesNewestFirst)
 {
     frmMETrend *window = showFromEditor('H', gauge);
     ASSERT_TRUE(window);
+    // Report, to print preview, in the menu a right click on the plot opens.
+    QTest::mouseClick(window->pictureWidget(), Qt::RightButton);
+    QMenu *popup = main->ABar2View().menu(QStringLiteral("popTrend"));
+    QAction *report = main->ABar2View().action(QStringLiteral("butTReport"));
+    QAction *toPreview = main->ABar2View().action(QStringLiteral("butTReport2Preview"));
+    ASSERT_TRUE(popup && report && report->menu() && toPreview);
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000));
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(report).center());
+    QMenu *reportMenu = report->menu();
+    ASSERT_TRUE(QTest::qWaitFor([reportMenu] { return reportMenu->isVisible(); }, 2000));
     QString shown;
     whenModalShown<frmPrintPreview>([&shown](frmPrintPreview &preview) {
         shown = preview.VSPrinter1().plainText();
         preview.close();
     });
-    window->ShowReport();
+    QTest::mouseClick(reportMenu, Qt::LeftButton, {}, reportMenu->actionGeometry(toPreview).center());
     EXPECT_TRUE(shown.contains("Mill\\Fan 1\\Gauge")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("RangeHI: 12 bar")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("DangerHI: 10 bar")) << shown.toStdString();
@@ -209,7 +219,9 @@ TEST_F(METrendTest, TheReportShowsRangeLimitsAndTheValuesNewestFirst)
         opened.append(url.toLocalFile());
         return true;
     });
-    window->toolbar()->actions().value(0)->trigger();
+    QWidget *first = window->toolbar()->widgetForAction(window->toolbar()->actions().value(0));
+    ASSERT_TRUE(first && first->isVisible());
+    QTest::mouseClick(first, Qt::LeftButton);
     WordProcessor::setOpener({});
     EXPECT_EQ(opened.size(), 1);
 }
