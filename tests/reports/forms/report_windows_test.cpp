@@ -8,6 +8,7 @@
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
+#include "support/route_clicks.h"
 #include "support/user_events.h"
 
 #include <QLabel>
@@ -49,6 +50,9 @@ protected:
         ASSERT_TRUE(db->exec(sql, params)) << db->lastError().toStdString();
     }
 
+    // A click on a button of a shown window.
+    static void press(QAbstractButton &button) { ASSERT_TRUE(RouteClicks::clickButton(&button)); }
+
     // A right click on a row of the shown transfer list and a click on "Erase this report" in
     // the menu that opens.
     static void eraseByMenu(frmTransferReport &window, int row)
@@ -88,6 +92,8 @@ TEST_F(ReportWindows, TheTransferWindowListsTransfersAndPrintsTheSelectedOne)
     measure(45010.4, 45010.5);
     measure(45020.4, 45020.5);
     frmTransferReport window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), "Transfer Report");
     EXPECT_EQ(window.listedDates(), (QList<double>{45020.5, 45010.5, 45000.5}));
     EXPECT_TRUE(window.cmdPrint().isEnabled());
@@ -99,17 +105,17 @@ TEST_F(ReportWindows, TheTransferWindowListsTransfersAndPrintsTheSelectedOne)
         shown = preview.VSPrinter1().plainText();
         preview.close();
     });
-    window.cmdPrint().click();
+    press(window.cmdPrint());
     EXPECT_TRUE(shown.contains("Mill\\Fan\\Motor\\H")) << shown.toStdString();
     EXPECT_TRUE(window.cmdPrint().isEnabled());
 
     // Nothing above danger: the preview shows the table's head alone.
-    window.optA(2).setChecked(true);
+    press(window.optA(2));
     whenModalAppears<frmPrintPreview>([&shown](frmPrintPreview &preview) {
         shown = preview.VSPrinter1().plainText();
         preview.close();
     });
-    window.cmdPrint().click();
+    press(window.cmdPrint());
     EXPECT_FALSE(shown.contains("Mill\\Fan")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("Envelope alarm")) << shown.toStdString();
 }
@@ -147,13 +153,18 @@ TEST_F(ReportWindows, AnEmptyDatabaseGivesAnEmptyListAndNoPrint)
     frmTransferReport window;
     EXPECT_TRUE(window.listedDates().isEmpty());
     EXPECT_FALSE(window.cmdPrint().isEnabled());
-    window.reject();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    press(window.cmdCancel());
+    EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(globals().AbortFlag);
 }
 
 TEST_F(ReportWindows, TheUnmeasuredWindowSearchesFromItsDateAndPrintsTheList)
 {
     frmReportUnmeasured window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), "Unmeasured machines report");
     EXPECT_EQ(window.chosenDate(), std::floor(VB::today()) - 30);
     EXPECT_FALSE(window.cmdPrint().isEnabled());
@@ -167,7 +178,7 @@ TEST_F(ReportWindows, TheUnmeasuredWindowSearchesFromItsDateAndPrintsTheList)
     window.txtDate().setText(VB::formatDate(45000, "Short Date"));
     EXPECT_EQ(window.chosenDate(), 45000);
     EXPECT_TRUE(window.cmdSearch().isEnabled());
-    window.cmdSearch().click();
+    press(window.cmdSearch());
     EXPECT_EQ(window.gridRows(), (QList<QStringList>{{"1", "Mill", "Fan", "(None)"}}));
     EXPECT_EQ(window.lblResult().text(), "1 machine(s) found");
     EXPECT_TRUE(window.cmdPrint().isEnabled());
@@ -177,11 +188,11 @@ TEST_F(ReportWindows, TheUnmeasuredWindowSearchesFromItsDateAndPrintsTheList)
         shown = preview.VSPrinter1().plainText();
         preview.close();
     });
-    window.cmdPrint().click();
+    press(window.cmdPrint());
     EXPECT_TRUE(shown.contains("1\tMill\tFan\t(None)")) << shown.toStdString();
 
     measure(45001, 45001);
-    window.cmdSearch().click();
+    press(window.cmdSearch());
     EXPECT_TRUE(window.gridRows().isEmpty());
     EXPECT_EQ(window.lblResult().text(), "0 machine(s) found");
     EXPECT_FALSE(window.cmdPrint().isEnabled());
