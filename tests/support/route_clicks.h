@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
@@ -124,6 +125,20 @@ inline bool clickButton(QAbstractButton *button)
     }
     QTest::mouseClick(button, Qt::LeftButton, {}, at);
     return true;
+}
+
+// Moves the choice of a shown list box to entry `index` with the arrow keys, as a user picks
+// from a closed box that has the focus.
+inline bool chooseByKeys(QComboBox *box, int index)
+{
+    if (!onScreen(box))
+        return false;
+    for (int step = 0; step < box->count() && box->currentIndex() != index; ++step)
+        QTest::keyClick(box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    if (box->currentIndex() == index)
+        return true;
+    ADD_FAILURE() << box->objectName().toStdString() << " did not reach entry " << index;
+    return false;
 }
 
 } // namespace RouteClicks

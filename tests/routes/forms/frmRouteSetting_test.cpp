@@ -89,7 +89,7 @@ TEST_F(RouteSettingTest, TheUnitRelabelsTheEntriesWithoutAChange)
     EXPECT_EQ(Settings::GetSetting("Tavrel", "Settings", "CPM"), QStringLiteral("1"));
 
     // A choice in RPM stores Hz.
-    panel->cmbFmax->setCurrentIndex(2);
+    ASSERT_TRUE(RouteClicks::chooseByKeys(panel->cmbFmax, 2));
     click(panel->cmdOK);
     EXPECT_EQ(stored("RFmax", pumpH), 6400);
 
@@ -103,7 +103,7 @@ TEST_F(RouteSettingTest, TheUnitRelabelsTheEntriesWithoutAChange)
 TEST_F(RouteSettingTest, APendingChangeIsStoredForItsDirectionOnSwitchAndOnClose)
 {
     frmRouteSetting *panel = open(pumpH);
-    panel->Combo1->setCurrentIndex(3);
+    ASSERT_TRUE(RouteClicks::chooseByKeys(panel->Combo1, 3));
     panel->setDirectionID(pumpV);
     EXPECT_EQ(stored("NarrowAL4", pumpH), 3000);
     panel->UpdateControls();
@@ -143,7 +143,7 @@ TEST_F(RouteSettingTest, TheWholeMachineIsWrittenOnlyAfterAYes)
 TEST_F(RouteSettingTest, CopyAndPasteCarryTheCollectionPart)
 {
     frmRouteSetting *panel = open(pumpH);
-    panel->cmbFmax->setCurrentIndex(2);
+    ASSERT_TRUE(RouteClicks::chooseByKeys(panel->cmbFmax, 2));
     click(panel->CheckEnv);
     click(panel->cmdCopy);
     EXPECT_TRUE(panel->cmdPaste->isEnabled());
