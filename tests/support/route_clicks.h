@@ -80,7 +80,8 @@ inline bool clickNode(KeyedTreeView *view, const QString &key)
     if (!onScreen(view))
         return false;
     if (!view->tree().indexOf(key).isValid()) {
-        ADD_FAILURE() << "no node " << key.toStdString() << " in " << view->objectName().toStdString();
+        ADD_FAILURE() << "no node " << key.toStdString() << " in "
+                      << view->objectName().toStdString();
         return false;
     }
     if (!openAbove(view, key))

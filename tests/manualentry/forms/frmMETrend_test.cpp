@@ -205,7 +205,8 @@ TEST_F(METrendTest, TheReportShowsRangeLimitsAndTheValuesNewestFirst)
         shown = preview.VSPrinter1().plainText();
         preview.close();
     });
-    QTest::mouseClick(reportMenu, Qt::LeftButton, {}, reportMenu->actionGeometry(toPreview).center());
+    QTest::mouseClick(reportMenu, Qt::LeftButton, {},
+                      reportMenu->actionGeometry(toPreview).center());
     EXPECT_TRUE(shown.contains("Mill\\Fan 1\\Gauge")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("RangeHI: 12 bar")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("DangerHI: 10 bar")) << shown.toStdString();

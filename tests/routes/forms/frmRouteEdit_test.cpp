@@ -136,7 +136,9 @@ TEST_F(RouteEditTest, ANewRouteIsStoredAndShownAndACancelStoresNothing)
     EXPECT_EQ(editor.routeTree().keys(), QStringList({"R"}));
     EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("  Tuesday  "));
 
-    whenModalShown<frmRouteTip>([](frmRouteTip &dialog) { EXPECT_TRUE(RouteClicks::clickButton(dialog.Command2)); });
+    whenModalShown<frmRouteTip>([](frmRouteTip &dialog) {
+        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command2));
+    });
     click(editor.cmdAdd);
     whenModalShown<frmRouteTip>([](frmRouteTip &dialog) {
         dialog.Text1->setText("   ");
@@ -210,7 +212,9 @@ TEST_F(RouteEditTest, ARenameChangesTheListAndLeavesTheTreeUntilShownAgain)
     clickRow(editor, listKey(monday));
     EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Monday's round"));
 
-    whenModalShown<frmEditItem>([](frmEditItem &dialog) { EXPECT_TRUE(RouteClicks::clickButton(dialog.Command2)); });
+    whenModalShown<frmEditItem>([](frmEditItem &dialog) {
+        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command2));
+    });
     click(editor.cmdRename);
     EXPECT_EQ(editor.routeList().row(listKey(monday)).text(), QStringLiteral("Monday's round"));
 }

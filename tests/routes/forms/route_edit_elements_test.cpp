@@ -72,7 +72,9 @@ TEST_F(RouteEditElements, TheCommandExcludesAndIncludesWhatWasClicked)
     clickRow(*editor, RouteKeys::MakeListKey(route));
     EXPECT_FALSE(editor->cmdRemove->isEnabled());
     clickRouteNode(*editor, key('M', fanEntry));
-    whenModalShown<frmRouteTip>([](frmRouteTip &dialog) { EXPECT_TRUE(RouteClicks::clickButton(dialog.Command1)); });
+    whenModalShown<frmRouteTip>([](frmRouteTip &dialog) {
+        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command1));
+    });
     click(editor->cmdAdd);
     EXPECT_EQ(editor->routeTree().node("R").text(), QStringLiteral("NewRoute"));
     EXPECT_FALSE(editor->cmdRemove->isEnabled());
