@@ -1,7 +1,7 @@
 // Clicks on a shown window as a person makes them: the mouse on a node of a keyed tree (opening
-// the closed nodes above it by their arrows first), on a row of a list, on a button. Each
-// fails the test when the thing is not on the screen to be clicked; a disabled button or view
-// takes the click and does nothing, as on the screen.
+// the closed nodes above it by their arrows first), on a row of a list, on a button, and the
+// arrow keys on a list box. Each fails the test when the thing is not on the screen; a disabled
+// button or view takes the click and does nothing, as on the screen.
 #pragma once
 
 #include "platform/forms/keyed_tree_view.h"
