@@ -21,7 +21,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTextEdit>
-#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
@@ -204,8 +204,26 @@ inline void selectText(QTextEdit *box, int start, int length)
     settleClicks();
 }
 
-// Clicks a command of a main window as a person reaches it: its button on a tool bar that shows
-// it, else its entry in a menu of the menu bar, opened with a click on the menu's title. False
+// Whether `action` is shown in `menu` or in a sub-menu of it; `chain` gets the sub-menu entries
+// that lead there.
+inline bool menuPath(QMenu *menu, QAction *action, QList<QAction *> &chain)
+{
+    if (menu->actions().contains(action))
+        return action->isVisible();
+    for (QAction *entry : menu->actions()) {
+        if (!entry->menu() || !entry->isVisible() || chain.contains(entry))
+            continue;
+        chain << entry;
+        if (menuPath(entry->menu(), action, chain))
+            return true;
+        chain.removeLast();
+    }
+    return false;
+}
+
+// Clicks a command of a main window as a person reaches it: its button on a tool bar or the
+// status bar, else its entry in a menu of the menu bar, opened with a click on the menu's title (and on
+// the entries of the sub-menus that lead to it). False
 // (with a failure) when the command is shown in neither place.
 inline bool clickCommand(QMainWindow *window, QAction *action)
 {
@@ -214,9 +232,9 @@ inline bool clickCommand(QMainWindow *window, QAction *action)
         return false;
     }
     const QString name = action->objectName();
-    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
-        QWidget *button = bar->isVisible() ? bar->widgetForAction(action) : nullptr;
-        if (button && button->isVisible()) {
+    // A button of a tool bar or of the status bar.
+    for (QToolButton *button : window->findChildren<QToolButton *>()) {
+        if (button->defaultAction() == action && button->isVisible()) {
             QTest::mouseClick(button, Qt::LeftButton);
             settleClicks();
             return true;
@@ -224,21 +242,35 @@ inline bool clickCommand(QMainWindow *window, QAction *action)
     }
     QMenuBar *menuBar = window->menuBar();
     for (QAction *title : menuBar->actions()) {
-        QMenu *menu = title->menu();
-        if (!menu || !title->isVisible() || !menu->actions().contains(action) || !action->isVisible())
+        QList<QAction *> chain;   // the sub-menu entries between the title's menu and the command
+        if (!title->menu() || !title->isVisible() || !menuPath(title->menu(), action, chain))
             continue;
         const QRect place = menuBar->actionGeometry(title);
         if (place.isEmpty())
             continue;
         QTest::mouseClick(menuBar, Qt::LeftButton, {}, place.center());
-        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) {
-            ADD_FAILURE() << "the menu holding " << name.toStdString() << " did not open";
-            return false;
+        QMenu *menu = title->menu();
+        for (int level = 0;; ++level) {
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) {
+                ADD_FAILURE() << "the menu holding " << name.toStdString() << " did not open";
+                return false;
+            }
+            QAction *entry = level < chain.size() ? chain[level] : action;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            if (entry == action)
+                break;
+            menu = entry->menu();
         }
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        // A disabled entry leaves its menu open.
-        if (menu->isVisible())
-            menu->close();
+        // A disabled entry leaves its menus open.
+        for (QMenu *open = title->menu(); open; ) {
+            QMenu *next = nullptr;
+            for (QAction *entry : chain)
+                if (open->actions().contains(entry))
+                    next = entry->menu();
+            if (open->isVisible())
+                open->close();
+            open = next;
+        }
         settleClicks();
         return true;
     }

@@ -19,6 +19,7 @@
 #include "support/plain_main_window.h"
 #include "support/scripted_prompter.h"
 #include "support/user_events.h"
+#include "support/window_clicks.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -79,6 +80,13 @@ protected:
         instrument.reset();
         frmRouteTransferError::setPresenter({});
         RouteDatabase::TearDown();
+    }
+
+    // Shows the main window, so that the child windows' controls take clicks.
+    void showMain()
+    {
+        main->ownerWindow().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main->ownerWindow()));
     }
 
     frmRouteTransfer *open()
@@ -200,14 +208,15 @@ TEST_F(RouteTransferWindow, APulledCableLeavesTheWindowReadyToConnectAgain)
 TEST_F(RouteTransferWindow, TheWindowDoesNotCloseWhileATransferRuns)
 {
     frmRouteTransfer *window = open();
+    showMain();
     auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
     ASSERT_TRUE(frame);
     bool stillThere = false;
     QTimer::singleShot(0, [&] {
         frame->close();
         stillThere = frmRouteTransfer::loaded() != nullptr;
-        // A second load started while the first one waits does nothing.
-        window->CmdLoad_Click();
+        // A second click on Load while the first load waits does nothing.
+        QTest::mouseClick(window->CmdLoad, Qt::LeftButton);
     });
     window->CmdLoad->click();
     EXPECT_TRUE(stillThere);
@@ -296,9 +305,10 @@ TEST_F(RouteTransferWindow, AColumnClickSortsDescendingFirstThenAscending)
             texts << window->lvListRoute->list().row(key).text();
         return texts;
     };
-    window->lvListRoute_ColumnClick(0);
+    showMain();
+    ASSERT_TRUE(WindowClicks::clickHeader(window->lvListRoute, 0));
     EXPECT_EQ(names(), QStringList({"Zeal", "Monday round", "Abbey"}));
-    window->lvListRoute_ColumnClick(0);
+    ASSERT_TRUE(WindowClicks::clickHeader(window->lvListRoute, 0));
     EXPECT_EQ(names(), QStringList({"Abbey", "Monday round", "Zeal"}));
 }
 

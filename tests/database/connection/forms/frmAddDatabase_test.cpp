@@ -18,8 +18,7 @@ using AddDatabaseTest = RegistryDialogsTest;
 
 void chooseEngine(frmAddDatabase &dialog, int serverId)
 {
-    dialog.Combo1->setCurrentIndex(dialog.Combo1->findData(serverId));
-    dialog.Combo1_Click();
+    WindowClicks::chooseItem(dialog.Combo1, dialog.Combo1->findData(serverId));
 }
 
 TEST_F(AddDatabaseTest, OpensOnTheFileEngineWithNothingToAcceptYet)

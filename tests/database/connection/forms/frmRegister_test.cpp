@@ -93,8 +93,7 @@ TEST_F(RegisterTest, AnUnreachableConnectionIsSaidAndNothingIsStored)
     frmRegister dialog;
     QString result;
     whenModalShown<frmAddDatabase>([&](frmAddDatabase &add) {
-        add.Combo1->setCurrentIndex(add.Combo1->findData(2));
-        add.Combo1_Click();
+        WindowClicks::chooseItem(add.Combo1, add.Combo1->findData(2));
         add.Text1->setText(QStringLiteral("127.0.0.1,1"));
         add.Text2->setText(QStringLiteral("Lines"));
         add.cmdOK->click();
