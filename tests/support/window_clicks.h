@@ -54,6 +54,17 @@ inline bool click(QAbstractButton *button)
     return true;
 }
 
+// Clicks a button, its window shown first when the test has not shown it (a dialog the test
+// made without running it).
+inline bool press(QAbstractButton *button)
+{
+    // Shown without a turn of the event loop: what the test has set to run in the next turn
+    // (the answer to a dialog the click opens) runs in the click.
+    if (QWidget *window = button->window(); !window->isVisible())
+        window->show();
+    return click(button);
+}
+
 // Clicks the button named `name` (its object name) in `window`.
 inline bool clickNamed(QWidget *window, const char *name)
 {

@@ -125,7 +125,7 @@ TEST_F(RouteTransferWindow, WithoutAConverterTheWindowWaitsForTheCable)
 
     // With the cable in, Connect connects.
     instrument->attached = 1;
-    window->cmdOpen->click();
+    WindowClicks::press(window->cmdOpen);
     EXPECT_EQ(window->statusText(), "Ready to transfer");
     EXPECT_EQ(controls(*window), Connected);
 }
@@ -159,14 +159,14 @@ TEST_F(RouteTransferWindow, AnInstrumentThatDoesNotAnswerLeavesTryAgain)
     EXPECT_EQ(window->statusText(), "Instrument not respond");
     EXPECT_EQ(controls(*window), (Controls{false, true, false, false, true, true, false, true}));
     instrument->versionDigits = "418";
-    window->cmdTryAgain->click();
+    WindowClicks::press(window->cmdTryAgain);
     EXPECT_EQ(controls(*window), Connected);
 }
 
 TEST_F(RouteTransferWindow, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
 {
     frmRouteTransfer *window = open();
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports.back().endsWith("Route successfully loaded!\r\n\r\nTotal record no. 6"))
         << reports.back().toStdString();
@@ -179,7 +179,7 @@ TEST_F(RouteTransferWindow, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
     window->cmdTryAgain->setEnabled(false);
     // The header is read again as the user reconnects.
     window->Connect2DRAVON();
-    window->cmdUnLoad->click();
+    WindowClicks::press(window->cmdUnLoad);
     ASSERT_EQ(reports.size(), 2);
     EXPECT_TRUE(reports.back().endsWith("Route successfully unloaded!")) << reports.back().toStdString();
     EXPECT_EQ(count("Data"), 4);
@@ -192,11 +192,11 @@ TEST_F(RouteTransferWindow, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
 TEST_F(RouteTransferWindow, APulledCableLeavesTheWindowReadyToConnectAgain)
 {
     frmRouteTransfer *window = open();
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     instrument->measureRoute(1000000000);
     window->Connect2DRAVON();
     faulty->add(21, 4, LinkFault::Unplugged);
-    window->cmdUnLoad->click();
+    WindowClicks::press(window->cmdUnLoad);
     ASSERT_EQ(reports.size(), 2);
     EXPECT_TRUE(reports.back().startsWith("Communication error [TIMEOUT ERROR] with Dravon!"));
     EXPECT_EQ(count("Data"), 3);
@@ -218,11 +218,11 @@ TEST_F(RouteTransferWindow, TheWindowDoesNotCloseWhileATransferRuns)
         // A second click on Load while the first load waits does nothing.
         QTest::mouseClick(window->CmdLoad, Qt::LeftButton);
     });
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     EXPECT_TRUE(stillThere);
     EXPECT_EQ(reports.size(), 1);
     EXPECT_EQ(instrument->lastLoadEndStatus, 0);
-    window->cmdExit->click();
+    WindowClicks::press(window->cmdExit);
     EXPECT_FALSE(frmRouteTransfer::loaded());
     EXPECT_FALSE(faulty->isOpen());
 }
@@ -241,10 +241,10 @@ TEST_F(RouteTransferWindow, EscapeRequestsAStopAndAnyOtherKeyWithdrawsIt)
 TEST_F(RouteTransferWindow, DetailsWidenAndNarrowTheWindow)
 {
     frmRouteTransfer *window = open();
-    window->Command1->click();
+    WindowClicks::press(window->Command1);
     EXPECT_EQ(window->width(), Twips::pixelsX(11385));
     EXPECT_EQ(window->Command1->text(), "Hide details");
-    window->Command1->click();
+    WindowClicks::press(window->Command1);
     EXPECT_EQ(window->width(), Twips::pixelsX(7620));
     EXPECT_EQ(window->Command1->text(), "Show details");
 }
@@ -252,13 +252,13 @@ TEST_F(RouteTransferWindow, DetailsWidenAndNarrowTheWindow)
 TEST_F(RouteTransferWindow, TheClockIsSetToThePcClock)
 {
     frmRouteTransfer *window = open();
-    window->CmdSincroClock->click();
+    WindowClicks::press(window->CmdSincroClock);
     ASSERT_TRUE(instrument->clockSetTo);
     EXPECT_TRUE(window->CmdSincroClock->isEnabled());
 
     for (int k = 2; k <= 4; ++k)
         faulty->add(28, k, LinkFault::NoReply);
-    window->CmdSincroClock->click();
+    WindowClicks::press(window->CmdSincroClock);
     EXPECT_EQ(controls(*window), NoUsb);
 }
 
@@ -285,9 +285,9 @@ TEST_F(RouteTransferWindow, TheSimulatedModeLoadsMeasuresAndUnloads)
     frmRouteTransfer *window = open();
     qunsetenv(InstrumentDevice::SimulatedVariable);
     EXPECT_EQ(window->statusText(), "Ready to transfer");
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     EXPECT_EQ(window->state().RouteMeasuredCount, 6);
-    window->cmdUnLoad->click();
+    WindowClicks::press(window->cmdUnLoad);
     ASSERT_EQ(reports.size(), 2);
     EXPECT_TRUE(reports.back().endsWith("Route successfully unloaded!")) << reports.back().toStdString();
     EXPECT_EQ(count("Data"), 4);
@@ -328,7 +328,7 @@ TEST_F(RouteTransferWindow, ALoadWithoutAConnectionFailsIntoTheNoUsbState)
     prompts.expectMessage(ConnectionError, MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
     frmRouteTransfer *window = open();
     ASSERT_TRUE(window->CmdLoad->isEnabled());
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     EXPECT_EQ(reports, QStringList({"Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\n"
                                     "Route not transferred!\r\nTry again!"}));
     EXPECT_EQ(controls(*window), NoUsb);
@@ -360,10 +360,10 @@ TEST_F(RouteTransferWindow, ADoubleClickedRouteOpensInTheRouteEditorOfTheSameMai
 TEST_F(RouteTransferWindow, ClosingWithTheAutomaticReportShowsTheReportOfItsUnloads)
 {
     frmRouteTransfer *window = open();
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     instrument->measureRoute(1000000000);
     window->Connect2DRAVON();
-    window->cmdUnLoad->click();
+    WindowClicks::press(window->cmdUnLoad);
     ASSERT_EQ(count("Data"), 4);
 
     window->ckAutoReport->setChecked(true);

@@ -44,7 +44,7 @@ TEST_F(ChangeBaseTest, OpensWithTheActiveDatabaseMarkedAndChangeOnlyMovesTheMark
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "Second:1"}));
 
     select(*dialog.lvListView, 1);
-    dialog.cmdChange->click();
+    WindowClicks::press(dialog.cmdChange);
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:1", "Second:27"}));
     emit dialog.lvListView->rowDoubleClicked(QStringLiteral("A1"));
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:1", "Second:27"}))
@@ -61,13 +61,13 @@ TEST_F(ChangeBaseTest, AFailedTrialKeepsTheActiveDatabaseAndTheDialogOpen)
     frmChangeBase dialog;
     dialog.show();
     select(*dialog.lvListView, 1);
-    dialog.cmdChange->click();
+    WindowClicks::press(dialog.cmdChange);
 
     QString refusal;
     SqlConnection::openSqlite(file(QStringLiteral("gone.lv3")), &refusal, false);
     prompts.expectMessage(refusal, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
                           QStringLiteral("OpenNewConnection-SQLite"));
-    dialog.cmdFinish->click();
+    WindowClicks::press(dialog.cmdFinish);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:1", "Gone:27"}));
     EXPECT_EQ(activeSetting(), QStringLiteral("1"));
@@ -91,8 +91,8 @@ TEST_F(ChangeBaseTest, TheMainWindowsCommandSwitchesAndRefreshesTheStatusPanes)
 
     whenModalShown<frmChangeBase>([](frmChangeBase &dialog) {
         select(*dialog.lvListView, 1);
-        dialog.cmdChange->click();
-        dialog.cmdFinish->click();
+        WindowClicks::press(dialog.cmdChange);
+        WindowClicks::press(dialog.cmdFinish);
     });
     main->ABar2().click(QStringLiteral("butDChange"));
 
@@ -118,7 +118,7 @@ TEST_F(ChangeBaseTest, OkWithAnEmptyListDoesNothing)
     ASSERT_TRUE(globals().SettingsDatabase->exec(QStringLiteral("DELETE FROM Register")));
     frmChangeBase dialog;
     dialog.show();
-    dialog.cmdFinish->click();
+    WindowClicks::press(dialog.cmdFinish);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(activeSetting(), QStringLiteral("1"));
 }
