@@ -8,7 +8,9 @@
 #include "registry_dialogs_fixture.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
+#include "shell/main_window_clicks.h"
 #include "shell/startup_modal.h"
+#include "support/user_events.h"
 
 #include <QPushButton>
 #include <memory>
@@ -46,9 +48,13 @@ TEST_F(ChangeBaseTest, OpensWithTheActiveDatabaseMarkedAndChangeOnlyMovesTheMark
     select(*dialog.lvListView, 1);
     WindowClicks::press(dialog.cmdChange);
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:1", "Second:27"}));
-    emit dialog.lvListView->rowDoubleClicked(QStringLiteral("A1"));
-    EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:1", "Second:27"}))
-        << "the double click marks the selected row";
+    // A double click on a row selects it and marks it.
+    const ListItems &rows = dialog.lvListView->list();
+    ASSERT_TRUE(UserEvents::doubleClick(dialog.lvListView,
+                                        rows.model()->index(rows.indexOf(QStringLiteral("A1")), 0)));
+    UserEvents::settle();
+    EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "Second:1"}))
+        << "the double click marks the row it selects";
     EXPECT_EQ(activeSetting(), QStringLiteral("1"));
     EXPECT_EQ(globals().ActiveRegisterID, 1);
 }
@@ -94,7 +100,7 @@ TEST_F(ChangeBaseTest, TheMainWindowsCommandSwitchesAndRefreshesTheStatusPanes)
         WindowClicks::press(dialog.cmdChange);
         WindowClicks::press(dialog.cmdFinish);
     });
-    main->ABar2().click(QStringLiteral("butDChange"));
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDChange"));
 
     EXPECT_EQ(activeSetting(), QString::number(second));
     EXPECT_EQ(globals().ActiveRegisterID, second);
@@ -107,9 +113,9 @@ TEST_F(ChangeBaseTest, TheMainWindowsCommandSwitchesAndRefreshesTheStatusPanes)
     // And back, leaving the mark where it stands: Escape changes nothing.
     whenModalShown<frmChangeBase>([](frmChangeBase &dialog) {
         EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:1", "Second:27"}));
-        dialog.reject();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
     });
-    main->ABar2().click(QStringLiteral("butDChange"));
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDChange"));
     EXPECT_EQ(activeSetting(), QString::number(second));
 }
 
