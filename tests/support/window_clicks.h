@@ -1,7 +1,8 @@
-// Clicks on a window's own controls as a person makes them: the mouse on a button, on a node of
-// a keyed tree view or on rows of a keyed list view. The window must be shown (a widget that
-// is not shown has no place on the screen to click); a disabled control takes the click and
-// does nothing, as on the screen.
+// Clicks and keys on a window's own controls as a person makes them: the mouse on a button, on
+// a node of a keyed tree view, on rows or headers of a list, on entries of a popup or of the
+// menus of a main window; the keys that choose a combo box item or select text. The window must
+// be shown (a widget that is not shown has no place on the screen to click); a disabled control
+// takes the click and does nothing, as on the screen.
 #pragma once
 
 #include "platform/forms/keyed_tree_view.h"
