@@ -59,7 +59,7 @@ TEST_F(DatabaseEditPanels, TheAlarmPanelOpensFlushBesideTheEditorAndFollowsTheSe
     click(key('D', directionH));
     ASSERT_TRUE(editor->cmdSetAlarm->isEnabled());
     ASSERT_TRUE(editor->cmdSetRoute->isEnabled());
-    editor->cmdSetAlarm_Click();
+    press(editor->cmdSetAlarm);
     EXPECT_EQ(alarm, std::vector<QString>({"id " + QString::number(directionH), "update"}));
 
     QWidget *editorFrame = editor->parentWidget();
@@ -90,12 +90,12 @@ TEST_F(DatabaseEditPanels, TheRoutePanelStandsOneTitleHeightAwayAndFollowsDirect
 {
     openMachine();
     click(key('D', directionH));
-    editor->cmdSetRoute_Click();
+    press(editor->cmdSetRoute);
     EXPECT_EQ(route, std::vector<QString>({"id " + QString::number(directionH), "update"}));
 
     // Clicking it again only brings it to the front.
     route.clear();
-    editor->cmdSetRoute_Click();
+    press(editor->cmdSetRoute);
     EXPECT_TRUE(route.empty());
 
     // Selecting a direction again re-points the open panel.
