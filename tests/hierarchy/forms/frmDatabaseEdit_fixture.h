@@ -85,13 +85,19 @@ protected:
         return db->scalar(sql, values).toInt();
     }
 
-    // Opens the editor in the main window, shown so that its controls take clicks.
-    void open()
+    // Shows the main window, so that the controls of its child windows take clicks.
+    void showMain()
     {
         if (!main->isVisible()) {
             main->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         }
+    }
+
+    // Opens the editor in the main window, shown so that its controls take clicks.
+    void open()
+    {
+        showMain();
         const bool active = main->isActiveWindow();
         ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDEdit"));
         // The menu gone, the main window is the active one again, as on the screen (the
@@ -109,8 +115,10 @@ protected:
     // must outlive the editor).
     void open(const DatabaseEditContributions &contributions)
     {
+        showMain();
         editor = frmDatabaseEdit::ShowDatabaseEdit(*main, contributions);
         ASSERT_TRUE(editor);
+        WindowClicks::settleClicks();
     }
 
     // Shows the main window as the active one, so that focus moves there as on the screen and
