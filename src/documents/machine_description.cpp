@@ -1,7 +1,7 @@
 #include "documents/machine_description.h"
 
 #include "database/connection/sql_dialect.h"
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "platform/connection.h"
 #include "platform/vb_numbers.h"
 

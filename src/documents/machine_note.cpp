@@ -1,7 +1,7 @@
 #include "documents/machine_note.h"
 
 #include "database/connection/sql_dialect.h"
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "platform/connection.h"
 
 #include <exception>

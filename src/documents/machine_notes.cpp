@@ -1,7 +1,7 @@
 #include "documents/machine_notes.h"
 
 #include "database/connection/sql_dialect.h"
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "database/connection/row_limit.h"
 #include "platform/connection.h"
 #include "platform/rich_text_document.h"

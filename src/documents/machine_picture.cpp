@@ -1,6 +1,6 @@
 #include "documents/machine_picture.h"
 
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "platform/connection.h"
 #include "platform/twips.h"
 

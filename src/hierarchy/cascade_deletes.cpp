@@ -1,6 +1,6 @@
 #include "hierarchy/cascade_deletes.h"
 
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "hierarchy/hierarchy_transaction.h"
 #include "platform/connection.h"
 #include "shared/nested_delete.h"

@@ -1,7 +1,7 @@
 #include "hierarchy/tree_loading.h"
 
 #include "database/connection/sql_dialect.h"
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "measurements/tree_alarm_icons.h"
 #include "platform/connection.h"
 #include "platform/keyed_tree.h"

@@ -1,5 +1,5 @@
-// What the keypad window does with its texts: the readout's digit, point and backspace keys,
-// the value typed, and the date and time boxes read in the user's locale.
+// What the keypad window does with its texts: the readout's digit, point and backspace keys and
+// the value typed (its date and time boxes are read by shared/typed_date.h).
 #pragma once
 
 #include <QLocale>
@@ -20,9 +20,5 @@ QString PressBack(const QString &readout);
 // otherwise.
 std::optional<float> ReadoutValue(const QString &readout, const QLocale &locale = QLocale());
 
-// A date typed in the locale's short form (or its long form, or ISO); a day number at midnight.
-std::optional<double> DateFromText(const QString &text, const QLocale &locale = QLocale());
-// A time of day "h:mm" or "h:mm:ss" (or the locale's forms) as a fraction of a day.
-std::optional<double> TimeFromText(const QString &text, const QLocale &locale = QLocale());
 
 } // namespace Keypad

@@ -2,6 +2,7 @@
 
 #include "platform/vb_numeric_text.h"
 #include "platform/vbformat.h"
+#include "shared/globals.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -102,11 +103,7 @@ SettingsChange changeOf(const ManualEntryPointSettings &loaded, const Edited &ed
     return change;
 }
 
-Clipboard &clipboard()
-{
-    static Clipboard copied;
-    return copied;
-}
+Clipboard &clipboard() { return globals().MESettingsClipboard; }
 
 QString pastedText(float value)
 {

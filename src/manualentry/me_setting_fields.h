@@ -3,6 +3,7 @@
 #pragma once
 
 #include "manualentry/me_settings.h"
+#include "shared/me_settings_clipboard.h"
 
 #include <QString>
 #include <array>
@@ -46,16 +47,9 @@ modManualEntry::SettingsChange changeOf(const modManualEntry::ManualEntryPointSe
                                         const Edited &edited);
 
 // The settings copied with the window's Copy button, for pasting into another point of the
-// same kind; one for the whole run.
-struct Clipboard {
-    std::array<float, BoxCount> values{};   // as shown when copied
-    QString UnitStr;                        // the free unit's text
-    QString FlagKey;                        // kind of the point copied from
-    int TempUnitIndex = 0;                  // 0 °C, 1 °F
-    int SpeedUnitIndex = 0;                 // 0 RPM, 1 Hz
-    float Z1 = 0;
-    bool IsFilled = false;
-};
+// same kind; one for the whole run, held by the globals (MESettingsClipboard).
+using Clipboard = MESettingsClipboardRecord;
+static_assert(Clipboard::ValueCount == BoxCount);
 Clipboard &clipboard();
 
 // A pasted value: a plain number with as many decimals as it needs, in the user's format.

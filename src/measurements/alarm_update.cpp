@@ -1,7 +1,7 @@
 #include "measurements/alarm_update.h"
 
 #include "database/connection/id_batches.h"
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "measurements/database_progress.h"

@@ -1,7 +1,7 @@
 #include "measurements/tree_alarm_icons.h"
 
 #include "database/connection/id_batches.h"
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "platform/connection.h"
 #include "platform/keyed_tree.h"
 #include "platform/settings.h"

@@ -1,7 +1,5 @@
 #include "reports/transfer_report.h"
 
-#include "manualentry/me_alarm.h"
-#include "manualentry/me_values.h"
 #include "measurements/alarm_limits.h"
 #include "measurements/direction_info.h"
 #include "measurements/measurement_storage.h"
@@ -100,38 +98,34 @@ bool unitFits(const QString &kind, const QString &unit)
     return unit == QLatin1String("Hz") || unit == QLatin1String("RPM");
 }
 
-std::optional<TransferReportRow> pointRow(Connection &connection, qint32 pointId,
-                                          const QString &kind, double transDate, double measDate,
-                                          int number)
+std::optional<TransferReportRow> pointRow(Connection &connection, PointTransferReader &points,
+                                          qint32 pointId, const QString &kind, double transDate,
+                                          double measDate, int number)
 {
-    modManualEntry::PointPath path;
-    if (!modManualEntry::GetPointPath(connection, pointId, path))
-        return std::nullopt;
-    const auto trend = modManualEntry::LoadMETrend(connection, pointId, transDate);
-    if (!trend || trend->values.isEmpty())
+    const std::optional<PointTransferValues> read = points.read(connection, pointId, transDate);
+    if (!read || read->values.isEmpty())
         return std::nullopt;
     // The value measured at the row's own date; the newest of the transfer when none is.
     qsizetype index = 0;
-    for (qsizetype i = 0; i < trend->values.size(); ++i)
-        if (sameDate(trend->values[i].MeasDate, measDate)) {
+    for (qsizetype i = 0; i < read->values.size(); ++i)
+        if (sameDate(read->values[i].measDate, measDate)) {
             index = i;
             break;
         }
     TransferReportRow row;
-    row.fields = startFields(number, path.plantName + '\\' + path.machineName + '\\' + path.pointName);
-    if (unitFits(kind, trend->UnitStr))
-        row.fields[2] = ModShare::FormatValue(trend->values[index].Value,
-                                              std::abs(trend->RangeHI - trend->RangeLO))
-                        + ' ' + trend->UnitStr;
-    switch (index < trend->codes.size() ? trend->codes[index] : 0) {
-    case modManualEntry::CodeOk:
+    row.fields = startFields(number, read->path);
+    if (unitFits(kind, read->unit))
+        row.fields[2] = ModShare::FormatValue(read->values[index].value, read->range) + ' '
+                        + read->unit;
+    switch (read->values[index].alarmLevel) {
+    case LevelOk:
         row.fields[3] = TranslateMessage(QStringLiteral("Ok"), 91);
         break;
-    case modManualEntry::CodeWarning:
+    case LevelWarning:
         row.fields[3] = TranslateMessage(QStringLiteral("Warning"), 132);
         row.colours[0] = modDatabase::AlarmColourWarning;
         break;
-    case modManualEntry::CodeDanger:
+    case LevelDanger:
         row.fields[3] = TranslateMessage(QStringLiteral("Danger"), 133);
         row.colours[0] = modDatabase::AlarmColourDanger;
         break;
@@ -187,7 +181,8 @@ QString TransferSelection(double transDate)
 }
 
 bool BuildTransferReport(ReportDocument &report, Connection &connection, int filter,
-                         double transDate, const TransferProgress &progress)
+                         double transDate, PointTransferReader &points,
+                         const TransferProgress &progress)
 {
     globals().AbortFlag = false;
     const auto selection = connection.query(TransferSelection(transDate));
@@ -223,8 +218,8 @@ bool BuildTransferReport(ReportDocument &report, Connection &connection, int fil
         const double measDate = selection->value(r, 4).toDouble();
         std::optional<TransferReportRow> row;
         if (kind == QLatin1String("2") || kind == QLatin1String("3"))
-            row = pointRow(connection, selection->value(r, 1).toInt(), kind,
-                           transDate, measDate, number);
+            row = pointRow(connection, points, selection->value(r, 1).toInt(), kind, transDate,
+                           measDate, number);
         else if (kind != QLatin1String("1"))
             row = directionRow(connection, selection->value(r, 2).toInt(), transDate, measDate,
                                metric, number);

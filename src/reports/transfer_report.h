@@ -5,8 +5,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
+#include <QtGlobal>
 #include <array>
 #include <functional>
+#include <optional>
 
 class Connection;
 class ReportDocument;
@@ -30,14 +33,43 @@ bool PassesAlarmFilter(int filter, const std::array<qint32, 3> &colours);
 // tree order.
 QString TransferSelection(double transDate);
 
+// The values of a temperature or speed point in one transfer, as the subsystem that keeps those
+// points reads them.
+// The alarm level of one such value.
+enum PointAlarmLevel : quint8 { NoAlarmLevel = 0, LevelOk = 1, LevelWarning = 2, LevelDanger = 3 };
+
+struct PointTransferValues {
+    struct Value {
+        double measDate = 0;
+        float value = 0;
+        quint8 alarmLevel = NoAlarmLevel;   // a PointAlarmLevel
+    };
+    QString path;            // plant\machine\point
+    QString unit;            // the unit of the values
+    float range = 0;         // the span of the point's range, which sets the decimals shown
+    QVector<Value> values;   // newest first
+};
+
+// Reads a temperature or speed point for the report.
+class PointTransferReader {
+public:
+    virtual ~PointTransferReader() = default;
+    // The point's values of the transfer (all of them when transDate is 0); nullopt when the
+    // point or its values cannot be read.
+    virtual std::optional<PointTransferValues> read(Connection &connection, qint32 pointId,
+                                                    double transDate) = 0;
+};
+
 // Told after each row how far the report is (0 to 1).
 using TransferProgress = std::function<void(float fraction)>;
 
-// Builds the report of the transfer into `report` (started afresh and ended). False, with the
-// document left as it was, when the transfer has no measurement. AbortFlag is cleared first; once
+// Builds the report of the transfer into `report` (started afresh and ended), the rows of
+// temperature and speed points through `points`. False, with the document left as it was, when
+// the transfer has no measurement. AbortFlag is cleared first; once
 // set (the user pressed Escape or closed the window) the report ends after the row being made.
 // Throws std::runtime_error when the transfer cannot be read.
 bool BuildTransferReport(ReportDocument &report, Connection &connection, int filter,
-                         double transDate, const TransferProgress &progress = {});
+                         double transDate, PointTransferReader &points,
+                         const TransferProgress &progress = {});
 
 } // namespace modPrint

@@ -1,6 +1,6 @@
 #include "routes/route_deletes.h"
 
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "platform/connection.h"
 #include "shared/nested_delete.h"
 

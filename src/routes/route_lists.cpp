@@ -1,7 +1,7 @@
 #include "routes/route_lists.h"
 
 #include "database/connection/sql_dialect.h"
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "shared/tree_node_key.h"
 #include "platform/connection.h"
 #include "platform/keyed_tree.h"

@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "shared/data_changes.h"
 #include "shared/direction_settings_record.h"
+#include "shared/me_settings_clipboard.h"
 #include "shared/printer_page.h"
 
 #include <QObject>
@@ -16,6 +17,7 @@
 #include <optional>
 
 class DatabaseProgressDisplay;
+class QWidget;
 
 // What higher parts of the program, or tests, put in for lower parts to call. They live in the
 // globals so that resetting the globals between tests takes every test's hooks away with it.
@@ -38,6 +40,9 @@ struct InstalledHooks {
     // (modGeneral::EndProgram); QCoreApplication::exit when empty. Tests record the request
     // instead: an exit request makes every later event loop of the process return at once.
     std::function<void(int code)> EndProgram;
+    // How the options dialog opens a report design for editing (frmOption::SetReportDesignEditor);
+    // its design buttons stay disabled while none is installed.
+    std::function<void(int designNumber, QWidget *owner)> ReportDesignEditor;
 };
 
 struct Globals {
@@ -50,6 +55,10 @@ struct Globals {
     // Which trend windows follow one another: 0 all shown, 1 the same machine, 2 the same
     // point. Read from "Trend" "LevelSincro" when the main window loads.
     std::uint8_t LinkLevel = 0;
+
+    // The spectrum-lines table of the trend window shows frequencies in Hz (else RPM); set from
+    // the frequency unit setting at every drawing of the table.
+    bool FrequencyInHz = true;
 
     // Unit words printed behind values, set by the message translation at start-up.
     QString UnitTextRPM = QStringLiteral("RPM");
@@ -79,6 +88,17 @@ struct Globals {
         nothingCopied.OverallD = 9999;
         return nothingCopied;
     }();
+
+    // The settings a manual-entry point's settings window copied, for pasting into another point.
+    MESettingsClipboardRecord MESettingsClipboard;
+
+    // The manual-entry keypad, one window while it is open.
+    QPointer<QObject> KeypadWindow;
+
+    // The route editor's TypeRoute (RouteEditor::EditRoutes 2 routes, EditFilters 4 filters) and
+    // RouteID, kept from one opening of the editor to the next.
+    std::uint8_t RouteEditTypeRoute = 2;
+    std::int32_t RouteEditRouteID = 0;
 
     // Set by the Escape key of the main command bar, polled by long loops.
     bool AbortFlag = false;

@@ -31,6 +31,16 @@ public:
     virtual void setNr(std::int32_t machineId) = 0;
 };
 
+// A window that shows one machine's data (the trend windows): when it is the active child
+// window, the notes and description windows take its machine.
+class NotepadMachineSource {
+public:
+    virtual ~NotepadMachineSource() = default;
+
+    // Makes the notes, description and picture windows follow this window's machine.
+    virtual void Refresh_Notepad() = 0;
+};
+
 namespace modGeneral {
 
 // 1 January 1888: the note date that stands for "no date given".

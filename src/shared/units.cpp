@@ -51,18 +51,46 @@ float detectorFactor(quint8 detector)
 
 } // namespace
 
-bool MetricUnitsFrom(const QString &settingText)
+namespace {
+
+const QString UnitSettingsApp = QStringLiteral("Tavrel");
+const QString UnitSettingsSection = QStringLiteral("Settings");
+const QString UnitSystemKey = QStringLiteral("Unit");
+const QString FrequencyUnitKey = QStringLiteral("CPM");
+
+// The rule of both unit settings: a finite number other than 0 (blank spaces around it
+// allowed) chooses the other unit; 0, anything that is not a number and nothing at all keep
+// the default.
+bool choosesOtherUnit(const QString &settingText)
 {
     bool ok = false;
     const double value = settingText.trimmed().toDouble(&ok);
-    return !ok || !std::isfinite(value) || value == 0;
+    return ok && std::isfinite(value) && value != 0;
 }
 
-bool MetricUnits()
+QString storedUnitSetting(const QString &key)
 {
-    return MetricUnitsFrom(Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("Settings"),
-                                                QStringLiteral("Unit"), QStringLiteral("0")));
+    return Settings::GetSetting(UnitSettingsApp, UnitSettingsSection, key, QStringLiteral("0"));
 }
+
+void storeUnitChoice(const QString &key, bool other)
+{
+    Settings::SaveSetting(UnitSettingsApp, UnitSettingsSection, key, other ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace
+
+bool MetricUnitsFrom(const QString &settingText) { return !choosesOtherUnit(settingText); }
+
+bool MetricUnits() { return MetricUnitsFrom(storedUnitSetting(UnitSystemKey)); }
+
+void SaveMetricUnits(bool metric) { storeUnitChoice(UnitSystemKey, !metric); }
+
+bool FrequencyInRpmFrom(const QString &settingText) { return choosesOtherUnit(settingText); }
+
+bool FrequencyInRpm() { return FrequencyInRpmFrom(storedUnitSetting(FrequencyUnitKey)); }
+
+void SaveFrequencyInRpm(bool rpm) { storeUnitChoice(FrequencyUnitKey, rpm); }
 
 float ConvertForDisplay(float amplitude, float frequency, int alarmUnit, int detector,
                         bool metric)

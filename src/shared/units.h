@@ -22,6 +22,17 @@ constexpr float MicrometreHertz = 159.155f;
 bool MetricUnits();
 // The same for the text of the setting.
 bool MetricUnitsFrom(const QString &settingText);
+// Stores the unit system: "0" metric, "1" imperial.
+void SaveMetricUnits(bool metric);
+
+// The frequency unit the user chose for displayed frequencies, the per-user setting "Settings"
+// "CPM" (read at every call): RPM (CPM) when it reads as a number other than 0, Hz when it reads
+// as 0. A value that is not a number, and a missing one, count as the default 0 (Hz).
+bool FrequencyInRpm();
+// The same for the text of the setting.
+bool FrequencyInRpmFrom(const QString &settingText);
+// Stores the frequency unit: "1" RPM, "0" Hz.
+void SaveFrequencyInRpm(bool rpm);
 
 // An RMS velocity `amplitude` in mm/s at `frequency` Hz in the unit of an alarm unit and
 // detector: alarm unit 0 or 1 velocity (mm/s, inch/s), 2 displacement (um, mils; 0 at 0 Hz),

@@ -19,7 +19,6 @@ namespace {
 const QString App = QStringLiteral("Tavrel");
 const QString General = QStringLiteral("General");
 const QString Trends = QStringLiteral("Trends");
-const QString UserSettings = QStringLiteral("Settings");
 const QString AlarmStatus = QStringLiteral("AlarmStatus");
 
 constexpr int DefaultBuffer = 24;
@@ -47,10 +46,7 @@ Values Read()
         ini, Trends, QStringLiteral("Buffer"), DefaultBuffer, 0,
         std::numeric_limits<qint32>::max()));
     values.metric = ModShare::MetricUnits();
-    values.frequencyUnit =
-        storedNumber(UserSettings, QStringLiteral("CPM"), FrequencyHz) == FrequencyRpm
-            ? FrequencyRpm
-            : FrequencyHz;
+    values.frequencyUnit = ModShare::FrequencyInRpm() ? FrequencyRpm : FrequencyHz;
     values.overallLineWidth = globals().TrendOverallLineWidth;
     values.bcLineWidth = globals().TrendBCLineWidth;
     return values;
@@ -63,10 +59,8 @@ void Save(const Values &values)
     g.HelpFilePath = values.helpFile.trimmed();
     ProfileFile::writeString(ini, General, QStringLiteral("HelpFile"), g.HelpFilePath);
     ProfileFile::writeString(ini, Trends, QStringLiteral("Buffer"), values.buffer.trimmed());
-    Settings::SaveSetting(App, UserSettings, QStringLiteral("CPM"),
-                          QString::number(values.frequencyUnit));
-    Settings::SaveSetting(App, UserSettings, QStringLiteral("Unit"),
-                          values.metric ? QStringLiteral("0") : QStringLiteral("1"));
+    ModShare::SaveFrequencyInRpm(values.frequencyUnit == FrequencyRpm);
+    ModShare::SaveMetricUnits(values.metric);
     g.TrendOverallLineWidth = values.overallLineWidth;
     ProfileFile::writeString(ini, Trends, QStringLiteral("OverallLineWidth"),
                              QString::number(values.overallLineWidth));

@@ -2,17 +2,15 @@
 #include "trends/peak_lines_table.h"
 
 #include "platform/picture_box.h"
-#include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/vbformat.h"
+#include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/units.h"
 
 namespace TrendSpectrum {
 
 namespace {
-
-bool frequencyInHz = true;
 
 constexpr double TableLeftFromRight = 3900;
 constexpr double TableRightFromRight = 480;
@@ -30,12 +28,11 @@ void centred(PictureBox &box, const TextMetrics &metrics, double a, double b, do
 
 bool ReadFrequencyInHz()
 {
-    frequencyInHz = Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("Settings"),
-                                         QStringLiteral("CPM"), QStringLiteral("0")) == QStringLiteral("0");
-    return frequencyInHz;
+    globals().FrequencyInHz = !ModShare::FrequencyInRpm();
+    return globals().FrequencyInHz;
 }
 
-bool FrequencyInHz() { return frequencyInHz; }
+bool FrequencyInHz() { return globals().FrequencyInHz; }
 
 TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom)
 {

@@ -13,8 +13,9 @@ class PictureBox;
 
 namespace TrendSpectrum {
 
-// "Settings" "CPM" is "0" (or missing): the table shows Hz, else RPM. Every drawing reads it
-// again; the hidden-mode save reads the last value to turn typed RPM back into Hz.
+// The table shows Hz unless the frequency unit setting chooses RPM (ModShare::FrequencyInRpm).
+// Every drawing reads it again into the global FrequencyInHz; the hidden-mode save reads the
+// last value to turn typed RPM back into Hz.
 bool ReadFrequencyInHz();
 bool FrequencyInHz();
 

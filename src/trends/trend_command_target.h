@@ -2,10 +2,12 @@
 // trend window of a direction ("frmTrend") and the manual-entry trend window ("frmMETrend").
 #pragma once
 
+#include "shared/notepad_machine.h"
+
 #include <cstdint>
 
-// What both kinds answer under the same names.
-class TrendCommandTarget {
+// What both kinds answer under the same names; Refresh_Notepad comes with NotepadMachineSource.
+class TrendCommandTarget : public NotepadMachineSource {
 public:
     virtual ~TrendCommandTarget() = default;
 
@@ -22,8 +24,6 @@ public:
     virtual bool IsTrendSpectrum() const = 0;
     virtual std::int32_t NrOrder() const = 0;
 
-    // Makes the notes, description and picture windows follow this window's machine.
-    virtual void Refresh_Notepad() = 0;
     virtual void Copy2Clip() = 0;
     virtual void Copy2Word() = 0;
     virtual void Send2WordReport() = 0;

@@ -61,17 +61,4 @@ TEST(KeypadReadout, APointACommaOrTheLocalesSeparatorIsTheOneDecimalSeparator)
                 << c.readout << " in " << locale.name().toStdString();
 }
 
-TEST(KeypadDateAndTime, ReadInTheLocale)
-{
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const auto date = Keypad::DateFromText(QStringLiteral("3/5/2008"), english);
-    ASSERT_TRUE(date);
-    EXPECT_EQ(*date, 39512);   // 5 March 2008
-    EXPECT_FALSE(Keypad::DateFromText(QStringLiteral("abc"), english));
-    const auto time = Keypad::TimeFromText(QStringLiteral("14:30"), english);
-    ASSERT_TRUE(time);
-    EXPECT_DOUBLE_EQ(*time, 14.5 / 24);
-    EXPECT_FALSE(Keypad::TimeFromText(QStringLiteral("25:00"), english));
-}
-
 } // namespace

@@ -1,5 +1,6 @@
 // The report of one transfer, built from rows the tests store as a route unload would, and the
 // list of transfers with its erase.
+#include "manualentry/me_transfer_values.h"
 #include "manualentry/manual_entry_fixture.h"
 #include "measurements/alarm_limits.h"
 #include "platform/report_document.h"
@@ -34,10 +35,11 @@ MeasurementRow measured(double day, float velocity, float bc, float envelope,
 class TransferReport : public ManualEntryFixture {
 protected:
     ReportDocument report;
+    modManualEntry::TransferValuesReader points;
 
     QList<QStringList> rows(int filter = 0)
     {
-        EXPECT_TRUE(BuildTransferReport(report, *db, filter, transfer));
+        EXPECT_TRUE(BuildTransferReport(report, *db, filter, transfer, points));
         QList<QStringList> out;
         for (const ReportBlock &block : report.blocks())
             if (const auto *table = std::get_if<ReportTable>(&block))
@@ -119,7 +121,7 @@ TEST_F(TransferReport, TheFilterListsRowsAboveWarningOrDangerAndNumbersOnlyThose
 TEST_F(TransferReport, ATransferWithoutRowsBuildsNothing)
 {
     report.addParagraph("left alone");
-    EXPECT_FALSE(BuildTransferReport(report, *db, 0, transfer));
+    EXPECT_FALSE(BuildTransferReport(report, *db, 0, transfer, points));
     EXPECT_EQ(report.plainText(), "left alone");
 }
 

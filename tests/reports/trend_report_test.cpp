@@ -1,7 +1,7 @@
 // The trend reports of a direction and of a manual-entry point, compared as documents.
 #include "platform/report_document.h"
 #include "platform/vbformat.h"
-#include "reports/me_trend_report.h"
+#include "manualentry/me_trend_report.h"
 #include "reports/report_header.h"
 #include "reports/trend_report.h"
 #include "shared/units.h"

@@ -243,6 +243,52 @@ TEST(MetricUnits, OneRuleForTheStoredText)
     }
 }
 
+// The per-user frequency unit as the trend window, its lines table, the route settings and the
+// options dialog read it: 0 is Hz, any other number RPM, and a text that is not a number (or no
+// setting at all) the default, Hz. The table used to show RPM for "yes" and the trend window Hz
+// for " 1 ", while the options dialog read both the other way.
+TEST(FrequencyInRpm, OneRuleForTheStoredText)
+{
+    const struct { const char *stored; bool rpm; } cases[] = {
+        {"0", false},     {"1", true},     {"", false},     {"1abc", false}, {" 1 ", true},
+        {nullptr, false}, {" 0 ", false},  {"2", true},     {"-1", true},    {"yes", false},
+        {"0.0", false},   {"1e0", true},   {"nan", false},  {"inf", false},  {"0.4", true},
+    };
+    for (const auto &c : cases) {
+        if (c.stored)
+            Settings::SaveSetting("Tavrel", "Settings", "CPM", QString::fromLatin1(c.stored));
+        else
+            Settings::DeleteSetting("Tavrel", "Settings", "CPM");
+        const std::string label = c.stored ? '"' + std::string(c.stored) + '"' : "missing";
+        EXPECT_EQ(ModShare::FrequencyInRpm(), c.rpm) << label;
+        if (c.stored) {
+            EXPECT_EQ(ModShare::FrequencyInRpmFrom(QString::fromLatin1(c.stored)), c.rpm) << label;
+        }
+    }
+}
+
+// Both unit settings are written as "0" for the default and "1" for the other unit, and read
+// back as written.
+TEST(UnitSettings, WritersStoreWhatTheReadersReadBack)
+{
+    const auto stored = [](const char *key) {
+        return Settings::GetSetting("Tavrel", "Settings", QString::fromLatin1(key), "(missing)");
+    };
+    ModShare::SaveMetricUnits(false);
+    EXPECT_EQ(stored("Unit"), "1");
+    EXPECT_FALSE(ModShare::MetricUnits());
+    ModShare::SaveMetricUnits(true);
+    EXPECT_EQ(stored("Unit"), "0");
+    EXPECT_TRUE(ModShare::MetricUnits());
+
+    ModShare::SaveFrequencyInRpm(true);
+    EXPECT_EQ(stored("CPM"), "1");
+    EXPECT_TRUE(ModShare::FrequencyInRpm());
+    ModShare::SaveFrequencyInRpm(false);
+    EXPECT_EQ(stored("CPM"), "0");
+    EXPECT_FALSE(ModShare::FrequencyInRpm());
+}
+
 // An RMS velocity in mm/s shown in an alarm unit and detector. Detector codes 1 and 2 (as a
 // direction's AlarmAverage may hold them) are peak and peak-to-peak like 51 and 52.
 TEST(ConvertForDisplay, VelocityInTheAlarmUnitAndDetector)

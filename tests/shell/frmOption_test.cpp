@@ -1,6 +1,7 @@
 #include "shell/forms/frmOption.h"
 
 #include "platform/command_bar.h"
+#include "platform/forms/list_items_view.h"
 #include "platform/forms/up_down.h"
 #include "platform/forms_registry.h"
 #include "platform/profile_file.h"
@@ -12,15 +13,16 @@
 #include "stored_options.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
+#include "support/user_events.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -60,7 +62,7 @@ TEST_F(OptionDialogTest, OpensOnTheStoredValuesWithHzWhenNothingIsStored)
     EXPECT_EQ(dialog.txtAlarmInterval->text(), QStringLiteral("1"));
     EXPECT_TRUE(dialog.txtAlarmInterval->isEnabled());
     EXPECT_EQ(dialog.Command1->text(), QStringLiteral("Browse..."));
-    EXPECT_EQ(dialog.List1->item(4)->text(), QStringLiteral("Trend report"));
+    EXPECT_EQ(dialog.List1->list().rowAt(4).text(), QStringLiteral("Trend report"));
     // Opening stores the alarm-status settings again.
     EXPECT_EQ(setting("AlarmStatus", "Enable"), QStringLiteral("1"));
     EXPECT_EQ(setting("AlarmStatus", "RefreshInterval"), QStringLiteral("60"));
@@ -224,10 +226,17 @@ TEST_F(OptionDialogTest, TheDesignButtonsOpenTheDesignOfTheSelectedReport)
     dialog.cmdHeader->click();
     dialog.cmdBody->click();
 
+    dialog.show();
+    auto *tabs = dialog.TabStrip1->findChild<QTabBar *>();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    UserEvents::settle();
+    ASSERT_TRUE(dialog.List1->isVisible());
     const auto pick = [&](int row) {
-        QListWidgetItem *item = dialog.List1->item(row);
-        dialog.List1->setCurrentItem(item);
-        emit dialog.List1->itemClicked(item);
+        ListItemsView *view = dialog.List1;
+        const QModelIndex index = view->list().modelIndexOf(view->list().rowAt(row).key());
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        ASSERT_TRUE(view->list().rowAt(row).selected()) << row;
     };
     pick(2);
     EXPECT_TRUE(dialog.cmdHeader->isEnabled());

@@ -1,5 +1,7 @@
 // The run of every test executable: an offscreen application and a fresh environment per test.
 // The executable's main (core_test_main.cpp or widget_test_main.cpp) chooses the application.
+#include "instrument/instrument_device.h"
+#include "platform/word_processor.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "support/qstring_printer.h"
@@ -25,11 +27,14 @@ std::vector<std::function<void()>> &hooks()
 }
 
 // Every process-wide hook and registry back to its start-up state: the globals with the hooks
-// they hold, the messages database, and what the executable's main and the tests added.
+// they hold, the messages database, the word processor's opener, the instrument device, and
+// what the executable's main and the tests added.
 void resetProcessState()
 {
     resetGlobals();
     ModShare::ResetTranslation();
+    WordProcessor::setOpener({});
+    InstrumentDevice::install(nullptr);
     for (auto &hook : hooks())
         hook();
 }

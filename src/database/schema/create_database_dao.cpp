@@ -1,6 +1,6 @@
 #include "database/schema/create_database_dao.h"
 
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "database/schema/database_file_builder.h"
 #include "database/schema/schema_description.h"
 #include "platform/prompter.h"

@@ -3,7 +3,7 @@
 #include "documents/forms/frmNotePad.h"
 #include "documents/notepad_modes.h"
 #include "shared/globals.h"
-#include "trends/trend_command_target.h"
+#include "shared/notepad_machine.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -19,11 +19,12 @@ frmNotePad *descriptionWindow()
     return qobject_cast<frmNotePad *>(globals().DescriptionWindow.data());
 }
 
-// The active child window makes the editors follow its machine, when it is a trend window.
+// The active child window makes the editors follow its machine, when it shows one (a trend
+// window).
 void followActiveChild(QObject *activeChild)
 {
-    if (auto *trend = dynamic_cast<TrendCommandTarget *>(activeChild))
-        trend->Refresh_Notepad();
+    if (auto *source = dynamic_cast<NotepadMachineSource *>(activeChild))
+        source->Refresh_Notepad();
 }
 
 // A new editor for one use, released when it closes.

@@ -1,6 +1,6 @@
 #include "hierarchy/forms/frmAlarmSetting.h"
 
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "hierarchy/alarm_limits_save.h"
 #include "measurements/direction_info.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
@@ -43,7 +43,7 @@ QLabel *colourSquare(QWidget *frame, double top, const QColor &colour)
 
 } // namespace
 
-frmAlarmSetting::frmAlarmSetting(MainWindowServices *mainWindow, QWidget *parent)
+frmAlarmSetting::frmAlarmSetting(MainWindowServices &mainWindow, QWidget *parent)
     : DirectionSettingPanel(QStringLiteral("frmAlarmSetting"), parent), services(mainWindow)
 {
     buildControls();
@@ -268,8 +268,7 @@ bool frmAlarmSetting::SaveControls(bool wholeMachine)
         ModShare::ReportRefusedChange(outcome.error, windowTitle());
         return true;
     }
-    if (services)
-        modONLINE::RefreshAlarmStatus(services->commandBar(), connection);
+    modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
     return true;
 }
@@ -281,14 +280,16 @@ void frmAlarmSetting::relabelOverallUnits()
     Label3[3]->setText(label);
 }
 
-void frmAlarmSetting::InstallInDatabaseEditor()
+void frmAlarmSetting::AddToDatabaseEditor(DatabaseEditContributions &contributions)
 {
     // One panel for the whole program: the one another window opened, or a new one.
-    frmDatabaseEdit::panelFactories().alarmLimits = [](MainWindowServices &mainWindow) -> SettingPanel * {
-        if (auto *open = Forms::firstLoaded<frmAlarmSetting>(QStringLiteral("frmAlarmSetting")))
-            return open;
-        return new frmAlarmSetting(&mainWindow);
-    };
+    contributions.addPanel(DatabaseEdit::PanelKind::AlarmLimits,
+                           DatabaseEdit::panelMadeBy([](MainWindowServices &mainWindow) -> SettingPanel * {
+                               if (auto *open = Forms::firstLoaded<frmAlarmSetting>(
+                                       QStringLiteral("frmAlarmSetting")))
+                                   return open;
+                               return new frmAlarmSetting(mainWindow);
+                           }));
 }
 
 void frmAlarmSetting::closeEvent(QCloseEvent *event)

@@ -11,6 +11,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class DatabaseEditContributions;
 class MainWindowServices;
 class QLineEdit;
 class QPushButton;
@@ -23,8 +24,8 @@ class QPushButton;
 class frmAlarmSetting : public DirectionSettingPanel {
     Q_OBJECT
 public:
-    // A save refreshes the alarm band of `mainWindow`, when there is one.
-    explicit frmAlarmSetting(MainWindowServices *mainWindow = nullptr, QWidget *parent = nullptr);
+    // A save refreshes the alarm band of `mainWindow`.
+    explicit frmAlarmSetting(MainWindowServices &mainWindow, QWidget *parent = nullptr);
     ~frmAlarmSetting() override;
 
     // Reads the unit system, the lists, the path and the limits of the held direction anew and
@@ -38,8 +39,8 @@ public:
     // nothing is stored and the panel stays changed, but the panel may still close or move on.
     bool SaveControls(bool wholeMachine);
 
-    // Makes the database editor open this panel for its alarm command.
-    static void InstallInDatabaseEditor();
+    // Registers this panel as the database editor's alarm-limit panel of a direction.
+    static void AddToDatabaseEditor(DatabaseEditContributions &contributions);
 
     bool isImperial() const { return imperial; }
 
@@ -76,7 +77,7 @@ private:
     void showPath();
     void readUnitSystem();
 
-    MainWindowServices *services;
+    MainWindowServices &services;
     // The direction whose limits the boxes were last filled with.
     qint32 shownDirection = -1;
     DirectionSettings settings;

@@ -21,7 +21,6 @@
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
 #include "shared/translation.h"
-#include "trends/trend_commands.h"
 #include "platform/forms/key_codes.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
@@ -83,20 +82,9 @@ double twipsY(int pixels)
 
 } // namespace
 
-frmDatabaseEdit::PanelFactories &frmDatabaseEdit::panelFactories()
-{
-    static PanelFactories factories;
-    return factories;
-}
-
-frmDatabaseEdit::Extensions &frmDatabaseEdit::extensions()
-{
-    static Extensions installed;
-    return installed;
-}
-
-frmDatabaseEdit::frmDatabaseEdit(MainWindowServices &mainWindow, QWidget *parent)
-    : QWidget(parent), services(mainWindow)
+frmDatabaseEdit::frmDatabaseEdit(MainWindowServices &mainWindow,
+                                 const DatabaseEditContributions &contributions, QWidget *parent)
+    : QWidget(parent), services(mainWindow), contributed(contributions)
 {
     setObjectName(WindowName);
     setWindowTitle(QStringLiteral("DataBase Edit"));
@@ -199,21 +187,17 @@ void frmDatabaseEdit::buildControls()
     connect(cmdSetAlarm, &QPushButton::clicked, this, &frmDatabaseEdit::cmdSetAlarm_Click);
     connect(cmdSetRoute, &QPushButton::clicked, this, &frmDatabaseEdit::cmdSetRoute_Click);
     connect(cmdMoveUP, &QPushButton::clicked, this, [this] {
-        if (CtrlKeyDown && extensions().moveNode)
-            extensions().moveNode(*this, -1);
+        if (CtrlKeyDown)
+            runCommand(DatabaseEdit::Command::MoveNodeUp);
     });
     connect(cmdMoveDOWN, &QPushButton::clicked, this, [this] {
-        if (CtrlKeyDown && extensions().moveNode)
-            extensions().moveNode(*this, +1);
+        if (CtrlKeyDown)
+            runCommand(DatabaseEdit::Command::MoveNodeDown);
     });
-    connect(cmdCopyToTempl, &QPushButton::clicked, this, [this] {
-        if (extensions().copyToTemplate)
-            extensions().copyToTemplate(*this);
-    });
-    connect(cmdCopyFromTempl, &QPushButton::clicked, this, [this] {
-        if (extensions().copyFromTemplate)
-            extensions().copyFromTemplate(*this);
-    });
+    connect(cmdCopyToTempl, &QPushButton::clicked, this,
+            [this] { runCommand(DatabaseEdit::Command::CopyToTemplate); });
+    connect(cmdCopyFromTempl, &QPushButton::clicked, this,
+            [this] { runCommand(DatabaseEdit::Command::CopyFromTemplate); });
     connect(tvTreeView, &KeyedTreeView::nodeClicked, this,
             [this](const QString &key) { tvTreeView_NodeClick(key); });
     connect(tvTreeView, &KeyedTreeView::nodeExpanded, this,
@@ -403,11 +387,12 @@ frmDatabaseEdit *frmDatabaseEdit::loaded()
     return windows.isEmpty() ? nullptr : qobject_cast<frmDatabaseEdit *>(windows.first());
 }
 
-frmDatabaseEdit *frmDatabaseEdit::ShowDatabaseEdit(MainWindowServices &mainWindow)
+frmDatabaseEdit *frmDatabaseEdit::ShowDatabaseEdit(MainWindowServices &mainWindow,
+                                                   const DatabaseEditContributions &contributions)
 {
     frmDatabaseEdit *editor = loaded();
     if (!editor) {
-        editor = new frmDatabaseEdit(mainWindow);
+        editor = new frmDatabaseEdit(mainWindow, contributions);
         QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(editor);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
@@ -496,9 +481,8 @@ void frmDatabaseEdit::Form_KeyDown(int KeyCode, int Shift)
         return;
     CtrlKeyDown = true;
     // Moves arrive with the sibling order; until then the arrows stay disabled.
-    const bool movable = bool(extensions().moveNode);
-    cmdMoveUP->setEnabled(movable);
-    cmdMoveDOWN->setEnabled(movable);
+    cmdMoveUP->setEnabled(contributed.command(DatabaseEdit::Command::MoveNodeUp) != nullptr);
+    cmdMoveDOWN->setEnabled(contributed.command(DatabaseEdit::Command::MoveNodeDown) != nullptr);
 }
 
 void frmDatabaseEdit::Form_KeyUp(int KeyCode, int Shift)
@@ -525,6 +509,14 @@ void frmDatabaseEdit::keyReleaseEvent(QKeyEvent *event)
     QWidget::keyReleaseEvent(event);
 }
 
+bool frmDatabaseEdit::runCommand(DatabaseEdit::Command command)
+{
+    DatabaseEdit::CommandContribution *contribution = contributed.command(command);
+    if (contribution)
+        contribution->run(*this);
+    return contribution != nullptr;
+}
+
 void frmDatabaseEdit::cmdExit_Click()
 {
     frame()->close();
@@ -542,9 +534,6 @@ void frmDatabaseEdit::closeEvent(QCloseEvent *event)
 
 void frmDatabaseEdit::Form_Unload()
 {
-    if (unloaded)
-        return;
-    unloaded = true;
     const QRect outer = frame()->geometry();
     frame()->hide();
     QCoreApplication::processEvents();
@@ -553,15 +542,13 @@ void frmDatabaseEdit::Form_Unload()
     // The description window stores the description it shows as it closes.
     if (auto *description = qobject_cast<QWidget *>(g.DescriptionWindow.data()))
         description->close();
-    if (extensions().unloadPictureWindow)
-        extensions().unloadPictureWindow();
+    runCommand(DatabaseEdit::Command::UnloadPictureWindow);
     unloadPanels();
     services.ownerWindow().setFocus();
-    MainCommands::RefreshAllForms();
+    runCommand(DatabaseEdit::Command::RefreshTrendWindows);
 
     DatabaseEdit::savePlacement(QRectF(twipsX(outer.x()), twipsY(outer.y()),
                                        twipsX(outer.width()), twipsY(outer.height())));
-    Forms::remove(this);
 }
 
 bool frmDatabaseEdit::eventFilter(QObject *watched, QEvent *event)

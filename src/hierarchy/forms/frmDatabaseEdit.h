@@ -5,6 +5,7 @@
 
 #include "hierarchy/database_edit_layout.h"
 #include "hierarchy/database_edit_levels.h"
+#include "hierarchy/forms/database_edit_contributions.h"
 #include "hierarchy/setting_panel_placement.h"
 
 #include <QImage>
@@ -12,7 +13,6 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 
 class CommandBar;
 class Connection;
@@ -34,46 +34,24 @@ class SettingPanel;
 class frmDatabaseEdit : public QWidget {
     Q_OBJECT
 public:
-    // The window uses `mainWindow` for its command bar, child area and dialog owner.
-    explicit frmDatabaseEdit(MainWindowServices &mainWindow, QWidget *parent = nullptr);
+    // The window uses `mainWindow` for its command bar, child area and dialog owner, and
+    // `contributions` for what other subsystems add to it; both outlive it.
+    frmDatabaseEdit(MainWindowServices &mainWindow, const DatabaseEditContributions &contributions,
+                    QWidget *parent = nullptr);
     ~frmDatabaseEdit() override;
 
     // Shows the one editor window in the main window, creating and loading it when it is not
     // loaded, and brings it to the front. An open editor keeps its tree as it is.
-    static frmDatabaseEdit *ShowDatabaseEdit(MainWindowServices &mainWindow);
+    static frmDatabaseEdit *ShowDatabaseEdit(MainWindowServices &mainWindow,
+                                             const DatabaseEditContributions &contributions);
     // The loaded editor, or null.
     static frmDatabaseEdit *loaded();
 
-    // The setting panels beside the editor are other subsystems' windows: each makes its
-    // panel through a factory installed here, which gets the editor's main window. Without a
-    // factory the button that opens the panel stays disabled.
-    using PanelFactory = std::function<SettingPanel *(MainWindowServices &mainWindow)>;
-    struct PanelFactories {
-        PanelFactory alarmLimits;
-        PanelFactory routeSettings;
-        PanelFactory manualEntrySettings;
-    };
-    static PanelFactories &panelFactories();
-
-    // The commands of the editor that other work brings: the measurement list, the trend
-    // opening, node moves, the picture window, machine copy and templates. Each empty one
-    // leaves its button disabled and its command doing nothing.
-    struct Extensions {
-        // Fill the list with a direction's measurements or a point's values.
-        std::function<void(frmDatabaseEdit &, std::int32_t directionId)> fillMeasurementList;
-        std::function<void(frmDatabaseEdit &, std::int32_t pointId)> fillValueList;
-        // Delete the selected items of the list (the Delete command on the list pane).
-        std::function<void(frmDatabaseEdit &)> deleteListItems;
-        std::function<void(frmDatabaseEdit &)> showTrend;
-        // Move the selected node up (-1) or down (+1) among its siblings.
-        std::function<void(frmDatabaseEdit &, int step)> moveNode;
-        // Show the picture window for the machine.
-        std::function<void(frmDatabaseEdit &, std::int32_t machineId)> zoomPicture;
-        std::function<void(frmDatabaseEdit &)> copyToTemplate, copyFromTemplate;
-        // Unload the picture window (it outlives the editor otherwise).
-        std::function<void()> unloadPictureWindow;
-    };
-    static Extensions &extensions();
+    // What other subsystems add to the editor (panels, lists, trend openers, commands).
+    const DatabaseEditContributions &contributions() const { return contributed; }
+    // Fills the list again, through the list registered for the level, when the selected node is
+    // of that level (a panel stored what the list shows); does nothing otherwise.
+    void RefillList(DatabaseEdit::Level level);
 
     // The main window the editor was opened in.
     MainWindowServices &mainWindow() const { return services; }
@@ -200,7 +178,7 @@ private:
     bool hasLowerLevels(const DatabaseEdit::NodeKey &node) const;
 
     // Setting panels.
-    // The panel of a kind, made hidden when it is not loaded; null without a factory.
+    // The panel of a kind, made hidden when it is not loaded; null without a contribution.
     SettingPanel *panel(DatabaseEdit::PanelKind kind);
     bool panelShown(DatabaseEdit::PanelKind kind);
     void showPanel(DatabaseEdit::PanelKind kind, SettingPanel &panel, bool place);
@@ -210,7 +188,11 @@ private:
     void setPicture(const QImage &image);
     void showPicturePopup(int button);
 
+    // Runs a contributed command; false when none is registered.
+    bool runCommand(DatabaseEdit::Command command);
+
     MainWindowServices &services;
+    const DatabaseEditContributions &contributed;
     QImage picture;
     std::int32_t pictureMachine = -1;   // the machine whose picture `picture` holds
     std::int32_t pictureSize = 0;       // the bytes stored for it

@@ -151,10 +151,13 @@ void frmDatabaseEdit::cmdRename_Click()
 void frmDatabaseEdit::cmdDelete_Click()
 {
     const QString pane = paneMarker();
-    if (pane == QLatin1String("Tree"))
+    if (pane == QLatin1String("Tree")) {
         deleteTreeItem();
-    else if (pane == QLatin1String("List") && extensions().deleteListItems)
-        extensions().deleteListItems(*this);
+    } else if (pane == QLatin1String("List")) {
+        // The list's items are those of the selected node's level.
+        if (DatabaseEdit::ListContribution *list = contributed.list(selectedNode().level))
+            list->deleteSelected(*this);
+    }
 }
 
 bool frmDatabaseEdit::hasLowerLevels(const DatabaseEdit::NodeKey &node) const

@@ -101,8 +101,7 @@ void frmDatabaseEdit::showPicturePopup(int button)
 
 void frmDatabaseEdit::cmdZoom_Click()
 {
-    if (extensions().zoomPicture)
-        extensions().zoomPicture(*this, SelectedMachineID);
+    runCommand(DatabaseEdit::Command::ZoomPicture);
 }
 
 void frmDatabaseEdit::cmdBrowse_Click()

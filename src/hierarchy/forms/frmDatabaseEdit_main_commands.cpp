@@ -1,8 +1,6 @@
 #include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
 
-#include "hierarchy/forms/frmAlarmSetting.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
-#include "hierarchy/forms/frmDatabaseEdit_measurement_list.h"
 #include "shared/forms/main_window_services.h"
 
 namespace {
@@ -17,15 +15,18 @@ const std::pair<const char *, Member> EditorMembers[] = {
     {"frmDatabaseEdit.mnuRename_Click", &frmDatabaseEdit::mnuRename_Click},
     {"frmDatabaseEdit.cmdBrowse_Click", &frmDatabaseEdit::cmdBrowse_Click},
     {"frmDatabaseEdit.cmdDeletePicture_Click", &frmDatabaseEdit::cmdDeletePicture_Click},
+    {"frmDatabaseEdit.cmdShow_Click", &frmDatabaseEdit::cmdShow_Click},
 };
 
 } // namespace
 
-void InstallDatabaseEditCommands(MainWindowServices &window)
+void InstallDatabaseEditCommands(MainWindowServices &window,
+                                 const DatabaseEditContributions &contributions)
 {
-    frmAlarmSetting::InstallInDatabaseEditor();
     // The window keeps its handlers: they never outlive it.
-    const auto show = [&window](const QString &) { frmDatabaseEdit::ShowDatabaseEdit(window); };
+    const auto show = [&window, &contributions](const QString &) {
+        frmDatabaseEdit::ShowDatabaseEdit(window, contributions);
+    };
     window.setCommandHandler(QStringLiteral("frmMain.ShowDatabaseEdit"), show);
     for (const auto &[action, member] : EditorMembers) {
         window.setCommandHandler(QString::fromLatin1(action), [member](const QString &) {
@@ -34,5 +35,4 @@ void InstallDatabaseEditCommands(MainWindowServices &window)
                 (editor->*member)();
         });
     }
-    InstallDatabaseEditMeasurementList(window);
 }

@@ -2,6 +2,7 @@
 #include "hierarchy/forms/frmDatabaseEdit_measurement_list.h"
 
 #include "hierarchy/database_edit_levels.h"
+#include "hierarchy/forms/database_edit_contributions.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
@@ -16,7 +17,6 @@
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/forms/main_window_services.h"
-#include "trends/forms/frmTrend.h"
 #include "platform/forms/key_codes.h"
 #include "shared/refused_change.h"
 
@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -276,17 +277,6 @@ void DatabaseEditMeasurementList::deleteSelected()
     editor.lvListView->setFocus();
 }
 
-void DatabaseEditMeasurementList::showTrend()
-{
-    // Manual-entry, temperature and speed points have their own trend window, which their
-    // subsystem brings. A direction already shown comes forward rather than opening twice.
-    const DatabaseEdit::NodeKey node =
-        DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey());
-    if (node.level != DatabaseEdit::Level::Direction)
-        return;
-    Trends::ShowTrendWindow(&editor.mainWindow(), node.id);
-}
-
 bool DatabaseEditMeasurementList::eventFilter(QObject *watched, QEvent *event)
 {
     // Only keys and mouse buttons matter here. Other events reach the filter while the editor
@@ -344,20 +334,24 @@ bool DatabaseEditMeasurementList::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-void InstallDatabaseEditMeasurementList(MainWindowServices &window)
-{
-    frmDatabaseEdit::Extensions &extensions = frmDatabaseEdit::extensions();
-    extensions.fillMeasurementList = [](frmDatabaseEdit &editor, std::int32_t directionId) {
+namespace {
+
+// A direction's measurements in the editor's list, with their delete.
+class DirectionMeasurements : public DatabaseEdit::ListContribution {
+public:
+    void fill(frmDatabaseEdit &editor, std::int32_t directionId) override
+    {
         DatabaseEditMeasurementList::of(editor).fill(directionId);
-    };
-    extensions.deleteListItems = [](frmDatabaseEdit &editor) {
+    }
+    void deleteSelected(frmDatabaseEdit &editor) override
+    {
         DatabaseEditMeasurementList::of(editor).deleteSelected();
-    };
-    extensions.showTrend = [](frmDatabaseEdit &editor) {
-        DatabaseEditMeasurementList::of(editor).showTrend();
-    };
-    window.setCommandHandler(QStringLiteral("frmDatabaseEdit.cmdShow_Click"), [](const QString &) {
-        if (frmDatabaseEdit *editor = frmDatabaseEdit::loaded())
-            editor->cmdShow_Click();
-    });
+    }
+};
+
+} // namespace
+
+void AddDatabaseEditMeasurementList(DatabaseEditContributions &contributions)
+{
+    contributions.addList(DatabaseEdit::Level::Direction, std::make_unique<DirectionMeasurements>());
 }

@@ -1,13 +1,12 @@
 // The database editor's measurement list: its fill for a direction, the buttons after a click or
-// key, sorting, the baseline toggle, the delete of selected measurements, its popup, and the
-// trend window that Show opens for the selected direction.
+// key, sorting, the baseline toggle, the delete of selected measurements and its popup.
 #pragma once
 
 #include <QObject>
 #include <cstdint>
 
+class DatabaseEditContributions;
 class ListRow;
-class MainWindowServices;
 class frmDatabaseEdit;
 
 class DatabaseEditMeasurementList : public QObject {
@@ -31,9 +30,6 @@ public:
     // The Delete command on the list pane: asks once, then deletes every selected measurement
     // that is not a baseline, from the last to the first.
     void deleteSelected();
-    // The Show command: the trend window of the selected direction node, brought forward when
-    // it is open already.
-    void showTrend();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,6 +44,5 @@ private:
     frmDatabaseEdit &editor;
 };
 
-// Installs the list's fill, its delete and the Show command into the database editor, and the
-// Show tool of the tree and list popup on the main window.
-void InstallDatabaseEditMeasurementList(MainWindowServices &window);
+// Registers the list of a direction's measurements, with its delete, for the database editor.
+void AddDatabaseEditMeasurementList(DatabaseEditContributions &contributions);

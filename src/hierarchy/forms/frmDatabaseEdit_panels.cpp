@@ -23,13 +23,10 @@ SettingPanel *frmDatabaseEdit::panel(PanelKind kind)
                                                                  : manualEntryPanel;
     if (!slot) {
         // A panel closed by its own Cancel button is made again, hidden.
-        const PanelFactories &factories = panelFactories();
-        const auto &factory = kind == PanelKind::AlarmLimits     ? factories.alarmLimits
-                              : kind == PanelKind::RouteSettings ? factories.routeSettings
-                                                                 : factories.manualEntrySettings;
-        if (!factory)
+        DatabaseEdit::PanelContribution *contribution = contributed.panel(kind);
+        if (!contribution)
             return nullptr;
-        SettingPanel *made = factory(services);
+        SettingPanel *made = contribution->makePanel(services);
         if (!made || !made->panelWindow())
             return nullptr;
         QWidget *window = made->panelWindow();

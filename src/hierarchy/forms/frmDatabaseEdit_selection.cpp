@@ -38,17 +38,21 @@ void frmDatabaseEdit::applyButtons(Level level)
     apply(cmdRename, b.rename);
     apply(cmdShow, b.show);
     if (b.showFollowsList)
-        cmdShow->setEnabled(lvListView->list().rowCount() > 0 && extensions().showTrend);
+        cmdShow->setEnabled(lvListView->list().rowCount() > 0 && contributed.trendOpener(level));
     // A panel button works only where its panel can be made.
-    const PanelFactories &panels = panelFactories();
-    const bool alarmPanelMade = level == Level::Direction ? bool(panels.alarmLimits)
-                                                          : bool(panels.manualEntrySettings);
+    const auto made = [this](DatabaseEdit::PanelKind kind) { return contributed.panel(kind) != nullptr; };
+    const bool alarmPanelMade = made(level == Level::Direction ? DatabaseEdit::PanelKind::AlarmLimits
+                                                               : DatabaseEdit::PanelKind::ManualEntrySettings);
     cmdSetAlarm->setEnabled(b.setAlarm && alarmPanelMade);
-    cmdSetRoute->setEnabled(b.setRoute && bool(panels.routeSettings));
+    cmdSetRoute->setEnabled(b.setRoute && made(DatabaseEdit::PanelKind::RouteSettings));
+    const auto brought = [this](DatabaseEdit::Command command) {
+        return contributed.command(command) != nullptr;
+    };
     if (b.copyFromTemplate)
-        cmdCopyFromTempl->setEnabled(*b.copyFromTemplate && extensions().copyFromTemplate);
+        cmdCopyFromTempl->setEnabled(*b.copyFromTemplate
+                                     && brought(DatabaseEdit::Command::CopyFromTemplate));
     if (b.copyToTemplate)
-        cmdCopyToTempl->setEnabled(*b.copyToTemplate && extensions().copyToTemplate);
+        cmdCopyToTempl->setEnabled(*b.copyToTemplate && brought(DatabaseEdit::Command::CopyToTemplate));
 }
 
 QString frmDatabaseEdit::sizeText(std::int32_t bytes) const
@@ -92,7 +96,7 @@ void frmDatabaseEdit::showMachinePanel(const QString &machineText)
                                && qobject_cast<QWidget *>(globals().DescriptionWindow.data()));
     cmdBrowse->show();
     cmdZoom->show();
-    cmdZoom->setEnabled(bool(extensions().zoomPicture));
+    cmdZoom->setEnabled(contributed.command(DatabaseEdit::Command::ZoomPicture) != nullptr);
     picBear->show();
     Frame1->hide();
     Frame2->show();
@@ -134,10 +138,8 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
     case Level::Direction: {
         lvListView->list().clear();
         const bool direction = node.level == Level::Direction;
-        if (direction && extensions().fillMeasurementList)
-            extensions().fillMeasurementList(*this, node.id);
-        else if (!direction && extensions().fillValueList)
-            extensions().fillValueList(*this, node.id);
+        if (DatabaseEdit::ListContribution *list = contributed.list(node.level))
+            list->fill(*this, node.id);
         applyButtons(node.level);
         const KeyedTreeNode machine = direction ? parent.parent() : parent;
         followMachine(idOf(machine));
@@ -180,4 +182,13 @@ void frmDatabaseEdit::followNoMachine()
     Frame1->hide();
     Frame2->hide();
     Frame3->hide();
+}
+
+void frmDatabaseEdit::RefillList(Level level)
+{
+    const DatabaseEdit::NodeKey node = selectedNode();
+    if (node.level != level)
+        return;
+    if (DatabaseEdit::ListContribution *list = contributed.list(level))
+        list->fill(*this, node.id);
 }

@@ -59,16 +59,18 @@ void frmDatabaseEdit::tvTreeView_Expand(const QString &nodeKey)
 
 void frmDatabaseEdit::tvTreeView_KeyDown(int KeyCode, int Shift)
 {
-    if (Shift != CtrlOnly || !extensions().moveNode)
+    if (Shift != CtrlOnly)
         return;
     if (KeyCode == KeyCode::Up)
-        extensions().moveNode(*this, -1);
+        runCommand(DatabaseEdit::Command::MoveNodeUp);
     else if (KeyCode == KeyCode::Down)
-        extensions().moveNode(*this, +1);
+        runCommand(DatabaseEdit::Command::MoveNodeDown);
 }
 
 void frmDatabaseEdit::cmdShow_Click()
 {
-    if (extensions().showTrend)
-        extensions().showTrend(*this);
+    // The trend window of the selected direction or point, from the subsystem that has it.
+    const DatabaseEdit::NodeKey node = selectedNode();
+    if (DatabaseEdit::TrendOpener *opener = contributed.trendOpener(node.level))
+        opener->showTrend(*this, node.id);
 }

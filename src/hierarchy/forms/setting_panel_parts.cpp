@@ -65,13 +65,8 @@ void FollowFrame(QWidget *panel, const QEvent *event)
 void RefreshEditorDirectionList()
 {
     // The editor's list shows the direction selected there, which need not be the one stored.
-    frmDatabaseEdit *editor = frmDatabaseEdit::loaded();
-    const auto &fill = frmDatabaseEdit::extensions().fillMeasurementList;
-    if (!editor || !fill)
-        return;
-    const auto node = modDatabase::ParseTreeNodeKey(editor->tvTreeView->tree().selectedKey());
-    if (node && node->letter == QLatin1Char('D'))
-        fill(*editor, node->id);
+    if (frmDatabaseEdit *editor = frmDatabaseEdit::loaded())
+        editor->RefillList(DatabaseEdit::Level::Direction);
 }
 
 } // namespace SettingPanels

@@ -49,7 +49,9 @@ constexpr quint32 ProgressColour = 0xC00000;
 
 } // namespace
 
-frmRouteTransfer::frmRouteTransfer(MainWindowServices &mainWindow) : services(mainWindow)
+frmRouteTransfer::frmRouteTransfer(MainWindowServices &mainWindow,
+                                   modPrint::PointTransferReader &points)
+    : services(mainWindow), transferPoints(points)
 {
     setObjectName(TransferWindowName);
     buildControls();
@@ -58,7 +60,9 @@ frmRouteTransfer::frmRouteTransfer(MainWindowServices &mainWindow) : services(ma
 
 frmRouteTransfer::~frmRouteTransfer()
 {
-    Form_Unload();
+    // A window deleted without a close still gives the device up.
+    if (!unloaded)
+        Form_Unload();
 }
 
 frmRouteTransfer *frmRouteTransfer::loaded()
@@ -67,7 +71,8 @@ frmRouteTransfer *frmRouteTransfer::loaded()
     return windows.isEmpty() ? nullptr : dynamic_cast<frmRouteTransfer *>(windows.front());
 }
 
-frmRouteTransfer *frmRouteTransfer::ShowTransfer_DR(MainWindowServices &mainWindow)
+frmRouteTransfer *frmRouteTransfer::ShowTransfer_DR(MainWindowServices &mainWindow,
+                                                   modPrint::PointTransferReader &points)
 {
     frmRouteTransfer *window = loaded();
     if (window) {
@@ -78,7 +83,7 @@ frmRouteTransfer *frmRouteTransfer::ShowTransfer_DR(MainWindowServices &mainWind
         }
         return window;
     }
-    window = new frmRouteTransfer(mainWindow);
+    window = new frmRouteTransfer(mainWindow, points);
     QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(
         window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                     | Qt::MSWindowsFixedSizeDialogHint);
@@ -512,7 +517,7 @@ void frmRouteTransfer::closeEvent(QCloseEvent *event)
         // The report of every row this window's unloads filed, also when there was none.
         if (ckAutoReport->isChecked())
             if (Connection *connection = openMainConnection())
-                modPrint::PrintTransferReport(0, *connection, transferDate, {},
+                modPrint::PrintTransferReport(0, *connection, transferDate, transferPoints, {},
                                               &services.ownerWindow());
         setWaitCursor(false);
         Form_Unload();
@@ -522,9 +527,5 @@ void frmRouteTransfer::closeEvent(QCloseEvent *event)
 
 void frmRouteTransfer::Form_Unload()
 {
-    if (unloaded)
-        return;
-    unloaded = true;
     transferDevice().close(this);
-    Forms::remove(this);
 }

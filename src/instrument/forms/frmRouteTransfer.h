@@ -17,15 +17,20 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStatusBar;
+namespace modPrint {
+class PointTransferReader;
+}
 
 class frmRouteTransfer : public QWidget, public RouteTransferView {
 public:
-    explicit frmRouteTransfer(MainWindowServices &mainWindow);
+    // `points` reads temperature and speed points for the transfer report; it outlives the window.
+    frmRouteTransfer(MainWindowServices &mainWindow, modPrint::PointTransferReader &points);
     ~frmRouteTransfer() override;
 
     // Shows the one window, loading (and so connecting) it when it is not loaded, and brings it
     // to the front.
-    static frmRouteTransfer *ShowTransfer_DR(MainWindowServices &mainWindow);
+    static frmRouteTransfer *ShowTransfer_DR(MainWindowServices &mainWindow,
+                                             modPrint::PointTransferReader &points);
     static frmRouteTransfer *loaded();
 
     // Members the transfers and the session call.
@@ -103,6 +108,7 @@ private:
     InstrumentLink link();
 
     MainWindowServices &services;
+    modPrint::PointTransferReader &transferPoints;
     InstrumentSessionState session;
     double transferDate = 0;
     bool metricUnits = true;

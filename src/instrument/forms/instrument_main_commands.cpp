@@ -3,10 +3,10 @@
 #include "instrument/forms/frmRouteTransfer.h"
 #include "shared/forms/main_window_services.h"
 
-void InstallInstrumentCommands(MainWindowServices &window)
+void InstallInstrumentCommands(MainWindowServices &window, modPrint::PointTransferReader &points)
 {
     // The main window outlives its handlers.
-    window.setCommandHandler(QStringLiteral("frmMain.ShowTransfer_DR"), [&window](const QString &) {
-        frmRouteTransfer::ShowTransfer_DR(window);
+    window.setCommandHandler(QStringLiteral("frmMain.ShowTransfer_DR"), [&window, &points](const QString &) {
+        frmRouteTransfer::ShowTransfer_DR(window, points);
     });
 }

@@ -2,5 +2,8 @@
 #pragma once
 
 class MainWindowServices;
+namespace modPrint {
+class PointTransferReader;
+}
 
-void InstallInstrumentCommands(MainWindowServices &window);
+void InstallInstrumentCommands(MainWindowServices &window, modPrint::PointTransferReader &points);

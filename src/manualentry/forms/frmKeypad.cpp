@@ -2,6 +2,7 @@
 
 #include "hierarchy/database_edit_levels.h"
 #include "hierarchy/tree_loading.h"
+#include "manualentry/forms/frmMETrend.h"
 #include "manualentry/keypad_input.h"
 #include "manualentry/me_settings.h"
 #include "manualentry/me_values.h"
@@ -18,6 +19,7 @@
 #include "shared/forms/numeric_text_box.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/date_range.h"
+#include "shared/typed_date.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
@@ -51,21 +53,14 @@ QFont keypadFont(double points, bool bold = false)
     return font;
 }
 
-QPointer<frmKeypad> &keypadWindow()
+frmKeypad *keypadWindow()
 {
-    static QPointer<frmKeypad> window;
-    return window;
+    return qobject_cast<frmKeypad *>(globals().KeypadWindow.data());
 }
 
 } // namespace
 
-frmKeypad::TrendHooks &frmKeypad::trendHooks()
-{
-    static TrendHooks hooks;
-    return hooks;
-}
-
-frmKeypad::frmKeypad(MainWindowServices *mainWindow, QWidget *parent)
+frmKeypad::frmKeypad(MainWindowServices &mainWindow, QWidget *parent)
     : QWidget(parent), m_mainWindow(mainWindow)
 {
     setObjectName(KeypadWindowName);
@@ -76,9 +71,10 @@ frmKeypad::frmKeypad(MainWindowServices *mainWindow, QWidget *parent)
 
 frmKeypad *frmKeypad::ShowManualEntry(MainWindowServices &main)
 {
-    QPointer<frmKeypad> &window = keypadWindow();
+    frmKeypad *window = keypadWindow();
     if (!window) {
-        window = new frmKeypad(&main);
+        window = new frmKeypad(main);
+        globals().KeypadWindow = window;
         QMdiArea &area = main.childArea();
         QMdiSubWindow *sub = area.addSubWindow(
             window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -255,9 +251,10 @@ void frmKeypad::UpdateMEControls()
     if (!modManualEntry::GetMEPointSettings(*connection, pointId, settings))
         return;
     lblUnit->setText(settings.UnitStr);
-    const TrendHooks &hooks = trendHooks();
-    if (hooks.shown && hooks.follow && hooks.shown())
-        hooks.follow(pointId);
+    if (trendWindow && trendWindow->isVisible()) {
+        trendWindow->setPointID(pointId);
+        trendWindow->RefreshDraw();
+    }
 }
 
 void frmKeypad::tvTreeView_NodeClick()
@@ -284,7 +281,7 @@ void frmKeypad::tvTreeView_NodeClick()
     } else if (letter == QLatin1Char('H')
                || ((letter == QLatin1Char('T') || letter == QLatin1Char('Z'))
                    && globals().HiddenEditMode)) {
-        cmdShowTrend->setEnabled(bool(trendHooks().show));
+        cmdShowTrend->setEnabled(true);
         const KeyedTreeNode node = tvTreeView->tree().node(key);
         const KeyedTreeNode machine = node.parent();
         StatusPanel1->setText(machine.parent().text() + QLatin1Char('\\') + machine.text()
@@ -378,8 +375,7 @@ void frmKeypad::cmdEnter_Click()
     ++stored;
     emit dataChanges().pointDataChanged(selectedPointId());
     UpdateMEControls();
-    if (m_mainWindow)
-        modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
+    modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
     tvTreeView->setFocus();
 }
 
@@ -392,14 +388,14 @@ void frmKeypad::showMeasurementDate()
 
 bool frmKeypad::dateAccepted() const
 {
-    const std::optional<double> date = Keypad::DateFromText(txtDate->text());
+    const std::optional<double> date = TypedDate::DateFromText(txtDate->text());
     return date && DateRange::contains(*date);
 }
 
 void frmKeypad::refuseDate()
 {
     const QString typed = txtDate->text();
-    if (Keypad::DateFromText(typed))
+    if (TypedDate::DateFromText(typed))
         prompter().message(DateRange::outsideMessage(typed), MsgButtons::OK, MsgIcon::Exclamation,
                            1, QStringLiteral("Tavrel"));
     txtDate->setFocus();
@@ -408,7 +404,7 @@ void frmKeypad::refuseDate()
 
 void frmKeypad::txtDate_Change()
 {
-    const std::optional<double> date = Keypad::DateFromText(txtDate->text());
+    const std::optional<double> date = TypedDate::DateFromText(txtDate->text());
     if (!date) {
         lblStart->setText(keypadMsg("Invalid date", 298) + QStringLiteral(" - ")
                           + VB::formatDate(chosenTime, QStringLiteral("hh:nn:ss")));
@@ -428,7 +424,7 @@ void frmKeypad::txtDate_Change()
 
 void frmKeypad::txtOra_Change()
 {
-    const std::optional<double> time = Keypad::TimeFromText(txtOra->text());
+    const std::optional<double> time = TypedDate::TimeFromText(txtOra->text());
     if (!time) {
         lblStart->setText(VB::formatDate(chosenDate, QStringLiteral("Long Date"))
                           + QStringLiteral(" - ") + keypadMsg("Invalid date", 298));
@@ -447,7 +443,7 @@ void frmKeypad::txtOra_Change()
 
 void frmKeypad::cmdCalendar1_Click()
 {
-    frmCalendar calendar(m_mainWindow ? &m_mainWindow->ownerWindow() : window());
+    frmCalendar calendar(&m_mainWindow.ownerWindow());
     calendar.setValDate(chosenDate);
     const QPoint below = cmdCalendar1->mapToGlobal(QPoint(cmdCalendar1->width(), 0));
     calendar.move(below);
@@ -455,10 +451,18 @@ void frmKeypad::cmdCalendar1_Click()
     txtDate->setText(VB::formatDate(calendar.ValDate(), QStringLiteral("Short Date")));
 }
 
+void frmKeypad::showTrendWindow()
+{
+    if (!trendWindow)
+        trendWindow = METrendWindows::OpenMETrendWindow(&m_mainWindow, 0);
+    QWidget *frame = trendWindow->parentWidget() ? trendWindow->parentWidget() : trendWindow.data();
+    frame->show();
+    trendWindow->show();
+}
+
 void frmKeypad::cmdShowTrend_Click()
 {
-    if (trendHooks().show)
-        trendHooks().show();
+    showTrendWindow();
     UpdateMEControls();
 }
 
@@ -483,7 +487,7 @@ bool frmKeypad::eventFilter(QObject *watched, QEvent *event)
     }
     if (!enter)
         return false;
-    if (watched == txtDate && Keypad::DateFromText(txtDate->text()) && !dateAccepted()) {
+    if (watched == txtDate && TypedDate::DateFromText(txtDate->text()) && !dateAccepted()) {
         refuseDate();
         return true;
     }
@@ -516,10 +520,9 @@ void frmKeypad::Form_Unload()
     if (stored > 0) {
         if (Connection *connection = openMainConnection()) {
             modONLINE::SetAlarmStatusMustUpdate(*connection);
-            if (m_mainWindow)
-                modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
+            modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
         }
     }
-    if (trendHooks().close)
-        trendHooks().close();
+    if (trendWindow)
+        trendWindow->close();
 }

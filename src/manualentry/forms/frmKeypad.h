@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class KeyedTreeView;
 class QCheckBox;
@@ -14,13 +13,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class frmMETrend;
 class MainWindowServices;
 
 class frmKeypad : public QWidget {
     Q_OBJECT
 public:
-    // `mainWindow` (may be null) shows the alarm status after a store and owns the calendar.
-    explicit frmKeypad(MainWindowServices *mainWindow = nullptr, QWidget *parent = nullptr);
+    // `mainWindow` shows the alarm status after a store and owns the calendar.
+    explicit frmKeypad(MainWindowServices &mainWindow, QWidget *parent = nullptr);
 
     // Shows the one keypad window in the main window's child area, loading it when needed, and
     // brings it to the front.
@@ -45,16 +45,6 @@ public:
     int storeCount() const { return stored; }
     double transferDate() const { return transDate; }
     double measurementDate() const { return chosenDate + chosenTime; }
-
-    // The trend window of the keypad is the manual-entry trend's business; it installs how the
-    // keypad shows it and points it at a point (null: the Show button stays disabled).
-    struct TrendHooks {
-        std::function<void()> show;                          // shows the shared window
-        std::function<bool()> shown;                         // it is shown
-        std::function<void(std::int32_t pointId)> follow;    // reload it for the point
-        std::function<void()> close;
-    };
-    static TrendHooks &trendHooks();
 
     QLabel *lblStart, *lblUnit;
     QLineEdit *txtDate, *txtOra, *Readout;
@@ -85,7 +75,12 @@ private:
     void FocusReadout();
     std::int32_t selectedPointId() const;
 
-    MainWindowServices *m_mainWindow = nullptr;
+    // The keypad's one trend window: opened by Show, pointed at each point chosen while it shows,
+    // closed with the keypad.
+    void showTrendWindow();
+
+    MainWindowServices &m_mainWindow;
+    QPointer<frmMETrend> trendWindow;
     int stored = 0;
     double transDate = 0;
     double chosenDate = 0;

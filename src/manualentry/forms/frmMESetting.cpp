@@ -71,7 +71,7 @@ QLabel *limitSquare(QWidget *frame, double top, const QColor &colour)
 
 using namespace meSettingLayout;
 
-frmMESetting::frmMESetting(MainWindowServices *mainWindow, QWidget *parent)
+frmMESetting::frmMESetting(MainWindowServices &mainWindow, QWidget *parent)
     : QWidget(parent), m_mainWindow(mainWindow)
 {
     setObjectName(WindowName);
@@ -435,21 +435,15 @@ bool frmMESetting::SaveControls()
     }
     changed = false;
     cmdOK->setEnabled(false);
-    if (m_mainWindow)
-        modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
+    modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
     refreshEditorList();
     return true;
 }
 
 void frmMESetting::refreshEditorList()
 {
-    frmDatabaseEdit *editor = frmDatabaseEdit::loaded();
-    const auto &fill = frmDatabaseEdit::extensions().fillValueList;
-    if (!editor || !fill)
-        return;
-    const DatabaseEdit::NodeKey node = DatabaseEdit::parseNodeKey(editor->tvTreeView->tree().selectedKey());
-    if (node.level == DatabaseEdit::Level::ValuePoint)
-        fill(*editor, node.id);
+    if (frmDatabaseEdit *editor = frmDatabaseEdit::loaded())
+        editor->RefillList(DatabaseEdit::Level::ValuePoint);
 }
 
 void frmMESetting::cmdCancel_Click()
@@ -533,9 +527,10 @@ bool frmMESetting::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmMESetting::InstallInDatabaseEditor()
+void frmMESetting::AddToDatabaseEditor(DatabaseEditContributions &contributions)
 {
-    frmDatabaseEdit::panelFactories().manualEntrySettings = [](MainWindowServices &mainWindow) -> SettingPanel * {
-        return new frmMESetting(&mainWindow);
-    };
+    contributions.addPanel(DatabaseEdit::PanelKind::ManualEntrySettings,
+                           DatabaseEdit::panelMadeBy([](MainWindowServices &mainWindow) -> SettingPanel * {
+                               return new frmMESetting(mainWindow);
+                           }));
 }

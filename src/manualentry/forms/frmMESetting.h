@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
+class DatabaseEditContributions;
 class MainWindowServices;
 
 // One window for the whole program, an MDI child that the database editor places beside
@@ -25,8 +26,8 @@ class MainWindowServices;
 class frmMESetting : public QWidget, public SettingPanel {
     Q_OBJECT
 public:
-    // `mainWindow` (may be null) shows the alarm status after a store.
-    explicit frmMESetting(MainWindowServices *mainWindow = nullptr, QWidget *parent = nullptr);
+    // `mainWindow` shows the alarm status after a store.
+    explicit frmMESetting(MainWindowServices &mainWindow, QWidget *parent = nullptr);
 
     qint32 PointID() const { return pointId; }
     // Another point first stores the pending edits of the one held. Loads nothing.
@@ -41,8 +42,8 @@ public:
 
     QWidget *panelWindow() override { return this; }
     void setItemId(std::int32_t id) override { setPointID(id); }
-    // Makes the database editor open this window for a point's settings command.
-    static void InstallInDatabaseEditor();
+    // Registers this panel as the database editor's settings panel of a manual-entry point.
+    static void AddToDatabaseEditor(DatabaseEditContributions &contributions);
 
     bool isChanged() const { return changed; }
     // The emissivity stepper's position, 80 to 100.
@@ -71,7 +72,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    MainWindowServices *m_mainWindow = nullptr;
+    MainWindowServices &m_mainWindow;
 
     void buildControls();
     void translateTexts();

@@ -274,13 +274,7 @@ void frmMETrend::resizeEvent(QResizeEvent *event)
 
 void frmMETrend::Form_Activate()
 {
-    Refresh_Notepad();
-    setNotepadToolEnabled(nrRecords != 0 || isQuickView);
-}
-
-void frmMETrend::setNotepadToolEnabled(bool enabled)
-{
-    TrendWindowLife::SetNotesToolEnabled(m_mainWindow, enabled);
+    TrendWindowLife::Activate(*this, nrRecords != 0);
 }
 
 void frmMETrend::closeEvent(QCloseEvent *event)
@@ -313,30 +307,6 @@ frmMETrend *ShowMETrendWindow(MainWindowServices *mainWindow, qint32 pointId)
     return TrendWindowLife::ShowOrOpen<frmMETrend>(
         mainWindow, METrendWindowName, [pointId](const frmMETrend &open) { return open.PointID() == pointId; },
         [mainWindow, pointId] { return OpenMETrendWindow(mainWindow, pointId); });
-}
-
-void InstallKeypadTrend(MainWindowServices &mainWindow)
-{
-    static QPointer<frmMETrend> shared;
-    frmKeypad::TrendHooks &hooks = frmKeypad::trendHooks();
-    hooks.show = [&mainWindow] {
-        if (!shared)
-            shared = OpenMETrendWindow(&mainWindow, 0);
-        QWidget *frame = shared->parentWidget() ? shared->parentWidget() : shared.data();
-        frame->show();
-        shared->show();
-    };
-    hooks.shown = [] { return shared && shared->isVisible(); };
-    hooks.follow = [](std::int32_t pointId) {
-        if (!shared)
-            return;
-        shared->setPointID(pointId);
-        shared->RefreshDraw();
-    };
-    hooks.close = [] {
-        if (shared)
-            shared->close();
-    };
 }
 
 } // namespace METrendWindows

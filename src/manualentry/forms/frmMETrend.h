@@ -140,7 +140,6 @@ private:
     QString labelText(int index) const;
     // The cursor label beside a marker, below it unless `top` is given.
     void showLabelBeside(QLabel *marker, int index, std::optional<double> top = std::nullopt);
-    void setNotepadToolEnabled(bool enabled);
     double innerWidthTwips() const;
     double innerHeightTwips() const;
     bool previewKey(QKeyEvent *event);
@@ -182,8 +181,5 @@ frmMETrend *OpenMETrendWindow(MainWindowServices *mainWindow, qint32 pointId);
 // Brings forward the manual-entry trend window that already shows the point in the main window
 // (not a quick view's), or opens one: the database editor's Show command.
 frmMETrend *ShowMETrendWindow(MainWindowServices *mainWindow, qint32 pointId);
-
-// Makes the keypad window show and follow one shared manual-entry trend window.
-void InstallKeypadTrend(MainWindowServices &mainWindow);
 
 } // namespace METrendWindows

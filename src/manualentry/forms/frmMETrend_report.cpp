@@ -5,7 +5,7 @@
 #include "platform/picture_box.h"
 #include "platform/report_document.h"
 #include "reports/forms/report_output.h"
-#include "reports/me_trend_report.h"
+#include "manualentry/me_trend_report.h"
 #include "reports/report_header.h"
 #include "reports/word_export.h"
 #include "shared/forms/main_window_services.h"

@@ -1,6 +1,7 @@
 #include "manualentry/forms/manual_entry_install.h"
 
 #include "hierarchy/database_edit_levels.h"
+#include "hierarchy/forms/database_edit_contributions.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/forms/frmDatabaseEdit_measurement_list.h"
 #include "manualentry/forms/frmKeypad.h"
@@ -21,14 +22,9 @@
 
 #include <QPushButton>
 #include <QToolButton>
+#include <memory>
 
 namespace {
-
-bool valuePointSelected(frmDatabaseEdit &editor)
-{
-    return DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey()).level
-           == DatabaseEdit::Level::ValuePoint;
-}
 
 // The Delete command on the value list: asks once, then deletes the selected values in one
 // transaction with the mark of the alarm status; a failure (a refused mark too) deletes none
@@ -76,42 +72,43 @@ void deleteSelectedValues(frmDatabaseEdit &editor)
     editor.lvListView->setFocus();
 }
 
-} // namespace
-
-void InstallManualEntry(MainWindowServices &window)
-{
-    modManualEntry::InstallAlarmJudge();
-    frmMESetting::InstallInDatabaseEditor();
-    METrendWindows::InstallKeypadTrend(window);
-    // The handler lives in the main window, so the window outlives it.
-    window.setCommandHandler(QStringLiteral("frmMain.ShowManualEntry"),
-                             [&window](const QString &) { frmKeypad::ShowManualEntry(window); });
-
-    frmDatabaseEdit::Extensions &extensions = frmDatabaseEdit::extensions();
-    extensions.fillValueList = [](frmDatabaseEdit &editor, std::int32_t pointId) {
+// A manual-entry point's values in the editor's list, with their delete.
+class PointValues : public DatabaseEdit::ListContribution {
+public:
+    void fill(frmDatabaseEdit &editor, std::int32_t pointId) override
+    {
         // The list's clicks, keys and popup work for values as for measurements: its handlers
         // are made here too, in an editor that has shown no direction yet, or the list's
         // Delete would fall to the tree and offer the point itself.
         DatabaseEditMeasurementList::of(editor);
         if (Connection *connection = openMainConnection())
             modManualEntry::FillMEListView(*connection, editor.lvListView->list(), pointId);
-    };
-    // Show opens the manual-entry trend of a point; a direction keeps its trend window.
-    auto directionTrend = extensions.showTrend;
-    extensions.showTrend = [directionTrend](frmDatabaseEdit &editor) {
-        if (valuePointSelected(editor))
-            METrendWindows::ShowMETrendWindow(
-                &editor.mainWindow(),
-                DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey()).id);
-        else if (directionTrend)
-            directionTrend(editor);
-    };
-    // The list of a direction keeps its own delete; the list of a point deletes values.
-    auto directionDelete = extensions.deleteListItems;
-    extensions.deleteListItems = [directionDelete](frmDatabaseEdit &editor) {
-        if (valuePointSelected(editor))
-            deleteSelectedValues(editor);
-        else if (directionDelete)
-            directionDelete(editor);
-    };
+    }
+    void deleteSelected(frmDatabaseEdit &editor) override { deleteSelectedValues(editor); }
+};
+
+// Show on a manual-entry point: its manual-entry trend window.
+class PointTrendOpener : public DatabaseEdit::TrendOpener {
+public:
+    void showTrend(frmDatabaseEdit &editor, std::int32_t pointId) override
+    {
+        METrendWindows::ShowMETrendWindow(&editor.mainWindow(), pointId);
+    }
+};
+
+} // namespace
+
+void InstallManualEntry(MainWindowServices &window)
+{
+    modManualEntry::InstallAlarmJudge();
+    // The handler lives in the main window, so the window outlives it.
+    window.setCommandHandler(QStringLiteral("frmMain.ShowManualEntry"),
+                             [&window](const QString &) { frmKeypad::ShowManualEntry(window); });
+}
+
+void AddManualEntryToDatabaseEditor(DatabaseEditContributions &contributions)
+{
+    frmMESetting::AddToDatabaseEditor(contributions);
+    contributions.addList(DatabaseEdit::Level::ValuePoint, std::make_unique<PointValues>());
+    contributions.addTrendOpener(DatabaseEdit::Level::ValuePoint, std::make_unique<PointTrendOpener>());
 }

@@ -1,6 +1,5 @@
 #include "reports/forms/frmReportUnmeasured.h"
 
-#include "manualentry/keypad_input.h"
 #include "platform/icon_theme.h"
 #include "platform/twips.h"
 #include "platform/vbformat.h"
@@ -10,6 +9,7 @@
 #include "shared/forms/frmCalendar.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
+#include "shared/typed_date.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -102,7 +102,7 @@ frmReportUnmeasured::frmReportUnmeasured(QWidget *owner) : QDialog(owner)
 
 void frmReportUnmeasured::txtDate_Change()
 {
-    const std::optional<double> read = Keypad::DateFromText(dateBox->text());
+    const std::optional<double> read = TypedDate::DateFromText(dateBox->text());
     if (!read) {
         startLabel->setText(TranslateMessage(QStringLiteral("Invalid date"), 298));
         search->setEnabled(false);

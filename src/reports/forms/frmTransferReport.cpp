@@ -1,6 +1,7 @@
 #include "reports/forms/frmTransferReport.h"
 
 #include "measurements/database_progress.h"
+#include "platform/forms/list_items_view.h"
 #include "platform/icon_theme.h"
 #include "platform/prompter.h"
 #include "platform/twips.h"
@@ -13,36 +14,52 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using ModShare::TranslateMessage;
 
 namespace {
 
-constexpr int DateRole = Qt::UserRole;
+// The list's design width (twips); the date takes 0.7 of it, the time 0.25.
+constexpr double ListWidth = 4275;
+// The yellow note sheet of the tree pictures.
+constexpr int TransferPicture = 34;
+
+// A row's key: "T" and the transfer date with every digit it has, so that the key reads back
+// as the same number.
+QString transferKey(double date)
+{
+    return QStringLiteral("T") + QString::number(date, 'g', 17);
+}
+
+std::optional<double> transferDateOf(const QString &key)
+{
+    bool ok = false;
+    const double date = key.mid(1).toDouble(&ok);
+    return ok && key.startsWith(u'T') ? std::optional<double>(date) : std::nullopt;
+}
 
 } // namespace
 
-frmTransferReport::frmTransferReport(QWidget *owner) : QDialog(owner)
+frmTransferReport::frmTransferReport(modPrint::PointTransferReader &points, QWidget *owner)
+    : QDialog(owner), points(points)
 {
     setObjectName(QStringLiteral("frmTransferReport"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(TranslateMessage(QStringLiteral("Transfer Report"), 61));
     resize(Twips::pixelsX(4395), Twips::pixelsY(3555));
 
-    list = new QTreeWidget(this);
+    list = new ListItemsView(this);
     list->setObjectName(QStringLiteral("ListView1"));
-    list->setRootIsDecorated(false);
-    list->setColumnCount(2);
-    list->setHeaderLabels({TranslateMessage(QStringLiteral("Date"), 197),
-                           TranslateMessage(QStringLiteral("Time"), 198)});
-    list->header()->resizeSection(0, Twips::pixelsX(4275 * 0.7));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListItems &rows = list->list();
+    rows.setImageList(QStringLiteral("ImageListTree"));
+    rows.addColumn(TranslateMessage(QStringLiteral("Date"), 197), ListWidth * 0.7);
+    rows.addColumn(TranslateMessage(QStringLiteral("Time"), 198), ListWidth * 0.25);
 
     auto *optionBox = new QVBoxLayout;
     const char *captions[] = {"All measurements", "Above Warning", "Above Danger"};
@@ -84,30 +101,37 @@ frmTransferReport::frmTransferReport(QWidget *owner) : QDialog(owner)
             [this](const QPoint &at) { popup->popup(list->viewport()->mapToGlobal(at)); });
 
     fillList();
-    print->setEnabled(list->topLevelItemCount() > 0);
+    print->setEnabled(list->list().rowCount() > 0);
 }
 
 void frmTransferReport::fillList()
 {
-    list->clear();
+    ListItems &rows = list->list();
+    rows.clear();
     Connection *connection = globals().MainConnection.get();
     const auto dates = connection ? modDatabase::TransferDates(*connection) : std::nullopt;
     for (double date : dates.value_or(QList<double>())) {
-        auto *item = new QTreeWidgetItem(list, {VB::formatDate(date, QStringLiteral("Long Date")),
-                                                VB::formatDate(date, QStringLiteral("Short Time"))});
-        item->setData(0, DateRole, date);
-        item->setIcon(0, IconTheme::icon(QStringLiteral("document-multiple")));
+        const QString key = transferKey(date);
+        rows.add(key, VB::formatDate(date, QStringLiteral("Long Date")), TransferPicture);
+        rows.setSubItem(key, 1, VB::formatDate(date, QStringLiteral("Short Time")));
     }
-    if (list->topLevelItemCount() > 0)
-        list->setCurrentItem(list->topLevelItem(0));
+    if (rows.rowCount() > 0)
+        rows.select(rows.rowAt(0).key());
 }
 
 QList<double> frmTransferReport::listedDates() const
 {
     QList<double> dates;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        dates.append(list->topLevelItem(i)->data(0, DateRole).toDouble());
+    for (const QString &key : list->list().keys())
+        if (const std::optional<double> date = transferDateOf(key))
+            dates.append(*date);
     return dates;
+}
+
+std::optional<double> frmTransferReport::selectedDate() const
+{
+    const QStringList selected = list->list().selectedKeys();
+    return selected.isEmpty() ? std::nullopt : transferDateOf(selected.first());
 }
 
 int frmTransferReport::chosenFilter() const
@@ -120,10 +144,10 @@ void frmTransferReport::CmdPrint_Click()
     const int filter = chosenFilter();
     print->setEnabled(false);
     modDatabase::ShowDatabaseProgress(true);
-    QTreeWidgetItem *selected = list->currentItem();
+    const std::optional<double> selected = selectedDate();
     Connection *connection = globals().MainConnection.get();
     if (selected && connection)
-        modPrint::PrintTransferReport(filter, *connection, selected->data(0, DateRole).toDouble(),
+        modPrint::PrintTransferReport(filter, *connection, *selected, points,
                                       [](float fraction) {
                                           modDatabase::DrawDatabaseProgress(fraction, QStringLiteral("*"));
                                       });
@@ -133,7 +157,7 @@ void frmTransferReport::CmdPrint_Click()
 
 void frmTransferReport::mnuDelete_Click()
 {
-    QTreeWidgetItem *selected = list->currentItem();
+    const std::optional<double> selected = selectedDate();
     Connection *connection = globals().MainConnection.get();
     if (!selected || !connection)
         return;
@@ -145,11 +169,16 @@ void frmTransferReport::mnuDelete_Click()
     question.defaultButton = 1;
     if (prompter().message(question) != MsgResult::Yes)
         return;
-    const int position = list->indexOfTopLevelItem(selected);
-    modDatabase::HideTransferInReport(*connection, selected->data(0, DateRole).toDouble());
+    ListItems &rows = list->list();
+    const int position = rows.indexOf(transferKey(*selected));
+    modDatabase::HideTransferInReport(*connection, *selected);
     fillList();
-    if (position < list->topLevelItemCount())
-        list->setCurrentItem(list->topLevelItem(position));
+    if (position < rows.rowCount()) {
+        rows.clearSelection();
+        const QString key = rows.rowAt(position).key();
+        rows.select(key);
+        list->setCurrentKey(key);
+    }
 }
 
 void frmTransferReport::closeEvent(QCloseEvent *event)

@@ -5,23 +5,29 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
+class ListItemsView;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
+namespace modPrint {
+class PointTransferReader;
+}
 
 class frmTransferReport : public QDialog {
     Q_OBJECT
 public:
-    explicit frmTransferReport(QWidget *owner = nullptr);
+    // The report reads temperature and speed points through `points`, which outlives the window.
+    explicit frmTransferReport(modPrint::PointTransferReader &points, QWidget *owner = nullptr);
 
     // Prints the report of the selected transfer with the chosen filter.
     void CmdPrint_Click();
     // Erases the selected transfer from the list, after a confirmation.
     void mnuDelete_Click();
 
-    QTreeWidget &ListView1() { return *list; }
+    // One row a transfer, newest first, keyed "T" and the transfer date.
+    ListItemsView &ListView1() { return *list; }
     QPushButton &cmdPrint() { return *print; }
     QPushButton &cmdCancel() { return *cancel; }
     QRadioButton &optA(int index) { return *options[size_t(index)]; }
@@ -37,10 +43,13 @@ protected:
 
 private:
     void fillList();
+    // The date of the selected transfer; none while no row is selected.
+    std::optional<double> selectedDate() const;
 
-    QTreeWidget *list = nullptr;
+    ListItemsView *list = nullptr;
     QPushButton *print = nullptr;
     QPushButton *cancel = nullptr;
     std::array<QRadioButton *, 3> options{};
     QMenu *popup = nullptr;
+    modPrint::PointTransferReader &points;
 };

@@ -8,13 +8,15 @@
 namespace modPrint {
 
 void PrintTransferReport(int filter, Connection &connection, double transDate,
-                         const TransferProgress &progress, QWidget *owner)
+                         PointTransferReader &points, const TransferProgress &progress,
+                         QWidget *owner)
 {
     frmPrintPreview preview(owner);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     bool built = false;
     try {
-        built = BuildTransferReport(preview.VSPrinter1(), connection, filter, transDate, progress);
+        built = BuildTransferReport(preview.VSPrinter1(), connection, filter, transDate, points,
+                                    progress);
     } catch (const std::exception &) {
         built = false;   // the callers go on as after a report that found nothing
     }

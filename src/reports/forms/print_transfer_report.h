@@ -13,6 +13,7 @@ namespace modPrint {
 // returns once the user has closed the preview. A transfer without measurements shows nothing.
 // A failure while building is passed over: what was built is not shown.
 void PrintTransferReport(int filter, Connection &connection, double transDate,
-                         const TransferProgress &progress = {}, QWidget *owner = nullptr);
+                         PointTransferReader &points, const TransferProgress &progress = {},
+                         QWidget *owner = nullptr);
 
 } // namespace modPrint

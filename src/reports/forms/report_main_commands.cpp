@@ -23,9 +23,14 @@ void installWindow(MainWindowServices &mainWindow, const char *action)
 
 } // namespace
 
-void InstallReportCommands(MainWindowServices &mainWindow)
+void InstallReportCommands(MainWindowServices &mainWindow, modPrint::PointTransferReader &points)
 {
-    installWindow<frmTransferReport>(mainWindow, "frmMain.ShowTransferReport");
+    MainWindowServices *services = &mainWindow;
+    mainWindow.setCommandHandler(QStringLiteral("frmMain.ShowTransferReport"),
+                                 [services, &points](const QString &) {
+                                     frmTransferReport window(points, &services->ownerWindow());
+                                     window.exec();
+                                 });
     installWindow<frmReportUnmeasured>(mainWindow, "frmMain.ShowUnmeasuredReport");
     installWindow<frmHistoryReport>(mainWindow, "frmMain.ShowHistoryReport");
     installWindow<frmMachineReport>(mainWindow, "frmMain.ShowMachineReport");

@@ -2,10 +2,13 @@
 #pragma once
 
 class MainWindowServices;
+namespace modPrint {
+class PointTransferReader;
+}
 
 namespace Reports {
 
 // Installs the actions of the report tools on the main window's command bar.
-void InstallReportCommands(MainWindowServices &mainWindow);
+void InstallReportCommands(MainWindowServices &mainWindow, modPrint::PointTransferReader &points);
 
 } // namespace Reports

@@ -50,18 +50,6 @@ constexpr double NameLeft = 120;
 constexpr double CountLeft = 1200;
 constexpr double CountWidth = 360;
 
-// What the editor keeps from one opening to the next.
-struct EditorState {
-    std::uint8_t typeRoute = RouteEditor::EditRoutes;
-    std::int32_t routeId = 0;
-};
-
-EditorState &state()
-{
-    static EditorState kept;
-    return kept;
-}
-
 template <typename W> W *placed(W *widget, const char *name, double left, double top,
                                 double width, double height)
 {
@@ -174,20 +162,25 @@ ListItems &frmRouteEdit::routeList() const { return lvRoute->list(); }
 KeyedTree &frmRouteEdit::databaseTree() const { return tvTreeView->tree(); }
 KeyedTree &frmRouteEdit::routeTree() const { return tvRoute->tree(); }
 
-std::uint8_t frmRouteEdit::TypeRoute() { return state().typeRoute; }
+std::uint8_t frmRouteEdit::TypeRoute() { return globals().RouteEditTypeRoute; }
 
 void frmRouteEdit::setTypeRoute(std::uint8_t typeRoute)
 {
-    const bool changed = typeRoute != state().typeRoute;
-    state().typeRoute = typeRoute;
+    const bool changed = typeRoute != globals().RouteEditTypeRoute;
+    globals().RouteEditTypeRoute = typeRoute;
     if (frmRouteEdit *editor = loaded(); editor && changed)
         editor->applyMode();
 }
 
-std::int32_t frmRouteEdit::RouteID() { return state().routeId; }
-void frmRouteEdit::setRouteID(std::int32_t routeId) { state().routeId = routeId; }
+std::int32_t frmRouteEdit::RouteID() { return globals().RouteEditRouteID; }
+void frmRouteEdit::setRouteID(std::int32_t routeId) { globals().RouteEditRouteID = routeId; }
 
-void frmRouteEdit::ResetState() { state() = EditorState(); }
+void frmRouteEdit::ResetState()
+{
+    const Globals fresh;
+    globals().RouteEditTypeRoute = fresh.RouteEditTypeRoute;
+    globals().RouteEditRouteID = fresh.RouteEditRouteID;
+}
 
 frmRouteEdit *frmRouteEdit::loaded()
 {
@@ -213,10 +206,10 @@ void frmRouteEdit::UpdateRoute(MainWindowServices &mainWindow)
     frmRouteEdit *editor = loaded();
     if (!editor)
         editor = load(mainWindow);
-    if (state().routeId == 0 || editor->routeList().rowCount() == 0)
+    if (globals().RouteEditRouteID == 0 || editor->routeList().rowCount() == 0)
         return;
     // An id the list does not hold leaves the entry selected before.
-    editor->selectRoute(RouteKeys::MakeListKey(state().routeId));
+    editor->selectRoute(RouteKeys::MakeListKey(globals().RouteEditRouteID));
     editor->lvRoute_Click();
 }
 
@@ -261,7 +254,7 @@ void frmRouteEdit::Form_Load()
 
 void frmRouteEdit::applyMode()
 {
-    mode = RouteEditor::ModeOf(state().typeRoute);
+    mode = RouteEditor::ModeOf(globals().RouteEditTypeRoute);
     helpContextId = mode.helpTopic;
     setWindowTitle(mode.caption);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
@@ -431,21 +424,18 @@ void frmRouteEdit::cmdExit_Click()
 
 void frmRouteEdit::closeEvent(QCloseEvent *event)
 {
-    Form_Unload();
-    event->accept();
+    // The editor never refuses its close; however it came (its Exit button, its frame, the
+    // closing of every child window), the editor unloads once and its frame goes with it.
+    ChildFrame::closeOnce(this, event, unloaded, [this] {
+        Form_Unload();
+        return true;
+    });
 }
 
 void frmRouteEdit::Form_Unload()
 {
-    if (unloaded)
-        return;
-    unloaded = true;
     frame()->hide();
     QCoreApplication::processEvents();
-    Forms::remove(this);
-    // Closed from inside (the window list's unload): the frame goes too.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
     m_mainWindow.ownerWindow().setFocus();
 }
 

@@ -7,12 +7,12 @@
 #include "measurements/alarm_band_refresh.h"
 #include "platform/forms_registry.h"
 #include "platform/prompter.h"
-#include "platform/settings.h"
 #include "platform/forms/twips_placement.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/refused_change.h"
+#include "shared/units.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,8 +29,6 @@ using ModShare::TranslateMessage;
 
 namespace {
 
-const QString App = QStringLiteral("Tavrel");
-
 // A label whose text ends just left of the control it names.
 QLabel *labelBefore(QWidget *frame, double right, double top)
 {
@@ -42,7 +40,7 @@ QLabel *labelBefore(QWidget *frame, double right, double top)
 
 } // namespace
 
-frmRouteSetting::frmRouteSetting(MainWindowServices *mainWindow, QWidget *parent)
+frmRouteSetting::frmRouteSetting(MainWindowServices &mainWindow, QWidget *parent)
     : DirectionSettingPanel(QStringLiteral("frmRouteSetting"), parent), m_mainWindow(mainWindow)
 {
     buildControls();
@@ -55,9 +53,7 @@ frmRouteSetting::frmRouteSetting(MainWindowServices *mainWindow, QWidget *parent
     Combo1->clear();
     Combo1->addItems(RouteCollection::FilterTexts());
     Combo1->setEnabled(true);
-    const bool rpm = Settings::GetSetting(App, QStringLiteral("Settings"), QStringLiteral("CPM"),
-                                          QStringLiteral("0"))
-                     != QLatin1String("0");
+    const bool rpm = ModShare::FrequencyInRpm();
     {
         const QSignalBlocker quiet0(Option1[0]);
         const QSignalBlocker quiet1(Option1[1]);
@@ -204,8 +200,7 @@ void frmRouteSetting::ChangeRPM()
     const bool rpm = Option1[1]->isChecked();
     const Globals &g = globals();
     lblRPM1->setText(rpm ? g.UnitTextRPM : g.UnitTextHz);
-    Settings::SaveSetting(App, QStringLiteral("Settings"), QStringLiteral("CPM"),
-                          rpm ? QStringLiteral("1") : QStringLiteral("0"));
+    ModShare::SaveFrequencyInRpm(rpm);
     // Relabelling is no choice of the user: the stored frequency stays the same number of Hz.
     const QSignalBlocker quiet(cmbFmax);
     const QStringList texts = RouteCollection::FmaxTexts(frequencyFactor());
@@ -249,8 +244,7 @@ void frmRouteSetting::SaveControls(bool wholeMachine)
         ModShare::ReportRefusedChange(outcome.error, windowTitle());
         return;
     }
-    if (m_mainWindow)
-        modONLINE::RefreshAlarmStatus(m_mainWindow->commandBar(), connection);
+    modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
 }
 
@@ -288,12 +282,14 @@ void frmRouteSetting::closeEvent(QCloseEvent *event)
         frame->close();
 }
 
-void frmRouteSetting::InstallInDatabaseEditor()
+void frmRouteSetting::AddToDatabaseEditor(DatabaseEditContributions &contributions)
 {
     // One panel for the whole program: the one the route editor opened, or a new one.
-    frmDatabaseEdit::panelFactories().routeSettings = [](MainWindowServices &mainWindow) -> SettingPanel * {
-        if (auto *open = Forms::firstLoaded<frmRouteSetting>(QStringLiteral("frmRouteSetting")))
-            return open;
-        return new frmRouteSetting(&mainWindow);
-    };
+    contributions.addPanel(DatabaseEdit::PanelKind::RouteSettings,
+                           DatabaseEdit::panelMadeBy([](MainWindowServices &mainWindow) -> SettingPanel * {
+                               if (auto *open = Forms::firstLoaded<frmRouteSetting>(
+                                       QStringLiteral("frmRouteSetting")))
+                                   return open;
+                               return new frmRouteSetting(mainWindow);
+                           }));
 }

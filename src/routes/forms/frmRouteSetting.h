@@ -14,6 +14,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
+class DatabaseEditContributions;
 class MainWindowServices;
 
 // A child window of the main window that its openers place: the database editor and the route
@@ -22,8 +23,8 @@ class MainWindowServices;
 class frmRouteSetting : public DirectionSettingPanel {
     Q_OBJECT
 public:
-    // `mainWindow` (may be null) shows the alarm status after a save.
-    explicit frmRouteSetting(MainWindowServices *mainWindow = nullptr, QWidget *parent = nullptr);
+    // `mainWindow` shows the alarm status after a save.
+    explicit frmRouteSetting(MainWindowServices &mainWindow, QWidget *parent = nullptr);
     ~frmRouteSetting() override;
 
     // Reads the path and the settings of the held direction and counts the panel as unchanged.
@@ -36,8 +37,8 @@ public:
     // Gives the Fmax entries the selected frequency unit and stores the choice of unit.
     void ChangeRPM();
 
-    // Makes the database editor open this panel for its route-settings command.
-    static void InstallInDatabaseEditor();
+    // Registers this panel as the database editor's route-settings panel of a direction.
+    static void AddToDatabaseEditor(DatabaseEditContributions &contributions);
 
     // The choice the controls hold.
     RouteCollection::Choice shownChoice() const;
@@ -59,7 +60,7 @@ protected:
     void storePending() override { SaveControls(false); }
 
 private:
-    MainWindowServices *m_mainWindow = nullptr;
+    MainWindowServices &m_mainWindow;
     void buildControls();
     void translateTexts();
     void fitLabels();

@@ -11,7 +11,7 @@
 #include "platform/list_items.h"
 #include "platform/prompter.h"
 #include "platform/twips.h"
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "routes/forms/frmRouteEdit.h"
 #include "routes/forms/frmRouteSetting.h"
 #include "routes/route_entries.h"
@@ -52,7 +52,7 @@ template <typename Panel> Panel *panel(MainWindowServices &mainWindow, const cha
 {
     if (Panel *open = loadedPanel<Panel>(name))
         return open;
-    auto *made = new Panel(&mainWindow);
+    auto *made = new Panel(mainWindow);
     QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(made);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();

@@ -2,7 +2,6 @@
 
 #include "routes/forms/frmRouteEdit.h"
 #include "routes/forms/frmRouteFilter.h"
-#include "routes/forms/frmRouteSetting.h"
 #include "shared/forms/main_window_services.h"
 
 namespace {
@@ -17,7 +16,6 @@ void showEditor(MainWindowServices &window, std::uint8_t typeRoute)
 
 void InstallRouteCommands(MainWindowServices &window)
 {
-    frmRouteSetting::InstallInDatabaseEditor();
     // The handlers live in the main window, so the window outlives them.
     window.setCommandHandler(QStringLiteral("frmMain.ShowRouteEdit"), [&window](const QString &) {
         showEditor(window, RouteEditor::EditRoutes);

@@ -1,6 +1,6 @@
 #include "shared/forms/child_forms.h"
 
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "platform/forms_registry.h"
 #include "shared/quick_view_flag.h"
 

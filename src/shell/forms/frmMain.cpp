@@ -10,6 +10,7 @@
 #include "shell/command_bar_layout.h"
 #include "shell/command_bar_refresh.h"
 #include "shell/command_dispatch.h"
+#include "shell/forms/composition.h"
 #include "shell/program_icon.h"
 #include "platform/forms/key_codes.h"
 #include "shared/forms/child_forms.h"
@@ -54,10 +55,12 @@ template <typename Work> void ignoringErrors(const QString &what, Work &&work)
 } // namespace
 
 frmMain::frmMain(QWidget *parent)
-    : QMainWindow(parent), timCKAlarm(new QTimer(this)), bar(std::make_unique<CommandBar>()),
+    : QMainWindow(parent), timCKAlarm(new QTimer(this)),
+      composed(std::make_unique<ProgramContributions>()), bar(std::make_unique<CommandBar>()),
       mdiArea(new QMdiArea(this)), clock(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
+    ComposeContributions(*composed);
     // The application's icon, so that every child window carries it too.
     QApplication::setWindowIcon(modGeneral::ProgramIcon());
     setWindowIcon(modGeneral::ProgramIcon());

@@ -15,6 +15,7 @@ class CommandBar;
 class QMdiArea;
 class QTimer;
 class QtCommandBar;
+struct ProgramContributions;
 
 class frmMain : public QMainWindow, public MainWindowServices {
     Q_OBJECT
@@ -42,6 +43,10 @@ public:
     CommandBar &commandBar() override { return ABar2(); }
     QMdiArea &childArea() override { return *mdiArea; }
     QWidget &ownerWindow() override { return *this; }
+
+    // What the windows of one subsystem add to those of another, composed when the window is
+    // made (shell/forms/composition.cpp); the windows opened here are handed their part.
+    ProgramContributions &contributions() { return *composed; }
 
     // The one click handler of the bar: every click on every tool, popups that other windows
     // show included. Runs the tool's action; a name without one does nothing.
@@ -92,6 +97,7 @@ private:
     // Unloads every child window; false when one refused and is still loaded.
     bool unloadChildWindows();
 
+    std::unique_ptr<ProgramContributions> composed;
     std::unique_ptr<CommandBar> bar;
     QtCommandBar *barView = nullptr;
     QMdiArea *mdiArea = nullptr;

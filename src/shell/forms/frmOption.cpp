@@ -1,6 +1,7 @@
 #include "shell/forms/frmOption.h"
 
 #include "measurements/alarm_band_refresh.h"
+#include "platform/forms/list_items_view.h"
 #include "platform/forms/up_down.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms_registry.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -31,10 +31,12 @@ using ModShare::TranslateMessage;
 using NamedControls::button;
 using NamedControls::named;
 
+// The one column of the report list (twips).
+constexpr double ReportColumnWidth = 2400;
+
 frmOption::ReportDesignEditor &designEditor()
 {
-    static frmOption::ReportDesignEditor editor;
-    return editor;
+    return globals().Hooks.ReportDesignEditor;
 }
 
 // A text box with its up-down control beside it. A locked box changes through the arrows only.
@@ -131,7 +133,10 @@ frmOption::frmOption(QWidget *owner, CommandBar *commandBar)
 
     // Report
     auto *report = new QWidget;
-    List1 = named(new QListWidget(report), "List1");
+    List1 = named(new ListItemsView(report), "List1");
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setHeaderHidden(true);
+    List1->list().addColumn(QString(), ReportColumnWidth);
     cmdHeader = button(report, "cmdHeader");
     cmdBody = button(report, "cmdBody");
     auto *designButtons = new QVBoxLayout;
@@ -164,7 +169,7 @@ frmOption::frmOption(QWidget *owner, CommandBar *commandBar)
     connect(Command1, &QPushButton::clicked, this, &frmOption::Command1_Click);
     connect(cmdHeader, &QPushButton::clicked, this, &frmOption::cmdHeader_Click);
     connect(cmdBody, &QPushButton::clicked, this, &frmOption::cmdBody_Click);
-    connect(List1, &QListWidget::itemClicked, this, &frmOption::List1_Click);
+    connect(List1, &ListItemsView::rowClicked, this, &frmOption::List1_Click);
     connect(ckAlarmStatus, &QCheckBox::toggled, this, &frmOption::ckAlarmStatus_Click);
     connect(txtAlarmInterval, &QLineEdit::textChanged, this,
             [](const QString &text) { OptionSettings::StoreAlarmIntervalMinutes(text); });
@@ -223,7 +228,8 @@ void frmOption::Form_Load()
     cmdHeader->setText(TranslateMessage(QStringLiteral("Header"), 226));
     cmdBody->setText(TranslateMessage(QStringLiteral("Body"), 227));
     for (const OptionSettings::ReportEntry &entry : OptionSettings::ReportEntries())
-        List1->addItem(OptionSettings::ReportEntryCaption(entry));
+        List1->list().add(QString::number(entry.messageNumber),
+                          OptionSettings::ReportEntryCaption(entry));
     cmdHeader->setEnabled(bool(designEditor()));
     cmdBody->setEnabled(bool(designEditor()));
 
@@ -261,8 +267,8 @@ void frmOption::Command1_Click()
 // The row of the report selected, -1 when none is.
 int frmOption::selectedReport() const
 {
-    const QList<QListWidgetItem *> selected = List1->selectedItems();
-    return selected.isEmpty() ? -1 : List1->row(selected.first());
+    const QStringList selected = List1->list().selectedKeys();
+    return selected.isEmpty() ? -1 : List1->list().indexOf(selected.first());
 }
 
 void frmOption::List1_Click()

@@ -7,11 +7,11 @@
 #include <functional>
 
 class CommandBar;
+class ListItemsView;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -63,7 +63,9 @@ public:
     QLineEdit *Text3;
     UpDown *UpDown2;
     // Report
-    QListWidget *List1;
+    // The reports, one row each in the order of OptionSettings::ReportEntries(), keyed by their
+    // message number.
+    ListItemsView *List1;
     QPushButton *cmdHeader;
     QPushButton *cmdBody;
 

@@ -17,6 +17,7 @@
 #include "shell/forms/frmMain.h"
 #include "shell/forms/window_commands.h"
 #include "shared/globals.h"
+#include "shell/forms/composition.h"
 #include "shell/forms/frmOption.h"
 #include "shared/forms/frmP.h"
 #include "shell/forms/frmTip.h"
@@ -199,12 +200,17 @@ void InstallMainCommands(frmMain &window)
     installAlarmUpdate(window);
     installWindowCommands(window);
     installTrendCommands(window);
-    InstallDatabaseEditCommands(window);
-    InstallRegistryCommands(window);
+    InstallDatabaseEditCommands(window, window.contributions().databaseEdit);
+    // Another active database: the alarm band shows its alarm status.
+    QPointer<frmMain> main(&window);
+    InstallRegistryCommands(window, [main] {
+        if (main)
+            modONLINE::RefreshAlarmStatus(main->ABar2(), globals().MainConnection.get());
+    });
     InstallRouteCommands(window);
     InstallManualEntry(window);
-    InstallInstrumentCommands(window);
-    Reports::InstallReportCommands(window);
+    InstallInstrumentCommands(window, *window.contributions().transferPoints);
+    Reports::InstallReportCommands(window, *window.contributions().transferPoints);
 }
 
 #include "main_commands.moc"

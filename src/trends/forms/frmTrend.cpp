@@ -206,9 +206,7 @@ void frmTrend::Form_Load()
     Option1[1]->setText(globals().UnitTextHz);
     Option1[0]->hide();
     Option1[1]->hide();
-    const bool rpm = Settings::GetSetting(AppName, QStringLiteral("Settings"), QStringLiteral("CPM"),
-                                          QStringLiteral("0")) == QStringLiteral("1");
-    Option1[rpm ? 0 : 1]->setChecked(true);
+    Option1[ModShare::FrequencyInRpm() ? 0 : 1]->setChecked(true);
 
     loadDate = VB::now();
     showHiddenModeControls(false);
@@ -217,8 +215,7 @@ void frmTrend::Form_Load()
 
 void frmTrend::Form_Activate()
 {
-    Refresh_Notepad();
-    setNotepadToolEnabled(isQuickView || trendLoaded);
+    TrendWindowLife::Activate(*this, trendLoaded);
 }
 
 void frmTrend::setToolbarEnabled(bool enabled)

@@ -15,6 +15,7 @@
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
+#include "shared/units.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -156,7 +157,6 @@ void frmTrend::Option1_Click(int index)
 {
     if (loading)
         return;
-    Settings::SaveSetting(AppName, QStringLiteral("Settings"), QStringLiteral("CPM"),
-                          index == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    ModShare::SaveFrequencyInRpm(index == 0);
     Draw10Lines();
 }

@@ -32,6 +32,9 @@ QSize LoadSize(MainWindowServices &mainWindow, QSize designed, QSize minimum);
 // window the window stands on its own. Either way it is deleted when it closes.
 void Place(MainWindowServices *mainWindow, QWidget *window, std::function<void()> activated);
 
+// Enables or disables the notes tool of the main window's alarm band; nothing without one.
+void SetNotesToolEnabled(MainWindowServices *mainWindow, bool enabled);
+
 // Opens a new window: places it (its Form_Activate follows activation), lets `load` fill it
 // and shows it.
 template <class Window, class Load>
@@ -41,6 +44,16 @@ Window *Open(MainWindowServices *mainWindow, Window *window, Load load)
     load(*window);
     window->show();
     return window;
+}
+
+// What a trend-like window does each time its child window becomes the active one (its
+// Form_Activate): the notes and description windows follow the machine it shows, and the main
+// window's notes tool is enabled while the window is a quick view's or `hasData`.
+template <class Window>
+void Activate(Window &window, bool hasData)
+{
+    window.Refresh_Notepad();
+    SetNotesToolEnabled(window.openedIn(), window.IsQuickView() || hasData);
 }
 
 // Shows a window (its child window restored from a minimised state), makes it the active child
@@ -65,9 +78,6 @@ Window *ShowOrOpen(MainWindowServices *mainWindow, const QString &name, Shows sh
 
 // True while a single trend-like window is loaded: the one that is closing is the last.
 bool LastTrendWindow();
-
-// Enables or disables the notes tool of the main window's alarm band; nothing without one.
-void SetNotesToolEnabled(MainWindowServices *mainWindow, bool enabled);
 
 // What the last trend-like window takes with it: the notes tool is disabled, the description
 // and notes windows close, and so do both colour dialogs, which have no window left to colour.

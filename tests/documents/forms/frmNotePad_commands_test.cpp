@@ -27,11 +27,8 @@ protected:
     }
 
     RichTextBox &box() { return *window->rtfBoxNotes; }
-    void select(int start, int length)
-    {
-        box().setSelStart(start);
-        box().setSelLength(length);
-    }
+    // Selects text with the keys, as the user does.
+    void select(int start, int length) { WindowClicks::selectText(&box(), start, length); }
     QTextCharFormat formatAt(int position)
     {
         QTextCursor at(box().document());
@@ -243,7 +240,8 @@ TEST_F(NotepadCommands, ARightClickOpensTheEditMenuOrThePlaceholders)
     QStringList popups;
     QObject::connect(&window->abDDWordPad(), &CommandBar::popupRequested,
                      [&popups](CommandBand *band, const QPoint &) { popups << band->name(); });
-    emit box().MouseDown(Qt::RightButton, QPoint(10, 10));
-    emit box().MouseDown(Qt::LeftButton, QPoint(10, 10));
+    QTest::mouseClick(box().viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    WindowClicks::closePopup();
+    QTest::mouseClick(box().viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(popups, QStringList{"mnuEdit"});
 }

@@ -30,11 +30,8 @@ protected:
     }
 
     RichTextBox &box() { return *window->rtfBoxNotes; }
-    void select(int start, int length)
-    {
-        box().setSelStart(start);
-        box().setSelLength(length);
-    }
+    // Selects text with the keys, as the user does.
+    void select(int start, int length) { WindowClicks::selectText(&box(), start, length); }
     QTextCharFormat formatAt(int position)
     {
         QTextCursor at(box().document());

@@ -97,14 +97,17 @@ TEST_F(DesignWindow, ThePopupOffersThePlaceholdersOfTheDesignAndInsertsThem)
     open(Notepad::ReportDesign).setNrHeader(4);
     window->RefaceHeader();
     window->show();
-    window->DisableHeaderPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    WindowClicks::selectText(window->rtfBoxNotes, 0, 4);   // "Date" of the default design
+    // The right button on the text opens the placeholders.
+    QTest::mouseClick(window->rtfBoxNotes->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QMenu *popup = WindowClicks::openedPopup();
+    ASSERT_TRUE(popup);
     EXPECT_TRUE(tool("butHNote").enabled());
     EXPECT_TRUE(tool("butHNDat").enabled());
     EXPECT_FALSE(tool("butHMNam").enabled());
     EXPECT_EQ(tool("butHMNam").caption(), "[MNam] - Machine name");
-    window->rtfBoxNotes->setSelStart(0);
-    window->rtfBoxNotes->setSelLength(4);   // "Date" of the default design
-    window->abDDWordPad().click("butHNote");
+    WindowClicks::clickPopupEntry(popup, window->abDDWordPadView().action("butHNote"));
     EXPECT_TRUE(window->rtfBoxNotes->Text().startsWith("[Note]"));
 }
 
@@ -121,7 +124,7 @@ TEST_F(DesignWindow, PrintingFillsACopyOfTheDesignAndLeavesTheDesignAlone)
         previewed = preview;
     };
     const QString design = window->rtfBoxNotes->TextRTF();
-    window->abDDWordPad().click("miFPrintPreview");
+    click("miFPrintPreview");
     EXPECT_TRUE(previewed);
     const QString text = plainOf(printed);
     EXPECT_TRUE(text.startsWith(" \nCompany Name here")) << text.toStdString();

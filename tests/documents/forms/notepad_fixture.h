@@ -5,6 +5,7 @@
 #include "database/connection/registry_file.h"
 #include "documents/forms/frmNotePad.h"
 #include "platform/command_bar.h"
+#include "platform/forms/qt_command_bar.h"
 #include "platform/forms/rich_text_box.h"
 #include "platform/rich_text_document.h"
 #include "shared/globals.h"
@@ -12,6 +13,7 @@
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
+#include "support/window_clicks.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -100,5 +102,10 @@ protected:
     }
 
     CommandTool &tool(const char *name) { return *window->abDDWordPad().tool(QString::fromLatin1(name)); }
-    void click(const char *name) { window->abDDWordPad_ToolClick(QString::fromLatin1(name)); }
+    // Clicks the tool's button on a tool bar of the (shown) window, or its menu entry.
+    void click(const char *name)
+    {
+        WindowClicks::clickCommand(window.get(),
+                                   window->abDDWordPadView().action(QString::fromLatin1(name)));
+    }
 };

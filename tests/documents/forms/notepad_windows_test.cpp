@@ -76,9 +76,9 @@ TEST_F(EditorWindows, ADesignEditorOfTheOptionsIsModalAndStoresItsDesignWhenClos
         for (QObject *w : Forms::byName("frmNotePad"))
             if (auto *editor = qobject_cast<frmNotePad *>(w); editor && editor->isVisible()) {
                 seen = editor->isModal() && editor->windowTitle() == "Header editor";
-                editor->rtfBoxNotes->setSelStart(0);
-                editor->rtfBoxNotes->insertPlainText("ACME ");
-                editor->abDDWordPad().click("miFExit");
+                QTest::keyClick(editor->rtfBoxNotes, Qt::Key_Home, Qt::ControlModifier);
+                QTest::keyClicks(editor->rtfBoxNotes, "ACME ");
+                WindowClicks::clickCommand(editor, editor->abDDWordPadView().action("miFExit"));
             }
     });
     Notepad::EditReportDesign(1, nullptr);

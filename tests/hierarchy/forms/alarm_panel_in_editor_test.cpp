@@ -2,6 +2,7 @@
 #include "frmDatabaseEdit_fixture.h"
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "platform/forms_registry.h"
+#include "support/user_events.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -12,13 +13,23 @@
 
 namespace {
 
+// A direction's list that records which direction it was filled for.
+class RecordingDirectionList : public DatabaseEdit::ListContribution {
+public:
+    explicit RecordingDirectionList(std::vector<std::int32_t> &filled) : filled(filled) {}
+    void fill(frmDatabaseEdit &, std::int32_t direction) override { filled.push_back(direction); }
+    void deleteSelected(frmDatabaseEdit &) override {}
+
+private:
+    std::vector<std::int32_t> &filled;
+};
+
 class AlarmPanelInEditor : public DatabaseEditTest {
 protected:
-    void TearDown() override
-    {
-        DatabaseEditTest::TearDown();
-        frmDatabaseEdit::extensions() = {};
-    }
+    // The real alarm panel beside a list that records its fills; outlives the editor.
+    std::vector<std::int32_t> refilled;
+    DatabaseEditContributions recordingList;
+
 
     frmAlarmSetting *panel()
     {
@@ -37,7 +48,7 @@ TEST_F(AlarmPanelInEditor, TheAlarmCommandShowsTheDirectionsLimitsAndClosingStor
     click(key('M', fan1));
     click(key('D', directionH));
     ASSERT_TRUE(editor->cmdSetAlarm->isEnabled());
-    editor->cmdSetAlarm_Click();
+    press(editor->cmdSetAlarm);
 
     frmAlarmSetting *shown = panel();
     ASSERT_TRUE(shown);
@@ -49,8 +60,8 @@ TEST_F(AlarmPanelInEditor, TheAlarmCommandShowsTheDirectionsLimitsAndClosingStor
     EXPECT_FALSE(frame->isHidden());
     EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 
-    shown->txtDanger->setText(QStringLiteral("7"));
-    shown->cmdCancel_Click();
+    UserEvents::retype(shown->txtDanger, QStringLiteral("7"));
+    press(shown->cmdCancel);
     EXPECT_FLOAT_EQ(db->scalar(QStringLiteral("SELECT OverallD FROM Direction WHERE DirectionID = ?"),
                                {directionH})
                         .toFloat(),
@@ -59,29 +70,27 @@ TEST_F(AlarmPanelInEditor, TheAlarmCommandShowsTheDirectionsLimitsAndClosingStor
 
 TEST_F(AlarmPanelInEditor, ASaveRefillsTheEditorsListOnlyForASelectedDirection)
 {
-    std::vector<std::int32_t> refilled;
-    frmDatabaseEdit::extensions().fillMeasurementList = [&refilled](frmDatabaseEdit &,
-                                                                    std::int32_t direction) {
-        refilled.push_back(direction);
-    };
-    open();
+    frmAlarmSetting::AddToDatabaseEditor(recordingList);
+    recordingList.addList(DatabaseEdit::Level::Direction,
+                          std::make_unique<RecordingDirectionList>(refilled));
+    open(recordingList);
     click(key('I', mill));
     click(key('M', fan1));
     click(key('D', directionH));
-    editor->cmdSetAlarm_Click();
+    press(editor->cmdSetAlarm);
     refilled.clear();
 
     frmAlarmSetting *shown = panel();
     ASSERT_TRUE(shown);
-    shown->txtWarning->setText(QStringLiteral("1"));
-    shown->cmdOK_Click();
+    UserEvents::retype(shown->txtWarning, QStringLiteral("1"));
+    press(shown->cmdOK);
     EXPECT_EQ(refilled, std::vector<std::int32_t>{directionH});
 
     // With a machine selected in the editor the list is not the direction's.
     refilled.clear();
     click(key('M', fan1));
-    shown->txtWarning->setText(QStringLiteral("2"));
-    shown->cmdOK_Click();
+    UserEvents::retype(shown->txtWarning, QStringLiteral("2"));
+    press(shown->cmdOK);
     EXPECT_TRUE(refilled.empty());
 }
 
@@ -96,11 +105,11 @@ TEST_F(AlarmPanelInEditor, ATypedLimitSurvivesAClickOnTheSameDirectionAndIsStore
     click(key('I', mill));
     click(key('M', fan1));
     click(key('D', directionH));
-    editor->cmdSetAlarm_Click();
+    press(editor->cmdSetAlarm);
     frmAlarmSetting *shown = panel();
     ASSERT_TRUE(shown);
 
-    shown->txtDanger->setText(QStringLiteral("7,5"));
+    UserEvents::retype(shown->txtDanger, QStringLiteral("7,5"));
     click(key('D', directionH));
     EXPECT_EQ(shown->txtDanger->text(), QStringLiteral("7,5"));
     EXPECT_TRUE(shown->cmdOK->isEnabled());
@@ -114,10 +123,10 @@ TEST_F(AlarmPanelInEditor, ATypedLimitSurvivesAClickOnTheSameDirectionAndIsStore
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Closing the editor with a panel that holds a typed limit stores it too.
-    editor->cmdSetAlarm_Click();
+    press(editor->cmdSetAlarm);
     shown = panel();
     ASSERT_TRUE(shown);
-    shown->txtDanger->setText(QStringLiteral("8"));
-    editor->cmdExit_Click();
+    UserEvents::retype(shown->txtDanger, QStringLiteral("8"));
+    press(editor->cmdExit);
     EXPECT_FLOAT_EQ(overallD(), 8.0f);
 }

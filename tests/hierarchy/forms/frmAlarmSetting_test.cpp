@@ -5,16 +5,19 @@
 #include "shared/globals.h"
 #include "support/locale_guard.h"
 #include "support/measurement_database.h"
+#include "support/plain_main_window.h"
 #include "support/qstring_printer.h"
 #include "support/refused_alarm_mark.h"
 #include "support/scripted_prompter.h"
 #include "support/user_events.h"
+#include "support/window_clicks.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -24,6 +27,7 @@ namespace {
 class frmAlarmSettingTest : public EnglishLocaleTest {
 protected:
     ScopedPrompter prompts;
+    PlainMainWindow mainWindow;   // outlives the panels
     Connection *db = nullptr;
     int machine = 0;
     int first = 0, second = 0, third = 0, elsewhere = 0;
@@ -83,9 +87,12 @@ protected:
 
     std::unique_ptr<frmAlarmSetting> openOn(int direction)
     {
-        auto panel = std::make_unique<frmAlarmSetting>();
+        auto panel = std::make_unique<frmAlarmSetting>(mainWindow);
         panel->setDirectionID(direction);
         panel->UpdateControls();
+        // Shown, so that its buttons and boxes take clicks and keys.
+        panel->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         return panel;
     }
 };
@@ -117,11 +124,15 @@ TEST_F(frmAlarmSettingTest, ImperialLimitsAreStoredMetricAndOnlyTheAlarmPartIsWr
 {
     useImperial(true);
     auto panel = openOn(first);
-    panel->txtWarning->setText(QStringLiteral("2"));
-    panel->txtDangerG->setText(QStringLiteral("3"));
-    panel->Combo2->setCurrentIndex(2);
+    UserEvents::retype(panel->txtWarning, QStringLiteral("2"));
+    UserEvents::retype(panel->txtDangerG, QStringLiteral("3"));
+    // The third detector, chosen with the arrow keys.
+    ASSERT_EQ(panel->Combo2->currentIndex(), 0);
+    QTest::keyClick(panel->Combo2, Qt::Key_Down);
+    QTest::keyClick(panel->Combo2, Qt::Key_Down);
+    ASSERT_EQ(panel->Combo2->currentIndex(), 2);
     EXPECT_TRUE(panel->cmdOK->isEnabled());
-    panel->cmdOK_Click();
+    WindowClicks::click(panel->cmdOK);
 
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 50.8f);
     EXPECT_FLOAT_EQ(column(first, "OverallDg").toFloat(), 3.0f);
@@ -149,8 +160,8 @@ TEST_F(frmAlarmSettingTest, WithNothingChangedClosingAndMovingOnWriteNothing)
 TEST_F(frmAlarmSettingTest, MovingToAnotherDirectionStoresThePendingEditsOfThePreviousOne)
 {
     auto panel = openOn(first);
-    panel->txtWarning->setText(QStringLiteral("4.5"));
-    panel->txtDanger->clear();   // an emptied box keeps the stored limit
+    UserEvents::retype(panel->txtWarning, QStringLiteral("4.5"));
+    UserEvents::retype(panel->txtDanger, {});   // an emptied box keeps the stored limit
     panel->setDirectionID(second);
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 4.5f);
     EXPECT_FLOAT_EQ(column(first, "OverallD").toFloat(), 0.0f);
@@ -161,8 +172,8 @@ TEST_F(frmAlarmSettingTest, MovingToAnotherDirectionStoresThePendingEditsOfThePr
 TEST_F(frmAlarmSettingTest, ClosingStoresPendingEdits)
 {
     auto panel = openOn(third);
-    panel->txtW_EN->setText(QStringLiteral("0.7"));
-    panel->cmdCancel_Click();
+    UserEvents::retype(panel->txtW_EN, QStringLiteral("0.7"));
+    WindowClicks::click(panel->cmdCancel);
     EXPECT_FLOAT_EQ(column(third, "NarrowAL1").toFloat(), 0.7f);
     EXPECT_TRUE(alarmUpdatePending());
 }
@@ -172,15 +183,15 @@ TEST_F(frmAlarmSettingTest, ApplyToTheMachineAsksWithNoAsDefaultAndWritesEveryDi
     const QString question = QStringLiteral(
         "Old alarm settings for this machine will be changed\r\n\r\nWill you continue?");
     auto panel = openOn(second);
-    panel->txtWarning->setText(QStringLiteral("2.8"));
+    UserEvents::retype(panel->txtWarning, QStringLiteral("2.8"));
 
     prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::No);
-    panel->Command3_Click();
+    WindowClicks::click(panel->Command3);
     EXPECT_FLOAT_EQ(column(second, "OverallW").toFloat(), 0.0f);
     EXPECT_FALSE(alarmUpdatePending());
 
     prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::Yes);
-    panel->Command3_Click();
+    WindowClicks::click(panel->Command3);
     for (const int direction : {first, second, third})
         EXPECT_FLOAT_EQ(column(direction, "OverallW").toFloat(), 2.8f) << direction;
     EXPECT_FLOAT_EQ(column(elsewhere, "OverallW").toFloat(), 0.0f);
@@ -195,7 +206,7 @@ TEST_F(frmAlarmSettingTest, ApplyToTheMachineWithoutEditsStillWritesTheShownLimi
     prompts.expectMessage(QStringLiteral("Old alarm settings for this machine will be changed\r\n\r\n"
                                          "Will you continue?"),
                           MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::Yes);
-    panel->Command3_Click();
+    WindowClicks::click(panel->Command3);
     EXPECT_FLOAT_EQ(column(third, "OverallD").toFloat(), 6.0f);
 }
 
@@ -203,19 +214,19 @@ TEST_F(frmAlarmSettingTest, CopyInImperialPastesAsTheSameMetricLimit)
 {
     useImperial(true);
     auto source = openOn(first);
-    source->txtWarning->setText(QStringLiteral("1"));
-    source->cmdCopy_Click();
+    UserEvents::retype(source->txtWarning, QStringLiteral("1"));
+    WindowClicks::click(source->cmdCopy);
     EXPECT_FLOAT_EQ(globals().AlarmClipboard.OverallW, 25.4f);
     EXPECT_TRUE(source->cmdPaste->isEnabled());
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 0.0f) << "copy stores nothing";
 
-    source->cmdPaste_Click();
+    WindowClicks::click(source->cmdPaste);
     EXPECT_EQ(source->txtWarning->text(), QStringLiteral("1.0000"));
 
     useImperial(false);
     auto target = openOn(third);
     EXPECT_TRUE(target->cmdPaste->isEnabled());
-    target->cmdPaste_Click();
+    WindowClicks::click(target->cmdPaste);
     EXPECT_EQ(target->txtWarning->text(), QStringLiteral("25.40"));
     EXPECT_TRUE(target->cmdOK->isEnabled());
 }
@@ -226,15 +237,15 @@ TEST_F(frmAlarmSettingTest, AnUnknownUnitSelectsNoItemAndIsKeptOnSave)
     auto panel = openOn(first);
     EXPECT_EQ(panel->Combo1->currentIndex(), -1);
     EXPECT_EQ(panel->Label3[2]->text(), QStringLiteral(" RMS"));
-    panel->txtWarning->setText(QStringLiteral("1"));
-    panel->cmdOK_Click();
+    UserEvents::retype(panel->txtWarning, QStringLiteral("1"));
+    WindowClicks::click(panel->cmdOK);
     EXPECT_EQ(column(first, "AlarmUnit").toInt(), 9);
 }
 
 TEST_F(frmAlarmSettingTest, SelectingTheShownDirectionAgainKeepsWhatWasTyped)
 {
     auto panel = openOn(first);
-    panel->txtWarning->setText(QStringLiteral("4.5"));
+    UserEvents::retype(panel->txtWarning, QStringLiteral("4.5"));
     // The opener selects the same direction again: DirectionID, then UpdateControls.
     panel->setDirectionID(first);
     panel->UpdateControls();
@@ -244,7 +255,7 @@ TEST_F(frmAlarmSettingTest, SelectingTheShownDirectionAgainKeepsWhatWasTyped)
     EXPECT_EQ(panel->StatusPanel1->text(), QStringLiteral("P1\\M1\\1A\\H"));
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 0.0f) << "nothing stored yet";
 
-    panel->cmdOK_Click();
+    WindowClicks::click(panel->cmdOK);
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 4.5f);
     // Once stored, selecting it again shows the stored limits.
     panel->UpdateControls();
@@ -255,9 +266,9 @@ TEST_F(frmAlarmSettingTest, SelectingTheShownDirectionAgainKeepsWhatWasTyped)
 TEST_F(frmAlarmSettingTest, ADecimalCommaIsStoredAsTheLimitTyped)
 {
     auto panel = openOn(second);
-    panel->txtWarning->setText(QStringLiteral("1,5"));
-    panel->txtDangerG->setText(QStringLiteral("0,25"));
-    panel->cmdOK_Click();
+    UserEvents::retype(panel->txtWarning, QStringLiteral("1,5"));
+    UserEvents::retype(panel->txtDangerG, QStringLiteral("0,25"));
+    WindowClicks::click(panel->cmdOK);
     EXPECT_FLOAT_EQ(column(second, "OverallW").toFloat(), 1.5f);
     EXPECT_FLOAT_EQ(column(second, "OverallDg").toFloat(), 0.25f);
 }
@@ -267,11 +278,11 @@ TEST_F(frmAlarmSettingTest, WhileABoxHoldsNoNumberNothingIsStoredCopiedAppliedOr
     const QString notSaved = QStringLiteral(
         "Overall alarms, Danger: \"1.2.3\" is not a number.\r\n\r\nThe alarm settings were not saved.");
     auto panel = openOn(first);
-    panel->txtWarning->setText(QStringLiteral("2"));
-    panel->txtDanger->setText(QStringLiteral("1.2.3"));
+    UserEvents::retype(panel->txtWarning, QStringLiteral("2"));
+    UserEvents::retype(panel->txtDanger, QStringLiteral("1.2.3"));
 
     prompts.expectMessage(notSaved, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
-    panel->cmdOK_Click();
+    WindowClicks::click(panel->cmdOK);
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 0.0f) << "not even the good box";
     EXPECT_TRUE(panel->isChanged());
     EXPECT_TRUE(panel->cmdOK->isEnabled());
@@ -281,13 +292,13 @@ TEST_F(frmAlarmSettingTest, WhileABoxHoldsNoNumberNothingIsStoredCopiedAppliedOr
     prompts.expectMessage(QStringLiteral("Overall alarms, Danger: \"1.2.3\" is not a number.\r\n\r\n"
                                          "The alarm settings were not copied."),
                           MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
-    panel->cmdCopy_Click();
+    WindowClicks::click(panel->cmdCopy);
     EXPECT_TRUE(AlarmLimitFields::clipboardIsEmpty(globals().AlarmClipboard));
     EXPECT_FALSE(panel->cmdPaste->isEnabled());
 
     // Named before the question about the whole machine, which is then not asked.
     prompts.expectMessage(notSaved, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
-    panel->Command3_Click();
+    WindowClicks::click(panel->Command3);
     EXPECT_FLOAT_EQ(column(third, "OverallW").toFloat(), 0.0f);
 
     // Moving to another direction tells the same and stores nothing for this one.
@@ -297,8 +308,8 @@ TEST_F(frmAlarmSettingTest, WhileABoxHoldsNoNumberNothingIsStoredCopiedAppliedOr
     EXPECT_FALSE(panel->isChanged());
     panel->setDirectionID(first);
     panel->UpdateControls();
-    panel->txtWarning->setText(QStringLiteral("2"));
-    panel->txtDanger->setText(QStringLiteral("1.2.3"));
+    UserEvents::retype(panel->txtWarning, QStringLiteral("2"));
+    UserEvents::retype(panel->txtDanger, QStringLiteral("1.2.3"));
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 0.0f);
 
     // Closing keeps the panel open, with what was typed.
@@ -306,7 +317,7 @@ TEST_F(frmAlarmSettingTest, WhileABoxHoldsNoNumberNothingIsStoredCopiedAppliedOr
     EXPECT_FALSE(panel->close());
     EXPECT_EQ(panel->txtWarning->text(), QStringLiteral("2"));
 
-    panel->txtDanger->setText(QStringLiteral("3"));
+    UserEvents::retype(panel->txtDanger, QStringLiteral("3"));
     EXPECT_TRUE(panel->close());
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 2.0f);
     EXPECT_FLOAT_EQ(column(first, "OverallD").toFloat(), 3.0f);
@@ -336,7 +347,6 @@ TEST_F(frmAlarmSettingTest, SavedLimitsCarryTheirAlarmMarkOrAreTakenBack)
             << db->lastError().toStdString();
         const QString record = RefusedAlarmMark::rowsOf(*db);
         auto panel = openOn(second);
-        panel->show();
         retype(panel->txtWarning, QStringLiteral("2.8"));
         if (c.wholeMachine)
             prompts.expectMessage(QStringLiteral("Old alarm settings for this machine will be changed"

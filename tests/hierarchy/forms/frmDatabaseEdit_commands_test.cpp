@@ -1,11 +1,9 @@
 // Add, rename and delete in the database editor, on a real database.
 #include "frmDatabaseEdit_fixture.h"
-#include "shared/forms/frmEditItem.h"
-#include "hierarchy/forms/frmNewPoint.h"
-#include "frmDatabaseEdit_fixture.h"
 #include "hierarchy/forms/frmNewPoint.h"
 #include "shared/forms/frmEditItem.h"
 #include "shell/startup_modal.h"
+#include "support/user_events.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,8 +18,8 @@ void typeName(const QString &name, QString *caption = nullptr)
     whenModalShown<frmEditItem>([name, caption](frmEditItem &dialog) {
         if (caption)
             *caption = dialog.windowTitle();
-        dialog.Text1->setText(name);
-        dialog.Command1->click();
+        UserEvents::retype(dialog.Text1, name);
+        WindowClicks::click(dialog.Command1);
     });
 }
 
@@ -52,7 +50,7 @@ TEST_F(DatabaseEditTest, DeletingAMachineWithPointsAsksThreeTimes)
         if (answers.size() > 1)
             expectLowerLevelQuestions(at(1), answers.size() > 2 ? std::optional(at(2))
                                                                 : std::nullopt);
-        editor->cmdDelete_Click();
+        press(editor->cmdDelete);
         prompts.verifyDone();
         EXPECT_EQ(count("SELECT COUNT(*) FROM Machine WHERE MachineID = ?", {fan1}),
                   c.deleted ? 0 : 1)
@@ -73,7 +71,7 @@ TEST_F(DatabaseEditTest, AMachineWithoutPointsIsDeletedAfterOneQuestion)
     click(key('I', mill));
     click(key('M', fan2));
     expectDeleteQuestion("Fan 2", MsgResult::Yes);
-    editor->cmdDelete_Click();
+    press(editor->cmdDelete);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Machine WHERE MachineID = ?", {fan2}), 0);
     EXPECT_FALSE(tree().contains(key('M', fan2)));
 }
@@ -86,7 +84,7 @@ TEST_F(DatabaseEditTest, AMainConnectionThatIsNotOpenIsNoDatabaseToTheCommands)
     db->close();
     // Asked as ever, then nothing is sent and no engine error is shown.
     expectDeleteQuestion("Fan 2", MsgResult::Yes);
-    editor->cmdDelete_Click();
+    press(editor->cmdDelete);
     prompts.verifyDone();
     EXPECT_TRUE(tree().contains(key('M', fan2)));
 }
@@ -94,15 +92,16 @@ TEST_F(DatabaseEditTest, AMainConnectionThatIsNotOpenIsNoDatabaseToTheCommands)
 TEST_F(DatabaseEditTest, LowerLevelsAreAskedOfTheDatabaseNotOfTheLoadedNodes)
 {
     open();
-    // The plant was never opened: its node has no children, its machines are there all the same.
-    click("R");
-    ASSERT_TRUE(tree().select(key('I', mill)));
-    ASSERT_EQ(tree().childCount(key('I', mill)), 0);
-    expectDeleteQuestion("Mill", MsgResult::Yes);
+    // The plant had no machines when its node was filled; one was added since, by another
+    // program: the node has no children, the machine is there all the same.
+    click(key('I', yard));
+    ASSERT_EQ(tree().childCount(key('I', yard)), 0);
+    insert("INSERT INTO Machine (PlantID, Name, TreeOrder) VALUES (?, ?, 1)", {yard, "Pump"});
+    expectDeleteQuestion("Yard", MsgResult::Yes);
     expectLowerLevelQuestions(MsgResult::No);
-    editor->cmdDelete_Click();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Machine"), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Plant WHERE PlantID = ?", {mill}), 1);
+    press(editor->cmdDelete);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Machine"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Plant WHERE PlantID = ?", {yard}), 1);
 }
 
 TEST_F(DatabaseEditTest, RenamingStoresTheNameAsTyped)
@@ -112,7 +111,7 @@ TEST_F(DatabaseEditTest, RenamingStoresTheNameAsTyped)
     click(key('M', fan1));
     QString caption;
     typeName(QStringLiteral("  O'Neil [fan] "), &caption);
-    editor->cmdRename_Click();
+    press(editor->cmdRename);
     EXPECT_EQ(caption, QStringLiteral("Enter new name for : Fan 1"));
     EXPECT_EQ(db->scalar("SELECT Name FROM Machine WHERE MachineID = ?", {fan1}).toString(),
               QStringLiteral("  O'Neil [fan] "));
@@ -124,7 +123,7 @@ TEST_F(DatabaseEditTest, ACancelledRenameChangesNothing)
     open();
     click(key('I', mill));
     typeName(QStringLiteral("   "));
-    editor->cmdRename_Click();
+    press(editor->cmdRename);
     EXPECT_EQ(db->scalar("SELECT Name FROM Plant WHERE PlantID = ?", {mill}).toString(),
               QStringLiteral("Mill"));
     EXPECT_EQ(tree().node(key('I', mill)).text(), QStringLiteral("Mill"));
@@ -137,7 +136,7 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
     click("R");
     QString caption;
     typeName(QStringLiteral("Harbour"), &caption);
-    editor->cmdAdd_Click();
+    press(editor->cmdAdd);
     EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewPlant"));
     const int harbour = db->scalar("SELECT PlantID FROM Plant WHERE Name = 'Harbour'").toInt();
     ASSERT_NE(harbour, 0);
@@ -150,7 +149,7 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
     // A machine under it.
     click(key('I', harbour));
     typeName(QStringLiteral("Crane"), &caption);
-    editor->cmdAdd_Click();
+    press(editor->cmdAdd);
     EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewMachine"));
     const int crane = db->scalar("SELECT MachineID FROM Machine WHERE Name = 'Crane'").toInt();
     ASSERT_NE(crane, 0);
@@ -174,12 +173,12 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
         const QString name = QStringLiteral("P") + QLatin1Char(kind.letter);
         whenModalShown<frmNewPoint>([&](frmNewPoint &dialog) {
             caption = dialog.windowTitle();
-            dialog.Text1->setText(name);
+            UserEvents::retype(dialog.Text1, name);
             if (kind.option)
-                (dialog.*kind.option)->click();
-            dialog.cmdOK->click();
+                WindowClicks::click(dialog.*kind.option);
+            WindowClicks::click(dialog.cmdOK);
         });
-        editor->cmdAdd_Click();
+        press(editor->cmdAdd);
         EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewPoint"));
         const int id = db->scalar("SELECT PointID FROM Point WHERE Name = ?", {name}).toInt();
         ASSERT_NE(id, 0) << name.toStdString();
@@ -193,7 +192,7 @@ TEST_F(DatabaseEditTest, AddingCreatesAnItemAtEveryLevel)
     // A direction under the vibration point.
     click(key('S', vibrationPoint));
     typeName(QStringLiteral("V"), &caption);
-    editor->cmdAdd_Click();
+    press(editor->cmdAdd);
     EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewDirection"));
     const int direction =
         db->scalar("SELECT DirectionID FROM Direction WHERE PointID = ?", {vibrationPoint}).toInt();
@@ -214,7 +213,7 @@ TEST_F(DatabaseEditTest, ARefusedAddTellsTheUserAndAddsNothing)
                           MsgButtons::OK,
                           MsgIcon::Critical, 1,
                           MsgResult::OK, QStringLiteral("Add"));
-    editor->cmdAdd_Click();
+    press(editor->cmdAdd);
     prompts.verifyDone();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Plant WHERE Name = 'Harbour'"), 0);
     EXPECT_EQ(tree().childCount(QStringLiteral("R")), children);
@@ -228,7 +227,7 @@ TEST_F(DatabaseEditTest, NothingIsAddedUnderADirectionOrAValuePoint)
     for (const QString &node : {key('D', directionH), key('T', oil)}) {
         click(node);
         EXPECT_FALSE(editor->cmdAdd->isEnabled());
-        editor->cmdAdd_Click();   // no dialog: an unexpected one would fail the test
+        press(editor->cmdAdd);   // no dialog: an unexpected one would fail the test
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Direction"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Point"), 2);
@@ -246,13 +245,13 @@ TEST_F(DatabaseEditTest, MeasurementsCountAsLowerLevelsOfADirectionButValuesNotO
     click(key('D', directionH));
     expectDeleteQuestion("H", MsgResult::Yes);
     expectLowerLevelQuestions(MsgResult::Yes, MsgResult::No);
-    editor->cmdDelete_Click();
+    press(editor->cmdDelete);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Direction"), 1);
     EXPECT_EQ(tree().selectedKey(), key('D', directionH));
 
     click(key('T', oil));
     expectDeleteQuestion("Oil", MsgResult::Yes);
-    editor->cmdDelete_Click();
+    press(editor->cmdDelete);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE PointID = ?", {oil}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MEData"), 0);
     EXPECT_FALSE(tree().contains(key('T', oil)));
@@ -263,6 +262,17 @@ TEST_F(DatabaseEditTest, TheRootIsNeverDeleted)
 {
     open();
     click("R");
+    // Delete is disabled on the root: a click asks nothing and deletes nothing.
+    EXPECT_FALSE(editor->cmdDelete->isEnabled());
+    press(editor->cmdDelete);
+    // Nor does the tree's popup offer it.
+    rightClick("R");
+    EXPECT_FALSE(main->ABar2().tool("butTVDelete")->usable());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Plant"), 2);
+    EXPECT_TRUE(tree().contains("R"));
+
+    // The command itself keeps the root too, reached past its disabled controls: it asks, and
+    // then deletes nothing.
     expectDeleteQuestion("Demo", MsgResult::Yes);
     expectLowerLevelQuestions(MsgResult::Yes, MsgResult::Yes);
     editor->cmdDelete_Click();
@@ -274,8 +284,8 @@ TEST_F(DatabaseEditTest, ACancelledAddAddsNothing)
 {
     open();
     click("R");
-    whenModalShown<frmEditItem>([](frmEditItem &dialog) { dialog.Command2->click(); });
-    editor->cmdAdd_Click();
+    whenModalShown<frmEditItem>([](frmEditItem &dialog) { WindowClicks::click(dialog.Command2); });
+    press(editor->cmdAdd);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Plant"), 2);
     EXPECT_EQ(tree().childCount("R"), 2);
 }
@@ -299,12 +309,12 @@ TEST_F(DatabaseEditTest, ANameLongerThanTheColumnIsRefusedInTheDialogNotDropped)
                           MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
     whenModalShown<frmEditItem>([tooLong](frmEditItem &dialog) {
         dialog.Text1->setText(tooLong);
-        dialog.Command1->click();
+        WindowClicks::click(dialog.Command1);
         EXPECT_TRUE(dialog.isVisible()) << "the dialog stays for the user to shorten the name";
         dialog.Text1->setText(tooLong.left(255));
-        dialog.Command1->click();
+        WindowClicks::click(dialog.Command1);
     });
-    editor->cmdAdd_Click();
+    press(editor->cmdAdd);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Plant WHERE Name = ?", {tooLong.left(255)}), 1);
 
     // The point dialog refuses it the same way.
@@ -314,10 +324,10 @@ TEST_F(DatabaseEditTest, ANameLongerThanTheColumnIsRefusedInTheDialogNotDropped)
                           MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
     whenModalShown<frmNewPoint>([tooLong](frmNewPoint &dialog) {
         dialog.Text1->setText(tooLong);
-        dialog.cmdOK->click();
-        dialog.cmdCancel->click();
+        WindowClicks::click(dialog.cmdOK);
+        WindowClicks::click(dialog.cmdCancel);
     });
-    editor->cmdAdd_Click();
+    press(editor->cmdAdd);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE MachineID = ?", {fan2}), 0);
 }
 
@@ -344,21 +354,21 @@ TEST_F(DatabaseEditTest, RefusedAddRenameAndDeleteAreToldInOneKindOfBox)
     typeName(QStringLiteral("Harbour"));
     prompts.expectMessage(refusal(insertReason), MsgButtons::OK, MsgIcon::Critical, 1,
                           MsgResult::OK, QStringLiteral("Add"));
-    editor->cmdAdd_Click();
+    press(editor->cmdAdd);
     EXPECT_EQ(tree().childCount("R"), 2);
 
     click(key('I', yard));
     typeName(QStringLiteral("Harbour"));
     prompts.expectMessage(refusal(updateReason), MsgButtons::OK, MsgIcon::Critical, 1,
                           MsgResult::OK, QStringLiteral("Rename"));
-    editor->cmdRename_Click();
+    press(editor->cmdRename);
     EXPECT_EQ(tree().node(key('I', yard)).text(), QStringLiteral("Yard"));
 
     click(key('I', yard));
     expectDeleteQuestion("Yard", MsgResult::Yes);
     prompts.expectMessage(refusal(deleteReason), MsgButtons::OK, MsgIcon::Critical, 1,
                           MsgResult::OK, QStringLiteral("Delete"));
-    editor->cmdDelete_Click();
+    press(editor->cmdDelete);
     EXPECT_TRUE(tree().contains(key('I', yard)));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Plant WHERE PlantID = ?", {yard}), 1);
 }

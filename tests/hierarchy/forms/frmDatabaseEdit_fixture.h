@@ -4,16 +4,21 @@
 #pragma once
 
 #include "hierarchy/forms/frmDatabaseEdit.h"
+#include "platform/command_bar.h"
 #include "platform/forms/keyed_tree_view.h"
+#include "platform/forms/qt_command_bar.h"
 #include "platform/keyed_tree.h"
 #include "platform/sql_connection.h"
 #include "shared/globals.h"
+#include "shell/forms/composition.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
+#include "shell/main_window_clicks.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
+#include "support/window_clicks.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -80,11 +85,40 @@ protected:
         return db->scalar(sql, values).toInt();
     }
 
+    // Shows the main window, so that the controls of its child windows take clicks.
+    void showMain()
+    {
+        if (!main->isVisible()) {
+            main->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        }
+    }
+
+    // Opens the editor in the main window, shown so that its controls take clicks.
     void open()
     {
-        main->ABar2_ToolClick(QStringLiteral("butDEdit"));
+        showMain();
+        const bool active = main->isActiveWindow();
+        ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDEdit"));
+        // The menu gone, the main window is the active one again, as on the screen (the
+        // offscreen platform leaves the closed menu as the active window).
+        if (active) {
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        }
         editor = frmDatabaseEdit::loaded();
         ASSERT_TRUE(editor);
+        WindowClicks::settleClicks();
+    }
+
+    // Opens the editor in the main window with other contributions than the program's (which
+    // must outlive the editor).
+    void open(const DatabaseEditContributions &contributions)
+    {
+        showMain();
+        editor = frmDatabaseEdit::ShowDatabaseEdit(*main, contributions);
+        ASSERT_TRUE(editor);
+        WindowClicks::settleClicks();
     }
 
     // Shows the main window as the active one, so that focus moves there as on the screen and
@@ -117,11 +151,39 @@ protected:
 
     KeyedTree &tree() { return editor->tvTreeView->tree(); }
 
-    // Selects a node as a click does.
+    // A click on the node of `key` in the tree; the node must be shown (its parent open).
     void click(const QString &key)
     {
-        ASSERT_TRUE(tree().select(key)) << key.toStdString();
-        editor->tvTreeView_NodeClick(key);
+        ASSERT_TRUE(WindowClicks::clickNode(editor->tvTreeView, key)) << key.toStdString();
+        ASSERT_EQ(tree().selectedKey(), key);
+    }
+
+    // A click on one of the editor's buttons.
+    static void press(QAbstractButton *button) { WindowClicks::click(button); }
+
+    // A click with the right button on the node of `key`, which opens the tree's popup menu;
+    // the menu is closed again unless `keepOpen`.
+    void rightClick(const QString &key, bool keepOpen = false)
+    {
+        ASSERT_TRUE(WindowClicks::clickNode(editor->tvTreeView, key, Qt::RightButton))
+            << key.toStdString();
+        if (!keepOpen)
+            WindowClicks::closePopup();
+    }
+
+    // A click on the entry of the main command bar's tool `tool` in the popup menu that is open.
+    void clickPopupEntry(const char *tool)
+    {
+        WindowClicks::clickPopupEntry(WindowClicks::openedPopup(),
+                                      main->ABar2View().action(QString::fromLatin1(tool)));
+    }
+
+    // Deletes the machine's picture from the popup of the right button on the picture's
+    // Browse button.
+    void deletePicture()
+    {
+        QTest::mouseClick(editor->cmdBrowse, Qt::RightButton);
+        clickPopupEntry("butMPDelete");
     }
 
     static QString key(char letter, int id) { return QLatin1Char(letter) + QString::number(id); }

@@ -62,15 +62,28 @@ protected:
     }
 
     ListItems &list() { return editor->lvListView->list(); }
-    DatabaseEditMeasurementList &handlers() { return DatabaseEditMeasurementList::of(*editor); }
 
-    // Selects the rows of these keys alone, as clicks with Ctrl do, and reads the click.
+    // Selects the rows of these keys alone with clicks: the first alone, the others with Ctrl.
     void select(const QStringList &keys)
     {
-        list().clearSelection();
-        for (const QString &k : keys)
-            ASSERT_TRUE(list().select(k)) << k.toStdString();
-        handlers().lvListView_Click();
+        ASSERT_TRUE(WindowClicks::clickRows(editor->lvListView, keys));
+        ASSERT_EQ(list().selectedKeys().size(), keys.size());
+    }
+
+    // A click with the right button on the row of this key, which opens the popup menu; the
+    // menu is closed again unless `keepOpen`.
+    void rightClickRow(const QString &k, bool keepOpen = false)
+    {
+        ASSERT_TRUE(WindowClicks::clickRows(editor->lvListView, {k}, Qt::RightButton))
+            << k.toStdString();
+        if (!keepOpen)
+            WindowClicks::closePopup();
+    }
+
+    // A click on the header of a column, as the user sorts.
+    void clickHeader(int column)
+    {
+        ASSERT_TRUE(WindowClicks::clickHeader(editor->lvListView, column));
     }
 
     // A double click on the row of this key as the user makes it (the main window shown), and
@@ -95,21 +108,6 @@ protected:
         for (int i = 0; rows && i < rows->size(); ++i)
             ids << rows->value(i, 0).toInt();
         return ids;
-    }
-
-    // Clicks the rows of these keys as the user selects them: the first alone, the others with
-    // Ctrl. The window must be shown.
-    void clickRows(const QStringList &keys)
-    {
-        ListItemsView *view = editor->lvListView;
-        for (int i = 0; i < keys.size(); ++i) {
-            const QModelIndex cell = list().model()->index(list().indexOf(keys[i]), 0);
-            ASSERT_TRUE(cell.isValid()) << keys[i].toStdString();
-            QTest::mouseClick(view->viewport(), Qt::LeftButton,
-                              i == 0 ? Qt::NoModifier : Qt::ControlModifier,
-                              view->visualRect(cell).center());
-        }
-        UserEvents::settle();
     }
 
     QList<frmTrend *> trendWindows()
@@ -149,11 +147,14 @@ TEST_F(MeasurementListTest, AnEmptyListOnlySetsTheMarker)
 {
     openDirection();
     editor->cmdDelete->setEnabled(true);
-    handlers().lvListView_Click();
+    QWidget *space = editor->lvListView->viewport();
+    UserEvents::click(space);   // on the empty list
+    UserEvents::settle();
     EXPECT_EQ(editor->paneMarker(), QStringLiteral("List"));
     EXPECT_TRUE(editor->cmdDelete->isEnabled());
-    handlers().lvListView_KeyUp(46, 0);   // no question is asked
-    handlers().lvListView_DblClick();
+    QTest::keyClick(editor->lvListView, Qt::Key_Delete);   // no question is asked
+    QTest::mouseDClick(space, Qt::LeftButton, {}, space->rect().center());
+    UserEvents::settle();
     EXPECT_TRUE(baselines("Data").isEmpty());
 }
 
@@ -163,12 +164,12 @@ TEST_F(MeasurementListTest, AColumnClickSortsByItAndFlipsTheOrder)
     addSpectrum(2);
     openDirection();
     EXPECT_EQ(list().sortOrder(), Qt::DescendingOrder);
-    emit editor->lvListView->columnClicked(2);
+    clickHeader(2);
     EXPECT_TRUE(list().sorted());
     EXPECT_EQ(list().sortKey(), 2);
     EXPECT_EQ(list().sortOrder(), Qt::AscendingOrder);
     // The shown date sorts by the hidden day number.
-    handlers().lvListView_ColumnClick(0);
+    clickHeader(0);
     EXPECT_EQ(list().sortKey(), 4);
     EXPECT_EQ(list().sortOrder(), Qt::DescendingOrder);
 }
@@ -193,14 +194,6 @@ TEST_F(MeasurementListTest, DatesSortByTheirDayNumberAndValuesByTheirValue)
         << "newest first";
 
     // Clicks on the headers, as the user sorts.
-    QHeaderView *header = editor->lvListView->header();
-    const auto clickHeader = [&](int column) {
-        UserEvents::click(header->viewport(), QPoint(header->sectionViewportPosition(column)
-                                             + header->sectionSize(column) / 2,
-                                         header->height() / 2));
-    };
-    main->show();
-    settle();
     clickHeader(1);   // Value, ascending: 2.50, 10.00, 100.00
     EXPECT_EQ(list().keys(), QStringList({row("SP", now), row("SP", far), row("SP", old)}));
     clickHeader(0);   // Date Time, flipped to descending by day number
@@ -314,8 +307,7 @@ TEST_F(MeasurementListTest, TheDeleteKeyDeletesTheSelectedMeasurementsButNotTheB
 
         prompts.expectMessage("Delete this measurement(s)?", MsgButtons::YesNo,
                               MsgIcon::Exclamation, 1, c.answer);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(editor->lvListView, &release);
+        QTest::keyClick(editor->lvListView, Qt::Key_Delete);
         prompts.verifyDone();
 
         const bool deleted = c.answer == MsgResult::Yes;
@@ -368,7 +360,7 @@ TEST_F(MeasurementListTest, DeletedValuesCarryTheirAlarmMarkOrStay)
         const QString record = RefusedAlarmMark::rowsOf(*db);
         click(key('M', fan1));
         click(key('D', directionH));
-        clickRows({row(c.kind, target), row(c.kind, other)});
+        select({row(c.kind, target), row(c.kind, other)});
         ASSERT_EQ(list().selectedKeys().size(), 2);
 
         prompts.expectMessage("Delete this measurement(s)?", MsgButtons::YesNo,
@@ -415,7 +407,7 @@ TEST_F(MeasurementListTest, ASelectionOfEveryKindGoesAtOnceAndTheBaselineStays)
 
     prompts.expectMessage("Delete this measurement(s)?", MsgButtons::YesNo, MsgIcon::Exclamation,
                           1, MsgResult::Yes);
-    editor->cmdDelete_Click();
+    press(editor->cmdDelete);
     for (const QString &k : doomed)
         EXPECT_FALSE(list().row(k)) << k.toStdString();
     EXPECT_TRUE(list().row(row("SP", baseline)));
@@ -433,7 +425,7 @@ TEST_F(MeasurementListTest, DeletingTheLastMeasurementDisablesDeleteAndShow)
     select({row("SP", only)});
     prompts.expectMessage("Delete this measurement(s)?", MsgButtons::YesNo, MsgIcon::Exclamation,
                           1, MsgResult::Yes);
-    editor->cmdDelete_Click();
+    press(editor->cmdDelete);
     EXPECT_EQ(list().rowCount(), 0);
     EXPECT_FALSE(editor->cmdDelete->isEnabled());
     EXPECT_FALSE(editor->cmdShow->isEnabled());
@@ -449,19 +441,20 @@ TEST_F(MeasurementListTest, TheRightButtonOffersShowAndDeleteOnlyWhereAllowed)
 
     select({row("SP", baseline)});
     editor->cmdShow->setProperty("Tag", QStringLiteral("Tree"));
-    handlers().lvListView_MouseDown(2, 0);
+    rightClickRow(row("SP", baseline));
     EXPECT_EQ(editor->paneMarker(), QStringLiteral("List"));
     EXPECT_TRUE(usable("butTVShow"));
     EXPECT_FALSE(usable("butTVDelete") || usable("butTVAdd") || usable("butTVRename"));
 
-    select({row("SP", other)});
-    handlers().lvListView_MouseDown(2, 0);
+    // The right button on a row outside the selection selects that row alone.
+    rightClickRow(row("SP", other), true);
+    EXPECT_EQ(list().selectedKeys(), QStringList{row("SP", other)});
     EXPECT_TRUE(usable("butTVShow") && usable("butTVDelete"));
 
     // The popup's Delete deletes the selected measurement.
     prompts.expectMessage("Delete this measurement(s)?", MsgButtons::YesNo, MsgIcon::Exclamation,
                           1, MsgResult::Yes);
-    main->ABar2_ToolClick(QStringLiteral("butTVDelete"));
+    clickPopupEntry("butTVDelete");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Data WHERE DataID = ?", {other}), 0);
 }
 
@@ -470,7 +463,7 @@ TEST_F(MeasurementListTest, ShowOpensOneTrendWindowForTheSelectedDirectionOnly)
     addSpectrum(1);
     main->show();
     openDirection();
-    editor->cmdShow->click();
+    press(editor->cmdShow);
     ASSERT_EQ(trendWindows().size(), 1);
     EXPECT_EQ(trendWindows()[0]->DirectionID, directionH);
 
@@ -478,7 +471,8 @@ TEST_F(MeasurementListTest, ShowOpensOneTrendWindowForTheSelectedDirectionOnly)
     auto *trendFrame = qobject_cast<QMdiSubWindow *>(trendWindows()[0]->parentWidget());
     main->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(editor->parentWidget()));
     ASSERT_NE(main->MDIClient()->activeSubWindow(), trendFrame);
-    main->ABar2_ToolClick(QStringLiteral("butTVShow"));
+    rightClick(key('D', directionH), true);
+    clickPopupEntry("butTVShow");
     ASSERT_EQ(trendWindows().size(), 1);
     EXPECT_EQ(main->MDIClient()->activeSubWindow(), trendFrame);
     UserEvents::click(editor->cmdShow);
@@ -487,7 +481,7 @@ TEST_F(MeasurementListTest, ShowOpensOneTrendWindowForTheSelectedDirectionOnly)
     for (const QString &other : {key('M', fan1), key('S', point1A), key('T', oil), key('I', mill),
                                  QStringLiteral("R")}) {
         click(other);
-        editor->cmdShow_Click();
+        press(editor->cmdShow);
         EXPECT_EQ(trendWindows().size(), 1) << other.toStdString();
     }
     for (frmTrend *trend : trendWindows())

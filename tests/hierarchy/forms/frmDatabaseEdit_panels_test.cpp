@@ -28,28 +28,23 @@ private:
 class DatabaseEditPanels : public DatabaseEditTest {
 protected:
     std::vector<QString> alarm, route, values;
+    DatabaseEditContributions recordingPanels;
 
     void SetUp() override
     {
         DatabaseEditTest::SetUp();
-        auto &factories = frmDatabaseEdit::panelFactories();
         const auto recording = [](std::vector<QString> &calls) {
-            return [&calls](MainWindowServices &) { return new RecordingPanel(calls); };
+            return DatabaseEdit::panelMadeBy(
+                [&calls](MainWindowServices &) -> SettingPanel * { return new RecordingPanel(calls); });
         };
-        factories.alarmLimits = recording(alarm);
-        factories.routeSettings = recording(route);
-        factories.manualEntrySettings = recording(values);
-    }
-
-    void TearDown() override
-    {
-        DatabaseEditTest::TearDown();
-        frmDatabaseEdit::panelFactories() = {};
+        recordingPanels.addPanel(DatabaseEdit::PanelKind::AlarmLimits, recording(alarm));
+        recordingPanels.addPanel(DatabaseEdit::PanelKind::RouteSettings, recording(route));
+        recordingPanels.addPanel(DatabaseEdit::PanelKind::ManualEntrySettings, recording(values));
     }
 
     void openMachine()
     {
-        open();
+        open(recordingPanels);
         click(key('I', mill));
         click(key('M', fan1));
     }
@@ -64,7 +59,7 @@ TEST_F(DatabaseEditPanels, TheAlarmPanelOpensFlushBesideTheEditorAndFollowsTheSe
     click(key('D', directionH));
     ASSERT_TRUE(editor->cmdSetAlarm->isEnabled());
     ASSERT_TRUE(editor->cmdSetRoute->isEnabled());
-    editor->cmdSetAlarm_Click();
+    press(editor->cmdSetAlarm);
     EXPECT_EQ(alarm, std::vector<QString>({"id " + QString::number(directionH), "update"}));
 
     QWidget *editorFrame = editor->parentWidget();
@@ -95,12 +90,12 @@ TEST_F(DatabaseEditPanels, TheRoutePanelStandsOneTitleHeightAwayAndFollowsDirect
 {
     openMachine();
     click(key('D', directionH));
-    editor->cmdSetRoute_Click();
+    press(editor->cmdSetRoute);
     EXPECT_EQ(route, std::vector<QString>({"id " + QString::number(directionH), "update"}));
 
     // Clicking it again only brings it to the front.
     route.clear();
-    editor->cmdSetRoute_Click();
+    press(editor->cmdSetRoute);
     EXPECT_TRUE(route.empty());
 
     // Selecting a direction again re-points the open panel.

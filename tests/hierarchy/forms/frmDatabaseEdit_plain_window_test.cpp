@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         DatabaseEditTest::SetUp();
-        InstallDatabaseEditCommands(plain);
+        InstallDatabaseEditCommands(plain, main->contributions().databaseEdit);
         plain.ownerWindow().show();
     }
 

@@ -9,8 +9,6 @@
 
 #include <QGroupBox>
 #include <QFileInfo>
-#include <QFocusEvent>
-#include <QMouseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +43,7 @@ TEST_F(DatabaseEditTest, OpensOnceWithThePlantsOfTheWholeDatabase)
     EXPECT_FALSE(editor->cmdSetAlarm->isEnabled());
 
     click(key('I', mill));
-    main->ABar2_ToolClick(QStringLiteral("butTBEdit"));
+    ASSERT_TRUE(MainWindowClicks::clickToolButton(*main, "bandToolBar", "butTBEdit"));
     EXPECT_EQ(frmDatabaseEdit::loaded(), editor.data());
     EXPECT_EQ(Forms::byName("frmDatabaseEdit").size(), 1);
     EXPECT_EQ(tree().childCount(key('I', mill)), 2) << "the tree is not loaded again";
@@ -65,7 +63,7 @@ TEST_F(DatabaseEditTest, TheOuterRectangleIsStoredAndRestored)
     const QRect dragged(Twips::pixelsX(300), Twips::pixelsY(450),
                         defaultSize.width() + Twips::pixelsX(800), Twips::pixelsY(7200));
     frame->setGeometry(dragged);
-    editor->cmdExit_Click();
+    press(editor->cmdExit);
     EXPECT_FALSE(frmDatabaseEdit::loaded());
     EXPECT_EQ(stored("Left"), QString::number(qRound(Twips::fromPixelsX(dragged.left()))));
     EXPECT_EQ(stored("Width"), QString::number(qRound(Twips::fromPixelsX(dragged.width()))));
@@ -186,24 +184,25 @@ TEST_F(DatabaseEditTest, BrowsingStoresThePictureOfTheMachine)
                            "*.rle;*.cur;*.ico| (*.bmp)|*.bmp| (*.jpg)|*.jpg| (*.gif)|*.gif| "
                            "(*.wmf)|*.wmf| (*.rle)|*.rle| (*.cur)|*.cur| (*.ico)|*.ico",
                            path);
-    editor->cmdBrowse_Click();
+    press(editor->cmdBrowse);
     EXPECT_EQ(editor->Text3->text(), QString::number(length) + " bytes");
     EXPECT_EQ(db->scalar("SELECT MachPicture FROM Machine WHERE MachineID = ?", {fan1})
                   .toByteArray()
                   .size(),
               length);
 
-    // Deleting asks on a machine node only.
-    editor->cmdDeletePicture_Click();
+    // Deleting, from the popup of the right button on the picture's buttons, asks on a machine
+    // node only.
+    deletePicture();
     click(key('M', fan1));
     EXPECT_FALSE(editor->machinePicture().isNull());
     prompts.expectMessage("Do you really want to delete associated picture for machine Fan 1?",
                           MsgButtons::YesNo, MsgIcon::Question, 1, MsgResult::No);
-    editor->cmdDeletePicture_Click();
+    deletePicture();
     EXPECT_FALSE(editor->machinePicture().isNull());
     prompts.expectMessage("Do you really want to delete associated picture for machine Fan 1?",
                           MsgButtons::YesNo, MsgIcon::Question, 1, MsgResult::Yes);
-    editor->cmdDeletePicture_Click();
+    deletePicture();
     EXPECT_TRUE(editor->machinePicture().isNull());
     EXPECT_EQ(editor->Text3->text(), QStringLiteral("0 bytes"));
     EXPECT_EQ(db->scalar("SELECT LENGTH(MachPicture) FROM Machine WHERE MachineID = ?", {fan1})
@@ -217,6 +216,7 @@ TEST_F(DatabaseEditTest, ARefusedNoteOrPictureIsToldAndTheNoteIsTriedAgain)
     image.fill(Qt::red);
     const QString path = TestEnvironment::programFolder() + "/fan.bmp";
     ASSERT_TRUE(image.save(path, "BMP"));
+    showActive();
     open();
     click(key('I', mill));
     click(key('M', fan1));
@@ -230,26 +230,21 @@ TEST_F(DatabaseEditTest, ARefusedNoteOrPictureIsToldAndTheNoteIsTriedAgain)
     const QString pictureReason = db->lastError();
     ASSERT_TRUE(noteReason.contains("machines are locked"));
 
-    const auto focus = [this](QEvent::Type type) {
-        QFocusEvent event(type, Qt::MouseFocusReason);
-        QApplication::sendEvent(editor->Text1, &event);
-    };
     const auto storedNote = [this] {
         return db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan1}).toString();
     };
-    focus(QEvent::FocusIn);
-    editor->Text1->setText("typed");
+    typeNote("typed");
     prompts.expectMessage("The note could not be saved:\n" + noteReason, MsgButtons::OK,
                           MsgIcon::Exclamation, 1, MsgResult::OK);
-    focus(QEvent::FocusOut);
+    leaveNote();
     prompts.verifyDone();
     EXPECT_EQ(editor->Text1->text(), "typed");
     EXPECT_EQ(storedNote(), "Bearing replaced");
     // Leaving the box again tries again, though the text did not change meanwhile.
     prompts.expectMessage("The note could not be saved:\n" + noteReason, MsgButtons::OK,
                           MsgIcon::Exclamation, 1, MsgResult::OK);
-    focus(QEvent::FocusIn);
-    focus(QEvent::FocusOut);
+    typeNote(nullptr);
+    leaveNote();
     prompts.verifyDone();
 
     prompts.expectOpenFile("Fan 1 Open picture file",
@@ -259,20 +254,14 @@ TEST_F(DatabaseEditTest, ARefusedNoteOrPictureIsToldAndTheNoteIsTriedAgain)
                            path);
     prompts.expectMessage("The picture could not be saved:\n" + pictureReason, MsgButtons::OK,
                           MsgIcon::Exclamation, 1, MsgResult::OK);
-    const QPointF middle = QRectF(editor->cmdBrowse->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, middle, editor->cmdBrowse->mapToGlobal(middle),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor->cmdBrowse, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, middle, editor->cmdBrowse->mapToGlobal(middle),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(editor->cmdBrowse, &release);
+    press(editor->cmdBrowse);
     prompts.verifyDone();
     EXPECT_TRUE(editor->machinePicture().isNull());   // the panel shows what is stored
     EXPECT_EQ(editor->Text3->text(), QStringLiteral("0 bytes"));
 
     ASSERT_TRUE(db->exec("DROP TRIGGER refuse_machine"));
-    focus(QEvent::FocusIn);
-    focus(QEvent::FocusOut);
+    typeNote(nullptr);
+    leaveNote();
     EXPECT_EQ(storedNote(), "typed");
 }
 
@@ -295,24 +284,24 @@ TEST_F(DatabaseEditTest, TheTreePopupEnablesItsItemsByLevel)
     EXPECT_EQ(bar.tool("butTVAdd")->caption(), QStringLiteral("Add"));
     EXPECT_EQ(bar.tool("butTVCopyToTemplate")->caption(), QStringLiteral("Copy as template"));
 
-    tree().select("R");
-    editor->tvTreeView_MouseDown(2, 0, QPoint(-1, -1));
+    rightClick("R");
+    EXPECT_EQ(tree().selectedKey(), QStringLiteral("R"));
     EXPECT_TRUE(usable("butTVAdd"));
     EXPECT_FALSE(usable("butTVDelete"));
     EXPECT_FALSE(usable("butTVRename"));
 
     click(key('I', mill));
-    tree().select(key('M', fan1));
-    editor->tvTreeView_MouseDown(2, 0, QPoint(-1, -1));
+    rightClick(key('M', fan1));
+    EXPECT_EQ(tree().selectedKey(), key('M', fan1)) << "the right button selects the node";
     EXPECT_EQ(editor->SelectedMachineID, fan1) << "the selection ran";
     EXPECT_TRUE(usable("butTVAdd") && usable("butTVDelete") && usable("butTVRename"));
     // Copy, paste and the templates come with machine copying: nothing pretends to work.
     EXPECT_FALSE(usable("butTVCopy") || usable("butTVPaste") || usable("butTVCopyToTemplate"));
 
     // The popup's items run the editor's commands through the main window.
-    tree().select(key('M', fan2));
+    rightClick(key('M', fan2), true);
     expectDeleteQuestion("Fan 2", MsgResult::No);
-    main->ABar2_ToolClick(QStringLiteral("butTVDelete"));
+    clickPopupEntry("butTVDelete");
     EXPECT_EQ(tree().selectedKey(), key('I', mill));
 }
 

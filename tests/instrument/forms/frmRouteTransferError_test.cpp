@@ -1,4 +1,5 @@
 #include "instrument/forms/frmRouteTransferError.h"
+#include "support/window_clicks.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,13 +40,13 @@ TEST(RouteTransferReport, TheAnswerTellsHowTheDialogWasLeft)
 {
     QString text, question;
     bool cancelEnabled = true;
-    EXPECT_EQ(answerWith([](frmRouteTransferError &d) { d.cmdOK->click(); }, false, &text,
+    EXPECT_EQ(answerWith([](frmRouteTransferError &d) { WindowClicks::press(d.cmdOK); }, false, &text,
                          &question, &cancelEnabled),
               "OK");
     EXPECT_EQ(text, "Route successfully loaded!");
     EXPECT_EQ(question, "");
     EXPECT_FALSE(cancelEnabled);
-    EXPECT_EQ(answerWith([](frmRouteTransferError &d) { d.cmdCancel->click(); }, true, &text,
+    EXPECT_EQ(answerWith([](frmRouteTransferError &d) { WindowClicks::press(d.cmdCancel); }, true, &text,
                          &question),
               "Cancel");
     EXPECT_EQ(question, "Do you want proceed anyway?");

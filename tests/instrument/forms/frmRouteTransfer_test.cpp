@@ -4,6 +4,7 @@
 #include "instrument/forms/instrument_main_commands.h"
 #include "instrument/instrument_device.h"
 #include "instrument/simulated_instrument.h"
+#include "manualentry/me_transfer_values.h"
 #include "platform/forms/list_items_view.h"
 #include "platform/list_items.h"
 #include "platform/settings.h"
@@ -19,6 +20,7 @@
 #include "support/plain_main_window.h"
 #include "support/scripted_prompter.h"
 #include "support/user_events.h"
+#include "support/window_clicks.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -35,6 +37,7 @@ const QString ConnectionError = "USB CONECTION ERROR!\r\nConnect USB cable from 
 class RouteTransferWindow : public RouteDatabase {
 protected:
     ScopedPrompter prompts;
+    modManualEntry::TransferValuesReader transferPoints;   // outlives the window
     std::unique_ptr<PlainMainWindow> main;
     std::unique_ptr<SimulatedInstrument> instrument;
     FaultyUsbSerial *faulty = nullptr;
@@ -69,7 +72,7 @@ protected:
             return QStringLiteral("OK");
         });
         main = std::make_unique<PlainMainWindow>();
-        InstallInstrumentCommands(*main);
+        InstallInstrumentCommands(*main, transferPoints);
     }
 
     void TearDown() override
@@ -79,6 +82,13 @@ protected:
         instrument.reset();
         frmRouteTransferError::setPresenter({});
         RouteDatabase::TearDown();
+    }
+
+    // Shows the main window, so that the child windows' controls take clicks.
+    void showMain()
+    {
+        main->ownerWindow().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main->ownerWindow()));
     }
 
     frmRouteTransfer *open()
@@ -117,7 +127,7 @@ TEST_F(RouteTransferWindow, WithoutAConverterTheWindowWaitsForTheCable)
 
     // With the cable in, Connect connects.
     instrument->attached = 1;
-    window->cmdOpen->click();
+    WindowClicks::press(window->cmdOpen);
     EXPECT_EQ(window->statusText(), "Ready to transfer");
     EXPECT_EQ(controls(*window), Connected);
 }
@@ -151,14 +161,14 @@ TEST_F(RouteTransferWindow, AnInstrumentThatDoesNotAnswerLeavesTryAgain)
     EXPECT_EQ(window->statusText(), "Instrument not respond");
     EXPECT_EQ(controls(*window), (Controls{false, true, false, false, true, true, false, true}));
     instrument->versionDigits = "418";
-    window->cmdTryAgain->click();
+    WindowClicks::press(window->cmdTryAgain);
     EXPECT_EQ(controls(*window), Connected);
 }
 
 TEST_F(RouteTransferWindow, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
 {
     frmRouteTransfer *window = open();
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports.back().endsWith("Route successfully loaded!\r\n\r\nTotal record no. 6"))
         << reports.back().toStdString();
@@ -171,7 +181,7 @@ TEST_F(RouteTransferWindow, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
     window->cmdTryAgain->setEnabled(false);
     // The header is read again as the user reconnects.
     window->Connect2DRAVON();
-    window->cmdUnLoad->click();
+    WindowClicks::press(window->cmdUnLoad);
     ASSERT_EQ(reports.size(), 2);
     EXPECT_TRUE(reports.back().endsWith("Route successfully unloaded!")) << reports.back().toStdString();
     EXPECT_EQ(count("Data"), 4);
@@ -184,11 +194,11 @@ TEST_F(RouteTransferWindow, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
 TEST_F(RouteTransferWindow, APulledCableLeavesTheWindowReadyToConnectAgain)
 {
     frmRouteTransfer *window = open();
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     instrument->measureRoute(1000000000);
     window->Connect2DRAVON();
     faulty->add(21, 4, LinkFault::Unplugged);
-    window->cmdUnLoad->click();
+    WindowClicks::press(window->cmdUnLoad);
     ASSERT_EQ(reports.size(), 2);
     EXPECT_TRUE(reports.back().startsWith("Communication error [TIMEOUT ERROR] with Dravon!"));
     EXPECT_EQ(count("Data"), 3);
@@ -200,20 +210,21 @@ TEST_F(RouteTransferWindow, APulledCableLeavesTheWindowReadyToConnectAgain)
 TEST_F(RouteTransferWindow, TheWindowDoesNotCloseWhileATransferRuns)
 {
     frmRouteTransfer *window = open();
+    showMain();
     auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
     ASSERT_TRUE(frame);
     bool stillThere = false;
     QTimer::singleShot(0, [&] {
         frame->close();
         stillThere = frmRouteTransfer::loaded() != nullptr;
-        // A second load started while the first one waits does nothing.
-        window->CmdLoad_Click();
+        // A second click on Load while the first load waits does nothing.
+        QTest::mouseClick(window->CmdLoad, Qt::LeftButton);
     });
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     EXPECT_TRUE(stillThere);
     EXPECT_EQ(reports.size(), 1);
     EXPECT_EQ(instrument->lastLoadEndStatus, 0);
-    window->cmdExit->click();
+    WindowClicks::press(window->cmdExit);
     EXPECT_FALSE(frmRouteTransfer::loaded());
     EXPECT_FALSE(faulty->isOpen());
 }
@@ -232,10 +243,10 @@ TEST_F(RouteTransferWindow, EscapeRequestsAStopAndAnyOtherKeyWithdrawsIt)
 TEST_F(RouteTransferWindow, DetailsWidenAndNarrowTheWindow)
 {
     frmRouteTransfer *window = open();
-    window->Command1->click();
+    WindowClicks::press(window->Command1);
     EXPECT_EQ(window->width(), Twips::pixelsX(11385));
     EXPECT_EQ(window->Command1->text(), "Hide details");
-    window->Command1->click();
+    WindowClicks::press(window->Command1);
     EXPECT_EQ(window->width(), Twips::pixelsX(7620));
     EXPECT_EQ(window->Command1->text(), "Show details");
 }
@@ -243,13 +254,13 @@ TEST_F(RouteTransferWindow, DetailsWidenAndNarrowTheWindow)
 TEST_F(RouteTransferWindow, TheClockIsSetToThePcClock)
 {
     frmRouteTransfer *window = open();
-    window->CmdSincroClock->click();
+    WindowClicks::press(window->CmdSincroClock);
     ASSERT_TRUE(instrument->clockSetTo);
     EXPECT_TRUE(window->CmdSincroClock->isEnabled());
 
     for (int k = 2; k <= 4; ++k)
         faulty->add(28, k, LinkFault::NoReply);
-    window->CmdSincroClock->click();
+    WindowClicks::press(window->CmdSincroClock);
     EXPECT_EQ(controls(*window), NoUsb);
 }
 
@@ -276,9 +287,9 @@ TEST_F(RouteTransferWindow, TheSimulatedModeLoadsMeasuresAndUnloads)
     frmRouteTransfer *window = open();
     qunsetenv(InstrumentDevice::SimulatedVariable);
     EXPECT_EQ(window->statusText(), "Ready to transfer");
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     EXPECT_EQ(window->state().RouteMeasuredCount, 6);
-    window->cmdUnLoad->click();
+    WindowClicks::press(window->cmdUnLoad);
     ASSERT_EQ(reports.size(), 2);
     EXPECT_TRUE(reports.back().endsWith("Route successfully unloaded!")) << reports.back().toStdString();
     EXPECT_EQ(count("Data"), 4);
@@ -296,9 +307,10 @@ TEST_F(RouteTransferWindow, AColumnClickSortsDescendingFirstThenAscending)
             texts << window->lvListRoute->list().row(key).text();
         return texts;
     };
-    window->lvListRoute_ColumnClick(0);
+    showMain();
+    ASSERT_TRUE(WindowClicks::clickHeader(window->lvListRoute, 0));
     EXPECT_EQ(names(), QStringList({"Zeal", "Monday round", "Abbey"}));
-    window->lvListRoute_ColumnClick(0);
+    ASSERT_TRUE(WindowClicks::clickHeader(window->lvListRoute, 0));
     EXPECT_EQ(names(), QStringList({"Abbey", "Monday round", "Zeal"}));
 }
 
@@ -318,7 +330,7 @@ TEST_F(RouteTransferWindow, ALoadWithoutAConnectionFailsIntoTheNoUsbState)
     prompts.expectMessage(ConnectionError, MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
     frmRouteTransfer *window = open();
     ASSERT_TRUE(window->CmdLoad->isEnabled());
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     EXPECT_EQ(reports, QStringList({"Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\n"
                                     "Route not transferred!\r\nTry again!"}));
     EXPECT_EQ(controls(*window), NoUsb);
@@ -350,10 +362,10 @@ TEST_F(RouteTransferWindow, ADoubleClickedRouteOpensInTheRouteEditorOfTheSameMai
 TEST_F(RouteTransferWindow, ClosingWithTheAutomaticReportShowsTheReportOfItsUnloads)
 {
     frmRouteTransfer *window = open();
-    window->CmdLoad->click();
+    WindowClicks::press(window->CmdLoad);
     instrument->measureRoute(1000000000);
     window->Connect2DRAVON();
-    window->cmdUnLoad->click();
+    WindowClicks::press(window->cmdUnLoad);
     ASSERT_EQ(count("Data"), 4);
 
     window->ckAutoReport->setChecked(true);

@@ -8,8 +8,10 @@
 #include "manualentry/forms/frmMETrend.h"
 #include "platform/forms_registry.h"
 #include "platform/vbformat.h"
+#include "shell/main_window_clicks.h"
 #include "shared/date_range.h"
 #include "support/refused_alarm_mark.h"
+#include "support/route_clicks.h"
 #include "support/user_events.h"
 
 #include <QLabel>
@@ -30,6 +32,8 @@ protected:
         gauge = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder, BearType1, "
                        "CoefBSF1, CoefFTF1, CoefFTF2) VALUES (?, 'Gauge', '1', 3, 'bar', 10, 8, 12)",
                        {fan1});
+        // On the screen, so that the keypad's tree and keys can be clicked.
+        ASSERT_TRUE(RouteClicks::showWindow(main.get()));
     }
 
     void TearDown() override
@@ -41,17 +45,17 @@ protected:
 
     void openKeypad()
     {
-        main->ABar2_ToolClick(QStringLiteral("butTManualEntry"));
+        ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butTransfer", "butTManualEntry"));
         keypad = dynamic_cast<frmKeypad *>(Forms::byName(QStringLiteral("frmKeypad")).value(0));
         ASSERT_TRUE(keypad);
     }
 
+    // A click on a node of the keypad's tree, on a key of the keypad.
     void choose(const QString &nodeKey)
     {
-        KeyedTree &t = keypad->tvTreeView->tree();
-        ASSERT_TRUE(t.select(nodeKey)) << nodeKey.toStdString();
-        keypad->tvTreeView_NodeClick();
+        ASSERT_TRUE(RouteClicks::clickNode(keypad->tvTreeView, nodeKey)) << nodeKey.toStdString();
     }
+    static void press(QAbstractButton *button) { ASSERT_TRUE(RouteClicks::clickButton(button)); }
 
     void openGauge()
     {
@@ -71,11 +75,11 @@ TEST_F(KeypadTest, ATypedValueIsStoredMarkedAndJudgedByTheUpdate)
 {
     openGauge();
     EXPECT_EQ(keypad->lblUnit->text(), QStringLiteral("bar"));
-    keypad->Number_Click(9);
-    keypad->Decimal_Click();
-    keypad->Number_Click(5);
+    press(keypad->Number[9]);
+    press(keypad->Decimal);
+    press(keypad->Number[5]);
     EXPECT_EQ(keypad->Readout->text(), QStringLiteral("9.5"));
-    keypad->cmdEnter_Click();
+    press(keypad->cmdEnter);
     EXPECT_EQ(keypad->storeCount(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MEData WHERE PointID=?", {gauge}), 1);
     EXPECT_FLOAT_EQ(db->scalar(QStringLiteral("SELECT MEValue FROM MEData")).toFloat(), 9.5f);
@@ -93,7 +97,7 @@ TEST_F(KeypadTest, AnUnreadableValueIsRefusedAndATemperaturePointTakesNone)
     keypad->Readout->setText(QStringLiteral("1.5."));
     prompts.expectMessage("Invalid numeric entry\r\n\r\nValue: \"1.5.\"", MsgButtons::OK,
                           MsgIcon::None, 1, MsgResult::OK, "Tavrel");
-    keypad->cmdEnter_Click();
+    press(keypad->cmdEnter);
     prompts.verifyDone();
     EXPECT_EQ(count("SELECT COUNT(*) FROM MEData"), 0);
 
@@ -102,7 +106,7 @@ TEST_F(KeypadTest, AnUnreadableValueIsRefusedAndATemperaturePointTakesNone)
     choose(key('T', oil));
     EXPECT_EQ(keypad->lblUnit->text(), QStringLiteral("bar"));
     keypad->Readout->setText(QStringLiteral("3"));
-    keypad->cmdEnter_Click();
+    press(keypad->cmdEnter);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MEData"), 0);
     EXPECT_EQ(keypad->storeCount(), 0);
 }
@@ -116,7 +120,7 @@ TEST_F(KeypadTest, AFailedStoreIsReportedNeitherCountedNorMarked)
     ASSERT_FALSE(modManualEntry::SaveMEValue(*db, gauge, 4, 45000, 45000));
     prompts.expectMessage(db->lastError(), MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
                           "SaveMEValue");
-    keypad->cmdEnter_Click();
+    press(keypad->cmdEnter);
     prompts.verifyDone();
     EXPECT_EQ(keypad->storeCount(), 0);
     EXPECT_FALSE(mustUpdate());
@@ -173,7 +177,7 @@ TEST_F(KeypadTest, ClosingAfterAStoreMarksTheRecordAgain)
 {
     openGauge();
     keypad->Readout->setText(QStringLiteral("4"));
-    keypad->cmdEnter_Click();
+    press(keypad->cmdEnter);
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AlarmStatus SET FlagMustUpdate=0")));
     keypad->close();
     EXPECT_TRUE(mustUpdate());

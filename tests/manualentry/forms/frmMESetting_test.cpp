@@ -9,6 +9,7 @@
 #include "platform/forms_registry.h"
 #include "support/locale_guard.h"
 #include "support/refused_alarm_mark.h"
+#include "support/route_clicks.h"
 #include "support/user_events.h"
 
 #include <QComboBox>
@@ -39,7 +40,11 @@ protected:
                                             "CoefBSF2=0, Z1=0.95 WHERE PointID=?"),
                              {UnitCelsius, oil}));
         MESettingFields::clipboard() = {};
+        // On the screen, so that the windows' trees and buttons can be clicked.
+        ASSERT_TRUE(RouteClicks::showWindow(main.get()));
     }
+
+    static void press(QAbstractButton *button) { ASSERT_TRUE(RouteClicks::clickButton(button)); }
 
     void openSettings(int point, char letter)
     {
@@ -47,7 +52,7 @@ protected:
         click(key('I', mill));
         click(key('M', fan1));
         click(key(letter, point));
-        editor->cmdSetAlarm_Click();
+        press(editor->cmdSetAlarm);
         settings = dynamic_cast<frmMESetting *>(Forms::byName(QStringLiteral("frmMESetting")).value(0));
         ASSERT_TRUE(settings);
         ASSERT_EQ(settings->PointID(), point);
@@ -73,7 +78,7 @@ TEST_F(MESettingTest, OnlyTheChangedLimitIsWrittenAndTheStatusMarked)
     EXPECT_FALSE(settings->cmdOK->isEnabled());
     settings->txtAHiD->setText(QStringLiteral("11"));
     EXPECT_TRUE(settings->cmdOK->isEnabled());
-    settings->cmdOK_Click();
+    press(settings->cmdOK);
     EXPECT_FALSE(settings->cmdOK->isEnabled());
     EXPECT_DOUBLE_EQ(column("CoefBSF1", gauge), 11);
     // Untouched limits keep the precision they were stored with.
@@ -104,14 +109,16 @@ TEST_F(MESettingTest, ATemperatureShownInFahrenheitIsStoredInCelsius)
     openSettings(oil, 'T');
     EXPECT_FALSE(settings->Frame2->isHidden());
     EXPECT_EQ(settings->Text1->text(), QStringLiteral("0.95"));
-    settings->Combo2->setCurrentIndex(1);
-    settings->unitChosen(settings->Combo2);
+    // The next unit of the box, chosen with the arrow key.
+    QTest::keyClick(settings->Combo2, Qt::Key_Down);
+    ASSERT_EQ(settings->Combo2->currentIndex(), 1);
     EXPECT_EQ(settings->txtAHiD->text(), QStringLiteral("98.60"));
     EXPECT_EQ(settings->lblUnit[0]->text(), UnitFahrenheit);
     settings->txtAHiW->setText(QStringLiteral("212"));
-    settings->setEmissivityPosition(120);   // stops at 1.00
+    for (int up = 0; up < 10; ++up)   // stops at 1.00
+        press(settings->upButton);
     EXPECT_EQ(settings->Text1->text(), QStringLiteral("1.00"));
-    settings->cmdOK_Click();
+    press(settings->cmdOK);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT BearType1 FROM Point WHERE PointID=?"), {oil}).toString(),
               UnitFahrenheit);
     EXPECT_DOUBLE_EQ(column("CoefBSF1", oil), 37);   // shown as 98.60, not rewritten
@@ -127,7 +134,7 @@ TEST_F(MESettingTest, TheFreeUnitTakesAtMostTwentyFiveCharacters)
     unit->insert(QString(30, QLatin1Char('m')));
     EXPECT_EQ(settings->Combo1->currentText().size(), UnitTextLimit);
     EXPECT_EQ(settings->lblUnit[3]->text(), settings->Combo1->currentText());
-    settings->cmdOK_Click();
+    press(settings->cmdOK);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT BearType1 FROM Point WHERE PointID=?"), {gauge}).toString(),
               QString(UnitTextLimit, QLatin1Char('m')));
 }
@@ -143,7 +150,7 @@ TEST_F(MESettingTest, AFailedStoreIsReportedAndTheEditsStay)
     ASSERT_EQ(WriteMEPointSettings(*db, gauge, change), StoreResult::Failed);
     prompts.expectMessage(db->lastError(), MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
                           "SaveControls");
-    settings->cmdOK_Click();
+    press(settings->cmdOK);
     prompts.verifyDone();
     EXPECT_TRUE(settings->isChanged());
     EXPECT_TRUE(settings->cmdOK->isEnabled());
@@ -195,7 +202,7 @@ TEST_F(MESettingTest, AnotherPointStoresThePendingEditsFirstAndCancelDropsThem)
     EXPECT_FALSE(settings->cmdPaste->isEnabled());
 
     settings->txtRangeHI->setText(QStringLiteral("150"));
-    settings->cmdCancel_Click();
+    press(settings->cmdCancel);
     EXPECT_DOUBLE_EQ(column("CoefFTF2", oil), 100);
 }
 
@@ -205,16 +212,16 @@ TEST_F(MESettingTest, SettingsPasteIntoAPointOfTheSameKindOnly)
                             "VALUES (?, 'Tank', '1', 4, 'l')",
                             {fan1});
     openSettings(gauge, 'H');
-    settings->cmdCopy_Click();
+    press(settings->cmdCopy);
     click(key('T', oil));
     EXPECT_FALSE(settings->cmdPaste->isEnabled());
     click(key('H', tank));
     ASSERT_TRUE(settings->cmdPaste->isEnabled());
-    settings->cmdPaste_Click();
+    press(settings->cmdPaste);
     // The copy takes the values as the boxes showed them.
     EXPECT_EQ(settings->txtAHiD->text(), QStringLiteral("10.33"));
     EXPECT_EQ(settings->Combo1->currentText(), QStringLiteral("bar"));
-    settings->cmdOK_Click();
+    press(settings->cmdOK);
     EXPECT_NEAR(column("CoefBSF1", tank), 10.33, 1e-5);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT BearType1 FROM Point WHERE PointID=?"), {tank}).toString(),
               QStringLiteral("bar"));

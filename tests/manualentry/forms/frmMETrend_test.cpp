@@ -11,7 +11,10 @@
 #include "platform/word_processor.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "shell/startup_modal.h"
+#include "shell/main_window_clicks.h"
+#include "support/route_clicks.h"
 
+#include <QTest>
 #include <QToolBar>
 #include <QUrl>
 
@@ -57,8 +60,26 @@ protected:
         click(key('I', mill));
         click(key('M', fan1));
         click(key(letter, point));
-        editor->cmdShow_Click();
+        EXPECT_TRUE(RouteClicks::clickButton(editor->cmdShow));
         return trendWindows().value(0);
+    }
+
+    // The keypad opened, the manual-entry point of Fan 1 chosen in its tree and its Show
+    // clicked; the keypad stays open.
+    QPointer<frmKeypad> showFromKeypad(int point)
+    {
+        EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butTransfer", "butTManualEntry"));
+        QPointer<frmKeypad> keypad =
+            dynamic_cast<frmKeypad *>(Forms::byName(QStringLiteral("frmKeypad")).value(0));
+        if (!keypad) {
+            ADD_FAILURE() << "the keypad is not open";
+            return keypad;
+        }
+        for (const QString &node : {key('I', mill), key('M', fan1), key('H', point)})
+            EXPECT_TRUE(RouteClicks::clickNode(keypad->tvTreeView, node)) << node.toStdString();
+        EXPECT_TRUE(keypad->cmdShowTrend->isEnabled());
+        EXPECT_TRUE(RouteClicks::clickButton(keypad->cmdShowTrend));
+        return keypad;
     }
 
     void press(frmMETrend *window, Qt::Key key)
@@ -96,51 +117,65 @@ TEST_F(METrendTest, ShowInTheEditorDrawsThePointWithItsCursorOnTheOldestValue)
 
 TEST_F(METrendTest, APointWithoutValuesShowsNoData)
 {
-    frmMETrend *window = showFromEditor('T', oil);
+    // The editor's Show is off for a point without values; the keypad's is not.
+    showFromEditor('T', oil);
+    EXPECT_FALSE(editor->cmdShow->isEnabled());
+    EXPECT_TRUE(trendWindows().isEmpty());
+    const int tank = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder, BearType1) "
+                            "VALUES (?, 'Tank', '1', 4, 'l')",
+                            {fan1});
+    QPointer<frmKeypad> keypad = showFromKeypad(tank);
+    ASSERT_TRUE(keypad);
+    frmMETrend *window = trendWindows().value(0);
     ASSERT_TRUE(window);
+    EXPECT_EQ(window->PointID(), tank);
     EXPECT_EQ(window->NrRecords(), 0);
     EXPECT_FALSE(window->pictureWidget()->isVisible());
     EXPECT_EQ(window->noDataText(), QStringLiteral("No data"));
     EXPECT_TRUE(window->markerControls().isEmpty());
     press(window, Qt::Key_Left);   // nothing to move to
     EXPECT_FALSE(window->cursorLine()->isVisible());
+    delete keypad->parentWidget();
 }
 
 TEST_F(METrendTest, TheGridCommandAndThePopupWorkOnTheWindow)
 {
     frmMETrend *window = showFromEditor('H', gauge);
     ASSERT_TRUE(window);
-    main->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
-    main->ABar2_ToolClick(QStringLiteral("butTGrid"));
-    EXPECT_FALSE(window->ShowGrid());
-    window->ShowPopup();
     CommandBar &bar = main->ABar2();
+    QMenu *popup = main->ABar2View().menu(QStringLiteral("popTrend"));
+    ASSERT_TRUE(popup);
+    // A right click on the plot opens the trend's menu for this window.
+    const auto openPopup = [&] {
+        QTest::mouseClick(window->pictureWidget(), Qt::RightButton);
+        return QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000);
+    };
+    ASSERT_TRUE(openPopup());
     EXPECT_TRUE(bar.tool(QStringLiteral("butTAlarmLimits"))->enabled());
     EXPECT_TRUE(bar.tool(QStringLiteral("butTAlarmLimits"))->checked());
-    EXPECT_FALSE(bar.tool(QStringLiteral("butTGrid"))->checked());
+    EXPECT_TRUE(bar.tool(QStringLiteral("butTGrid"))->checked());
     EXPECT_FALSE(bar.tool(QStringLiteral("butTAparence"))->enabled());
-    if (QMenu *popup = main->ABar2View().menu(QStringLiteral("popTrend")))
-        popup->close();
+
+    // Its Grid entry takes the grid away, and the menu shows it so the next time.
+    QAction *grid = main->ABar2View().action(QStringLiteral("butTGrid"));
+    ASSERT_TRUE(grid && popup->actions().contains(grid));
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(grid).center());
+    EXPECT_FALSE(window->ShowGrid());
+    ASSERT_TRUE(openPopup());
+    EXPECT_FALSE(bar.tool(QStringLiteral("butTGrid"))->checked());
+    popup->close();
 }
 
 TEST_F(METrendTest, TheKeypadsTrendFollowsTheChosenPointAndItsNewValues)
 {
-    main->ABar2_ToolClick(QStringLiteral("butTManualEntry"));
-    QPointer<frmKeypad> keypad =
-        dynamic_cast<frmKeypad *>(Forms::byName(QStringLiteral("frmKeypad")).value(0));
+    QPointer<frmKeypad> keypad = showFromKeypad(gauge);
     ASSERT_TRUE(keypad);
-    for (const QString &node : {key('I', mill), key('M', fan1), key('H', gauge)}) {
-        ASSERT_TRUE(keypad->tvTreeView->tree().select(node));
-        keypad->tvTreeView_NodeClick();
-    }
-    ASSERT_TRUE(keypad->cmdShowTrend->isEnabled());
-    keypad->cmdShowTrend_Click();
     frmMETrend *window = trendWindows().value(0);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->PointID(), gauge);
     EXPECT_EQ(window->NrRecords(), 5);
     keypad->Readout->setText(QStringLiteral("4"));
-    keypad->cmdEnter_Click();
+    ASSERT_TRUE(RouteClicks::clickButton(keypad->cmdEnter));
     EXPECT_EQ(window->NrRecords(), 6);
     keypad->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -155,12 +190,23 @@ TEST_F(METrendTest, TheReportShowsRangeLimitsAndTheValuesNewestFirst)
 {
     frmMETrend *window = showFromEditor('H', gauge);
     ASSERT_TRUE(window);
+    // Report, to print preview, in the menu a right click on the plot opens.
+    QTest::mouseClick(window->pictureWidget(), Qt::RightButton);
+    QMenu *popup = main->ABar2View().menu(QStringLiteral("popTrend"));
+    QAction *report = main->ABar2View().action(QStringLiteral("butTReport"));
+    QAction *toPreview = main->ABar2View().action(QStringLiteral("butTReport2Preview"));
+    ASSERT_TRUE(popup && report && report->menu() && toPreview);
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000));
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(report).center());
+    QMenu *reportMenu = report->menu();
+    ASSERT_TRUE(QTest::qWaitFor([reportMenu] { return reportMenu->isVisible(); }, 2000));
     QString shown;
     whenModalShown<frmPrintPreview>([&shown](frmPrintPreview &preview) {
         shown = preview.VSPrinter1().plainText();
         preview.close();
     });
-    window->ShowReport();
+    QTest::mouseClick(reportMenu, Qt::LeftButton, {},
+                      reportMenu->actionGeometry(toPreview).center());
     EXPECT_TRUE(shown.contains("Mill\\Fan 1\\Gauge")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("RangeHI: 12 bar")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("DangerHI: 10 bar")) << shown.toStdString();
@@ -174,7 +220,9 @@ TEST_F(METrendTest, TheReportShowsRangeLimitsAndTheValuesNewestFirst)
         opened.append(url.toLocalFile());
         return true;
     });
-    window->toolbar()->actions().value(0)->trigger();
+    QWidget *first = window->toolbar()->widgetForAction(window->toolbar()->actions().value(0));
+    ASSERT_TRUE(first && first->isVisible());
+    QTest::mouseClick(first, Qt::LeftButton);
     WordProcessor::setOpener({});
     EXPECT_EQ(opened.size(), 1);
 }

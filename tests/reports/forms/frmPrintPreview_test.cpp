@@ -14,6 +14,19 @@
 
 namespace {
 
+// A click on a button of the shown preview, which is then closed.
+void clickWhileShown(frmPrintPreview &window, const char *button)
+{
+    whenModalShown<frmPrintPreview>([button](frmPrintPreview &shown) {
+        auto *pressed = shown.findChild<QToolButton *>(QString::fromLatin1(button));
+        EXPECT_TRUE(pressed && pressed->isVisible()) << button;
+        if (pressed)
+            QTest::mouseClick(pressed, Qt::LeftButton);
+        shown.close();
+    });
+    window.showModal();
+}
+
 void fill(ReportDocument &report, int lines)
 {
     report.StartDoc();
@@ -49,7 +62,7 @@ TEST(frmPrintPreview, TheExportButtonOpensTheReportInTheWordProcessor)
     });
     frmPrintPreview window;
     fill(window.VSPrinter1(), 3);
-    window.exportButton().click();
+    clickWhileShown(window, "cmdExport2Word");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(QFile::exists(opened[0]));
     WordProcessor::setOpener({});
@@ -62,11 +75,11 @@ TEST(frmPrintPreview, ExportsToAPdfFileTheUserNames)
     prompts.expectSaveFile("Print preview", "PDF (*.pdf)|*.pdf", pdf);
     frmPrintPreview window;
     fill(window.VSPrinter1(), 3);
-    window.cmdExportPdf_Click();
+    clickWhileShown(window, "cmdExportPdf");
     EXPECT_GT(QFile(pdf).size(), 0);
 
     prompts.expectSaveFile("Print preview", "PDF (*.pdf)|*.pdf", std::nullopt);
-    window.cmdExportPdf_Click();
+    clickWhileShown(window, "cmdExportPdf");
 }
 
 TEST(frmPrintPreview, PrintWithoutAPrinterSaysSoAndOffersThePdfExport)

@@ -15,6 +15,7 @@
 #include "shared/globals.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
+#include "support/route_clicks.h"
 #include "support/scripted_prompter.h"
 #include "support/user_events.h"
 
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -64,11 +66,12 @@ protected:
             modDatabaseDAO::SaveReportDesign(*globals().SettingsDatabase, n, rtf("{[MNam] [Note]}"));
     }
 
-    void select(KeyedTreeView &view, const QString &key)
+    // A click on the node of this key (its window shown).
+    static void select(KeyedTreeView &view, const QString &key)
     {
-        view.tree().select(key);
-        emit view.nodeClicked(key);
+        ASSERT_TRUE(RouteClicks::clickNode(&view, key)) << key.toStdString();
     }
+    static void click(QAbstractButton &button) { ASSERT_TRUE(RouteClicks::clickButton(&button)); }
 
     // A double click on the node of this key as the user makes it (its window shown).
     static void doubleClick(KeyedTreeView &view, const QString &key)
@@ -105,6 +108,8 @@ TEST_F(MachineReportWindows, TheNotesWindowShowsTheMachinePanelAndPreviewsTheCho
     EXPECT_EQ(window.txtMonth().text(), "3");
     EXPECT_FALSE(window.txtNumber().isEnabled());
 
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     select(window.tvTreeView(), "I" + QString::number(plantId));
     const QString machineKey = "M" + QString::number(machineId);
     ASSERT_TRUE(window.tvTreeView().tree().contains(machineKey));
@@ -117,12 +122,15 @@ TEST_F(MachineReportWindows, TheNotesWindowShowsTheMachinePanelAndPreviewsTheCho
     EXPECT_EQ(window.Text1().text(), "Belt");
     EXPECT_TRUE(window.cmdPreview().isEnabled());
 
-    window.Option1(1).click();
+    click(window.Option1(1));
     EXPECT_TRUE(window.txtNumber().isEnabled());
-    window.UpDown1().setValue(1);
+    // The box takes no typing: its down arrow counts to one note.
+    for (int step = 0; step < 30 && window.txtNumber().text() != "1"; ++step)
+        click(*window.UpDown1().downButton());
+    EXPECT_EQ(window.txtNumber().text(), "1");
     EXPECT_EQ(window.notesChoice(), 1);
     EXPECT_EQ(window.notesCount(), 1);
-    EXPECT_EQ(previewed([&window] { window.cmdPreview().click(); }), "Design Fan {Fan second}");
+    EXPECT_EQ(previewed([&window] { click(window.cmdPreview()); }), "Design Fan {Fan second}");
 }
 
 TEST_F(MachineReportWindows, TheDescriptionWindowPreviewsHeaderAndDescription)
@@ -130,22 +138,25 @@ TEST_F(MachineReportWindows, TheDescriptionWindowPreviewsHeaderAndDescription)
     frmMachineReport window;
     EXPECT_EQ(window.windowTitle(), "Machine Description Report design");
     EXPECT_FALSE(window.cmdPrint().isEnabled());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     select(window.tvTreeView(), "I" + QString::number(plantId));
     select(window.tvTreeView(), "M" + QString::number(machineId));
     EXPECT_TRUE(window.cmdPrint().isEnabled());
     EXPECT_TRUE(window.cmdHeader().isEnabled());
+    select(window.tvTreeView(), "R");
+    EXPECT_FALSE(window.cmdPrint().isEnabled());
+    select(window.tvTreeView(), "M" + QString::number(machineId));
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&window, &escape);
-    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(globals().AbortFlag);   // not closed
 
     // A machine without a description gets an empty one: the report ends after the header.
-    EXPECT_EQ(previewed([&window] { window.cmdPrint().click(); }), "Design Fan");
+    EXPECT_EQ(previewed([&window] { click(window.cmdPrint()); }), "Design Fan");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MachDesc WHERE MachineID = ?", {machineId}).toInt(), 1);
-
-    select(window.tvTreeView(), "R");
-    EXPECT_FALSE(window.cmdPrint().isEnabled());
+    EXPECT_FALSE(window.isVisible()) << "the window closes behind its preview";
 }
 
 TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNewestNote)
@@ -174,7 +185,7 @@ TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNe
             << machine.toStdString();
     select(window.tvTreeView(), pumpKey);
     doubleClick(window.tvTreeView(), pumpKey);
-    window.addMachine("M" + QString::number(machineId));
+    doubleClick(window.tvTreeView(), "M" + QString::number(machineId));
     EXPECT_EQ(window.listedMachines(), (QList<qint32>{pump, machineId}));
     EXPECT_EQ(window.listedTexts().value(0), "Plant database\\Mill\\Pump");
     EXPECT_TRUE(window.cmdPrint().isEnabled());
@@ -184,13 +195,15 @@ TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNe
     doubleClick(window.tvTreeView(), pumpKey);
     EXPECT_EQ(window.listedMachines().size(), 2);
 
-    EXPECT_EQ(previewed([&window] { window.cmdPrint().click(); }),
+    EXPECT_EQ(previewed([&window] { click(window.cmdPrint()); }),
               "Design No notes !!! {Fan new}");
 
     frmJobReport again;
-    again.addMachine("M" + QString::number(pump));
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    select(again.tvTreeView(), "I" + QString::number(plantId));
+    doubleClick(again.tvTreeView(), pumpKey);
+    ASSERT_EQ(again.listedMachines(), QList<qint32>{pump});
     ASSERT_TRUE(UserEvents::doubleClick(&again.List2(), again.List2().model()->index(0, 0)));
     EXPECT_TRUE(again.listedMachines().isEmpty());
     EXPECT_FALSE(again.cmdPrint().isEnabled());

@@ -1,21 +1,26 @@
 // The transfer report and unmeasured-machines windows, driven offscreen.
+#include "platform/forms/list_items_view.h"
 #include "platform/vbformat.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/forms/frmReportUnmeasured.h"
+#include "manualentry/me_transfer_values.h"
 #include "reports/forms/frmTransferReport.h"
 #include "shared/globals.h"
 #include "modal_wait.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
+#include "support/route_clicks.h"
+#include "support/user_events.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QContextMenuEvent>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTest>
 #include <cmath>
 
 namespace {
@@ -46,6 +51,32 @@ protected:
         ASSERT_TRUE(db->exec(sql, params)) << db->lastError().toStdString();
     }
 
+    // A click on a button of a shown window.
+    static void press(QAbstractButton &button) { ASSERT_TRUE(RouteClicks::clickButton(&button)); }
+
+    // A right click on a row of the shown transfer list and a click on "Erase this report" in
+    // the menu that opens.
+    static void eraseByMenu(frmTransferReport &window, int row)
+    {
+        ListItemsView &list = window.ListView1();
+        UserEvents::settle();
+        const QRect place = list.visualRect(list.list().modelIndexOf(list.list().rowAt(row).key()));
+        ASSERT_FALSE(place.isEmpty()) << "row " << row;
+        QWidget *viewport = list.viewport();
+        QTest::mouseClick(viewport, Qt::RightButton, {}, place.center());
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, place.center(),
+                                    viewport->mapToGlobal(place.center()));
+        QApplication::sendEvent(viewport, &menuEvent);
+        QMenu &menu = window.mnuD1();
+        ASSERT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); }, 2000));
+        QAction *erase = nullptr;
+        for (QAction *entry : menu.actions())
+            if (entry->text() == QStringLiteral("Erase this report"))
+                erase = entry;
+        ASSERT_TRUE(erase);
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(erase).center());
+    }
+
     void measure(double day, double transfer)
     {
         exec("INSERT INTO Data (DirectionID, MeasDate, TransDate, BC, UnitCode, AverageCode, "
@@ -61,9 +92,19 @@ TEST_F(ReportWindows, TheTransferWindowListsTransfersAndPrintsTheSelectedOne)
     measure(45000.4, 45000.5);
     measure(45010.4, 45010.5);
     measure(45020.4, 45020.5);
-    frmTransferReport window;
+    modManualEntry::TransferValuesReader points;
+    frmTransferReport window(points);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), "Transfer Report");
     EXPECT_EQ(window.listedDates(), (QList<double>{45020.5, 45010.5, 45000.5}));
+    // Each row: its key, the date, the time and the note sheet of the tree pictures.
+    const ListRow newest = window.ListView1().list().rowAt(0);
+    EXPECT_EQ(newest.key(), "T45020.5");
+    EXPECT_EQ(newest.text(), VB::formatDate(45020.5, "Long Date"));
+    EXPECT_EQ(newest.columnText(1), VB::formatDate(45020.5, "Short Time"));
+    EXPECT_EQ(newest.smallIcon(), 34);
+    EXPECT_TRUE(newest.selected());
     EXPECT_TRUE(window.cmdPrint().isEnabled());
     EXPECT_TRUE(window.optA(0).isChecked());
     EXPECT_TRUE(window.cmdCancel().isDefault());
@@ -73,17 +114,17 @@ TEST_F(ReportWindows, TheTransferWindowListsTransfersAndPrintsTheSelectedOne)
         shown = preview.VSPrinter1().plainText();
         preview.close();
     });
-    window.cmdPrint().click();
+    press(window.cmdPrint());
     EXPECT_TRUE(shown.contains("Mill\\Fan\\Motor\\H")) << shown.toStdString();
     EXPECT_TRUE(window.cmdPrint().isEnabled());
 
     // Nothing above danger: the preview shows the table's head alone.
-    window.optA(2).setChecked(true);
+    press(window.optA(2));
     whenModalAppears<frmPrintPreview>([&shown](frmPrintPreview &preview) {
         shown = preview.VSPrinter1().plainText();
         preview.close();
     });
-    window.cmdPrint().click();
+    press(window.cmdPrint());
     EXPECT_FALSE(shown.contains("Mill\\Fan")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("Envelope alarm")) << shown.toStdString();
 }
@@ -94,38 +135,48 @@ TEST_F(ReportWindows, ErasingATransferSelectsTheNextOlderOne)
     measure(45010.4, 45010.5);
     measure(45020.4, 45020.5);
     ScopedPrompter prompts;
-    frmTransferReport window;
+    modManualEntry::TransferValuesReader points;
+    frmTransferReport window(points);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
                           MsgIcon::Question, 1, MsgResult::No, "Transfer Report");
-    window.mnuDelete_Click();
+    eraseByMenu(window, 0);
     EXPECT_EQ(window.listedDates().size(), 3);
 
     prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
                           MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
-    window.mnuDelete_Click();
+    eraseByMenu(window, 0);
     EXPECT_EQ(window.listedDates(), (QList<double>{45010.5, 45000.5}));
-    EXPECT_EQ(window.ListView1().currentItem(), window.ListView1().topLevelItem(0));
+    ListItems &rows = window.ListView1().list();
+    EXPECT_EQ(rows.selectedKeys(), QStringList{rows.rowAt(0).key()});
 
-    window.ListView1().setCurrentItem(window.ListView1().topLevelItem(1));
+    // The right click makes the row it is on the current one.
     prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
                           MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
-    window.mnuDelete_Click();
+    eraseByMenu(window, 1);
     EXPECT_EQ(window.listedDates(), QList<double>{45010.5});
-    EXPECT_EQ(window.ListView1().currentItem(), window.ListView1().topLevelItem(0));
+    EXPECT_EQ(rows.selectedKeys(), QStringList{"T45010.5"});
 }
 
 TEST_F(ReportWindows, AnEmptyDatabaseGivesAnEmptyListAndNoPrint)
 {
-    frmTransferReport window;
+    modManualEntry::TransferValuesReader points;
+    frmTransferReport window(points);
     EXPECT_TRUE(window.listedDates().isEmpty());
     EXPECT_FALSE(window.cmdPrint().isEnabled());
-    window.reject();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    press(window.cmdCancel());
+    EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(globals().AbortFlag);
 }
 
 TEST_F(ReportWindows, TheUnmeasuredWindowSearchesFromItsDateAndPrintsTheList)
 {
     frmReportUnmeasured window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), "Unmeasured machines report");
     EXPECT_EQ(window.chosenDate(), std::floor(VB::today()) - 30);
     EXPECT_FALSE(window.cmdPrint().isEnabled());
@@ -139,7 +190,7 @@ TEST_F(ReportWindows, TheUnmeasuredWindowSearchesFromItsDateAndPrintsTheList)
     window.txtDate().setText(VB::formatDate(45000, "Short Date"));
     EXPECT_EQ(window.chosenDate(), 45000);
     EXPECT_TRUE(window.cmdSearch().isEnabled());
-    window.cmdSearch().click();
+    press(window.cmdSearch());
     EXPECT_EQ(window.gridRows(), (QList<QStringList>{{"1", "Mill", "Fan", "(None)"}}));
     EXPECT_EQ(window.lblResult().text(), "1 machine(s) found");
     EXPECT_TRUE(window.cmdPrint().isEnabled());
@@ -149,11 +200,11 @@ TEST_F(ReportWindows, TheUnmeasuredWindowSearchesFromItsDateAndPrintsTheList)
         shown = preview.VSPrinter1().plainText();
         preview.close();
     });
-    window.cmdPrint().click();
+    press(window.cmdPrint());
     EXPECT_TRUE(shown.contains("1\tMill\tFan\t(None)")) << shown.toStdString();
 
     measure(45001, 45001);
-    window.cmdSearch().click();
+    press(window.cmdSearch());
     EXPECT_TRUE(window.gridRows().isEmpty());
     EXPECT_EQ(window.lblResult().text(), "0 machine(s) found");
     EXPECT_FALSE(window.cmdPrint().isEnabled());

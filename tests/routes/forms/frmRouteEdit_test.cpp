@@ -28,7 +28,7 @@ void nameNewEntry(const QString &name, QString *caption = nullptr)
         if (caption)
             *caption = dialog.windowTitle();
         dialog.Text1->setText(name);
-        dialog.Command1->click();
+        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command1));
     });
 }
 
@@ -85,7 +85,7 @@ TEST_F(RouteEditTest, OpensOnTheRoutesAndTheWholeDatabase)
     EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(editor.parentWidget()));
 
     // The filter command sets the same window up anew for filters: caption, list and Add agree.
-    main->ABar2_ToolClick("butDFilterEdit");
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDFilterEdit"));
     EXPECT_EQ(frmRouteEdit::loaded(), &editor);
     EXPECT_EQ(Forms::byName("frmRouteEdit").size(), 1);
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit filter"));
@@ -96,7 +96,7 @@ TEST_F(RouteEditTest, OpensOnTheRoutesAndTheWholeDatabase)
     EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Pumps"));
     QString caption;
     nameNewEntry("Mixers", &caption);
-    editor.cmdAdd_Click();
+    click(editor.cmdAdd);
     EXPECT_EQ(caption, QStringLiteral("Enter new name for: NewFilter"));
     EXPECT_EQ(value("SELECT RRDir FROM Route WHERE RRName = 'Mixers'").toInt(), 0);
 }
@@ -114,11 +114,12 @@ TEST_F(RouteEditTest, AnEmptyListLeavesNothingToEdit)
     EXPECT_EQ(counts(editor), QStringList({"0", "0", "0"}));
     clickDatabaseNode(editor, dbKey('I', north));
     EXPECT_FALSE(editor.cmdAddMachine->isEnabled());
-    editor.cmdAddMachine_Click();
+    click(editor.cmdAddMachine);
     EXPECT_EQ(count("RPlant"), 0);
     // Holding Ctrl with nothing in the route tree moves nothing.
-    editor.Form_KeyDown(17, 2);
+    QTest::keyPress(editor.tvTreeView, Qt::Key_Control, Qt::ControlModifier);
     EXPECT_FALSE(editor.cmdUp->isEnabled());
+    QTest::keyRelease(editor.tvTreeView, Qt::Key_Control);
 }
 
 TEST_F(RouteEditTest, ANewRouteIsStoredAndShownAndACancelStoresNothing)
@@ -126,7 +127,7 @@ TEST_F(RouteEditTest, ANewRouteIsStoredAndShownAndACancelStoresNothing)
     frmRouteEdit &editor = openEditor();
     QString caption;
     nameNewEntry("  Tuesday  ", &caption);
-    editor.cmdAdd_Click();
+    click(editor.cmdAdd);
     EXPECT_EQ(caption, QStringLiteral("Enter new name for: NewRoute"));
     const std::int32_t tuesday = value("SELECT RRID FROM Route WHERE RRName = '  Tuesday  '").toInt();
     ASSERT_GT(tuesday, 0);
@@ -135,13 +136,15 @@ TEST_F(RouteEditTest, ANewRouteIsStoredAndShownAndACancelStoresNothing)
     EXPECT_EQ(editor.routeTree().keys(), QStringList({"R"}));
     EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("  Tuesday  "));
 
-    whenModalShown<frmRouteTip>([](frmRouteTip &dialog) { dialog.Command2->click(); });
-    editor.cmdAdd_Click();
+    whenModalShown<frmRouteTip>([](frmRouteTip &dialog) {
+        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command2));
+    });
+    click(editor.cmdAdd);
     whenModalShown<frmRouteTip>([](frmRouteTip &dialog) {
         dialog.Text1->setText("   ");
-        dialog.Command1->click();
+        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command1));
     });
-    editor.cmdAdd_Click();
+    click(editor.cmdAdd);
     EXPECT_EQ(count("Route"), 5);
 }
 
@@ -156,7 +159,7 @@ TEST_F(RouteEditTest, PlantsAndMachinesAreAddedWithoutDuplicates)
         << "points are never shown in this tree";
 
     pickMachine(editor, north, pump);
-    editor.cmdAddMachine_Click();
+    click(editor.cmdAddMachine);
     // A route takes no manual-entry point.
     EXPECT_EQ(counts(editor), QStringList({"1", "3", "3"}));
     EXPECT_EQ(editor.routeTree().node("R").image(), 2);
@@ -168,28 +171,28 @@ TEST_F(RouteEditTest, PlantsAndMachinesAreAddedWithoutDuplicates)
 
     prompts.expectMessage("This machine does already exist in the route!", MsgButtons::OK,
                           MsgIcon::Critical, 1, MsgResult::OK);
-    editor.cmdAddMachine_Click();
+    click(editor.cmdAddMachine);
     prompts.verifyDone();
     EXPECT_EQ(counts(editor), QStringList({"1", "3", "3"}));
 
     // The plant adds only what is missing, without a message; a second click loads nothing twice.
     clickDatabaseNode(editor, dbKey('I', north));
     EXPECT_EQ(editor.databaseTree().childCount(dbKey('I', north)), 2);
-    editor.cmdAddMachine_Click();
+    click(editor.cmdAddMachine);
     EXPECT_EQ(counts(editor), QStringList({"2", "4", "4"}));
-    editor.cmdAddMachine_Click();
+    click(editor.cmdAddMachine);
     EXPECT_EQ(counts(editor), QStringList({"2", "4", "4"}));
     EXPECT_EQ(editor.routeTree().children("R"), QStringList({plantEntry}));
 
     // The root adds nothing.
     clickDatabaseNode(editor, "R");
-    editor.cmdAddMachine_Click();
+    click(editor.cmdAddMachine);
     EXPECT_EQ(count("RMachine"), 2);
 
     // A filter takes every point.
-    main->ABar2_ToolClick("butDFilterEdit");
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDFilterEdit"));
     pickMachine(editor, north, pump);
-    editor.cmdAddMachine_Click();
+    click(editor.cmdAddMachine);
     EXPECT_EQ(counts(editor), QStringList({"1", "4", "3"}));
 }
 
@@ -199,9 +202,9 @@ TEST_F(RouteEditTest, ARenameChangesTheListAndLeavesTheTreeUntilShownAgain)
     whenModalShown<frmEditItem>([](frmEditItem &dialog) {
         EXPECT_EQ(dialog.Text1->text(), QStringLiteral("Monday"));
         dialog.Text1->setText("Monday's round");
-        dialog.Command1->click();
+        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command1));
     });
-    editor.cmdRename_Click();
+    click(editor.cmdRename);
     EXPECT_EQ(editor.routeList().row(listKey(monday)).text(), QStringLiteral("Monday's round"));
     EXPECT_EQ(value("SELECT RRName FROM Route WHERE RRID = ?", {monday}).toString(),
               QStringLiteral("Monday's round"));
@@ -209,8 +212,10 @@ TEST_F(RouteEditTest, ARenameChangesTheListAndLeavesTheTreeUntilShownAgain)
     clickRow(editor, listKey(monday));
     EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Monday's round"));
 
-    whenModalShown<frmEditItem>([](frmEditItem &dialog) { dialog.Command2->click(); });
-    editor.cmdRename_Click();
+    whenModalShown<frmEditItem>([](frmEditItem &dialog) {
+        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command2));
+    });
+    click(editor.cmdRename);
     EXPECT_EQ(editor.routeList().row(listKey(monday)).text(), QStringLiteral("Monday's round"));
 }
 
@@ -225,12 +230,12 @@ TEST_F(RouteEditTest, DeletingTheActiveFilterClearsTheFilter)
 
     prompts.expectMessage("Delete filter Fans ?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
                           MsgResult::No);
-    editor.cmdDelete_Click();
+    click(editor.cmdDelete);
     EXPECT_EQ(count("Route"), 4);
 
     prompts.expectMessage("Delete filter Fans ?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
                           MsgResult::Yes);
-    editor.cmdDelete_Click();
+    click(editor.cmdDelete);
     EXPECT_EQ(count("Route"), 3);
     EXPECT_EQ(editor.routeList().keys(), QStringList({listKey(pumps)}));
     EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Pumps"));
@@ -243,7 +248,7 @@ TEST_F(RouteEditTest, DeletingTheActiveFilterClearsTheFilter)
     g.ActiveFilterID = monday;
     prompts.expectMessage("Delete filter Pumps ?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
                           MsgResult::Yes);
-    editor.cmdDelete_Click();
+    click(editor.cmdDelete);
     EXPECT_EQ(g.ActiveFilterID, monday);
     EXPECT_EQ(editor.routeList().rowCount(), 0);
     EXPECT_FALSE(editor.cmdDelete->isEnabled());
@@ -318,18 +323,16 @@ TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
     EXPECT_EQ(Forms::byName("frmRouteSetting").size(), 1);
 
     // The panels stay when the editor closes.
-    editor.cmdExit_Click();
+    click(editor.cmdExit);
     EXPECT_EQ(Forms::byName("frmAlarmSetting").size(), 1);
 
     // The database editor uses the same panels.
-    frmDatabaseEdit *databaseEditor = frmDatabaseEdit::ShowDatabaseEdit(*main);
-    for (const QString &node : {dbKey('I', north), dbKey('M', pump), dbKey('D', pumpH)}) {
-        databaseEditor->tvTreeView->tree().select(node);
-        databaseEditor->tvTreeView_NodeClick(node);
-    }
-    databaseEditor->cmdSetRoute_Click();
+    frmDatabaseEdit *databaseEditor = frmDatabaseEdit::ShowDatabaseEdit(*main, main->contributions().databaseEdit);
+    for (const QString &node : {dbKey('I', north), dbKey('M', pump), dbKey('D', pumpH)})
+        ASSERT_TRUE(RouteClicks::clickNode(databaseEditor->tvTreeView, node)) << node.toStdString();
+    click(databaseEditor->cmdSetRoute);
     EXPECT_EQ(Forms::byName("frmRouteSetting").size(), 1);
-    databaseEditor->cmdSetAlarm_Click();
+    click(databaseEditor->cmdSetAlarm);
     EXPECT_EQ(Forms::byName("frmAlarmSetting").size(), 1);
     EXPECT_EQ(alarm->DirectionID(), pumpH);
 }

@@ -31,14 +31,12 @@ protected:
     void useDialog(std::function<void(frmRouteFilter &)> act)
     {
         whenModalShown<frmRouteFilter>(std::move(act));
-        main->ABar2_ToolClick("butSetFilter");
+        EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butSetting", "butSetFilter"));
     }
 
     static void clickRow(frmRouteFilter &dialog, const QString &key)
     {
-        dialog.routeList().clearSelection();
-        dialog.routeList().select(key);
-        dialog.lvRoute_ItemClick(key);
+        ASSERT_TRUE(RouteClicks::clickRow(dialog.lvRoute, key)) << key.toStdString();
     }
 
     static QList<int> pictures(frmRouteFilter &dialog)
@@ -81,10 +79,10 @@ TEST_F(RouteFilterTest, TheListMarksTheActiveFilterAndShowWaitsForAnEntry)
 
 TEST_F(RouteFilterTest, OkMakesTheChosenFilterActiveAndEveryTreeIsRestricted)
 {
-    frmDatabaseEdit::ShowDatabaseEdit(*main);
+    frmDatabaseEdit::ShowDatabaseEdit(*main, main->contributions().databaseEdit);
     openEditor();
     // A route-settings panel is open too.
-    auto *panel = new frmRouteSetting;
+    auto *panel = new frmRouteSetting(*main);
     main->MDIClient()->addSubWindow(panel)->setAttribute(Qt::WA_DeleteOnClose);
     panel->show();
     ASSERT_EQ(Forms::byName("frmRouteEdit").size(), 1);
@@ -92,10 +90,10 @@ TEST_F(RouteFilterTest, OkMakesTheChosenFilterActiveAndEveryTreeIsRestricted)
 
     useDialog([&](frmRouteFilter &dialog) {
         clickRow(dialog, RouteKeys::MakeListKey(pumps));
-        dialog.cmdChange->click();
+        click(dialog.cmdChange);
         EXPECT_EQ(pictures(dialog), QList<int>({2, 27, 2}));
         EXPECT_EQ(globals().ActiveFilterID, 0) << "Change alone applies nothing";
-        dialog.cmdFinish->click();
+        click(dialog.cmdFinish);
     });
     QCoreApplication::processEvents();
     EXPECT_EQ(globals().ActiveFilterID, pumps);
@@ -125,7 +123,7 @@ TEST_F(RouteFilterTest, OkMakesTheChosenFilterActiveAndEveryTreeIsRestricted)
         ASSERT_TRUE(UserEvents::doubleClick(
             dialog.lvRoute, dialog.lvRoute->model()->index(dialog.routeList().indexOf("R0"), 0)));
         EXPECT_EQ(pictures(dialog), QList<int>({27, 2, 2}));
-        dialog.cmdFinish->click();
+        click(dialog.cmdFinish);
     });
     EXPECT_EQ(globals().ActiveFilterID, 0);
     EXPECT_EQ(globals().ActiveFilterName, QStringLiteral("Demo"));
@@ -150,11 +148,15 @@ TEST_F(RouteFilterTest, ShowOpensTheEditorOnTheEntryAndOkStillAppliesTheChoice)
 {
     useDialog([&](frmRouteFilter &dialog) {
         clickRow(dialog, RouteKeys::MakeListKey(pumps));
-        dialog.cmdChange->click();
+        click(dialog.cmdChange);
         clickRow(dialog, RouteKeys::MakeListKey(monday));
-        dialog.cmdShow->click();
+        click(dialog.cmdShow);
         frmRouteEdit *editor = frmRouteEdit::loaded();
-        ASSERT_TRUE(editor);
+        if (!editor) {
+            ADD_FAILURE() << "Show opened no editor";
+            dialog.close();   // the test ends rather than waiting on the dialog
+            return;
+        }
         EXPECT_TRUE(editor->isVisibleTo(main.get()));
         EXPECT_EQ(frmRouteEdit::TypeRoute(), RouteEditor::EditRoutes);
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit Route"));
@@ -165,11 +167,11 @@ TEST_F(RouteFilterTest, ShowOpensTheEditorOnTheEntryAndOkStillAppliesTheChoice)
         EXPECT_TRUE(dialog.cmdShow->isEnabled());
 
         clickRow(dialog, RouteKeys::MakeListKey(pumps));
-        dialog.cmdShow->click();
+        click(dialog.cmdShow);
         EXPECT_EQ(frmRouteEdit::TypeRoute(), RouteEditor::EditFilters);
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit filter"));
         EXPECT_EQ(editor->routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(pumps)}));
-        dialog.cmdFinish->click();
+        click(dialog.cmdFinish);
     });
     EXPECT_EQ(globals().ActiveFilterID, pumps);
 }

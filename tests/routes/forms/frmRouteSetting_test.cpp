@@ -28,7 +28,7 @@ protected:
     // The panel shown for a direction, as its openers show it.
     frmRouteSetting *open(std::int32_t directionId)
     {
-        auto *panel = new frmRouteSetting;
+        auto *panel = new frmRouteSetting(*main);
         main->MDIClient()->addSubWindow(panel)->setAttribute(Qt::WA_DeleteOnClose);
         panel->setDirectionID(directionId);
         panel->UpdateControls();
@@ -64,9 +64,9 @@ TEST_F(RouteSettingTest, ANewDirectionShowsItsCollectionSettings)
         EXPECT_LE(label->sizeHint().width(), label->width()) << "cut: " << label->text().toStdString();
 
     // Any change, saved, stores the shown Fmax: 2000 becomes 3200; what it does not show stays.
-    panel->CheckEnv->click();
+    click(panel->CheckEnv);
     EXPECT_TRUE(panel->cmdOK->isEnabled());
-    panel->cmdOK->click();
+    click(panel->cmdOK);
     EXPECT_FALSE(panel->cmdOK->isEnabled());
     EXPECT_EQ(stored("RFmax", pumpH), 3200);
     EXPECT_EQ(stored("NarrowAL3", pumpH), 1);
@@ -78,7 +78,7 @@ TEST_F(RouteSettingTest, ANewDirectionShowsItsCollectionSettings)
 TEST_F(RouteSettingTest, TheUnitRelabelsTheEntriesWithoutAChange)
 {
     frmRouteSetting *panel = open(pumpH);
-    panel->Option1[1]->click();
+    click(panel->Option1[1]);
     QStringList texts;
     for (int i = 0; i < panel->cmbFmax->count(); ++i)
         texts << panel->cmbFmax->itemText(i);
@@ -89,12 +89,12 @@ TEST_F(RouteSettingTest, TheUnitRelabelsTheEntriesWithoutAChange)
     EXPECT_EQ(Settings::GetSetting("Tavrel", "Settings", "CPM"), QStringLiteral("1"));
 
     // A choice in RPM stores Hz.
-    panel->cmbFmax->setCurrentIndex(2);
-    panel->cmdOK_Click();
+    ASSERT_TRUE(RouteClicks::chooseByKeys(panel->cmbFmax, 2));
+    click(panel->cmdOK);
     EXPECT_EQ(stored("RFmax", pumpH), 6400);
 
     // A panel opened later starts in RPM.
-    panel->cmdCancel_Click();
+    click(panel->cmdCancel);
     frmRouteSetting *next = open(pumpV);
     EXPECT_TRUE(next->Option1[1]->isChecked());
     EXPECT_EQ(next->cmbFmax->currentText(), QStringLiteral("192000"));
@@ -103,7 +103,7 @@ TEST_F(RouteSettingTest, TheUnitRelabelsTheEntriesWithoutAChange)
 TEST_F(RouteSettingTest, APendingChangeIsStoredForItsDirectionOnSwitchAndOnClose)
 {
     frmRouteSetting *panel = open(pumpH);
-    panel->Combo1->setCurrentIndex(3);
+    ASSERT_TRUE(RouteClicks::chooseByKeys(panel->Combo1, 3));
     panel->setDirectionID(pumpV);
     EXPECT_EQ(stored("NarrowAL4", pumpH), 3000);
     panel->UpdateControls();
@@ -111,11 +111,11 @@ TEST_F(RouteSettingTest, APendingChangeIsStoredForItsDirectionOnSwitchAndOnClose
     EXPECT_FALSE(panel->cmdOK->isEnabled());
 
     // Selecting the same direction again changes nothing.
-    panel->CheckBC->click();
+    click(panel->CheckBC);
     EXPECT_FALSE(panel->Combo1->isEnabled());
     panel->setDirectionID(pumpV);
     EXPECT_EQ(stored("RCollectBC", pumpV), 1);
-    panel->cmdCancel_Click();
+    click(panel->cmdCancel);
     QCoreApplication::processEvents();
     EXPECT_EQ(stored("RCollectBC", pumpV), 0);
     EXPECT_TRUE(Forms::byName("frmRouteSetting").isEmpty());
@@ -128,12 +128,12 @@ TEST_F(RouteSettingTest, TheWholeMachineIsWrittenOnlyAfterAYes)
     const QString question = "Old route settings for this machine will be changed\r\n\r\nWill you "
                              "continue?";
     prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::No);
-    panel->Command3_Click();
+    click(panel->Command3);
     EXPECT_EQ(stored("RFmax", pumpA), 2000);
 
     // Without a change of the controls, Yes still writes every direction of the machine.
     prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::Yes);
-    panel->Command3_Click();
+    click(panel->Command3);
     for (const std::int32_t direction : {pumpH, pumpV, pumpA})
         EXPECT_EQ(stored("RFmax", direction), 3200);
     EXPECT_EQ(stored("RFmax", fanH), 2000);
@@ -143,40 +143,36 @@ TEST_F(RouteSettingTest, TheWholeMachineIsWrittenOnlyAfterAYes)
 TEST_F(RouteSettingTest, CopyAndPasteCarryTheCollectionPart)
 {
     frmRouteSetting *panel = open(pumpH);
-    panel->cmbFmax->setCurrentIndex(2);
-    panel->CheckEnv->click();
-    panel->cmdCopy_Click();
+    ASSERT_TRUE(RouteClicks::chooseByKeys(panel->cmbFmax, 2));
+    click(panel->CheckEnv);
+    click(panel->cmdCopy);
     EXPECT_TRUE(panel->cmdPaste->isEnabled());
     EXPECT_EQ(globals().AlarmClipboard.RFmax, 6400);
     EXPECT_EQ(globals().AlarmClipboard.OverallW, 9999) << "the alarm part is not touched";
-    panel->cmdOK_Click();
+    click(panel->cmdOK);
 
     panel->setDirectionID(fanH);
     panel->UpdateControls();
     EXPECT_EQ(panel->cmbFmax->currentText(), QStringLiteral("3200"));
-    panel->cmdPaste_Click();
+    click(panel->cmdPaste);
     EXPECT_EQ(panel->cmbFmax->currentText(), QStringLiteral("6400"));
     EXPECT_TRUE(panel->CheckEnv->isChecked());
     EXPECT_TRUE(panel->cmdOK->isEnabled());
-    panel->cmdOK_Click();
+    click(panel->cmdOK);
     EXPECT_EQ(stored("RFmax", fanH), 6400);
 
     // Only copied alarm limits mark the clipboard as filled for a panel opened later.
-    panel->cmdCancel_Click();
+    click(panel->cmdCancel);
     EXPECT_FALSE(open(pumpV)->cmdPaste->isEnabled());
 }
 
 TEST_F(RouteSettingTest, TheDatabaseEditorOpensThisPanelForADirection)
 {
-    frmDatabaseEdit *editor = frmDatabaseEdit::ShowDatabaseEdit(*main);
-    editor->tvTreeView->tree().select(dbKey('I', north));
-    editor->tvTreeView_NodeClick(dbKey('I', north));
-    editor->tvTreeView->tree().select(dbKey('M', pump));
-    editor->tvTreeView_NodeClick(dbKey('M', pump));
-    editor->tvTreeView->tree().select(dbKey('D', pumpA));
-    editor->tvTreeView_NodeClick(dbKey('D', pumpA));
+    frmDatabaseEdit *editor = frmDatabaseEdit::ShowDatabaseEdit(*main, main->contributions().databaseEdit);
+    for (const QString &node : {dbKey('I', north), dbKey('M', pump), dbKey('D', pumpA)})
+        ASSERT_TRUE(RouteClicks::clickNode(editor->tvTreeView, node)) << node.toStdString();
     ASSERT_TRUE(editor->cmdSetRoute->isEnabled());
-    editor->cmdSetRoute_Click();
+    click(editor->cmdSetRoute);
     auto *panel = qobject_cast<frmRouteSetting *>(Forms::byName("frmRouteSetting").value(0));
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->DirectionID(), pumpA);
@@ -233,7 +229,7 @@ TEST_F(RouteSettingTest, SavedSettingsCarryTheirAlarmMarkOrAreTakenBack)
             UserEvents::click(panel->cmdOK);
             EXPECT_EQ(stored("NarrowAL3", pumpH), 1);
         }
-        panel->cmdCancel_Click();
+        click(panel->cmdCancel);
         QCoreApplication::processEvents();
     }
 }

@@ -43,7 +43,7 @@ TEST_F(RouteEditElements, TheCommandExcludesAndIncludesWhatWasClicked)
     EXPECT_TRUE(editor->cmdRemove->isEnabled());
     EXPECT_EQ(editor->cmdRemove->text(), QStringLiteral("Exclude"));
 
-    editor->cmdRemove_Click();
+    click(editor->cmdRemove);
     EXPECT_EQ(editor->cmdRemove->text(), QStringLiteral("Include"));
     EXPECT_EQ(editor->routeTree().node(direction).image(), 33);
     EXPECT_EQ(counts(*editor), QStringList({"3", "6", "4"}));
@@ -51,14 +51,14 @@ TEST_F(RouteEditElements, TheCommandExcludesAndIncludesWhatWasClicked)
               0);
     clickRouteNode(*editor, direction);
     EXPECT_EQ(editor->cmdRemove->text(), QStringLiteral("Include"));
-    editor->cmdRemove_Click();
+    click(editor->cmdRemove);
     EXPECT_EQ(editor->cmdRemove->text(), QStringLiteral("Exclude"));
     EXPECT_EQ(counts(*editor), QStringList({"3", "6", "5"}));
 
     // A manual-entry point alone; the root and a vibration point cannot be taken out.
     const QString oilNode = pointOf(pumpEntry, 1);
     clickRouteNode(*editor, oilNode);
-    editor->cmdRemove_Click();
+    click(editor->cmdRemove);
     EXPECT_EQ(editor->routeTree().node(oilNode).image(), 71);
     EXPECT_EQ(counts(*editor), QStringList({"3", "5", "5"}));
     for (const QString &fixed : {QStringLiteral("R"), pointOf(pumpEntry, 0)}) {
@@ -72,8 +72,10 @@ TEST_F(RouteEditElements, TheCommandExcludesAndIncludesWhatWasClicked)
     clickRow(*editor, RouteKeys::MakeListKey(route));
     EXPECT_FALSE(editor->cmdRemove->isEnabled());
     clickRouteNode(*editor, key('M', fanEntry));
-    whenModalShown<frmRouteTip>([](frmRouteTip &dialog) { dialog.Command1->click(); });
-    editor->cmdAdd_Click();
+    whenModalShown<frmRouteTip>([](frmRouteTip &dialog) {
+        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command1));
+    });
+    click(editor->cmdAdd);
     EXPECT_EQ(editor->routeTree().node("R").text(), QStringLiteral("NewRoute"));
     EXPECT_FALSE(editor->cmdRemove->isEnabled());
 }
@@ -84,13 +86,13 @@ TEST_F(RouteEditElements, PlantsAndMachinesAreRemovedAfterAYes)
     EXPECT_EQ(editor->cmdRemove->text(), QStringLiteral("Remove"));
     prompts.expectMessage("Remove this machine?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
                           MsgResult::No);
-    editor->cmdRemove_Click();
+    click(editor->cmdRemove);
     EXPECT_TRUE(editor->routeTree().contains(key('M', fanEntry)));
     EXPECT_TRUE(editor->cmdRemove->isEnabled());
 
     prompts.expectMessage("Remove this machine?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
                           MsgResult::Yes);
-    editor->cmdRemove_Click();
+    click(editor->cmdRemove);
     EXPECT_FALSE(editor->routeTree().contains(key('M', fanEntry)));
     EXPECT_FALSE(editor->cmdRemove->isEnabled());
     EXPECT_EQ(counts(*editor), QStringList({"2", "5", "4"}));
@@ -99,7 +101,7 @@ TEST_F(RouteEditElements, PlantsAndMachinesAreRemovedAfterAYes)
     clickRouteNode(*editor, key('M', mixerEntry));
     prompts.expectMessage("Remove this machine?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
                           MsgResult::Yes);
-    editor->cmdRemove_Click();
+    click(editor->cmdRemove);
     EXPECT_FALSE(editor->routeTree().contains(key('F', southEntry)));
     EXPECT_EQ(value("SELECT COUNT(*) FROM RPlant WHERE RFID = ?", {southEntry}).toInt(), 0);
 
@@ -107,7 +109,7 @@ TEST_F(RouteEditElements, PlantsAndMachinesAreRemovedAfterAYes)
     clickRouteNode(*editor, key('F', northEntry));
     prompts.expectMessage("Remove this department?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
                           MsgResult::Yes);
-    editor->cmdRemove_Click();
+    click(editor->cmdRemove);
     EXPECT_EQ(editor->routeTree().keys(), QStringList({"R"}));
     EXPECT_FALSE(editor->cmdRemove->isEnabled());
     EXPECT_EQ(counts(*editor), QStringList({"0", "0", "0"}));
@@ -117,7 +119,7 @@ TEST_F(RouteEditElements, TheArrowsMoveOnlyWhileCtrlIsHeld)
 {
     clickRouteNode(*editor, key('M', pumpEntry));
     EXPECT_FALSE(editor->cmdDown->isEnabled());
-    editor->cmdDown_Click();
+    click(editor->cmdDown);
     EXPECT_EQ(editor->routeTree().children(key('F', northEntry)).first(), key('M', pumpEntry));
 
     // The window sees the key before the tree that has the focus.
@@ -127,7 +129,7 @@ TEST_F(RouteEditElements, TheArrowsMoveOnlyWhileCtrlIsHeld)
     EXPECT_TRUE(editor->cmdUp->isEnabled());
     EXPECT_TRUE(editor->cmdDown->isEnabled());
 
-    editor->cmdDown_Click();
+    click(editor->cmdDown);
     EXPECT_EQ(editor->routeTree().children(key('F', northEntry)),
               QStringList({key('M', fanEntry), key('M', pumpEntry)}));
     EXPECT_EQ(editor->routeTree().selectedKey(), key('M', pumpEntry));
@@ -136,14 +138,14 @@ TEST_F(RouteEditElements, TheArrowsMoveOnlyWhileCtrlIsHeld)
               QVariantList({fanEntry, pumpEntry}));
     EXPECT_EQ(editor->routeTree().childCount(key('M', pumpEntry)), 4);
     // The last sibling goes no further; the tree is unchanged.
-    editor->cmdDown_Click();
+    click(editor->cmdDown);
     EXPECT_EQ(editor->routeTree().children(key('F', northEntry)).last(), key('M', pumpEntry));
 
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     QApplication::sendEvent(editor->tvRoute, &release);
     EXPECT_FALSE(editor->CtrlHeld);
     EXPECT_FALSE(editor->cmdUp->isEnabled());
-    editor->cmdUp_Click();
+    click(editor->cmdUp);
     EXPECT_EQ(editor->routeTree().children(key('F', northEntry)).last(), key('M', pumpEntry));
 
     // The next showing of the route reads the stored order.

@@ -8,10 +8,13 @@
 #include "platform/list_items.h"
 #include "routes/forms/frmRouteEdit.h"
 #include "routes/route_database.h"
+#include "shell/forms/composition.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
 #include "shared/globals.h"
+#include "shell/main_window_clicks.h"
 #include "shell/startup_modal.h"
+#include "support/route_clicks.h"
 #include "support/scripted_prompter.h"
 
 #include <QLabel>
@@ -40,6 +43,8 @@ protected:
         MainForm = main.get();
         InstallMainCommands(*main);
         main->ABar2();
+        // On the screen, so that the windows' buttons, lists and trees can be clicked.
+        ASSERT_TRUE(RouteClicks::showWindow(main.get()));
     }
 
     void TearDown() override
@@ -54,33 +59,29 @@ protected:
         return insert("Route", {{"RRName", name}, {"RRDir", rrDir}});
     }
 
-    // The editor as a command of the main window opens it.
+    // The editor as its entry in the Database menu of the main window opens it.
     frmRouteEdit &openEditor(const char *tool = "butDRouteEdit")
     {
-        main->ABar2_ToolClick(QString::fromLatin1(tool));
+        EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", tool));
         frmRouteEdit *editor = frmRouteEdit::loaded();
         EXPECT_TRUE(editor);
         return *editor;
     }
 
-    // A click on a row of a list, on a node of a tree.
+    // A click on a row of the list, on a node of a tree, on a button.
     static void clickRow(frmRouteEdit &editor, const QString &key)
     {
-        ListItems &list = editor.routeList();
-        list.clearSelection();
-        list.select(key);
-        editor.lvRoute_Click();
+        ASSERT_TRUE(RouteClicks::clickRow(editor.lvRoute, key)) << key.toStdString();
     }
     static void clickDatabaseNode(frmRouteEdit &editor, const QString &key)
     {
-        ASSERT_TRUE(editor.databaseTree().select(key)) << key.toStdString();
-        editor.tvTreeView_NodeClick(key);
+        ASSERT_TRUE(RouteClicks::clickNode(editor.tvTreeView, key)) << key.toStdString();
     }
     static void clickRouteNode(frmRouteEdit &editor, const QString &key)
     {
-        ASSERT_TRUE(editor.routeTree().select(key)) << key.toStdString();
-        editor.tvRoute_NodeClick(key);
+        ASSERT_TRUE(RouteClicks::clickNode(editor.tvRoute, key)) << key.toStdString();
     }
+    static void click(QAbstractButton *button) { ASSERT_TRUE(RouteClicks::clickButton(button)); }
     // The counts under the route tree: machines, points, directions.
     static QStringList counts(const frmRouteEdit &editor)
     {

@@ -2,11 +2,14 @@
 
 #include "fake_trend_source.h"
 #include "platform/command_bar.h"
+#include "platform/forms/qt_command_bar.h"
 #include "shared/globals.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
 #include "support/scripted_prompter.h"
+#include "support/window_clicks.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -90,10 +93,21 @@ TEST_F(TrendInMainWindow, NotesToolFollowsTheLoadedTrend)
 
 TEST_F(TrendInMainWindow, TrendMenuActsOnTheActiveWindow)
 {
+    // Limits to show, so that the popup offers its alarm-limit entry.
+    source->stored.OverallW = 4;
+    source->stored.OverallD = 8;
     frmTrend *first = open();
     frmTrend *second = open();
     window->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(second->parentWidget()));
-    window->ABar2_ToolClick(QStringLiteral("butTAlarmLimits"));
+    // The right button on a marker of the active window opens its popup.
+    WindowClicks::settleClicks();
+    ASSERT_FALSE(second->markerControls().isEmpty());
+    QLabel *marker = second->markerControls().constFirst();
+    ASSERT_TRUE(marker->isVisible());
+    ASSERT_TRUE(first->ShowAlarm() && second->ShowAlarm());
+    QTest::mouseClick(marker, Qt::RightButton);
+    ASSERT_TRUE(WindowClicks::clickPopupEntry(WindowClicks::openedPopup(),
+                                              window->ABar2View().action(QStringLiteral("butTAlarmLimits"))));
     // Alarm zones switch in every trend window, taking the opposite of the active one.
     EXPECT_FALSE(first->ShowAlarm());
     EXPECT_FALSE(second->ShowAlarm());

@@ -2,7 +2,7 @@
 
 #include "database/connection/add_connection.h"
 #include "database/connection/forms/server_picture.h"
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 #include "shared/name_entry.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms_registry.h"

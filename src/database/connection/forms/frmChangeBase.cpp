@@ -4,8 +4,7 @@
 #include "database/connection/forms/registration_list.h"
 #include "database/connection/forms/server_picture.h"
 #include "database/connection/registry_lists.h"
-#include "database/schema/busy_pointer.h"
-#include "measurements/alarm_band_refresh.h"
+#include "shared/busy_pointer.h"
 #include "platform/forms/list_items_view.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms_registry.h"
@@ -25,9 +24,9 @@ using NamedControls::button;
 
 } // namespace
 
-frmChangeBase::frmChangeBase(QWidget *owner, CommandBar *commandBar)
+frmChangeBase::frmChangeBase(QWidget *owner, std::function<void()> afterChange)
     : QDialog(owner, NamedControls::fixedDialog()),
-      bar(commandBar)
+      changed(std::move(afterChange))
 {
     setObjectName(QStringLiteral("frmChangeBase"));
     setModal(true);
@@ -111,7 +110,7 @@ void frmChangeBase::cmdFinish_Click()
         return;
     if (!ModShareConnection::ChangeActiveDatabase(RegistrationList::RegisterIdOf(selected)))
         return;
-    if (bar)
-        modONLINE::RefreshAlarmStatus(*bar, globals().MainConnection.get());
+    if (changed)
+        changed();
     accept();
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
-class CommandBar;
 class ListItemsView;
 class QLabel;
 class QPushButton;
@@ -12,8 +12,9 @@ class QPushButton;
 class frmChangeBase : public QDialog {
     Q_OBJECT
 public:
-    // `bar` shows the alarm status of the database opened; it may be null.
-    explicit frmChangeBase(QWidget *owner = nullptr, CommandBar *bar = nullptr);
+    // `changed` runs once the marked database is the active one (the main window shows its
+    // alarm status); it may be empty.
+    explicit frmChangeBase(QWidget *owner = nullptr, std::function<void()> changed = {});
 
     // Moves the mark to the selected row.
     void cmdChange_Click();
@@ -32,5 +33,5 @@ protected:
 private:
     void Form_Load();
 
-    CommandBar *bar;
+    std::function<void()> changed;
 };

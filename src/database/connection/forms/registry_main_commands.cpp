@@ -4,12 +4,13 @@
 #include "database/connection/forms/frmRegister.h"
 #include "shared/forms/main_window_services.h"
 
-void InstallRegistryCommands(MainWindowServices &window)
+void InstallRegistryCommands(MainWindowServices &window, std::function<void()> databaseChanged)
 {
     // The handlers live in the main window, so the window outlives them.
-    window.setCommandHandler(QStringLiteral("frmMain.ShowChangeDatabase"), [&window](const QString &) {
+    window.setCommandHandler(QStringLiteral("frmMain.ShowChangeDatabase"),
+                             [&window, databaseChanged](const QString &) {
         {
-            frmChangeBase dialog(&window.ownerWindow(), &window.commandBar());
+            frmChangeBase dialog(&window.ownerWindow(), databaseChanged);
             dialog.exec();
         }
         // The database's name and engine show in the status panes.

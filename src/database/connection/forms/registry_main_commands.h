@@ -2,6 +2,9 @@
 // change-active-database dialogs.
 #pragma once
 
+#include <functional>
+
 class MainWindowServices;
 
-void InstallRegistryCommands(MainWindowServices &window);
+// `databaseChanged` runs each time the dialog made another database the active one.
+void InstallRegistryCommands(MainWindowServices &window, std::function<void()> databaseChanged);

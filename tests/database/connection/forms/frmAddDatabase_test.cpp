@@ -18,8 +18,7 @@ using AddDatabaseTest = RegistryDialogsTest;
 
 void chooseEngine(frmAddDatabase &dialog, int serverId)
 {
-    dialog.Combo1->setCurrentIndex(dialog.Combo1->findData(serverId));
-    dialog.Combo1_Click();
+    WindowClicks::chooseItem(dialog.Combo1, dialog.Combo1->findData(serverId));
 }
 
 TEST_F(AddDatabaseTest, OpensOnTheFileEngineWithNothingToAcceptYet)
@@ -109,7 +108,7 @@ TEST_F(AddDatabaseTest, TheLocalServerListsItsDatabasesInTheBox)
     dialog.Combo2->setEditText(QStringLiteral("Typed"));
     EXPECT_EQ(dialog.Text2->text(), QStringLiteral("Typed"));
 
-    dialog.cmdOK->click();
+    WindowClicks::press(dialog.cmdOK);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.MServerID(), 1);
     EXPECT_EQ(dialog.MName(), QStringLiteral("Typed"));
@@ -142,7 +141,7 @@ TEST_F(AddDatabaseTest, ATestShowsItsResultUntilAFieldIsEdited)
     frmAddDatabase dialog;
     dialog.show();
     dialog.Text2->setText(file(QStringLiteral("good.lv3")));
-    dialog.TT->click();
+    WindowClicks::press(dialog.TT);
     EXPECT_TRUE(dialog.resultPanel->isVisible());
     EXPECT_EQ(dialog.resultPanel->title(), QString());
     EXPECT_EQ(dialog.Text6->toPlainText(), QStringLiteral("Connection OK !"));
@@ -152,11 +151,11 @@ TEST_F(AddDatabaseTest, ATestShowsItsResultUntilAFieldIsEdited)
     EXPECT_EQ(dialog.Text6->toPlainText(), QString());
 
     dialog.Text2->setText(file(QStringLiteral("bare.lv3")));
-    dialog.TT->click();
+    WindowClicks::press(dialog.TT);
     EXPECT_EQ(dialog.Text6->toPlainText(),
               QStringLiteral("Connection OK !\n\nInvalid Tavrel database format"));
     // A database without the measurement tables is not accepted either.
-    dialog.cmdOK->click();
+    WindowClicks::press(dialog.cmdOK);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
@@ -167,7 +166,7 @@ TEST_F(AddDatabaseTest, OkNamesTheFileByItsTitleAndCancelLeavesTheMarker)
     {
         frmAddDatabase dialog;
         dialog.Text2->setText(QStringLiteral(" ") + file(QStringLiteral("Plant.2010.lv3")) + QStringLiteral(" "));
-        dialog.cmdOK->click();
+        WindowClicks::press(dialog.cmdOK);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.MServerID(), 4);
         EXPECT_EQ(dialog.MName(), file(QStringLiteral("Plant.2010.lv3")));
@@ -189,10 +188,10 @@ TEST_F(AddDatabaseTest, BrowsePutsTheChosenFileIntoThePathField)
     const QString title = QStringLiteral("Open Tavrel database (MS Access format)");
     const QString filter = QStringLiteral("Tavrel database (*.lv3)|*.lv3|(*.mdb)|*.mdb|(*.*)|*.*");
     prompts.expectOpenFile(title, filter, std::nullopt);
-    dialog.cmdBrowse->click();
+    WindowClicks::press(dialog.cmdBrowse);
     EXPECT_EQ(dialog.Text2->text(), QString());
     prompts.expectOpenFile(title, filter, QStringLiteral("/data/plant.lv3 "));
-    dialog.cmdBrowse->click();
+    WindowClicks::press(dialog.cmdBrowse);
     EXPECT_EQ(dialog.Text2->text(), QStringLiteral("/data/plant.lv3"));
     EXPECT_EQ(dialog.MName(), QStringLiteral("/data/plant.lv3"));
 }

@@ -8,7 +8,9 @@
 #include "registry_dialogs_fixture.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
+#include "shell/main_window_clicks.h"
 #include "shell/startup_modal.h"
+#include "support/user_events.h"
 
 #include <QPushButton>
 #include <memory>
@@ -44,11 +46,15 @@ TEST_F(ChangeBaseTest, OpensWithTheActiveDatabaseMarkedAndChangeOnlyMovesTheMark
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "Second:1"}));
 
     select(*dialog.lvListView, 1);
-    dialog.cmdChange->click();
+    WindowClicks::press(dialog.cmdChange);
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:1", "Second:27"}));
-    emit dialog.lvListView->rowDoubleClicked(QStringLiteral("A1"));
-    EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:1", "Second:27"}))
-        << "the double click marks the selected row";
+    // A double click on a row selects it and marks it.
+    const ListItems &rows = dialog.lvListView->list();
+    ASSERT_TRUE(UserEvents::doubleClick(dialog.lvListView,
+                                        rows.model()->index(rows.indexOf(QStringLiteral("A1")), 0)));
+    UserEvents::settle();
+    EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "Second:1"}))
+        << "the double click marks the row it selects";
     EXPECT_EQ(activeSetting(), QStringLiteral("1"));
     EXPECT_EQ(globals().ActiveRegisterID, 1);
 }
@@ -58,21 +64,23 @@ TEST_F(ChangeBaseTest, AFailedTrialKeepsTheActiveDatabaseAndTheDialogOpen)
     const int gone = ConnectionFixtures::addRegistration(
         QStringLiteral("Gone"), 4, file(QStringLiteral("gone.lv3")), QStringLiteral("MS Access"));
     const Connection *main = globals().MainConnection.get();
-    frmChangeBase dialog;
+    int changes = 0;
+    frmChangeBase dialog(nullptr, [&changes] { ++changes; });
     dialog.show();
     select(*dialog.lvListView, 1);
-    dialog.cmdChange->click();
+    WindowClicks::press(dialog.cmdChange);
 
     QString refusal;
     SqlConnection::openSqlite(file(QStringLiteral("gone.lv3")), &refusal, false);
     prompts.expectMessage(refusal, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
                           QStringLiteral("OpenNewConnection-SQLite"));
-    dialog.cmdFinish->click();
+    WindowClicks::press(dialog.cmdFinish);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:1", "Gone:27"}));
     EXPECT_EQ(activeSetting(), QStringLiteral("1"));
     EXPECT_EQ(globals().MainConnection.get(), main);
     EXPECT_NE(globals().ActiveRegisterID, gone);
+    EXPECT_EQ(changes, 0) << "nothing changed, so nothing is told";
 }
 
 TEST_F(ChangeBaseTest, TheMainWindowsCommandSwitchesAndRefreshesTheStatusPanes)
@@ -88,13 +96,17 @@ TEST_F(ChangeBaseTest, TheMainWindowsCommandSwitchesAndRefreshesTheStatusPanes)
     CommandTool *pane = main->ABar2().tool(QStringLiteral("lblStaDatabase"));
     EXPECT_TRUE(pane->caption().startsWith(QStringLiteral("TDemo [")));
     ASSERT_TRUE(main->ABar2().tool(QStringLiteral("butDChange"))->usable());
+    // The alarm band is hidden as by the database before; the change shows the new one's status.
+    CommandBand *alarmBand = main->ABar2().band(QStringLiteral("bandToolAlarm"));
+    ASSERT_TRUE(alarmBand);
+    alarmBand->setVisible(false);
 
     whenModalShown<frmChangeBase>([](frmChangeBase &dialog) {
         select(*dialog.lvListView, 1);
-        dialog.cmdChange->click();
-        dialog.cmdFinish->click();
+        WindowClicks::press(dialog.cmdChange);
+        WindowClicks::press(dialog.cmdFinish);
     });
-    main->ABar2().click(QStringLiteral("butDChange"));
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDChange"));
 
     EXPECT_EQ(activeSetting(), QString::number(second));
     EXPECT_EQ(globals().ActiveRegisterID, second);
@@ -103,13 +115,14 @@ TEST_F(ChangeBaseTest, TheMainWindowsCommandSwitchesAndRefreshesTheStatusPanes)
               QStringLiteral("Second [") + file(QStringLiteral("second.lv3")) + QLatin1Char(']'));
     EXPECT_FALSE(trend.isVisible());
     EXPECT_TRUE(Forms::byName(QStringLiteral("frmChangeBase")).isEmpty());
+    EXPECT_TRUE(alarmBand->visible());
 
     // And back, leaving the mark where it stands: Escape changes nothing.
     whenModalShown<frmChangeBase>([](frmChangeBase &dialog) {
         EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:1", "Second:27"}));
-        dialog.reject();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
     });
-    main->ABar2().click(QStringLiteral("butDChange"));
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDChange"));
     EXPECT_EQ(activeSetting(), QString::number(second));
 }
 
@@ -118,7 +131,7 @@ TEST_F(ChangeBaseTest, OkWithAnEmptyListDoesNothing)
     ASSERT_TRUE(globals().SettingsDatabase->exec(QStringLiteral("DELETE FROM Register")));
     frmChangeBase dialog;
     dialog.show();
-    dialog.cmdFinish->click();
+    WindowClicks::press(dialog.cmdFinish);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(activeSetting(), QStringLiteral("1"));
 }

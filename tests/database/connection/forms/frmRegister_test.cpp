@@ -28,7 +28,7 @@ void addFile(const QString &path, const QString &displayName)
     whenModalShown<frmAddDatabase>([path, displayName](frmAddDatabase &add) {
         add.Text2->setText(path);
         add.Text3->setText(displayName);
-        add.cmdOK->click();
+        WindowClicks::press(add.cmdOK);
     });
 }
 
@@ -83,7 +83,7 @@ TEST_F(RegisterTest, AnAddedFileIsTestedThenStoredUnderItsFileTitle)
     ConnectionFixtures::makeMeasurementFile(file(QStringLiteral("Line 2.lv3")));
     frmRegister dialog;
     addFile(file(QStringLiteral("Line 2.lv3")), {});
-    dialog.cmdAdd->click();
+    WindowClicks::press(dialog.cmdAdd);
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "Line 2:1"}));
     EXPECT_EQ(registeredFile(2), file(QStringLiteral("Line 2.lv3")));
 }
@@ -93,16 +93,15 @@ TEST_F(RegisterTest, AnUnreachableConnectionIsSaidAndNothingIsStored)
     frmRegister dialog;
     QString result;
     whenModalShown<frmAddDatabase>([&](frmAddDatabase &add) {
-        add.Combo1->setCurrentIndex(add.Combo1->findData(2));
-        add.Combo1_Click();
+        WindowClicks::chooseItem(add.Combo1, add.Combo1->findData(2));
         add.Text1->setText(QStringLiteral("127.0.0.1,1"));
         add.Text2->setText(QStringLiteral("Lines"));
-        add.cmdOK->click();
+        WindowClicks::press(add.cmdOK);
         result = add.Text6->toPlainText();
         EXPECT_TRUE(add.isVisible()) << "the dialog stays open";
-        add.cmdCancel->click();
+        WindowClicks::press(add.cmdCancel);
     });
-    dialog.cmdAdd->click();
+    WindowClicks::press(dialog.cmdAdd);
     EXPECT_TRUE(result.startsWith(QStringLiteral("Connection failed :\n\n    "))) << result.toStdString();
     EXPECT_EQ(shown(*dialog.lvListView), QStringList{"TDemo:27"});
 }
@@ -117,12 +116,12 @@ TEST_F(RegisterTest, ATakenDisplayNameIsReplacedOnlyWhenTheUserSaysSo)
 
     prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::No);
     addFile(file(QStringLiteral("new.lv3")), QStringLiteral("PLANT"));
-    dialog.cmdAdd->click();
+    WindowClicks::press(dialog.cmdAdd);
     EXPECT_EQ(registeredFile(plant), file(QStringLiteral("plant.lv3")));
 
     prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes);
     addFile(file(QStringLiteral("new.lv3")), QStringLiteral("PLANT"));
-    dialog.cmdAdd->click();
+    WindowClicks::press(dialog.cmdAdd);
     EXPECT_EQ(registeredFile(plant), file(QStringLiteral("new.lv3")));
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "PLANT:1"}));
 }
@@ -130,8 +129,8 @@ TEST_F(RegisterTest, ATakenDisplayNameIsReplacedOnlyWhenTheUserSaysSo)
 TEST_F(RegisterTest, ACancelledAddStoresNothing)
 {
     frmRegister dialog;
-    whenModalShown<frmAddDatabase>([](frmAddDatabase &add) { add.cmdCancel->click(); });
-    dialog.cmdAdd->click();
+    whenModalShown<frmAddDatabase>([](frmAddDatabase &add) { WindowClicks::press(add.cmdCancel); });
+    WindowClicks::press(dialog.cmdAdd);
     EXPECT_EQ(shown(*dialog.lvListView), QStringList{"TDemo:27"});
 }
 
@@ -143,15 +142,15 @@ TEST_F(RegisterTest, RenamingToATakenNameAddsTheSuffix)
     whenModalShown<frmEditItem>([](frmEditItem &edit) {
         EXPECT_EQ(edit.Text1->text(), QStringLiteral("Second"));
         edit.Text1->setText(QStringLiteral("TDemo"));
-        edit.Command1->click();
+        WindowClicks::press(edit.Command1);
     });
-    dialog.cmdRename->click();
+    WindowClicks::press(dialog.cmdRename);
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "TDemo(ORV):1"}));
     EXPECT_EQ(dialog.lvListView->list().keys().at(1), QStringLiteral("A2"));
 
     select(*dialog.lvListView, 0);
-    whenModalShown<frmEditItem>([](frmEditItem &edit) { edit.Command2->click(); });
-    dialog.cmdRename->click();
+    whenModalShown<frmEditItem>([](frmEditItem &edit) { WindowClicks::press(edit.Command2); });
+    WindowClicks::press(dialog.cmdRename);
     EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "TDemo(ORV):1"}));
 }
 
@@ -164,7 +163,7 @@ TEST_F(RegisterTest, RemovingAsksAndLeavesTheDatabaseFileAlone)
         + QStringLiteral("]\n") + RemoveQuestion;
 
     prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::No);
-    dialog.cmdRemove->click();
+    WindowClicks::press(dialog.cmdRemove);
     EXPECT_EQ(shown(*dialog.lvListView).size(), 2);
 
     prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::Yes);
@@ -181,8 +180,8 @@ TEST_F(RegisterTest, AnEmptyListHasNothingToRenameOrRemove)
     ASSERT_TRUE(globals().SettingsDatabase->exec(QStringLiteral("DELETE FROM Register")));
     frmRegister dialog;
     EXPECT_TRUE(shown(*dialog.lvListView).isEmpty());
-    dialog.cmdRename->click();
-    dialog.cmdRemove->click();
+    WindowClicks::press(dialog.cmdRename);
+    WindowClicks::press(dialog.cmdRemove);
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(dialog.lvListView, &del);
     // No question was asked: the scripted prompter would have failed on it.

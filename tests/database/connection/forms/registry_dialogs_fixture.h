@@ -8,8 +8,10 @@
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
+#include "support/window_clicks.h"
 
 #include <QDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 class RegistryDialogsTest : public testing::Test {
@@ -43,11 +45,16 @@ protected:
         }
         return rows;
     }
+    // A click on a row of a dialog's list; the dialog is shown first when it is not.
     static void select(ListItemsView &view, int row)
     {
-        ListItems &list = view.list();
-        list.clearSelection();
-        list.select(list.keys().at(row));
+        QWidget *dialog = view.window();
+        if (!dialog->isVisible()) {
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        }
+        ASSERT_TRUE(WindowClicks::clickRows(&view, {view.list().keys().at(row)}));
+        ASSERT_EQ(view.list().selectedKeys(), QStringList{view.list().keys().at(row)});
     }
 
     ScopedPrompter prompts;

@@ -1,4 +1,4 @@
-#include "database/schema/busy_pointer.h"
+#include "shared/busy_pointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "reports/me_trend_report.h"
+#include "manualentry/me_trend_report.h"
 
 #include "manualentry/me_trend_plot.h"
 #include "platform/report_document.h"
