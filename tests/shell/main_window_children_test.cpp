@@ -5,7 +5,7 @@
 #include "shell/forms/main_commands.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
-#include "trends/fake_trend_windows.h"
+#include "trends/forms/fake_trend_windows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

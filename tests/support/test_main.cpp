@@ -1,4 +1,5 @@
-// The main of every test executable: an offscreen QApplication and a fresh environment per test.
+// The run of every test executable: an offscreen application and a fresh environment per test.
+// The executable's main (core_test_main.cpp or widget_test_main.cpp) chooses the application.
 #include "instrument/instrument_device.h"
 #include "platform/word_processor.h"
 #include "shared/globals.h"
@@ -6,7 +7,9 @@
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,7 +28,7 @@ std::vector<std::function<void()>> &hooks()
 
 // Every process-wide hook and registry back to its start-up state: the globals with the hooks
 // they hold, the messages database, the word processor's opener, the instrument device, and
-// what tests added.
+// what the executable's main and the tests added.
 void resetProcessState()
 {
     resetGlobals();
@@ -84,7 +87,7 @@ extern "C" const char *__lsan_default_options()
 }
 #endif
 
-int main(int argc, char **argv)
+int TestEnvironment::runAllTests(int argc, char **argv, const ApplicationFactory &makeApplication)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -96,7 +99,7 @@ int main(int argc, char **argv)
         qputenv("XDG_RUNTIME_DIR", processRuntime.path().toLocal8Bit());
     }
     testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
+namespace ActiveDatabaseChangeTests {
 
 using ConnectionFixtures::addRegistration;
 
@@ -108,4 +108,4 @@ TEST_F(ActiveDatabaseChangeTest, ASuccessfulTrialStoresTheChoiceAndReopensThePro
     EXPECT_EQ(g.ActiveDatabaseName, QStringLiteral("TDemo"));
 }
 
-} // namespace
+} // namespace ActiveDatabaseChangeTests
