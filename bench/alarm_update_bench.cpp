@@ -4,7 +4,7 @@
 #include "bench_plant.h"
 #include "measurements/alarm_limits.h"
 #include "measurements/alarm_update.h"
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "raw_sqlite.h"
 #include "shared/units.h"
 

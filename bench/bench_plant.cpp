@@ -1,6 +1,6 @@
 #include "bench_plant.h"
 
-#include "database/connection/schema_upgrade_sqlite.h"
+#include "database/upgrade/schema_upgrade_sqlite.h"
 #include "database/schema/create_database_dao.h"
 #include "raw_sqlite.h"
 

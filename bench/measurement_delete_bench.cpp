@@ -3,7 +3,7 @@
 // sqlite3 bulk DELETE of the same rows.
 #include "bench_plant.h"
 #include "measurements/measurement_deletes.h"
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "raw_sqlite.h"
 
 #include <benchmark/benchmark.h>

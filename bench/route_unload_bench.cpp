@@ -10,7 +10,7 @@
 #include "instrument/route_transfer_view.h"
 #include "instrument/route_unload.h"
 #include "instrument/simulated_instrument.h"
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "raw_sqlite.h"
 
 #include <QTemporaryDir>

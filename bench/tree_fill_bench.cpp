@@ -3,8 +3,8 @@
 // open, beside the raw sqlite3 statement that reads the same level.
 #include "bench_plant.h"
 #include "hierarchy/tree_loading.h"
-#include "platform/keyed_tree.h"
-#include "platform/sql_connection.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/sql/sql_connection.h"
 #include "raw_sqlite.h"
 #include "shared/tree_node_key.h"
 

@@ -4,8 +4,8 @@
 // TAVREL_LIBFUZZER; the test of the reader runs the same check over mutated seeds.
 #include "rtf_reader_fuzz.h"
 
-#include "platform/rtf_reader.h"
-#include "platform/rtf_writer.h"
+#include "platform/rtf/rtf_reader.h"
+#include "platform/rtf/rtf_writer.h"
 
 #include <QTextDocument>
 

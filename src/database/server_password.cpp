@@ -1,6 +1,6 @@
 #include "database/server_password.h"
 
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 
 QString serverPassword()
 {

@@ -1,9 +1,9 @@
 #include "documents/machine_description.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "shared/busy_pointer.h"
-#include "platform/connection.h"
-#include "platform/vb_numbers.h"
+#include "platform/sql/connection.h"
+#include "platform/vb/vb_numbers.h"
 
 namespace modDatabase {
 

@@ -1,8 +1,8 @@
 #include "documents/machine_note.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "shared/busy_pointer.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <exception>
 #include <stdexcept>

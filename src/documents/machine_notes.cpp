@@ -1,12 +1,12 @@
 #include "documents/machine_notes.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "shared/busy_pointer.h"
-#include "database/connection/row_limit.h"
-#include "platform/connection.h"
-#include "platform/rich_text_document.h"
-#include "platform/vb_numbers.h"
-#include "platform/vbformat.h"
+#include "database/queries/row_limit.h"
+#include "platform/sql/connection.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/vb/vb_numbers.h"
+#include "platform/vb/vbformat.h"
 
 #include <cmath>
 

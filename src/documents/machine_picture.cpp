@@ -1,8 +1,8 @@
 #include "documents/machine_picture.h"
 
 #include "shared/busy_pointer.h"
-#include "platform/connection.h"
-#include "platform/twips.h"
+#include "platform/sql/connection.h"
+#include "platform/windows/twips.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "documents/notepad_bar.h"
 
-#include "platform/command_bar.h"
+#include "platform/windows/command_bar.h"
 #include "shared/translation.h"
 
 namespace Notepad {

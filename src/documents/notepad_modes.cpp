@@ -1,8 +1,8 @@
 #include "documents/notepad_modes.h"
 
-#include "platform/settings.h"
-#include "platform/twips.h"
-#include "platform/vb_numbers.h"
+#include "platform/system/settings.h"
+#include "platform/windows/twips.h"
+#include "platform/vb/vb_numbers.h"
 
 #include <algorithm>
 

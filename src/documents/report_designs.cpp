@@ -1,7 +1,7 @@
 #include "documents/report_designs.h"
 
 #include "database/connection/default_report_designs.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <stdexcept>
 

@@ -3,8 +3,8 @@
 #include "documents/machine_note.h"
 #include "documents/machine_notes.h"
 #include "documents/machine_picture.h"
-#include "platform/rich_text_document.h"
-#include "platform/vbformat.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/vb/vbformat.h"
 #include "shared/globals.h"
 
 #include <QImage>

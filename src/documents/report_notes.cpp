@@ -1,11 +1,11 @@
 #include "documents/report_notes.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "documents/report_fill.h"
-#include "platform/connection.h"
-#include "platform/rich_text_document.h"
-#include "platform/vb_numbers.h"
-#include "platform/vbformat.h"
+#include "platform/sql/connection.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/vb/vb_numbers.h"
+#include "platform/vb/vbformat.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 

@@ -1,6 +1,6 @@
 #include "documents/report_scratch.h"
 
-#include "platform/rich_text_document.h"
+#include "platform/rtf/rich_text_document.h"
 
 #include <memory>
 

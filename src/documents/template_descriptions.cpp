@@ -1,6 +1,6 @@
 #include "documents/template_descriptions.h"
 
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 
 #include <QFileInfo>
 #include <stdexcept>

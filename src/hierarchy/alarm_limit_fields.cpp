@@ -1,6 +1,6 @@
 #include "hierarchy/alarm_limit_fields.h"
 
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 #include "shared/numeric_key.h"
 #include "shared/translation.h"
 #include "shared/units.h"

@@ -1,8 +1,8 @@
 #include "hierarchy/alarm_limits_save.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "measurements/alarm_status.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 #include "shared/data_changes.h"
 
 #include <QList>

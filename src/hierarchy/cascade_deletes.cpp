@@ -2,7 +2,7 @@
 
 #include "shared/busy_pointer.h"
 #include "hierarchy/hierarchy_transaction.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 #include "shared/nested_delete.h"
 
 namespace modDatabase {

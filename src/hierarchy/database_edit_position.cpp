@@ -1,8 +1,8 @@
 #include "hierarchy/database_edit_position.h"
 
 #include "hierarchy/database_edit_layout.h"
-#include "platform/settings.h"
-#include "platform/vb_numbers.h"
+#include "platform/system/settings.h"
+#include "platform/vb/vb_numbers.h"
 
 #include <cmath>
 #include <optional>

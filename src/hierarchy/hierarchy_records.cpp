@@ -2,7 +2,7 @@
 
 #include "database/schema/schema_description.h"
 #include "hierarchy/hierarchy_transaction.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 #include "shared/translation.h"
 
 #include <QPair>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "hierarchy/hierarchy_result.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 namespace modDatabase {
 

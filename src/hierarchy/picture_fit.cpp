@@ -1,6 +1,6 @@
 #include "hierarchy/picture_fit.h"
 
-#include "platform/vb_numbers.h"
+#include "platform/vb/vb_numbers.h"
 
 #include <cmath>
 

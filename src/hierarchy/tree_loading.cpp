@@ -1,10 +1,10 @@
 #include "hierarchy/tree_loading.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "shared/busy_pointer.h"
 #include "measurements/tree_alarm_icons.h"
-#include "platform/connection.h"
-#include "platform/keyed_tree.h"
+#include "platform/sql/connection.h"
+#include "platform/views/keyed_tree.h"
 #include "shared/translation.h"
 #include "shared/tree_node_key.h"
 

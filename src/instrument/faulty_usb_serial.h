@@ -4,7 +4,7 @@
 // is the hand-driven clock's: a late reply costs no real time.
 #pragma once
 
-#include "platform/usb_serial.h"
+#include "platform/usb/usb_serial.h"
 
 #include <QList>
 #include <QMap>

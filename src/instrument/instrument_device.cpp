@@ -3,7 +3,7 @@
 #include "instrument/link/frame_link.h"
 #include "instrument/simulated_instrument.h"
 #include "instrument/link/instrument_values.h"
-#include "platform/ftdi_usb_serial.h"
+#include "platform/usb/ftdi_usb_serial.h"
 
 namespace InstrumentDevice {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "instrument/link/monotonic_clock.h"
-#include "platform/usb_serial.h"
+#include "platform/usb/usb_serial.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "instrument/instrument_session.h"
 
 #include "instrument/link/instrument_values.h"
-#include "platform/settings.h"
-#include "platform/vbformat.h"
+#include "platform/system/settings.h"
+#include "platform/vb/vbformat.h"
 #include "shared/translation.h"
 
 #include <cmath>

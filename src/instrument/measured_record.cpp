@@ -2,7 +2,7 @@
 
 #include "instrument/instrument_units.h"
 #include "instrument/link/instrument_values.h"
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "documents/machine_notes.h"
 #include "instrument/link/instrument_values.h"
 #include "manualentry/me_values.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 #include "instrument/link/monotonic_clock.h"
 #include "instrument/route_load_record.h"
 #include "instrument/route_transfer_view.h"
-#include "platform/keyed_tree.h"
-#include "platform/prompter.h"
-#include "platform/usb_serial.h"
-#include "platform/vbformat.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/windows/prompter.h"
+#include "platform/usb/usb_serial.h"
+#include "platform/vb/vbformat.h"
 #include "shared/translation.h"
 
 namespace RouteLoad {

@@ -4,8 +4,8 @@
 #include "manualentry/me_settings.h"
 #include "manualentry/me_values.h"
 #include "measurements/direction_info.h"
-#include "database/connection/row_limit.h"
-#include "platform/connection.h"
+#include "database/queries/row_limit.h"
+#include "platform/sql/connection.h"
 #include "shared/translation.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include "instrument/link/instrument_frame.h"
 #include "instrument/measured_record.h"
-#include "platform/usb_serial.h"
+#include "platform/usb/usb_serial.h"
 
 #include <QList>
 #include <QMap>

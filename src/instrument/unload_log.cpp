@@ -1,7 +1,7 @@
 #include "instrument/unload_log.h"
 
-#include "platform/cp1252.h"
-#include "platform/program_folder.h"
+#include "platform/text/cp1252.h"
+#include "platform/system/program_folder.h"
 
 #include <QDateTime>
 #include <QFileInfo>

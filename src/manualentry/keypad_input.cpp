@@ -1,7 +1,7 @@
 #include "manualentry/keypad_input.h"
 
-#include "platform/vb_numbers.h"
-#include "platform/vbformat.h"
+#include "platform/vb/vb_numbers.h"
+#include "platform/vb/vbformat.h"
 #include "shared/numeric_key.h"
 
 #include <QDate>

@@ -2,9 +2,9 @@
 
 #include "measurements/alarm_update.h"
 #include "measurements/measurement_storage.h"
-#include "platform/connection.h"
-#include "platform/profile_file.h"
-#include "platform/vb_numbers.h"
+#include "platform/sql/connection.h"
+#include "platform/system/profile_file.h"
+#include "platform/vb/vb_numbers.h"
 #include "shared/ini_settings.h"
 
 #include <limits>

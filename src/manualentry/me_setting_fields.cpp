@@ -1,7 +1,7 @@
 #include "manualentry/me_setting_fields.h"
 
-#include "platform/vb_numeric_text.h"
-#include "platform/vbformat.h"
+#include "platform/vb/vb_numeric_text.h"
+#include "platform/vb/vbformat.h"
 #include "shared/globals.h"
 
 #include <QLocale>

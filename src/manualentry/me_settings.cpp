@@ -1,7 +1,7 @@
 #include "manualentry/me_settings.h"
 
-#include "platform/connection.h"
-#include "platform/vb_numbers.h"
+#include "platform/sql/connection.h"
+#include "platform/vb/vb_numbers.h"
 
 namespace modManualEntry {
 

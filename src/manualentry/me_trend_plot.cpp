@@ -1,8 +1,8 @@
 #include "manualentry/me_trend_plot.h"
 
-#include "platform/picture_box.h"
-#include "platform/vb_numbers.h"
-#include "platform/vbformat.h"
+#include "platform/views/picture_box.h"
+#include "platform/vb/vb_numbers.h"
+#include "platform/vb/vbformat.h"
 #include "shared/translation.h"
 #include "shared/units.h"
 #include "trends/trend_plot.h"

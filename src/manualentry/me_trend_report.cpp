@@ -1,8 +1,8 @@
 #include "manualentry/me_trend_report.h"
 
 #include "manualentry/me_trend_plot.h"
-#include "platform/report_document.h"
-#include "platform/vbformat.h"
+#include "platform/print/report_document.h"
+#include "platform/vb/vbformat.h"
 #include "reports/report_header.h"
 #include "reports/trend_report.h"
 #include "shared/translation.h"

@@ -2,9 +2,9 @@
 
 #include "manualentry/me_alarm.h"
 #include "measurements/measurement_list.h"
-#include "platform/list_items.h"
-#include "platform/vb_numbers.h"
-#include "platform/vbformat.h"
+#include "platform/views/list_items.h"
+#include "platform/vb/vb_numbers.h"
+#include "platform/vb/vbformat.h"
 #include "shared/translation.h"
 #include "shared/units.h"
 

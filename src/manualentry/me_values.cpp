@@ -1,10 +1,10 @@
 #include "manualentry/me_values.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "documents/machine_notes.h"
 #include "measurements/measurement_storage.h"
-#include "platform/connection.h"
-#include "platform/vb_numbers.h"
+#include "platform/sql/connection.h"
+#include "platform/vb/vb_numbers.h"
 
 namespace modManualEntry {
 

@@ -2,12 +2,12 @@
 
 #include "measurements/alarm_band_state.h"
 #include "measurements/tree_alarm_icons.h"
-#include "platform/command_bar.h"
-#include "platform/connection.h"
-#include "platform/forms_registry.h"
-#include "platform/keyed_tree.h"
-#include "platform/settings.h"
-#include "platform/vb_numbers.h"
+#include "platform/windows/command_bar.h"
+#include "platform/sql/connection.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/system/settings.h"
+#include "platform/vb/vb_numbers.h"
 #include "shared/globals.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "measurements/alarm_band_state.h"
 
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 

@@ -1,8 +1,8 @@
 #include "measurements/alarm_status.h"
 
-#include "platform/connection.h"
-#include "platform/vb_numbers.h"
-#include "platform/vbformat.h"
+#include "platform/sql/connection.h"
+#include "platform/vb/vb_numbers.h"
+#include "platform/vb/vbformat.h"
 #include "shared/translation.h"
 
 #include <QUuid>

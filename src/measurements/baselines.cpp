@@ -1,9 +1,9 @@
 #include "measurements/baselines.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "measurements/measurement_storage.h"
-#include "platform/connection.h"
-#include "platform/vb_numbers.h"
+#include "platform/sql/connection.h"
+#include "platform/vb/vb_numbers.h"
 
 #include <optional>
 

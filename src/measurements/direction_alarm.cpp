@@ -1,11 +1,11 @@
 #include "measurements/direction_alarm.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "measurements/alarm_limits.h"
 #include "measurements/direction_settings.h"
 #include "shared/units.h"
-#include "database/connection/row_limit.h"
-#include "platform/connection.h"
+#include "database/queries/row_limit.h"
+#include "platform/sql/connection.h"
 #include "measurements/single_column.h"
 
 namespace modDatabase {

@@ -1,8 +1,8 @@
 #include "measurements/direction_alarm_batch.h"
 
-#include "database/connection/id_batches.h"
-#include "database/connection/row_limit.h"
-#include "platform/connection.h"
+#include "database/queries/id_batches.h"
+#include "database/queries/row_limit.h"
+#include "platform/sql/connection.h"
 #include "measurements/single_column.h"
 
 namespace modDatabase {

@@ -1,7 +1,7 @@
 #include "measurements/direction_info.h"
 
-#include "database/connection/sql_dialect.h"
-#include "platform/connection.h"
+#include "database/queries/sql_dialect.h"
+#include "platform/sql/connection.h"
 
 namespace modDatabase {
 

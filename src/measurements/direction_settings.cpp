@@ -1,8 +1,8 @@
 #include "measurements/direction_settings.h"
 #include "measurements/direction_settings_reader.h"
 
-#include "platform/connection.h"
-#include "platform/vb_numbers.h"
+#include "platform/sql/connection.h"
+#include "platform/vb/vb_numbers.h"
 #include "measurements/single_column.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "measurements/measurement_deletes.h"
 
-#include "database/connection/id_batches.h"
+#include "database/queries/id_batches.h"
 #include "measurements/measurement_storage.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <QSet>
 

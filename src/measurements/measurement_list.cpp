@@ -1,12 +1,12 @@
 #include "measurements/measurement_list.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "measurements/alarm_limits.h"
 #include "shared/units.h"
-#include "platform/connection.h"
-#include "platform/list_items.h"
-#include "platform/vb_numbers.h"
-#include "platform/vbformat.h"
+#include "platform/sql/connection.h"
+#include "platform/views/list_items.h"
+#include "platform/vb/vb_numbers.h"
+#include "platform/vb/vbformat.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 

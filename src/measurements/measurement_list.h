@@ -3,7 +3,7 @@
 // name the table and row of each line.
 #pragma once
 
-#include "platform/list_items.h"
+#include "platform/views/list_items.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,10 +1,10 @@
 #include "measurements/measurement_storage.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "documents/machine_notes.h"
 #include "measurements/line_amplitude_image.h"
-#include "platform/connection.h"
-#include "platform/vb_numbers.h"
+#include "platform/sql/connection.h"
+#include "platform/vb/vb_numbers.h"
 #include "shared/units.h"
 
 #include <optional>

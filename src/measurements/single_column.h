@@ -1,7 +1,7 @@
 // Single-precision columns read as the program compares them: as float, a Null as 0.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <QVariant>
 

@@ -1,10 +1,10 @@
 #include "measurements/tree_alarm_icons.h"
 
-#include "database/connection/id_batches.h"
+#include "database/queries/id_batches.h"
 #include "shared/busy_pointer.h"
-#include "platform/connection.h"
-#include "platform/keyed_tree.h"
-#include "platform/settings.h"
+#include "platform/sql/connection.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/system/settings.h"
 #include "shared/tree_node_key.h"
 
 #include <QHash>

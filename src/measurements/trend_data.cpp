@@ -1,11 +1,11 @@
 #include "measurements/trend_data.h"
 
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "measurements/alarm_limits.h"
 #include "measurements/direction_settings.h"
-#include "database/connection/row_limit.h"
-#include "platform/connection.h"
-#include "platform/vb_numbers.h"
+#include "database/queries/row_limit.h"
+#include "platform/sql/connection.h"
+#include "platform/vb/vb_numbers.h"
 #include "shared/units.h"
 #include "measurements/single_column.h"
 

@@ -3,8 +3,8 @@
 #include "documents/machine_description.h"
 #include "documents/report_fill.h"
 #include "documents/report_notes.h"
-#include "platform/report_document.h"
-#include "platform/rich_text_document.h"
+#include "platform/print/report_document.h"
+#include "platform/rtf/rich_text_document.h"
 #include "reports/report_header.h"
 
 #include <QTextCursor>

@@ -2,8 +2,8 @@
 
 #include "documents/report_designs.h"
 #include "documents/report_fill.h"
-#include "platform/report_document.h"
-#include "platform/rich_text_document.h"
+#include "platform/print/report_document.h"
+#include "platform/rtf/rich_text_document.h"
 #include "shared/globals.h"
 
 namespace Reports {

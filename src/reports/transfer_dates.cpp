@@ -1,7 +1,7 @@
 #include "reports/transfer_dates.h"
 
 #include "measurements/measurement_storage.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 namespace modDatabase {
 

@@ -1,8 +1,8 @@
 #include "reports/trend_report.h"
 
-#include "platform/report_document.h"
-#include "platform/vb_color.h"
-#include "platform/vbformat.h"
+#include "platform/print/report_document.h"
+#include "platform/vb/vb_color.h"
+#include "platform/vb/vbformat.h"
 #include "reports/report_header.h"
 #include "shared/translation.h"
 #include "shared/units.h"

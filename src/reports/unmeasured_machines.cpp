@@ -1,9 +1,9 @@
 #include "reports/unmeasured_machines.h"
 
-#include "database/connection/sql_dialect.h"
-#include "platform/connection.h"
-#include "platform/report_document.h"
-#include "platform/vbformat.h"
+#include "database/queries/sql_dialect.h"
+#include "platform/sql/connection.h"
+#include "platform/print/report_document.h"
+#include "platform/vb/vbformat.h"
 #include "reports/report_header.h"
 #include "shared/translation.h"
 

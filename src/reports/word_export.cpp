@@ -1,10 +1,10 @@
 #include "reports/word_export.h"
 
-#include "platform/report_document.h"
-#include "platform/report_rendering.h"
-#include "platform/word_processor.h"
+#include "platform/print/report_document.h"
+#include "platform/print/report_rendering.h"
+#include "platform/system/word_processor.h"
 
-#include "platform/prompter.h"
+#include "platform/windows/prompter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "routes/route_collection.h"
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 namespace RouteCollection {
 

@@ -1,6 +1,6 @@
 #include "routes/route_counts.h"
 
-#include "platform/keyed_tree.h"
+#include "platform/views/keyed_tree.h"
 #include "routes/route_keys.h"
 
 namespace RouteCounts {

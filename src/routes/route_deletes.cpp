@@ -1,7 +1,7 @@
 #include "routes/route_deletes.h"
 
 #include "shared/busy_pointer.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 #include "shared/nested_delete.h"
 
 namespace modDatabase {

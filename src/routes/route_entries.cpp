@@ -1,8 +1,8 @@
 #include "routes/route_entries.h"
 
-#include "database/connection/sql_dialect.h"
-#include "platform/connection.h"
-#include "platform/prompter.h"
+#include "database/queries/sql_dialect.h"
+#include "platform/sql/connection.h"
+#include "platform/windows/prompter.h"
 #include "routes/route_sql.h"
 #include "shared/translation.h"
 

@@ -1,7 +1,7 @@
 #include "routes/route_order.h"
 
-#include "platform/connection.h"
-#include "platform/keyed_tree.h"
+#include "platform/sql/connection.h"
+#include "platform/views/keyed_tree.h"
 #include "routes/route_keys.h"
 
 #include <QList>

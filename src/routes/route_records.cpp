@@ -1,6 +1,6 @@
 #include "routes/route_records.h"
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 #include "routes/route_sql.h"
 
 #include <limits>

@@ -1,7 +1,7 @@
 #include "routes/route_sql.h"
 
 #include "database/schema/schema_description.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 namespace RouteSql {
 

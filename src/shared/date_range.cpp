@@ -1,6 +1,6 @@
 #include "shared/date_range.h"
 
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 #include "shared/translation.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // that tests can reset it.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 #include "shared/data_changes.h"
 #include "shared/direction_settings_record.h"
 #include "shared/me_settings_clipboard.h"

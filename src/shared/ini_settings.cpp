@@ -1,9 +1,9 @@
 #include "shared/ini_settings.h"
 
-#include "platform/profile_file.h"
-#include "platform/program_folder.h"
-#include "platform/settings.h"
-#include "platform/vb_numbers.h"
+#include "platform/system/profile_file.h"
+#include "platform/system/program_folder.h"
+#include "platform/system/settings.h"
+#include "platform/vb/vb_numbers.h"
 #include "shared/globals.h"
 
 #include <QDir>

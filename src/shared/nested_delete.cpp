@@ -1,6 +1,6 @@
 #include "shared/nested_delete.h"
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 namespace NestedDelete {
 

@@ -1,6 +1,6 @@
 #include "shared/notepad_machine.h"
 
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 #include "shared/globals.h"
 
 namespace modGeneral {

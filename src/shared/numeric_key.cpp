@@ -1,6 +1,6 @@
 #include "shared/numeric_key.h"
 
-#include "platform/vb_numeric_text.h"
+#include "platform/vb/vb_numeric_text.h"
 
 #include <QRegularExpression>
 

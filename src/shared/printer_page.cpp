@@ -1,6 +1,6 @@
 #include "shared/printer_page.h"
 
-#include "platform/prompter.h"
+#include "platform/windows/prompter.h"
 #include "shared/globals.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "shared/program_help.h"
 
-#include "platform/prompter.h"
+#include "platform/windows/prompter.h"
 #include "shared/translation.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "shared/progress_bar.h"
 
-#include "platform/picture_box.h"
-#include "platform/vb_numbers.h"
+#include "platform/views/picture_box.h"
+#include "platform/vb/vb_numbers.h"
 
 namespace ModShare {
 

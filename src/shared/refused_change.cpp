@@ -1,6 +1,6 @@
 #include "shared/refused_change.h"
 
-#include "platform/prompter.h"
+#include "platform/windows/prompter.h"
 #include "shared/translation.h"
 
 namespace ModShare {

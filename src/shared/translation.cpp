@@ -1,8 +1,8 @@
 #include "shared/translation.h"
 
-#include "platform/database_file.h"
-#include "platform/profile_file.h"
-#include "platform/prompter.h"
+#include "platform/sql/database_file.h"
+#include "platform/system/profile_file.h"
+#include "platform/windows/prompter.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "shipped_message_rows.h"

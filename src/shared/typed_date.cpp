@@ -1,6 +1,6 @@
 #include "shared/typed_date.h"
 
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 
 #include <QDate>
 #include <QDateTime>

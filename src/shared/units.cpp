@@ -1,7 +1,7 @@
 #include "shared/units.h"
 
-#include "platform/settings.h"
-#include "platform/vbformat.h"
+#include "platform/system/settings.h"
+#include "platform/vb/vbformat.h"
 #include "shared/translation.h"
 
 #include <cmath>

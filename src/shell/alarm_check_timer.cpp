@@ -1,6 +1,6 @@
 #include "shell/alarm_check_timer.h"
 
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 
 #include <QLocale>

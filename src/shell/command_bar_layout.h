@@ -2,7 +2,7 @@
 // message number and the state that the refresh gives it.
 #pragma once
 
-#include "platform/command_bar.h"
+#include "platform/windows/command_bar.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "shell/command_bar_refresh.h"
 
-#include "platform/command_bar.h"
-#include "platform/settings.h"
+#include "platform/windows/command_bar.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shell/command_bar_layout.h"

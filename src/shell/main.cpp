@@ -1,6 +1,6 @@
 // Tavrel, the main program: vibration-based condition monitoring of rotating machinery.
-#include "platform/forms/qt_prompter.h"
-#include "platform/prompter.h"
+#include "platform/windows/forms/qt_prompter.h"
+#include "platform/windows/prompter.h"
 #include "shared/printer_page.h"
 #include "shell/forms/default_printer.h"
 #include "shell/forms/program.h"

@@ -1,6 +1,6 @@
 #include "shell/splash_picture.h"
 
-#include "platform/vb_color.h"
+#include "platform/vb/vb_color.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "shell/tips_of_the_day.h"
 
-#include "platform/cp1252.h"
-#include "platform/profile_file.h"
-#include "platform/program_folder.h"
-#include "platform/settings.h"
+#include "platform/text/cp1252.h"
+#include "platform/system/profile_file.h"
+#include "platform/system/program_folder.h"
+#include "platform/system/settings.h"
 
 #include <QFile>
 #include <QRandomGenerator>

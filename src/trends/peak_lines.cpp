@@ -1,7 +1,7 @@
 // The peak search of a stored spectrum and the rows of the spectrum-lines table.
 #include "trends/peak_lines.h"
 
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 #include "shared/units.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 // The spectrum-lines table drawn into the overall plot's right margin.
 #include "trends/peak_lines_table.h"
 
-#include "platform/picture_box.h"
-#include "platform/twips.h"
-#include "platform/vbformat.h"
+#include "platform/views/picture_box.h"
+#include "platform/windows/twips.h"
+#include "platform/vb/vbformat.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/units.h"

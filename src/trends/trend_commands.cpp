@@ -1,8 +1,8 @@
 #include "trends/trend_commands.h"
 
-#include "platform/command_bar.h"
-#include "platform/forms_registry.h"
-#include "platform/settings.h"
+#include "platform/windows/command_bar.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The drawing steps of a trend plot, in the order in which later ones cover earlier ones.
 #include "trends/trend_plot.h"
 
-#include "platform/picture_box.h"
-#include "platform/vbformat.h"
+#include "platform/views/picture_box.h"
+#include "platform/vb/vbformat.h"
 #include "shared/units.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Margins, scale, limits and date placement of a trend plot.
 #include "trends/trend_plot_geometry.h"
 
-#include "platform/vb_numbers.h"
+#include "platform/vb/vb_numbers.h"
 #include "shared/units.h"
 
 #include <cmath>

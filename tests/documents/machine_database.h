@@ -2,7 +2,7 @@
 // machine, for the tests of the machine's note and picture.
 #pragma once
 
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "support/measurement_database.h"
 #include "support/test_environment.h"
 

@@ -1,9 +1,9 @@
 // The dated notes of a machine: the note days, one note by its day, storing an edited note and
 // appending texts to the note of a day in its rich-text form.
 #include "documents/machine_notes.h"
-#include "platform/connection.h"
-#include "platform/rich_text_document.h"
-#include "platform/vbformat.h"
+#include "platform/sql/connection.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/vb/vbformat.h"
 #include "support/locale_guard.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"

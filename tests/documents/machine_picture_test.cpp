@@ -1,6 +1,6 @@
 #include "documents/machine_picture.h"
 #include "machine_database.h"
-#include "platform/twips.h"
+#include "platform/windows/twips.h"
 #include "support/qstring_printer.h"
 
 #include <QDataStream>

@@ -3,8 +3,8 @@
 #include "documents/notepad_bar.h"
 #include "documents/notepad_modes.h"
 #include "documents/notepad_state.h"
-#include "platform/settings.h"
-#include "platform/twips.h"
+#include "platform/system/settings.h"
+#include "platform/windows/twips.h"
 #include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>

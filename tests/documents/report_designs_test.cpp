@@ -2,8 +2,8 @@
 // columns added to an older registry, and the default designs read with their formatting.
 #include "database/connection/registry_file.h"
 #include "documents/report_designs.h"
-#include "platform/rich_text_document.h"
-#include "platform/sql_connection.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/sql/sql_connection.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 

@@ -4,8 +4,8 @@
 #include "documents/report_fill.h"
 #include "documents/report_scratch.h"
 #include "machine_database.h"
-#include "platform/rich_text_document.h"
-#include "platform/vbformat.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/vb/vbformat.h"
 #include "shared/globals.h"
 #include "support/qstring_printer.h"
 

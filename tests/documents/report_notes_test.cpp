@@ -2,8 +2,8 @@
 #include "documents/machine_notes.h"
 #include "documents/report_notes.h"
 #include "machine_database.h"
-#include "platform/rich_text_document.h"
-#include "platform/vbformat.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/vb/vbformat.h"
 #include "shared/globals.h"
 #include "support/qstring_printer.h"
 

@@ -1,7 +1,7 @@
 // The description of a machine in a template file.
 #include "database/schema/create_database_dao.h"
 #include "documents/template_descriptions.h"
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 

@@ -4,7 +4,7 @@
 #include "hierarchy/database_edit_position.h"
 #include "hierarchy/picture_fit.h"
 #include "hierarchy/setting_panel_placement.h"
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // with short ways to lay out a hierarchy and routes and to read rows back.
 #pragma once
 
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"

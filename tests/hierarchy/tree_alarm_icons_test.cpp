@@ -1,8 +1,8 @@
-#include "database/connection/id_batches.h"
+#include "database/queries/id_batches.h"
 #include "hierarchy_database.h"
 #include "measurements/tree_alarm_icons.h"
-#include "platform/keyed_tree.h"
-#include "platform/settings.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/system/settings.h"
 #include "shared/tree_node_key.h"
 #include "support/recording_connection.h"
 

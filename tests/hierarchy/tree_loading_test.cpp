@@ -2,8 +2,8 @@
 
 #include "database/connection/main_connection_reopen.h"
 #include "hierarchy_database.h"
-#include "platform/keyed_tree.h"
-#include "platform/settings.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shared/tree_node_key.h"
 #include "support/counting_connection.h"

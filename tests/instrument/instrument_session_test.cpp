@@ -2,7 +2,7 @@
 #include "instrument/instrument_device.h"
 #include "instrument/instrument_session.h"
 #include "instrument/simulated_instrument.h"
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "instrument/link/instrument_values.h"
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 
 #include <QDateTime>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "instrument/measured_record.h"
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "manual_entry_fixture.h"
 #include "manualentry/me_alarm.h"
 #include "measurements/alarm_update.h"
-#include "platform/profile_file.h"
+#include "platform/system/profile_file.h"
 #include "shared/ini_settings.h"
 #include "shared/globals.h"
 

@@ -1,7 +1,7 @@
 // Where the manual-entry trend puts its values, axis and alarm bands, from known text sizes,
 // and that a flat or inverted range still draws.
 #include "manualentry/me_trend_plot.h"
-#include "platform/picture_box.h"
+#include "platform/views/picture_box.h"
 #include "trends/trend_plot.h"
 #include "support/locale_guard.h"
 

@@ -1,6 +1,6 @@
 #include "manual_entry_fixture.h"
 #include "manualentry/me_value_list.h"
-#include "platform/list_items.h"
+#include "platform/views/list_items.h"
 
 namespace {
 

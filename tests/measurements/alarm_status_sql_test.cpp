@@ -1,5 +1,5 @@
 #include "measurements/alarm_status.h"
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 #include "support/locale_guard.h"
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"

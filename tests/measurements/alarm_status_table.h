@@ -2,7 +2,7 @@
 // on a file database: every column allows Null and has a default, the key is an auto-number.
 #pragma once
 
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "alarm_status_table.h"
 #include "measurements/alarm_status.h"
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 #include "support/locale_guard.h"
 #include "support/qstring_printer.h"
 

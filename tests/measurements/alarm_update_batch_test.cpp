@@ -2,12 +2,12 @@
 // judgement of one direction, a few statements per batch, and a failed write that undoes its
 // batch and fails the update.
 #include "measurement_fixture.h"
-#include "database/connection/id_batches.h"
+#include "database/queries/id_batches.h"
 #include "measurements/alarm_status.h"
 #include "measurements/alarm_update.h"
 #include "measurements/direction_alarm.h"
-#include "platform/command_bar.h"
-#include "platform/settings.h"
+#include "platform/windows/command_bar.h"
+#include "platform/system/settings.h"
 #include "shell/command_bar_layout.h"
 #include "shared/globals.h"
 #include "support/counting_connection.h"

@@ -5,14 +5,14 @@
 #include "measurements/alarm_status.h"
 #include "measurements/alarm_update.h"
 #include "measurements/database_progress.h"
-#include "platform/command_bar.h"
-#include "platform/forms_registry.h"
+#include "platform/windows/command_bar.h"
+#include "platform/windows/forms_registry.h"
 #include "shared/globals.h"
 #include "shell/command_bar_layout.h"
 #include "support/recording_connection.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 
 #include <algorithm>
 #include <functional>

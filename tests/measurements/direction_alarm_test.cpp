@@ -2,7 +2,7 @@
 // raise into the hierarchy above it.
 #include "measurement_fixture.h"
 #include "measurements/direction_alarm.h"
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 
 #include <optional>
 #include <vector>

@@ -2,7 +2,7 @@
 // and short ways to add measurements to it.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 

@@ -2,8 +2,8 @@
 // alarm picture, the baseline mark, the date order across tables and what it skips.
 #include "measurement_fixture.h"
 #include "measurements/measurement_list.h"
-#include "platform/list_items.h"
-#include "platform/settings.h"
+#include "platform/views/list_items.h"
+#include "platform/system/settings.h"
 #include "support/locale_guard.h"
 
 #include <QIcon>

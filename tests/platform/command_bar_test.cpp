@@ -1,4 +1,4 @@
-#include "platform/command_bar.h"
+#include "platform/windows/command_bar.h"
 
 #include "support/qstring_printer.h"
 

@@ -1,5 +1,5 @@
-#include "platform/database_file.h"
-#include "platform/sql_connection.h"
+#include "platform/sql/database_file.h"
+#include "platform/sql/sql_connection.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ftdi_usb_serial.h"
+#include "platform/usb/ftdi_usb_serial.h"
 
 #include <gtest/gtest.h>
 

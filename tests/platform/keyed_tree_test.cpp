@@ -1,4 +1,4 @@
-#include "platform/keyed_tree.h"
+#include "platform/views/keyed_tree.h"
 #include "support/qstring_printer.h"
 
 #include <QIcon>

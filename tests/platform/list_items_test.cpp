@@ -1,6 +1,6 @@
 // The list model: unique keys, sub-items, the kept sort order, the selection, and row handles
 // that follow their rows.
-#include "platform/list_items.h"
+#include "platform/views/list_items.h"
 #include "support/qstring_printer.h"
 
 #include <QIcon>

@@ -1,5 +1,5 @@
-#include "platform/picture_box.h"
-#include "platform/vb_color.h"
+#include "platform/views/picture_box.h"
+#include "platform/vb/vb_color.h"
 
 #include <gtest/gtest.h>
 #include <string>

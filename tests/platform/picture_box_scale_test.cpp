@@ -1,5 +1,5 @@
-#include "platform/picture_box.h"
-#include "platform/twips.h"
+#include "platform/views/picture_box.h"
+#include "platform/windows/twips.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The report document: what the reports add, how it is laid out, and its RTF and PDF exports.
-#include "platform/report_document.h"
-#include "platform/report_rendering.h"
-#include "platform/rich_text.h"
+#include "platform/print/report_document.h"
+#include "platform/print/report_rendering.h"
+#include "platform/rtf/rich_text.h"
 #include "support/qstring_printer.h"
 
 #include <QFile>

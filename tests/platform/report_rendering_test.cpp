@@ -1,11 +1,11 @@
 // Pictures inside the rich-text blocks of a report: laid out with their own bytes and size,
 // written into the RTF and the PDF, and never mistaken for another block's picture. An export
 // that cannot be written leaves the file it would replace as it was.
-#include "platform/report_document.h"
-#include "platform/report_rendering.h"
-#include "platform/rich_text.h"
-#include "platform/rich_text_document.h"
-#include "platform/rtf_pictures.h"
+#include "platform/print/report_document.h"
+#include "platform/print/report_rendering.h"
+#include "platform/rtf/rich_text.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/rtf/rtf_pictures.h"
 #include "support/qstring_printer.h"
 
 #include <QBuffer>

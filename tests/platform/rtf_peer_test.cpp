@@ -1,8 +1,8 @@
 // The rich-text codec against a real peer, LibreOffice: documents it wrote (lists, tables, a
 // picture, fonts, colours, text beyond Latin) read through our reader, and what our writer
 // makes, and text in Windows code pages, read by LibreOffice to the same text as by us.
-#include "platform/rtf_reader.h"
-#include "platform/rtf_writer.h"
+#include "platform/rtf/rtf_reader.h"
+#include "platform/rtf/rtf_writer.h"
 #include "rtf_sample_document.h"
 
 #include <QDir>

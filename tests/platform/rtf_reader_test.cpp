@@ -1,7 +1,7 @@
 // Rich text as other programs write it: code pages, Unicode, skipped groups, fields, both list
 // forms, tables, pictures in their several forms, and damaged or hostile input.
-#include "platform/rtf_limits.h"
-#include "platform/rtf_reader.h"
+#include "platform/rtf/rtf_limits.h"
+#include "platform/rtf/rtf_reader.h"
 
 #include <QBuffer>
 #include <QImage>

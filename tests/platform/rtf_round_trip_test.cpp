@@ -1,7 +1,7 @@
 // The rich-text writer's output: 7-bit, the same for the same document, and read back by the
 // reader as the same document with every feature in place.
-#include "platform/rtf_reader.h"
-#include "platform/rtf_writer.h"
+#include "platform/rtf/rtf_reader.h"
+#include "platform/rtf/rtf_writer.h"
 #include "rtf_sample_document.h"
 
 #include <QTextBlock>

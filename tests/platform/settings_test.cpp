@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "support/test_environment.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 

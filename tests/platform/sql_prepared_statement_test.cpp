@@ -1,5 +1,5 @@
 // Statements an SQLite connection compiles once and runs again with new values.
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"
 #include "support/test_environment.h"

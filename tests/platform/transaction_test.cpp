@@ -1,6 +1,6 @@
 // Transactions with one owner: a helper that runs inside a caller's transaction joins it and
 // never ends it; and the ids of inserted rows, read from each engine in the insert's session.
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"
 #include "support/test_environment.h"

@@ -1,4 +1,4 @@
-#include "platform/vb_color.h"
+#include "platform/vb/vb_color.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/vb_numbers.h"
+#include "platform/vb/vb_numbers.h"
 #include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/vb_numeric_text.h"
+#include "platform/vb/vb_numeric_text.h"
 #include "support/qstring_printer.h"
 
 #include <QLocale>

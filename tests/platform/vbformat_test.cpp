@@ -1,4 +1,4 @@
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 #include "support/locale_guard.h"
 #include "support/qstring_printer.h"
 

@@ -1,5 +1,5 @@
 // Documents handed to the word processor: unique files in a folder of the user's own.
-#include "platform/word_processor.h"
+#include "platform/system/word_processor.h"
 #include "support/qstring_printer.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "documents/machine_notes.h"
 #include "documents/report_designs.h"
 #include "measurements/measurement_fixture.h"
-#include "platform/report_document.h"
-#include "platform/rich_text_document.h"
+#include "platform/print/report_document.h"
+#include "platform/rtf/rich_text_document.h"
 #include "reports/machine_reports.h"
 #include "shared/globals.h"
 

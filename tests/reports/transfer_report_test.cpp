@@ -3,7 +3,7 @@
 #include "manualentry/me_transfer_values.h"
 #include "manualentry/manual_entry_fixture.h"
 #include "measurements/alarm_limits.h"
-#include "platform/report_document.h"
+#include "platform/print/report_document.h"
 #include "reports/transfer_dates.h"
 #include "reports/transfer_report.h"
 #include "shared/globals.h"

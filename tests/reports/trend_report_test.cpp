@@ -1,6 +1,6 @@
 // The trend reports of a direction and of a manual-entry point, compared as documents.
-#include "platform/report_document.h"
-#include "platform/vbformat.h"
+#include "platform/print/report_document.h"
+#include "platform/vb/vbformat.h"
 #include "manualentry/me_trend_report.h"
 #include "reports/report_header.h"
 #include "reports/trend_report.h"

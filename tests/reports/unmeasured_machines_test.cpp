@@ -1,7 +1,7 @@
 // The machines not measured since a day, and the printed list.
 #include "measurements/measurement_fixture.h"
-#include "platform/report_document.h"
-#include "platform/vbformat.h"
+#include "platform/print/report_document.h"
+#include "platform/vb/vbformat.h"
 #include "reports/unmeasured_machines.h"
 
 using Reports::SearchUnmeasured;

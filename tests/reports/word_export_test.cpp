@@ -1,7 +1,7 @@
 // Reports, files and pictures carried out to the word processor.
-#include "platform/report_document.h"
-#include "platform/rich_text.h"
-#include "platform/word_processor.h"
+#include "platform/print/report_document.h"
+#include "platform/rtf/rich_text.h"
+#include "platform/system/word_processor.h"
 #include "reports/word_export.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"

@@ -1,6 +1,6 @@
 // Routes and filters built, renamed, switched and deleted on a real database, and the server
 // texts of the deletes and inserts.
-#include "platform/prompter.h"
+#include "platform/windows/prompter.h"
 #include "route_database.h"
 #include "routes/route_deletes.h"
 #include "routes/route_entries.h"

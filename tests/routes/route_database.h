@@ -6,7 +6,7 @@
 #pragma once
 
 #include "hierarchy/hierarchy_database.h"
-#include "platform/keyed_tree.h"
+#include "platform/views/keyed_tree.h"
 #include "routes/route_keys.h"
 
 class RouteDatabase : public HierarchyDatabase {

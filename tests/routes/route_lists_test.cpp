@@ -1,6 +1,6 @@
 // The route lists and route trees: what the route editor, the filter choice and the instrument's
 // route load read from them.
-#include "platform/list_items.h"
+#include "platform/views/list_items.h"
 #include "route_database.h"
 #include "routes/route_entries.h"
 #include "routes/route_lists.h"

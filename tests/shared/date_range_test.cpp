@@ -1,5 +1,5 @@
 #include "shared/date_range.h"
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 #include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/program_folder.h"
-#include "platform/settings.h"
+#include "platform/system/program_folder.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "support/file_bytes.h"

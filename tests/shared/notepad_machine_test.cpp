@@ -1,4 +1,4 @@
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
 #include "support/qstring_printer.h"

@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "support/message_database.h"

@@ -1,5 +1,5 @@
 #include "shared/units.h"
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "support/locale_guard.h"
 #include "support/qstring_printer.h"
 

@@ -1,7 +1,7 @@
 #include "shell/command_bar_layout.h"
 
 #include "numbered_messages.h"
-#include "platform/command_bar.h"
+#include "platform/windows/command_bar.h"
 #include "shell/command_bar_refresh.h"
 #include "support/qstring_printer.h"
 

@@ -1,8 +1,8 @@
 #include "shell/command_bar_refresh.h"
 
 #include "numbered_messages.h"
-#include "platform/command_bar.h"
-#include "platform/settings.h"
+#include "platform/windows/command_bar.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shell/command_bar_layout.h"
 #include "support/qstring_printer.h"

@@ -1,7 +1,7 @@
 // Commands of the main window that cannot do their work tell why, or show disabled, instead of
 // doing nothing visible: the printer set-up without a printer, the help without its file or a
 // viewer, the firmware loader without its program.
-#include "platform/program_folder.h"
+#include "platform/system/program_folder.h"
 #include "shared/globals.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"

@@ -3,8 +3,8 @@
 #include "hierarchy/forms/frmDatabaseEdit_fixture.h"
 #include "hierarchy/forms/setting_panel.h"
 #include "manualentry/forms/frmMETrend.h"
-#include "platform/forms/list_items_view.h"
-#include "platform/list_items.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/views/list_items.h"
 #include "shell/forms/composition.h"
 #include "trends/forms/frmTrend.h"
 

@@ -1,5 +1,5 @@
-#include "platform/forms_registry.h"
-#include "platform/settings.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/system/settings.h"
 #include "shared/translation.h"
 #include "shell/forms/frmAbout.h"
 #include "support/message_database.h"

@@ -1,7 +1,7 @@
 #include "shell/forms/frmMain.h"
 
-#include "platform/command_bar.h"
-#include "platform/forms/qt_command_bar.h"
+#include "platform/windows/command_bar.h"
+#include "platform/windows/forms/qt_command_bar.h"
 #include "shared/globals.h"
 #include "shell/command_dispatch.h"
 #include "support/qstring_printer.h"

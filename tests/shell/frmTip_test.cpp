@@ -1,7 +1,7 @@
 #include "shell/forms/frmTip.h"
 
-#include "platform/forms_registry.h"
-#include "platform/settings.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/system/settings.h"
 #include "shared/translation.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"

@@ -1,7 +1,7 @@
 #include "shell/last_used_tools.h"
 
-#include "platform/command_bar.h"
-#include "platform/settings.h"
+#include "platform/windows/command_bar.h"
+#include "platform/system/settings.h"
 #include "shell/command_bar_layout.h"
 #include "support/qstring_printer.h"
 

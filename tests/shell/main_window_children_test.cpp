@@ -1,5 +1,5 @@
-#include "platform/command_bar.h"
-#include "platform/settings.h"
+#include "platform/windows/command_bar.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"

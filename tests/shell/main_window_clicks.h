@@ -2,7 +2,7 @@
 // the menu bar and then on an entry of the menu that opens, or on a button of a tool bar.
 #pragma once
 
-#include "platform/forms/qt_command_bar.h"
+#include "platform/windows/forms/qt_command_bar.h"
 #include "shell/forms/frmMain.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "shell/option_settings.h"
 
-#include "platform/profile_file.h"
-#include "platform/program_folder.h"
-#include "platform/settings.h"
+#include "platform/system/profile_file.h"
+#include "platform/system/program_folder.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"

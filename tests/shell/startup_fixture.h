@@ -2,7 +2,7 @@
 // that a new connection registry makes the active one; and a scripted prompter.
 #pragma once
 
-#include "platform/program_folder.h"
+#include "platform/system/program_folder.h"
 #include "support/scripted_prompter.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "platform/profile_file.h"
-#include "platform/program_folder.h"
+#include "platform/system/profile_file.h"
+#include "platform/system/program_folder.h"
 #include "shell/forms/frmSelectLanguage.h"
 #include "shell/forms/program.h"
 #include "shared/ini_settings.h"

@@ -1,6 +1,6 @@
 #include "database/connection/registry_file.h"
-#include "platform/program_folder.h"
-#include "platform/settings.h"
+#include "platform/system/program_folder.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shell/start_program.h"
 #include "shared/translation.h"

@@ -1,4 +1,4 @@
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 #include "shared/quick_view_flag.h"
 #include "shared/forms/child_forms.h"
 

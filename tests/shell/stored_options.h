@@ -1,8 +1,8 @@
 // Reading and writing the per-user settings and Tavrel.ini keys of the options in tests.
 #pragma once
 
-#include "platform/profile_file.h"
-#include "platform/settings.h"
+#include "platform/system/profile_file.h"
+#include "platform/system/settings.h"
 #include "shared/ini_settings.h"
 
 #include <QString>

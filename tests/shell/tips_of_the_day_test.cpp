@@ -1,6 +1,6 @@
 #include "shell/tips_of_the_day.h"
 
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "support/qstring_printer.h"
 #include "tips_test_files.h"
 #include "support/test_environment.h"

@@ -1,7 +1,7 @@
 // Tips files and the "Options" settings of the tip of the day, as its tests write and read them.
 #pragma once
 
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "support/test_environment.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "shell/window_region.h"
 
-#include "platform/vb_color.h"
+#include "platform/vb/vb_color.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -2,8 +2,8 @@
 
 #include "database/connection/registry_file.h"
 #include "database/schema/create_database_dao.h"
-#include "platform/settings.h"
-#include "platform/sql_connection.h"
+#include "platform/system/settings.h"
+#include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
 #include "support/test_environment.h"
 

@@ -1,7 +1,7 @@
 // Files and state that the tests of the connection registry and of opening databases share.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <QString>
 #include <QStringList>

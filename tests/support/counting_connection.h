@@ -3,7 +3,7 @@
 // step as if the program had been killed there.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 // up to the current schema by the upgrade, as the program opens a file. Run by the build, once,
 // with the path of the file to write; laying some forty tables per test case cost more than the
 // tests themselves.
-#include "database/connection/schema_upgrade_sqlite.h"
+#include "database/upgrade/schema_upgrade_sqlite.h"
 #include "database/schema/create_database_dao.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "support/measurement_database.h"
 
-#include "platform/rich_text_document.h"
-#include "platform/sql_connection.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/sql/sql_connection.h"
 #include "support/test_environment.h"
 
 #include <QFile>

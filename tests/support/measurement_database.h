@@ -2,7 +2,7 @@
 // current schema by the upgrade, as the program opens it, then filled by the test.
 #pragma once
 
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "support/message_database.h"
 
-#include "platform/profile_file.h"
-#include "platform/program_folder.h"
+#include "platform/system/profile_file.h"
+#include "platform/system/program_folder.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"
 #include "support/test_environment.h"

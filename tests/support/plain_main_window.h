@@ -2,7 +2,7 @@
 // widgets, a child area in a bare window, and the command actions that windows install.
 #pragma once
 
-#include "platform/command_bar.h"
+#include "platform/windows/command_bar.h"
 #include "shared/forms/main_window_services.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 // Oracle statements can be tested as text, and answers with scripted failures and rows.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <QMap>
 #include <QSet>

@@ -3,7 +3,7 @@
 // first one, with a reason of their own.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <QString>
 #include <QStringList>

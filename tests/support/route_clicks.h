@@ -4,10 +4,10 @@
 // button or view takes the click and does nothing, as on the screen.
 #pragma once
 
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/forms/list_items_view.h"
-#include "platform/keyed_tree.h"
-#include "platform/list_items.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/views/list_items.h"
 #include "support/user_events.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 // and answered from the script, so window and module logic runs offscreen with exact texts.
 #pragma once
 
-#include "platform/prompter.h"
+#include "platform/windows/prompter.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 // The run of every test executable: an offscreen application and a fresh environment per test.
 // The executable's main (core_test_main.cpp or widget_test_main.cpp) chooses the application.
 #include "instrument/instrument_device.h"
-#include "platform/word_processor.h"
+#include "platform/system/word_processor.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "support/qstring_printer.h"

@@ -5,8 +5,8 @@
 // takes the click and does nothing, as on the screen.
 #pragma once
 
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/forms/list_items_view.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/forms/list_items_view.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

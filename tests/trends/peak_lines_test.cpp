@@ -1,6 +1,6 @@
 #include "trends/peak_lines.h"
 
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "support/locale_guard.h"
 #include "support/qstring_printer.h"
 

@@ -1,6 +1,6 @@
 #include "trends/trend_plot.h"
 
-#include "platform/picture_box.h"
+#include "platform/views/picture_box.h"
 #include "fixed_text_metrics.h"
 #include "support/locale_guard.h"
 

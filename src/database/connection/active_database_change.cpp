@@ -1,7 +1,7 @@
 #include "database/connection/active_database_change.h"
 
 #include "database/connection/open_database.h"
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 
 #include <memory>

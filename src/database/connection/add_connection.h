@@ -4,7 +4,7 @@
 #pragma once
 
 #include "database/connection/registry_edits.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <QString>
 #include <QStringList>

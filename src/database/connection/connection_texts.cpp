@@ -1,8 +1,8 @@
 #include "database/connection/connection_texts.h"
 
 #include "database/server_password.h"
-#include "platform/odbc_text.h"
-#include "platform/sql_connection.h"
+#include "platform/sql/odbc_text.h"
+#include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
 
 namespace ModShareConnection {

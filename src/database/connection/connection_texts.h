@@ -2,7 +2,7 @@
 // of a connection from such a text.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 // The check that a connection reaches a measurement database, and whether it can be written.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 namespace ModShareConnection {
 

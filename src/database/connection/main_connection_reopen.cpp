@@ -1,6 +1,6 @@
 #include "database/connection/main_connection_reopen.h"
 
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
 
 namespace ModShareConnection {

@@ -2,12 +2,12 @@
 
 #include "database/connection/connection_texts.h"
 #include "database/connection/database_format.h"
-#include "database/connection/schema_upgrade.h"
+#include "database/upgrade/schema_upgrade.h"
 #include "database/connection/server_identifier.h"
-#include "platform/forms_registry.h"
-#include "platform/prompter.h"
-#include "platform/settings.h"
-#include "platform/vb_numbers.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/windows/prompter.h"
+#include "platform/system/settings.h"
+#include "platform/vb/vb_numbers.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 

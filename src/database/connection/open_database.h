@@ -3,7 +3,7 @@
 // engine and checks that the database is a measurement database.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "database/connection/connection_texts.h"
 #include "database/connection/server_identifier.h"
-#include "platform/prompter.h"
+#include "platform/windows/prompter.h"
 
 namespace Registrations {
 

@@ -2,7 +2,7 @@
 // registered-databases dialog does them. Every typed text reaches the registry as a bound value.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "database/connection/registry_file.h"
 
 #include "database/connection/default_report_designs.h"
-#include "platform/program_folder.h"
-#include "platform/sql_connection.h"
+#include "platform/system/program_folder.h"
+#include "platform/sql/sql_connection.h"
 
 #include <QDir>
 #include <QFile>

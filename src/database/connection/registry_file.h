@@ -2,7 +2,7 @@
 // and the code texts, in an SQLite file in the program folder.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <QString>
 #include <memory>

@@ -2,7 +2,7 @@
 // machine-exchange windows show, built from the connection registry.
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,10 +2,10 @@
 
 #include "database/connection/connection_texts.h"
 #include "database/server_password.h"
-#include "platform/machine_registry.h"
-#include "platform/odbc_text.h"
-#include "platform/program_folder.h"
-#include "platform/services.h"
+#include "platform/system/machine_registry.h"
+#include "platform/sql/odbc_text.h"
+#include "platform/system/program_folder.h"
+#include "platform/system/services.h"
 
 #include <QFile>
 

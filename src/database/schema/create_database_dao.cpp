@@ -3,7 +3,7 @@
 #include "shared/busy_pointer.h"
 #include "database/schema/database_file_builder.h"
 #include "database/schema/schema_description.h"
-#include "platform/prompter.h"
+#include "platform/windows/prompter.h"
 
 namespace modCreateDatabaseDAO {
 

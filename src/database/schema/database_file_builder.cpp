@@ -1,7 +1,7 @@
 #include "database/schema/database_file_builder.h"
 
 #include "database/schema/sqlite_ddl.h"
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,11 +6,11 @@
 #include "database/schema/schema_description.h"
 #include "database/schema/typed_names.h"
 #include "database/server_password.h"
-#include "platform/connection.h"
-#include "platform/program_folder.h"
-#include "platform/prompter.h"
-#include "platform/settings.h"
-#include "platform/sql_connection.h"
+#include "platform/sql/connection.h"
+#include "platform/system/program_folder.h"
+#include "platform/windows/prompter.h"
+#include "platform/system/settings.h"
+#include "platform/sql/sql_connection.h"
 #include "shared/translation.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "database/schema/oracle_registration.h"
 
 #include "database/schema/oracle_builder.h"
-#include "platform/program_folder.h"
-#include "platform/sql_connection.h"
+#include "platform/system/program_folder.h"
+#include "platform/sql/sql_connection.h"
 
 namespace OracleBuilder {
 

@@ -1,7 +1,7 @@
 #include "database/schema/oracle_statements.h"
 
 #include "database/schema/schema_description.h"
-#include "platform/odbc_text.h"
+#include "platform/sql/odbc_text.h"
 
 namespace OracleStatements {
 

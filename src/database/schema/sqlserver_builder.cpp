@@ -4,7 +4,7 @@
 #include "database/schema/schema_description.h"
 #include "database/schema/sqlserver_statements.h"
 #include "database/schema/typed_names.h"
-#include "platform/connection.h"
+#include "platform/sql/connection.h"
 #include "shared/translation.h"
 
 #include <QCoreApplication>

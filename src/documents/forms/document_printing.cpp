@@ -1,7 +1,7 @@
 #include "documents/forms/document_printing.h"
 
-#include "platform/forms/program_printer.h"
-#include "platform/rich_text.h"
+#include "platform/print/forms/program_printer.h"
+#include "platform/rtf/rich_text.h"
 
 #include <QGuiApplication>
 #include <QPrintPreviewDialog>

@@ -3,11 +3,11 @@
 #include "documents/notepad_bar.h"
 #include "documents/notepad_modes.h"
 #include "documents/notepad_state.h"
-#include "platform/command_bar.h"
-#include "platform/forms/qt_command_bar.h"
-#include "platform/forms/rich_text_box.h"
-#include "platform/forms_registry.h"
-#include "platform/twips.h"
+#include "platform/windows/command_bar.h"
+#include "platform/windows/forms/qt_command_bar.h"
+#include "platform/rtf/forms/rich_text_box.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/windows/twips.h"
 #include "shared/globals.h"
 
 #include <QAction>

@@ -3,11 +3,11 @@
 #include "documents/forms/frmNotePad.h"
 
 #include "documents/notepad_bar.h"
-#include "platform/command_bar.h"
-#include "platform/forms/rich_text_box.h"
-#include "platform/prompter.h"
-#include "platform/vb_numbers.h"
-#include "platform/vbformat.h"
+#include "platform/windows/command_bar.h"
+#include "platform/rtf/forms/rich_text_box.h"
+#include "platform/windows/prompter.h"
+#include "platform/vb/vb_numbers.h"
+#include "platform/vb/vbformat.h"
 
 #include <QFontDatabase>
 #include <QTextCursor>

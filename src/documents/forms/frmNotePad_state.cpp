@@ -5,9 +5,9 @@
 #include "documents/notepad_bar.h"
 #include "documents/notepad_modes.h"
 #include "documents/notepad_state.h"
-#include "platform/command_bar.h"
-#include "platform/forms/rich_text_box.h"
-#include "platform/vbformat.h"
+#include "platform/windows/command_bar.h"
+#include "platform/rtf/forms/rich_text_box.h"
+#include "platform/vb/vbformat.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 

@@ -1,8 +1,8 @@
 #include "hierarchy/forms/direction_setting_panel.h"
 
 #include "hierarchy/forms/setting_panel_parts.h"
-#include "platform/forms_registry.h"
-#include "platform/prompter.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/windows/prompter.h"
 #include "shared/translation.h"
 
 #include <QPushButton>

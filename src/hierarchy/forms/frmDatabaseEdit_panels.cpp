@@ -1,9 +1,9 @@
 // The setting panels that the database editor opens beside itself for the selected item.
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/forms/setting_panel.h"
-#include "platform/forms/child_frame.h"
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/twips.h"
+#include "platform/windows/forms/child_frame.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/windows/twips.h"
 #include "shared/forms/main_window_services.h"
 
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // The database editor's tree popup (a band of the main command bar) and its tree events.
 #include "hierarchy/forms/frmDatabaseEdit.h"
-#include "platform/command_bar.h"
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/forms/list_items_view.h"
-#include "platform/forms/key_codes.h"
+#include "platform/windows/command_bar.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/windows/forms/key_codes.h"
 #include "shared/forms/main_window_services.h"
 
 #include <QCursor>

@@ -2,9 +2,9 @@
 
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "shared/tree_node_key.h"
-#include "platform/forms/elided_label.h"
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/twips.h"
+#include "platform/windows/forms/elided_label.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/windows/twips.h"
 
 #include <QEvent>
 #include <QMdiSubWindow>

@@ -1,6 +1,6 @@
 #include "instrument/forms/frmRouteTransferError.h"
 
-#include "platform/twips.h"
+#include "platform/windows/twips.h"
 #include "shared/translation.h"
 
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 
 #include "instrument/forms/frmRouteTransfer_texts.h"
 #include "instrument/instrument_device.h"
-#include "platform/forms/picture_box_widget.h"
-#include "platform/prompter.h"
+#include "platform/views/forms/picture_box_widget.h"
+#include "platform/windows/prompter.h"
 #include "shared/globals.h"
 
 #include <QCoreApplication>

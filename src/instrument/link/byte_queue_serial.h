@@ -4,7 +4,7 @@
 #pragma once
 
 #include "instrument/link/monotonic_clock.h"
-#include "platform/usb_serial.h"
+#include "platform/usb/usb_serial.h"
 
 #include <QList>
 

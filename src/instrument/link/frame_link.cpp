@@ -2,7 +2,7 @@
 
 #include "instrument/link/check_value.h"
 #include "instrument/link/monotonic_clock.h"
-#include "platform/usb_serial.h"
+#include "platform/usb/usb_serial.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
 // The manual-entry trend window's cursor, its value labels, keys, mouse, popup and copy.
 #include "manualentry/forms/frmMETrend.h"
 
-#include "platform/command_bar.h"
-#include "platform/forms/picture_box_widget.h"
-#include "platform/settings.h"
-#include "platform/twips.h"
-#include "platform/vb_numbers.h"
-#include "platform/vbformat.h"
+#include "platform/windows/command_bar.h"
+#include "platform/views/forms/picture_box_widget.h"
+#include "platform/system/settings.h"
+#include "platform/windows/twips.h"
+#include "platform/vb/vb_numbers.h"
+#include "platform/vb/vbformat.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"

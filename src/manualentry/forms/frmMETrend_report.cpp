@@ -2,8 +2,8 @@
 // processor, and the window's picture sent to the word processor.
 #include "manualentry/forms/frmMETrend.h"
 
-#include "platform/picture_box.h"
-#include "platform/report_document.h"
+#include "platform/views/picture_box.h"
+#include "platform/print/report_document.h"
 #include "reports/forms/report_output.h"
 #include "manualentry/me_trend_report.h"
 #include "reports/report_header.h"

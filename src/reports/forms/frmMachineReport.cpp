@@ -1,8 +1,8 @@
 #include "reports/forms/frmMachineReport.h"
 
 #include "documents/forms/notepad_windows.h"
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/twips.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/windows/twips.h"
 #include "reports/forms/machine_tree.h"
 #include "reports/forms/report_buttons.h"
 #include "reports/forms/report_window_fit.h"

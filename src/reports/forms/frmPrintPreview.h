@@ -3,8 +3,8 @@
 // a PDF file. A report producer fills the document, then shows the window modally.
 #pragma once
 
-#include "platform/report_document.h"
-#include "platform/rich_text_document.h"
+#include "platform/print/report_document.h"
+#include "platform/rtf/rich_text_document.h"
 
 #include <QDialog>
 #include <QPrinter>

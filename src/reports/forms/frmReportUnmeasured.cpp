@@ -1,8 +1,8 @@
 #include "reports/forms/frmReportUnmeasured.h"
 
-#include "platform/icon_theme.h"
-#include "platform/twips.h"
-#include "platform/vbformat.h"
+#include "platform/windows/icon_theme.h"
+#include "platform/windows/twips.h"
+#include "platform/vb/vbformat.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/report_header.h"
 #include "reports/unmeasured_machines.h"

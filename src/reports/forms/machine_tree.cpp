@@ -2,7 +2,7 @@
 
 #include "hierarchy/database_edit_levels.h"
 #include "hierarchy/tree_loading.h"
-#include "platform/forms/keyed_tree_view.h"
+#include "platform/views/forms/keyed_tree_view.h"
 #include "shared/globals.h"
 
 namespace Reports {

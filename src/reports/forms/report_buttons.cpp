@@ -3,7 +3,7 @@
 #include "documents/forms/frmNotePad.h"
 #include "documents/forms/notepad_windows.h"
 #include "documents/notepad_modes.h"
-#include "platform/icon_theme.h"
+#include "platform/windows/icon_theme.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/machine_reports.h"
 #include "shared/translation.h"

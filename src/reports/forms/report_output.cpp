@@ -1,6 +1,6 @@
 #include "reports/forms/report_output.h"
 
-#include "platform/report_document.h"
+#include "platform/print/report_document.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/word_export.h"
 

@@ -1,18 +1,18 @@
 // The frame of the route editor: its controls, set-up, list of routes or filters and the
 // commands on that list.
-#include "platform/forms/child_frame.h"
+#include "platform/windows/forms/child_frame.h"
 #include "routes/forms/frmRouteEdit.h"
 
 #include "shared/forms/frmEditItem.h"
 #include "shared/name_entry.h"
 #include "hierarchy/tree_loading.h"
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/forms/list_items_view.h"
-#include "platform/forms_registry.h"
-#include "platform/icon_theme.h"
-#include "platform/list_items.h"
-#include "platform/prompter.h"
-#include "platform/twips.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/windows/icon_theme.h"
+#include "platform/views/list_items.h"
+#include "platform/windows/prompter.h"
+#include "platform/windows/twips.h"
 #include "routes/forms/frmRouteTip.h"
 #include "routes/forms/route_list_width.h"
 #include "routes/route_counts.h"
@@ -22,7 +22,7 @@
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
-#include "platform/forms/key_codes.h"
+#include "platform/windows/forms/key_codes.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "routes/forms/frmRouteFilter.h"
 
-#include "platform/forms/list_items_view.h"
-#include "platform/list_items.h"
-#include "platform/twips.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/views/list_items.h"
+#include "platform/windows/twips.h"
 #include "routes/forms/frmRouteEdit.h"
 #include "routes/forms/route_list_width.h"
 #include "routes/route_keys.h"

@@ -2,7 +2,7 @@
 
 #include "shared/forms/name_box.h"
 #include "shared/name_entry.h"
-#include "platform/twips.h"
+#include "platform/windows/twips.h"
 
 #include <QLineEdit>
 #include <QPushButton>

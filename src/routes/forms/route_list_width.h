@@ -1,8 +1,8 @@
 // The width a route list's columns share: the list view's inside, less room for a scroll bar.
 #pragma once
 
-#include "platform/forms/list_items_view.h"
-#include "platform/twips.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/windows/twips.h"
 
 #include <QScrollBar>
 #include <QStyle>

@@ -1,7 +1,7 @@
 #include "shared/forms/child_forms.h"
 
 #include "shared/busy_pointer.h"
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 #include "shared/quick_view_flag.h"
 
 #include <QPointer>

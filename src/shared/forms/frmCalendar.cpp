@@ -1,7 +1,7 @@
 #include "shared/forms/frmCalendar.h"
 
-#include "platform/forms_registry.h"
-#include "platform/vbformat.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/vb/vbformat.h"
 #include "shared/translation.h"
 
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
 #include "shared/forms/frmEditItem.h"
 
-#include "platform/twips.h"
+#include "platform/windows/twips.h"
 #include "shared/forms/name_box.h"
 #include "shared/name_entry.h"
 

@@ -1,6 +1,6 @@
 #include "shared/forms/name_box.h"
 
-#include "platform/prompter.h"
+#include "platform/windows/prompter.h"
 #include "shared/name_entry.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "shell/forms/default_printer.h"
 
-#include "platform/forms/program_printer.h"
+#include "platform/print/forms/program_printer.h"
 #include "shared/units.h"
 
 #include <QPageLayout>

@@ -1,7 +1,7 @@
 #include "shell/forms/frmAbout.h"
 
-#include "platform/forms_registry.h"
-#include "platform/settings.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/system/settings.h"
 #include "shared/translation.h"
 
 #include <QApplication>

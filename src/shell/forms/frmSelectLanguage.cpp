@@ -1,10 +1,10 @@
 #include "shell/forms/frmSelectLanguage.h"
 
-#include "platform/forms_registry.h"
-#include "platform/profile_file.h"
-#include "platform/program_folder.h"
-#include "platform/forms/twips_placement.h"
-#include "platform/twips.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/system/profile_file.h"
+#include "platform/system/program_folder.h"
+#include "platform/windows/forms/twips_placement.h"
+#include "platform/windows/twips.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"
 

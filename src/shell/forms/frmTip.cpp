@@ -1,8 +1,8 @@
 #include "shell/forms/frmTip.h"
 
-#include "platform/forms/named_controls.h"
-#include "platform/forms_registry.h"
-#include "platform/twips.h"
+#include "platform/windows/forms/named_controls.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/windows/twips.h"
 #include "shared/translation.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "shell/forms/program.h"
 
 #include "instrument/instrument_device.h"
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/forms/child_forms.h"

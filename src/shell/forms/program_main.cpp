@@ -4,7 +4,7 @@
 #include "measurements/alarm_band_refresh.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
-#include "platform/command_bar.h"
+#include "platform/windows/command_bar.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/frmOption.h"
 #include "shell/forms/frmSplash.h"

@@ -1,9 +1,9 @@
 #include "shell/forms/window_commands.h"
 
-#include "platform/forms/child_frame.h"
-#include "platform/forms_registry.h"
-#include "platform/program_folder.h"
-#include "platform/prompter.h"
+#include "platform/windows/forms/child_frame.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/system/program_folder.h"
+#include "platform/windows/prompter.h"
 #include "shell/child_window_arrangement.h"
 #include "shell/forms/frmAbout.h"
 #include "trends/trend_command_target.h"

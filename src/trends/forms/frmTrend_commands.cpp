@@ -2,12 +2,12 @@
 // synchronisation, the notes, the popup, the copy, the toolbar and the frequency-unit choice.
 #include "trends/forms/frmTrend.h"
 
-#include "platform/command_bar.h"
-#include "platform/picture_box.h"
-#include "platform/forms_registry.h"
-#include "platform/settings.h"
-#include "platform/vb_numbers.h"
-#include "platform/report_document.h"
+#include "platform/windows/command_bar.h"
+#include "platform/views/picture_box.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/system/settings.h"
+#include "platform/vb/vb_numbers.h"
+#include "platform/print/report_document.h"
 #include "reports/forms/report_output.h"
 #include "reports/report_header.h"
 #include "reports/trend_report.h"

@@ -2,12 +2,12 @@
 // the spectrum-lines table.
 #include "trends/forms/frmTrend.h"
 
-#include "platform/forms/picture_box_widget.h"
-#include "platform/forms/twips_placement.h"
-#include "platform/twips.h"
-#include "platform/vb_color.h"
+#include "platform/views/forms/picture_box_widget.h"
+#include "platform/windows/forms/twips_placement.h"
+#include "platform/windows/twips.h"
+#include "platform/vb/vb_color.h"
 #include "trends/trend_caption.h"
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 #include "shared/globals.h"
 
 #include <QFrame>

@@ -1,10 +1,10 @@
 // Filling a trend window from the database, its title, the draw dispatch and the cursor date.
 #include "trends/forms/frmTrend.h"
 
-#include "platform/forms/picture_box_widget.h"
-#include "platform/profile_file.h"
-#include "platform/twips.h"
-#include "platform/vb_numbers.h"
+#include "platform/views/forms/picture_box_widget.h"
+#include "platform/system/profile_file.h"
+#include "platform/windows/twips.h"
+#include "platform/vb/vb_numbers.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"

@@ -1,6 +1,6 @@
 #include "trends/forms/trend_window_life.h"
 
-#include "platform/command_bar.h"
+#include "platform/windows/command_bar.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "trends/trend_window_size.h"

@@ -4,7 +4,7 @@
 // the last of them takes with it when it closes.
 #pragma once
 
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 
 #include <QSize>
 #include <QString>

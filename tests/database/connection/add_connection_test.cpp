@@ -1,6 +1,6 @@
 #include "database/connection/add_connection.h"
 
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/qstring_printer.h"

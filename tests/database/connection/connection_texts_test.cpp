@@ -1,6 +1,6 @@
 #include "support/connection_fixtures.h"
 #include "database/connection/connection_texts.h"
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 

@@ -1,7 +1,7 @@
 // Reads of the rows of one direction, point or machine use an index, in new files and in files
 // laid before the link columns were indexed; a direction's measurements come by date from it.
-#include "database/connection/schema_upgrade_sqlite.h"
-#include "platform/sql_connection.h"
+#include "database/upgrade/schema_upgrade_sqlite.h"
+#include "platform/sql/sql_connection.h"
 #include "schema_upgrade_fixture.h"
 #include "support/measurement_database.h"
 

@@ -1,7 +1,7 @@
 #include "database/connection/registry_edits.h"
 
 #include "database/server_password.h"
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/qstring_printer.h"

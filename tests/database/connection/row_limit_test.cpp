@@ -1,5 +1,5 @@
 // The row limit in each engine's spelling, on the trend read of a server database.
-#include "database/connection/row_limit.h"
+#include "database/queries/row_limit.h"
 #include "measurements/trend_data.h"
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"

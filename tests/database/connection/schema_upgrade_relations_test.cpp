@@ -1,8 +1,8 @@
 // The MS Access upgrade where the file is not as the builder made it: a missing parent table,
 // added tables that an older version laid without their relations, and a change that fails.
-#include "database/connection/schema_upgrade.h"
-#include "database/connection/schema_upgrade_sqlite.h"
-#include "database/connection/schema_upgrade_tables.h"
+#include "database/upgrade/schema_upgrade.h"
+#include "database/upgrade/schema_upgrade_sqlite.h"
+#include "database/upgrade/schema_upgrade_tables.h"
 #include "database/schema/sqlite_ddl.h"
 #include "schema_upgrade_fixture.h"
 

@@ -1,6 +1,6 @@
 // The schema upgrade of SQL Server and Oracle databases as the statements it sends, and the
 // repair of the point kind on every engine, through a recording connection.
-#include "database/connection/schema_upgrade.h"
+#include "database/upgrade/schema_upgrade.h"
 #include "support/recording_connection.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // The schema upgrade of an MS Access measurement database, kept in an SQLite file: an old file
 // gains the added tables, columns and relations with their defaults, a current one is left
 // exactly as it is, and the point kind is repaired.
-#include "database/connection/schema_upgrade.h"
-#include "database/connection/schema_upgrade_sqlite.h"
+#include "database/upgrade/schema_upgrade.h"
+#include "database/upgrade/schema_upgrade_sqlite.h"
 #include "schema_upgrade_fixture.h"
 
 #include <QFile>

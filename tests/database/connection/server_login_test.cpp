@@ -1,7 +1,7 @@
 #include "database/connection/connection_texts.h"
 #include "database/connection/server_login.h"
-#include "platform/machine_registry.h"
-#include "platform/settings.h"
+#include "platform/system/machine_registry.h"
+#include "platform/system/settings.h"
 #include "support/qstring_printer.h"
 #include "support/recording_servers.h"
 

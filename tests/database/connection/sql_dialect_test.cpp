@@ -1,4 +1,4 @@
-#include "database/connection/sql_dialect.h"
+#include "database/queries/sql_dialect.h"
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"
 

@@ -2,7 +2,7 @@
 // short ways to add rows and read them back.
 #pragma once
 
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 
 #include <QDir>
 #include <QStringList>

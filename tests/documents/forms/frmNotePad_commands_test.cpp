@@ -2,7 +2,7 @@
 // the clipboard and pictures.
 #include "documents/notepad_modes.h"
 #include "notepad_fixture.h"
-#include "platform/vbformat.h"
+#include "platform/vb/vbformat.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,7 +6,7 @@
 #include "documents/report_designs.h"
 #include "documents/template_descriptions.h"
 #include "notepad_fixture.h"
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -2,8 +2,8 @@
 // and what reaches the database when the window closes.
 #include "documents/notepad_modes.h"
 #include "notepad_fixture.h"
-#include "platform/settings.h"
-#include "platform/vbformat.h"
+#include "platform/system/settings.h"
+#include "platform/vb/vbformat.h"
 #include "shared/notepad_machine.h"
 
 #include <QTextBlock>

@@ -10,8 +10,8 @@
 #include "documents/report_designs.h"
 #include "documents/template_descriptions.h"
 #include "notepad_fixture.h"
-#include "platform/forms/qt_command_bar.h"
-#include "platform/sql_connection.h"
+#include "platform/windows/forms/qt_command_bar.h"
+#include "platform/sql/sql_connection.h"
 #include "shared/notepad_machine.h"
 
 #include <QApplication>

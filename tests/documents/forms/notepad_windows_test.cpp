@@ -4,7 +4,7 @@
 #include "documents/notepad_modes.h"
 #include "documents/report_designs.h"
 #include "notepad_fixture.h"
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 #include "shared/notepad_machine.h"
 
 #include <QTimer>

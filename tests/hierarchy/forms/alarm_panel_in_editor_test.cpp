@@ -1,7 +1,7 @@
 // The real alarm-limit panel opened by the database editor in the main window.
 #include "frmDatabaseEdit_fixture.h"
 #include "hierarchy/forms/frmAlarmSetting.h"
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 #include "support/user_events.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "frmDatabaseEdit_fixture.h"
 #include "hierarchy/database_edit_position.h"
 #include "hierarchy/forms/frmAlarmSetting.h"
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

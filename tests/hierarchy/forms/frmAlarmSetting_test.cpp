@@ -1,7 +1,7 @@
 #include "hierarchy/forms/frmAlarmSetting.h"
 
 #include "measurements/alarm_status.h"
-#include "platform/settings.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "support/locale_guard.h"
 #include "support/measurement_database.h"

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "hierarchy/forms/frmDatabaseEdit.h"
-#include "platform/command_bar.h"
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/forms/qt_command_bar.h"
-#include "platform/keyed_tree.h"
-#include "platform/sql_connection.h"
+#include "platform/windows/command_bar.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/windows/forms/qt_command_bar.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
 #include "shell/forms/composition.h"
 #include "shell/forms/frmMain.h"

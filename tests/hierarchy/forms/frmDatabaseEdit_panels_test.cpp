@@ -2,7 +2,7 @@
 // route and manual-entry windows.
 #include "frmDatabaseEdit_fixture.h"
 #include "hierarchy/forms/setting_panel.h"
-#include "platform/twips.h"
+#include "platform/windows/twips.h"
 
 #include <QPushButton>
 #include <vector>

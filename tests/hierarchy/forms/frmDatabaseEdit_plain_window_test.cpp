@@ -2,7 +2,7 @@
 // lives in that area, uses that bar and opens its trend windows there.
 #include "frmDatabaseEdit_fixture.h"
 #include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
-#include "platform/command_bar.h"
+#include "platform/windows/command_bar.h"
 #include "support/plain_main_window.h"
 #include "trends/forms/frmTrend.h"
 

@@ -4,7 +4,7 @@
 #include "frmDatabaseEdit_fixture.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
-#include "platform/forms/list_items_view.h"
+#include "platform/views/forms/list_items_view.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 // The database editor's window: opening, stored rectangle, node selection, the machine panel and
 // the tree popup.
 #include "frmDatabaseEdit_fixture.h"
-#include "platform/command_bar.h"
-#include "platform/forms/elided_label.h"
-#include "platform/forms_registry.h"
-#include "platform/settings.h"
-#include "platform/twips.h"
+#include "platform/windows/command_bar.h"
+#include "platform/windows/forms/elided_label.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/system/settings.h"
+#include "platform/windows/twips.h"
 
 #include <QGroupBox>
 #include <QFileInfo>

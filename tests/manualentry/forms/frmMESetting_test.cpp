@@ -6,7 +6,7 @@
 #include "measurements/alarm_status.h"
 #include "manualentry/me_values.h"
 #include "manualentry/me_settings.h"
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 #include "support/locale_guard.h"
 #include "support/refused_alarm_mark.h"
 #include "support/route_clicks.h"

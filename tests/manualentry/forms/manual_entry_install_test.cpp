@@ -2,8 +2,8 @@
 // deletes the selected values together with the mark of the alarm status.
 #include "hierarchy/forms/frmDatabaseEdit_fixture.h"
 #include "measurements/alarm_status.h"
-#include "platform/forms/list_items_view.h"
-#include "platform/list_items.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/views/list_items.h"
 #include "support/refused_alarm_mark.h"
 #include "support/user_events.h"
 

@@ -1,6 +1,6 @@
-#include "platform/forms/child_frame.h"
+#include "platform/windows/forms/child_frame.h"
 
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

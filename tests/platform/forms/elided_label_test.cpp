@@ -1,4 +1,4 @@
-#include "platform/forms/elided_label.h"
+#include "platform/windows/forms/elided_label.h"
 
 #include "support/qstring_printer.h"
 

@@ -1,4 +1,4 @@
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The tree view shows the tree's own model: adds, changes, removals, selection and the open
 // state go both ways, and a node whose children are not loaded yet can be opened.
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/image_list.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/image_list.h"
 #include "support/qstring_printer.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The list control's widget: it shows the list's own model and selection, hides hidden
 // columns, makes the columns as wide as their texts and lets them grow with the window, and
 // hands the user's selection back to the model.
-#include "platform/column_fit.h"
-#include "platform/forms/list_items_view.h"
-#include "platform/twips.h"
+#include "platform/views/column_fit.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/windows/twips.h"
 #include "support/qstring_printer.h"
 
 #include <QApplication>

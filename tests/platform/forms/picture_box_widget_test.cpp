@@ -1,6 +1,6 @@
-#include "platform/forms/picture_box_widget.h"
-#include "platform/twips.h"
-#include "platform/vb_color.h"
+#include "platform/views/forms/picture_box_widget.h"
+#include "platform/windows/twips.h"
+#include "platform/vb/vb_color.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/forms/qt_command_bar.h"
+#include "platform/windows/forms/qt_command_bar.h"
 
-#include "platform/command_bar.h"
+#include "platform/windows/command_bar.h"
 #include "support/qstring_printer.h"
 
 #include <QAction>

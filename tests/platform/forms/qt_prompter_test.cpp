@@ -1,4 +1,4 @@
-#include "platform/forms/qt_prompter.h"
+#include "platform/windows/forms/qt_prompter.h"
 
 #include <QFileDialog>
 #include <QInputDialog>

@@ -1,7 +1,7 @@
 // The rich-text box, on the screen (RichTextBox) and off it (RichTextDocument): whole text,
 // selection by character index, selected RTF, search, indents, formats, undo and the clipboard.
-#include "platform/forms/rich_text_box.h"
-#include "platform/rich_text_document.h"
+#include "platform/rtf/forms/rich_text_box.h"
+#include "platform/rtf/rich_text_document.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
 // The print preview window: the pages of a report, its closing and its exports.
-#include "platform/word_processor.h"
+#include "platform/system/word_processor.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "shell/startup_modal.h"
 #include "support/qstring_printer.h"

@@ -1,6 +1,6 @@
 // The transfer report and unmeasured-machines windows, driven offscreen.
-#include "platform/forms/list_items_view.h"
-#include "platform/vbformat.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/vb/vbformat.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/forms/frmReportUnmeasured.h"
 #include "manualentry/me_transfer_values.h"

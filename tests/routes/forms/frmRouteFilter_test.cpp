@@ -1,7 +1,7 @@
 // The active-filter dialog: the choice of the filter that restricts every database tree.
 #include "hierarchy/forms/frmDatabaseEdit.h"
-#include "platform/command_bar.h"
-#include "platform/forms_registry.h"
+#include "platform/windows/command_bar.h"
+#include "platform/windows/forms_registry.h"
 #include "route_windows_fixture.h"
 #include "routes/active_filter_trees.h"
 #include "routes/forms/frmRouteFilter.h"

@@ -1,7 +1,7 @@
 // The route-settings panel of a direction.
 #include "hierarchy/forms/frmDatabaseEdit.h"
-#include "platform/forms_registry.h"
-#include "platform/settings.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/system/settings.h"
 #include "route_windows_fixture.h"
 #include "routes/forms/frmRouteSetting.h"
 #include "support/refused_alarm_mark.h"

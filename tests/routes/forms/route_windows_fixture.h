@@ -2,10 +2,10 @@
 // RouteDatabase), which the windows reach as the main connection.
 #pragma once
 
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/forms/list_items_view.h"
-#include "platform/forms/qt_command_bar.h"
-#include "platform/list_items.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/windows/forms/qt_command_bar.h"
+#include "platform/views/list_items.h"
 #include "routes/forms/frmRouteEdit.h"
 #include "routes/route_database.h"
 #include "shell/forms/composition.h"

@@ -1,4 +1,4 @@
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 #include "shared/forms/frmCalendar.h"
 #include "shared/translation.h"
 #include "support/message_database.h"

@@ -1,8 +1,8 @@
 #include "shared/forms/frmP.h"
 
-#include "platform/forms/picture_box_widget.h"
-#include "platform/forms_registry.h"
-#include "platform/twips.h"
+#include "platform/views/forms/picture_box_widget.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/windows/twips.h"
 #include "shared/progress_bar.h"
 #include "support/qstring_printer.h"
 

@@ -3,11 +3,11 @@
 // through the command bar, and a screenshot of the whole screen that is checked and kept in the
 // build folder for a person to look at.
 #include "hierarchy/forms/frmDatabaseEdit.h"
-#include "platform/connection.h"
-#include "platform/forms/keyed_tree_view.h"
-#include "platform/forms/qt_command_bar.h"
-#include "platform/keyed_tree.h"
-#include "platform/program_folder.h"
+#include "platform/sql/connection.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/windows/forms/qt_command_bar.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/system/program_folder.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "shared/printer_page.h"

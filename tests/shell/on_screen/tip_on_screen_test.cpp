@@ -1,8 +1,8 @@
 // The tip of the day on a first start, on a real X screen with a window manager (openbox, started
 // by the test), which maximises the main window and frames and places the tip by its own rules
 // after the program has shown them.
-#include "platform/forms_registry.h"
-#include "platform/program_folder.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/system/program_folder.h"
 #include "shared/printer_page.h"
 #include "shell/forms/default_printer.h"
 #include "shell/forms/frmMain.h"

@@ -2,7 +2,7 @@
 // the members called on them, and load themselves under their window names.
 #pragma once
 
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 #include "trends/trend_command_target.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "measurements/measurement_fixture.h"
 #include "measurements/line_amplitude_image.h"
-#include "platform/sql_connection.h"
+#include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
 #include "support/locale_guard.h"
 #include "support/test_environment.h"

@@ -1,8 +1,8 @@
 #include "trends/forms/frmTrend.h"
 
 #include "fake_trend_source.h"
-#include "platform/command_bar.h"
-#include "platform/forms/qt_command_bar.h"
+#include "platform/windows/command_bar.h"
+#include "platform/windows/forms/qt_command_bar.h"
 #include "shared/globals.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"

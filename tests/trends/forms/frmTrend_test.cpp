@@ -1,7 +1,7 @@
 #include "trends/forms/frmTrend.h"
-#include "platform/report_document.h"
-#include "platform/rich_text.h"
-#include "platform/word_processor.h"
+#include "platform/print/report_document.h"
+#include "platform/rtf/rich_text.h"
+#include "platform/system/word_processor.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "shell/startup_modal.h"
 
@@ -10,10 +10,10 @@
 #include <QUrl>
 
 #include "fake_trend_source.h"
-#include "platform/forms_registry.h"
-#include "platform/picture_box.h"
-#include "platform/profile_file.h"
-#include "platform/settings.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/views/picture_box.h"
+#include "platform/system/profile_file.h"
+#include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "shared/notepad_machine.h"

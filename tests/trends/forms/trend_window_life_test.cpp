@@ -2,8 +2,8 @@
 // activation, Show bringing the open window forward, and the last one to close taking the
 // shared windows with it.
 #include "manualentry/forms/frmMETrend.h"
-#include "platform/command_bar.h"
-#include "platform/forms_registry.h"
+#include "platform/windows/command_bar.h"
+#include "platform/windows/forms_registry.h"
 #include "shared/globals.h"
 #include "support/plain_main_window.h"
 #include "support/scripted_prompter.h"

@@ -1,8 +1,8 @@
 #include "database/connection/forms/registration_list.h"
 
 #include "database/connection/registry_lists.h"
-#include "platform/forms/list_items_view.h"
-#include "platform/twips.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/windows/twips.h"
 
 #include <QScreen>
 #include <algorithm>

@@ -2,8 +2,8 @@
 // show: its columns, its rows from the connection registry and the RegisterID of a row.
 #pragma once
 
-#include "platform/connection.h"
-#include "platform/list_items.h"
+#include "platform/sql/connection.h"
+#include "platform/views/list_items.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "database/connection/active_database_change.h"
 #include "database/connection/open_database.h"
 
-#include "platform/forms_registry.h"
-#include "platform/settings.h"
-#include "platform/sql_connection.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/system/settings.h"
+#include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/qstring_printer.h"

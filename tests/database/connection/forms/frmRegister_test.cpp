@@ -3,7 +3,7 @@
 #include "database/connection/forms/frmAddDatabase.h"
 #include "database/connection/registry_file.h"
 #include "shared/forms/frmEditItem.h"
-#include "platform/twips.h"
+#include "platform/windows/twips.h"
 #include "registry_dialogs_fixture.h"
 #include "shell/startup_modal.h"
 

@@ -1,6 +1,6 @@
 #include "support/connection_fixtures.h"
 #include "database/connection/open_database.h"
-#include "platform/forms_registry.h"
+#include "platform/windows/forms_registry.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 

@@ -2,7 +2,7 @@
 // registration, and measurement files beside it, for the dialogs of the registry.
 #pragma once
 
-#include "platform/forms/list_items_view.h"
+#include "platform/views/forms/list_items_view.h"
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/qstring_printer.h"

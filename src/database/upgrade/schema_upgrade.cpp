@@ -1,0 +1,69 @@
+#include "database/upgrade/schema_upgrade.h"
+
+#include "database/upgrade/schema_upgrade_sqlite.h"
+#include "database/upgrade/schema_upgrade_steps.h"
+
+namespace ModShareConnection {
+
+namespace {
+
+// Each step in a transaction of its own; a failing statement is passed over and the rest of the
+// step still goes and is committed. A refused commit is rolled back, so that the caller's
+// connection is never left inside a transaction.
+void runSteps(Connection &connection, const QVector<SchemaUpgrade::Step> &steps)
+{
+    for (const SchemaUpgrade::Step &step : steps) {
+        Transaction transaction(connection);
+        for (const SchemaUpgrade::Statement &statement : step) {
+            if (statement.direct)
+                connection.execDirect(statement.sql);
+            else
+                connection.exec(statement.sql);
+        }
+        transaction.commit();
+    }
+}
+
+} // namespace
+
+void UpgradeSchemaSqlServer(Connection &connection)
+{
+    runSteps(connection, SchemaUpgrade::sqlServerSteps());
+}
+
+void UpgradeSchemaOracle(Connection &connection)
+{
+    runSteps(connection, SchemaUpgrade::oracleSteps());
+}
+
+void UpgradeSchemaAccess(const QString &databasePath)
+{
+    SchemaUpgrade::upgradeSqliteFile(databasePath);
+}
+
+void RepairPointFlagKey(Connection &connection, ServerKind kind)
+{
+    QString test;
+    QString update;
+    switch (kind) {
+    case ServerKind::MsAccess:
+        // The upgrade widened tables over a connection of its own; every SQLite connection
+        // brings its schema up to date before it reads rows, so "SELECT *" sees the new columns.
+        test = QStringLiteral("SELECT * FROM Point WHERE FlagKey Is Null");
+        update = QStringLiteral("UPDATE Point SET FlagKey ='0' WHERE FlagKey Is Null");
+        break;
+    case ServerKind::LocalSqlServer:
+    case ServerKind::NetworkSqlServer:
+    case ServerKind::Oracle:
+        test = QStringLiteral("SELECT * FROM Point WHERE FlagKey = ' '");
+        update = QStringLiteral("UPDATE Point SET FlagKey ='0' WHERE FlagKey = ' '");
+        break;
+    default:
+        return;
+    }
+    const std::optional<ResultSet> points = connection.query(test);
+    if (points && !points->isEmpty())
+        connection.exec(update);
+}
+
+} // namespace ModShareConnection

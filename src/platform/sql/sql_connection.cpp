@@ -1,0 +1,362 @@
+#include "platform/sql/sql_connection.h"
+
+#include "platform/sql/database_file.h"
+#include "platform/sql/sql_prepared_statement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+
+namespace {
+
+QString uniqueConnectionName()
+{
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("tavrel-connection-%1").arg(++counter);
+}
+
+std::nullptr_t failOpen(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return nullptr;
+}
+
+// SQLite's result codes of failures that concern the whole file rather than one statement:
+// permission, busy and locked (past the busy time-out), out of memory, read-only, I/O error,
+// damaged, full, cannot open, locking protocol, not a database.
+bool sqliteFailsEveryWrite(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    if (!ok)
+        return false;
+    switch (code) {
+    case 3: case 5: case 6: case 7: case 8: case 10: case 11: case 13: case 14: case 15: case 26:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A new SQLite file is only created by the first write; on a failed open the file may or may not
+// be there, so every trace of it goes.
+void removeNewSqliteFile(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+} // namespace
+
+SqlConnection::SqlConnection(ServerKind kind, const QString &connectionText, const QString &driver)
+    : m_kind(kind), m_text(connectionText), m_textIsSecret(driver == QLatin1String("QODBC")),
+      m_name(uniqueConnectionName()), m_db(QSqlDatabase::addDatabase(driver, m_name))
+{
+}
+
+SqlConnection::~SqlConnection() { close(); }
+
+std::unique_ptr<SqlConnection> SqlConnection::openSqlite(const QString &path, QString *error,
+                                                         bool create)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const DatabaseFileKind fileKind = path.isEmpty() ? DatabaseFileKind::Missing
+                                                     : databaseFileKind(path);
+    switch (fileKind) {
+    case DatabaseFileKind::Missing:
+        if (!create || path.isEmpty())
+            return failOpen(error, QStringLiteral("The database file \"%1\" does not exist.").arg(shown));
+        break;
+    case DatabaseFileKind::Unreadable:
+        return failOpen(error, QStringLiteral("The database file \"%1\" cannot be read.").arg(shown));
+    case DatabaseFileKind::Jet:
+        return failOpen(error, QStringLiteral("\"%1\" is an MS Access file, which this version "
+                                              "cannot open.").arg(shown));
+    case DatabaseFileKind::Other:
+        return failOpen(error, QStringLiteral("\"%1\" is not a database.").arg(shown));
+    case DatabaseFileKind::Sqlite:
+        break;
+    }
+    const bool createdHere = fileKind == DatabaseFileKind::Missing;
+
+    std::unique_ptr<SqlConnection> connection(
+        new SqlConnection(ServerKind::MsAccess, path, QStringLiteral("QSQLITE")));
+    connection->m_db.setDatabaseName(path);
+    bool ready = connection->m_db.open();
+    if (!ready)
+        connection->fail(connection->m_db.lastError());
+    // The time-out comes first so that even the schema read below waits for a writer. Reading
+    // the schema is what makes SQLite look at the file at all, so a damaged one fails here.
+    ready = ready
+        && connection->execDirect(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs))
+        && connection->execDirect(QStringLiteral("PRAGMA foreign_keys = ON"))
+        && connection->query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).has_value();
+    if (ready)
+        return connection;
+
+    const QString why = connection->lastError();
+    connection.reset();
+    if (createdHere)
+        removeNewSqliteFile(path);
+    return failOpen(error, QStringLiteral("The database file \"%1\" cannot be opened: %2")
+                               .arg(shown, why));
+}
+
+std::unique_ptr<SqlConnection> SqlConnection::openOdbc(ServerKind kind,
+                                                       const QString &connectionText,
+                                                       QString *error)
+{
+    std::unique_ptr<SqlConnection> connection(
+        new SqlConnection(kind, connectionText, QStringLiteral("QODBC")));
+    connection->m_db.setDatabaseName(connectionText);
+    if (connection->m_db.open())
+        return connection;
+    connection->fail(connection->m_db.lastError(), QStringLiteral("the driver gave no reason."));
+    return failOpen(error, QStringLiteral("The database connection cannot be opened: %1")
+                               .arg(connection->lastError()));
+}
+
+bool SqlConnection::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+
+void SqlConnection::close()
+{
+    if (m_name.isEmpty())
+        return;
+    m_prepared.clear();
+    m_db.close();
+    // Qt removes a connection name cleanly only once no handle to it is left.
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+}
+
+bool SqlConnection::exec(const QString &sql, const QVariantList &params)
+{
+    if (!isOpen())
+        return failClosed();
+    QSqlQuery query(m_db);
+    m_lastInsertId.clear();
+    if (!prepareAndRun(query, sql, params))
+        return false;
+    noteInsertId(query, sql);
+    return succeed();
+}
+
+bool SqlConnection::execDirect(const QString &sql)
+{
+    if (!isOpen())
+        return failClosed();
+    QSqlQuery query(m_db);
+    m_lastInsertId.clear();
+    if (!query.exec(sql))
+        return fail(query.lastError());
+    noteInsertId(query, sql);
+    return succeed();
+}
+
+std::optional<ResultSet> SqlConnection::query(const QString &sql, const QVariantList &params)
+{
+    if (!isOpen()) {
+        failClosed();
+        return std::nullopt;
+    }
+    const auto read = [&] { return readRows(sql, params); };
+    const std::optional<ResultSet> rows = isSqlite() ? readOfCurrentSchema(read) : read();
+    if (rows)
+        succeed();
+    return rows;
+}
+
+// Qt's SQLite driver sizes the first row of a result by the column count of the statement as
+// prepared; when another connection has widened a table since this one last looked, SQLite
+// prepares the statement again on its first step with more columns, and the row overruns. So
+// the schema is brought up to date first, by a statement of fixed width that reads the schema
+// table, inside a read transaction that keeps it so until the rows are read.
+std::optional<ResultSet>
+SqlConnection::readOfCurrentSchema(const std::function<std::optional<ResultSet>()> &read)
+{
+    static const QString schemaCheck = QStringLiteral("SELECT COUNT(*) FROM sqlite_master");
+    if (!isOpen()) {
+        failClosed();
+        return std::nullopt;
+    }
+    if (m_engineTransaction) {
+        // The first read of a transaction holds the schema until the transaction ends.
+        if (!m_schemaCurrent && !readRows(schemaCheck, {}))
+            return std::nullopt;
+        m_schemaCurrent = true;
+        return read();
+    }
+    if (!runPlain(QStringLiteral("BEGIN")))
+        return std::nullopt;
+    std::optional<ResultSet> rows = readRows(schemaCheck, {});
+    if (rows)
+        rows = read();
+    const QString why = m_error;
+    const bool whyDatabaseWide = m_errorDatabaseWide;
+    // Nothing was written: the end of the read transaction cannot lose work.
+    if (!runPlain(QStringLiteral("COMMIT")))
+        runPlain(QStringLiteral("ROLLBACK"));
+    if (!rows) {
+        m_error = why;
+        m_errorDatabaseWide = whyDatabaseWide;
+    }
+    return rows;
+}
+
+std::optional<ResultSet> SqlConnection::readRows(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!prepareAndRun(query, sql, params))
+        return std::nullopt;
+    // A batch (an insert with the query of its new id) answers a count first: the rows come
+    // with the first result that has columns.
+    while (!query.isSelect() && query.nextResult()) {
+    }
+
+    ResultSet result;
+    if (!readResult(query, result))
+        return std::nullopt;
+    return result;
+}
+
+bool SqlConnection::readResult(QSqlQuery &query, ResultSet &result)
+{
+    const QSqlRecord record = query.record();
+    const int columns = record.count();
+    for (int i = 0; i < columns; ++i)
+        result.columns << record.fieldName(i);
+    while (query.next()) {
+        QVector<QVariant> row(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = query.value(i);
+        result.rows << std::move(row);
+    }
+    // A failure while fetching (a lock, a damaged page) ends next() like the last row does.
+    if (query.lastError().type() != QSqlError::NoError)
+        return fail(query.lastError());
+    return true;
+}
+
+// A statement of the program's own, run without touching the last insert id.
+bool SqlConnection::runPlain(const QString &sql)
+{
+    QSqlQuery query(m_db);
+    return query.exec(sql) || fail(query.lastError());
+}
+
+bool SqlConnection::beginTransaction()
+{
+    if (!isOpen())
+        return failClosed();
+    if (!m_db.transaction())
+        return fail(m_db.lastError(), QStringLiteral("A transaction cannot be started."));
+    m_engineTransaction = true;
+    m_schemaCurrent = false;
+    m_transactionFailure.clear();
+    return succeed();
+}
+
+bool SqlConnection::commit()
+{
+    if (!isOpen())
+        return failClosed();
+    // On SQLite the COMMIT runs as a statement of its own, so that a refusal keeps the engine's
+    // result code (a lock held past the busy time-out, a full disk), which the driver's commit
+    // drops.
+    const bool committed =
+        isSqlite() ? runPlain(QStringLiteral("COMMIT"))
+                   : (m_db.commit()
+                      || fail(m_db.lastError(), QStringLiteral("The transaction cannot be committed.")));
+    if (!committed) {
+        if (!m_transactionFailure.isEmpty()) {
+            m_error = m_transactionFailure;
+            m_errorDatabaseWide = true;
+        }
+        return false;
+    }
+    m_engineTransaction = false;
+    return succeed();
+}
+
+bool SqlConnection::rollback()
+{
+    m_engineTransaction = false;
+    if (!isOpen())
+        return failClosed();
+    if (m_db.rollback())
+        return true;
+    // After a full disk, an I/O error or a lock SQLite may have rolled the transaction back by
+    // itself, and the roll-back then finds none to end. The failure that led to the roll-back is
+    // the reason to tell, not that one.
+    if (!m_error.isEmpty())
+        return false;
+    return fail(m_db.lastError(), QStringLiteral("The transaction cannot be rolled back."));
+}
+
+bool SqlConnection::prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params)
+{
+    if (!query.prepare(sql))
+        return fail(query.lastError());
+    for (const QVariant &value : params)
+        query.addBindValue(value);
+    if (!query.exec())
+        return fail(query.lastError());
+    return true;
+}
+
+// SQLite keeps the id of its last inserted row on the connection; it is read only after a
+// statement that inserted one, never asked of an ODBC driver, which would send a query of its
+// own (SQL Server's @@IDENTITY, which a trigger's insert changes) after every statement.
+void SqlConnection::noteInsertId(const QSqlQuery &query, const QString &sql)
+{
+    if (!isSqlite() || query.numRowsAffected() <= 0)
+        return;
+    const QString head = sql.trimmed().left(7);
+    if (head.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)
+        || head.startsWith(QLatin1String("REPLACE"), Qt::CaseInsensitive))
+        m_lastInsertId = query.lastInsertId();
+}
+
+bool SqlConnection::fail(const QSqlError &error, const QString &fallback)
+{
+    QString text = error.type() == QSqlError::NoError ? fallback : error.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("The database reported an unknown failure.");
+    // Some drivers quote the connection text back, password and all.
+    if (m_textIsSecret && !m_text.isEmpty())
+        text.replace(m_text, QStringLiteral("(connection text)"));
+    m_error = text;
+    m_errorDatabaseWide = isSqlite() && sqliteFailsEveryWrite(error);
+    if (m_errorDatabaseWide && m_engineTransaction && m_transactionFailure.isEmpty())
+        m_transactionFailure = text;
+    return false;
+}
+
+bool SqlConnection::failClosed()
+{
+    m_error = QStringLiteral("The database connection is closed.");
+    m_errorDatabaseWide = true;
+    return false;
+}
+
+bool SqlConnection::succeed()
+{
+    m_error.clear();
+    m_errorDatabaseWide = false;
+    return true;
+}
+
+PreparedStatement &SqlConnection::prepared(const QString &sql)
+{
+    std::unique_ptr<SqlPreparedStatement> &kept = m_prepared[sql];
+    if (!kept)
+        kept = std::make_unique<SqlPreparedStatement>(*this, sql);
+    return *kept;
+}

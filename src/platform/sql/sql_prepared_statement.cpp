@@ -1,0 +1,56 @@
+#include "platform/sql/sql_prepared_statement.h"
+
+#include "platform/sql/sql_connection.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+SqlPreparedStatement::SqlPreparedStatement(SqlConnection &connection, const QString &sql)
+    : m_connection(connection), m_sql(sql)
+{
+}
+
+bool SqlPreparedStatement::exec(const QVariantList &params) { return run(params, nullptr); }
+
+std::optional<ResultSet> SqlPreparedStatement::query(const QVariantList &params)
+{
+    const auto read = [&]() -> std::optional<ResultSet> {
+        ResultSet rows;
+        if (!run(params, &rows))
+            return std::nullopt;
+        return rows;
+    };
+    return m_connection.isSqlite() ? m_connection.readOfCurrentSchema(read) : read();
+}
+
+bool SqlPreparedStatement::run(const QVariantList &params, ResultSet *rows)
+{
+    if (!m_connection.isOpen())
+        return m_connection.failClosed();
+    if (!rows)
+        m_connection.m_lastInsertId.clear();
+    if (!m_compiled) {
+        m_query = QSqlQuery(m_connection.m_db);
+        m_query.setForwardOnly(true);
+        if (!m_query.prepare(m_sql))
+            return m_connection.fail(m_query.lastError());
+        m_compiled = true;
+    }
+    for (int i = 0; i < params.size(); ++i)
+        m_query.bindValue(i, params.at(i));
+    if (!m_query.exec()) {
+        const QSqlError error = m_query.lastError();
+        m_query.finish();
+        return m_connection.fail(error);
+    }
+    if (rows) {
+        const bool read = m_connection.readResult(m_query, *rows);
+        m_query.finish();
+        if (!read)
+            return false;
+    } else {
+        m_connection.noteInsertId(m_query, m_sql);
+        m_query.finish();
+    }
+    return m_connection.succeed();
+}

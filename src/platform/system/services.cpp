@@ -1,0 +1,10 @@
+#include "platform/system/services.h"
+
+namespace Services {
+
+bool RunServiceManager(const QString &)
+{
+    return false;
+}
+
+} // namespace Services

@@ -1,0 +1,252 @@
+// The route editor's two trees: the database tree that plants and machines are added from, the
+// route tree with its setting panels, and the commands on the route's elements.
+#include "hierarchy/forms/frmAlarmSetting.h"
+#include "hierarchy/tree_loading.h"
+#include "platform/windows/forms/child_frame.h"
+#include "shared/tree_node_key.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/windows/icon_theme.h"
+#include "platform/views/list_items.h"
+#include "platform/windows/prompter.h"
+#include "platform/windows/twips.h"
+#include "shared/busy_pointer.h"
+#include "routes/forms/frmRouteEdit.h"
+#include "routes/forms/frmRouteSetting.h"
+#include "routes/route_entries.h"
+#include "routes/route_keys.h"
+#include "routes/route_lists.h"
+#include "shared/forms/main_window_services.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
+#include "platform/windows/forms/key_codes.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+using ModShare::TranslateMessage;
+using RouteElements::Face;
+
+namespace {
+
+using ChildFrame::frameOf;
+
+bool isOpen(QWidget *window)
+{
+    return window && !frameOf(window)->isHidden();
+}
+
+// The loaded panel of a kind, whoever opened it; null when none is loaded.
+template <typename Panel> Panel *loadedPanel(const char *name)
+{
+    return Forms::firstLoaded<Panel>(QString::fromLatin1(name));
+}
+
+// The loaded panel of a kind, or a new one in the main window, hidden.
+template <typename Panel> Panel *panel(MainWindowServices &mainWindow, const char *name)
+{
+    if (Panel *open = loadedPanel<Panel>(name))
+        return open;
+    auto *made = new Panel(mainWindow);
+    QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(made);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->hide();
+    return made;
+}
+
+void showPanel(QWidget *window)
+{
+    QWidget *frame = frameOf(window);
+    frame->show();
+    window->show();
+    frame->raise();
+}
+
+} // namespace
+
+void frmRouteEdit::tvTreeView_NodeClick(const QString &key)
+{
+    if (routeList().rowCount() == 0) {
+        cmdAddMachine->setEnabled(false);
+        return;
+    }
+    cmdAddMachine->setEnabled(true);
+    const auto node = modDatabase::ParseTreeNodeKey(key);
+    if (!node || node->letter != QLatin1Char('I'))
+        return;
+    // The machines load into the selected node; an arrow click may not have selected it.
+    databaseTree().select(key);
+    const bool firstLoad = databaseTree().childCount(key) == 0;
+    if (Connection *connection = openMainConnection())
+        modDatabase::FillTreeMachines(*connection, databaseTree(), node->id, 0);
+    // Machines loaded by this click are shown.
+    if (firstLoad && databaseTree().childCount(key) > 0)
+        databaseTree().setExpanded(key, true);
+    // Points and directions are never shown here: a machine does not open.
+    for (const QString &machine : databaseTree().children(key))
+        databaseTree().setChildrenPending(machine, false);
+}
+
+void frmRouteEdit::cmdAddMachine_Click()
+{
+    const std::int32_t routeId = selectedRouteId();
+    Connection *connection = openMainConnection();
+    if (databaseTree().count() < 2 || routeList().rowCount() == 0 || routeId == 0 || !connection)
+        return;
+    const BusyPointer busy;
+    const KeyedTreeNode selected = databaseTree().node(databaseTree().selectedKey());
+    const auto node = modDatabase::ParseTreeNodeKey(selected.key());
+    std::int32_t plantEntryId = 0;
+    QString plantText;
+    if (node && node->letter == QLatin1Char('I')) {
+        modDatabase::AddPlantToRoute(*connection, routeId, node->id, plantEntryId,
+                                     mode.includeManualEntry);
+        plantText = selected.text();
+    } else if (node && node->letter == QLatin1Char('M')) {
+        const KeyedTreeNode plant = selected.parent();
+        const auto plantKey = modDatabase::ParseTreeNodeKey(plant.key());
+        if (plantKey && plantKey->letter == QLatin1Char('I'))
+            modDatabase::AddMachineToRoute(*connection, routeId, node->id, plantKey->id, true,
+                                           plantEntryId, mode.includeManualEntry);
+        plantText = plant.text();
+    }
+    modDatabase::FillRouteTreeMachines(*connection, routeTree(), plantEntryId, plantText);
+    // The root of a route that has entries now shows so.
+    if (routeTree().childCount(QStringLiteral("R")) > 0)
+        routeTree().setImage(QStringLiteral("R"), RouteKeys::Image::RouteRow);
+    UpDateStatistics();
+}
+
+void frmRouteEdit::tvRoute_NodeClick(const QString &key)
+{
+    const KeyedTreeNode node = routeTree().node(key);
+    if (const auto state = RouteElements::StateAfterClick(key, node.image())) {
+        cmdRemove->setEnabled(state->enabled);
+        setRemoveFace(state->face);
+    }
+    const auto parsed = RouteKeys::ParseTreeKey(key);
+    const auto tag = RouteKeys::ParseTag(node.tag());
+    if (parsed && parsed->letter == QLatin1Char('D') && tag)
+        followDirection(tag->id, false);
+}
+
+void frmRouteEdit::tvRoute_DblClick()
+{
+    const KeyedTreeNode node = routeTree().node(routeTree().selectedKey());
+    const auto parsed = RouteKeys::ParseTreeKey(node.key());
+    const auto tag = RouteKeys::ParseTag(node.tag());
+    if (parsed && parsed->letter == QLatin1Char('D') && tag)
+        followDirection(tag->id, true);
+}
+
+void frmRouteEdit::followDirection(std::int32_t directionId, bool open)
+{
+    frmAlarmSetting *alarm = open ? panel<frmAlarmSetting>(mainWindow(), "frmAlarmSetting")
+                                  : loadedPanel<frmAlarmSetting>("frmAlarmSetting");
+    if (alarm && (open || isOpen(alarm))) {
+        alarm->setDirectionID(directionId);
+        alarm->UpdateControls();
+        if (open)
+            showPanel(alarm);
+    }
+    frmRouteSetting *route = open ? panel<frmRouteSetting>(mainWindow(), "frmRouteSetting")
+                                  : loadedPanel<frmRouteSetting>("frmRouteSetting");
+    if (route && (open || isOpen(route))) {
+        route->setDirectionID(directionId);
+        route->UpdateControls();
+        if (open) {
+            showPanel(route);
+            // Over the alarm panel, offset down and to the right.
+            const QPoint offset(Twips::pixelsX(300), Twips::pixelsY(300));
+            frameOf(route)->move(frameOf(alarm)->pos() + offset);
+        }
+    }
+}
+
+void frmRouteEdit::setRemoveFace(Face face)
+{
+    switch (face) {
+    case Face::Remove:
+        cmdRemove->setText(TranslateMessage(QStringLiteral("Remove"), 241));
+        break;
+    case Face::Exclude:
+        cmdRemove->setText(TranslateMessage(QStringLiteral("Exclude"), 379));
+        break;
+    case Face::Include:
+        cmdRemove->setText(TranslateMessage(QStringLiteral("Include"), 388));
+        break;
+    }
+    const QIcon icon = IconTheme::icon(face == Face::Include ? QStringLiteral("list-add")
+                                                             : QStringLiteral("list-remove"));
+    cmdRemove->setIcon(!icon.isNull() ? icon
+                                      : style()->standardIcon(face == Face::Include
+                                                                  ? QStyle::SP_DialogApplyButton
+                                                                  : QStyle::SP_DialogDiscardButton));
+    cmdRemove->setProperty("face", int(face));
+}
+
+void frmRouteEdit::cmdRemove_Click()
+{
+    const QString key = routeTree().selectedKey();
+    const auto parsed = RouteKeys::ParseTreeKey(key);
+    Connection *connection = openMainConnection();
+    if (parsed && connection) {
+        const QChar letter = parsed->letter;
+        if (letter == QLatin1Char('F') || letter == QLatin1Char('M')) {
+            const QString question =
+                letter == QLatin1Char('F')
+                    ? TranslateMessage(QStringLiteral("Remove this department"), 386)
+                    : TranslateMessage(QStringLiteral("Remove this machine"), 387);
+            if (prompter().message(question + QLatin1Char('?'), MsgButtons::YesNo,
+                                   MsgIcon::Exclamation, 1)
+                == MsgResult::Yes) {
+                RouteElements::RemoveEntry(*connection, routeTree(), key);
+                // The selection is gone with the entry: nothing is left to remove.
+                cmdRemove->setEnabled(false);
+            }
+        } else if (const auto toggled = RouteElements::Toggle(*connection, routeTree(), key)) {
+            setRemoveFace(toggled->face);
+        }
+    }
+    UpDateStatistics();
+}
+
+void frmRouteEdit::cmdUp_Click() { moveSelected(-1); }
+void frmRouteEdit::cmdDown_Click() { moveSelected(+1); }
+
+void frmRouteEdit::moveSelected(int step)
+{
+    if (!CtrlHeld)
+        return;
+    Connection *connection = openMainConnection();
+    if (!connection || !RouteElements::MoveSelected(*connection, routeTree(), step)) {
+        QApplication::beep();
+        return;
+    }
+    tvRoute->setFocus();
+}
+
+void frmRouteEdit::Form_KeyDown(int KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode != KeyCode::Ctrl || routeTree().count() <= 1)
+        return;
+    CtrlHeld = true;
+    cmdUp->setEnabled(true);
+    cmdDown->setEnabled(true);
+}
+
+void frmRouteEdit::Form_KeyUp(int KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode != KeyCode::Ctrl)
+        return;
+    CtrlHeld = false;
+    cmdUp->setEnabled(false);
+    cmdDown->setEnabled(false);
+}
