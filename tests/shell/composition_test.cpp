@@ -151,7 +151,7 @@ protected:
                 sub->close();
             }
         }
-        editor->cmdExit_Click();
+        press(editor->cmdExit);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return offered;
     }

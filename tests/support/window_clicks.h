@@ -1,56 +1,77 @@
-// Clicks and keys on a window's own controls as a person makes them: the mouse on a button, on
-// a node of a keyed tree view, on rows or headers of a list, on entries of a popup or of the
-// menus of a main window; the keys that choose a combo box item or select text. The window must
-// be shown (a widget that is not shown has no place on the screen to click); a disabled control
-// takes the click and does nothing, as on the screen.
+// Clicks and keys on a window's own controls as a person makes them: the mouse on a button (on
+// the mark of a check box or option button), on a node of a keyed tree view (the closed nodes
+// above it opened first by their arrows), on rows or headers of a list, on entries of a popup or
+// of the menus of a main window; the keys that choose a combo box item or select text. The
+// window must be shown (a widget that is not shown has no place on the screen to click): each
+// helper fails the test when what it clicks is not on the screen. A disabled control takes the
+// click and does nothing, as on the screen.
 #pragma once
 
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/views/list_items.h"
+#include "support/user_events.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace WindowClicks {
 
-// Runs what the click left to the event loop (deferred refreshes, zero timers).
-inline void settleClicks()
+// Shows the window that holds `widget` and waits until it is on the screen.
+inline bool showWindow(QWidget *widget)
 {
-    for (int turn = 0; turn < 3; ++turn)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QWidget *top = widget->window();
+    top->show();
+    return QTest::qWaitForWindowExposed(top);
 }
 
-// Clicks the middle of a button with the left button. False (with a failure) when the button
-// is not shown.
+// Whether `widget` is shown; false with a failure when it is not (or is null).
+inline bool onScreen(const QWidget *widget)
+{
+    if (widget && widget->isVisible())
+        return true;
+    ADD_FAILURE() << (widget ? widget->objectName().toStdString() : std::string("a null widget"))
+                  << " is not shown to be clicked";
+    return false;
+}
+
+// Clicks a shown button with the left button: in its middle, or on the box or circle of a
+// check box or option button, which take clicks on their mark and caption only (and the caption
+// may end well before the middle). False (with a failure) when the button is not shown.
 inline bool click(QAbstractButton *button)
 {
-    if (!button || !button->isVisible()) {
-        ADD_FAILURE() << "the button " << (button ? button->objectName().toStdString() : "(none)")
-                      << " is not shown";
+    if (!onScreen(button))
         return false;
-    }
-    // A check box or option button takes clicks on its mark and caption only, which start at
-    // its left edge: the user points at the mark.
     QPoint at = button->rect().center();
-    if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
-        at.setX(std::min(button->height() / 2, at.x()));
+    const bool checkBox = qobject_cast<QCheckBox *>(button) != nullptr;
+    if (checkBox || qobject_cast<QRadioButton *>(button)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        at = button->style()
+                 ->subElementRect(checkBox ? QStyle::SE_CheckBoxIndicator
+                                           : QStyle::SE_RadioButtonIndicator,
+                                  &option, button)
+                 .center();
+    }
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
     return true;
 }
@@ -77,35 +98,88 @@ inline bool clickNamed(QWidget *window, const char *name)
     return click(button);
 }
 
-// The middle of the item's rectangle in the view's viewport, the item scrolled into sight
-// first; a null point (with a failure) when it has no place in the view (no such item, or
-// hidden under a closed node).
-inline QPoint placeOf(QAbstractItemView *view, const QModelIndex &index, const QString &what)
+// The item's rectangle in the view's viewport once the rows are laid out and the item scrolled
+// into sight; empty (with a failure) when it has no place in the view (no such item, or hidden
+// under a closed node).
+inline QRect placeOf(QAbstractItemView *view, const QModelIndex &index, const QString &what)
 {
-    settleClicks();   // the rows are laid out before the user points at one
+    UserEvents::settle();   // the rows are laid out before the user points at one
     if (!index.isValid()) {
-        ADD_FAILURE() << "no item " << what.toStdString() << " in the view";
+        ADD_FAILURE() << "no item " << what.toStdString() << " in "
+                      << view->objectName().toStdString();
         return {};
     }
     view->scrollTo(index);
-    settleClicks();
+    UserEvents::settle();
     const QRect place = view->visualRect(index);
     if (place.isEmpty() || !view->viewport()->rect().intersects(place)) {
-        ADD_FAILURE() << "the item " << what.toStdString() << " is not shown in the view";
+        ADD_FAILURE() << "the item " << what.toStdString() << " is not shown in "
+                      << view->objectName().toStdString();
         return {};
     }
-    return place.center();
+    return place;
 }
 
-// Clicks the node of `key` in a keyed tree view with `button`, and lets the event loop run.
+// Opens the closed nodes above the node of `key`, top down, each with a click on its arrow.
+inline bool openAbove(KeyedTreeView *view, const QString &key)
+{
+    KeyedTree &tree = view->tree();
+    QStringList above;
+    for (QModelIndex up = tree.indexOf(key).parent(); up.isValid(); up = up.parent())
+        above.prepend(KeyedTree::keyOf(up));
+    for (const QString &node : above) {
+        if (view->isExpanded(node))
+            continue;
+        const QRect place = placeOf(view, tree.indexOf(node), node);
+        if (place.isEmpty())
+            return false;
+        const QPoint arrow(place.left() - view->indentation() / 2, place.center().y());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, arrow);
+        UserEvents::settle();
+        if (!view->isExpanded(node)) {
+            ADD_FAILURE() << "a click on the arrow of " << node.toStdString() << " did not open it";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Clicks the node of `key` in a shown keyed tree view with `button`, the closed nodes above it
+// opened first, and lets the event loop run.
 inline bool clickNode(KeyedTreeView *view, const QString &key,
                       Qt::MouseButton button = Qt::LeftButton)
 {
-    const QPoint at = placeOf(view, view->tree().indexOf(key), key);
-    if (at.isNull())
+    if (!onScreen(view))
         return false;
-    QTest::mouseClick(view->viewport(), button, Qt::NoModifier, at);
-    settleClicks();
+    if (!view->tree().indexOf(key).isValid()) {
+        ADD_FAILURE() << "no node " << key.toStdString() << " in "
+                      << view->objectName().toStdString();
+        return false;
+    }
+    if (!openAbove(view, key))
+        return false;
+    const QRect place = placeOf(view, view->tree().indexOf(key), key);
+    if (place.isEmpty())
+        return false;
+    QTest::mouseClick(view->viewport(), button, Qt::NoModifier, place.center());
+    UserEvents::settle();
+    return true;
+}
+
+// Clicks the row of `key` in a shown list with `button` and `modifiers`, and lets the event loop
+// run.
+inline bool clickRow(ListItemsView *view, const QString &key,
+                     Qt::MouseButton button = Qt::LeftButton,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (!onScreen(view))
+        return false;
+    ListItems &list = view->list();
+    const QRect place = placeOf(view, list.model()->index(list.indexOf(key), 0), key);
+    if (place.isEmpty())
+        return false;
+    QTest::mouseClick(view->viewport(), button, modifiers, place.center());
+    UserEvents::settle();
     return true;
 }
 
@@ -114,16 +188,9 @@ inline bool clickNode(KeyedTreeView *view, const QString &key,
 inline bool clickRows(ListItemsView *view, const QStringList &keys,
                       Qt::MouseButton button = Qt::LeftButton)
 {
-    ListItems &list = view->list();
-    for (int i = 0; i < keys.size(); ++i) {
-        const QPoint at =
-            placeOf(view, list.model()->index(list.indexOf(keys[i]), 0), keys[i]);
-        if (at.isNull())
+    for (int i = 0; i < keys.size(); ++i)
+        if (!clickRow(view, keys[i], button, i == 0 ? Qt::NoModifier : Qt::ControlModifier))
             return false;
-        QTest::mouseClick(view->viewport(), button, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
-                          at);
-    }
-    settleClicks();
     return true;
 }
 
@@ -147,14 +214,14 @@ inline void closePopup()
 {
     if (QMenu *popup = openedPopup()) {
         QTest::keyClick(popup, Qt::Key_Escape);
-        settleClicks();
+        UserEvents::settle();
     }
 }
 
 // Clicks the header of a shown column of a view, as the user sorts by it.
 inline bool clickHeader(QTreeView *view, int column)
 {
-    settleClicks();
+    UserEvents::settle();
     QHeaderView *header = view->header();
     if (!header->isVisible() || header->isSectionHidden(column)) {
         ADD_FAILURE() << "the header of column " << column << " is not shown";
@@ -163,7 +230,7 @@ inline bool clickHeader(QTreeView *view, int column)
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                     header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    settleClicks();
+    UserEvents::settle();
     return true;
 }
 
@@ -183,25 +250,37 @@ inline bool clickPopupEntry(QMenu *popup, QAction *action)
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
     if (popup->isVisible())
         popup->close();
-    settleClicks();
+    UserEvents::settle();
     return true;
 }
 
-// Chooses the item at `index` of a combo box as a user does with the keyboard: Alt+Down opens
-// its list, the arrow keys step to the item and Enter takes it (the box reports the choice
-// once, also when the item was shown already).
-inline void chooseItem(QComboBox *box, int index)
+// Chooses the item at `index` of a shown combo box as a user does with the keyboard: Alt+Down
+// opens its list, the arrow keys step to the item and Enter takes it (the box reports the choice
+// once, also when the item was shown already, and not for the items passed on the way). False
+// (with a failure) when the box is not shown or the item not reached.
+inline bool chooseItem(QComboBox *box, int index)
 {
-    ASSERT_TRUE(index >= 0 && index < box->count()) << index;
+    if (!onScreen(box))
+        return false;
+    if (index < 0 || index >= box->count()) {
+        ADD_FAILURE() << box->objectName().toStdString() << " has no item " << index;
+        return false;
+    }
     QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
     QAbstractItemView *list = box->view();
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 2000)) << "the list did not open";
+    if (!QTest::qWaitFor([list] { return list->isVisible(); }, 2000)) {
+        ADD_FAILURE() << "the list of " << box->objectName().toStdString() << " did not open";
+        return false;
+    }
     for (int step = 0; step <= box->count() && list->currentIndex().row() != index; ++step)
         QTest::keyClick(list, list->currentIndex().row() < index ? Qt::Key_Down : Qt::Key_Up);
-    ASSERT_EQ(list->currentIndex().row(), index);
-    QTest::keyClick(list, Qt::Key_Return);
-    ASSERT_EQ(box->currentIndex(), index);
-    settleClicks();
+    const bool reached = list->currentIndex().row() == index;
+    QTest::keyClick(list, reached ? Qt::Key_Return : Qt::Key_Escape);
+    UserEvents::settle();
+    if (reached && box->currentIndex() == index)
+        return true;
+    ADD_FAILURE() << box->objectName().toStdString() << " did not take item " << index;
+    return false;
 }
 
 // Selects `length` characters from `start` of a text box with the keys: Ctrl+Home, the right
@@ -213,7 +292,7 @@ inline void selectText(QTextEdit *box, int start, int length)
         QTest::keyClick(box, Qt::Key_Right);
     for (int i = 0; i < length; ++i)
         QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
-    settleClicks();
+    UserEvents::settle();
 }
 
 // Whether `action` is shown in `menu` or in a sub-menu of it; `chain` gets the sub-menu entries
@@ -248,7 +327,7 @@ inline bool clickCommand(QMainWindow *window, QAction *action)
     for (QToolButton *button : window->findChildren<QToolButton *>()) {
         if (button->defaultAction() == action && button->isVisible()) {
             QTest::mouseClick(button, Qt::LeftButton);
-            settleClicks();
+            UserEvents::settle();
             return true;
         }
     }
@@ -283,7 +362,7 @@ inline bool clickCommand(QMainWindow *window, QAction *action)
                 open->close();
             open = next;
         }
-        settleClicks();
+        UserEvents::settle();
         return true;
     }
     ADD_FAILURE() << "the command " << name.toStdString() << " is shown on no tool bar or menu";

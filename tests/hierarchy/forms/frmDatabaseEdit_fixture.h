@@ -108,7 +108,7 @@ protected:
         }
         editor = frmDatabaseEdit::loaded();
         ASSERT_TRUE(editor);
-        WindowClicks::settleClicks();
+        UserEvents::settle();
     }
 
     // Opens the editor in the main window with other contributions than the program's (which
@@ -118,7 +118,7 @@ protected:
         showMain();
         editor = frmDatabaseEdit::ShowDatabaseEdit(*main, contributions);
         ASSERT_TRUE(editor);
-        WindowClicks::settleClicks();
+        UserEvents::settle();
     }
 
     // Shows the main window as the active one, so that focus moves there as on the screen and
@@ -151,7 +151,7 @@ protected:
 
     KeyedTree &tree() { return editor->tvTreeView->tree(); }
 
-    // A click on the node of `key` in the tree; the node must be shown (its parent open).
+    // A click on the node of `key` in the tree, the closed nodes above it opened first.
     void click(const QString &key)
     {
         ASSERT_TRUE(WindowClicks::clickNode(editor->tvTreeView, key)) << key.toStdString();

@@ -11,8 +11,8 @@
 #include "shell/main_window_clicks.h"
 #include "shared/date_range.h"
 #include "support/refused_alarm_mark.h"
-#include "support/route_clicks.h"
 #include "support/user_events.h"
+#include "support/window_clicks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +33,7 @@ protected:
                        "CoefBSF1, CoefFTF1, CoefFTF2) VALUES (?, 'Gauge', '1', 3, 'bar', 10, 8, 12)",
                        {fan1});
         // On the screen, so that the keypad's tree and keys can be clicked.
-        ASSERT_TRUE(RouteClicks::showWindow(main.get()));
+        ASSERT_TRUE(WindowClicks::showWindow(main.get()));
     }
 
     void TearDown() override
@@ -53,9 +53,9 @@ protected:
     // A click on a node of the keypad's tree, on a key of the keypad.
     void choose(const QString &nodeKey)
     {
-        ASSERT_TRUE(RouteClicks::clickNode(keypad->tvTreeView, nodeKey)) << nodeKey.toStdString();
+        ASSERT_TRUE(WindowClicks::clickNode(keypad->tvTreeView, nodeKey)) << nodeKey.toStdString();
     }
-    static void press(QAbstractButton *button) { ASSERT_TRUE(RouteClicks::clickButton(button)); }
+    static void press(QAbstractButton *button) { ASSERT_TRUE(WindowClicks::click(button)); }
 
     void openGauge()
     {

@@ -9,8 +9,8 @@
 #include "platform/windows/forms_registry.h"
 #include "support/locale_guard.h"
 #include "support/refused_alarm_mark.h"
-#include "support/route_clicks.h"
 #include "support/user_events.h"
+#include "support/window_clicks.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -41,10 +41,10 @@ protected:
                              {UnitCelsius, oil}));
         MESettingFields::clipboard() = {};
         // On the screen, so that the windows' trees and buttons can be clicked.
-        ASSERT_TRUE(RouteClicks::showWindow(main.get()));
+        ASSERT_TRUE(WindowClicks::showWindow(main.get()));
     }
 
-    static void press(QAbstractButton *button) { ASSERT_TRUE(RouteClicks::clickButton(button)); }
+    static void press(QAbstractButton *button) { ASSERT_TRUE(WindowClicks::click(button)); }
 
     void openSettings(int point, char letter)
     {

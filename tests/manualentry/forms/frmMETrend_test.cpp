@@ -12,7 +12,7 @@
 #include "reports/forms/frmPrintPreview.h"
 #include "shell/startup_modal.h"
 #include "shell/main_window_clicks.h"
-#include "support/route_clicks.h"
+#include "support/window_clicks.h"
 
 #include <QTest>
 #include <QToolBar>
@@ -60,7 +60,7 @@ protected:
         click(key('I', mill));
         click(key('M', fan1));
         click(key(letter, point));
-        EXPECT_TRUE(RouteClicks::clickButton(editor->cmdShow));
+        EXPECT_TRUE(WindowClicks::click(editor->cmdShow));
         return trendWindows().value(0);
     }
 
@@ -76,9 +76,9 @@ protected:
             return keypad;
         }
         for (const QString &node : {key('I', mill), key('M', fan1), key('H', point)})
-            EXPECT_TRUE(RouteClicks::clickNode(keypad->tvTreeView, node)) << node.toStdString();
+            EXPECT_TRUE(WindowClicks::clickNode(keypad->tvTreeView, node)) << node.toStdString();
         EXPECT_TRUE(keypad->cmdShowTrend->isEnabled());
-        EXPECT_TRUE(RouteClicks::clickButton(keypad->cmdShowTrend));
+        EXPECT_TRUE(WindowClicks::click(keypad->cmdShowTrend));
         return keypad;
     }
 
@@ -175,7 +175,7 @@ TEST_F(METrendTest, TheKeypadsTrendFollowsTheChosenPointAndItsNewValues)
     EXPECT_EQ(window->PointID(), gauge);
     EXPECT_EQ(window->NrRecords(), 5);
     keypad->Readout->setText(QStringLiteral("4"));
-    ASSERT_TRUE(RouteClicks::clickButton(keypad->cmdEnter));
+    ASSERT_TRUE(WindowClicks::click(keypad->cmdEnter));
     EXPECT_EQ(window->NrRecords(), 6);
     keypad->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -15,9 +15,9 @@
 #include "shared/globals.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
-#include "support/route_clicks.h"
 #include "support/scripted_prompter.h"
 #include "support/user_events.h"
+#include "support/window_clicks.h"
 
 #include <QListWidget>
 
@@ -69,9 +69,9 @@ protected:
     // A click on the node of this key (its window shown).
     static void select(KeyedTreeView &view, const QString &key)
     {
-        ASSERT_TRUE(RouteClicks::clickNode(&view, key)) << key.toStdString();
+        ASSERT_TRUE(WindowClicks::clickNode(&view, key)) << key.toStdString();
     }
-    static void click(QAbstractButton &button) { ASSERT_TRUE(RouteClicks::clickButton(&button)); }
+    static void click(QAbstractButton &button) { ASSERT_TRUE(WindowClicks::click(&button)); }
 
     // A double click on the node of this key as the user makes it (its window shown).
     static void doubleClick(KeyedTreeView &view, const QString &key)
@@ -230,18 +230,13 @@ protected:
         }
     }
 
+    // A click on the node of this key, or a double click when `twice` (its window shown).
     static void clickNode(KeyedTreeView &view, const QString &key, bool twice = false)
     {
-        const QModelIndex index = view.tree().indexOf(key);
-        ASSERT_TRUE(index.isValid()) << key.toStdString();
-        view.scrollTo(index);
-        const QPoint at = view.visualRect(index).center();
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
-        if (twice) {
-            // The second press of a double click arrives as the double-click event.
-            QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
-        }
+        if (twice)
+            ASSERT_TRUE(UserEvents::doubleClick(&view, view.tree().indexOf(key))) << key.toStdString();
+        else
+            ASSERT_TRUE(WindowClicks::clickNode(&view, key)) << key.toStdString();
     }
 
     // The user opens the paper mill with a click and the arrow key, then clicks the last pump.

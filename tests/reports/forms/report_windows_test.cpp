@@ -10,8 +10,8 @@
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
-#include "support/route_clicks.h"
 #include "support/user_events.h"
+#include "support/window_clicks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +52,7 @@ protected:
     }
 
     // A click on a button of a shown window.
-    static void press(QAbstractButton &button) { ASSERT_TRUE(RouteClicks::clickButton(&button)); }
+    static void press(QAbstractButton &button) { ASSERT_TRUE(WindowClicks::click(&button)); }
 
     // A right click on a row of the shown transfer list and a click on "Erase this report" in
     // the menu that opens.

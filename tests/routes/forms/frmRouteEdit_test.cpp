@@ -28,7 +28,7 @@ void nameNewEntry(const QString &name, QString *caption = nullptr)
         if (caption)
             *caption = dialog.windowTitle();
         dialog.Text1->setText(name);
-        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command1));
+        EXPECT_TRUE(WindowClicks::click(dialog.Command1));
     });
 }
 
@@ -137,12 +137,12 @@ TEST_F(RouteEditTest, ANewRouteIsStoredAndShownAndACancelStoresNothing)
     EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("  Tuesday  "));
 
     whenModalShown<frmRouteTip>([](frmRouteTip &dialog) {
-        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command2));
+        EXPECT_TRUE(WindowClicks::click(dialog.Command2));
     });
     click(editor.cmdAdd);
     whenModalShown<frmRouteTip>([](frmRouteTip &dialog) {
         dialog.Text1->setText("   ");
-        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command1));
+        EXPECT_TRUE(WindowClicks::click(dialog.Command1));
     });
     click(editor.cmdAdd);
     EXPECT_EQ(count("Route"), 5);
@@ -202,7 +202,7 @@ TEST_F(RouteEditTest, ARenameChangesTheListAndLeavesTheTreeUntilShownAgain)
     whenModalShown<frmEditItem>([](frmEditItem &dialog) {
         EXPECT_EQ(dialog.Text1->text(), QStringLiteral("Monday"));
         dialog.Text1->setText("Monday's round");
-        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command1));
+        EXPECT_TRUE(WindowClicks::click(dialog.Command1));
     });
     click(editor.cmdRename);
     EXPECT_EQ(editor.routeList().row(listKey(monday)).text(), QStringLiteral("Monday's round"));
@@ -213,7 +213,7 @@ TEST_F(RouteEditTest, ARenameChangesTheListAndLeavesTheTreeUntilShownAgain)
     EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Monday's round"));
 
     whenModalShown<frmEditItem>([](frmEditItem &dialog) {
-        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command2));
+        EXPECT_TRUE(WindowClicks::click(dialog.Command2));
     });
     click(editor.cmdRename);
     EXPECT_EQ(editor.routeList().row(listKey(monday)).text(), QStringLiteral("Monday's round"));
@@ -329,7 +329,7 @@ TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
     // The database editor uses the same panels.
     frmDatabaseEdit *databaseEditor = frmDatabaseEdit::ShowDatabaseEdit(*main, main->contributions().databaseEdit);
     for (const QString &node : {dbKey('I', north), dbKey('M', pump), dbKey('D', pumpH)})
-        ASSERT_TRUE(RouteClicks::clickNode(databaseEditor->tvTreeView, node)) << node.toStdString();
+        ASSERT_TRUE(WindowClicks::clickNode(databaseEditor->tvTreeView, node)) << node.toStdString();
     click(databaseEditor->cmdSetRoute);
     EXPECT_EQ(Forms::byName("frmRouteSetting").size(), 1);
     click(databaseEditor->cmdSetAlarm);

@@ -36,7 +36,7 @@ protected:
 
     static void clickRow(frmRouteFilter &dialog, const QString &key)
     {
-        ASSERT_TRUE(RouteClicks::clickRow(dialog.lvRoute, key)) << key.toStdString();
+        ASSERT_TRUE(WindowClicks::clickRow(dialog.lvRoute, key)) << key.toStdString();
     }
 
     static QList<int> pictures(frmRouteFilter &dialog)

@@ -89,7 +89,7 @@ TEST_F(RouteSettingTest, TheUnitRelabelsTheEntriesWithoutAChange)
     EXPECT_EQ(Settings::GetSetting("Tavrel", "Settings", "CPM"), QStringLiteral("1"));
 
     // A choice in RPM stores Hz.
-    ASSERT_TRUE(RouteClicks::chooseByKeys(panel->cmbFmax, 2));
+    ASSERT_TRUE(WindowClicks::chooseItem(panel->cmbFmax, 2));
     click(panel->cmdOK);
     EXPECT_EQ(stored("RFmax", pumpH), 6400);
 
@@ -103,7 +103,7 @@ TEST_F(RouteSettingTest, TheUnitRelabelsTheEntriesWithoutAChange)
 TEST_F(RouteSettingTest, APendingChangeIsStoredForItsDirectionOnSwitchAndOnClose)
 {
     frmRouteSetting *panel = open(pumpH);
-    ASSERT_TRUE(RouteClicks::chooseByKeys(panel->Combo1, 3));
+    ASSERT_TRUE(WindowClicks::chooseItem(panel->Combo1, 3));
     panel->setDirectionID(pumpV);
     EXPECT_EQ(stored("NarrowAL4", pumpH), 3000);
     panel->UpdateControls();
@@ -143,7 +143,7 @@ TEST_F(RouteSettingTest, TheWholeMachineIsWrittenOnlyAfterAYes)
 TEST_F(RouteSettingTest, CopyAndPasteCarryTheCollectionPart)
 {
     frmRouteSetting *panel = open(pumpH);
-    ASSERT_TRUE(RouteClicks::chooseByKeys(panel->cmbFmax, 2));
+    ASSERT_TRUE(WindowClicks::chooseItem(panel->cmbFmax, 2));
     click(panel->CheckEnv);
     click(panel->cmdCopy);
     EXPECT_TRUE(panel->cmdPaste->isEnabled());
@@ -170,7 +170,7 @@ TEST_F(RouteSettingTest, TheDatabaseEditorOpensThisPanelForADirection)
 {
     frmDatabaseEdit *editor = frmDatabaseEdit::ShowDatabaseEdit(*main, main->contributions().databaseEdit);
     for (const QString &node : {dbKey('I', north), dbKey('M', pump), dbKey('D', pumpA)})
-        ASSERT_TRUE(RouteClicks::clickNode(editor->tvTreeView, node)) << node.toStdString();
+        ASSERT_TRUE(WindowClicks::clickNode(editor->tvTreeView, node)) << node.toStdString();
     ASSERT_TRUE(editor->cmdSetRoute->isEnabled());
     click(editor->cmdSetRoute);
     auto *panel = qobject_cast<frmRouteSetting *>(Forms::byName("frmRouteSetting").value(0));

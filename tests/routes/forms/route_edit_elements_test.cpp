@@ -73,7 +73,7 @@ TEST_F(RouteEditElements, TheCommandExcludesAndIncludesWhatWasClicked)
     EXPECT_FALSE(editor->cmdRemove->isEnabled());
     clickRouteNode(*editor, key('M', fanEntry));
     whenModalShown<frmRouteTip>([](frmRouteTip &dialog) {
-        EXPECT_TRUE(RouteClicks::clickButton(dialog.Command1));
+        EXPECT_TRUE(WindowClicks::click(dialog.Command1));
     });
     click(editor->cmdAdd);
     EXPECT_EQ(editor->routeTree().node("R").text(), QStringLiteral("NewRoute"));

@@ -14,8 +14,8 @@
 #include "shared/globals.h"
 #include "shell/main_window_clicks.h"
 #include "shell/startup_modal.h"
-#include "support/route_clicks.h"
 #include "support/scripted_prompter.h"
+#include "support/window_clicks.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -44,7 +44,7 @@ protected:
         InstallMainCommands(*main);
         main->ABar2();
         // On the screen, so that the windows' buttons, lists and trees can be clicked.
-        ASSERT_TRUE(RouteClicks::showWindow(main.get()));
+        ASSERT_TRUE(WindowClicks::showWindow(main.get()));
     }
 
     void TearDown() override
@@ -71,17 +71,17 @@ protected:
     // A click on a row of the list, on a node of a tree, on a button.
     static void clickRow(frmRouteEdit &editor, const QString &key)
     {
-        ASSERT_TRUE(RouteClicks::clickRow(editor.lvRoute, key)) << key.toStdString();
+        ASSERT_TRUE(WindowClicks::clickRow(editor.lvRoute, key)) << key.toStdString();
     }
     static void clickDatabaseNode(frmRouteEdit &editor, const QString &key)
     {
-        ASSERT_TRUE(RouteClicks::clickNode(editor.tvTreeView, key)) << key.toStdString();
+        ASSERT_TRUE(WindowClicks::clickNode(editor.tvTreeView, key)) << key.toStdString();
     }
     static void clickRouteNode(frmRouteEdit &editor, const QString &key)
     {
-        ASSERT_TRUE(RouteClicks::clickNode(editor.tvRoute, key)) << key.toStdString();
+        ASSERT_TRUE(WindowClicks::clickNode(editor.tvRoute, key)) << key.toStdString();
     }
-    static void click(QAbstractButton *button) { ASSERT_TRUE(RouteClicks::clickButton(button)); }
+    static void click(QAbstractButton *button) { ASSERT_TRUE(WindowClicks::click(button)); }
     // The counts under the route tree: machines, points, directions.
     static QStringList counts(const frmRouteEdit &editor)
     {

@@ -17,6 +17,7 @@
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
+#include "support/window_clicks.h"
 #include "trends/forms/frmTrend.h"
 
 #include <QAction>
@@ -147,11 +148,11 @@ TEST(ProgramOnScreen, StartsOpensTheEditorAndATrendThroughTheCommandBarAndIsSeen
     QPointer<frmDatabaseEdit> editor = frmDatabaseEdit::loaded();
     ASSERT_TRUE(editor);
 
-    // Down the tree to the direction, then Show from the tree's popup.
+    // Down the tree to the direction with clicks on its nodes, then Show from the tree's popup.
     for (const QString &key : {keyOf('I', ids.plant), keyOf('M', ids.machine),
                                keyOf('D', ids.direction)}) {
-        ASSERT_TRUE(editor->tvTreeView->tree().select(key)) << key.toStdString();
-        editor->tvTreeView_NodeClick(key);
+        ASSERT_TRUE(WindowClicks::clickNode(editor->tvTreeView, key)) << key.toStdString();
+        ASSERT_EQ(editor->tvTreeView->tree().selectedKey(), key);
     }
     QAction *show = main->ABar2View().action(QStringLiteral("butTVShow"));
     ASSERT_TRUE(show);

@@ -100,7 +100,7 @@ TEST_F(TrendInMainWindow, TrendMenuActsOnTheActiveWindow)
     frmTrend *second = open();
     window->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(second->parentWidget()));
     // The right button on a marker of the active window opens its popup.
-    WindowClicks::settleClicks();
+    UserEvents::settle();
     ASSERT_FALSE(second->markerControls().isEmpty());
     QLabel *marker = second->markerControls().constFirst();
     ASSERT_TRUE(marker->isVisible());

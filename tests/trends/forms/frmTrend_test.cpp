@@ -20,6 +20,7 @@
 #include "support/locale_guard.h"
 #include "support/plain_main_window.h"
 #include "support/qstring_printer.h"
+#include "trends/forms/trend_window_life.h"
 #include "trends/trend_commands.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -415,8 +417,31 @@ TEST_F(TrendWindowTest, NotesFollowTheMachineAndCursorDate)
     NotesRecorder notes;
     globals().NotesWindow = &notes;
     source->addOverall({1, 2});
-    auto w = open();
-    w->Form_Activate();
+    PlainMainWindow main;
+    main.ownerWindow().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main.ownerWindow()));
+    QPointer<frmTrend> w =
+        TrendWindowLife::Open(&main, new frmTrend(&main, source), [](frmTrend &trend) {
+            trend.DirectionID = 7;
+            trend.RefreshTREND();
+        });
+    auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_TRUE(frame);
+    // A click on the title bar of a child window makes it the active one.
+    const auto clickTitle = [](QMdiSubWindow *child) {
+        QTest::mouseClick(child, Qt::LeftButton, {}, QPoint(child->width() / 2, 4));
+    };
+    QMdiSubWindow *beside = main.childArea().addSubWindow(new QWidget);
+    beside->show();
+    clickTitle(beside);
+    ASSERT_EQ(main.childArea().activeSubWindow(), beside);
+
+    // The trend's child window made the active one, the notes follow its machine and the date
+    // under its cursor.
+    notes.machine = 0;
+    notes.date = 0;
+    clickTitle(frame);
+    ASSERT_EQ(main.childArea().activeSubWindow(), frame);
     EXPECT_EQ(notes.machine, 2);
     EXPECT_DOUBLE_EQ(notes.date, 46001);
 
