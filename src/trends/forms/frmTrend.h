@@ -9,6 +9,7 @@
 #include "trends/trend_source.h"
 #include "trends/trend_window_state.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
@@ -191,6 +192,17 @@ private:
     void Toolbar1_ButtonClick(int button);
     double innerWidthTwips() const;
     double innerHeightTwips() const;
+
+    // --- hidden data editing (frmTrend_hidden.cpp) ---
+    // A left press, a move and the release on a marker while the hidden mode is on; the
+    // positions are the pointer's on the screen.
+    void markerDragBegin(QLabel *marker, const QPoint &globalPos);
+    void markerDragMove(QLabel *marker, const QPoint &globalPos);
+    void markerDragEnd(QLabel *marker);
+    // --- end of hidden data editing ---
+
+    // --- spreadsheet export (frmTrend_workbook.cpp) ---
+    // --- end of spreadsheet export ---
 
     MainWindowServices *services;
     std::shared_ptr<Trends::TrendSource> source;

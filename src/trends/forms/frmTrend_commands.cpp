@@ -131,15 +131,6 @@ void frmTrend::Send2WordReport()
                         [this](ReportDocument &report) { PrintValoriRmsBC(report); });
 }
 
-// The spreadsheet belongs to the export of the trend; until it is there this member leaves the
-// window as it is.
-void frmTrend::Send2Excel() {}
-
-// The hidden data-editing mode's writes of a measurement; not available in this version.
-void frmTrend::Pellomar_Add() {}
-void frmTrend::Pellomar_Save() {}
-void frmTrend::Pellomar_Delete() {}
-
 void frmTrend::Toolbar1_ButtonClick(int button)
 {
     switch (button) {
