@@ -122,6 +122,8 @@ const LayoutCase layoutCases[] = {
      {{"K1", 1}, {"K10", 2}}},
 };
 
+void PrintTo(const LayoutCase &c, std::ostream *os) { *os << c.name; }
+
 class TrendWorkbookLayout : public EnglishLocaleTest,
                             public testing::WithParamInterface<LayoutCase> {};
 
