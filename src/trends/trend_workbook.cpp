@@ -179,7 +179,9 @@ TrendWorkbook BuildTrendWorkbook(const TrendWorkbookData &trend,
 {
     TrendWorkbook book;
     book.sheetName = WorkbookSheetName(trend.directionId);
-    book.rows.append(QStringList{WorkbookPathText(trend)});
+    // A1 and A10 receive their texts as a paste would put them: the path's line ends only
+    // close its row, and the table's lines and tabs open rows and cells.
+    book.rows.append(SplitAsPasted(WorkbookPathText(trend)));
     while (book.rows.size() < TableRow)
         book.rows.append(QStringList{});
     book.rows.append(SplitAsPasted(WorkbookTableText(trend)));

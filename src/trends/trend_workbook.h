@@ -50,7 +50,7 @@ constexpr int OverallPictureRow = 0, BearingPictureRow = 9, EnvelopePictureRow =
 
 // "Trend " and the direction id.
 QString WorkbookSheetName(qint32 directionId);
-// Plant\Machine\Point\Direction followed by two line ends: the text of A1.
+// Plant\Machine\Point\Direction followed by two line ends: the text put at A1.
 QString WorkbookPathText(const TrendWorkbookData &trend);
 // The table text: tab-separated fields, each line ended by CR LF. With overall records, their
 // heading and lines with the bearing-condition values of the same rows, an empty line and the
@@ -64,7 +64,8 @@ QList<QStringList> SplitAsPasted(const QString &text);
 // Draws measure 1 (overall), 2 (bearing condition) or 3 (envelope) at the window's size.
 using WorkbookPictureSource = std::function<QImage(quint8 measure)>;
 
-// The book of a trend: the path in A1, the table from A10, and the pictures at K1 (overall) and
+// The book of a trend: the path and the table split as a paste splits them, from A1 and from
+// A10, and the pictures at K1 (overall) and
 // K10 (bearing condition) when there are overall records, K20 (envelope) when there are
 // envelope records. A picture that comes back empty is left out.
 TrendWorkbook BuildTrendWorkbook(const TrendWorkbookData &trend,

@@ -95,7 +95,9 @@ struct LayoutCase {
     std::vector<std::pair<const char *, int>> pictures;   // picture cell and measure
 };
 
-const QString Path = QStringLiteral("Plant 1\\Fan 2\\Motor DE\\Horizontal\r\n\r\n");
+// The path's line ends close its row, as in a paste: a cell holding them would show blank at
+// the usual row height, its text scrolled above.
+const QString Path = QStringLiteral("Plant 1\\Fan 2\\Motor DE\\Horizontal");
 
 const LayoutCase layoutCases[] = {
     {"TwelveOverallRecordsAndThreeEnvelopes", 12, 3, 0.1f,
@@ -166,6 +168,8 @@ TEST(TrendWorkbookText, TabsBetweenFieldsAndALineEndAfterEachLine)
               "\r\n"
               "Nos\tMeasuring date\tEnvelope (gE)\tAlarm status\r\n"
               "1\t09-Dec-25 12:00 PM\t1.25\tDanger\r\n");
+    EXPECT_EQ(Trends::WorkbookPathText(trend.data),
+              "Plant 1\\Fan 2\\Motor DE\\Horizontal\r\n\r\n");
     const QList<QStringList> pasted = Trends::SplitAsPasted("a\tb\r\n\r\nc\r\n");
     EXPECT_EQ(pasted, (QList<QStringList>{{"a", "b"}, {""}, {"c"}}));
 }
@@ -244,10 +248,9 @@ TEST_F(TrendWorkbookFile, ASpreadsheetProgramReadsTheCellsAsText)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << "no CSV written";
     const QList<QStringList> rows = readCsv(QString::fromUtf8(csv.readAll()));
 
-    // The path keeps its line ends inside A1; the values keep their two decimals, so they are
-    // text cells and not numbers.
+    // The values keep their two decimals, so they are text cells and not numbers.
     const Cells cells = {
-        {"A1", "Plant 1\\Fan 2\\Motor DE\\Horizontal\n\n"},
+        {"A1", "Plant 1\\Fan 2\\Motor DE\\Horizontal"}, {"A2", ""},
         {"A10", "Nos"}, {"C10", "mm/s RMS"}, {"E10", "BC"},
         {"A11", "1"}, {"B11", "09-Dec-25 06:00 AM"}, {"C11", "1.50"}, {"D11", "Ok"},
         {"E11", "0.10"}, {"E12", "-1.00"}, {"F12", "Warning"},
