@@ -1,5 +1,5 @@
-// Reports, documents and pictures carried out to the word processor: each goes into a document
-// file of its own that the desktop's default application opens. A document that no application
+// Reports, documents and pictures carried out to the word processor, and spreadsheet books: each
+// goes into a file of its own that the desktop's default application opens. A document that no application
 // opens is kept in the user's data folder, and the user is told where.
 #pragma once
 

@@ -74,34 +74,34 @@ QImage measurePicture(quint8 measure)
 }
 
 // The row and column (from 0) of a cell reference such as "K20".
-std::pair<int, int> cellOf(const QString &ref)
+std::pair<int, int> workbookCell(const QString &ref)
 {
     return {ref.mid(1).toInt() - 1, ref[0].unicode() - 'A'};
 }
 
-QString cellText(const QList<QStringList> &rows, const QString &ref)
+QString workbookCellText(const QList<QStringList> &rows, const QString &ref)
 {
-    const auto [row, column] = cellOf(ref);
+    const auto [row, column] = workbookCell(ref);
     return rows.value(row).value(column);
 }
 
-using Cells = std::vector<std::pair<const char *, QString>>;
+using WorkbookCells = std::vector<std::pair<const char *, QString>>;
 
-struct LayoutCase {
+struct WorkbookLayoutCase {
     const char *name;
     int overall, envelope;
     float bearingOfFirst;            // the first bearing-condition value (the others as above)
-    Cells cells;                     // cells and their texts; "" a blank cell
+    WorkbookCells cells;                     // cells and their texts; "" a blank cell
     std::vector<std::pair<const char *, int>> pictures;   // picture cell and measure
 };
 
 // The path's line ends close its row, as in a paste: a cell holding them would show blank at
 // the usual row height, its text scrolled above.
-const QString Path = QStringLiteral("Plant 1\\Fan 2\\Motor DE\\Horizontal");
+const QString WorkbookPath = QStringLiteral("Plant 1\\Fan 2\\Motor DE\\Horizontal");
 
-const LayoutCase layoutCases[] = {
+const WorkbookLayoutCase workbookLayoutCases[] = {
     {"TwelveOverallRecordsAndThreeEnvelopes", 12, 3, 0.1f,
-     {{"A1", Path}, {"B1", ""}, {"A2", ""}, {"A9", ""},
+     {{"A1", WorkbookPath}, {"B1", ""}, {"A2", ""}, {"A9", ""},
       {"A10", "Nos"}, {"B10", "Measuring date"}, {"C10", "mm/s RMS"}, {"D10", "Alarm status"},
       {"E10", "BC"}, {"F10", "Alarm status"}, {"G10", ""},
       {"A11", "1"}, {"B11", "09-Dec-25 06:00 AM"}, {"C11", "1.50"}, {"D11", "Ok"},
@@ -115,7 +115,7 @@ const LayoutCase layoutCases[] = {
       {"A27", "3"}, {"C27", "3.75"}, {"A28", ""}},
      {{"K1", 1}, {"K10", 2}, {"K20", 3}}},
     {"NoOverallRecordsGiveTheEnvelopeLinesWithoutHeading", 0, 2, 0,
-     {{"A1", Path}, {"A10", "1"}, {"B10", "09-Dec-25 12:00 PM"}, {"C10", "1.25"},
+     {{"A1", WorkbookPath}, {"A10", "1"}, {"B10", "09-Dec-25 12:00 PM"}, {"C10", "1.25"},
       {"D10", "Danger"}, {"A11", "2"}, {"C11", "2.50"}, {"A12", ""}},
      {{"K20", 3}}},
     {"ANegativeBearingValueIsWrittenWithItsSign", 1, 0, -1,
@@ -124,16 +124,16 @@ const LayoutCase layoutCases[] = {
      {{"K1", 1}, {"K10", 2}}},
 };
 
-void PrintTo(const LayoutCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const WorkbookLayoutCase &c, std::ostream *os) { *os << c.name; }
 
 class TrendWorkbookLayout : public EnglishLocaleTest,
-                            public testing::WithParamInterface<LayoutCase> {};
+                            public testing::WithParamInterface<WorkbookLayoutCase> {};
 
 } // namespace
 
 TEST_P(TrendWorkbookLayout, CellsAndPictures)
 {
-    const LayoutCase &c = GetParam();
+    const WorkbookLayoutCase &c = GetParam();
     WorkbookTrend trend(c.overall, c.envelope);
     if (c.overall > 0)
         trend.bearing[1].Value = c.bearingOfFirst;
@@ -141,19 +141,19 @@ TEST_P(TrendWorkbookLayout, CellsAndPictures)
 
     EXPECT_EQ(book.sheetName, "Trend 57");
     for (const auto &[ref, text] : c.cells)
-        EXPECT_EQ(cellText(book.rows, ref), text) << ref;
+        EXPECT_EQ(workbookCellText(book.rows, ref), text) << ref;
 
     std::vector<std::pair<std::pair<int, int>, int>> expected, placed;
     for (const auto &[ref, measure] : c.pictures)
-        expected.push_back({cellOf(ref), measure});
+        expected.push_back({workbookCell(ref), measure});
     for (const Trends::WorkbookPicture &picture : book.pictures)
         placed.push_back({{picture.row, picture.column},
                           QImage::fromData(picture.png, "PNG").width() / 10});
     EXPECT_EQ(placed, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TrendWorkbookLayout, testing::ValuesIn(layoutCases),
-                         [](const testing::TestParamInfo<LayoutCase> &info) {
+INSTANTIATE_TEST_SUITE_P(Cases, TrendWorkbookLayout, testing::ValuesIn(workbookLayoutCases),
+                         [](const testing::TestParamInfo<WorkbookLayoutCase> &info) {
                              return std::string(info.param.name);
                          });
 
@@ -249,7 +249,7 @@ TEST_F(TrendWorkbookFile, ASpreadsheetProgramReadsTheCellsAsText)
     const QList<QStringList> rows = readCsv(QString::fromUtf8(csv.readAll()));
 
     // The values keep their two decimals, so they are text cells and not numbers.
-    const Cells cells = {
+    const WorkbookCells cells = {
         {"A1", "Plant 1\\Fan 2\\Motor DE\\Horizontal"}, {"A2", ""},
         {"A10", "Nos"}, {"C10", "mm/s RMS"}, {"E10", "BC"},
         {"A11", "1"}, {"B11", "09-Dec-25 06:00 AM"}, {"C11", "1.50"}, {"D11", "Ok"},
@@ -257,7 +257,7 @@ TEST_F(TrendWorkbookFile, ASpreadsheetProgramReadsTheCellsAsText)
         {"C22", "12.50"}, {"A23", ""}, {"A24", "Nos"}, {"C24", "Envelope (gE)"},
         {"A27", "3"}, {"B27", "11-Dec-25 12:00 PM"}, {"C27", "3.75"}, {"D27", "Danger"}};
     for (const auto &[ref, text] : cells) {
-        QString read = cellText(rows, ref);
+        QString read = workbookCellText(rows, ref);
         read.remove('\r');
         EXPECT_EQ(read, text) << ref;
     }

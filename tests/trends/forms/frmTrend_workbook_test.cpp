@@ -25,7 +25,7 @@
 namespace {
 
 // A direction the database knows without any measurement: the read succeeds with nothing.
-class NoMeasurementsSource : public FakeTrendSource {
+class WorkbookEmptySource : public FakeTrendSource {
 public:
     bool ReadTrendData(qint32 id, bool, TrendData &data) override
     {
@@ -191,7 +191,7 @@ TEST_F(TrendWorkbookWindow, NothingToExportOrNoFolderIsToldAndWritesNothing)
             source = std::make_shared<FakeTrendSource>();
             source->addOverall({1, 2});
         } else {
-            source = std::make_shared<NoMeasurementsSource>();
+            source = std::make_shared<WorkbookEmptySource>();
         }
         auto w = open(source);
         ASSERT_TRUE(w->toolbar()->actions().value(5)->isEnabled());
