@@ -9,19 +9,56 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace modPrint {
 
 namespace {
 
-// Writes the document to a file of its own and opens it with the desktop's word processor.
-// Whatever fails is told: the user asked for the document and would otherwise see nothing.
-bool handOver(const QByteArray &rtf)
+const DocumentKind RtfDocument{QStringLiteral("Report"), QStringLiteral("rtf"),
+                       QStringLiteral("RTF documents"), QStringLiteral("report")};
+
+// A name for a new file in `folder` that no file has: the name of a unique file that is
+// removed again at once, so that the writer may write it in its own way.
+QString newDocumentPath(const QString &folder, const DocumentKind &kind, QString *error)
+{
+    QTemporaryFile file(QDir(folder).filePath(kind.stem + QStringLiteral("-XXXXXX.") + kind.suffix));
+    if (!file.open()) {
+        *error = file.errorString();
+        return {};
+    }
+    return file.fileName();   // removed when `file` goes
+}
+
+// Writes the bytes whole or not at all.
+bool writeBytes(const QByteArray &bytes, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
+} // namespace
+
+bool HandOverDocument(const DocumentKind &kind, const DocumentWriter &write)
 {
     QString error;
-    const QString file = WordProcessor::writeDocument(rtf, QStringLiteral("rtf"), &error);
+    const QString folder = WordProcessor::documentFolder();
+    QString file;
+    if (folder.isEmpty())
+        error = QStringLiteral("No folder for the document");
+    else
+        file = newDocumentPath(folder, kind, &error);
+    if (!file.isEmpty() && !write(file, &error)) {
+        QFile::remove(file);
+        file.clear();
+    }
+    // Whatever fails is told: the user asked for the document and would otherwise see nothing.
     if (file.isEmpty()) {
-        prompter().message(QStringLiteral("The report could not be written: %1").arg(error),
+        prompter().message(QStringLiteral("The %1 could not be written: %2").arg(kind.noun, error),
                            MsgButtons::OK, MsgIcon::Critical);
         return false;
     }
@@ -31,11 +68,20 @@ bool handOver(const QByteArray &rtf)
     // data folder: the folder of the handed-over documents is emptied at logout. Where it cannot
     // be moved there it stays where it is.
     const QString kept = WordProcessor::keepDocument(file);
-    prompter().message(QStringLiteral("No program on this desktop opens RTF documents. The report "
-                                      "was saved as:\n%1")
-                           .arg(QDir::toNativeSeparators(kept.isEmpty() ? file : kept)),
+    prompter().message(QStringLiteral("No program on this desktop opens %1. The %2 was saved as:\n%3")
+                           .arg(kind.typeName, kind.noun,
+                                QDir::toNativeSeparators(kept.isEmpty() ? file : kept)),
                        MsgButtons::OK, MsgIcon::Exclamation);
     return false;
+}
+
+namespace {
+
+bool handOver(const QByteArray &rtf)
+{
+    return HandOverDocument(RtfDocument, [&rtf](const QString &path, QString *error) {
+        return writeBytes(rtf, path, error);
+    });
 }
 
 } // namespace

@@ -1,14 +1,34 @@
-// Reports, documents and pictures carried out to the word processor: each goes into a document
-// file of its own that the desktop's default application opens. A document that no application
+// Reports, documents and pictures carried out to the word processor, and spreadsheet books: each
+// goes into a file of its own that the desktop's default application opens. A document that no application
 // opens is kept in the user's data folder, and the user is told where.
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QImage;
 class ReportDocument;
 
 namespace modPrint {
+
+// A kind of document handed to the desktop, as the files and the messages name it.
+struct DocumentKind {
+    QString stem;       // start of the file names: "Report"
+    QString suffix;     // "rtf"
+    QString typeName;   // what no program opens: "RTF documents"
+    QString noun;       // what the user asked for: "report"
+};
+
+// Writes a document to `path`; false, with the reason in `error`, when it could not, in which
+// case nothing is left at `path`.
+using DocumentWriter = std::function<bool(const QString &path, QString *error)>;
+
+// Writes a document through `write` into a file of its own, with a unique name, in the per-user
+// folder of handed-over documents, and opens it with the desktop's default application. A
+// document that could not be written is told to the user and leaves no file; one that no
+// application opens is kept in the user's data folder and the user is told where. True when it
+// was opened.
+bool HandOverDocument(const DocumentKind &kind, const DocumentWriter &write);
 
 // Hands the RTF file to the word processor: its content goes into a file of its own in the
 // per-user folder, which is opened, and the file given is deleted once that was done. False,

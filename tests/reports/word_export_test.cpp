@@ -7,7 +7,9 @@
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTextDocument>
 #include <QUrl>
@@ -126,4 +128,28 @@ TEST_F(WordExport, APictureGoesInFollowedByAParagraph)
     picture.fill(Qt::blue);
     ASSERT_TRUE(modPrint::CopyPictureToWord(picture));
     EXPECT_EQ(text(opened.value(0)), QString(QChar::ObjectReplacementCharacter) + "\n");
+}
+
+// A writer that fails after writing part of its document: the user is told why, and neither
+// the part nor any other file is left in the per-user folder; nothing is opened.
+TEST_F(WordExport, ADocumentThatCouldNotBeWrittenIsToldAndLeavesNoFile)
+{
+    const modPrint::DocumentKind book{"Trend", "xlsx", "spreadsheets", "spreadsheet"};
+    ScopedPrompter prompts;
+    prompts.expectMessage("The spreadsheet could not be written: No space left on device",
+                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
+    QString written;
+    EXPECT_FALSE(modPrint::HandOverDocument(book, [&written](const QString &path, QString *error) {
+        written = path;
+        QFile part(path);
+        part.open(QIODevice::WriteOnly);
+        part.write("PK\x03\x04");
+        *error = "No space left on device";
+        return false;
+    }));
+    prompts.verifyDone();
+    EXPECT_TRUE(written.endsWith(".xlsx")) << written.toStdString();
+    EXPECT_TRUE(QFileInfo(written).fileName().startsWith("Trend-")) << written.toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(QDir(WordProcessor::documentFolder()).entryList(QDir::Files), QStringList{});
 }

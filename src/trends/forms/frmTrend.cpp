@@ -64,7 +64,7 @@ constexpr std::array<ToolbarButton, 6> ToolbarButtons = {{{"Overall", true},
                                                           {"Envelope", true},
                                                           {nullptr, false},
                                                           {"Report", true},
-                                                          {"Export", false}}};
+                                                          {"Export", true}}};
 
 } // namespace
 
