@@ -56,7 +56,7 @@ void frmTrend::RefreshTREND()
         }
     }
     if (found) {
-        state.applyAutomaticRanges(&lblSplitter);
+        state.applyAutomaticRanges(&rangeCaption);
         trendLoaded = true;
         setNotepadToolEnabled(true);
         Desenare(0);

@@ -52,7 +52,7 @@ protected:
         return window;
     }
 
-    // The measure buttons 1 to 3; report and export do nothing yet and stay disabled.
+    // The measure buttons 1 to 3.
     static bool toolbarEnabled(const frmTrend &w)
     {
         const auto actions = w.toolbar()->actions();
@@ -127,7 +127,7 @@ TEST_F(TrendWindowTest, RefreshLoadsDrawsAndPutsTheCursorOnTheNewest)
     EXPECT_EQ(source->askedRows, QList<qint32>{24});
 }
 
-TEST_F(TrendWindowTest, TheReportButtonSendsTheReportAndExportStaysDisabled)
+TEST_F(TrendWindowTest, TheReportButtonSendsTheReportAndExportIsOffered)
 {
     source->addOverall({1.0f, 2.0f});
     auto w = open();
@@ -136,7 +136,7 @@ TEST_F(TrendWindowTest, TheReportButtonSendsTheReportAndExportStaysDisabled)
     EXPECT_TRUE(toolbarEnabled(*w));
     EXPECT_TRUE(actions[3]->isSeparator());
     EXPECT_TRUE(actions[4]->isEnabled()) << "Report";
-    EXPECT_FALSE(actions[5]->isEnabled()) << "Export";
+    EXPECT_TRUE(actions[5]->isEnabled()) << "Export";
 
     QStringList opened;
     WordProcessor::setOpener([&opened](const QUrl &url) {
