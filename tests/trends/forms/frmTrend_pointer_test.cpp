@@ -201,13 +201,13 @@ TEST_F(TrendPointerTest, SynchronisedCursorsFollowByLinkLevel)
     } cases[] = {
         {"1", "0", true, true, true},     {"1", "1", true, true, false},
         {"1", "2", true, false, false},   {"1", "5", false, false, false},
-        {"1", "x", true, true, true},     // unreadable: the level in use (0) stays
+        {"1", "x", true, true, false},    // unreadable: the level in use (1) stays
         {"0", "0", false, false, false},  {nullptr, "0", false, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.sync ? c.sync : "missing") + " level " + c.level);
         windows.clear();
-        globals().LinkLevel = 0;
+        globals().LinkLevel = 1;
         Settings::SaveSetting("Tavrel", "Trend", "LevelSincro", c.level);
         if (c.sync)
             Settings::SaveSetting("Tavrel", "Trend", "SincroCursor", c.sync);
@@ -227,7 +227,7 @@ TEST_F(TrendPointerTest, SynchronisedCursorsFollowByLinkLevel)
         EXPECT_EQ(sameMachine->trendState().CursorIndexRMS, c.sameMachine ? 2 : 3);
         EXPECT_EQ(otherMachine->trendState().CursorIndexRMS, c.otherMachine ? 1 : 3);
         const bool readable = QString(c.level) != "x";
-        EXPECT_EQ(globals().LinkLevel, readable ? QString(c.level).toInt() : 0);
+        EXPECT_EQ(globals().LinkLevel, readable ? QString(c.level).toInt() : 1);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
 }
@@ -241,6 +241,13 @@ TEST_F(TrendPointerTest, SynchronisingYieldsPerWindowWithTheHourglassAndPassesCl
     closing->DirectionID = 7;
     closing->RefreshTREND();
     frmTrend *last = open(directionOf(2, 3, {46000, 46001, 46002}));
+    // Windows that show nothing keep the date for later but show no cursor: one whose direction
+    // failed to load, one showing a measure value that is none of the three.
+    auto missing = directionOf(2, 3, {46000});
+    missing->directionId = 99;
+    frmTrend *unloaded = open(missing);
+    frmTrend *noMeasure = open(directionOf(2, 3, {46000, 46001, 46002}));
+    noMeasure->setTypeGrafic(4);
 
     // While the windows are visited, events run: the pointer shows the hourglass, and a window
     // closes and goes away.
@@ -256,6 +263,10 @@ TEST_F(TrendPointerTest, SynchronisingYieldsPerWindowWithTheHourglassAndPassesCl
     EXPECT_EQ(first->trendState().CursorIndexRMS, 1);
     EXPECT_EQ(last->trendState().CursorIndexRMS, 1);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    for (frmTrend *w : {unloaded, noMeasure})
+        EXPECT_DOUBLE_EQ(w->CursorDate(), 46000);
+    EXPECT_FALSE(unloaded->cursorLine()->isVisible());
+    EXPECT_EQ(noMeasure->trendState().CursorIndexRMS, 3);
 }
 
 TEST_F(TrendPointerTest, MarkerTooltipShowsDateValueAndBaselineAndStaysOnThePlot)
@@ -492,6 +503,23 @@ TEST_F(TrendPointerInMainWindow, ThePopupShowsTheWindowsStatesAndBringsItForward
                                  "butTReport"})
             EXPECT_TRUE(tool(name).enabled()) << name;
         WindowClicks::closePopup();
+    }
+}
+
+TEST_F(TrendPointerInMainWindow, TheRightButtonOnAMarkerOpensThePopupOutsideHiddenEditing)
+{
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden editing" : "normal");
+        globals().HiddenEditMode = hidden;
+        frmTrend *w = open(directionOf(2, 3, {46000, 46001, 46002}));
+        QTest::mouseClick(w->markerControls()[0], Qt::RightButton);
+        UserEvents::settle();
+        EXPECT_EQ(QApplication::activePopupWidget() != nullptr, !hidden);
+        if (!hidden)
+            WindowClicks::closePopup();
+        // The right button places no cursor.
+        EXPECT_EQ(w->trendState().CursorIndexRMS, 3);
+        window->MDIClient()->closeAllSubWindows();
     }
 }
 
