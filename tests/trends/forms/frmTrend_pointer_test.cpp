@@ -322,11 +322,14 @@ TEST_F(TrendPointerTest, MarkerClicksPlaceTheCursorInEitherMode)
             EXPECT_EQ(w->hiddenModeControl(3)->property("text").toString(), "12:00:00");
         }
 
-        // A press on a marker let go elsewhere is no click.
-        QLabel *marker = w->markerControls()[1];
-        QTest::mousePress(marker, Qt::LeftButton);
-        QTest::mouseRelease(marker, Qt::LeftButton, {}, marker->rect().bottomRight() + QPoint(40, 40));
-        EXPECT_EQ(w->trendState().CursorIndexRMS, 1);
+        // Outside hidden editing a press on a marker let go elsewhere is no click (in hidden
+        // editing the press starts a drag of the marker, which places the cursor itself).
+        if (!hidden) {
+            QLabel *marker = w->markerControls()[1];
+            QTest::mousePress(marker, Qt::LeftButton);
+            QTest::mouseRelease(marker, Qt::LeftButton, {}, marker->rect().bottomRight() + QPoint(40, 40));
+            EXPECT_EQ(w->trendState().CursorIndexRMS, 1);
+        }
     }
 }
 
