@@ -604,4 +604,18 @@ TEST_F(TrendPointerInMainWindow, AfterACopyTheCursorLineStillFollowsClicks)
     EXPECT_NEAR(w->cursorLine()->geometry().center().x() * Twips::perPixelX(), g.x(1), 30);
 }
 
+TEST_F(TrendPointerInMainWindow, AClickOnThePlotOrAMarkerMakesTheWindowTheActiveOne)
+{
+    frmTrend *a = open(directionOf(2, 3, {46000, 46001, 46002}));
+    frmTrend *b = open(directionOf(2, 3, {46000, 46001, 46002}));
+    ASSERT_EQ(window->MDIClient()->activeSubWindow(), frameOf(b));
+    const TrendPlot::Geometry &g = a->lastGeometry();
+    QTest::mouseClick(a->pictureWidget(), Qt::LeftButton, {}, pixelsOf(g.x(1), g.bottom() - 50));
+    UserEvents::settle();
+    EXPECT_EQ(window->MDIClient()->activeSubWindow(), frameOf(a));
+    QTest::mouseClick(b->markerControls()[0], Qt::LeftButton);
+    UserEvents::settle();
+    EXPECT_EQ(window->MDIClient()->activeSubWindow(), frameOf(b));
+}
+
 } // namespace
