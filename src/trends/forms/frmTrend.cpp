@@ -52,9 +52,9 @@ bool settingIs(const QString &section, const QString &key, int defaultValue, int
     return (ok ? value : defaultValue) == expected;
 }
 
-// The toolbar's six buttons: the tip, and whether a click does something yet. Button 4 is a
+// The toolbar's six buttons: the tip, and whether a click does something. Button 4 is a
 // separator. Report (5) sends the trend report to the word processor; export (6) writes the
-// spreadsheet, which the program does not have yet, so its button stays disabled.
+// trend into a spreadsheet.
 struct ToolbarButton {
     const char *tip;
     bool acts;
@@ -149,6 +149,7 @@ void frmTrend::buildControls()
     lblChRange->setObjectName(QStringLiteral("lblChRange"));
     lblChRange->setCursor(Qt::SizeVerCursor);
     lblChRange->hide();
+    buildPointerControls();
 
     for (int i = 0; i < 2; ++i) {
         Option1[size_t(i)] = new QRadioButton(picTrend);

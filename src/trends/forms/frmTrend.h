@@ -149,6 +149,12 @@ public:
     QWidget *cursorLine() const;
     QList<QLabel *> markerControls() const { return lblRMSVal; }
     QLabel *baselineMark() const { return imgBaseline; }
+    QLabel *rangeStrip() const { return lblChRange; }
+    QLabel *markerTip() const { return lblCursor; }
+    QFrame *rangeGuideLine() const { return lineSplitter; }
+    QLabel *rangeGuideLabel() const { return lblSplitter; }
+    // The window state the next double-click on the plot applies: 0 normal, 2 maximised.
+    qint16 ZoomWindowState() const { return zoomWindowState; }
     QRadioButton *frequencyOption(int index) const { return Option1[size_t(index)]; }
     QLineEdit *amplitudeBox(int index) const { return txtA[size_t(index)]; }
     QLineEdit *frequencyBox(int index) const { return txtF[size_t(index)]; }
@@ -190,6 +196,25 @@ private:
     void removeMarkers();
     void Option1_Click(int index);
     void Toolbar1_ButtonClick(int button);
+
+    // The pointer on the plot, its markers and its range strip (frmTrend_pointer.cpp); true
+    // when the event was the pointer's on one of them and has been handled.
+    bool pointerEvent(QObject *watched, QEvent *event);
+    void buildPointerControls();
+    void picTrend_MouseDown(Qt::MouseButton button, const QPointF &at);
+    void picTrend_MouseMove();
+    void picTrend_DblClick();
+    void lblRMSVal_MouseDown(QLabel *marker, Qt::MouseButton button, const QPoint &globalPos);
+    void lblRMSVal_MouseMove(QLabel *marker, const QPoint &globalPos);
+    void lblRMSVal_MouseUp(QLabel *marker, Qt::MouseButton button, const QPointF &at);
+    void lblRMSVal_Click(QLabel *marker);
+    void lblChRange_MouseDown(const QPointF &at);
+    void lblChRange_MouseMove(const QPointF &at);
+    void lblChRange_MouseUp();
+    // Puts the range guide at the pointer's place in the strip (twips) and shows the proposed range.
+    void placeRangeGuide(const QPointF &atTwips);
+    // The unit of the measure shown, as its range and values are written.
+    QString shownUnit() const;
     double innerWidthTwips() const;
     double innerHeightTwips() const;
 
@@ -229,7 +254,16 @@ private:
     PictureBox *DrawTarget = nullptr;
     TrendPlot::Geometry geometry;
     TrendSpectrum::TableLayout table;
-    QString lblSplitter;
+    // The automatic range of the last drawing with its unit.
+    QString rangeCaption;
+
+    // Pointer state: the marker a button went down on, a range drag in progress (start in
+    // twips of the strip, the rounded range proposed), the state the next double-click applies.
+    QPointer<QLabel> pressedMarker;
+    bool rangeDragging = false;
+    double rangeDragStartY = 0;
+    float rangeDragValue = 0;
+    qint16 zoomWindowState = 0;
 
     QToolBar *Toolbar1 = nullptr;
     std::array<QAction *, 6> toolButtons{};
@@ -237,6 +271,9 @@ private:
     QFrame *LineCursor = nullptr;
     QLabel *imgBaseline = nullptr;
     QLabel *lblChRange = nullptr;
+    QLabel *lblCursor = nullptr;      // the marker tooltip
+    QFrame *lineSplitter = nullptr;   // the guide line of a range drag
+    QLabel *lblSplitter = nullptr;    // the range a drag proposes
     QList<QLabel *> lblRMSVal;   // the controls of the drawn markers, by position (property "position")
     std::array<QRadioButton *, 2> Option1{};
     std::array<QLineEdit *, 11> txtA{}, txtF{};

@@ -16,37 +16,57 @@
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
 #include "shared/units.h"
+#include "trends/trend_plot_pointer.h"
 
 #include <QClipboard>
 #include <QCursor>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <optional>
+#include <utility>
 
 namespace {
 
 const QString AppName = QStringLiteral("Tavrel");
+const QString TrendSection = QStringLiteral("Trend");
+const QString TrendWindowName = QStringLiteral("frmTrend");
+constexpr std::uint8_t OnScreen = 0;
 constexpr std::uint8_t OffScreen = 1;
 
 } // namespace
 
 void frmTrend::SincroTrends()
 {
-    const QString level = Settings::GetSetting(AppName, QStringLiteral("Trend"), QStringLiteral("LevelSincro"),
-                                               QStringLiteral("0"));
-    globals().LinkLevel = std::uint8_t(VB::roundHalfEven(VB::val(level)));
-    if (Settings::GetSetting(AppName, QStringLiteral("Trend"), QStringLiteral("SincroCursor"), QStringLiteral("0"))
-        != QStringLiteral("1"))
+    const auto level = TrendPointer::ParseLinkLevel(
+        Settings::GetSetting(AppName, TrendSection, QStringLiteral("LevelSincro"), QStringLiteral("0")));
+    if (level)
+        globals().LinkLevel = *level;
+    if (Settings::GetSetting(AppName, TrendSection, QStringLiteral("SincroCursor")) != QStringLiteral("1"))
         return;
-    const double date = CursorDate();
-    for (QObject *window : Forms::byName(QStringLiteral("frmTrend"))) {
-        auto *other = dynamic_cast<frmTrend *>(window);
-        if (!other || other == this)
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // What this window offers is taken now: it may itself close while the others are visited.
+    const frmTrend *self = this;
+    const double date = cursorDate;
+    const qint32 machine = machineId, point = pointId;
+    const std::uint8_t linkLevel = globals().LinkLevel;
+    QList<QPointer<QObject>> windows;
+    for (QObject *window : Forms::all())
+        windows.append(window);
+    for (const QPointer<QObject> &window : std::as_const(windows)) {
+        QCoreApplication::processEvents();
+        // Windows closed meanwhile, manual-entry trend windows and other windows take no part.
+        if (!window || Forms::nameOf(window) != TrendWindowName)
             continue;
-        const bool linked = globals().LinkLevel == 0
-                            || (globals().LinkLevel == 1 && other->MachineID() == machineId)
-                            || (globals().LinkLevel == 2 && other->PointID() == pointId);
-        if (linked)
+        auto *other = dynamic_cast<frmTrend *>(window.data());
+        if (!other || other == self)
+            continue;
+        if (TrendPointer::Linked(linkLevel, machine, point, other->MachineID(), other->PointID()))
             other->setCursorDate(date);
     }
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void frmTrend::Refresh_Notepad()
@@ -57,16 +77,35 @@ void frmTrend::Refresh_Notepad()
 
 void frmTrend::ShowPopup()
 {
+    // The window comes in front of the others, in the child area as on its own.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+    else
+        raise();
+    if (const auto level = TrendPointer::ParseLinkLevel(
+            Settings::GetSetting(AppName, TrendSection, QStringLiteral("LevelSincro"), QStringLiteral("0"))))
+        globals().LinkLevel = *level;
     if (!services)
         return;
     CommandBar &bar = services->commandBar();
-    if (CommandTool *tool = bar.tool(QStringLiteral("butTAlarmLimits"))) {
-        tool->setEnabled(alarmLimitsSet);
-        tool->setChecked(alarmLimitsSet && showAlarm);
-    }
+    const auto set = [&bar](const char *name, std::optional<bool> checked, std::optional<bool> enabled) {
+        if (CommandTool *tool = bar.tool(QString::fromLatin1(name))) {
+            if (enabled)
+                tool->setEnabled(*enabled);
+            if (checked)
+                tool->setChecked(*checked);
+        }
+    };
+    const std::uint8_t level = globals().LinkLevel;
+    set("butTLinkLevelGlobal", level == 0, {});
+    set("butTLinkLevelMachine", level == 1, {});
+    set("butTLinkLevelPoint", level == 2, {});
+    set("butTAlarmLimits", alarmLimitsSet && showAlarm, alarmLimitsSet);
+    set("butTGrid", showGrid, true);
     // A manual-entry trend window disables the appearance menu it has no use for.
-    if (CommandTool *tool = bar.tool(QStringLiteral("butTAparence")))
-        tool->setEnabled(true);
+    for (const char *name : {"butTCopy", "butTShowNotepad", "butTShowPicture", "butTAparence", "butTColor",
+                             "butTReport"})
+        set(name, {}, true);
     bar.ShowPopup(QStringLiteral("popTrend"), QCursor::pos());
 }
 
@@ -78,6 +117,8 @@ void frmTrend::Copy2Clip()
         clipboard->clear();
         clipboard->setImage(copyPicture().Image());
     }
+    // The window draws, and places its cursor, on its own picture again.
+    Desenare(OnScreen);
 }
 
 void frmTrend::Copy2Word()

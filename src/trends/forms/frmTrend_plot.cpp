@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -36,7 +38,13 @@ void frmTrend::DrawENV(std::uint8_t mode) { drawPlot(TrendPlot::Envelope, mode);
 
 void frmTrend::removeMarkers()
 {
-    qDeleteAll(lblRMSVal);
+    // A redraw may start inside a marker's own event (a release that ends a drag, a click
+    // that synchronises): the old markers go when that event is over.
+    for (QLabel *marker : std::as_const(lblRMSVal)) {
+        marker->hide();
+        marker->removeEventFilter(this);
+        marker->deleteLater();
+    }
     lblRMSVal.clear();
 }
 
@@ -82,7 +90,7 @@ void frmTrend::drawPlot(std::uint8_t measure, std::uint8_t mode)
     geometry = result.geometry;
     alarmLimitsSet = result.alarmLimitsSet;
     rangeFixed = result.rangeFixed;
-    lblSplitter = result.automaticRangeText;
+    rangeCaption = result.automaticRangeText;
     if (onScreen)
         layoutMarkers(result);
 
@@ -108,6 +116,7 @@ void frmTrend::layoutMarkers(const TrendPlot::PlotResult &result)
         auto *marker = new QLabel(picTrend);
         marker->setProperty("position", m.position);
         marker->installEventFilter(this);
+        marker->setMouseTracking(true);
         lblRMSVal.append(marker);
         Twips::place(marker, m.x - TrendPlot::MarkerHalfSize, m.y - TrendPlot::MarkerHalfSize,
                    2 * TrendPlot::MarkerHalfSize, 2 * TrendPlot::MarkerHalfSize);
@@ -130,61 +139,54 @@ bool frmTrend::eventFilter(QObject *watched, QEvent *event)
     const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     if (isKey && (watched == Option1[0] || watched == Option1[1]) && previewKey(static_cast<QKeyEvent *>(event)))
         return true;
-    auto *marker = qobject_cast<QLabel *>(watched);
-    if (marker && lblRMSVal.contains(marker) && event->type() == QEvent::MouseButtonPress) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::RightButton && !globals().HiddenEditMode) {
-            ShowPopup();
-            return true;
-        }
-        if (mouse->button() == Qt::LeftButton) {
-            qint32 position = marker->property("position").toInt();
-            PutCursor(position);
-            SincroTrends();
-            Refresh_Notepad();
-            return true;
-        }
-    }
+    if (pointerEvent(watched, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
 void frmTrend::PutCursor(qint32 &position)
 {
-    if (!trendLoaded)
-        return;
-    const Trends::MeasureView m = state.measure(typeGrafic);
-    if (!m.records || m.count < 1 || qint32(m.records->size()) <= m.count)
-        return;
-    position = TrendCursor::KeepWithin(position, m.count);
-    *m.cursorIndex = position;
-    if (!DrawTarget)
-        return;
-
-    const double x = geometry.x(position);
-    const bool onScreen = DrawTarget == &picTrend->picture();
-    const double bottom = DrawTarget->ScaleHeight() - geometry.MarginBottom;
-    if (onScreen) {
-        const int width = 2;
-        LineCursor->setGeometry(Twips::pixelsX(x) - width / 2, Twips::pixelsY(geometry.MarginTop), width,
-                                Twips::pixelsY(bottom) - Twips::pixelsY(geometry.MarginTop));
-        LineCursor->show();
-        LineCursor->raise();
-    } else {
-        DrawTarget->setDrawWidth(2);
-        DrawTarget->Line(x, geometry.MarginTop, x, bottom, colorCursor);
-        DrawTarget->setDrawWidth(1);
+    const bool onScreen = DrawTarget && DrawTarget == &picTrend->picture();
+    const Trends::MeasureView m = trendLoaded ? state.measure(typeGrafic) : Trends::MeasureView{};
+    if (m.records) {
+        // Records beyond the array are not there to be read, whatever the count says.
+        const qint32 count = std::min<qint32>(m.count, qint32(m.records->size()) - 1);
+        if (position < 1)
+            position = 1;
+        if (position >= count)
+            position = std::max<qint32>(count, 0);
+        *m.cursorIndex = position;
+        // An empty series keeps 0 as its cursor and leaves the date and the line alone.
+        if (position >= 1) {
+            const double x = geometry.x(position);
+            if (onScreen) {
+                const double bottom = DrawTarget->ScaleHeight() - geometry.MarginBottom;
+                const int width = 2;
+                LineCursor->setGeometry(Twips::pixelsX(x) - width / 2, Twips::pixelsY(geometry.MarginTop), width,
+                                        Twips::pixelsY(bottom) - Twips::pixelsY(geometry.MarginTop));
+                LineCursor->show();
+                LineCursor->raise();
+            } else if (DrawTarget) {
+                // Copies and prints carry the cursor drawn into the picture.
+                const double bottom = DrawTarget->ScaleHeight() - geometry.MarginBottom;
+                DrawTarget->setDrawWidth(2);
+                DrawTarget->Line(x, geometry.MarginTop, x, bottom, colorCursor);
+                DrawTarget->setDrawWidth(1);
+            }
+            const TrendRecord &record = (*m.records)[position];
+            cursorDate = record.MeasDate;
+            cursorDataId = record.DataID;
+            if (typeGrafic == TrendPlot::Overall)
+                Draw10Lines();
+        }
     }
-    const TrendRecord &record = (*m.records)[position];
-    cursorDate = record.MeasDate;
-    cursorDataId = record.DataID;
-    if (typeGrafic == TrendPlot::Overall)
-        Draw10Lines();
 
+    // An off-screen drawing leaves the hidden-mode boxes as they are.
     if (onScreen) {
         const bool hidden = globals().HiddenEditMode;
         if (hidden) {
             txtPellomarDate->setText(VB::formatDate(cursorDate, QStringLiteral("Short Date")));
-            txtPellomarTime->setText(VB::formatDate(cursorDate, QStringLiteral("Long Time")));
+            txtPellomarTime->setText(VB::formatDate(cursorDate, QStringLiteral("hh:mm:ss")));
             cmdPellomarSave->setEnabled(false);
         }
         txtPellomarDate->setVisible(hidden);

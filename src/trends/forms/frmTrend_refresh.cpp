@@ -56,7 +56,7 @@ void frmTrend::RefreshTREND()
         }
     }
     if (found) {
-        state.applyAutomaticRanges(&lblSplitter);
+        state.applyAutomaticRanges(&rangeCaption);
         trendLoaded = true;
         setNotepadToolEnabled(true);
         Desenare(0);
@@ -105,13 +105,14 @@ double frmTrend::CursorDate()
 
 void frmTrend::setCursorDate(double newCursorDate)
 {
+    // The date is kept whatever the window shows, for the measure it shows next.
+    cursorDate = newCursorDate;
     const Trends::MeasureView m = state.measure(typeGrafic);
     if (!m.records) {
         qint32 none = 0;
         PutCursor(none);
         return;
     }
-    cursorDate = newCursorDate;
     std::vector<double> dates;
     for (qint32 i = 1; i <= m.count && i < qint32(m.records->size()); ++i)
         dates.push_back((*m.records)[i].MeasDate);

@@ -52,7 +52,7 @@ protected:
         return window;
     }
 
-    // The measure buttons 1 to 3; report and export do nothing yet and stay disabled.
+    // The measure buttons 1 to 3.
     static bool toolbarEnabled(const frmTrend &w)
     {
         const auto actions = w.toolbar()->actions();
