@@ -25,8 +25,7 @@ TEST(VbColor, SystemColoursComeFromTheDesktop)
         {0x80000008, palette.color(QPalette::Active, QPalette::Text)},
         {0x80000002, palette.color(QPalette::Active, QPalette::Highlight)},
         {0x80000018, palette.color(QPalette::Active, QPalette::ToolTipBase)},
-        // The desktop background has no role on this desktop: its classic colour.
-        {0x80000001, QColor(0x3A, 0x6E, 0xA5)},
+        {0x80000003, palette.color(QPalette::Active, QPalette::Mid)},
         // An index past the system colours is a plain value again.
         {0x80000040, QColor(0x40, 0, 0)},
     };

@@ -19,9 +19,12 @@ constexpr bool isSystemColour(quint32 value)
     return (value & 0xFF000000u) == SystemColourFlag;
 }
 
-// The colour of a value. A system colour (indexes 0 to 0x18) is taken from the application's
-// palette, or from the classic desktop colours without a graphical application; otherwise the
-// high byte is ignored.
+// A system colour this desktop has a colour for: indexes 0 to 0x18.
+bool isKnownSystemColour(quint32 value);
+
+// The colour of a value. A known system colour is the application palette's colour of the
+// same use (Qt's default palette without a graphical application); otherwise the high byte is
+// ignored.
 QColor colorFromValue(quint32 value);
 
 // The value of a colour; alpha is dropped.
