@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,14 +201,17 @@ TEST_F(TrendColourDialog, TheSwatchClickedLastAppliesAgain)
 
 TEST_F(TrendColourDialog, SaveStoresTheColoursNewWindowsStartWith)
 {
-    openTrend();
+    frmTrend *first = openTrend();
+    const quint32 activeTitle = 0x80000002;
+    ASSERT_EQ(pixelsOf(first->screenPicture().Image(), activeTitle), 0);
     frmSelColorTrend *dialog = openDialog();
     clickRow(dialog, 1);   // axis background
-    clickSwatch(dialog, 53);   // the window background system colour
+    clickSwatch(dialog, 52);   // the active title bar's system colour
+    EXPECT_EQ(first->ColorAxisBack(), activeTitle);
     WindowClicks::click(dialog->saveButton());
     EXPECT_FALSE(dialog->saveButton()->isEnabled());
     // A system colour is stored as the negative signed value.
-    EXPECT_EQ(stored("ColorAxisBack"), QStringLiteral("-2147483643"));
+    EXPECT_EQ(stored("ColorAxisBack"), QStringLiteral("-2147483646"));
     EXPECT_EQ(stored("ColorAxisFont"), QStringLiteral("0"));
     EXPECT_EQ(stored("ColorCursor"), QStringLiteral("16711680"));
     EXPECT_EQ(stored("ColorGrid"), QStringLiteral("8421504"));
@@ -215,9 +219,25 @@ TEST_F(TrendColourDialog, SaveStoresTheColoursNewWindowsStartWith)
     EXPECT_EQ(stored("ColorTrendBC"), QStringLiteral("32768"));
     EXPECT_EQ(stored("ColorTrendRMS"), QStringLiteral("255"));
     frmTrend *later = openTrend();
-    EXPECT_EQ(later->ColorAxisBack(), 0x80000005u);
-    // Drawn in the desktop's window background.
-    EXPECT_GT(pixelsOf(later->screenPicture().Image(), 0x80000005), 0);
+    EXPECT_EQ(later->ColorAxisBack(), activeTitle);
+    // Drawn in the desktop's colour of that use.
+    EXPECT_GT(pixelsOf(later->screenPicture().Image(), activeTitle), 0);
+}
+
+TEST_F(TrendColourDialog, AWindowClosedDuringTheClickIsLeftAlone)
+{
+    frmTrend *first = openTrend();
+    QPointer<frmTrend> second = openTrend();
+    frmSelColorTrend *dialog = openDialog();
+    clickRow(dialog, 6);
+    // The second window closes while the click yields before the first window.
+    QTimer::singleShot(0, second, [second] { second->parentWidget()->close(); });
+    clickSwatch(dialog, 20);
+    EXPECT_EQ(first->ColorTrendBack(), 0x00FF00u);
+    if (second) {
+        EXPECT_EQ(second->ColorTrendBack(), 0xFFFFFFu);
+    }
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
 }
 
 TEST_F(TrendColourDialog, SaveStoresTheFirstWindowsColours)
