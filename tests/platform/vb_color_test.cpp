@@ -1,5 +1,7 @@
 #include "platform/vb/vb_color.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 TEST(VbColor, RedSitsInTheLowByte)
@@ -11,4 +13,22 @@ TEST(VbColor, RedSitsInTheLowByte)
     // The high byte is no part of the colour.
     EXPECT_EQ(VB::colorFromValue(0xFF008000), QColor(0, 128, 0));
     EXPECT_EQ(VB::colorValue(QColor(12, 34, 56, 100)), VB::rgb(12, 34, 56));
+}
+
+TEST(VbColor, SystemColoursComeFromTheDesktop)
+{
+    // A system colour is the desktop's colour of that index, not the index read as red.
+    const QPalette palette = QGuiApplication::palette();
+    struct Case { quint32 value; QColor expected; };
+    const Case cases[] = {
+        {0x80000005, palette.color(QPalette::Active, QPalette::Base)},
+        {0x80000008, palette.color(QPalette::Active, QPalette::Text)},
+        {0x80000002, palette.color(QPalette::Active, QPalette::Highlight)},
+        {0x80000018, palette.color(QPalette::Active, QPalette::ToolTipBase)},
+        {0x80000003, palette.color(QPalette::Active, QPalette::Mid)},
+        // An index past the system colours is a plain value again.
+        {0x80000040, QColor(0x40, 0, 0)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VB::colorFromValue(c.value), c.expected) << std::hex << c.value;
 }

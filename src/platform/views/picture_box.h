@@ -110,6 +110,9 @@ public:
     void PaintPicture(const QImage &picture, double x, double y,
                       std::optional<double> width = std::nullopt,
                       std::optional<double> height = std::nullopt);
+    // Draws on the picture with a painter that works in pixels of the inner area, for drawing
+    // the members above do not offer (turned text). Scale, current point and font stay.
+    void PaintPixels(const std::function<void(QPainter &)> &paint);
     // The colour of the pixel at (x, y), or -1 outside the picture.
     qint64 Point(double x, double y) const;
 

@@ -183,6 +183,14 @@ void PictureBox::Print(const QString &text, bool stayOnLine)
     }
 }
 
+void PictureBox::PaintPixels(const std::function<void(QPainter &)> &paint)
+{
+    if (image_.isNull())
+        return;
+    QPainter painter(&image_);
+    paint(painter);
+}
+
 void PictureBox::PaintPicture(const QImage &picture, double x, double y, std::optional<double> width,
                               std::optional<double> height)
 {

@@ -25,6 +25,7 @@
 #include "shared/printer_page.h"
 #include "shared/program_help.h"
 #include "shared/progress_bar.h"
+#include "trends/forms/frmSelColorTrend.h"
 #include "trends/trend_commands.h"
 
 #include <QMdiArea>
@@ -189,6 +190,8 @@ void installTrendCommands(frmMain &window)
             [](frmMain &w) { Notepad::ToggleNotepad(activeChild(w)); });
     install(window, "frmMain.ShowMachineDescription",
             [](frmMain &w) { Notepad::ShowMachineDescription(activeChild(w)); });
+    install(window, "frmMain.ShowTrendColors",
+            [](frmMain &w) { frmSelColorTrend::ShowTrendColors(activeChild(w), &w); });
 }
 
 } // namespace
