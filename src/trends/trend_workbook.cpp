@@ -12,6 +12,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +74,27 @@ bool fillWorksheet(lxw_worksheet *sheet, const TrendWorkbook &book, QString *err
                 *error = xlsxError(result);
                 return false;
             }
+        }
+    }
+    // The columns of the tables are as wide as their longest text, so that dates and headings
+    // read whole when the book opens; the path in the first row may run on over its neighbours.
+    QList<int> widths;
+    for (int row = 1; row < book.rows.size(); ++row) {
+        const QStringList &cells = book.rows[row];
+        for (int column = 0; column < cells.size(); ++column) {
+            if (widths.size() <= column)
+                widths.resize(column + 1);
+            widths[column] = std::max(widths[column], int(cells[column].size()));
+        }
+    }
+    for (int column = 0; column < widths.size(); ++column) {
+        if (widths[column] == 0)
+            continue;
+        const lxw_error result = worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column),
+                                                      widths[column] + 2, nullptr);
+        if (result != LXW_NO_ERROR) {
+            *error = xlsxError(result);
+            return false;
         }
     }
     for (const WorkbookPicture &picture : book.pictures) {

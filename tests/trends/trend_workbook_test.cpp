@@ -291,6 +291,19 @@ TEST_F(TrendWorkbookFile, ThePicturesAreAnchoredAtColumnKOfRows1And10And20)
     EXPECT_EQ(anchors, (QList<std::pair<int, int>>{{10, 0}, {10, 9}, {10, 19}}));
 }
 
+TEST_F(TrendWorkbookFile, TheTableColumnsAreWideEnoughForTheirTexts)
+{
+    WorkbookTrend trend(2, 1);
+    const QString book = write(Trends::BuildTrendWorkbook(trend.data, measurePicture));
+    const QString sheet = QString::fromUtf8(XlsxContents::member(book, "xl/worksheets/sheet1.xml"));
+    // Column B holds "09-Dec-25 06:00 AM" (18 characters); a default column takes about 8.
+    static const QRegularExpression dateColumn(R"re(<col min="2" max="2" width="([0-9.]+)")re");
+    const QRegularExpressionMatch match = dateColumn.match(sheet);
+    ASSERT_TRUE(match.hasMatch()) << sheet.toStdString();
+    EXPECT_GE(match.captured(1).toDouble(), 18.0);
+    EXPECT_FALSE(sheet.contains(R"(<col min="1" max="1" width="3)")) << "the path widened column A";
+}
+
 TEST_F(TrendWorkbookFile, ABookWrittenAgainReplacesTheOldOneWhole)
 {
     const QString path = write(Trends::BuildTrendWorkbook(WorkbookTrend(3, 0, 5).data, measurePicture));

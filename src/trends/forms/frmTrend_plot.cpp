@@ -46,6 +46,9 @@ void frmTrend::removeMarkers()
         marker->deleteLater();
     }
     lblRMSVal.clear();
+    // The tooltip belongs to a marker that is gone.
+    if (lblCursor)
+        lblCursor->hide();
 }
 
 void frmTrend::drawPlot(std::uint8_t measure, std::uint8_t mode)

@@ -301,6 +301,14 @@ TEST_F(TrendPointerTest, MarkerTooltipShowsDateValueAndBaselineAndStaysOnThePlot
     // Over the bare plot it goes.
     hover(plot(w), pixelsOf(g.MarginLeft + 10, g.bottom() - 10));
     EXPECT_FALSE(tip->isVisible());
+
+    // A redraw takes its markers away, and with them the tooltip of a marker that is gone.
+    hover(markers[0], markers[0]->rect().center());
+    ASSERT_TRUE(tip->isVisible());
+    QAction *bearing = w->toolbar()->actions()[1];
+    QTest::mouseClick(w->toolbar()->widgetForAction(bearing), Qt::LeftButton);
+    ASSERT_EQ(w->TypeGrafic(), 2);
+    EXPECT_FALSE(tip->isVisible());
 }
 
 TEST_F(TrendPointerTest, MarkerClicksPlaceTheCursorInEitherMode)
