@@ -2,6 +2,7 @@
 // measurement under the cursor, and dragging a marker to a new value.
 #include "trends/forms/frmTrend.h"
 
+#include "measurements/alarm_band_refresh.h"
 #include "platform/views/forms/picture_box_widget.h"
 #include "platform/vb/vb_date_locale.h"
 #include "platform/vb/vb_numeric_text.h"
@@ -10,6 +11,7 @@
 #include "platform/windows/twips.h"
 #include "shared/data_changes.h"
 #include "shared/date_range.h"
+#include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/refused_change.h"
 #include "shared/typed_date.h"
@@ -23,6 +25,7 @@
 #include <QTime>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -66,6 +69,18 @@ HiddenEdit::Lines linesOfBoxes(const std::array<QLineEdit *, 11> &amplitudes,
 }
 
 const QString ProgramTitle = QStringLiteral("Tavrel");
+
+// After a stored change: the alarm band shows the mark, and the other windows of the direction
+// follow. The window that stored the change shows it already and does not follow itself: its
+// reading again would put the cursor back on the newest measurement.
+void afterStoredChange(MainWindowServices *services, Connection *connection, qint32 &shownDirection)
+{
+    if (services)
+        modONLINE::RefreshAlarmStatus(services->commandBar(), connection);
+    const qint32 directionId = std::exchange(shownDirection, 0);
+    dataChanges().announceStored(true, directionId);
+    shownDirection = directionId;
+}
 
 // The time typed into the time box: as any box takes a time, or in the long time the box shows.
 std::optional<double> typedTime(const QString &text)
@@ -129,7 +144,7 @@ void frmTrend::Pellomar_Add()
     }
     machineId = outcome.machineId;
     RefreshTREND();
-    dataChanges().announceStored(true, DirectionID);
+    afterStoredChange(services, connection, DirectionID);
 }
 
 bool frmTrend::lineBoxesEdited() const
@@ -215,7 +230,7 @@ void frmTrend::Pellomar_Save()
             machineId = *machine;
         RefreshTREND();
     }
-    dataChanges().announceStored(true, DirectionID);
+    afterStoredChange(services, connection, DirectionID);
 }
 
 void frmTrend::Pellomar_Delete()
@@ -244,7 +259,7 @@ void frmTrend::Pellomar_Delete()
         return;
     }
     RefreshTREND();
-    dataChanges().announceStored(true, DirectionID);
+    afterStoredChange(services, connection, DirectionID);
 }
 
 QLabel *frmTrend::dragValueLabel()

@@ -242,6 +242,9 @@ TEST_F(HiddenTrendWindow, AClickIntoTheDateMakesTheSaveMoveTheMeasurement)
     const int newer = addData(directionId, {Day + 1, 2.0f, 0.5f});
     open();
     ASSERT_EQ(w->CursorDataID(), newer);
+    // Another window of the direction follows the stored change.
+    QPointer<frmTrend> other = Trends::OpenTrendWindow(nullptr, directionId);
+    ASSERT_TRUE(other);
 
     // Typing into the date box reached by the keyboard neither enables the save nor counts as
     // a date edit.
@@ -258,6 +261,13 @@ TEST_F(HiddenTrendWindow, AClickIntoTheDateMakesTheSaveMoveTheMeasurement)
     // The trend was read again: the moved measurement is now the oldest, and its day has a note.
     EXPECT_EQ(w->trendState().data.OverallTrend[1].DataID, newer);
     EXPECT_EQ(w->trendState().data.OverallTrend[2].DataID, older);
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(other->trendState().data.OverallTrend[1].DataID, newer);
+    other->close();
+    delete other;
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     EXPECT_EQ(value("SELECT COUNT(*) FROM NotePad WHERE MachineID = ? AND NoteDate = ?", {machineId, Day - 3})
                   .toInt(),
               1);
@@ -381,6 +391,8 @@ TEST_F(HiddenTrendWindow, DraggingAMarkerStoresItsNewValue)
             QCoreApplication::processEvents();
         EXPECT_NEAR(value("SELECT TotalRMSV FROM Data WHERE DataID = ?", {dragged}).toDouble(), expected, 1e-4);
         EXPECT_NEAR(w->trendState().data.OverallTrend[2].Value, expected, 1e-4);
+        // The window was not read again: the cursor stays on the dragged measurement.
+        EXPECT_EQ(w->CursorDataID(), dragged);
     }
 
     // Outside the mode the same gesture changes nothing.
