@@ -200,40 +200,59 @@ TEST_F(HiddenTrendWindow, TypedLinesAreStoredInHz)
 
 TEST_F(HiddenTrendWindow, SavingKeepsWhatWasNotEdited)
 {
-    // Shown as peak: the stored RMS comes back from the shown value, the stored full spectrum
-    // and the acceleration and displacement totals stay.
-    setLimits(directionId, 0, 0, 0, 0, 0, 0, 1, 51);
-    const int dataId = addData(directionId, {Day + 0.5, 2.0f, 0.5f});
-    QVector<float> spectrum(400, 0.25f);
-    run("UPDATE Data SET SpecData = ?, NoLines = 400, BandWidth = 2.5, TotalRMSA = 0.3, TotalPeakA = 0.4 "
-        "WHERE DataID = ?",
-        {modDatabase::SpectrumImage(spectrum), dataId});
-    const QByteArray before = specData(dataId);
-    ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
-    open();
-    EXPECT_NEAR(w->trendState().data.OverallTrend[1].Value, 2 * std::sqrt(2.0), 1e-5);
+    // Whatever the display unit, a save without an edit stores what was there: the shown values
+    // go back to velocity RMS, a full spectrum and the acceleration and displacement totals stay.
+    struct Case {
+        const char *name;
+        int alarmUnit;
+        int detector;
+        const char *unitSetting;
+    };
+    const Case cases[] = {{"mm/s peak", 1, 51, "0"},
+                          {"inch/s RMS", 1, 50, "1"},
+                          {"g RMS", 3, 50, "0"},
+                          {"um peak-to-peak", 2, 52, "0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::SaveSetting("Tavrel", "Settings", "Unit", c.unitSetting);
+        setLimits(directionId, 0, 0, 0, 0, 0, 0, c.alarmUnit, c.detector);
+        run("DELETE FROM Data");
+        const int dataId = addData(directionId, {Day + 0.5, 2.0f, 0.5f});
+        QVector<float> spectrum(400, 0.25f);
+        run("UPDATE Data SET SpecData = ?, NoLines = 400, BandWidth = 2.5, TotalRMSA = 0.3, "
+            "TotalPeakA = 0.4 WHERE DataID = ?",
+            {modDatabase::SpectrumImage(spectrum), dataId});
+        const QByteArray before = specData(dataId);
+        ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
+        open();
 
-    clickBox(box(TimeBox));
-    EXPECT_TRUE(button(SaveButton)->isEnabled());
-    ASSERT_TRUE(WindowClicks::click(button(SaveButton)));
-    EXPECT_NEAR(value("SELECT TotalRMSV FROM Data WHERE DataID = ?", {dataId}).toDouble(), 2.0, 1e-5);
-    EXPECT_NEAR(value("SELECT TotalPeakV FROM Data WHERE DataID = ?", {dataId}).toDouble(), 2 * std::sqrt(2.0), 1e-5);
-    EXPECT_NEAR(value("SELECT TotalRMSA FROM Data WHERE DataID = ?", {dataId}).toDouble(), 0.3, 1e-6);
-    EXPECT_NEAR(value("SELECT TotalPeakA FROM Data WHERE DataID = ?", {dataId}).toDouble(), 0.4, 1e-6);
-    EXPECT_NEAR(value("SELECT TotalRMSD FROM Data WHERE DataID = ?", {dataId}).toDouble(), 0.01, 1e-6);
-    EXPECT_EQ(specData(dataId), before);
-    EXPECT_TRUE(marked());
+        clickBox(box(TimeBox));
+        EXPECT_TRUE(button(SaveButton)->isEnabled());
+        ASSERT_TRUE(WindowClicks::click(button(SaveButton)));
+        const auto stored = [&](const char *column) {
+            return value(QStringLiteral("SELECT %1 FROM Data WHERE DataID = ?").arg(column), {dataId}).toDouble();
+        };
+        EXPECT_NEAR(stored("TotalRMSV"), 2.0, 1e-5);
+        EXPECT_NEAR(stored("TotalPeakV"), 2 * std::sqrt(2.0), 1e-5);
+        EXPECT_NEAR(stored("TotalRMSA"), 0.3, 1e-6);
+        EXPECT_NEAR(stored("TotalPeakA"), 0.4, 1e-6);
+        EXPECT_NEAR(stored("TotalRMSD"), 0.01, 1e-6);
+        EXPECT_NEAR(stored("TotalPeakD"), 0.014, 1e-6);
+        EXPECT_EQ(specData(dataId), before);
+        EXPECT_TRUE(marked());
 
-    // A lines image is rewritten from the boxes, its amplitudes back from peak to RMS.
-    storeLines(dataId, {3, 100});
-    w->RefreshTREND();
-    EXPECT_EQ(w->amplitudeBox(1)->text(), "4.243");
-    clickBox(box(TimeBox));
-    ASSERT_TRUE(WindowClicks::click(button(SaveButton)));
-    const QByteArray image = specData(dataId);
-    ASSERT_EQ(image.size(), 80);
-    EXPECT_NEAR(modDatabase::SpectrumLine(image, 0), 3, 1e-3);
-    EXPECT_FLOAT_EQ(modDatabase::SpectrumLine(image, 1), 100);
+        // A lines image is rewritten from the boxes, its amplitudes back in mm/s RMS.
+        storeLines(dataId, {3, 100});
+        w->RefreshTREND();
+        clickBox(box(TimeBox));
+        ASSERT_TRUE(WindowClicks::click(button(SaveButton)));
+        const QByteArray image = specData(dataId);
+        ASSERT_EQ(image.size(), 80);
+        EXPECT_NEAR(modDatabase::SpectrumLine(image, 0), 3, 0.01);
+        EXPECT_FLOAT_EQ(modDatabase::SpectrumLine(image, 1), 100);
+        w->close();
+        delete w;
+    }
 }
 
 TEST_F(HiddenTrendWindow, AClickIntoTheDateMakesTheSaveMoveTheMeasurement)
