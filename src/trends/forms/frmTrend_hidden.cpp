@@ -29,7 +29,7 @@
 
 namespace {
 
-// Hands the events of a few controls to a function; true from it eats the event.
+// Shows the events of a few controls to a function, which only watches them.
 class HiddenEditEvents : public QObject {
 public:
     HiddenEditEvents(QObject *parent, std::function<void(QObject *, QEvent *)> seen)
