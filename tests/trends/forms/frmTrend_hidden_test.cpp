@@ -298,6 +298,58 @@ TEST_F(HiddenTrendWindow, AClickIntoTheDateMakesTheSaveMoveTheMeasurement)
     EXPECT_DOUBLE_EQ(value("SELECT MeasDate FROM Data WHERE DataID = ?", {older}).toDouble(), Day);
 }
 
+TEST_F(HiddenTrendWindow, SavesInTheOtherViewsWriteTheirOwnRow)
+{
+    // Envelope ids are counted apart from the Data ids; the rows are set so that they differ.
+    addData(directionId, {Day, 1.0f, 0.5f});
+    const int data = addData(directionId, {Day + 1, 2.0f, 0.7f});
+    run("INSERT INTO EnvelopeData (DirectionID, MeasDate, TotalRMSA) VALUES (?, ?, 0.1)", {directionId, Day - 5});
+    addEnvelope(directionId, {Day, 0, 0, 0.2f});
+    const int envelope = addEnvelope(directionId, {Day + 1, 0, 0, 0.3f});
+    struct Case {
+        int measure;
+        QString table;
+        int id;
+        QStringList written;   // besides MeasDate
+    };
+    const Case cases[] = {{2, "Data", data, {"BC"}}, {3, "EnvelopeData", envelope, {"TOTALRMSA", "TOTALPEAKA"}}};
+    // Every field of both tables, keyed by table, row and column.
+    const auto snapshot = [&] {
+        QMap<QString, QVariant> all;
+        for (const char *table : {"Data", "EnvelopeData"})
+            if (const auto rows = db->query(QStringLiteral("SELECT * FROM %1").arg(table)))
+                for (int r = 0; r < rows->size(); ++r)
+                    for (int col = 0; col < rows->columns.size(); ++col)
+                        all.insert(QStringLiteral("%1 %2 %3")
+                                       .arg(table, rows->value(r, "DataID").toString(), rows->columns[col].toUpper()),
+                                   rows->value(r, col));
+        return all;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        const double moved = Day + 10 + c.measure;
+        open();
+        showMeasure(c.measure);
+        const auto before = snapshot();
+        retype(box(DateBox), VB::formatDate(moved, "Short Date"));
+        ASSERT_TRUE(WindowClicks::click(button(SaveButton)));
+        const auto after = snapshot();
+        const QString row = c.table + ' ' + QString::number(c.id) + ' ';
+        EXPECT_DOUBLE_EQ(after.value(row + "MEASDATE").toDouble(), moved);
+        ASSERT_EQ(after.keys(), before.keys());
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            const bool written = it.key() == row + "MEASDATE"
+                || std::any_of(c.written.begin(), c.written.end(),
+                               [&](const QString &column) { return it.key() == row + column; });
+            if (!written) {
+                EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
+        w->close();
+        delete w;
+    }
+}
+
 TEST_F(HiddenTrendWindow, DeleteAsksAndRemovesTheWholeMeasurement)
 {
     const int first = addData(directionId, {Day, 1.0f, 0.5f});
