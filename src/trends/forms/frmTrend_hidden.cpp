@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTime>
 #include <QTimer>
@@ -109,12 +110,14 @@ void frmTrend::connectHiddenEditing()
     lblHiddenMode->setGeometry(Twips::toPixels(2880, 390, 1440, 255));
     lblHiddenMode->hide();
 
-    auto *events = new HiddenEditEvents(this, [this](QObject *watched, QEvent *event) {
+    // The label may go before the bar while the window is taken down.
+    QPointer<QLabel> modeLabel = lblHiddenMode;
+    auto *events = new HiddenEditEvents(this, [this, modeLabel](QObject *watched, QEvent *event) {
         if (watched == cmdPellomarNew) {
-            if (event->type() == QEvent::ShowToParent)
-                lblHiddenMode->show();
-            else if (event->type() == QEvent::HideToParent)
-                lblHiddenMode->hide();
+            if (modeLabel && event->type() == QEvent::ShowToParent)
+                modeLabel->show();
+            else if (modeLabel && event->type() == QEvent::HideToParent)
+                modeLabel->hide();
             return;
         }
         // Only a click into the date or time box counts as a date edit; typing into a box
