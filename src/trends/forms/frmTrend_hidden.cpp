@@ -110,10 +110,12 @@ void frmTrend::connectHiddenEditing()
     lblHiddenMode->setGeometry(Twips::toPixels(2880, 390, 1440, 255));
     lblHiddenMode->hide();
 
-    // The label may go before the bar while the window is taken down.
+    // The bar's button hides while the window is taken down, when only its QWidget part is
+    // left: the watcher then reads nothing of the window.
     QPointer<QLabel> modeLabel = lblHiddenMode;
-    auto *events = new HiddenEditEvents(this, [this, modeLabel](QObject *watched, QEvent *event) {
-        if (watched == cmdPellomarNew) {
+    QPushButton *newButton = cmdPellomarNew;
+    auto *events = new HiddenEditEvents(this, [this, modeLabel, newButton](QObject *watched, QEvent *event) {
+        if (watched == newButton) {
             if (modeLabel && event->type() == QEvent::ShowToParent)
                 modeLabel->show();
             else if (modeLabel && event->type() == QEvent::HideToParent)

@@ -39,14 +39,14 @@ struct HiddenEditingAccess : QObject {
         auto *marker = qobject_cast<QLabel *>(watched);
         if (!marker || !window->markerControls().contains(marker))
             return false;
-        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const auto at = [event] { return static_cast<QMouseEvent *>(event)->globalPosition().toPoint(); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (mouse->button() != Qt::LeftButton)
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
                 return false;
-            window->markerDragBegin(marker, mouse->globalPosition().toPoint());
+            window->markerDragBegin(marker, at());
             return true;
-        case QEvent::MouseMove: window->markerDragMove(marker, mouse->globalPosition().toPoint()); return true;
+        case QEvent::MouseMove: window->markerDragMove(marker, at()); return true;
         case QEvent::MouseButtonRelease: window->markerDragEnd(marker); return true;
         default: return false;
         }
