@@ -113,8 +113,11 @@ void ReadIniSettings()
                                              QDir::cleanPath(appFolder() + QStringLiteral("/Tavrel.chm")));
     g.TrendOverallLineWidth = lineWidth(file, QStringLiteral("OverallLineWidth"));
     g.TrendBCLineWidth = lineWidth(file, QStringLiteral("BCLineWidth"));
-    // The hidden data-editing mode is on when the switch holds the access code in any case.
-    const QString orv = ProfileFile::readString(file, General, QStringLiteral("ORV"), QStringLiteral("0"));
+    // The hidden data-editing mode is on when the switch holds the access code in any case. It
+    // is read from the installation's own file only: a per-user setting must not be able to
+    // point it at a file of the user's making.
+    const QString orv = ProfileFile::readString(ProgramIniFilePath(), General, QStringLiteral("ORV"),
+                                                QStringLiteral("0"));
     g.HiddenEditMode = orv.toUpper().contains(QStringLiteral("KWQ"));
 }
 

@@ -21,8 +21,9 @@ QString ProgramIniFilePath();
 // it is 0 there. Returns false when the file could not be written.
 bool WriteDefaultIni(const QString &path, int language = 0);
 
-// Sets HelpFilePath, TrendOverallLineWidth, TrendBCLineWidth and HiddenEditMode from
-// IniFilePath(). A missing file or key gives the key's default, without a message.
+// Sets HelpFilePath, TrendOverallLineWidth and TrendBCLineWidth from IniFilePath(), and
+// HiddenEditMode from ProgramIniFilePath() only. A missing file or key gives the key's default,
+// without a message.
 void ReadIniSettings();
 
 // Stamps "General" "ServicePack", "AppPath" (the program folder) and "Version" into the

@@ -121,6 +121,32 @@ TEST_F(IniSettingsTest, HiddenModeSwitch)
     }
 }
 
+TEST_F(IniSettingsTest, HiddenModeSwitchIsReadFromTheInstallationOnly)
+{
+    // The per-user "AppPath" may name any folder; the switch there does not count, and the one
+    // of the program folder counts wherever "AppPath" points.
+    const QString other = TestEnvironment::programFolder() + QStringLiteral("/elsewhere");
+    QDir().mkpath(other);
+    Settings::SaveSetting(app, QStringLiteral("General"), QStringLiteral("AppPath"), other);
+    struct Case {
+        QByteArray installed;
+        QByteArray elsewhere;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"[General]\r\nORV=0\r\n", "[General]\r\nORV=KWQ\r\n", false},
+        {"", "[General]\r\nORV=KWQ\r\n", false},
+        {"[General]\r\nORV=KWQ\r\n", "[General]\r\nORV=0\r\n", true},
+    };
+    for (const Case &c : cases) {
+        writeIni(c.installed);
+        ASSERT_TRUE(FileBytes::write(other + QStringLiteral("/Tavrel.ini"), c.elsewhere));
+        globals().HiddenEditMode = !c.expected;
+        modGeneral::ReadIniSettings();
+        EXPECT_EQ(globals().HiddenEditMode, c.expected) << c.installed.toStdString();
+    }
+}
+
 TEST_F(IniSettingsTest, HelpFilePath)
 {
     writeIni("[General]\r\nHelpFile=\r\n");

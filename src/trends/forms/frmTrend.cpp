@@ -190,6 +190,7 @@ void frmTrend::buildControls()
     connect(cmdPellomarDel, &QPushButton::clicked, this, [this] { Pellomar_Delete(); });
     connect(cmdPellomarNew, &QPushButton::clicked, this, [this] { Pellomar_Add(); });
     connect(cmdPellomarSave, &QPushButton::clicked, this, [this] { Pellomar_Save(); });
+    connectHiddenEditing();
 }
 
 void frmTrend::Form_Load()

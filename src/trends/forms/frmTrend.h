@@ -224,6 +224,17 @@ private:
     void markerDragBegin(QLabel *marker, const QPoint &globalPos);
     void markerDragMove(QLabel *marker, const QPoint &globalPos);
     void markerDragEnd(QLabel *marker);
+    // Wires the line boxes, the date and time boxes and the mode's label (from buildControls).
+    void connectHiddenEditing();
+    // A line box holds another text than the lines table put there.
+    bool lineBoxesEdited() const;
+    // The label that shows the value during a marker drag.
+    QLabel *dragValueLabel();
+    bool dateEdited = false;          // the date or time box was clicked since the last save
+    bool markerDragging = false;
+    QPoint dragLastPoint;             // the pointer on the screen at the last step of a drag
+    QLabel *lblHiddenMode = nullptr;  // says beside the edit bar that values can be changed
+    friend struct HiddenEditingAccess;   // lets tests route pointer events on the markers
     // --- end of hidden data editing ---
 
     // --- spreadsheet export (frmTrend_workbook.cpp) ---

@@ -2,10 +2,353 @@
 // measurement under the cursor, and dragging a marker to a new value.
 #include "trends/forms/frmTrend.h"
 
-void frmTrend::Pellomar_Add() {}
-void frmTrend::Pellomar_Save() {}
-void frmTrend::Pellomar_Delete() {}
+#include "measurements/alarm_band_refresh.h"
+#include "platform/views/forms/picture_box_widget.h"
+#include "platform/vb/vb_date_locale.h"
+#include "platform/vb/vb_numeric_text.h"
+#include "platform/vb/vbformat.h"
+#include "platform/windows/prompter.h"
+#include "platform/windows/twips.h"
+#include "shared/data_changes.h"
+#include "shared/date_range.h"
+#include "shared/forms/main_window_services.h"
+#include "shared/globals.h"
+#include "shared/refused_change.h"
+#include "shared/typed_date.h"
+#include "shared/units.h"
+#include "trends/hidden_measurement_edit.h"
 
-void frmTrend::markerDragBegin(QLabel *, const QPoint &) {}
-void frmTrend::markerDragMove(QLabel *, const QPoint &) {}
-void frmTrend::markerDragEnd(QLabel *) {}
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTime>
+#include <QTimer>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Shows the events of a few controls to a function, which only watches them.
+class HiddenEditEvents : public QObject {
+public:
+    HiddenEditEvents(QObject *parent, std::function<void(QObject *, QEvent *)> seen)
+        : QObject(parent), seen(std::move(seen))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        seen(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> seen;
+};
+
+// The lines of the boxes: amplitudes in the display unit (0 when not a number), frequencies in
+// Hz or CPM (25 Hz when not a number, 1 Hz for 0).
+HiddenEdit::Lines linesOfBoxes(const std::array<QLineEdit *, 11> &amplitudes,
+                               const std::array<QLineEdit *, 11> &frequencies, bool inHz,
+                               const HiddenEdit::Display &display)
+{
+    HiddenEdit::Lines lines{};
+    for (int i = 1; i <= 10; ++i) {
+        float frequency = 25;
+        if (const auto typed = VB::numberFromText(frequencies[size_t(i)]->text())) {
+            frequency = float(inHz ? *typed : *typed / 60);
+            if (frequency == 0)
+                frequency = 1;
+        }
+        const float shown = float(VB::numberFromText(amplitudes[size_t(i)]->text()).value_or(0));
+        lines[size_t(i - 1)] = {HiddenEdit::LineToVelocity(shown, frequency, display), frequency};
+    }
+    return lines;
+}
+
+const QString ProgramTitle = QStringLiteral("Tavrel");
+
+// After a stored change: the alarm band shows the mark, and the other windows of the direction
+// follow. The window that stored the change shows it already and does not follow itself: its
+// reading again would put the cursor back on the newest measurement.
+void afterStoredChange(MainWindowServices *services, Connection *connection, qint32 &shownDirection)
+{
+    if (services)
+        modONLINE::RefreshAlarmStatus(services->commandBar(), connection);
+    const qint32 directionId = std::exchange(shownDirection, 0);
+    dataChanges().announceStored(true, directionId);
+    shownDirection = directionId;
+}
+
+// The time typed into the time box: as any box takes a time, or in the long time the box shows.
+std::optional<double> typedTime(const QString &text)
+{
+    if (const auto time = TypedDate::TimeFromText(text))
+        return time;
+    const QLocale locale;
+    const QTime shown = locale.toTime(text.trimmed(), VB::DateLocale::longTimeFormat(locale));
+    if (!shown.isValid())
+        return std::nullopt;
+    return shown.msecsSinceStartOfDay() / 86400000.0;
+}
+
+} // namespace
+
+void frmTrend::connectHiddenEditing()
+{
+    for (int i = 1; i <= 10; ++i)
+        for (QLineEdit *box : {txtA[size_t(i)], txtF[size_t(i)]})
+            connect(box, &QLineEdit::textEdited, this, [this] { cmdPellomarSave->setEnabled(true); });
+
+    // The mode says so beside its bar, as long as the bar shows.
+    lblHiddenMode = new QLabel(QStringLiteral("Editing values"), this);
+    lblHiddenMode->setObjectName(QStringLiteral("lblHiddenMode"));
+    lblHiddenMode->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    lblHiddenMode->setGeometry(Twips::toPixels(2880, 390, 1440, 255));
+    lblHiddenMode->hide();
+
+    // The bar's button hides while the window is taken down, when only its QWidget part is
+    // left: the watcher then reads nothing of the window.
+    QPointer<QLabel> modeLabel = lblHiddenMode;
+    QPushButton *newButton = cmdPellomarNew;
+    auto *events = new HiddenEditEvents(this, [this, modeLabel, newButton](QObject *watched, QEvent *event) {
+        if (watched == newButton) {
+            if (modeLabel && event->type() == QEvent::ShowToParent)
+                modeLabel->show();
+            else if (modeLabel && event->type() == QEvent::HideToParent)
+                modeLabel->hide();
+            return;
+        }
+        // Only a click into the date or time box counts as a date edit; typing into a box
+        // reached with the keyboard does not.
+        if (event->type() == QEvent::MouseButtonPress && globals().HiddenEditMode) {
+            cmdPellomarSave->setEnabled(true);
+            dateEdited = true;
+        }
+    });
+    cmdPellomarNew->installEventFilter(events);
+    txtPellomarDate->installEventFilter(events);
+    txtPellomarTime->installEventFilter(events);
+}
+
+void frmTrend::Pellomar_Add()
+{
+    if (!globals().HiddenEditMode || DirectionID == 0)
+        return;
+    Connection *connection = openMainConnection();
+    if (!connection)
+        return;
+    const HiddenEdit::Outcome outcome = HiddenEdit::AddMeasurement(*connection, DirectionID, VB::now(), loadDate);
+    if (!outcome.done) {
+        if (!outcome.refusal.isEmpty())
+            ModShare::ReportRefusedChange(outcome.refusal, ProgramTitle);
+        return;
+    }
+    machineId = outcome.machineId;
+    RefreshTREND();
+    afterStoredChange(services, connection, DirectionID);
+}
+
+bool frmTrend::lineBoxesEdited() const
+{
+    for (int i = 1; i <= 10; ++i) {
+        QString amplitude = QStringLiteral("0"), frequency = QStringLiteral("0");
+        if (table.hasRows && i <= TrendSpectrum::TableRows && !txtA[size_t(i)]->isHidden()) {
+            amplitude = table.rows[size_t(i - 1)].amplitude;
+            frequency = table.rows[size_t(i - 1)].frequency;
+        }
+        if (txtA[size_t(i)]->text() != amplitude || txtF[size_t(i)]->text() != frequency)
+            return true;
+    }
+    return false;
+}
+
+void frmTrend::Pellomar_Save()
+{
+    if (!globals().HiddenEditMode)
+        return;
+    const auto day = TypedDate::DateFromText(txtPellomarDate->text());
+    if (!day || !DateRange::contains(*day)) {
+        txtPellomarDate->setFocus();
+        return;
+    }
+    const auto time = typedTime(txtPellomarTime->text());
+    if (!time) {
+        txtPellomarTime->setFocus();
+        return;
+    }
+    const double measDate = *day + *time;
+    Connection *connection = openMainConnection();
+    if (!connection)
+        return;
+
+    HiddenEdit::Outcome outcome;
+    switch (typeGrafic) {
+    case TrendPlot::Overall: {
+        const TrendRecord *overall = state.record(TrendPlot::Overall, state.CursorIndexRMS);
+        const TrendRecord *bearing = state.record(TrendPlot::BearingCondition, state.CursorIndexRMS);
+        if (!overall)
+            return;
+        HiddenEdit::OverallEdit edit;
+        edit.dataId = overall->DataID;
+        edit.measDate = measDate;
+        edit.shownValue = overall->Value;
+        edit.bc = bearing ? bearing->Value : 0;
+        edit.display = {state.data.AlarmUnit, state.data.AlarmAverage, metricUnits};
+        // The lines table shows its amplitudes in the unit system of the setting at its drawing.
+        const HiddenEdit::Display lineDisplay{state.data.AlarmUnit, state.data.AlarmAverage,
+                                              ModShare::MetricUnits()};
+        edit.lines = linesOfBoxes(txtA, txtF, TrendSpectrum::FrequencyInHz(), lineDisplay);
+        edit.linesEdited = lineBoxesEdited();
+        outcome = HiddenEdit::SaveOverall(*connection, edit);
+        break;
+    }
+    case TrendPlot::BearingCondition: {
+        const TrendRecord *bearing = state.record(TrendPlot::BearingCondition, state.CursorIndexBC);
+        if (!bearing)
+            return;
+        outcome = HiddenEdit::SaveBearingCondition(*connection, bearing->DataID, measDate, bearing->Value);
+        break;
+    }
+    case TrendPlot::Envelope: {
+        const TrendRecord *envelope = state.record(TrendPlot::Envelope, state.CursorIndexEN);
+        if (!envelope)
+            return;
+        outcome = HiddenEdit::SaveEnvelope(*connection, envelope->DataID, measDate, envelope->Value);
+        break;
+    }
+    default: return;
+    }
+    if (!outcome.done) {
+        if (!outcome.refusal.isEmpty())
+            ModShare::ReportRefusedChange(outcome.refusal, ProgramTitle);
+        return;
+    }
+    if (dateEdited) {
+        // A new date may move the measurement to another day, which gets its note, and to
+        // another place in the trend.
+        dateEdited = false;
+        if (const auto machine = HiddenEdit::NoteOnDay(*connection, DirectionID, measDate))
+            machineId = *machine;
+        RefreshTREND();
+    }
+    afterStoredChange(services, connection, DirectionID);
+}
+
+void frmTrend::Pellomar_Delete()
+{
+    if (!globals().HiddenEditMode)
+        return;
+    if (prompter().message(QStringLiteral("Delete this measurement?"), MsgButtons::YesNo, MsgIcon::None, 2,
+                           ProgramTitle)
+        != MsgResult::Yes)
+        return;
+    const TrendRecord *record = nullptr;
+    switch (typeGrafic) {
+    case TrendPlot::Overall: record = state.record(TrendPlot::Overall, state.CursorIndexRMS); break;
+    case TrendPlot::BearingCondition: record = state.record(TrendPlot::BearingCondition, state.CursorIndexBC); break;
+    case TrendPlot::Envelope: record = state.record(TrendPlot::Envelope, state.CursorIndexEN); break;
+    default: break;
+    }
+    Connection *connection = openMainConnection();
+    if (!record || !connection)
+        return;
+    const auto table = typeGrafic == TrendPlot::Envelope ? HiddenEdit::Table::Envelope : HiddenEdit::Table::Data;
+    const HiddenEdit::Outcome outcome = HiddenEdit::DeleteMeasurement(*connection, table, record->DataID);
+    if (!outcome.done) {
+        if (!outcome.refusal.isEmpty())
+            ModShare::ReportRefusedChange(outcome.refusal, ProgramTitle);
+        return;
+    }
+    RefreshTREND();
+    afterStoredChange(services, connection, DirectionID);
+}
+
+QLabel *frmTrend::dragValueLabel()
+{
+    // The window's tooltip label when it has one; else one of the drag's own, looking alike.
+    if (auto *label = picTrend->findChild<QLabel *>(QStringLiteral("lblCursor")))
+        return label;
+    auto *label = new QLabel(picTrend);
+    label->setObjectName(QStringLiteral("lblCursor"));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Box);
+    label->setAutoFillBackground(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(7.5);
+    label->setFont(font);
+    QPalette tip = label->palette();
+    tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::WindowText, tip.color(QPalette::ToolTipText));
+    label->setPalette(tip);
+    label->hide();
+    return label;
+}
+
+void frmTrend::markerDragBegin(QLabel *marker, const QPoint &globalPos)
+{
+    if (!globals().HiddenEditMode || !marker)
+        return;
+    // The cursor, and with it the measurement that the release stores, is the marker's.
+    qint32 position = marker->property("position").toInt();
+    PutCursor(position);
+    dragLastPoint = globalPos;
+    markerDragging = true;
+}
+
+void frmTrend::markerDragMove(QLabel *marker, const QPoint &globalPos)
+{
+    if (!globals().HiddenEditMode || !marker)
+        return;
+    marker->setCursor(Qt::SizeVerCursor);
+    if (!markerDragging)
+        return;
+    const double newTop = (marker->y() + (globalPos.y() - dragLastPoint.y())) * Twips::perPixelY();
+    if (typeGrafic >= TrendPlot::Overall && typeGrafic <= TrendPlot::Envelope) {
+        const float range = GetRangeY();
+        // The value is read at the marker's top edge; nothing limits it upwards.
+        float value = float(range - (newTop - geometry.MarginTop) * geometry.ValuePerTwip);
+        if (!(value >= 0))
+            value = 0;
+        QString unit;
+        switch (typeGrafic) {
+        case TrendPlot::Overall: unit = QStringLiteral(" ") + state.data.UnitName; break;
+        case TrendPlot::BearingCondition: unit = QStringLiteral(" g"); break;
+        default: unit = QStringLiteral(" ") + globals().UnitTextEnvelope; break;
+        }
+        QLabel *label = dragValueLabel();
+        label->setText(ModShare::FormatValue(value, range) + unit);
+        label->adjustSize();
+        QVector<TrendRecord> &records = typeGrafic == TrendPlot::Overall ? state.data.OverallTrend
+                                        : typeGrafic == TrendPlot::BearingCondition ? state.data.BCTrend
+                                                                                     : state.data.EnvelopeTrend;
+        const qint32 position = marker->property("position").toInt();
+        if (position >= 1 && position < records.size())
+            records[position].Value = value;
+    }
+    marker->move(marker->x(), Twips::pixelsY(newTop));
+    QLabel *label = dragValueLabel();
+    label->move(marker->x() + Twips::pixelsX(300), Twips::pixelsY(newTop + 400));
+    label->show();
+    label->raise();
+    dragLastPoint = globalPos;
+}
+
+void frmTrend::markerDragEnd(QLabel *)
+{
+    if (!globals().HiddenEditMode || !markerDragging)
+        return;
+    markerDragging = false;
+    dragValueLabel()->hide();
+    // The drawing replaces the markers, the released one among them: it runs once the release
+    // has been handled.
+    QTimer::singleShot(0, this, [this] {
+        Desenare(0);
+        Pellomar_Save();
+    });
+}
