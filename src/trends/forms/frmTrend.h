@@ -229,12 +229,10 @@ private:
     // A line box holds another text than the lines table put there.
     bool lineBoxesEdited() const;
     // The label that shows the value during a marker drag.
-    QLabel *dragValueLabel();
     bool dateEdited = false;          // the date or time box was clicked since the last save
     bool markerDragging = false;
     QPoint dragLastPoint;             // the pointer on the screen at the last step of a drag
     QLabel *lblHiddenMode = nullptr;  // says beside the edit bar that values can be changed
-    friend struct HiddenEditingAccess;   // lets tests route pointer events on the markers
     // --- end of hidden data editing ---
 
     // --- spreadsheet export (frmTrend_workbook.cpp) ---

@@ -267,29 +267,6 @@ void frmTrend::Pellomar_Delete()
     afterStoredChange(services, connection, DirectionID);
 }
 
-QLabel *frmTrend::dragValueLabel()
-{
-    // The window's tooltip label when it has one; else one of the drag's own, looking alike.
-    if (auto *label = picTrend->findChild<QLabel *>(QStringLiteral("lblCursor")))
-        return label;
-    auto *label = new QLabel(picTrend);
-    label->setObjectName(QStringLiteral("lblCursor"));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(7.5);
-    label->setFont(font);
-    QPalette tip = label->palette();
-    tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
-    tip.setColor(QPalette::WindowText, tip.color(QPalette::ToolTipText));
-    label->setPalette(tip);
-    label->hide();
-    return label;
-}
-
 void frmTrend::markerDragBegin(QLabel *marker, const QPoint &globalPos)
 {
     if (!globals().HiddenEditMode || !marker)
@@ -321,7 +298,7 @@ void frmTrend::markerDragMove(QLabel *marker, const QPoint &globalPos)
         case TrendPlot::BearingCondition: unit = QStringLiteral(" g"); break;
         default: unit = QStringLiteral(" ") + globals().UnitTextEnvelope; break;
         }
-        QLabel *label = dragValueLabel();
+        QLabel *label = lblCursor;
         label->setText(ModShare::FormatValue(value, range) + unit);
         label->adjustSize();
         QVector<TrendRecord> &records = typeGrafic == TrendPlot::Overall ? state.data.OverallTrend
@@ -332,7 +309,7 @@ void frmTrend::markerDragMove(QLabel *marker, const QPoint &globalPos)
             records[position].Value = value;
     }
     marker->move(marker->x(), Twips::pixelsY(newTop));
-    QLabel *label = dragValueLabel();
+    QLabel *label = lblCursor;
     label->move(marker->x() + Twips::pixelsX(300), Twips::pixelsY(newTop + 400));
     label->show();
     label->raise();
@@ -344,7 +321,7 @@ void frmTrend::markerDragEnd(QLabel *)
     if (!globals().HiddenEditMode || !markerDragging)
         return;
     markerDragging = false;
-    dragValueLabel()->hide();
+    lblCursor->hide();
     // The drawing replaces the markers, the released one among them: it runs once the release
     // has been handled.
     QTimer::singleShot(0, this, [this] {

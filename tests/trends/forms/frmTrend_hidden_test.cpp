@@ -26,34 +26,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-// Hands the left-button press, the moves and the release on a window's markers to its drag, as
-// the window's pointer handling does in the data-editing mode.
-struct HiddenEditingAccess : QObject {
-    explicit HiddenEditingAccess(frmTrend *window) : QObject(window), window(window)
-    {
-        for (QLabel *marker : window->markerControls())
-            marker->installEventFilter(this);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *marker = qobject_cast<QLabel *>(watched);
-        if (!marker || !window->markerControls().contains(marker))
-            return false;
-        const auto at = [event] { return static_cast<QMouseEvent *>(event)->globalPosition().toPoint(); };
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
-                return false;
-            window->markerDragBegin(marker, at());
-            return true;
-        case QEvent::MouseMove: window->markerDragMove(marker, at()); return true;
-        case QEvent::MouseButtonRelease: window->markerDragEnd(marker); return true;
-        default: return false;
-        }
-    }
-    frmTrend *window;
-};
-
 namespace {
 
 constexpr int NewButton = 0, SaveButton = 1, DateBox = 2, TimeBox = 3, DeleteButton = 4;
@@ -427,7 +399,6 @@ TEST_F(HiddenTrendWindow, DraggingAMarkerStoresItsNewValue)
     const int dragged = addData(directionId, {Day + 1, 2.0f, 0.5f});
     addData(directionId, {Day + 2, 4.0f, 0.5f});
     open();
-    new HiddenEditingAccess(w);
     QLabel *marker = w->markerControls().at(1);
     ASSERT_EQ(marker->property("position").toInt(), 2);
     const TrendPlot::Geometry g = w->lastGeometry();
@@ -441,7 +412,6 @@ TEST_F(HiddenTrendWindow, DraggingAMarkerStoresItsNewValue)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         marker = w->markerControls().at(1);
-        new HiddenEditingAccess(w);
         const QPoint grip = marker->rect().center();
         const int top = marker->y();
         QTest::mousePress(marker, Qt::LeftButton, {}, grip);
@@ -470,7 +440,6 @@ TEST_F(HiddenTrendWindow, DraggingAMarkerStoresItsNewValue)
     globals().HiddenEditMode = false;
     const double stored = value("SELECT TotalRMSV FROM Data WHERE DataID = ?", {dragged}).toDouble();
     marker = w->markerControls().at(1);
-    new HiddenEditingAccess(w);
     QTest::mousePress(marker, Qt::LeftButton, {}, marker->rect().center());
     QTest::mouseMove(marker, marker->rect().center() + QPoint(0, -30));
     QTest::mouseRelease(marker, Qt::LeftButton, {}, marker->rect().center());
