@@ -14,6 +14,7 @@
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/image_list.h"
 #include "platform/windows/prompter.h"
+#include "shared/data_changes.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/forms/main_window_services.h"
@@ -88,6 +89,18 @@ DatabaseEditMeasurementList::DatabaseEditMeasurementList(frmDatabaseEdit &editor
     view->viewport()->installEventFilter(this);
     connect(view, &ListItemsView::columnClicked, this,
             &DatabaseEditMeasurementList::lvListView_ColumnClick);
+    // Values stored elsewhere (an unload, the trend window's editing) show in the list of their
+    // direction; the list is read again once the storing code is done.
+    connect(&dataChanges(), &DataChanges::directionDataChanged, this, [this](qint32 directionId) {
+        if (directionId == 0 || directionId != shownDirection || refillPending)
+            return;
+        refillPending = true;
+        QTimer::singleShot(0, this, [this] {
+            refillPending = false;
+            if (shownDirection != 0 && this->editor.lvListView->isVisible())
+                fill(shownDirection);
+        });
+    });
 }
 
 DatabaseEditMeasurementList &DatabaseEditMeasurementList::of(frmDatabaseEdit &editor)
@@ -99,6 +112,7 @@ DatabaseEditMeasurementList &DatabaseEditMeasurementList::of(frmDatabaseEdit &ed
 
 void DatabaseEditMeasurementList::fill(std::int32_t directionId)
 {
+    shownDirection = directionId;
     if (Connection *connection = openMainConnection())
         modDatabase::FillMeasurementList(*connection, editor.lvListView->list(), directionId);
 }

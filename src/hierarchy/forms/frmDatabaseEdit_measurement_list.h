@@ -42,6 +42,8 @@ private:
     bool listEmpty() const;
 
     frmDatabaseEdit &editor;
+    std::int32_t shownDirection = 0;   // the direction of the last fill
+    bool refillPending = false;
 };
 
 // Registers the list of a direction's measurements, with its delete, for the database editor.

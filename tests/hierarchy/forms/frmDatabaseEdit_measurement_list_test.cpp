@@ -143,6 +143,26 @@ TEST_F(MeasurementListTest, ADirectionListsItsMeasurementsNewestFirstWithTheButt
     EXPECT_TRUE(editor->cmdDelete->isEnabled());
 }
 
+TEST_F(MeasurementListTest, ValuesStoredElsewhereShowInTheListOfTheirDirection)
+{
+    addSpectrum(1);
+    openDirection();
+    ASSERT_EQ(list().rowCount(), 1);
+
+    const int stored = addSpectrum(2);
+    // Another direction's change leaves the list as it is.
+    dataChanges().announceStored(true, directionH + 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list().rowCount(), 1);
+
+    dataChanges().announceStored(true, directionH);
+    dataChanges().announceStored(true, directionH);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list().rowCount(), 2);
+    EXPECT_TRUE(list().keys().front().endsWith(QString::number(stored)))
+        << list().keys().front().toStdString();
+}
+
 TEST_F(MeasurementListTest, AnEmptyListOnlySetsTheMarker)
 {
     openDirection();
