@@ -12,6 +12,7 @@
 #include "shell/forms/main_commands.h"
 #include "support/scripted_prompter.h"
 #include "support/window_clicks.h"
+#include "trends_in_main_window.h"
 #include "trends/forms/frmTrend.h"
 
 #include <QLabel>
@@ -52,19 +53,13 @@ void settleAndDelete()
 }
 
 // The colour dialog over trend windows in the main window's child area.
-class TrendColourDialog : public testing::Test {
+class TrendColourDialog : public TrendsInMainWindow<> {
 protected:
-    ScopedPrompter prompts;
-    std::unique_ptr<frmMain> window;
     std::shared_ptr<FakeTrendSource> source = std::make_shared<FakeTrendSource>();
 
     void SetUp() override
     {
-        window = std::make_unique<frmMain>();
-        InstallMainCommands(*window);
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1200, 900);
-        window->show();
+        TrendsInMainWindow::SetUp();
         source->addOverall({1, 2, 3});
     }
 
@@ -72,19 +67,15 @@ protected:
     {
         if (auto *dialog = Forms::firstLoaded<frmSelColorTrend>(QStringLiteral("frmSelColorTrend")))
             delete dialog;
-        window->MDIClient()->closeAllSubWindows();
+        TrendsInMainWindow::TearDown();
         UserEvents::settle();
     }
 
+    // A trend window that becomes the active child window, as the colour command wants.
     frmTrend *openTrend()
     {
-        auto *trend = new frmTrend(window.get(), source);
-        QMdiSubWindow *sub = window->MDIClient()->addSubWindow(trend);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        trend->DirectionID = 7;
-        trend->RefreshTREND();
-        sub->show();
-        window->MDIClient()->setActiveSubWindow(sub);
+        frmTrend *trend = TrendsInMainWindow::openTrend(source);
+        window->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(trend->parentWidget()));
         return trend;
     }
 

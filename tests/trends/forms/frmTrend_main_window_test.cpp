@@ -8,6 +8,7 @@
 #include "shell/forms/main_commands.h"
 #include "support/scripted_prompter.h"
 #include "support/window_clicks.h"
+#include "trends_in_main_window.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -17,43 +18,18 @@
 
 namespace {
 
-// Trend windows in the main window's child area, with its command bar.
-class TrendInMainWindow : public testing::Test {
+// Trend windows of one fake direction in the main window's child area.
+class TrendInMainWindow : public TrendsInMainWindow<> {
 protected:
-    ScopedPrompter prompts;
-    std::unique_ptr<frmMain> window;
     std::shared_ptr<FakeTrendSource> source = std::make_shared<FakeTrendSource>();
 
     void SetUp() override
     {
-        window = std::make_unique<frmMain>();
-        InstallMainCommands(*window);
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1200, 900);
-        window->show();
+        TrendsInMainWindow::SetUp();
         source->addOverall({1, 2, 3});
     }
 
-    void TearDown() override
-    {
-        for (QMdiSubWindow *sub : window->MDIClient()->subWindowList())
-            if (auto *trend = dynamic_cast<frmTrend *>(sub->widget()))
-                trend->setIsQuickView(false);
-        window->MDIClient()->closeAllSubWindows();
-    }
-
-    frmTrend *open()
-    {
-        auto *trend = new frmTrend(window.get(), source);
-        QMdiSubWindow *sub = window->MDIClient()->addSubWindow(trend);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        trend->DirectionID = 7;
-        trend->RefreshTREND();
-        sub->show();
-        return trend;
-    }
-
-    CommandTool &tool(const char *name) { return *window->ABar2().tool(QString::fromLatin1(name)); }
+    frmTrend *open() { return openTrend(source); }
 };
 
 TEST_F(TrendInMainWindow, SizedInTheChildArea)

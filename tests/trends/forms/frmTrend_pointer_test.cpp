@@ -1,6 +1,7 @@
 #include "trends/forms/frmTrend.h"
 
 #include "fake_trend_source.h"
+#include "notes_recorder.h"
 #include "platform/views/picture_box.h"
 #include "platform/vb/vbformat.h"
 #include "platform/windows/command_bar.h"
@@ -16,6 +17,7 @@
 #include "support/scripted_prompter.h"
 #include "support/user_events.h"
 #include "support/window_clicks.h"
+#include "trends_in_main_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,18 +76,6 @@ void hover(QWidget *widget, QPoint at)
     QApplication::sendEvent(widget, &move);
 }
 
-// A notes window that keeps the machine and date it was handed.
-class NotesFollower : public QWidget, public NotepadMachineWindow {
-public:
-    qint32 machine = 0;
-    double date = 0;
-    void setNrMach(std::int32_t id) override { machine = id; }
-    void setNoteDate(double day) override { date = day; }
-    void SaveContinutNotepad() override {}
-    void SaveContinutDescription() override {}
-    void RefaceNotepad() override {}
-    void RefaceDescription() override {}
-};
 
 // Trend windows on their own, each over its own fake direction.
 class TrendPointerTest : public EnglishLocaleTest {
@@ -121,7 +111,7 @@ protected:
 
 TEST_F(TrendPointerTest, ClickOnThePlotPlacesTheCursorAndTheNotesFollow)
 {
-    NotesFollower notes;
+    NotesRecorder notes;
     globals().NotesWindow = &notes;
     frmTrend *w = open(directionOf(2, 3, {46000, 46001, 46002, 46003}));
     const TrendPlot::Geometry g = w->lastGeometry();
@@ -395,43 +385,16 @@ TEST_F(TrendPointerTest, DraggingTheRangeStripProposesAndAppliesARange)
 }
 
 // Trend windows in the main window's child area, with its command bar and its popup.
-class TrendPointerInMainWindow : public EnglishLocaleTest {
+class TrendPointerInMainWindow : public TrendsInMainWindow<EnglishLocaleTest> {
 protected:
-    ScopedPrompter prompts;
-    std::unique_ptr<frmMain> window;
-
-    void SetUp() override
-    {
-        window = std::make_unique<frmMain>();
-        InstallMainCommands(*window);
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1200, 900);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void TearDown() override
-    {
-        for (QMdiSubWindow *sub : window->MDIClient()->subWindowList())
-            if (auto *trend = dynamic_cast<frmTrend *>(sub->widget()))
-                trend->setIsQuickView(false);
-        window->MDIClient()->closeAllSubWindows();
-    }
-
     frmTrend *open(std::shared_ptr<FakeTrendSource> source)
     {
-        auto *trend = new frmTrend(window.get(), std::move(source));
-        QMdiSubWindow *sub = window->MDIClient()->addSubWindow(trend);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        trend->DirectionID = 7;
-        trend->RefreshTREND();
-        sub->show();
+        frmTrend *trend = openTrend(std::move(source));
         UserEvents::settle();
         return trend;
     }
 
     static QMdiSubWindow *frameOf(frmTrend *trend) { return qobject_cast<QMdiSubWindow *>(trend->parentWidget()); }
-    CommandTool &tool(const char *name) { return *window->ABar2().tool(QString::fromLatin1(name)); }
     QAction *action(const char *name) { return window->ABar2View().action(QString::fromLatin1(name)); }
 
     // Opens the popup with the right button on the bare plot.

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "fake_trend_source.h"
+#include "notes_recorder.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/views/picture_box.h"
 #include "platform/system/profile_file.h"
@@ -399,18 +400,6 @@ TEST_F(TrendWindowTest, ClosingRules)
     EXPECT_EQ(Settings::GetSetting("Tavrel", "Trend", "ShowGrid"), "0");
 }
 
-// A notes window that keeps the machine and date it was handed.
-class NotesRecorder : public QWidget, public NotepadMachineWindow {
-public:
-    qint32 machine = 0;
-    double date = 0;
-    void setNrMach(std::int32_t id) override { machine = id; }
-    void setNoteDate(double day) override { date = day; }
-    void SaveContinutNotepad() override {}
-    void SaveContinutDescription() override {}
-    void RefaceNotepad() override {}
-    void RefaceDescription() override {}
-};
 
 TEST_F(TrendWindowTest, NotesFollowTheMachineAndCursorDate)
 {
