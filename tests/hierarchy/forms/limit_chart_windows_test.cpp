@@ -315,3 +315,72 @@ TEST_F(LimitChartWindows, TheSpeedLineReadsSpeedsByDragAndArrowKeys)
     ASSERT_TRUE(WindowClicks::click(panel->Command2));
     EXPECT_EQ(panel->txtDangerG->text(), "0.00");
 }
+
+TEST_F(LimitChartWindows, LimitLinesReleasedBeyondTheAxisEndsGoBackOntoThem)
+{
+    auto panel = openPanel();
+    UserEvents::retype(panel->txtWarningG, "2");
+    UserEvents::retype(panel->txtDangerG, "5");
+    whenModalAppears<frmBearing>([](frmBearing &chart) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        const Scale &scale = chart.chartScale();
+        QWidget *surface = chart.Picture1();
+        const int x = int(scale.column(5000));
+        // Above the 50 g row the drag shows what the row reads; the release puts it on 50.
+        const QPoint above(x, pixelRow(scale.row(50)) - 10);
+        QTest::mousePress(surface, Qt::LeftButton, {}, limitPoint(chart, 5));
+        QTest::mouseMove(surface, above);
+        EXPECT_EQ(chart.Label5->text(), twoDecimals(scale.valueAt(above.y())));
+        EXPECT_GT(scale.valueAt(above.y()), 50.005);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, above);
+        EXPECT_DOUBLE_EQ(chart.dangerLine().at, scale.row(50));
+        EXPECT_EQ(chart.Label5->text(), "50.00");
+        EXPECT_EQ(chart.Dang, 50);
+        // Below the bottom line it goes back onto 0.02.
+        drag(surface, limitPoint(chart, 2), QPoint(x, scale.plotBottom + 8));
+        EXPECT_DOUBLE_EQ(chart.warningLine().at, scale.plotBottom);
+        EXPECT_EQ(chart.Label6->text(), "0.02");
+        EXPECT_EQ(chart.War, 0.02);
+        ASSERT_TRUE(WindowClicks::click(chart.cmdOK));
+    });
+    ASSERT_TRUE(WindowClicks::click(panel->Command2));
+    EXPECT_EQ(panel->txtDangerG->text(), "50.00");
+    EXPECT_EQ(panel->txtWarningG->text(), "0.02");
+}
+
+TEST_F(LimitChartWindows, TheNamesOfCloseLimitLinesKeepApartOrMarkTheWrongOrder)
+{
+    auto panel = openPanel();
+    UserEvents::retype(panel->txtWarningG, "2");
+    UserEvents::retype(panel->txtDangerG, "5");
+    whenModalAppears<frmBearing>([](frmBearing &chart) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        const Scale &scale = chart.chartScale();
+        QWidget *surface = chart.Picture1();
+        const int x = int(scale.column(5000));
+        const int warningRow = pixelRow(scale.row(2));
+        const int valueHome = chart.Label5->x();
+
+        // The danger line just above the warning line: its name moves right of the warning
+        // name and its value left of the warning value.
+        QTest::mousePress(surface, Qt::LeftButton, {}, limitPoint(chart, 5));
+        QTest::mouseMove(surface, QPoint(x, warningRow - 3));
+        EXPECT_EQ(chart.Label3->x(), BearingChart::NameLeft + chart.Label4->width());
+        EXPECT_EQ(chart.Label5->x(), valueHome - chart.Label6->width());
+        // Away again, both go home.
+        QTest::mouseMove(surface, limitPoint(chart, 10));
+        EXPECT_EQ(chart.Label3->x(), BearingChart::NameLeft);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, limitPoint(chart, 10));
+        const int dangerRow = pixelRow(chart.dangerLine().at);
+
+        // The warning line just above the danger line: the danger name is marked.
+        drag(surface, QPoint(x, warningRow), QPoint(x, dangerRow - 3));
+        EXPECT_EQ(chart.Label3->text(), "Danger !!!");
+        QTest::mouseMove(surface, QPoint(x, 5));
+        EXPECT_EQ(chart.Label3->text(), "Danger !!!") << "while the warning line stays above";
+        drag(surface, QPoint(x, dangerRow - 3), QPoint(x, warningRow));
+        EXPECT_EQ(chart.Label3->text(), "Danger");
+        ASSERT_TRUE(WindowClicks::click(chart.cmdCancel));
+    });
+    ASSERT_TRUE(WindowClicks::click(panel->Command2));
+}
