@@ -255,27 +255,47 @@ TEST_F(LimitChartWindows, CancelHandsNothingBack)
 
 TEST_F(LimitChartWindows, AClickNearAHiddenLimitLinePicksNothingUp)
 {
-    // No warning limit: its line is hidden where the window was designed to show it.
-    auto panel = openPanel();
-    UserEvents::retype(panel->txtWarningG, "0");
-    UserEvents::retype(panel->txtDangerG, "5");
-    whenModalAppears<frmBearing>([](frmBearing &chart) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
-        const BearingChart::Line hidden = chart.warningLine();
-        ASSERT_FALSE(hidden.shown);
-        EXPECT_TRUE(chart.Label6->isHidden());
-        const int x = int(chart.chartScale().column(5000));
-        drag(chart.Picture1(), {x, pixelRow(hidden.at)}, {x, pixelRow(hidden.at) - 40});
-        EXPECT_EQ(chart.warningLine().at, hidden.at);
-        EXPECT_FALSE(chart.warningLine().shown);
-        EXPECT_TRUE(chart.Label4->isHidden());
-        EXPECT_EQ(chart.War, 0);
-        EXPECT_DOUBLE_EQ(chart.Dang, 5) << "the release reads the danger line where it stands";
-        ASSERT_TRUE(WindowClicks::click(chart.cmdOK));
-    });
-    ASSERT_TRUE(WindowClicks::click(panel->Command2));
-    EXPECT_EQ(panel->txtWarningG->text(), "0.00");
-    EXPECT_EQ(panel->txtDangerG->text(), "5.00");
+    // A limit the panel does not hand over is 0 in the chart: its line is hidden where the
+    // window was designed to show it, and its box keeps what it held.
+    const struct {
+        const char *what;
+        const char *warning, *danger;
+        bool warningHidden;
+        const char *warningAfter, *dangerAfter;
+    } cases[] = {
+        {"no warning", "0", "5", true, "0.00", "5.00"},
+        {"a warning not below the danger", "6", "5", true, "6.00", "5.00"},
+        {"no danger", "2", "0", false, "2.00", "0.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto panel = openPanel();
+        UserEvents::retype(panel->txtWarningG, c.warning);
+        UserEvents::retype(panel->txtDangerG, c.danger);
+        whenModalAppears<frmBearing>([&c](frmBearing &chart) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+            const BearingChart::Line hidden = c.warningHidden ? chart.warningLine() : chart.dangerLine();
+            QLabel *hiddenName = c.warningHidden ? chart.Label4 : chart.Label3;
+            QLabel *hiddenValue = c.warningHidden ? chart.Label6 : chart.Label5;
+            const double shownLimit = c.warningHidden ? chart.Dang : chart.War;
+            ASSERT_FALSE(hidden.shown);
+            EXPECT_TRUE(hiddenValue->isHidden());
+            const int x = int(chart.chartScale().column(5000));
+            drag(chart.Picture1(), {x, pixelRow(hidden.at)}, {x, pixelRow(hidden.at) - 40});
+            const BearingChart::Line after = c.warningHidden ? chart.warningLine() : chart.dangerLine();
+            EXPECT_EQ(after.at, hidden.at);
+            EXPECT_FALSE(after.shown);
+            EXPECT_TRUE(hiddenName->isHidden());
+            EXPECT_TRUE(hiddenValue->isHidden());
+            EXPECT_EQ(c.warningHidden ? chart.War : chart.Dang, 0);
+            EXPECT_DOUBLE_EQ(c.warningHidden ? chart.Dang : chart.War, shownLimit)
+                << "the release reads the shown line where it stands";
+            ASSERT_TRUE(WindowClicks::click(chart.cmdOK));
+        });
+        ASSERT_TRUE(WindowClicks::click(panel->Command2));
+        EXPECT_EQ(panel->txtWarningG->text(), c.warningAfter);
+        EXPECT_EQ(panel->txtDangerG->text(), c.dangerAfter);
+    }
 }
 
 TEST_F(LimitChartWindows, TheSpeedLineReadsSpeedsByDragAndArrowKeys)
