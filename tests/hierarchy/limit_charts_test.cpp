@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace BearingChart;
+namespace BearingChart {
 
 TEST(BearingChartScale, RoundsItsDecadesHalfToEven)
 {
@@ -143,6 +143,8 @@ TEST(BearingChartLines, ThePanelHandsOverADangerAboveZeroAndAWarningBelowIt)
         EXPECT_EQ(given.dangerGiven, c.given.dangerGiven);
     }
 }
+
+} // namespace BearingChart
 
 TEST(SeverityChart, EachColumnIsCutIntoFourBandsAtItsBoundaries)
 {

@@ -27,7 +27,7 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace limitChartWindows {
 
 using BearingChart::Scale;
 
@@ -105,8 +105,6 @@ QPoint limitPoint(const frmBearing &chart, double value)
 }
 
 QString twoDecimals(double value) { return VB::format(value, QStringLiteral("0.00")); }
-
-} // namespace
 
 TEST_F(LimitChartWindows, TheSeverityWindowOpensBesideThePanelWithItsBandsAndBoundaries)
 {
@@ -404,3 +402,5 @@ TEST_F(LimitChartWindows, TheNamesOfCloseLimitLinesKeepApartOrMarkTheWrongOrder)
     });
     ASSERT_TRUE(WindowClicks::click(panel->Command2));
 }
+
+} // namespace limitChartWindows
