@@ -181,3 +181,37 @@ TEST_F(TransferReport, ATransferStampedToTheMillisecondIsErasedWhateverTheDecima
         EXPECT_EQ(value("SELECT COUNT(*) FROM Data WHERE TransDate = ?", {-moment}).toInt(), 2);
     }
 }
+
+TEST_F(TransferReport, OnlyTransfersThatBroughtACompleteMeasurementAreListed)
+{
+    const auto row = [](double trans, int flagByte) {
+        MeasurementRow r = measured(trans - 0.1, 2, 0, 0, trans);
+        r.flagByte = flagByte;
+        return r;
+    };
+    const struct {
+        const char *what;
+        double transfer;
+        std::vector<int> flagBytes;
+        bool listed;
+    } cases[] = {
+        {"complete measurements", 45200.5, {0, 0}, true},
+        {"one complete among records without values", 45201.5, {1, 0, 1}, true},
+        {"records without values alone", 45202.5, {1, 1}, false},
+        {"a hidden transfer", -45203.5, {0}, false},
+        {"no transfer date", 0, {0}, false},
+    };
+    QList<double> expected;
+    for (const auto &c : cases) {
+        for (const int flagByte : c.flagBytes)
+            addData(directionId, row(c.transfer, flagByte));
+        if (c.listed)
+            expected.prepend(c.transfer);
+    }
+    EXPECT_EQ(modDatabase::TransferDates(*db), expected);
+
+    // Erasing marks every row of the transfer, those without values too.
+    EXPECT_TRUE(modDatabase::HideTransferInReport(*db, 45201.5));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Data WHERE TransDate = -45201.5").toInt(), 3);
+    EXPECT_EQ(modDatabase::TransferDates(*db), QList<double>{45200.5});
+}
