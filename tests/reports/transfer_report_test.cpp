@@ -7,6 +7,7 @@
 #include "reports/transfer_dates.h"
 #include "reports/transfer_report.h"
 #include "shared/globals.h"
+#include "support/locale_guard.h"
 
 using modDatabase::AlarmColourDanger;
 using modDatabase::AlarmColourOk;
@@ -151,3 +152,66 @@ TEST_F(TransferReport, TransfersAreListedNewestFirstAndAnErasedOneLeavesTheList)
     EXPECT_FALSE(modDatabase::HideTransferInReport(*db, 45101.5));
 }
 
+
+TEST_F(TransferReport, ATransferStampedToTheMillisecondIsErasedWhateverTheDecimalSign)
+{
+    // Transfer moments as the clock stamps them: no short decimal text matches them exactly.
+    const QList<double> moments = {45101 + 37793.123 / 86400, 45100 + 86399.999 / 86400,
+                                   45102 + 1.001 / 86400};
+    for (const double moment : moments) {
+        addData(directionId, measured(moment - 0.01, 2, 0, 0, moment));
+        addData(directionId, measured(moment - 0.02, 3, 0, 0, moment));
+    }
+    const QList<double> newestFirst = {moments[2], moments[0], moments[1]};
+    ASSERT_EQ(modDatabase::TransferDates(*db), newestFirst);
+    // The report of such a transfer finds its rows.
+    for (const double moment : moments) {
+        ReportDocument one;
+        EXPECT_TRUE(BuildTransferReport(one, *db, 0, moment, points));
+    }
+
+    const LocaleGuard decimalComma(QLocale(QLocale::German, QLocale::Germany));
+    QList<double> left = newestFirst;
+    for (const double moment : {moments[0], moments[2], moments[1]}) {
+        SCOPED_TRACE(QString::number(moment, 'g', 17).toStdString());
+        EXPECT_TRUE(modDatabase::HideTransferInReport(*db, moment));
+        left.removeOne(moment);
+        EXPECT_EQ(modDatabase::TransferDates(*db), left);
+        // Both rows of the transfer carry the negated moment, to the last digit.
+        EXPECT_EQ(value("SELECT COUNT(*) FROM Data WHERE TransDate = ?", {-moment}).toInt(), 2);
+    }
+}
+
+TEST_F(TransferReport, OnlyTransfersThatBroughtACompleteMeasurementAreListed)
+{
+    const auto row = [](double trans, int flagByte) {
+        MeasurementRow r = measured(trans - 0.1, 2, 0, 0, trans);
+        r.flagByte = flagByte;
+        return r;
+    };
+    const struct {
+        const char *what;
+        double transfer;
+        std::vector<int> flagBytes;
+        bool listed;
+    } cases[] = {
+        {"complete measurements", 45200.5, {0, 0}, true},
+        {"one complete among records without values", 45201.5, {1, 0, 1}, true},
+        {"records without values alone", 45202.5, {1, 1}, false},
+        {"a hidden transfer", -45203.5, {0}, false},
+        {"no transfer date", 0, {0}, false},
+    };
+    QList<double> expected;
+    for (const auto &c : cases) {
+        for (const int flagByte : c.flagBytes)
+            addData(directionId, row(c.transfer, flagByte));
+        if (c.listed)
+            expected.prepend(c.transfer);
+    }
+    EXPECT_EQ(modDatabase::TransferDates(*db), expected);
+
+    // Erasing marks every row of the transfer, those without values too.
+    EXPECT_TRUE(modDatabase::HideTransferInReport(*db, 45201.5));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Data WHERE TransDate = -45201.5").toInt(), 3);
+    EXPECT_EQ(modDatabase::TransferDates(*db), QList<double>{45200.5});
+}

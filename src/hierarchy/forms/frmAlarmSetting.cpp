@@ -3,7 +3,10 @@
 #include "shared/busy_pointer.h"
 #include "hierarchy/alarm_limits_save.h"
 #include "measurements/direction_info.h"
+#include "hierarchy/bearing_chart.h"
+#include "hierarchy/forms/frmBearing.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/forms/frmISO.h"
 #include "hierarchy/forms/setting_panel_parts.h"
 #include "shared/tree_node_key.h"
 #include "platform/windows/forms/colour_square.h"
@@ -117,9 +120,8 @@ void frmAlarmSetting::buildControls()
     }
 
     makeButtonsAndStatusBar(1440);
-    // The ISO and bearing-condition charts are not part of the program yet.
-    Command1->setEnabled(false);
-    Command2->setEnabled(false);
+    connect(Command1, &QPushButton::clicked, this, &frmAlarmSetting::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmAlarmSetting::Command2_Click);
 }
 
 void frmAlarmSetting::translateTexts()
@@ -329,4 +331,36 @@ void frmAlarmSetting::Command3_Click()
         return;
     markChanged();
     SaveControls(true);
+}
+
+void frmAlarmSetting::Command1_Click()
+{
+    frmISO::ShowChart(services.ownerWindow());
+}
+
+void frmAlarmSetting::Command2_Click()
+{
+    // A box that holds no number gives the chart no limit and keeps its text.
+    const float warning = Fields::typedLimit(txtWarningG->text()).value_or(0);
+    const float danger = Fields::typedLimit(txtDangerG->text()).value_or(0);
+    const BearingChart::GivenLimits given = BearingChart::limitsForChart(warning, danger);
+
+    frmBearing chart(&services.ownerWindow());
+    chart.War = given.warning;
+    chart.Dang = given.danger;
+    chart.CurValue = 0;
+    chart.SpeedRef = 0;
+    if (Connection *connection = openMainConnection())
+        if (const auto info = modDatabase::GetDirectionInfo(*connection, directionId))
+            chart.SpeedRef = double(info->speed) * 60;   // revolutions per second to RPM
+    if (chart.exec() != QDialog::Accepted)
+        return;
+
+    if (given.warningGiven)
+        txtWarningG->setText(Fields::limitText(float(chart.War)));
+    if (given.dangerGiven)
+        txtDangerG->setText(Fields::limitText(float(chart.Dang)));
+    for (QLineEdit *box : {txtWarningG, txtDangerG})
+        if (const std::optional<float> limit = Fields::typedLimit(box->text()))
+            box->setText(Fields::limitText(*limit));
 }

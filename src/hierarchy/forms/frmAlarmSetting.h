@@ -47,6 +47,11 @@ public:
     void cmdCopy_Click() override;
     void cmdPaste_Click() override;
     void Command3_Click() override;
+    // Shows the severity reference window beside the panel; nothing comes back.
+    void Command1_Click();
+    // Lets the user place the bearing-condition limits on their chart; OK takes the limits that
+    // were given to it back into their boxes, shown with two decimals.
+    void Command2_Click();
 
     QComboBox *Combo1;   // alarm unit
     QComboBox *Combo2;   // detector

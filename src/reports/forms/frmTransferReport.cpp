@@ -173,6 +173,8 @@ void frmTransferReport::mnuDelete_Click()
     const int position = rows.indexOf(transferKey(*selected));
     modDatabase::HideTransferInReport(*connection, *selected);
     fillList();
+    // With the last transfer gone there is nothing left to print.
+    print->setEnabled(rows.rowCount() > 0);
     if (position < rows.rowCount()) {
         rows.clearSelection();
         const QString key = rows.rowAt(position).key();

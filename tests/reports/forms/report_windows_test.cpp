@@ -7,6 +7,7 @@
 #include "reports/forms/frmTransferReport.h"
 #include "shared/globals.h"
 #include "modal_wait.h"
+#include "support/locale_guard.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
@@ -157,6 +158,31 @@ TEST_F(ReportWindows, ErasingATransferSelectsTheNextOlderOne)
     eraseByMenu(window, 1);
     EXPECT_EQ(window.listedDates(), QList<double>{45010.5});
     EXPECT_EQ(rows.selectedKeys(), QStringList{"T45010.5"});
+}
+
+TEST_F(ReportWindows, ErasingTransfersStampedToTheMillisecondEmptiesTheListAndEndsPrint)
+{
+    const LocaleGuard decimalComma(QLocale(QLocale::German, QLocale::Germany));
+    const double older = 45010 + 37793.123 / 86400, newer = 45020 + 86399.999 / 86400;
+    measure(older - 0.1, older);
+    measure(newer - 0.1, newer);
+    measure(newer - 0.2, newer);
+    ScopedPrompter prompts;
+    modManualEntry::TransferValuesReader points;
+    frmTransferReport window(points);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.listedDates(), (QList<double>{newer, older}));
+
+    for (const int left : {1, 0}) {
+        prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
+                              MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
+        eraseByMenu(window, 0);
+        EXPECT_EQ(window.listedDates().size(), left);
+        EXPECT_EQ(window.cmdPrint().isEnabled(), left > 0);
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Data WHERE TransDate < 0").toInt(), 3);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Data WHERE TransDate = ?", {-newer}).toInt(), 2);
 }
 
 TEST_F(ReportWindows, AnEmptyDatabaseGivesAnEmptyListAndNoPrint)

@@ -1,0 +1,90 @@
+// The bearing-condition limit chart: the value in g against shaft speed on logarithmic axes,
+// with reference lines, a shaft-speed line and the warning and danger lines the user drags.
+// OK hands the dragged limits back to the opener; Cancel and the close box hand nothing back.
+#pragma once
+
+#include "hierarchy/bearing_chart.h"
+
+#include <QDialog>
+#include <QImage>
+
+class QLabel;
+class QPushButton;
+
+class frmBearing : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmBearing(QWidget *owner = nullptr);
+    ~frmBearing() override;
+
+    // Set by the opener before the window shows. SpeedRef: shaft speed in RPM the speed line
+    // marks (0 or less: none). War, Dang: warning and danger limits in g (outside 0.02 to 50 g
+    // not drawn); every mouse-button release on the chart sets them from their lines.
+    // CurValue: a current value in g to mark (0: none). Read War and Dang after the window
+    // closed with OK; Cancel puts back what the opener set.
+    double SpeedRef = 0;
+    double War = 0;
+    double Dang = 0;
+    double CurValue = 0;
+
+    // Draws the chart anew from the four values above; every resize runs it.
+    void GraphG();
+
+    // The chart surface, the labels over it and the buttons.
+    QWidget *Picture1() const;
+    QLabel *Label1 = nullptr;   // speed caption
+    QLabel *Label3 = nullptr;   // danger name
+    QLabel *Label4 = nullptr;   // warning name
+    QLabel *Label5 = nullptr;   // danger value
+    QLabel *Label6 = nullptr;   // warning value
+    QLabel *lblValue = nullptr; // current value
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+    // The lines over the chart, in pixels of the surface: the speed line by its column, the
+    // others by their rows.
+    BearingChart::Line speedLine() const { return speed; }
+    BearingChart::Line dangerLine() const { return danger; }
+    BearingChart::Line warningLine() const { return warning; }
+    BearingChart::Line valueLine() const { return current; }
+    const BearingChart::Scale &chartScale() const { return scale; }
+    double ShownSpeed() const { return shownSpeed; }
+    // The drawing under the lines, as the last redraw left it.
+    const QImage &chartImage() const { return image; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Surface;
+    friend class Surface;
+
+    void drawScales(QPainter &painter);
+    void placeLimit(double value, BearingChart::Line &line, QLabel *name, QLabel *valueLabel);
+    void putNameOnLine(QLabel *name, double row);
+    void putValueOnLine(QLabel *valueLabel, double row);
+    void putValueHome(QLabel *valueLabel);
+    void showSpeedCaption(double speedValue);
+
+    void pressed(QPointF at);
+    void moved(QPointF at, Qt::MouseButtons buttons);
+    void released();
+    void dragLimit(BearingChart::Drag which, double row);
+    void keepNamesApart(BearingChart::Drag dragged);
+    void stepSpeedLine(int pixels);
+
+    Surface *surface = nullptr;
+    QImage image;
+    BearingChart::Scale scale;
+    BearingChart::Line speed, danger, warning, current;
+    BearingChart::Drag dragMode = BearingChart::Drag::None;
+    bool labelsMovedApart = false;
+    double shownSpeed = 0;
+    // The limits as the opener set them, put back when the window closes without OK.
+    double openedWar = 0;
+    double openedDang = 0;
+};
