@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -52,6 +53,15 @@ inline bool onScreen(const QWidget *widget)
     ADD_FAILURE() << (widget ? widget->objectName().toStdString() : std::string("a null widget"))
                   << " is not shown to be clicked";
     return false;
+}
+
+// Closes a top-level window as its close box does: the close request reaches its window as
+// one from the window system would.
+inline void closeWindow(QWidget *window)
+{
+    ASSERT_TRUE(window && window->windowHandle()) << "the window is not shown";
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
 }
 
 // Clicks a shown button with the left button: in its middle, or on the box or circle of a

@@ -353,8 +353,8 @@ void frmAlarmSetting::Command2_Click()
     if (Connection *connection = openMainConnection())
         if (const auto info = modDatabase::GetDirectionInfo(*connection, directionId))
             chart.SpeedRef = double(info->speed) * 60;   // revolutions per second to RPM
-    if (chart.exec() != QDialog::Accepted)
-        return;
+    // The chart hands back its limits when it closes, however it was closed.
+    chart.exec();
 
     if (given.warningGiven)
         txtWarningG->setText(Fields::limitText(float(chart.War)));

@@ -6,12 +6,10 @@
 #include "shared/translation.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -143,22 +141,9 @@ frmBearing::frmBearing(QWidget *owner)
     inFrame->setContentsMargins(0, 0, 0, 0);
     inFrame->addWidget(surface);
 
-    cmdOK = new QPushButton(TranslateMessage(QStringLiteral("OK"), 91), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(TranslateMessage(QStringLiteral("Cancel"), 92), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
-    layout->setSpacing(4);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame, 1);
-    layout->addLayout(buttons);
 
     Label1 = bearingWindow::overlayLabel(surface, QStringLiteral("#"), bearingWindow::arial(10.5, true),
                           palette().color(QPalette::WindowText), false);
@@ -175,7 +160,7 @@ frmBearing::frmBearing(QWidget *owner)
         label->setMouseTracking(true);
         label->installEventFilter(this);
     }
-    for (QWidget *control : std::initializer_list<QWidget *>{surface, cmdOK, cmdCancel})
+    for (QWidget *control : std::initializer_list<QWidget *>{surface})
         control->installEventFilter(this);
 
     // The lines where the window was designed to show them, in pixels.
@@ -195,8 +180,6 @@ QWidget *frmBearing::Picture1() const { return surface; }
 
 void frmBearing::showEvent(QShowEvent *event)
 {
-    openedWar = War;
-    openedDang = Dang;
     QDialog::showEvent(event);
     GraphG();
 }
@@ -209,10 +192,6 @@ void frmBearing::resizeEvent(QResizeEvent *event)
 
 void frmBearing::done(int result)
 {
-    if (result != QDialog::Accepted) {
-        War = openedWar;
-        Dang = openedDang;
-    }
     ChartPlace::save(bearingWindow::PlaceKey,
                      {Twips::fromPixelsX(x()), Twips::fromPixelsY(y()), Twips::fromPixelsX(width()),
                       Twips::fromPixelsY(height())},
@@ -486,12 +465,15 @@ void frmBearing::stepSpeedLine(int pixels)
 bool frmBearing::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        // The arrow keys move the speed line whichever control has the focus.
+        // The arrow keys move the speed line whichever control has the focus. Escape does not
+        // close the chart: only its close command does, and the opener reads the limits then.
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Left || key == Qt::Key_Right) {
             stepSpeedLine(key == Qt::Key_Left ? -1 : 1);
             return true;
         }
+        if (key == Qt::Key_Escape)
+            return true;
     } else if (event->type() == QEvent::MouseMove && watched != surface
                && qobject_cast<QLabel *>(watched)) {
         // Over a limit's label no line is dragged.

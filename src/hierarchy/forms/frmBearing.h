@@ -1,6 +1,6 @@
 // The bearing-condition limit chart: the value in g against shaft speed on logarithmic axes,
 // with reference lines, a shaft-speed line and the warning and danger lines the user drags.
-// OK hands the dragged limits back to the opener; Cancel and the close box hand nothing back.
+// Closing the window (its close command; Escape does nothing) hands the limits back to the opener.
 #pragma once
 
 #include "hierarchy/bearing_chart.h"
@@ -9,7 +9,6 @@
 #include <QImage>
 
 class QLabel;
-class QPushButton;
 
 class frmBearing : public QDialog {
     Q_OBJECT
@@ -20,8 +19,8 @@ public:
     // Set by the opener before the window shows. SpeedRef: shaft speed in RPM the speed line
     // marks (0 or less: none). War, Dang: warning and danger limits in g (outside 0.02 to 50 g
     // not drawn); every mouse-button release on the chart sets them from their lines.
-    // CurValue: a current value in g to mark (0: none). Read War and Dang after the window
-    // closed with OK; Cancel puts back what the opener set.
+    // CurValue: a current value in g to mark (0: none). The opener reads War and Dang after
+    // the window closed: what the last release on the chart left, or what it set.
     double SpeedRef = 0;
     double War = 0;
     double Dang = 0;
@@ -30,7 +29,7 @@ public:
     // Draws the chart anew from the four values above; every resize runs it.
     void GraphG();
 
-    // The chart surface, the labels over it and the buttons.
+    // The chart surface and the labels over it.
     QWidget *Picture1() const;
     QLabel *Label1 = nullptr;   // speed caption
     QLabel *Label3 = nullptr;   // danger name
@@ -38,8 +37,6 @@ public:
     QLabel *Label5 = nullptr;   // danger value
     QLabel *Label6 = nullptr;   // warning value
     QLabel *lblValue = nullptr; // current value
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdCancel = nullptr;
 
     // The lines over the chart, in pixels of the surface: the speed line by its column, the
     // others by their rows.
@@ -84,7 +81,4 @@ private:
     BearingChart::Drag dragMode = BearingChart::Drag::None;
     bool labelsMovedApart = false;
     double shownSpeed = 0;
-    // The limits as the opener set them, put back when the window closes without OK.
-    double openedWar = 0;
-    double openedDang = 0;
 };

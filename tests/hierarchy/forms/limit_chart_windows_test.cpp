@@ -193,7 +193,7 @@ TEST_F(LimitChartWindows, TheSeverityWindowOpensWhereItWasClosed)
     EXPECT_EQ(iso->pos(), QPoint(200, 150));
 }
 
-TEST_F(LimitChartWindows, DraggedLimitLinesComeBackIntoThePanelOnOk)
+TEST_F(LimitChartWindows, DraggedLimitLinesComeBackIntoThePanelWhenTheChartCloses)
 {
     auto panel = openPanel();
     UserEvents::retype(panel->txtWarningG, "2");
@@ -223,7 +223,7 @@ TEST_F(LimitChartWindows, DraggedLimitLinesComeBackIntoThePanelOnOk)
         EXPECT_DOUBLE_EQ(chart.War, warning);
         EXPECT_EQ(chart.Label5->text(), twoDecimals(danger));
         EXPECT_EQ(chart.Label6->text(), twoDecimals(warning));
-        ASSERT_TRUE(WindowClicks::click(chart.cmdOK));
+        WindowClicks::closeWindow(&chart);
     });
     ASSERT_TRUE(WindowClicks::click(panel->Command2));
     EXPECT_NEAR(danger, 10, 1.5);
@@ -233,22 +233,24 @@ TEST_F(LimitChartWindows, DraggedLimitLinesComeBackIntoThePanelOnOk)
     EXPECT_TRUE(panel->isChanged());
 }
 
-TEST_F(LimitChartWindows, CancelHandsNothingBack)
+TEST_F(LimitChartWindows, EscapeLeavesTheChartOpenAndItsCloseHandsBackWhatTheLinesSay)
 {
     auto panel = openPanel();
     UserEvents::retype(panel->txtWarningG, "2");
     UserEvents::retype(panel->txtDangerG, "5");
-    whenModalAppears<frmBearing>([](frmBearing &chart) {
+    double danger = 0;
+    whenModalAppears<frmBearing>([&danger](frmBearing &chart) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
         drag(chart.Picture1(), limitPoint(chart, 5), limitPoint(chart, 10));
-        EXPECT_NE(chart.Dang, 5);
-        ASSERT_TRUE(WindowClicks::click(chart.cmdCancel));
-        EXPECT_EQ(chart.Dang, 5) << "the opener's limits are put back";
-        EXPECT_EQ(chart.War, 2);
+        danger = chart.Dang;
+        EXPECT_NE(danger, 5);
+        QTest::keyClick(chart.Picture1(), Qt::Key_Escape);
+        EXPECT_TRUE(chart.isVisible()) << "Escape does not close the chart";
+        WindowClicks::closeWindow(&chart);
     });
     ASSERT_TRUE(WindowClicks::click(panel->Command2));
-    EXPECT_EQ(panel->txtWarningG->text(), "2");
-    EXPECT_EQ(panel->txtDangerG->text(), "5");
+    EXPECT_EQ(panel->txtWarningG->text(), "2.00");
+    EXPECT_EQ(panel->txtDangerG->text(), twoDecimals(danger));
 }
 
 TEST_F(LimitChartWindows, AClickNearAHiddenLimitLinePicksNothingUp)
@@ -288,7 +290,7 @@ TEST_F(LimitChartWindows, AClickNearAHiddenLimitLinePicksNothingUp)
             EXPECT_EQ(c.warningHidden ? chart.War : chart.Dang, 0);
             EXPECT_DOUBLE_EQ(c.warningHidden ? chart.Dang : chart.War, shownLimit)
                 << "the release reads the shown line where it stands";
-            ASSERT_TRUE(WindowClicks::click(chart.cmdOK));
+            WindowClicks::closeWindow(&chart);
         });
         ASSERT_TRUE(WindowClicks::click(panel->Command2));
         EXPECT_EQ(panel->txtWarningG->text(), c.warningAfter);
@@ -328,7 +330,7 @@ TEST_F(LimitChartWindows, TheSpeedLineReadsSpeedsByDragAndArrowKeys)
         EXPECT_DOUBLE_EQ(chart.speedLine().at, scale.column(10000) + 1);
         EXPECT_GT(chart.ShownSpeed(), 10000);
         EXPECT_LT(chart.ShownSpeed(), 15000);
-        ASSERT_TRUE(WindowClicks::click(chart.cmdCancel));
+        WindowClicks::closeWindow(&chart);
     });
     ASSERT_TRUE(WindowClicks::click(panel->Command2));
     EXPECT_EQ(panel->txtDangerG->text(), "0.00");
@@ -359,7 +361,7 @@ TEST_F(LimitChartWindows, LimitLinesReleasedBeyondTheAxisEndsGoBackOntoThem)
         EXPECT_DOUBLE_EQ(chart.warningLine().at, scale.plotBottom);
         EXPECT_EQ(chart.Label6->text(), "0.02");
         EXPECT_EQ(chart.War, 0.02);
-        ASSERT_TRUE(WindowClicks::click(chart.cmdOK));
+        WindowClicks::closeWindow(&chart);
     });
     ASSERT_TRUE(WindowClicks::click(panel->Command2));
     EXPECT_EQ(panel->txtDangerG->text(), "50.00");
@@ -398,7 +400,7 @@ TEST_F(LimitChartWindows, TheNamesOfCloseLimitLinesKeepApartOrMarkTheWrongOrder)
         EXPECT_EQ(chart.Label3->text(), "Danger !!!") << "while the warning line stays above";
         drag(surface, QPoint(x, dangerRow - 3), QPoint(x, warningRow));
         EXPECT_EQ(chart.Label3->text(), "Danger");
-        ASSERT_TRUE(WindowClicks::click(chart.cmdCancel));
+        WindowClicks::closeWindow(&chart);
     });
     ASSERT_TRUE(WindowClicks::click(panel->Command2));
 }
