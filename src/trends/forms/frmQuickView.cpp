@@ -209,7 +209,12 @@ void frmQuickView::Form_Load()
 
     frame(this)->show();
     show();
+    // The windows are laid out before the tree fills; the quick view may be closed meanwhile
+    // (all windows closed by a command that the events run).
+    const QPointer<frmQuickView> self(this);
     QCoreApplication::processEvents();
+    if (!self || unloaded)
+        return;
     if (QWidget *trendFrame = frame(trend)) {
         trendFrame->show();
         trend->show();

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -253,10 +254,6 @@ TEST_F(QuickViewTest, TheCursorDateCarriesFromOneDirectionToTheNextAndIntoThePoi
     QTest::keyClick(trend, Qt::Key_Left);
     ASSERT_EQ(trend->CursorDate(), FirstDay + 10);
 
-    // The same node again loads nothing: the cursor stays where it was put.
-    click(quick, key('D', dirH));
-    EXPECT_EQ(trend->CursorDate(), FirstDay + 10);
-
     // V's measurement nearest to that date is a day later.
     click(quick, key('D', dirV));
     EXPECT_EQ(trend->DirectionID, dirV);
@@ -267,6 +264,38 @@ TEST_F(QuickViewTest, TheCursorDateCarriesFromOneDirectionToTheNextAndIntoThePoi
     click(quick, key('T', oil));
     EXPECT_EQ(quick->rememberedDate(), FirstDay + 11);
     EXPECT_EQ(valuesOf(quick)->CursorDate(), FirstDay + 12);
+}
+
+TEST_F(QuickViewTest, ClickingTheSameNodeAgainReadsNothing)
+{
+    frmQuickView *quick = openQuickView();
+    ASSERT_TRUE(quick);
+    openFan1(quick);
+    frmTrend *trend = quick->trendWindow();
+    frmMETrend *values = valuesOf(quick);
+    const auto measurements = [trend] { return trend->trendState().data.OverallCount; };
+    const auto pointValues = [values] { return values->NrRecords(); };
+
+    struct Case {
+        QString node;
+        std::function<int()> shownCount;
+    };
+    const Case cases[] = {{key('D', dirH), measurements}, {key('H', gauge), pointValues}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.node.toStdString());
+        click(quick, c.node);
+        const int shown = c.shownCount();
+        ASSERT_GE(shown, 4);
+        // Another program stores a measurement and a value meanwhile.
+        addMeasurement(dirH, FirstDay + 50, 9);
+        insert("INSERT INTO MEData (PointID, MeasDate, TransDate, MEValue) VALUES (?, ?, ?, ?)",
+               {gauge, FirstDay + 50, FirstDay + 50, 50});
+        click(quick, c.node);
+        EXPECT_EQ(c.shownCount(), shown);
+    }
+    // Another node and back: read again.
+    click(quick, key('D', dirH));
+    EXPECT_EQ(measurements(), 6);
 }
 
 TEST_F(QuickViewTest, WalkingTheTreeWithAHeldKeyShowsOnlyTheNodeWhereTheKeyIsReleased)
