@@ -68,8 +68,8 @@ void giveToolFrame(QWidget *window)
 }
 
 // A stored place in twips: missing values read as 0; nullopt when one of them holds anything
-// but a number (or one too large to be a place on any screen), so that the caller can fall
-// back to the first arrangement rather than put a window nowhere.
+// but a number (or one too large to be a place on any screen) or the size is none, so that the
+// caller can fall back to the first arrangement rather than put a window nowhere.
 std::optional<QRectF> storedPlace(const std::array<QString, 4> &keys)
 {
     std::array<double, 4> values{};
@@ -80,6 +80,8 @@ std::optional<QRectF> storedPlace(const std::array<QString, 4> &keys)
         if (!ok || !std::isfinite(values[i]) || std::abs(values[i]) > 1.0e7)
             return std::nullopt;
     }
+    if (values[2] <= 0 || values[3] <= 0)
+        return std::nullopt;
     return QRectF(values[0], values[1], values[2], values[3]);
 }
 

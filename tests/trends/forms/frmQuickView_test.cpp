@@ -426,7 +426,7 @@ TEST_F(QuickViewTest, PositionsAndTheClosedNotesWindowComeBackAsTheyWereLeft)
     EXPECT_FALSE(notes()->isVisible());
 }
 
-TEST_F(QuickViewTest, StoredPositionsThatAreNoNumbersGiveTheFirstArrangement)
+TEST_F(QuickViewTest, StoredPositionsThatAreNoNumbersOrNoSizeGiveTheFirstArrangement)
 {
     struct Case {
         const char *key;
@@ -437,6 +437,8 @@ TEST_F(QuickViewTest, StoredPositionsThatAreNoNumbersGiveTheFirstArrangement)
         {"frmQuickViewWidth", ""},     {"frmQuickViewHeight", "1e400"},
         {"frmQTrendLeft", "0x10"},     {"frmQTrendTop", "-"},
         {"frmQTrendWidth", "4 000"},   {"frmQTrendHeight", "nan"},
+        // Numbers, but no size to show a window in.
+        {"frmQuickViewWidth", "0"},    {"frmQTrendHeight", "-300"},
     };
     // Places in twips that the first arrangement would not give.
     const auto storeNumbers = [] {
