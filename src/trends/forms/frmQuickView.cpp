@@ -11,6 +11,7 @@
 #include "platform/windows/twips.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
+#include "shared/quick_view_flag.h"
 #include "shared/translation.h"
 #include "shared/tree_node_key.h"
 #include "trends/forms/frmTrend.h"

@@ -16,7 +16,6 @@
 class KeyedTreeView;
 class MainWindowServices;
 class PointTrendTarget;
-class QMdiSubWindow;
 class frmTrend;
 
 class frmQuickView : public QWidget, public NotepadMachineSource {
