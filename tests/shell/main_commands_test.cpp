@@ -85,10 +85,10 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butDExportDatabase", false},
         {"butDMaintenanceDatabase", false}, {"butRoute2File", false},
         {"butTDataLogging", false}, {"butVSelection", false},
-        {"butVMachinePlots", false}, {"butVQuickView", false},
+        {"butVMachinePlots", false}, {"butVQuickView", true},
         {"butTShowPicture", false},
         {"butSetTemplate", false},
-        {"butWArrQuickView", false}, {"butHUpdate", false},
+        {"butWArrQuickView", true}, {"butHUpdate", false},
         {"butTVCopy", false}, {"butMPZoom", false},
 
         {"butDEdit", true}, {"butTBEdit", true}, {"butDChange", true},

@@ -6,6 +6,7 @@
 #include "manualentry/me_alarm.h"
 #include "manualentry/me_trend_plot.h"
 #include "shared/quick_view_flag.h"
+#include "trends/point_trend_target.h"
 #include "trends/trend_command_target.h"
 
 #include <QList>
@@ -25,7 +26,8 @@ class ReportDocument;
 
 class MainWindowServices;
 
-class frmMETrend : public QWidget, public TrendCommandTarget, public QuickViewFlag {
+class frmMETrend : public QWidget, public TrendCommandTarget, public QuickViewFlag,
+                   public PointTrendTarget {
     Q_OBJECT
 public:
     // Creation: colours from the settings, grid and alarm bands on, the size in the main
@@ -42,7 +44,7 @@ public:
     std::int32_t MachineID() const override { return machineId; }
     qint32 PointID() const { return pointId; }
     // The next RefreshDraw loads the point.
-    void setPointID(qint32 id) { pointId = id; }
+    void setPointID(qint32 id) override { pointId = id; }
     QString NamePlant, NameMachine, NamePoint;
 
     std::int32_t NrOrder() const override { return nrOrder; }
@@ -72,7 +74,7 @@ public:
     void setColorCursor(quint32 c);
 
     // Reloads the point's values and redraws.
-    void RefreshDraw();
+    void RefreshDraw() override;
     // Reads values, limits, range, unit, names and ids of the point.
     void GetRecordSet();
     // Draws the trend: 0 on the screen, 1 into the off-screen copy.
@@ -85,8 +87,8 @@ public:
     int CursorIndex() const { return cursorIndex; }
     // Read: the date under the cursor, 2099-01-01 while none was placed. Write: puts the
     // cursor on the value nearest to the date.
-    double CursorDate();
-    void setCursorDate(double date);
+    double CursorDate() override;
+    void setCursorDate(double date) override;
     bool CursorOffScale() const { return cursorOffScale; }
     void ShowPopup();
 
@@ -100,7 +102,7 @@ public:
     void PrintValori(ReportDocument &report);
 
     // The window became the active child window.
-    void Form_Activate();
+    void Form_Activate() override;
 
     // What the drawing left, for the cursor and the tests.
     const METrendPlot::Geometry &lastGeometry() const { return geometry; }

@@ -4,6 +4,7 @@
 #include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
 #include "instrument/forms/instrument_main_commands.h"
 #include "documents/forms/notepad_windows.h"
+#include "manualentry/forms/frmMETrend.h"
 #include "manualentry/forms/manual_entry_install.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_update.h"
@@ -25,6 +26,7 @@
 #include "shared/printer_page.h"
 #include "shared/program_help.h"
 #include "shared/progress_bar.h"
+#include "trends/forms/frmQuickView.h"
 #include "trends/forms/frmSelColorTrend.h"
 #include "trends/trend_commands.h"
 
@@ -192,6 +194,12 @@ void installTrendCommands(frmMain &window)
             [](frmMain &w) { Notepad::ShowMachineDescription(activeChild(w)); });
     install(window, "frmMain.ShowTrendColors",
             [](frmMain &w) { frmSelColorTrend::ShowTrendColors(activeChild(w), &w); });
+    // The quick view embeds a manual-entry trend window, which manual entry makes.
+    install(window, "frmMain.ShowQuickView", [](frmMain &w) {
+        frmQuickView::ShowQuickView(
+            w, [](MainWindowServices &main) -> QWidget * { return new frmMETrend(&main); });
+    });
+    install(window, "frmMain.ArrangeQuickView", [](frmMain &) { frmQuickView::ArrangeQuickView(); });
 }
 
 } // namespace
