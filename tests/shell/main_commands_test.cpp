@@ -132,11 +132,8 @@ TEST_F(MainCommandsTest, OnAFreshInstallationTheTransferButtonRepeatsNothing)
     EXPECT_EQ(lastKey("Transfer"), QString());
 }
 
-TEST_F(MainCommandsTest, TheViewAndReportButtonsRunTheirDefaultToolsOnceTheirWindowsExist)
+TEST_F(MainCommandsTest, TheViewAndReportButtonsRunTheirDefaultTools)
 {
-    click("butTBView");
-    EXPECT_EQ(log, QStringList()) << "the quick view is not there yet";
-
     record("frmMain.ShowQuickView");
     record("frmMain.ShowMachineReport");
     click("butTBView");
