@@ -202,6 +202,7 @@ int frmTrendSpecView::openPlot(const QString &key, std::int32_t &count, int top,
     // The window keeps the height it took as it loaded; it stands at the left, at `top`.
     QWidget *frame = frameOf(window);
     frame->setGeometry(0, top, width, frame->height());
+    emit plotOpened(window);
     return frame->y() + frame->height();
 }
 

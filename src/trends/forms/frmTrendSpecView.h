@@ -37,6 +37,10 @@ public:
     Trends::TrendItemList &items() const { return *m_items; }
     bool IsBusy() const { return isBusy; }
 
+signals:
+    // Show has opened and placed the trend window of one item.
+    void plotOpened(QWidget *window);
+
 public slots:
     void reject() override;
 
