@@ -211,31 +211,37 @@ void frmTrendSpecView::cmdShow_Click()
     if (isBusy)
         return;
     QPointer<frmTrendSpecView> self(this);
-    cmdShow->setEnabled(false);
-    isBusy = true;
     {
-        BusyPointer hourglass;
-        closeEarlierPlots();
+        // The plots that open and become active leave the notes window's text alone meanwhile:
+        // it is saved and read again once, by the window active at the end.
+        QScopedValueRollback notesShown(globals().NotesWindowShown, false);
+        cmdShow->setEnabled(false);
+        isBusy = true;
+        {
+            BusyPointer hourglass;
+            closeEarlierPlots();
+        }
+        // The keys are taken now: a change of the list while windows open changes nothing.
+        const QStringList keys = m_items->keys();
+        const QWidget &area = *m_mainWindow.childArea().viewport();
+        const int width = Twips::pixelsX(std::round(Twips::fromPixelsX(area.width()) - PlotRightMargin));
+        int top = 0;
+        std::int32_t count = 0;
+        for (const QString &key : keys) {
+            BusyPointer hourglass;
+            QCoreApplication::processEvents();
+            if (!self)
+                return;
+            if (m_items->count() > 0)
+                m_items->list().select(m_items->list().rowAt(0).key());
+            top = openPlot(key, count, top, width);
+            // The list empties as the windows open.
+            m_items->remove(key);
+        }
+        if (CommandTool *tool = m_mainWindow.commandBar().tool(QStringLiteral("butWArrMachinePlots")))
+            tool->setVisible(true);
+        isBusy = false;
+        enableShow();
     }
-    // The keys are taken now: a change of the list while windows open changes nothing.
-    const QStringList keys = m_items->keys();
-    const QWidget &area = *m_mainWindow.childArea().viewport();
-    const int width =
-        Twips::pixelsX(std::round(Twips::fromPixelsX(area.width()) - PlotRightMargin));
-    int top = 0;
-    std::int32_t count = 0;
-    for (const QString &key : keys) {
-        BusyPointer hourglass;
-        QCoreApplication::processEvents();
-        if (!self)
-            return;
-        top = openPlot(key, count, top, width);
-        // The list empties as the windows open.
-        m_items->remove(key);
-    }
-    if (CommandTool *tool = m_mainWindow.commandBar().tool(QStringLiteral("butWArrMachinePlots")))
-        tool->setVisible(true);
-    isBusy = false;
-    enableShow();
     close();
 }

@@ -5,6 +5,7 @@
 
 #include "manualentry/forms/frmMETrend.h"
 #include "measurements/measurement_fixture.h"
+#include "notes_recorder.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/windows/command_bar.h"
@@ -247,17 +248,44 @@ TEST_F(MachinePlotsTest, ClosingIsRefusedWhileShowOpensThePlots)
     EXPECT_TRUE(view.isNull()) << "and the window closes at the end";
 }
 
-TEST_F(MachinePlotsTest, EscapeClosesTheWindowAndASecondShowOnlyFocusesTheFirst)
+TEST_F(MachinePlotsTest, EscapeOrEnterClosesTheWindowAndASecondShowOnlyFocusesTheFirst)
 {
-    QPointer<frmTrendSpecView> view = openView();
-    EXPECT_EQ(frmTrendSpecView::ShowMachinePlots(*main, pointOpener()), view.data());
-    EXPECT_EQ(Forms::byName(frmTrendSpecView::WindowName).size(), 1);
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        QPointer<frmTrendSpecView> view = openView();
+        EXPECT_EQ(frmTrendSpecView::ShowMachinePlots(*main, pointOpener()), view.data());
+        EXPECT_EQ(Forms::byName(frmTrendSpecView::WindowName).size(), 1);
+        ASSERT_TRUE(pickMachine(view, plant(), pump));
 
-    QTest::keyClick(view, Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(view.isNull());
-    QPointer<frmTrendSpecView> again = openView();
-    EXPECT_TRUE(again);
+        QTest::keyClick(view->tvTreeView, key);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(view.isNull()) << key;
+        EXPECT_TRUE(plots().isEmpty()) << key << ": Cancel opens nothing";
+    }
+}
+
+// A notes window that logs what the trend windows make it do.
+class NotesLog : public NotesRecorder {
+public:
+    QStringList calls;
+    void SaveContinutNotepad() override { calls << QStringLiteral("save"); }
+    void RefaceNotepad() override { calls << QStringLiteral("read"); }
+};
+
+TEST_F(MachinePlotsTest, TheNotesWindowIsLeftAloneWhileThePlotsOpen)
+{
+    NotesLog notes;
+    globals().NotesWindow = &notes;
+    globals().NotesWindowShown = true;
+    QPointer<frmTrendSpecView> view = openView();
+    ASSERT_TRUE(pickMachine(view, plant(), pump));
+    QStringList duringShow;
+    whileOpening = [&] { duringShow = notes.calls; };
+
+    ASSERT_TRUE(WindowClicks::click(view->cmdShow));
+    EXPECT_EQ(duringShow, QStringList()) << "the two trend windows opened before did not save or read the notes";
+    EXPECT_EQ(plots().size(), 3);
+    EXPECT_TRUE(globals().NotesWindowShown) << "restored after Show";
+    globals().NotesWindow = nullptr;
 }
 
 // The main window's View command opens the machine plots window, and a second click finds it.
