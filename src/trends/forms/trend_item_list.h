@@ -36,7 +36,9 @@ struct TrendItem {
 // selected item; pressing on an item and moving the pointer drags it, the item under the
 // pointer is highlighted and scrolled into view, and releasing over an item moves the dragged
 // one to that place (releasing elsewhere changes nothing). Drops from outside the list are
-// refused.
+// refused, also where the view is set to take drops; an owner that takes drops of its own (tree
+// nodes) watches the view's viewport with a filter installed after this list's, which sees them
+// first.
 class TrendItemList : public QObject {
     Q_OBJECT
 public:

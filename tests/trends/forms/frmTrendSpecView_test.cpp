@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -305,7 +306,23 @@ TEST_F(MachinePlotsTest, TheMainWindowsViewCommandShowsTheWindowOnce)
     EXPECT_EQ(qobject_cast<QWidget *>(first.data())->parentWidget(), &window) << "owned by the main window";
     ASSERT_TRUE(WindowClicks::clickCommand(&window, window.ABar2View().action(QStringLiteral("butVMachinePlots"))));
     EXPECT_EQ(Forms::byName(frmTrendSpecView::WindowName), QList<QObject *>{first.data()});
-    delete first.data();
+
+    // Its Show opens the manual-entry point as a manual-entry trend window among the plots, and
+    // the main window offers to arrange them.
+    auto *view = qobject_cast<frmTrendSpecView *>(first.data());
+    ASSERT_TRUE(pickMachine(view, plant(), pump));
+    ASSERT_TRUE(WindowClicks::click(view->cmdShow));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    const QList<Plot> opened = plots();
+    ASSERT_EQ(opened.size(), 3);
+    auto *point = dynamic_cast<frmMETrend *>(opened[2].window);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->PointID(), oil);
+    EXPECT_EQ(opened[2].frame->parentWidget()->parentWidget(), window.MDIClient()) << "a child window";
+    EXPECT_TRUE(window.ABar2().tool(QStringLiteral("butWArrMachinePlots"))->visible());
+    window.MDIClient()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

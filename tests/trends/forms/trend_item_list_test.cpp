@@ -243,6 +243,9 @@ QMimeData *foreignData(int kind, ListItems &elsewhere)
 TEST_F(TrendItemListTest, WhatIsDroppedFromElsewhereChangesNothing)
 {
     fill(3);
+    // As in a window that takes drops of its own on the list (the view's own handling would
+    // take in the rows of another list).
+    view->setDragDropMode(QAbstractItemView::DragDrop);
     ASSERT_TRUE(show());
     ListItems elsewhere;
     elsewhere.add(QStringLiteral("D9"), QStringLiteral("X"), 25);
