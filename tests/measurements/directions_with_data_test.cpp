@@ -99,6 +99,21 @@ TEST_F(DirectionsWithDataTest, NothingToShowGivesAnEmptyListAndMachineZeroOnlySe
     EXPECT_EQ(list.columns().size(), 2);
 }
 
+TEST_F(DirectionsWithDataTest, AStatementThatFailsLeavesTheRowsOfTheOther)
+{
+    measure(directionId);
+    const int oil = addNamedPoint("Oil", "1", 1);
+    run("ALTER TABLE Data RENAME TO DataElsewhere");
+    fill(machineId);
+    EXPECT_EQ(list.keys(), QStringList{QStringLiteral("H%1").arg(oil)});
+    EXPECT_EQ(list.selectedKeys(), list.keys());
+
+    run("ALTER TABLE DataElsewhere RENAME TO Data");
+    run("ALTER TABLE Point RENAME COLUMN FlagKey TO Kind");
+    fill(machineId);
+    EXPECT_EQ(list.keys(), QStringList{QStringLiteral("D%1").arg(directionId)});
+}
+
 // A route over the machine: one direction included, one in the route but left out, one not in
 // it at all.
 class DirectionsWithDataRouteTest : public DirectionsWithDataTest {
