@@ -174,6 +174,8 @@ TEST_F(MachinePlotsTest, ShowClosesTheEarlierMachinePlotsAndLeavesOtherTrendWind
     earlierPlot->setIsTrendSpectrum(true);
     earlierPlot->setNrOrder(1);
     QPointer<frmTrend> ordinary = Trends::OpenTrendWindow(main.get(), directionId);
+    QPointer<frmMETrend> earlierPointPlot = METrendWindows::OpenMETrendWindow(main.get(), oil);
+    earlierPointPlot->setIsTrendSpectrum(true);
 
     QPointer<frmTrendSpecView> view = openView();
     ASSERT_TRUE(pickMachine(view, plant(), pump));
@@ -183,6 +185,7 @@ TEST_F(MachinePlotsTest, ShowClosesTheEarlierMachinePlotsAndLeavesOtherTrendWind
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(earlierPlot.isNull());
+    EXPECT_TRUE(earlierPointPlot.isNull()) << "manual-entry machine plots close too";
     ASSERT_FALSE(ordinary.isNull());
     EXPECT_FALSE(ordinary->IsTrendSpectrum());
     const QList<Plot> opened = plots();
