@@ -23,6 +23,9 @@ public:
     // A plot window of the machine-plots view, and its place there (1, 2, 3 ...).
     virtual bool IsTrendSpectrum() const = 0;
     virtual std::int32_t NrOrder() const = 0;
+    // Marked by the machine-plots view before the window reads what it shows.
+    virtual void setIsTrendSpectrum(bool plot) = 0;
+    virtual void setNrOrder(std::int32_t order) = 0;
 
     virtual void Copy2Clip() = 0;
     virtual void Copy2Word() = 0;

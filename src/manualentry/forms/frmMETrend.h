@@ -48,9 +48,9 @@ public:
     QString NamePlant, NameMachine, NamePoint;
 
     std::int32_t NrOrder() const override { return nrOrder; }
-    void setNrOrder(std::int32_t order) { nrOrder = order; }
+    void setNrOrder(std::int32_t order) override { nrOrder = order; }
     bool IsTrendSpectrum() const override { return isTrendSpectrum; }
-    void setIsTrendSpectrum(bool plot) { isTrendSpectrum = plot; }
+    void setIsTrendSpectrum(bool plot) override { isTrendSpectrum = plot; }
     bool IsQuickView() const override { return isQuickView; }
     void setIsQuickView(bool embedded) override { isQuickView = embedded; }
 

@@ -28,6 +28,9 @@
 #include "shared/progress_bar.h"
 #include "trends/forms/frmQuickView.h"
 #include "trends/forms/frmSelColorTrend.h"
+#include "trends/forms/frmTrendSpecView.h"
+#include "trends/forms/trend_window_life.h"
+#include "manualentry/forms/frmMETrend.h"
 #include "trends/trend_commands.h"
 
 #include <QMdiArea>
@@ -163,9 +166,23 @@ void installWindowCommands(frmMain &window)
     install(window, "frmMain.ShowTipOfDay", [](frmMain &w) { frmTip::ShowTipOfDay(&w); });
 }
 
+// The machine plots open a manual-entry point's trend window through this.
+QWidget *openPreparedMETrend(MainWindowServices *mainWindow, std::int32_t pointId,
+                             const Trends::PrepareTrendWindow &prepare)
+{
+    return TrendWindowLife::Open(mainWindow, new frmMETrend(mainWindow), [&](frmMETrend &trend) {
+        if (prepare)
+            prepare(&trend);
+        trend.setPointID(pointId);
+        trend.RefreshDraw();
+    });
+}
+
 void installTrendCommands(frmMain &window)
 {
     using namespace MainCommands;
+    install(window, "frmMain.ShowMachinePlots",
+            [](frmMain &w) { frmTrendSpecView::ShowMachinePlots(w, &openPreparedMETrend); });
     install(window, "frmMain.ToggleTrendGrid", [](frmMain &w) { ToggleTrendGrid(activeChild(w)); });
     install(window, "frmMain.ToggleAlarmLimits",
             [](frmMain &w) { ToggleAlarmLimits(activeChild(w)); });

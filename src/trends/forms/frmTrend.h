@@ -81,9 +81,9 @@ public:
     qint32 DirectionID = 0;
     qint32 TrendDrawWidth = 2;
     bool IsTrendSpectrum() const override { return isTrendSpectrum; }
-    void setIsTrendSpectrum(bool plot) { isTrendSpectrum = plot; }
+    void setIsTrendSpectrum(bool plot) override { isTrendSpectrum = plot; }
     std::int32_t NrOrder() const override { return nrOrder; }
-    void setNrOrder(std::int32_t order) { nrOrder = order; }
+    void setNrOrder(std::int32_t order) override { nrOrder = order; }
     bool IsQuickView() const override { return isQuickView; }
     void setIsQuickView(bool embedded) override { isQuickView = embedded; }
     // An owner window closed together with a machine-plots window.

@@ -39,6 +39,8 @@ public:
     std::int32_t MachineID() const override { return machine; }
     bool IsTrendSpectrum() const override { return plot; }
     std::int32_t NrOrder() const override { return order; }
+    void setIsTrendSpectrum(bool machinePlot) override { plot = machinePlot; }
+    void setNrOrder(std::int32_t nr) override { order = nr; }
     void Refresh_Notepad() override { calls << QStringLiteral("Refresh_Notepad"); }
     void Copy2Clip() override { calls << QStringLiteral("Copy2Clip"); }
     void Copy2Word() override { calls << QStringLiteral("Copy2Word"); }

@@ -1,0 +1,247 @@
+#include "trends/forms/frmTrendSpecView.h"
+
+#include "hierarchy/database_edit_levels.h"
+#include "hierarchy/tree_loading.h"
+#include "measurements/directions_with_data.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/views/list_items.h"
+#include "platform/windows/command_bar.h"
+#include "platform/windows/forms_registry.h"
+#include "platform/windows/twips.h"
+#include "shared/busy_pointer.h"
+#include "shared/forms/main_window_services.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
+#include "trends/forms/trend_window_life.h"
+#include "trends/trend_command_target.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <cmath>
+
+using ModShare::TranslateMessage;
+
+const QString frmTrendSpecView::WindowName = QStringLiteral("frmTrendSpecView");
+
+namespace {
+
+// The width of the list, which the fill gives its first column 0.9 of.
+constexpr double ListWidthTwips = 3435;
+// What the plots leave free at the right of the child area, in twips.
+constexpr double PlotRightMargin = 350;
+
+} // namespace
+
+frmTrendSpecView::frmTrendSpecView(MainWindowServices &mainWindow, Trends::OpenPointTrend openPointTrend)
+    : QDialog(&mainWindow.ownerWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                                             | Qt::WindowCloseButtonHint),
+      m_mainWindow(mainWindow), m_openPointTrend(std::move(openPointTrend))
+{
+    setObjectName(WindowName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFixedSize(Twips::pixelsX(6810), Twips::pixelsY(3570));
+
+    tvTreeView = new KeyedTreeView(this);
+    tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
+    tvTreeView->setGeometry(Twips::toPixels(60, 60, 3015, 3315));
+    List2 = new ListItemsView(this);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setGeometry(Twips::toPixels(3180, 60, ListWidthTwips, 2715));
+    m_items = new Trends::TrendItemList(List2);
+
+    cmdShow = new QPushButton(this);
+    cmdShow->setObjectName(QStringLiteral("cmdShow"));
+    cmdShow->setGeometry(Twips::toPixels(3600, 3000, 915, 372));
+    cmdShow->setAutoDefault(false);
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(Twips::toPixels(5460, 3000, 852, 372));
+    cmdCancel->setAutoDefault(false);
+    // Enter and Escape both close the window.
+    cmdCancel->setDefault(true);
+
+    connect(cmdShow, &QPushButton::clicked, this, &frmTrendSpecView::cmdShow_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmTrendSpecView::close);
+    connect(tvTreeView, &KeyedTreeView::nodeClicked, this, &frmTrendSpecView::nodeClick);
+    connect(tvTreeView, &KeyedTreeView::nodeExpanded, this, &frmTrendSpecView::nodeClick);
+    connect(tvTreeView, &KeyedTreeView::nodeCollapsed, this, &frmTrendSpecView::nodeClick);
+    connect(m_items, &Trends::TrendItemList::countChanged, this, &frmTrendSpecView::enableShow);
+    Forms::add(this, WindowName);
+}
+
+frmTrendSpecView *frmTrendSpecView::ShowMachinePlots(MainWindowServices &mainWindow,
+                                                     Trends::OpenPointTrend openPointTrend)
+{
+    for (QObject *loaded : Forms::byName(WindowName)) {
+        auto *open = qobject_cast<frmTrendSpecView *>(loaded);
+        if (open && &open->m_mainWindow == &mainWindow && open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+            open->setFocus();
+            return open;
+        }
+    }
+    auto *window = new frmTrendSpecView(mainWindow, std::move(openPointTrend));
+    window->show();
+    return window;
+}
+
+void frmTrendSpecView::showEvent(QShowEvent *event)
+{
+    if (!formLoaded) {
+        formLoaded = true;
+        // Centred on the main window.
+        const QWidget &owner = m_mainWindow.ownerWindow();
+        move(owner.mapToGlobal(owner.rect().center()) - QPoint(width() / 2, height() / 2));
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+}
+
+void frmTrendSpecView::Form_Load()
+{
+    QScopedValueRollback loading(isLoading, true);
+    setWindowTitle(TranslateMessage(QStringLiteral("Trend View"), 251));
+    cmdCancel->setText(TranslateMessage(QStringLiteral("Cancel"), 92));
+    cmdShow->setText(TranslateMessage(QStringLiteral("Show"), 96));
+    cmdShow->setEnabled(false);
+    const Globals &g = globals();
+    if (Connection *connection = openMainConnection())
+        modDatabase::FillTreePlants(*connection, tvTreeView->tree(), g.ActiveDatabaseName, g.ActiveFilterID,
+                                    g.ActiveFilterName, {});
+    tvTreeView->tree().setExpanded(QStringLiteral("R"), true);
+    isBusy = false;
+}
+
+void frmTrendSpecView::reject()
+{
+    // Escape and the close box leave the window open while Show opens the plots.
+    if (isBusy)
+        return;
+    QDialog::reject();
+}
+
+void frmTrendSpecView::closeEvent(QCloseEvent *event)
+{
+    if (isBusy) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmTrendSpecView::enableShow() { cmdShow->setEnabled(m_items->count() > 0); }
+
+void frmTrendSpecView::nodeClick()
+{
+    if (isLoading)
+        return;
+    KeyedTree &tree = tvTreeView->tree();
+    const QString key = tree.selectedKey();
+    if (key != lastNodeKey) {
+        const DatabaseEdit::NodeKey node = DatabaseEdit::parseNodeKey(key);
+        const std::int32_t filter = globals().ActiveFilterID;
+        Connection *connection = openMainConnection();
+        if (connection && key.startsWith(QLatin1Char('M'))) {
+            modDatabase::FillDirectionsWithData(*connection, List2->list(), ListWidthTwips, node.id, filter);
+        } else if (connection && key.startsWith(QLatin1Char('I'))) {
+            modDatabase::FillTreeMachines(*connection, tree, node.id, filter);
+            // Machines are leaves here: their points are never shown.
+            for (const QString &machine : tree.children(key))
+                tree.setChildrenPending(machine, false);
+        }
+        lastNodeKey = key;
+    }
+    enableShow();
+}
+
+void frmTrendSpecView::closeEarlierPlots()
+{
+    const QList<QObject *> loaded = Forms::all();
+    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it) {
+        const QString name = Forms::nameOf(*it);
+        if (name.compare(TrendWindowLife::TrendWindowName, Qt::CaseInsensitive) != 0
+            && name.compare(TrendWindowLife::METrendWindowName, Qt::CaseInsensitive) != 0)
+            continue;
+        auto *trend = dynamic_cast<TrendCommandTarget *>(*it);
+        auto *window = qobject_cast<QWidget *>(*it);
+        if (!trend || !window || !trend->IsTrendSpectrum())
+            continue;
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+            frame->close();
+        else
+            window->close();
+    }
+}
+
+int frmTrendSpecView::openPlot(const QString &key, std::int32_t &count, int top, int width)
+{
+    const auto frameOf = [](QWidget *window) -> QWidget * {
+        QWidget *parent = window->parentWidget();
+        return qobject_cast<QMdiSubWindow *>(parent) ? parent : window;
+    };
+    const Trends::PrepareTrendWindow prepare = [&](QWidget *window) {
+        if (auto *trend = dynamic_cast<TrendCommandTarget *>(window)) {
+            trend->setIsTrendSpectrum(true);
+            trend->setNrOrder(++count);
+        }
+        QWidget *frame = frameOf(window);
+        frame->setGeometry(0, top, width, frame->sizeHint().height());
+    };
+    QWidget *window = Trends::OpenTrendItem(&m_mainWindow, key, prepare, m_openPointTrend);
+    if (!window)
+        return top;
+    // The window keeps the height it took as it loaded; it stands at the left, at `top`.
+    QWidget *frame = frameOf(window);
+    frame->setGeometry(0, top, width, frame->height());
+    emit plotOpened(window);
+    return frame->y() + frame->height();
+}
+
+void frmTrendSpecView::cmdShow_Click()
+{
+    if (isBusy)
+        return;
+    QPointer<frmTrendSpecView> self(this);
+    {
+        // The plots that open and become active leave the notes window's text alone meanwhile:
+        // it is saved and read again once, by the window active at the end.
+        QScopedValueRollback notesShown(globals().NotesWindowShown, false);
+        cmdShow->setEnabled(false);
+        isBusy = true;
+        {
+            BusyPointer hourglass;
+            closeEarlierPlots();
+        }
+        // The keys are taken now: a change of the list while windows open changes nothing.
+        const QStringList keys = m_items->keys();
+        const QWidget &area = *m_mainWindow.childArea().viewport();
+        const int width = Twips::pixelsX(std::round(Twips::fromPixelsX(area.width()) - PlotRightMargin));
+        int top = 0;
+        std::int32_t count = 0;
+        for (const QString &key : keys) {
+            BusyPointer hourglass;
+            QCoreApplication::processEvents();
+            if (!self)
+                return;
+            if (m_items->count() > 0)
+                m_items->list().select(m_items->list().rowAt(0).key());
+            top = openPlot(key, count, top, width);
+            // The list empties as the windows open.
+            m_items->remove(key);
+        }
+        if (CommandTool *tool = m_mainWindow.commandBar().tool(QStringLiteral("butWArrMachinePlots")))
+            tool->setVisible(true);
+        isBusy = false;
+        enableShow();
+    }
+    close();
+}

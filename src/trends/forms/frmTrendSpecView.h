@@ -1,0 +1,69 @@
+// The machine plots window: the user picks a machine in a tree of plants and machines, the list
+// beside it holds the machine's measured directions and manual-entry points, and Show opens one
+// trend window per item, stacked from the top of the main window's child area downwards.
+#pragma once
+
+#include "trends/forms/trend_item_list.h"
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+
+class KeyedTreeView;
+class ListItemsView;
+class MainWindowServices;
+class QPushButton;
+
+class frmTrendSpecView : public QDialog {
+    Q_OBJECT
+public:
+    // The window is owned by the main window and deleted when it closes. `openPointTrend` opens
+    // the manual-entry trend window of a point.
+    frmTrendSpecView(MainWindowServices &mainWindow, Trends::OpenPointTrend openPointTrend);
+
+    // The main window's command: gives the focus to the machine plots window when it is shown,
+    // otherwise shows a new one, modeless.
+    static frmTrendSpecView *ShowMachinePlots(MainWindowServices &mainWindow,
+                                              Trends::OpenPointTrend openPointTrend);
+
+    // The name the window is loaded under.
+    static const QString WindowName;
+
+    KeyedTreeView *tvTreeView;
+    ListItemsView *List2;
+    QPushButton *cmdShow;
+    QPushButton *cmdCancel;
+
+    Trends::TrendItemList &items() const { return *m_items; }
+    bool IsBusy() const { return isBusy; }
+
+signals:
+    // Show has opened and placed the trend window of one item.
+    void plotOpened(QWidget *window);
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Form_Load();
+    void nodeClick();
+    void cmdShow_Click();
+    void enableShow();
+    // Closes the machine plots opened before, from the last loaded backwards.
+    void closeEarlierPlots();
+    // Opens the window of one item, numbered with the next `count`, and places it at `top`;
+    // returns the top of the next window.
+    int openPlot(const QString &key, std::int32_t &count, int top, int width);
+
+    MainWindowServices &m_mainWindow;
+    Trends::OpenPointTrend m_openPointTrend;
+    Trends::TrendItemList *m_items;
+    bool formLoaded = false;
+    bool isLoading = false;
+    bool isBusy = false;
+    QString lastNodeKey;
+};
