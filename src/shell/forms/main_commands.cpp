@@ -4,6 +4,7 @@
 #include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
 #include "instrument/forms/instrument_main_commands.h"
 #include "documents/forms/notepad_windows.h"
+#include "manualentry/forms/frmMETrend.h"
 #include "manualentry/forms/manual_entry_install.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_update.h"
@@ -26,6 +27,7 @@
 #include "shared/program_help.h"
 #include "shared/progress_bar.h"
 #include "trends/forms/frmSelColorTrend.h"
+#include "trends/forms/frmViewLoad.h"
 #include "trends/trend_commands.h"
 
 #include <QMdiArea>
@@ -194,6 +196,24 @@ void installTrendCommands(frmMain &window)
             [](frmMain &w) { frmSelColorTrend::ShowTrendColors(activeChild(w), &w); });
 }
 
+// The selection view opens manual-entry trend windows through manual entry, with no preparation
+// of its own, and tiles the child windows as the Window menu does.
+void installSelectionView(frmMain &window)
+{
+    install(window, "frmMain.ShowViewSelection", [](frmMain &w) {
+        QPointer<frmMain> main(&w);
+        frmViewLoad::ShowViewSelection(
+            w, {[](MainWindowServices *mainWindow, std::int32_t pointId,
+                   const Trends::PrepareTrendWindow &) -> QWidget * {
+                    return METrendWindows::OpenMETrendWindow(mainWindow, pointId);
+                },
+                [main] {
+                    if (main)
+                        MainCommands::ArrangeTiled(*main->MDIClient(), Qt::Horizontal);
+                }});
+    });
+}
+
 } // namespace
 
 void InstallMainCommands(frmMain &window)
@@ -203,6 +223,7 @@ void InstallMainCommands(frmMain &window)
     installAlarmUpdate(window);
     installWindowCommands(window);
     installTrendCommands(window);
+    installSelectionView(window);
     InstallDatabaseEditCommands(window, window.contributions().databaseEdit);
     // Another active database: the alarm band shows its alarm status.
     QPointer<frmMain> main(&window);
