@@ -262,8 +262,3 @@ void frmViewLoad::Command1_Click()
     if (!machinePlotsOpen() && openers.tileHorizontally)
         openers.tileHorizontally();
 }
-
-void frmViewLoad::reject()
-{
-    close();
-}

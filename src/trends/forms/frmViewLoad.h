@@ -59,8 +59,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Escape closes the window, as Exit does.
-    void reject() override;
 
 private:
     frmViewLoad(MainWindowServices &mainWindow, Openers openers);
