@@ -72,7 +72,8 @@ std::optional<double> numberColumn(const ResultSet &row, const QString &name)
 bool readBearing(const ResultSet &row, int k, BearingData &bearing)
 {
     const QString digit = QString::number(k);
-    const std::optional<QVariant> producer = columnValue(row, QStringLiteral("BearProducer") + digit);
+    const std::optional<QVariant> producer =
+        columnValue(row, QStringLiteral("BearProducer") + digit);
     const std::optional<QVariant> type = columnValue(row, QStringLiteral("BearType") + digit);
     const std::optional<double> bpfo = numberColumn(row, QStringLiteral("CoefBPFO") + digit);
     const std::optional<double> bpfi = numberColumn(row, QStringLiteral("CoefBPFI") + digit);

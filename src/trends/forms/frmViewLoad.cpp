@@ -27,7 +27,7 @@
 
 using ModShare::TranslateMessage;
 
-namespace {
+namespace ViewLoadWindow {
 
 const QString ViewLoadName = QStringLiteral("frmViewLoad");
 // The inner area of the window, in twips: the list's right and lower edges and the status bar.
@@ -38,14 +38,17 @@ constexpr double StatusBarTop = 5310;
 // A machine-plot window (a trend or manual-entry trend window marked as one) is open.
 bool machinePlotsOpen()
 {
-    for (const QString &name : {TrendWindowLife::TrendWindowName, TrendWindowLife::METrendWindowName})
+    for (const QString &name :
+         {TrendWindowLife::TrendWindowName, TrendWindowLife::METrendWindowName})
         for (QObject *window : Forms::byName(name))
-            if (auto *trend = dynamic_cast<TrendCommandTarget *>(window); trend && trend->IsTrendSpectrum())
+            if (auto *trend = dynamic_cast<TrendCommandTarget *>(window);
+                trend && trend->IsTrendSpectrum())
                 return true;
     return false;
 }
 
-} // namespace
+} // namespace ViewLoadWindow
+
 
 frmViewLoad::frmViewLoad(MainWindowServices &mainWindow, Openers openers)
     : QDialog(&mainWindow.ownerWindow(), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -53,12 +56,13 @@ frmViewLoad::frmViewLoad(MainWindowServices &mainWindow, Openers openers)
                                              | Qt::MSWindowsFixedSizeDialogHint),
       mainWindow(mainWindow), openers(std::move(openers))
 {
-    setObjectName(ViewLoadName);
+    setObjectName(ViewLoadWindow::ViewLoadName);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setFixedSize(Twips::pixelsX(ViewInnerWidth), Twips::pixelsY(ViewInnerHeight));
+    setFixedSize(Twips::pixelsX(ViewLoadWindow::ViewInnerWidth),
+                 Twips::pixelsY(ViewLoadWindow::ViewInnerHeight));
     buildControls();
-    Forms::add(this, ViewLoadName);
+    Forms::add(this, ViewLoadWindow::ViewLoadName);
     Form_Load();
 }
 
@@ -97,6 +101,7 @@ void frmViewLoad::buildControls()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    using namespace ViewLoadWindow;
     Twips::place(StatusBar1, 0, StatusBarTop, ViewInnerWidth, ViewInnerHeight - StatusBarTop);
     StatusPanel1 = new QLabel(StatusBar1);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
@@ -134,7 +139,7 @@ KeyedTree &frmViewLoad::tree() const { return tvTreeView->tree(); }
 
 frmViewLoad *frmViewLoad::loaded()
 {
-    return Forms::firstLoaded<frmViewLoad>(ViewLoadName);
+    return Forms::firstLoaded<frmViewLoad>(ViewLoadWindow::ViewLoadName);
 }
 
 frmViewLoad *frmViewLoad::ShowViewSelection(MainWindowServices &mainWindow, Openers openers)
@@ -231,7 +236,8 @@ void frmViewLoad::AddSelectedNode()
         const KeyedTreeNode parent = node.parent();
         const std::optional<SelectionView::NodeItem> item = SelectionView::ItemOfNode(
             {node.key(), node.image(), node.text(), parent.text(), parent.parent().text()});
-        if (item && !itemList->add(Trends::TrendItem{item->key, item->text, 0, item->smallImage, {}}))
+        if (item
+            && !itemList->add(Trends::TrendItem{item->key, item->text, 0, item->smallImage, {}}))
             prompter().message(TranslateMessage(QStringLiteral("This item is already added"), 224)
                                + QStringLiteral(" !"));
     }
@@ -259,6 +265,6 @@ void frmViewLoad::Command1_Click()
     show();
     raise();
     activateWindow();
-    if (!machinePlotsOpen() && openers.tileHorizontally)
+    if (!ViewLoadWindow::machinePlotsOpen() && openers.tileHorizontally)
         openers.tileHorizontally();
 }

@@ -128,8 +128,8 @@ void frmViewLoad::dragOver(const QPoint &globalPos)
         return;
     }
     const QPoint partTopLeft = part == this ? QPoint() : part->mapTo(this, QPoint());
-    if (const auto place = SelectionView::DragLabelPlace(partTopLeft, part->mapFromGlobal(globalPos),
-                                                         dragOffset))
+    if (const auto place =
+            SelectionView::DragLabelPlace(partTopLeft, part->mapFromGlobal(globalPos), dragOffset))
         Picture1->move(*place);
     Picture1->show();
     Picture1->raise();

@@ -42,22 +42,36 @@ protected:
     // The twelve directions, point by point in tree order.
     QList<int> directions;
 
+    int addPoint(int machine, const char *name, const char *flagKey, int treeOrder)
+    {
+        return insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) VALUES (?, ?, ?, ?)",
+                      {machine, name, flagKey, treeOrder});
+    }
+    int addDirection(int point, const char *name, int treeOrder)
+    {
+        return insert("INSERT INTO Direction (PointID, Name, TreeOrder) VALUES (?, ?, ?)",
+                      {point, name, treeOrder});
+    }
+    int addMachine(int plant, const char *name, int treeOrder)
+    {
+        return insert("INSERT INTO Machine (PlantID, Name, TreeOrder) VALUES (?, ?, ?)",
+                      {plant, name, treeOrder});
+    }
+
     void SetUp() override
     {
         DatabaseEditTest::SetUp();
         ASSERT_TRUE(db->exec("UPDATE Point SET TreeOrder = 2 WHERE PointID = ?", {oil}));
-        point2A = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) VALUES (?, '2A', '0', 3)", {fan1});
-        gauge = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) VALUES (?, 'Gauge', '1', 4)", {fan1});
-        speed = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) VALUES (?, 'Speed', '3', 5)", {fan1});
-        point3A = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) VALUES (?, '3A', '0', 1)", {fan2});
-        point4A = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) VALUES (?, '4A', '0', 2)", {fan2});
+        point2A = addPoint(fan1, "2A", "0", 3);
+        gauge = addPoint(fan1, "Gauge", "1", 4);
+        speed = addPoint(fan1, "Speed", "3", 5);
+        point3A = addPoint(fan2, "3A", "0", 1);
+        point4A = addPoint(fan2, "4A", "0", 2);
         // Added out of order: "V" (10) after "A" (9), which follows "H" (1).
         for (int point : {point1A, point2A, point3A, point4A}) {
-            const int h = point == point1A
-                              ? directionH
-                              : insert("INSERT INTO Direction (PointID, Name, TreeOrder) VALUES (?, 'H', 1)", {point});
-            const int v = insert("INSERT INTO Direction (PointID, Name, TreeOrder) VALUES (?, 'V', 10)", {point});
-            const int a = insert("INSERT INTO Direction (PointID, Name, TreeOrder) VALUES (?, 'A', 9)", {point});
+            const int h = point == point1A ? directionH : addDirection(point, "H", 1);
+            const int v = addDirection(point, "V", 10);
+            const int a = addDirection(point, "A", 9);
             directions << h << a << v;
         }
         showMain();
@@ -109,10 +123,12 @@ protected:
     QPoint startDrag(const QString &nodeKey, QWidget *target, QPoint at = QPoint(-1, -1))
     {
         EXPECT_TRUE(WindowClicks::openAbove(treeView(), nodeKey));
-        const QRect place = WindowClicks::placeOf(treeView(), view->tree().indexOf(nodeKey), nodeKey);
+        const QRect place =
+            WindowClicks::placeOf(treeView(), view->tree().indexOf(nodeKey), nodeKey);
         QWidget *viewport = treeView()->viewport();
         QTest::mousePress(viewport, Qt::LeftButton, {}, place.center());
-        QTest::mouseMove(viewport, place.center() + QPoint(QApplication::startDragDistance() + 4, 2));
+        const QPoint away(QApplication::startDragDistance() + 4, 2);
+        QTest::mouseMove(viewport, place.center() + away);
         return moveTo(target, at);
     }
     QPoint moveTo(QWidget *target, QPoint at = QPoint(-1, -1))
@@ -232,7 +248,8 @@ TEST_F(SelectionViewTest, NodesThatAreNoTrendItemsAddNothing)
 {
     openView();
     openMachine(mill, fan1);
-    for (const QString &k : {QStringLiteral("R"), key('I', mill), key('M', fan1), key('S', point1A)})
+    for (const QString &k :
+         {QStringLiteral("R"), key('I', mill), key('M', fan1), key('S', point1A)})
         doubleClickNode(k);
     EXPECT_EQ(list().rowCount(), 0);
     EXPECT_FALSE(view->Command1->isEnabled());
@@ -263,6 +280,12 @@ TEST_F(SelectionViewTest, AnItemAddedTwiceIsRefusedWithOneMessage)
     prompts.verifyDone();
     EXPECT_EQ(list().keys(), QStringList{h});
     EXPECT_TRUE(view->Command1->isEnabled());
+
+    // Removing the only item by double-clicking it disables Show again.
+    ASSERT_TRUE(UserEvents::doubleClick(view->List2, list().modelIndexOf(h)));
+    UserEvents::settle();
+    EXPECT_EQ(list().rowCount(), 0);
+    EXPECT_FALSE(view->Command1->isEnabled());
 }
 
 TEST_F(SelectionViewTest, ShowOpensOneWindowPerNewItemAndMarksItShown)
@@ -309,7 +332,9 @@ TEST_F(SelectionViewTest, ShowTilesTheChildWindowsUnlessMachinePlotsAreOpen)
         if (plotOpen) {
             auto *plot = qobject_cast<frmTrend *>(
                 Trends::OpenTrendItem(main.get(), key('D', directions[5]),
-                                      [](QWidget *w) { qobject_cast<frmTrend *>(w)->setIsTrendSpectrum(true); },
+                                      [](QWidget *w) {
+                                          qobject_cast<frmTrend *>(w)->setIsTrendSpectrum(true);
+                                      },
                                       {}));
             ASSERT_TRUE(plot && plot->IsTrendSpectrum());
         }
@@ -395,12 +420,14 @@ TEST_F(SelectionViewTest, ANodeClickShowsThePathLoadsOnceAndReadsAPointsBearings
 // past 16 bits, up to the largest 32-bit id, reach the trend windows whole.
 TEST_F(SelectionViewTest, TreeOrderIsANumberAndLargeIdsReachTheirWindows)
 {
-    const int ten = insert("INSERT INTO Machine (PlantID, Name, TreeOrder) VALUES (?, 'Ten', 10)", {yard});
-    const int nine = insert("INSERT INTO Machine (PlantID, Name, TreeOrder) VALUES (?, 'Nine', 9)", {yard});
-    const int two = insert("INSERT INTO Machine (PlantID, Name, TreeOrder) VALUES (?, 'Two', 2)", {yard});
-    const int point = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) VALUES (?, 'P', '0', 1)", {two});
-    ASSERT_TRUE(db->exec("INSERT INTO Direction (PointID, DirectionID, Name, TreeOrder) VALUES (?, 40000, 'X', 10)", {point}));
-    ASSERT_TRUE(db->exec("INSERT INTO Direction (PointID, DirectionID, Name, TreeOrder) VALUES (?, 2147483647, 'Y', 9)", {point}));
+    const int ten = addMachine(yard, "Ten", 10);
+    const int nine = addMachine(yard, "Nine", 9);
+    const int two = addMachine(yard, "Two", 2);
+    const int point = addPoint(two, "P", "0", 1);
+    const QString direction = QStringLiteral(
+        "INSERT INTO Direction (PointID, DirectionID, Name, TreeOrder) VALUES (?, ?, ?, ?)");
+    ASSERT_TRUE(db->exec(direction, {point, 40000, "X", 10}));
+    ASSERT_TRUE(db->exec(direction, {point, 2147483647, "Y", 9}));
 
     openView();
     clickNode(key('I', yard));
@@ -456,10 +483,14 @@ TEST_F(SelectionViewTest, TheDragLabelFollowsThePointerOverTheWindowOnly)
 TEST_F(SelectionViewTest, TheTreeFollowsTheActiveFilter)
 {
     const int filter = insert("INSERT INTO Route (RRName, RRDir) VALUES ('Fans', 0)", {});
-    const int plantEntry = insert("INSERT INTO RPlant (RRID, PlantID) VALUES (?, ?)", {filter, mill});
-    const int machineEntry = insert("INSERT INTO RMachine (RFID, MachineID) VALUES (?, ?)", {plantEntry, fan2});
-    const int pointEntry = insert("INSERT INTO RPoint (RMID, PointID) VALUES (?, ?)", {machineEntry, point3A});
-    insert("INSERT INTO RDirection (RPID, DirectionID, RDSpBoolean) VALUES (?, ?, 1)", {pointEntry, directions[7]});
+    const int plantEntry =
+        insert("INSERT INTO RPlant (RRID, PlantID) VALUES (?, ?)", {filter, mill});
+    const int machineEntry =
+        insert("INSERT INTO RMachine (RFID, MachineID) VALUES (?, ?)", {plantEntry, fan2});
+    const int pointEntry =
+        insert("INSERT INTO RPoint (RMID, PointID) VALUES (?, ?)", {machineEntry, point3A});
+    insert("INSERT INTO RDirection (RPID, DirectionID, RDSpBoolean) VALUES (?, ?, 1)",
+           {pointEntry, directions[7]});
     globals().ActiveFilterID = filter;
     globals().ActiveFilterName = QStringLiteral("Fans");
 
