@@ -133,6 +133,7 @@ void frmViewLoad::buildControls()
     connect(tvTreeView, &KeyedTreeView::nodeCollapsed, this, [this] { NodeClick(); });
     connect(itemList, &Trends::TrendItemList::countChanged, this, [this] { updateShowButton(); });
     tvTreeView->viewport()->installEventFilter(this);
+    List2->viewport()->installEventFilter(this);
 }
 
 KeyedTree &frmViewLoad::tree() const { return tvTreeView->tree(); }

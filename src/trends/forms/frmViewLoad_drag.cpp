@@ -17,6 +17,12 @@
 
 bool frmViewLoad::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == List2->viewport()) {
+        // Once an item of the list is dragged, no tree node can be dropped any more.
+        if (event->type() == QEvent::MouseMove && itemList->isListDrag())
+            isTreeDrag = false;
+        return false;
+    }
     if (watched != tvTreeView->viewport())
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {

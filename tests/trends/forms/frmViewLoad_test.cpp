@@ -503,3 +503,26 @@ TEST_F(SelectionViewTest, TheTreeFollowsTheActiveFilter)
     EXPECT_EQ(view->tree().children(key('S', point3A)), QStringList{key('D', directions[7])});
     globals().ActiveFilterID = 0;
 }
+
+TEST_F(SelectionViewTest, DraggingAnItemWithinTheListEndsTheTreeDrag)
+{
+    openView();
+    openMachine(mill, fan1);
+    for (int d : directions.mid(0, 3))
+        doubleClickNode(key('D', d));
+    clickNode(key('D', directionH));
+    EXPECT_TRUE(view->IsTreeDrag()) << "a press on a direction arms the tree drag";
+
+    // The first item dragged onto the third.
+    QWidget *viewport = view->List2->viewport();
+    const auto centre = [&](int position) {
+        return view->List2->visualRect(list().model()->index(position, 0)).center();
+    };
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre(0));
+    QTest::mouseMove(viewport, centre(1));
+    QTest::mouseMove(viewport, centre(2));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(2));
+    UserEvents::settle();
+    EXPECT_EQ(list().keys(), keysOf('D', {directions[1], directions[2], directions[0]}));
+    EXPECT_FALSE(view->IsTreeDrag());
+}
