@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QPointF>
-#include <QPointer>
 #include <functional>
 
 class KeyedTree;
