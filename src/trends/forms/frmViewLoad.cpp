@@ -136,6 +136,15 @@ void frmViewLoad::buildControls()
     List2->viewport()->installEventFilter(this);
 }
 
+frmViewLoad::~frmViewLoad()
+{
+    // The list's behaviour and this window stop watching the views before the views go: the
+    // widgets send events while they are taken apart.
+    tvTreeView->viewport()->removeEventFilter(this);
+    List2->viewport()->removeEventFilter(this);
+    delete itemList;
+}
+
 KeyedTree &frmViewLoad::tree() const { return tvTreeView->tree(); }
 
 frmViewLoad *frmViewLoad::loaded()

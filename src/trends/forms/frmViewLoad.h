@@ -36,6 +36,7 @@ public:
     static frmViewLoad *ShowViewSelection(MainWindowServices &mainWindow, Openers openers);
     // The loaded view, or null.
     static frmViewLoad *loaded();
+    ~frmViewLoad() override;
 
     KeyedTree &tree() const;
     Trends::TrendItemList &items() const { return *itemList; }
