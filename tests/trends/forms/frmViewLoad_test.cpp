@@ -478,6 +478,17 @@ TEST_F(SelectionViewTest, TheDragLabelFollowsThePointerOverTheWindowOnly)
     EXPECT_FALSE(view->Picture1->isVisible());
     EXPECT_EQ(list().rowCount(), 0);
     EXPECT_FALSE(view->IsTreeDrag());
+
+    // A machine dragged while the tree's dragging is still on shows its label over the window,
+    // but not over the list or the tree, which take directions and points only.
+    clickNode(h);
+    startDrag(key('M', fan1), view->Command1);
+    EXPECT_TRUE(view->Picture1->isVisible());
+    EXPECT_EQ(view->Label6->text(), "Fan 1");
+    const QPoint overList = moveTo(view->List2->viewport());
+    EXPECT_FALSE(view->Picture1->isVisible());
+    release(overList);
+    EXPECT_EQ(list().rowCount(), 0);
 }
 
 TEST_F(SelectionViewTest, TheTreeFollowsTheActiveFilter)
