@@ -29,6 +29,7 @@
 #include "trends/forms/frmQuickView.h"
 #include "trends/forms/frmSelColorTrend.h"
 #include "trends/forms/frmTrendSpecView.h"
+#include "trends/forms/frmViewLoad.h"
 #include "trends/forms/trend_window_life.h"
 #include "manualentry/forms/frmMETrend.h"
 #include "trends/trend_commands.h"
@@ -219,6 +220,21 @@ void installTrendCommands(frmMain &window)
     install(window, "frmMain.ArrangeQuickView", [](frmMain &) { frmQuickView::ArrangeQuickView(); });
 }
 
+// The selection view opens manual-entry trend windows as the machine plots do, and tiles the
+// child windows as the Window menu does.
+void installSelectionView(frmMain &window)
+{
+    install(window, "frmMain.ShowViewSelection", [](frmMain &w) {
+        QPointer<frmMain> main(&w);
+        frmViewLoad::ShowViewSelection(
+            w, {&openPreparedMETrend,
+                [main] {
+                    if (main)
+                        MainCommands::ArrangeTiled(*main->MDIClient(), Qt::Horizontal);
+                }});
+    });
+}
+
 } // namespace
 
 void InstallMainCommands(frmMain &window)
@@ -228,6 +244,7 @@ void InstallMainCommands(frmMain &window)
     installAlarmUpdate(window);
     installWindowCommands(window);
     installTrendCommands(window);
+    installSelectionView(window);
     InstallDatabaseEditCommands(window, window.contributions().databaseEdit);
     // Another active database: the alarm band shows its alarm status.
     QPointer<frmMain> main(&window);

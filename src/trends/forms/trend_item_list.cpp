@@ -42,7 +42,8 @@ TrendItemList::TrendItemList(ListItemsView *view) : QObject(view), m_view(view)
 {
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setItemDelegate(new DropHighlightDelegate(*this, m_view));
-    m_view->viewport()->installEventFilter(this);
+    m_viewport = m_view->viewport();
+    m_viewport->installEventFilter(this);
     QAbstractItemModel *model = list().model();
     connect(model, &QAbstractItemModel::rowsInserted, this, &TrendItemList::reportCount);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &TrendItemList::reportCount);
@@ -187,7 +188,10 @@ void TrendItemList::endDrag()
 
 bool TrendItemList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_view || watched != m_view->viewport())
+    // The viewport also sends events while its view is being taken down, when the view may no
+    // longer be touched: only the pointer's and the drops' events, which come while it lives,
+    // reach the view.
+    if (watched != m_viewport || !m_view)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

@@ -87,6 +87,7 @@ private:
     void reportCount();
 
     QPointer<ListItemsView> m_view;
+    const QObject *m_viewport = nullptr;   // compared only, never called
     QHash<QString, int> m_largeImages;
     bool m_listDrag = false;
     std::int16_t m_dragIndex = 0;
