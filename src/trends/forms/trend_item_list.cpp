@@ -42,8 +42,9 @@ TrendItemList::TrendItemList(ListItemsView *view) : QObject(view), m_view(view)
 {
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setItemDelegate(new DropHighlightDelegate(*this, m_view));
-    m_viewport = m_view->viewport();
-    m_viewport->installEventFilter(this);
+    QWidget *viewport = m_view->viewport();
+    m_viewport = viewport;
+    viewport->installEventFilter(this);
     QAbstractItemModel *model = list().model();
     connect(model, &QAbstractItemModel::rowsInserted, this, &TrendItemList::reportCount);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &TrendItemList::reportCount);
