@@ -3,8 +3,11 @@
 #pragma once
 
 #include "platform/sql/connection.h"
+#include "platform/sql/sql_connection.h"
+#include "shared/globals.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
+#include "support/test_environment.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,6 +40,16 @@ protected:
         machineId = addMachine(plantId);
         pointId = addPoint(machineId);
         directionId = addDirection(pointId);
+    }
+
+    // Opens the database as the program's active database (globals().MainConnection), which
+    // the windows read and write through.
+    void openAsMainConnection()
+    {
+        QString error;
+        globals().MainConnection =
+            SqlConnection::openSqlite(TestEnvironment::programFolder() + "/Measure.lv3", &error, true);
+        ASSERT_TRUE(globals().MainConnection) << error.toStdString();
     }
 
     int insert(const QString &sql, const QVariantList &params = {})

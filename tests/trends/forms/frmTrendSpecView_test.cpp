@@ -47,10 +47,7 @@ protected:
     void SetUp() override
     {
         MeasurementFixture::SetUp();
-        QString error;
-        globals().MainConnection =
-            SqlConnection::openSqlite(TestEnvironment::programFolder() + "/Measure.lv3", &error, true);
-        ASSERT_TRUE(globals().MainConnection) << error.toStdString();
+        openAsMainConnection();
         globals().ActiveDatabaseName = QStringLiteral("Plant data");
 
         addData(directionId, {46000, 1});

@@ -20,10 +20,7 @@ protected:
     void SetUp() override
     {
         MeasurementFixture::SetUp();
-        QString error;
-        globals().MainConnection =
-            SqlConnection::openSqlite(TestEnvironment::programFolder() + "/Measure.lv3", &error, true);
-        ASSERT_TRUE(globals().MainConnection) << error.toStdString();
+        openAsMainConnection();
     }
 
     void storePairs(int dataId, const QVector<float> &pairs)

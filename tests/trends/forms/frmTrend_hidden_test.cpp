@@ -40,10 +40,7 @@ protected:
     void SetUp() override
     {
         MeasurementFixture::SetUp();
-        QString error;
-        globals().MainConnection =
-            SqlConnection::openSqlite(TestEnvironment::programFolder() + "/Measure.lv3", &error, true);
-        ASSERT_TRUE(globals().MainConnection) << error.toStdString();
+        openAsMainConnection();
         globals().HiddenEditMode = true;
         // Velocity RMS, metric, without limits.
         setLimits(directionId, 0, 0, 0, 0, 0, 0, 1, 50);
