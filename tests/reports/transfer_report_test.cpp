@@ -176,7 +176,15 @@ TEST_F(TransferReport, ATransferStampedToTheMillisecondIsErasedWhateverTheDecima
         SCOPED_TRACE(QString::number(moment, 'g', 17).toStdString());
         EXPECT_TRUE(modDatabase::HideTransferInReport(*db, moment));
         left.removeOne(moment);
-        EXPECT_EQ(modDatabase::TransferDates(*db), left);
+        // Compared as text of the full numbers: an empty list may hold no array at all.
+        const auto listed = modDatabase::TransferDates(*db);
+        ASSERT_TRUE(listed.has_value());
+        QStringList listedText, leftText;
+        for (const double date : *listed)
+            listedText << QString::number(date, 'g', 17);
+        for (const double date : left)
+            leftText << QString::number(date, 'g', 17);
+        EXPECT_EQ(listedText, leftText);
         // Both rows of the transfer carry the negated moment, to the last digit.
         EXPECT_EQ(value("SELECT COUNT(*) FROM Data WHERE TransDate = ?", {-moment}).toInt(), 2);
     }

@@ -189,11 +189,25 @@ void TrendItemList::endDrag()
 
 bool TrendItemList::eventFilter(QObject *watched, QEvent *event)
 {
-    // The viewport also sends events while its view is being taken down, when the view may no
-    // longer be touched: only the pointer's and the drops' events, which come while it lives,
-    // reach the view.
-    if (watched != m_viewport || !m_view)
+    // The viewport also sends events while its view is being taken down, when the view (even
+    // the guard that points at it) may no longer be touched: only the pointer's and the drops'
+    // events, which come while it lives, go on to the view.
+    if (watched != m_viewport)
         return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        break;
+    default:
+        return false;
+    }
+    if (!m_view)
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
