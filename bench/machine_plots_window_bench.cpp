@@ -14,7 +14,7 @@
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "trends/forms/frmTrend.h"
-#include "trends/forms/frmTrendSpecView.h"
+#include "trends/forms/machine_plots_window.h"
 
 #include <QApplication>
 #include <QMdiArea>

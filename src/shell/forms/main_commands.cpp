@@ -28,7 +28,7 @@
 #include "shared/progress_bar.h"
 #include "trends/forms/frmQuickView.h"
 #include "trends/forms/frmSelColorTrend.h"
-#include "trends/forms/frmTrendSpecView.h"
+#include "trends/forms/machine_plots_window.h"
 #include "trends/forms/frmViewLoad.h"
 #include "trends/forms/trend_window_life.h"
 #include "manualentry/forms/frmMETrend.h"

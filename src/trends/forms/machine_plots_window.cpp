@@ -1,4 +1,4 @@
-#include "trends/forms/frmTrendSpecView.h"
+#include "trends/forms/machine_plots_window.h"
 
 #include "hierarchy/database_edit_levels.h"
 #include "hierarchy/tree_loading.h"

@@ -1,7 +1,7 @@
 // The machine plots window over a real database: picking a machine in its tree, the items
 // listed, Show opening the plots numbered and stacked, the earlier plots closed, and the window
 // refusing to close while it opens them.
-#include "trends/forms/frmTrendSpecView.h"
+#include "trends/forms/machine_plots_window.h"
 
 #include "manualentry/forms/frmMETrend.h"
 #include "measurements/measurement_fixture.h"
