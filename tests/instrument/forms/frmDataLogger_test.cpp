@@ -313,3 +313,18 @@ TEST_F(DataLoggerWindow, TheSaveDialogNameGetsCsvUnlessItHasIt)
     EXPECT_EQ(prompts.log().back().file.fileName, "/data/MARCH.CSV");
     EXPECT_EQ(prompts.log().back().file.defaultExtension, ".csv");
 }
+
+TEST_F(DataLoggerWindow, TheReportTimesTheTransferOnTheLinksClock)
+{
+    frmDataLogger *window = open();
+    ASSERT_TRUE(window);
+    typeFileName(window, dir.filePath(QStringLiteral("log.csv")));
+    // Each lost reply costs the reader's three time-outs on the hand-driven clock, and nothing
+    // else moves it: the report shows exactly that time, whatever the wall clock did.
+    faulty->add(39, 2, LinkFault::NoReply);
+    faulty->add(39, 5, LinkFault::NoReply);
+    WindowClicks::press(window->cmdUnLoad);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0], "Tranfer time 1.20 seconds.\r\nData logging successfully unloaded!\r\n"
+                          "Number of retries counting: 2");
+}
