@@ -68,7 +68,7 @@ LoggerTransferOutcome TransferLogging(const InstrumentLink &link, std::int32_t r
     LoggerTransferOutcome outcome;
     CsvWriter file;
     if (!file.open(fileName)) {
-        outcome.end = End::FileFailed;
+        outcome.end = End::FileNotCreated;
         outcome.fileError = file.errorString();
         return outcome;
     }

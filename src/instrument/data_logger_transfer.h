@@ -46,7 +46,8 @@ struct LoggerTransferOutcome {
         Finished,    // every record number was asked for
         Aborted,     // stopped by the user after a record
         TimedOut,    // a record got no usable answer in three tries
-        FileFailed,  // the file could not be created or written; nothing was put in place
+        FileNotCreated,  // the file could not be created; the instrument was asked nothing
+        FileFailed,      // the file could not be written; nothing was put in place
     };
     End end = End::Finished;
     std::int32_t transferred = 0;  // lines written

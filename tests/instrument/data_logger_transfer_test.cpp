@@ -9,6 +9,7 @@
 #include "instrument/simulated_instrument.h"
 #include "support/locale_guard.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -224,7 +225,7 @@ TEST_F(DataLoggerTransferTest, AFileThatCannotBeCreatedAsksTheInstrumentNothing)
 {
     path = dir.filePath(QStringLiteral("missing/folder/log.csv"));
     const LoggerTransferOutcome outcome = transfer();
-    EXPECT_EQ(outcome.end, End::FileFailed);
+    EXPECT_EQ(outcome.end, End::FileNotCreated);
     EXPECT_FALSE(outcome.fileError.isEmpty());
     EXPECT_TRUE(rig->instrument.requests().isEmpty());
 }
@@ -239,4 +240,21 @@ TEST_F(DataLoggerTransferTest, RecordNumbersBeyondSixteenBitsAreAskedAsTheyAre)
     EXPECT_EQ(outcome.transferred, 32770);
     EXPECT_EQ(rig->instrument.requests().last().address, 32770);
     EXPECT_TRUE(recordLines().last().startsWith("32770 ; "));
+}
+
+TEST_F(DataLoggerTransferTest, AFileThatCannotBeFinishedLeavesNoHalfFile)
+{
+    QTemporaryDir folder;
+    path = folder.filePath(QStringLiteral("log.csv"));
+    int events = 0;
+    // The folder goes away under the running transfer: the file cannot be put in place.
+    view.onEvents = [&] {
+        if (++events == 3)
+            QDir(folder.path()).removeRecursively();
+    };
+    const LoggerTransferOutcome outcome = transfer();
+    EXPECT_EQ(outcome.end, End::FileFailed);
+    EXPECT_FALSE(outcome.fileError.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QDir(folder.path()).exists());
 }

@@ -279,9 +279,10 @@ void frmDataLogger::TransferLOGGING()
     const DataLogger::LoggerTransferOutcome outcome = DataLogger::TransferLogging(l, count, fileName, *this);
     setWaitCursor(false);
     switch (outcome.end) {
+    case End::FileNotCreated:
     case End::FileFailed:
         session.TransferBusy = false;
-        prompter().message(outcome.transferred + outcome.missing + outcome.skipped + outcome.retries == 0
+        prompter().message(outcome.end == End::FileNotCreated
                                ? QStringLiteral("Incorrect file name or path not found!")
                                : QStringLiteral("The file ") + fileName
                                      + QStringLiteral(" could not be written: ") + outcome.fileError,
