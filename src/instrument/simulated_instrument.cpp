@@ -199,6 +199,21 @@ void SimulatedInstrument::answer(const Request &request)
         clockSetTo = ReadLong(request.data, 0);
         reply(command, 0, {});
         break;
+    case 38: {
+        QByteArray count(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            count[i] = char((quint32(logRecords.size()) >> (8 * i)) & 0xFF);
+        reply(command, 0, count);
+        break;
+    }
+    case 39:
+        if (missingLogRecords.contains(request.address))
+            reply(command, 2, {}, request.address);
+        else if (request.address >= 1 && request.address <= logRecords.size())
+            reply(command, 0, logRecords.at(request.address - 1), request.address);
+        else
+            reply(command, 1, {}, request.address);
+        break;
     default:
         reply(command, 1, {});
     }

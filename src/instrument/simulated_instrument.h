@@ -56,6 +56,10 @@ public:
     std::function<std::int32_t()> measureOnLoad;
     // The instrument clock as the last set-clock request gave it.
     std::optional<std::int32_t> clockSetTo;
+    // The data log: the reply data of each logging record (index 0 is record 1), and the record
+    // numbers the instrument answers with status 2 (it cannot give them).
+    QList<QByteArray> logRecords;
+    QList<int> missingLogRecords;
 
     // Takes a measurement for every item of the loaded route at instrument time `time` (one
     // second apart), with peaks, as a walk of the route would.

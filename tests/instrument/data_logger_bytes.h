@@ -1,0 +1,56 @@
+// Logging records as the instrument sends them, for the data-log tests.
+#pragma once
+
+#include "instrument/data_logger_record.h"
+#include "instrument/link/instrument_values.h"
+
+#include <QByteArray>
+#include <cstring>
+
+namespace LoggerBytes {
+
+inline void putLong(QByteArray &bytes, int at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+inline void putSingle(QByteArray &bytes, int at, float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    putLong(bytes, at, bits);
+}
+
+// The instrument time of 2008-03-05 at `secondsOfDay`.
+inline std::int32_t march5(double secondsOfDay)
+{
+    return modDRAVONTransfer::InstrumentTime(39512, secondsOfDay);
+}
+
+// A measurement: every amplitude `amplitude` + n / 10 and every frequency `frequency` + n.
+inline QByteArray measurement(std::uint8_t kinds, std::uint8_t units, std::int32_t time,
+                              float total, float amplitude = 1.0f, float frequency = 49.7f)
+{
+    QByteArray bytes(DataLogger::MeasurementSize, '\0');
+    bytes[0] = char(kinds);
+    bytes[1] = char(units);
+    putLong(bytes, 2, std::uint32_t(time));
+    putSingle(bytes, 6, total);
+    for (int n = 0; n < DataLogger::PairCount; ++n) {
+        putSingle(bytes, 10 + 8 * n, amplitude + float(n) / 10);
+        putSingle(bytes, 14 + 8 * n, frequency + float(n));
+    }
+    return bytes;
+}
+
+// A record without values.
+inline QByteArray entry(std::uint8_t kinds, std::int32_t time)
+{
+    QByteArray bytes(DataLogger::RecordHeaderSize, '\0');
+    bytes[0] = char(kinds);
+    putLong(bytes, 2, std::uint32_t(time));
+    return bytes;
+}
+
+} // namespace LoggerBytes
