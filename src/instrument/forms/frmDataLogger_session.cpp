@@ -2,6 +2,7 @@
 // information, the two states without a connection and the instrument display.
 #include "instrument/forms/frmDataLogger.h"
 
+#include "instrument/forms/instrument_display.h"
 #include "instrument/data_logger_file.h"
 #include "instrument/forms/frmRouteTransfer_texts.h"
 #include "instrument/instrument_device.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-using RouteTransferWindow::namedFont;
 using RouteTransferWindow::transferDevice;
 using RouteTransferWindow::transferText;
 
@@ -139,12 +139,5 @@ void frmDataLogger::ShowDR_Serial_Version()
 void frmDataLogger::drawDisplay(const QStringList &lines)
 {
     display = lines;
-    PictureBox &lcd = picDR_LCD->picture();
-    lcd.Cls();
-    lcd.setFont(namedFont("Arial", 9, true));
-    for (const QString &line : display) {
-        lcd.setCurrentX((lcd.ScaleWidth() - lcd.TextWidth(line)) / 2);
-        lcd.Print(line);
-    }
-    picDR_LCD->update();
+    InstrumentDisplay::Draw(*picDR_LCD, display);
 }

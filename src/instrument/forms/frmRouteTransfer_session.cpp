@@ -2,6 +2,7 @@
 // states without a connection and the instrument display.
 #include "instrument/forms/frmRouteTransfer.h"
 
+#include "instrument/forms/instrument_display.h"
 #include "instrument/forms/frmRouteTransfer_texts.h"
 #include "instrument/instrument_device.h"
 #include "platform/views/forms/picture_box_widget.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
-using RouteTransferWindow::namedFont;
 using RouteTransferWindow::transferDevice;
 using RouteTransferWindow::transferText;
 
@@ -126,24 +126,5 @@ void frmRouteTransfer::ShowDR_Serial_Version(const QString &routeName)
 void frmRouteTransfer::drawDisplay(const QStringList &lines)
 {
     display = lines;
-    PictureBox &lcd = picDR_LCD->picture();
-    lcd.Cls();
-    // Arial 9 bold, smaller when a line (a long route name) would not fit the display.
-    double size = 9;
-    lcd.setFont(namedFont("Arial", size, true));
-    const auto widest = [&] {
-        double w = 0;
-        for (const QString &line : display)
-            w = std::max(w, lcd.TextWidth(line));
-        return w;
-    };
-    while (size > 6 && widest() > lcd.ScaleWidth()) {
-        size -= 0.5;
-        lcd.setFont(namedFont("Arial", size, true));
-    }
-    for (const QString &line : display) {
-        lcd.setCurrentX((lcd.ScaleWidth() - lcd.TextWidth(line)) / 2);
-        lcd.Print(line);
-    }
-    picDR_LCD->update();
+    InstrumentDisplay::Draw(*picDR_LCD, display);
 }
