@@ -1,5 +1,6 @@
 #include "instrument/instrument_device.h"
 
+#include "instrument/data_logger_bytes.h"
 #include "instrument/link/frame_link.h"
 #include "instrument/simulated_instrument.h"
 #include "instrument/link/instrument_values.h"
@@ -23,6 +24,8 @@ std::unique_ptr<Owner> programOwner()
         simulated->measureOnLoad = [] {
             return modDRAVONTransfer::InstrumentTimeOf(QDateTime::currentDateTime().addSecs(-3600));
         };
+        // Two hours of logging this morning, for the data-logger window.
+        simulated->logRecords = LoggerBytes::sampleLog(QDateTime(QDate::currentDate(), QTime(8, 0)), 120);
         return std::make_unique<Owner>(std::move(simulated), std::move(clock));
     }
     return std::make_unique<Owner>(std::make_unique<FtdiUsbSerial>(), std::move(clock));

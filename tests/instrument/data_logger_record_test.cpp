@@ -1,6 +1,6 @@
 // The logging record, its line in the data-log file, the file's header, names and estimates, and
 // the writer that puts the file in place only whole.
-#include "data_logger_bytes.h"
+#include "instrument/data_logger_bytes.h"
 #include "instrument/data_logger_file.h"
 #include "support/locale_guard.h"
 

@@ -1,7 +1,7 @@
 // The data-log transfer against the simulated instrument: every record read into the file once
 // and in order, whatever one fault of the link does at any step; stops, time-outs, records the
 // instrument cannot give and replies too short to be records.
-#include "data_logger_bytes.h"
+#include "instrument/data_logger_bytes.h"
 #include "instrument/data_logger_file.h"
 #include "instrument/data_logger_transfer.h"
 #include "instrument/faulty_usb_serial.h"

@@ -1,6 +1,6 @@
 // The data-logger window opened from the main window's tool and driven by clicks and keys,
 // against the simulated instrument.
-#include "../data_logger_bytes.h"
+#include "instrument/data_logger_bytes.h"
 #include "instrument/data_logger_file.h"
 #include "instrument/faulty_usb_serial.h"
 #include "instrument/forms/frmDataLogger.h"

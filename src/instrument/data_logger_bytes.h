@@ -1,10 +1,12 @@
-// Logging records as the instrument sends them, for the data-log tests.
+// Logging records as the instrument sends them: what the simulated instrument holds in its log.
 #pragma once
 
 #include "instrument/data_logger_record.h"
 #include "instrument/link/instrument_values.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <cstring>
 
 namespace LoggerBytes {
@@ -51,6 +53,19 @@ inline QByteArray entry(std::uint8_t kinds, std::int32_t time)
     bytes[0] = char(kinds);
     putLong(bytes, 2, std::uint32_t(time));
     return bytes;
+}
+
+// A day's log as the simulated instrument holds it: `count` records a minute apart from
+// `start`, a measurement of a changing overall value with every fourth record a stop.
+inline QList<QByteArray> sampleLog(const QDateTime &start, int count)
+{
+    QList<QByteArray> log;
+    for (int n = 1; n <= count; ++n) {
+        const std::int32_t time = modDRAVONTransfer::InstrumentTimeOf(start.addSecs(60 * (n - 1)));
+        log << (n % 4 == 0 ? entry(0x30, time)
+                           : measurement(0xC0, 0x42, time, 2.0f + float(n % 7) / 4, 0.5f + float(n % 5) / 10));
+    }
+    return log;
 }
 
 } // namespace LoggerBytes
