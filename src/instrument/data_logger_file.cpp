@@ -64,7 +64,12 @@ QString DefaultFileName(const QString &folder, const QDate &day)
 QString DefaultFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    if (documents.isEmpty())
+        return QDir::homePath();
+    // A new account may not have its documents folder yet: the file's default place is made
+    // rather than refused as a path that is not there.
+    QDir().mkpath(documents);
+    return documents;
 }
 
 QString DialogFileName(const QString &chosen)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace DataLogger;
@@ -166,6 +167,17 @@ TEST(DataLoggerFileTest, TheDefaultFolderIsTheUsersDocuments)
     const QString folder = DefaultFolder();
     EXPECT_EQ(folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     EXPECT_NE(QDir(folder).absolutePath(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
+}
+
+TEST(DataLoggerFileTest, AMissingDocumentsFolderIsMade)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const QString folder = DefaultFolder();
+    qputenv("HOME", oldHome);
+    EXPECT_TRUE(folder.startsWith(home.path())) << folder.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
 }
 
 TEST(DataLoggerFileTest, DialogNamesEndInCsv)
