@@ -1,0 +1,37 @@
+// Files one record of a transfer file into the measurement database: a measurement as a Data
+// row of a direction, a note onto a machine's note of its day. The record leaves the file only
+// after its database work was committed, each record in a transaction of its own; a text that
+// the day's note already holds is not appended again, so importing the same file twice stores
+// each record once.
+#pragma once
+
+#include "instrument/transfer_file.h"
+
+class Connection;
+
+namespace TransferImport {
+
+enum class Outcome {
+    Filed,            // stored and removed from the file
+    NotRead,          // the record could not be read from the file; nothing changed
+    NotStored,        // the database refused; the record stays in the file
+    NotRemoved,       // stored, but the file kept the record (it will not be stored twice)
+};
+
+struct Result {
+    Outcome outcome = Outcome::NotRead;
+    QString error;          // why, for every outcome but Filed
+    bool databaseWide = false;   // the database refuses every write (locked, read-only)
+};
+
+// A measurement record onto a direction; `openedAt` becomes its transfer date.
+Result FileMeasurement(Connection &connection, const QString &path, qint32 recordId,
+                       qint32 directionId, double openedAt);
+
+// A note record onto a machine.
+Result FileNote(Connection &connection, const QString &path, qint32 recordId, qint32 machineId);
+
+// The machine above a direction, nullopt when there is none or on failure.
+std::optional<qint32> MachineOfDirection(Connection &connection, qint32 directionId);
+
+} // namespace TransferImport
