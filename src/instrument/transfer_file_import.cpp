@@ -5,6 +5,7 @@
 #include "platform/sql/connection.h"
 
 #include <cmath>
+#include <limits>
 
 namespace TransferImport {
 
@@ -61,6 +62,52 @@ Result removeFiled(const QString &path, qint32 recordId)
 }
 
 } // namespace
+
+namespace {
+
+std::optional<qint32> idOfKey(const QString &key, QChar letter)
+{
+    if (key.size() < 2 || key.at(0) != letter)
+        return std::nullopt;
+    for (qsizetype i = 1; i < key.size(); ++i)
+        if (!key.at(i).isDigit())
+            return std::nullopt;
+    bool ok = false;
+    const qlonglong id = key.mid(1).toLongLong(&ok);
+    if (!ok || id > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(id);
+}
+
+} // namespace
+
+std::optional<Target> TargetOf(modDatabaseDAO::TransferKind kind, const QString &nodeKey,
+                               const QString &parentKey, const QString &grandparentKey)
+{
+    if (!TransferFile::IsNote(kind)) {
+        if (const auto direction = idOfKey(nodeKey, QLatin1Char('D')))
+            return Target{true, *direction};
+        return std::nullopt;
+    }
+    std::optional<qint32> machine;
+    if (nodeKey.startsWith(QLatin1Char('M')))
+        machine = idOfKey(nodeKey, QLatin1Char('M'));
+    else if (nodeKey.startsWith(QLatin1Char('S')) && idOfKey(nodeKey, QLatin1Char('S')))
+        machine = idOfKey(parentKey, QLatin1Char('M'));
+    else if (nodeKey.startsWith(QLatin1Char('D')) && idOfKey(nodeKey, QLatin1Char('D')))
+        machine = idOfKey(grandparentKey, QLatin1Char('M'));
+    if (!machine)
+        return std::nullopt;
+    return Target{false, *machine};
+}
+
+std::optional<int> PositionAfterRemoval(int removed, int remaining)
+{
+    const int position = removed <= 2 ? removed : removed - 1;
+    if (position < 1 || position > remaining)
+        return std::nullopt;
+    return position;
+}
 
 std::optional<qint32> MachineOfDirection(Connection &connection, qint32 directionId)
 {

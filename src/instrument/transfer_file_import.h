@@ -31,6 +31,22 @@ Result FileMeasurement(Connection &connection, const QString &path, qint32 recor
 // A note record onto a machine.
 Result FileNote(Connection &connection, const QString &path, qint32 recordId, qint32 machineId);
 
+// Where a record goes when it is filed onto a node of the database tree: a measurement onto a
+// direction "D"; a note onto a machine "M", or the machine above a vibration point "S" (its
+// parent) or a direction (its grandparent). nullopt for any other pair, and for keys that are
+// not a letter with a 32-bit id.
+struct Target {
+    bool direction = false;   // a DirectionID, else a MachineID
+    qint32 id = 0;
+};
+std::optional<Target> TargetOf(modDatabaseDAO::TransferKind kind, const QString &nodeKey,
+                               const QString &parentKey, const QString &grandparentKey);
+
+// The list position (from 1) selected after the item at `removed` left a list that now holds
+// `remaining` items: the one that followed for the first two places, else the one before;
+// nullopt when that place is past the end.
+std::optional<int> PositionAfterRemoval(int removed, int remaining);
+
 // The machine above a direction, nullopt when there is none or on failure.
 std::optional<qint32> MachineOfDirection(Connection &connection, qint32 directionId);
 

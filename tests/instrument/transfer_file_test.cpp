@@ -265,3 +265,62 @@ TEST(TransferFileKeys, KeysCarryAKindAndAThirtyTwoBitId)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TransferTargets, RecordsGoOntoTheNodesTheirKindTakes)
+{
+    using modDatabaseDAO::TransferKind;
+    struct Case {
+        const char *name;
+        TransferKind kind;
+        const char *node, *parent, *grandparent;
+        bool filed;
+        bool direction;
+        qint32 id;
+    };
+    const Case cases[] = {
+        {"measurement on a direction", TransferKind::Measurement, "D7", "S3", "M2", true, true, 7},
+        {"run on a direction", TransferKind::Run, "D8", "S3", "M2", true, true, 8},
+        {"measurement on a machine", TransferKind::Measurement, "M2", "I1", "R", false, false, 0},
+        {"measurement on a point", TransferKind::Measurement, "S3", "M2", "I1", false, false, 0},
+        {"measurement on the root", TransferKind::Measurement, "R", "", "", false, false, 0},
+        {"note on a machine", TransferKind::Note, "M2", "I1", "R", true, false, 2},
+        {"note on a point", TransferKind::Remark, "S3", "M2", "I1", true, false, 2},
+        {"note on a direction", TransferKind::Note, "D7", "S3", "M2", true, false, 2},
+        {"note on a temperature point", TransferKind::Note, "T4", "M2", "I1", false, false, 0},
+        {"note on a plant", TransferKind::Note, "I1", "R", "", false, false, 0},
+        {"direction id past 32 bits", TransferKind::Measurement, "D4294967296", "S3", "M2", false, false, 0},
+        {"direction key with a sign", TransferKind::Measurement, "D-7", "S3", "M2", false, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto target = TransferImport::TargetOf(c.kind, QString::fromLatin1(c.node),
+                                                     QString::fromLatin1(c.parent),
+                                                     QString::fromLatin1(c.grandparent));
+        ASSERT_EQ(target.has_value(), c.filed);
+        if (c.filed) {
+            EXPECT_EQ(target->direction, c.direction);
+            EXPECT_EQ(target->id, c.id);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TransferListSelection, TheItemBesideTheRemovedOneIsSelected)
+{
+    struct Case {
+        int removed, remaining;
+        std::optional<int> selected;
+    };
+    const Case cases[] = {{5, 5, 4}, {1, 3, 1}, {2, 2, 2}, {2, 1, std::nullopt}, {1, 0, std::nullopt},
+                          {3, 2, 2}};
+    for (const Case &c : cases)
+        EXPECT_EQ(TransferImport::PositionAfterRemoval(c.removed, c.remaining), c.selected)
+            << c.removed << " of " << c.remaining + 1;
+}
+
+} // namespace

@@ -85,6 +85,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butDExportDatabase", false},
         {"butDMaintenanceDatabase", false}, {"butRoute2File", false},
         {"butTDataLogging", false},
+        {"butTFromFile", true},
         {"butVQuickView", true},
         {"butTShowPicture", false},
         {"butSetTemplate", false},

@@ -1,5 +1,6 @@
 #include "instrument/forms/instrument_main_commands.h"
 
+#include "instrument/forms/frmFileTransfer.h"
 #include "instrument/forms/frmRouteTransfer.h"
 #include "shared/forms/main_window_services.h"
 
@@ -8,5 +9,8 @@ void InstallInstrumentCommands(MainWindowServices &window, modPrint::PointTransf
     // The main window outlives its handlers.
     window.setCommandHandler(QStringLiteral("frmMain.ShowTransfer_DR"), [&window, &points](const QString &) {
         frmRouteTransfer::ShowTransfer_DR(window, points);
+    });
+    window.setCommandHandler(QStringLiteral("frmMain.ShowFileTransfer"), [&window, &points](const QString &) {
+        frmFileTransfer::ShowFileTransfer(window, points);
     });
 }
