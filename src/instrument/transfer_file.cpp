@@ -115,9 +115,12 @@ void readMembers(const ResultSet &rows, MeasurementRecord &r)
         r.Unit = unit.toString();
 }
 
-// The first row of that id, in the table's order.
-const QString RowOfId = QStringLiteral("SELECT rowid AS TransferRow, * FROM Data WHERE RecordID = ? "
-                                       "ORDER BY rowid LIMIT 1");
+// The first row of that id, in the table's order. Other programs may keep the id as a text or a
+// real number; the listing takes those as the integer they hold, and so does the look-up.
+const QString RowOfId = QStringLiteral("SELECT * FROM Data WHERE CAST(RecordID AS INTEGER) = ? "
+                                       "LIMIT 1");
+const QString PlaceOfId = QStringLiteral("SELECT rowid FROM Data WHERE CAST(RecordID AS INTEGER) = ? "
+                                         "ORDER BY rowid LIMIT 1");
 
 } // namespace
 
@@ -202,13 +205,12 @@ std::optional<bool> DeleteTransferFileRecord(qint32 recordId, const QString &pat
         return std::nullopt;
     bool found = false;
     const bool done = inTransaction(*file, [&] {
-        const auto rows = file->query(RowOfId, {recordId});
+        const auto rows = file->query(PlaceOfId, {recordId});
         if (!rows)
             return false;
         found = !rows->isEmpty();
         return !found
-            || file->exec(QStringLiteral("DELETE FROM Data WHERE rowid = ?"),
-                          {rows->value(0, QStringLiteral("TransferRow"))});
+            || file->exec(QStringLiteral("DELETE FROM Data WHERE rowid = ?"), {rows->value(0, 0)});
     });
     if (!done) {
         if (error)
