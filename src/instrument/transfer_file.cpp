@@ -1,7 +1,6 @@
 #include "instrument/transfer_file.h"
 
 #include "platform/sql/sql_connection.h"
-#include "platform/vb/vbformat.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -310,8 +309,10 @@ std::optional<double> DayNumberOf(const QVariant &value)
         at = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
     if (!at.isValid())
         return std::nullopt;
-    at.setTimeSpec(Qt::UTC);
-    return VB::toDayNumber(at);
+    // Day 0 is 1899-12-30; before it the fraction still counts forward from midnight.
+    const qint64 days = QDate(1899, 12, 30).daysTo(at.date());
+    const double fraction = at.time().msecsSinceStartOfDay() / 86400000.0;
+    return days < 0 ? double(days) - fraction : double(days) + fraction;
 }
 
 QString NoteTextOf(const QByteArray &specData)
