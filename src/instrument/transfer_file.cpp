@@ -173,18 +173,27 @@ TransferListing ReadTransferFileRecords(const QString &path)
     return listing;
 }
 
+std::unique_ptr<Connection> OpenTransferFile(const QString &path, QString *error)
+{
+    return openTransferFile(path, error);
+}
+
 bool ReadTransferFileRecord(qint32 recordId, const QString &path, MeasurementRecord &record,
                             TransferKind *kind, QString *error)
 {
     if (error)
         error->clear();
     const auto file = openTransferFile(path, error);
-    if (!file)
-        return false;
-    const auto rows = file->query(RowOfId, {recordId});
+    return file && ReadTransferFileRecord(*file, recordId, record, kind, error);
+}
+
+bool ReadTransferFileRecord(Connection &file, qint32 recordId, MeasurementRecord &record,
+                            TransferKind *kind, QString *error)
+{
+    const auto rows = file.query(RowOfId, {recordId});
     if (!rows) {
         if (error)
-            *error = file->lastError();
+            *error = file.lastError();
         return false;
     }
     if (rows->isEmpty())
@@ -202,19 +211,24 @@ std::optional<bool> DeleteTransferFileRecord(qint32 recordId, const QString &pat
     const auto file = openTransferFile(path, error);
     if (!file)
         return std::nullopt;
+    return DeleteTransferFileRecord(*file, recordId, error);
+}
+
+std::optional<bool> DeleteTransferFileRecord(Connection &file, qint32 recordId, QString *error)
+{
     bool found = false;
-    const bool done = inTransaction(*file, [&] {
-        const auto rows = file->query(PlaceOfId, {recordId});
+    const bool done = inTransaction(file, [&] {
+        const auto rows = file.query(PlaceOfId, {recordId});
         if (!rows)
             return false;
         found = !rows->isEmpty();
         return !found
-            || file->exec(QStringLiteral("DELETE FROM Data WHERE rowid = ?"), {rows->value(0, 0)});
+            || file.exec(QStringLiteral("DELETE FROM Data WHERE rowid = ?"), {rows->value(0, 0)});
     });
     if (!done) {
         if (error)
             *error = QStringLiteral("The record cannot be removed from the transfer file \"%1\": %2")
-                         .arg(QFileInfo(path).fileName(), file->lastError());
+                         .arg(QFileInfo(file.connectionText()).fileName(), file.lastError());
         return std::nullopt;
     }
     return found;

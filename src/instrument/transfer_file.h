@@ -4,10 +4,12 @@
 #pragma once
 
 #include "measurements/measurement_storage.h"
+#include "platform/sql/connection.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace modDatabaseDAO {
@@ -44,6 +46,14 @@ TransferListing ReadTransferFileRecords(const QString &path);
 // the file cannot be opened or no row has that id; `error` then says why (empty for no row).
 bool ReadTransferFileRecord(qint32 recordId, const QString &path, MeasurementRecord &record,
                             TransferKind *kind = nullptr, QString *error = nullptr);
+
+// The file opened for several operations in a row (the forms above open and close it each
+// time); null with `error` when it is no transfer file.
+std::unique_ptr<Connection> OpenTransferFile(const QString &path, QString *error = nullptr);
+bool ReadTransferFileRecord(Connection &file, qint32 recordId, MeasurementRecord &record,
+                            TransferKind *kind = nullptr, QString *error = nullptr);
+std::optional<bool> DeleteTransferFileRecord(Connection &file, qint32 recordId,
+                                             QString *error = nullptr);
 
 // Deletes the first row of that RecordID. nullopt on failure (the file cannot be opened or
 // written; `error` says why), false when no row has that id, true when it was deleted.

@@ -47,11 +47,11 @@ Result refused(Connection &connection)
 }
 
 // The record leaves the file once the database holds it.
-Result removeFiled(const QString &path, qint32 recordId)
+Result removeFiled(Connection &file, qint32 recordId)
 {
     Result result;
     QString why;
-    const auto removed = modDatabaseDAO::DeleteTransferFileRecord(recordId, path, &why);
+    const auto removed = modDatabaseDAO::DeleteTransferFileRecord(file, recordId, &why);
     if (removed && *removed) {
         result.outcome = Outcome::Filed;
         return result;
@@ -111,10 +111,11 @@ std::optional<int> PositionAfterRemoval(int removed, int remaining)
 
 std::optional<qint32> MachineOfDirection(Connection &connection, qint32 directionId)
 {
-    const auto rows = connection.query(
-        QStringLiteral("SELECT Point.MachineID FROM Direction INNER JOIN Point ON Point.PointID = "
-                       "Direction.PointID WHERE Direction.DirectionID = ?"),
-        {directionId});
+    const auto rows = connection
+                          .prepared(QStringLiteral(
+                              "SELECT Point.MachineID FROM Direction INNER JOIN Point ON "
+                              "Point.PointID = Direction.PointID WHERE Direction.DirectionID = ?"))
+                          .query({directionId});
     if (!rows || rows->isEmpty())
         return std::nullopt;
     return rows->value(0, 0).toInt();
@@ -123,9 +124,28 @@ std::optional<qint32> MachineOfDirection(Connection &connection, qint32 directio
 Result FileMeasurement(Connection &connection, const QString &path, qint32 recordId,
                        qint32 directionId, double openedAt)
 {
+    QString why;
+    const auto file = modDatabaseDAO::OpenTransferFile(path, &why);
+    if (!file)
+        return Result{Outcome::NotRead, why, false};
+    return FileMeasurement(connection, *file, recordId, directionId, openedAt);
+}
+
+Result FileNote(Connection &connection, const QString &path, qint32 recordId, qint32 machineId)
+{
+    QString why;
+    const auto file = modDatabaseDAO::OpenTransferFile(path, &why);
+    if (!file)
+        return Result{Outcome::NotRead, why, false};
+    return FileNote(connection, *file, recordId, machineId);
+}
+
+Result FileMeasurement(Connection &connection, Connection &file, qint32 recordId,
+                       qint32 directionId, double openedAt)
+{
     MeasurementRecord record;
     QString why;
-    if (!modDatabaseDAO::ReadTransferFileRecord(recordId, path, record, nullptr, &why))
+    if (!modDatabaseDAO::ReadTransferFileRecord(file, recordId, record, nullptr, &why))
         return Result{Outcome::NotRead, why.isEmpty() ? QStringLiteral("The record is no longer in the transfer file.") : why, false};
     record.TransDate = openedAt;
 
@@ -146,14 +166,14 @@ Result FileMeasurement(Connection &connection, const QString &path, qint32 recor
     });
     if (!stored)
         return refused(connection);
-    return removeFiled(path, recordId);
+    return removeFiled(file, recordId);
 }
 
-Result FileNote(Connection &connection, const QString &path, qint32 recordId, qint32 machineId)
+Result FileNote(Connection &connection, Connection &file, qint32 recordId, qint32 machineId)
 {
     MeasurementRecord record;
     QString why;
-    if (!modDatabaseDAO::ReadTransferFileRecord(recordId, path, record, nullptr, &why))
+    if (!modDatabaseDAO::ReadTransferFileRecord(file, recordId, record, nullptr, &why))
         return Result{Outcome::NotRead, why.isEmpty() ? QStringLiteral("The record is no longer in the transfer file.") : why, false};
     // A note from another program is plain text whatever it looks like.
     QString text = TransferFile::NoteTextOf(record.SpecData);
@@ -174,7 +194,7 @@ Result FileNote(Connection &connection, const QString &path, qint32 recordId, qi
     });
     if (!stored)
         return refused(connection);
-    return removeFiled(path, recordId);
+    return removeFiled(file, recordId);
 }
 
 } // namespace TransferImport

@@ -31,6 +31,11 @@ Result FileMeasurement(Connection &connection, const QString &path, qint32 recor
 // A note record onto a machine.
 Result FileNote(Connection &connection, const QString &path, qint32 recordId, qint32 machineId);
 
+// The same on a transfer file that the caller holds open (OpenTransferFile) for a run of records.
+Result FileMeasurement(Connection &connection, Connection &file, qint32 recordId,
+                       qint32 directionId, double openedAt);
+Result FileNote(Connection &connection, Connection &file, qint32 recordId, qint32 machineId);
+
 // Where a record goes when it is filed onto a node of the database tree: a measurement onto a
 // direction "D"; a note onto a machine "M", or the machine above a vibration point "S" (its
 // parent) or a direction (its grandparent). nullopt for any other pair, and for keys that are

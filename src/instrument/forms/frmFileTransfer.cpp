@@ -189,7 +189,14 @@ bool frmFileTransfer::listFile(const QString &path)
         tellFailure(listing.error);
         return false;
     }
+    QString why;
+    auto held = modDatabaseDAO::OpenTransferFile(path, &why);
+    if (!held) {
+        tellFailure(why);
+        return false;
+    }
     // The numbers of the records belong to this file from now on.
+    transferFile = std::move(held);
     transferFilePath() = path;
     showFileCaption();
     list().clear();
@@ -303,7 +310,9 @@ void frmFileTransfer::cmdDelete_Click()
     if (answer != MsgResult::Yes)
         return;
     QString why;
-    const auto deleted = modDatabaseDAO::DeleteTransferFileRecord(parsed->recordId, transferFilePath(), &why);
+    if (!transferFile)
+        return;
+    const auto deleted = modDatabaseDAO::DeleteTransferFileRecord(*transferFile, parsed->recordId, &why);
     if (!deleted) {
         tellFailure(why);
         return;
@@ -341,7 +350,7 @@ bool frmFileTransfer::fileSelectedOnto(const QString &nodeKey)
     const QString key = selectedRecordKey();
     const auto parsed = TransferFile::ParseKey(key);
     Connection *connection = openMainConnection();
-    if (!parsed || !connection || nodeKey.isEmpty())
+    if (!parsed || !connection || !transferFile || nodeKey.isEmpty())
         return false;
     const QString parent = tree().node(nodeKey).parentKey();
     const QString grandparent = parent.isEmpty() ? QString() : tree().node(parent).parentKey();
@@ -351,9 +360,9 @@ bool frmFileTransfer::fileSelectedOnto(const QString &nodeKey)
     MainConnectionBusyScope busyConnection;
     const TransferImport::Result result =
         target->direction
-            ? TransferImport::FileMeasurement(*connection, transferFilePath(), parsed->recordId,
+            ? TransferImport::FileMeasurement(*connection, *transferFile, parsed->recordId,
                                               target->id, openedAt)
-            : TransferImport::FileNote(*connection, transferFilePath(), parsed->recordId, target->id);
+            : TransferImport::FileNote(*connection, *transferFile, parsed->recordId, target->id);
     switch (result.outcome) {
     case TransferImport::Outcome::Filed:
         if (target->direction)
@@ -501,6 +510,7 @@ void frmFileTransfer::closeEvent(QCloseEvent *event)
 
 void frmFileTransfer::Form_Unload()
 {
+    transferFile.reset();
     Connection *connection = openMainConnection();
     if (!connection)
         return;

@@ -79,6 +79,9 @@ private:
     ListItems &list();
     KeyedTree &tree();
 
+    // The listed file, held open while it is listed, so that its record numbers are never
+    // applied to another file put in its place.
+    std::unique_ptr<Connection> transferFile;
     MainWindowServices &services;
     modPrint::PointTransferReader &transferPoints;
     double openedAt = 0;
