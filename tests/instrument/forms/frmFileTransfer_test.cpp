@@ -4,6 +4,7 @@
 #include "instrument/forms/frmFileTransfer.h"
 #include "instrument/forms/instrument_main_commands.h"
 #include "instrument/transfer_file.h"
+#include "instrument/transfer_file_import.h"
 #include "manualentry/me_transfer_values.h"
 #include "measurements/alarm_status.h"
 #include "platform/rtf/rich_text_document.h"
@@ -319,6 +320,47 @@ TEST_F(FileTransferWindow, ClosingAfterAMeasurementMarksTheAlarmStatus)
         ASSERT_TRUE(status);
         EXPECT_EQ(status->FlagMustUpdate, measured);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A database that refuses the record: the window says why, and the record stays in the list and
+// in the file until the database takes it.
+TEST_F(FileTransferWindow, ARefusedRecordStaysListedAndInTheFile)
+{
+    const QList<TransferFile::Row> rows{measurement(1, 46000.25), measurement(2, 46001.25)};
+    const QString file = write(rows);
+    const QString probe = write(rows, "probe.tr3");
+    remember(file);
+    open();
+    openPump();
+    clickNode(key('D', pumpH));
+    clickRecord("K1");
+    ASSERT_TRUE(window->cmdTransfer->isEnabled());
+
+    Connection &mainConnection = *globals().MainConnection;
+    ASSERT_TRUE(mainConnection.execDirect("PRAGMA query_only = ON"));
+    // The reason the engine gives, as the same record on the same database meets it.
+    const auto refused = TransferImport::FileMeasurement(mainConnection, probe, 1, pumpH, 46000);
+    ASSERT_EQ(refused.outcome, TransferImport::Outcome::NotStored);
+    EXPECT_TRUE(refused.error.contains("readonly")) << refused.error.toStdString();
+    prompts.expectMessage("The record could not be stored; it stays in the transfer file: "
+                              + refused.error,
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
+    UserEvents::settle();
+    EXPECT_EQ(listed(), "K1 K2");
+    EXPECT_EQ(modDatabaseDAO::ReadTransferFileRecords(file).items.size(), 2);
+    EXPECT_EQ(window->TransferredCount(), 0);
+
+    ASSERT_TRUE(mainConnection.execDirect("PRAGMA query_only = OFF"));
+    ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
+    UserEvents::settle();
+    EXPECT_EQ(listed(), "K2");
+    EXPECT_EQ(dataRows(pumpH), 1);
+    EXPECT_EQ(window->TransferredCount(), 1);
 }
 
 } // namespace
