@@ -85,6 +85,7 @@ const std::vector<ToolLayout> &MainTools()
         {"popTransfer", "butRoute2File", Cmd, 0, "Route to file", "", Conn},
         {"popTransfer", "butTManualEntry", Cmd, 36, "Manual entry", "", Conn},
         {"popTransfer", "butTDataLogging", Cmd, 12001, "Data Logging File", "", Conn},
+        {"popTransfer", "butTFromFile", Cmd, 282, "Transfer file", "", Conn},
         {"popTransfer", "", Sep, None, "", "", Keep},
         {"popTransfer", "butTLoader", Cmd, 3001, "Dravon software updater", "", Keep},
 
@@ -219,6 +220,7 @@ const std::vector<ToolIcon> &ToolIcons()
         {"butRoute2File", "document-save-as"},
         {"butTManualEntry", "edit-entry"},
         {"butTDataLogging", "document-import"},
+        {"butTFromFile", "document-open"},
         {"butTLoader", "run-build"},
 
         {"butVSelection", "edit-select"},

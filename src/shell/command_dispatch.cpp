@@ -21,6 +21,7 @@ const std::vector<CommandRoute> &CommandRoutes()
         {"butRoute2File", "Transfer", "frmMain.ShowRouteToFile"},
         {"butTManualEntry", "Transfer", "frmMain.ShowManualEntry"},
         {"butTDataLogging", "Transfer", "frmMain.ShowDataLogger"},
+        {"butTFromFile", "Transfer", "frmMain.ShowFileTransfer"},
         {"butTLoader", "", "frmMain.ShowTransfer_LOADER"},
         {"butVSelection", "View", "frmMain.ShowViewSelection"},
         {"butVMachinePlots", "View", "frmMain.ShowMachinePlots"},

@@ -60,6 +60,7 @@ const std::vector<Band> &expectedBar()
             {"butRoute2File", "command", 0, "Route to file"},
             {"butTManualEntry", "command", 36, "Manual entry"},
             {"butTDataLogging", "command", 12001, "Data Logging File"},
+            {"butTFromFile", "command", 282, "Transfer file"},
             Separator,
             {"butTLoader", "command", 3001, "Dravon software updater"}}},
         {"popView", BandKind::Popup, "", {

@@ -37,6 +37,7 @@ const std::map<QString, QString> &refreshColumn()
         {"butRoute2File", "while connected"},
         {"butTManualEntry", "while connected"},
         {"butTDataLogging", "while connected"},
+        {"butTFromFile", "while connected"},
         {"butVSelection", "while connected"},
         {"butVMachinePlots", "while connected"},
         {"butVQuickView", "while connected"},

@@ -84,6 +84,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butDCreate", false},
         {"butDExportDatabase", false},
         {"butDMaintenanceDatabase", false}, {"butRoute2File", false},
+        {"butTFromFile", true},
         {"butVQuickView", true},
         {"butTShowPicture", false},
         {"butSetTemplate", false},

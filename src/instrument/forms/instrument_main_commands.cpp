@@ -1,6 +1,7 @@
 #include "instrument/forms/instrument_main_commands.h"
 
 #include "instrument/forms/frmDataLogger.h"
+#include "instrument/forms/frmFileTransfer.h"
 #include "instrument/forms/frmRouteTransfer.h"
 #include "shared/forms/main_window_services.h"
 
@@ -12,5 +13,8 @@ void InstallInstrumentCommands(MainWindowServices &window, modPrint::PointTransf
     });
     window.setCommandHandler(QStringLiteral("frmMain.ShowDataLogger"), [&window](const QString &) {
         frmDataLogger::ShowDataLogger(window);
+    });
+    window.setCommandHandler(QStringLiteral("frmMain.ShowFileTransfer"), [&window, &points](const QString &) {
+        frmFileTransfer::ShowFileTransfer(window, points);
     });
 }

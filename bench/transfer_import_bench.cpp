@@ -1,0 +1,142 @@
+// Importing a transfer file of 1,000 measurements onto 1,000 directions of a database of 10,000
+// directions, record by record as the import window files them (read from the file, stored in a
+// transaction of its own, removed from the file), beside a raw sqlite3 loop doing the same reads,
+// inserts and deletes. The goal is at most 1.5 times the raw loop.
+#include "bench_plant.h"
+#include "instrument/transfer_file.h"
+#include "instrument/transfer_file_import.h"
+#include "platform/sql/sql_connection.h"
+#include "raw_sqlite.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Records = 1000;
+constexpr double OpenedAt = 46100.5;
+
+struct Filing {
+    qint32 recordId;
+    qint32 directionId;
+};
+
+// A transfer file with one measurement for each of the first 1,000 directions, and where each goes.
+QList<Filing> transferFile(const QString &database, const QString &path)
+{
+    QList<Filing> filings;
+    QList<TransferFile::Row> rows;
+    RawDatabase db(database.toStdString());
+    RawStatement directions(db.handle(), "SELECT DirectionID FROM Direction ORDER BY DirectionID");
+    for (int n = 1; n <= Records && directions.step(); ++n) {
+        MeasurementRecord r;
+        r.MeasDate = 46000 + n / 100.0;
+        r.NoLines = 400;
+        r.BandWidth = 2.5f;
+        r.TotalRMSD = r.TotalRMSV = r.TotalRMSA = 1.0f + float(n) / 1000.0f;
+        r.SpecData = QByteArray(400 * 4, '\x01');
+        rows << TransferFile::Row{n, 0, r, QVariant()};
+        filings << Filing{n, directions.integer(0)};
+    }
+    QFile::remove(path);
+    TransferFile::Write(path, rows);
+    return filings;
+}
+
+void importOurs(benchmark::State &state)
+{
+    QTemporaryDir home;
+    qputenv("TAVREL_HOME", home.path().toLocal8Bit());
+    QString path;
+    for (auto _ : state) {
+        state.PauseTiming();
+        path = workingCopy(directionsLayout(10000), QStringLiteral("import-ours"));
+        const QString file = home.filePath(QStringLiteral("ours.tr3"));
+        const QList<Filing> filings = transferFile(path, file);
+        QString error;
+        const auto db = SqlConnection::openSqlite(path, &error);
+        state.ResumeTiming();
+        int filed = 0;
+        // The window holds the listed file open while it is shown.
+        const auto open = modDatabaseDAO::OpenTransferFile(file);
+        for (const Filing &f : filings)
+            filed += TransferImport::FileMeasurement(*db, *open, f.recordId, f.directionId, OpenedAt)
+                             .outcome
+                         == TransferImport::Outcome::Filed;
+        state.PauseTiming();
+        if (filed != Records)
+            state.SkipWithError("not every record was filed");
+        state.ResumeTiming();
+    }
+    state.counters["data rows"] = double(countRows(path, "SELECT COUNT(*) FROM Data"));
+}
+
+// The same work through sqlite3, both files open throughout: per record the row is read from
+// the transfer file, one transaction finds the direction's machine and row of the date, adds the
+// Data row and the day's note, and the row is deleted from the transfer file.
+void importRaw(benchmark::State &state)
+{
+    QTemporaryDir home;
+    QString path;
+    for (auto _ : state) {
+        state.PauseTiming();
+        path = rawWorkingCopy(directionsLayout(10000), QStringLiteral("import-raw"));
+        const QString fileName = home.filePath(QStringLiteral("raw.tr3"));
+        const QList<Filing> filings = transferFile(path, fileName);
+        RawDatabase db(path.toStdString());
+        db.exec("PRAGMA foreign_keys = ON");
+        RawDatabase file(fileName.toStdString());
+        state.ResumeTiming();
+        RawStatement read(file.handle(), "SELECT measDate, NoLines, BandWidth, totalrmsd, totalrmsv, "
+                                         "totalrmsa, specDATA FROM Data WHERE RecordID = ? LIMIT 1");
+        RawStatement remove(file.handle(), "DELETE FROM Data WHERE RecordID = ?");
+        RawStatement machine(db.handle(), "SELECT Point.MachineID FROM Direction INNER JOIN Point ON "
+                                          "Point.PointID = Direction.PointID WHERE DirectionID = ?");
+        RawStatement find(db.handle(), "SELECT DataID FROM Data WHERE DirectionID = ? AND FlagByte = 0 "
+                                       "AND MeasDate >= ? AND MeasDate <= ?");
+        RawStatement data(db.handle(), "INSERT INTO Data (DirectionID, FlagByte, TransDate, MeasDate, "
+                                       "NoLines, BandWidth, TotalRMSD, TotalRMSV, TotalRMSA, SpecData) "
+                                       "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, zeroblob(1600))");
+        RawStatement note(db.handle(), "SELECT Notes FROM NotePad WHERE MachineID = ? AND NoteDate >= ? "
+                                       "AND NoteDate < ?");
+        RawStatement addNote(db.handle(), "INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, '')");
+        for (const Filing &f : filings) {
+            read.bind(1, f.recordId);
+            read.step();
+            const double date = read.real(0);
+            const int lines = read.integer(1);
+            const double width = read.real(2), d = read.real(3), v = read.real(4), a = read.real(5);
+            read.reset();
+            db.exec("BEGIN");
+            machine.bind(1, f.directionId);
+            machine.step();
+            const int machineId = machine.integer(0);
+            machine.reset();
+            find.bind(1, f.directionId).bind(2, date - 1e-10).bind(3, date + 1e-10);
+            while (find.step()) {
+            }
+            find.reset();
+            data.bind(1, f.directionId).bind(2, OpenedAt).bind(3, date).bind(4, lines)
+                .bind(5, width).bind(6, d).bind(7, v).bind(8, a).run();
+            note.bind(1, machineId).bind(2, double(int(date))).bind(3, double(int(date)) + 1);
+            const bool hasNote = note.step();
+            note.reset();
+            if (!hasNote)
+                addNote.bind(1, machineId).bind(2, double(int(date))).run();
+            db.exec("COMMIT");
+            remove.bind(1, f.recordId).run();
+        }
+    }
+    state.counters["data rows"] = double(countRows(path, "SELECT COUNT(*) FROM Data"));
+}
+
+const int registered = [] {
+    const std::string size = layoutName(directionsLayout(10000));
+    benchmark::RegisterBenchmark(("transfer file import 1000 records:" + size + ":ours").c_str(), importOurs)
+        ->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("transfer file import 1000 records:" + size + ":raw").c_str(), importRaw)
+        ->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+    return 0;
+}();
+
+} // namespace

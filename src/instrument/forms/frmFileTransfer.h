@@ -1,0 +1,96 @@
+// The transfer-file import window: the records of a transfer file on the left, the database tree
+// on the right; a record dragged onto a node (or selected with a node and sent with "Transfer")
+// is filed into the database and then leaves the file and the list. One at a time, a small
+// top-level window over the main window.
+#pragma once
+
+#include "instrument/transfer_file.h"
+
+#include <QWidget>
+
+class KeyedTree;
+class KeyedTreeView;
+class ListItems;
+class ListItemsView;
+class MainWindowServices;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+namespace modPrint {
+class PointTransferReader;
+}
+
+class frmFileTransfer : public QWidget {
+public:
+    frmFileTransfer(MainWindowServices &mainWindow, modPrint::PointTransferReader &points);
+    ~frmFileTransfer() override;
+
+    // Shows the one window, loading it when it is not loaded, and brings it to the front.
+    static frmFileTransfer *ShowFileTransfer(MainWindowServices &mainWindow,
+                                             modPrint::PointTransferReader &points);
+    static frmFileTransfer *loaded();
+
+    // The transfer file every read and delete goes to; empty while none is listed.
+    static QString TransferFileName();
+    double OpenedAt() const { return openedAt; }
+    int TransferredCount() const { return transferredCount; }
+    bool DragActive() const { return dragActive; }
+
+    ListItemsView *lvListView;
+    KeyedTreeView *tvTreeView;
+    QPushButton *cmdDelete, *cmdShow, *cmdFile, *cmdTransfer, *cmdExit;
+    QCheckBox *ckAutoReport;
+    QFrame *Picture1, *Shape1;
+    QLabel *Label6;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void Form_Unload();
+    void cmdFile_Click();
+    void cmdDelete_Click();
+    void cmdTransfer_Click();
+    void listClick();
+    void nodeClick();
+    // Lists a file; false (the list and the file as they were) when it cannot be listed.
+    bool listFile(const QString &path);
+    void showFileCaption();
+    // Files the selected record onto a node; true when it left the list.
+    bool fileSelectedOnto(const QString &nodeKey);
+    void removeListed(const QString &key);
+    void setListButtons(bool on);
+    QString selectedRecordKey() const;
+    std::optional<modDatabaseDAO::TransferKind> selectedKind() const;
+
+    // The pointer drag of a record from the list onto the tree.
+    bool listMousePress(QMouseEvent *event);
+    bool listMouseMove(QMouseEvent *event);
+    bool listMouseRelease(QMouseEvent *event);
+    void startDrag();
+    void dragOver(const QPoint &globalPos);
+    void endDrag();
+    bool overTree(const QPoint &globalPos) const;
+
+    ListItems &list();
+    KeyedTree &tree();
+
+    // The listed file, held open while it is listed, so that its record numbers are never
+    // applied to another file put in its place.
+    std::unique_ptr<Connection> transferFile;
+    MainWindowServices &services;
+    modPrint::PointTransferReader &transferPoints;
+    double openedAt = 0;
+    int transferredCount = 0;
+    bool isLoading = false;
+    QString lastNodeKey;
+    bool dragActive = false;
+    bool leftPressed = false;
+    bool dragging = false;
+    QPoint pressPoint;
+    QPointF dragOffset;
+};

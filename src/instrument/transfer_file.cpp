@@ -1,0 +1,394 @@
+#include "instrument/transfer_file.h"
+
+#include "platform/sql/sql_connection.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using modDatabaseDAO::TransferKind;
+
+// The columns of Data in the order the writer lays them.
+const char *const TransferColumns[] = {
+    "RecordID",  "FlagByte",  "measDate",  "TransDate",  "UnitCode",   "AverageCode",
+    "MeasSpeed", "BC",        "NoLines",   "BandWidth",  "ValuePeakMaxV", "FreqPeakMaxV",
+    "totalrmsd", "totalrmsv", "totalrmsa", "totalpeakd", "TotalPeakV", "TotalPeakA",
+    "specDATA",  "Destination", "Sensitivity", "Unit"};
+
+std::unique_ptr<SqlConnection> openTransferFile(const QString &path, QString *error)
+{
+    QString why;
+    auto file = SqlConnection::openSqlite(path, &why, false);
+    if (!file) {
+        if (error)
+            *error = why;
+        return nullptr;
+    }
+    const auto table = file->query(QStringLiteral(
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Data' COLLATE NOCASE"));
+    if (!table || table->value(0, 0).toInt() == 0) {
+        if (error)
+            *error = table ? QStringLiteral("\"%1\" is not a transfer file: it has no table Data.")
+                                 .arg(QFileInfo(path).fileName())
+                           : QStringLiteral("The transfer file \"%1\" cannot be read: %2")
+                                 .arg(QFileInfo(path).fileName(), file->lastError());
+        return nullptr;
+    }
+    return file;
+}
+
+std::optional<qint32> int32Of(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    bool ok = false;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<qint32>::min()
+            || d > std::numeric_limits<qint32>::max())
+            return std::nullopt;
+        return qint32(d);
+    }
+    const qlonglong n = value.toString().trimmed().toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(n);
+}
+
+std::optional<float> floatOf(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return float(d);
+}
+
+// Each member is read by itself: a column that is missing, Null or unconvertible leaves it.
+void readMembers(const ResultSet &rows, MeasurementRecord &r)
+{
+    auto at = [&](const char *name) { return rows.value(0, QString::fromLatin1(name)); };
+    auto setInt = [&](const char *name, qint32 &member) {
+        if (const auto v = int32Of(at(name)))
+            member = *v;
+    };
+    auto setFloat = [&](const char *name, float &member) {
+        if (const auto v = floatOf(at(name)))
+            member = *v;
+    };
+    auto setDate = [&](const char *name, double &member) {
+        if (const auto v = TransferFile::DayNumberOf(at(name)))
+            member = *v;
+    };
+    if (const auto flag = int32Of(at("FlagByte")); flag && (*flag == 0 || *flag == 1))
+        r.FlagByte = *flag;
+    setDate("measDate", r.MeasDate);
+    setDate("TransDate", r.TransDate);
+    setInt("UnitCode", r.UnitCode);
+    if (const auto code = int32Of(at("AverageCode")); code && *code >= 0 && *code <= 255)
+        r.AverageCode = quint8(*code);
+    setFloat("BC", r.BC);
+    setFloat("MeasSpeed", r.MeasSpeed);
+    if (const QVariant spec = at("specDATA"); spec.isValid() && !spec.isNull())
+        r.SpecData = spec.typeId() == QMetaType::QString ? TransferFile::NoteBytes(spec.toString())
+                                                         : spec.toByteArray();
+    setInt("NoLines", r.NoLines);
+    setFloat("BandWidth", r.BandWidth);
+    setFloat("ValuePeakMaxV", r.ValuePeakMaxV);
+    setFloat("FreqPeakMaxV", r.FreqPeakMaxV);
+    setFloat("totalrmsd", r.TotalRMSD);
+    setFloat("totalrmsv", r.TotalRMSV);
+    setFloat("totalrmsa", r.TotalRMSA);
+    setFloat("totalpeakd", r.TotalPeakD);
+    setFloat("TotalPeakV", r.TotalPeakV);
+    setFloat("TotalPeakA", r.TotalPeakA);
+    if (const QVariant note = at("Destination"); note.isValid() && !note.isNull())
+        r.Note = note.toString();
+    setFloat("Sensitivity", r.Sensitivity);
+    if (const QVariant unit = at("Unit"); unit.isValid() && !unit.isNull())
+        r.Unit = unit.toString();
+}
+
+// The first row of that id, in the table's order. Other programs may keep the id as a text or a
+// real number; the listing takes those as the integer they hold, and so does the look-up.
+const QString RowOfId = QStringLiteral("SELECT * FROM Data WHERE CAST(RecordID AS INTEGER) = ? "
+                                       "LIMIT 1");
+const QString PlaceOfId = QStringLiteral("SELECT rowid FROM Data WHERE CAST(RecordID AS INTEGER) = ? "
+                                         "ORDER BY rowid LIMIT 1");
+
+} // namespace
+
+namespace modDatabaseDAO {
+
+TransferListing ReadTransferFileRecords(const QString &path)
+{
+    TransferListing listing;
+    const auto file = openTransferFile(path, &listing.error);
+    if (!file)
+        return listing;
+    const auto rows = file->query(QStringLiteral("SELECT * FROM Data"));
+    if (!rows) {
+        listing.error = QStringLiteral("The transfer file \"%1\" cannot be read: %2")
+                            .arg(QFileInfo(path).fileName(), file->lastError());
+        return listing;
+    }
+    if (rows->columnIndex(QStringLiteral("FlagByte")) < 0 && !rows->isEmpty()) {
+        listing.error = QStringLiteral("\"%1\" is not a transfer file: its records have no kind.")
+                            .arg(QFileInfo(path).fileName());
+        return listing;
+    }
+    listing.hasRows = !rows->isEmpty();
+    for (int r = 0; r < rows->size(); ++r) {
+        const auto kind = TransferFile::KindOfFlag(rows->value(r, QStringLiteral("FlagByte")));
+        if (!kind)
+            continue;
+        const auto id = int32Of(rows->value(r, QStringLiteral("RecordID")));
+        const auto date = TransferFile::DayNumberOf(rows->value(r, QStringLiteral("measDate")));
+        if (!id || !date) {
+            listing.error = QStringLiteral("The transfer file \"%1\" is damaged: record %2 has no "
+                                           "valid number or date.")
+                                .arg(QFileInfo(path).fileName())
+                                .arg(r + 1);
+            listing.items.clear();
+            return listing;
+        }
+        TransferListItem item;
+        item.kind = *kind;
+        item.recordId = *id;
+        item.key = TransferFile::ListKey(*kind, *id);
+        item.measDate = *date;
+        const QVariant destination = rows->value(r, QStringLiteral("Destination"));
+        item.destination = destination.isNull() || !destination.isValid()
+                               ? QStringLiteral(" ")
+                               : destination.toString();
+        item.icon = TransferFile::Icon(*kind);
+        listing.items << item;
+    }
+    listing.opened = true;
+    return listing;
+}
+
+std::unique_ptr<Connection> OpenTransferFile(const QString &path, QString *error)
+{
+    return openTransferFile(path, error);
+}
+
+bool ReadTransferFileRecord(qint32 recordId, const QString &path, MeasurementRecord &record,
+                            TransferKind *kind, QString *error)
+{
+    if (error)
+        error->clear();
+    const auto file = openTransferFile(path, error);
+    return file && ReadTransferFileRecord(*file, recordId, record, kind, error);
+}
+
+bool ReadTransferFileRecord(Connection &file, qint32 recordId, MeasurementRecord &record,
+                            TransferKind *kind, QString *error)
+{
+    const auto rows = file.query(RowOfId, {recordId});
+    if (!rows) {
+        if (error)
+            *error = file.lastError();
+        return false;
+    }
+    if (rows->isEmpty())
+        return false;
+    readMembers(*rows, record);
+    if (kind) {
+        const auto k = TransferFile::KindOfFlag(rows->value(0, QStringLiteral("FlagByte")));
+        *kind = k.value_or(TransferKind::Measurement);
+    }
+    return true;
+}
+
+std::optional<bool> DeleteTransferFileRecord(qint32 recordId, const QString &path, QString *error)
+{
+    const auto file = openTransferFile(path, error);
+    if (!file)
+        return std::nullopt;
+    return DeleteTransferFileRecord(*file, recordId, error);
+}
+
+std::optional<bool> DeleteTransferFileRecord(Connection &file, qint32 recordId, QString *error)
+{
+    bool found = false;
+    const bool done = inTransaction(file, [&] {
+        const auto rows = file.query(PlaceOfId, {recordId});
+        if (!rows)
+            return false;
+        found = !rows->isEmpty();
+        return !found
+            || file.exec(QStringLiteral("DELETE FROM Data WHERE rowid = ?"), {rows->value(0, 0)});
+    });
+    if (!done) {
+        if (error)
+            *error = QStringLiteral("The record cannot be removed from the transfer file \"%1\": %2")
+                         .arg(QFileInfo(file.connectionText()).fileName(), file.lastError());
+        return std::nullopt;
+    }
+    return found;
+}
+
+} // namespace modDatabaseDAO
+
+namespace TransferFile {
+
+std::optional<TransferKind> KindOfFlag(const QVariant &flagByte)
+{
+    switch (int32Of(flagByte).value_or(-1)) {
+    case 0: return TransferKind::Measurement;
+    case 1: return TransferKind::Run;
+    case 2: return TransferKind::Note;
+    case 3: return TransferKind::Remark;
+    default: return std::nullopt;
+    }
+}
+
+QChar KeyLetter(TransferKind kind)
+{
+    switch (kind) {
+    case TransferKind::Measurement: return QLatin1Char('K');
+    case TransferKind::Run: return QLatin1Char('R');
+    case TransferKind::Note: return QLatin1Char('B');
+    case TransferKind::Remark: return QLatin1Char('A');
+    }
+    return QLatin1Char('K');
+}
+
+int Icon(TransferKind kind)
+{
+    switch (kind) {
+    case TransferKind::Measurement: return 20;
+    case TransferKind::Run: return 14;
+    case TransferKind::Note: return 24;
+    case TransferKind::Remark: return 32;
+    }
+    return 20;
+}
+
+bool IsNote(TransferKind kind) { return kind == TransferKind::Note || kind == TransferKind::Remark; }
+
+QString ListKey(TransferKind kind, qint32 recordId)
+{
+    return KeyLetter(kind) + QString::number(recordId);
+}
+
+std::optional<ParsedKey> ParseKey(const QString &key)
+{
+    if (key.size() < 2)
+        return std::nullopt;
+    std::optional<TransferKind> kind;
+    for (TransferKind k : {TransferKind::Measurement, TransferKind::Run, TransferKind::Note,
+                           TransferKind::Remark})
+        if (KeyLetter(k) == key.at(0))
+            kind = k;
+    const QString digits = key.mid(1);
+    const bool signOk = digits.at(0).isDigit() || (digits.at(0) == QLatin1Char('-') && digits.size() > 1);
+    for (qsizetype i = 1; i < digits.size(); ++i)
+        if (!digits.at(i).isDigit())
+            return std::nullopt;
+    bool ok = false;
+    const qlonglong id = digits.toLongLong(&ok);
+    if (!kind || !signOk || !ok || id < std::numeric_limits<qint32>::min()
+        || id > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return ParsedKey{*kind, qint32(id)};
+}
+
+std::optional<double> DayNumberOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
+        || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong) {
+        const double d = value.toDouble();
+        // The runtime's dates run from the year 100 to 9999.
+        if (!std::isfinite(d) || d < -657434.0 || d > 2958466.0)
+            return std::nullopt;
+        return d;
+    }
+    const QString text = value.toString().trimmed();
+    bool numeric = false;
+    const double d = text.toDouble(&numeric);
+    if (numeric)
+        return DayNumberOf(QVariant(d));
+    QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!at.isValid())
+        at = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+    if (!at.isValid())
+        return std::nullopt;
+    // Day 0 is 1899-12-30; before it the fraction still counts forward from midnight.
+    const qint64 days = QDate(1899, 12, 30).daysTo(at.date());
+    const double fraction = at.time().msecsSinceStartOfDay() / 86400000.0;
+    return days < 0 ? double(days) - fraction : double(days) + fraction;
+}
+
+QString NoteTextOf(const QByteArray &specData)
+{
+    QString text;
+    text.reserve(specData.size() / 2);
+    for (qsizetype i = 0; i + 1 < specData.size(); i += 2)
+        text.append(QChar(char16_t(quint8(specData[i]) | (quint8(specData[i + 1]) << 8))));
+    return text;
+}
+
+QByteArray NoteBytes(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xff));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+bool Write(const QString &path, const QList<Row> &rows, QString *error)
+{
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("The file \"%1\" exists already.").arg(path);
+        return false;
+    }
+    auto file = SqlConnection::openSqlite(path, error, true);
+    if (!file)
+        return false;
+    QStringList names, marks;
+    for (const char *name : TransferColumns) {
+        names << QString::fromLatin1(name);
+        marks << QStringLiteral("?");
+    }
+    const bool written = inTransaction(*file, [&] {
+        if (!file->exec(QStringLiteral(
+                "CREATE TABLE Data (RecordID INTEGER, FlagByte INTEGER, measDate REAL, TransDate REAL, "
+                "UnitCode INTEGER, AverageCode INTEGER, MeasSpeed REAL, BC REAL, NoLines INTEGER, "
+                "BandWidth REAL, ValuePeakMaxV REAL, FreqPeakMaxV REAL, totalrmsd REAL, totalrmsv "
+                "REAL, totalrmsa REAL, totalpeakd REAL, TotalPeakV REAL, TotalPeakA REAL, specDATA "
+                "BLOB, Destination TEXT, Sensitivity REAL, Unit TEXT)")))
+            return false;
+        PreparedStatement &insert = file->prepared(QStringLiteral("INSERT INTO Data (%1) VALUES (%2)")
+                                                       .arg(names.join(QStringLiteral(", ")),
+                                                            marks.join(QStringLiteral(", "))));
+        for (const Row &row : rows) {
+            const MeasurementRecord &r = row.record;
+            if (!insert.exec({row.recordId, row.flagByte, r.MeasDate, r.TransDate, r.UnitCode,
+                              int(r.AverageCode), r.MeasSpeed, r.BC, r.NoLines, r.BandWidth,
+                              r.ValuePeakMaxV, r.FreqPeakMaxV, r.TotalRMSD, r.TotalRMSV,
+                              r.TotalRMSA, r.TotalPeakD, r.TotalPeakV, r.TotalPeakA, r.SpecData,
+                              row.destination, r.Sensitivity, r.Unit}))
+                return false;
+        }
+        return true;
+    });
+    if (!written && error)
+        *error = file->lastError();
+    return written;
+}
+
+} // namespace TransferFile

@@ -1,0 +1,366 @@
+// The transfer-file import window in a main window on a real measurement database: records of a
+// transfer file dragged from its list onto the database tree with the mouse, the Transfer and
+// Delete buttons, the choice of a file, and what closing does.
+#include "instrument/forms/frmFileTransfer.h"
+#include "instrument/forms/instrument_main_commands.h"
+#include "instrument/transfer_file.h"
+#include "instrument/transfer_file_import.h"
+#include "manualentry/me_transfer_values.h"
+#include "measurements/alarm_status.h"
+#include "platform/rtf/rich_text_document.h"
+#include "platform/sql/sql_connection.h"
+#include "platform/system/settings.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/views/keyed_tree.h"
+#include "platform/views/list_items.h"
+#include "routes/route_database.h"
+#include "shared/globals.h"
+#include "support/plain_main_window.h"
+#include "support/scripted_prompter.h"
+#include "support/user_events.h"
+#include "support/window_clicks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+// Whether Delete, Show and Transfer are enabled.
+struct Buttons {
+    bool del, show, transfer;
+    bool operator==(const Buttons &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Buttons &b)
+{
+    return out << "delete " << b.del << " show " << b.show << " transfer " << b.transfer;
+}
+
+class FileTransferWindow : public RouteDatabase {
+protected:
+    ScopedPrompter prompts;
+    modManualEntry::TransferValuesReader transferPoints;   // outlives the window
+    std::unique_ptr<PlainMainWindow> main;
+    QPointer<frmFileTransfer> window;
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        RouteDatabase::SetUp();
+        QString error;
+        globals().MainConnection = SqlConnection::openSqlite(db->connectionText(), &error);
+        ASSERT_TRUE(globals().MainConnection) << error.toStdString();
+        globals().ServerConnected = true;
+        globals().ActiveDatabaseName = "Plant database";
+        main = std::make_unique<PlainMainWindow>();
+        InstallInstrumentCommands(*main, transferPoints);
+        main->ownerWindow().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main->ownerWindow()));
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        UserEvents::settle();
+        main.reset();
+        globals().MainConnection.reset();
+        prompts.verifyDone();
+        RouteDatabase::TearDown();
+    }
+
+    static TransferFile::Row measurement(qint32 id, double date, const QString &note = QStringLiteral("loud"))
+    {
+        MeasurementRecord r;
+        r.MeasDate = date;
+        r.NoLines = 1;
+        r.BandWidth = 5;
+        r.TotalRMSD = r.TotalRMSV = r.TotalRMSA = 2;
+        r.SpecData = QByteArray(4, '\0');
+        return TransferFile::Row{id, 0, r, note};
+    }
+    static TransferFile::Row note(qint32 id, double date, const QString &text)
+    {
+        MeasurementRecord r;
+        r.MeasDate = date;
+        r.SpecData = TransferFile::NoteBytes(text);
+        return TransferFile::Row{id, 2, r, QVariant()};
+    }
+    QString write(const QList<TransferFile::Row> &rows, const QString &name = QStringLiteral("in.tr3"))
+    {
+        EXPECT_TRUE(TransferFile::Write(dir.filePath(name), rows));
+        return dir.filePath(name);
+    }
+    void remember(const QString &path)
+    {
+        Settings::SaveSetting("Tavrel", "FileTransfer", "FileName", path);
+    }
+    void open()
+    {
+        ASSERT_TRUE(main->run("frmMain.ShowFileTransfer", "butTFromFile"));
+        window = frmFileTransfer::loaded();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        UserEvents::settle();
+    }
+    ListItems &list() { return window->lvListView->list(); }
+    KeyedTree &tree() { return window->tvTreeView->tree(); }
+    QString listed() { return list().keys().join(' '); }
+    QString selectedRecord() { return list().selectedKeys().join(' '); }
+
+    void clickNode(const QString &nodeKey)
+    {
+        ASSERT_TRUE(WindowClicks::clickNode(window->tvTreeView, nodeKey)) << nodeKey.toStdString();
+        UserEvents::settle();
+    }
+    void openPump()
+    {
+        clickNode(key('I', north));
+        clickNode(key('M', pump));
+        clickNode(key('S', point1A));
+    }
+    void clickRecord(const QString &recordKey)
+    {
+        ASSERT_TRUE(WindowClicks::clickRow(window->lvListView, recordKey)) << recordKey.toStdString();
+        UserEvents::settle();
+    }
+
+    // Presses the left button on a record, moves the pointer with the button held onto a node of
+    // the tree and lets it go there; the list keeps the pointer all along, as on the screen.
+    void dragOnto(const QString &recordKey, const QString &nodeKey)
+    {
+        QWidget *from = window->lvListView->viewport();
+        const QRect place = WindowClicks::placeOf(window->lvListView,
+                                                  list().modelIndexOf(recordKey), recordKey);
+        QTest::mousePress(from, Qt::LeftButton, {}, place.center());
+        const QPoint away(QApplication::startDragDistance() + 4, 2);
+        QTest::mouseMove(from, place.center() + away);
+        const QRect node = WindowClicks::placeOf(window->tvTreeView, tree().indexOf(nodeKey), nodeKey);
+        QWidget *onto = window->tvTreeView->viewport();
+        const QPoint there = from->mapFromGlobal(onto->mapToGlobal(node.center()));
+        QTest::mouseMove(from, there);
+        EXPECT_TRUE(window->Picture1->isVisible()) << "the drag label follows the pointer";
+        QTest::mouseRelease(from, Qt::LeftButton, {}, there);
+        UserEvents::settle();
+    }
+
+    int dataRows(qint32 direction)
+    {
+        return db->scalar("SELECT COUNT(*) FROM Data WHERE DirectionID = ?", {direction}).toInt();
+    }
+    QString notes(qint32 machine)
+    {
+        QStringList out;
+        const auto rows = db->query("SELECT NoteDate, Notes FROM NotePad WHERE MachineID = ? "
+                                    "ORDER BY NoteDate", {machine});
+        for (int r = 0; rows && r < rows->size(); ++r) {
+            RichTextDocument doc;
+            doc.setTextRTF(rows->value(r, 1).toString());
+            out << QString::number(rows->value(r, 0).toDouble()) + ':' + doc.Text().trimmed();
+        }
+        return out.join('|');
+    }
+    Buttons buttons()
+    {
+        return {window->cmdDelete->isEnabled(), window->cmdShow->isEnabled(),
+                window->cmdTransfer->isEnabled()};
+    }
+};
+
+TEST_F(FileTransferWindow, DroppedRecordsAreFiledOntoTheNodesTheyFit)
+{
+    const QString file = write({measurement(1, 46000.25), note(2, 46001.5, "belt replaced"),
+                                note(3, 46002, "never filed")});
+    remember(file);
+    open();
+    EXPECT_EQ(window->windowTitle(), "Transfer: " + QDir::toNativeSeparators(file));
+    EXPECT_EQ(listed(), "K1 B2 B3");
+    EXPECT_EQ(selectedRecord(), "K1");
+    openPump();
+
+    // A measurement onto a machine, a point or the root files nothing.
+    for (const QString &node : {key('M', pump), key('S', point1A), QStringLiteral("R")}) {
+        SCOPED_TRACE(node.toStdString());
+        dragOnto("K1", node);
+        EXPECT_EQ(listed(), "K1 B2 B3");
+        EXPECT_FALSE(window->Picture1->isVisible());
+    }
+    EXPECT_EQ(dataRows(pumpH), 0);
+
+    // Onto a direction it is filed, that direction becomes the selected node, and it leaves the
+    // list and the file.
+    dragOnto("K1", key('D', pumpH));
+    EXPECT_EQ(dataRows(pumpH), 1);
+    EXPECT_EQ(tree().selectedKey(), key('D', pumpH));
+    EXPECT_EQ(listed(), "B2 B3");
+    EXPECT_EQ(selectedRecord(), "B2");
+    EXPECT_EQ(window->TransferredCount(), 1);
+    EXPECT_EQ(db->scalar("SELECT TransDate FROM Data WHERE DirectionID = ?", {pumpH}).toDouble(),
+              window->OpenedAt());
+
+    // A note onto a temperature point files nothing; onto a direction it goes to the machine two
+    // levels up, on the day of its own date.
+    dragOnto("B2", key('T', bearing));
+    EXPECT_EQ(listed(), "B2 B3");
+    dragOnto("B2", key('D', pumpV));
+    EXPECT_EQ(notes(pump), "46000:loud|46001:belt replaced");
+    EXPECT_EQ(listed(), "B3");
+    EXPECT_EQ(modDatabaseDAO::ReadTransferFileRecords(file).items.size(), 1);
+    EXPECT_EQ(window->TransferredCount(), 1) << "notes are not counted";
+}
+
+// Transfer files the selected record onto the selected node when the pair fits; Delete asks and
+// removes the record from the file, selecting the record beside it.
+TEST_F(FileTransferWindow, TransferAndDeleteActOnTheSelectedRecord)
+{
+    const QString file = write({measurement(1, 46000.25), note(2, 46000.5, "a"),
+                                measurement(3, 46001.25), measurement(4, 46002.25)});
+    remember(file);
+    open();
+    EXPECT_EQ(buttons(), (Buttons{true, true, false}));
+    openPump();
+    clickNode(key('D', pumpA));
+    EXPECT_EQ(buttons(), (Buttons{true, true, true}));
+    clickRecord("K3");
+    ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
+    UserEvents::settle();
+    EXPECT_EQ(dataRows(pumpA), 1);
+    EXPECT_EQ(listed(), "K1 B2 K4");
+    EXPECT_EQ(selectedRecord(), "B2") << "the third gone, the one before it is selected";
+
+    // A note onto a direction is fine for Transfer too; a measurement onto a point is not.
+    clickNode(key('S', point1A));
+    clickRecord("K1");
+    EXPECT_FALSE(window->cmdTransfer->isEnabled());
+
+    const QString question = "Delete this measurement' ?";
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::No);
+    ASSERT_TRUE(WindowClicks::click(window->cmdDelete));
+    EXPECT_EQ(listed(), "K1 B2 K4");
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::Yes);
+    ASSERT_TRUE(WindowClicks::click(window->cmdDelete));
+    UserEvents::settle();
+    EXPECT_EQ(listed(), "B2 K4");
+    EXPECT_EQ(selectedRecord(), "B2");
+    EXPECT_EQ(modDatabaseDAO::ReadTransferFileRecords(file).items.size(), 2);
+    EXPECT_EQ(dataRows(pumpH), 0);
+
+    for (const char *answer : {"B2", "K4"}) {
+        (void)answer;
+        prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::Yes);
+        ASSERT_TRUE(WindowClicks::click(window->cmdDelete));
+        UserEvents::settle();
+    }
+    EXPECT_EQ(listed(), "");
+    EXPECT_EQ(buttons(), (Buttons{false, false, false}));
+    EXPECT_TRUE(modDatabaseDAO::ReadTransferFileRecords(file).items.isEmpty());
+}
+
+// A chosen name gets ".tr3" unless it ends so in any case; a file that is not a transfer file
+// is refused with its reason and the list and file shown before stay.
+TEST_F(FileTransferWindow, AChosenFileIsListedOnlyWhenItIsATransferFile)
+{
+    const QString first = write({measurement(1, 46000.25)});
+    const QString second = write({note(7, 46000, "x"), note(8, 46000, "y")}, "second.TR3");
+    const QString third = write({note(9, 46000, "z")}, "third.tr3");
+    QFile junk(dir.filePath("junk.tr3"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a transfer file at all");
+    junk.close();
+    open();
+    EXPECT_EQ(window->windowTitle(), "Transfer");
+    EXPECT_EQ(buttons(), (Buttons{false, false, false}));
+
+    const QString filter = "Transfer file (*.tr3)|*.tr3";
+    prompts.expectOpenFile("", filter, dir.filePath("in"));
+    ASSERT_TRUE(WindowClicks::click(window->cmdFile));
+    EXPECT_EQ(listed(), "K1");
+    EXPECT_EQ(frmFileTransfer::TransferFileName(), first);
+    EXPECT_EQ(buttons(), (Buttons{true, true, false}));
+    prompts.expectOpenFile("", filter, "  " + second + " ");
+    ASSERT_TRUE(WindowClicks::click(window->cmdFile));
+    EXPECT_EQ(listed(), "B7 B8");
+    prompts.expectOpenFile("", filter, dir.filePath("third.txt"));
+    ASSERT_TRUE(WindowClicks::click(window->cmdFile));
+    EXPECT_EQ(listed(), "B7 B8") << "third.txt.tr3 does not exist, whatever third.tr3 holds";
+    EXPECT_TRUE(QFileInfo::exists(third));
+
+    prompts.expectOpenFile("", filter, junk.fileName());
+    prompts.expectMessage('"' + QDir::toNativeSeparators(junk.fileName()) + "\" is not a database.", MsgButtons::OK, MsgIcon::Exclamation, 1,
+                          MsgResult::OK);
+    ASSERT_TRUE(WindowClicks::click(window->cmdFile));
+    EXPECT_EQ(listed(), "B7 B8");
+    EXPECT_EQ(frmFileTransfer::TransferFileName(), second);
+    EXPECT_EQ(Settings::GetSetting("Tavrel", "FileTransfer", "FileName", ""), second);
+    QFile back(junk.fileName());
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), "not a transfer file at all");
+}
+
+// Closing after filing a measurement marks the alarm status for an update; after notes only it
+// leaves it alone.
+TEST_F(FileTransferWindow, ClosingAfterAMeasurementMarksTheAlarmStatus)
+{
+    ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
+    const QString file = write({note(2, 46000.5, "n"), measurement(1, 46000.25)});
+    remember(file);
+    for (bool measured : {false, true}) {
+        SCOPED_TRACE(measured);
+        open();
+        openPump();
+        dragOnto(measured ? "K1" : "B2", key('D', pumpH));
+        WindowClicks::closeWindow(window);
+        UserEvents::settle();
+        EXPECT_FALSE(frmFileTransfer::loaded());
+        const auto status = modONLINE::ReadAlarmStatus(*db);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->FlagMustUpdate, measured);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A database that refuses the record: the window says why, and the record stays in the list and
+// in the file until the database takes it.
+TEST_F(FileTransferWindow, ARefusedRecordStaysListedAndInTheFile)
+{
+    const QList<TransferFile::Row> rows{measurement(1, 46000.25), measurement(2, 46001.25)};
+    const QString file = write(rows);
+    const QString probe = write(rows, "probe.tr3");
+    remember(file);
+    open();
+    openPump();
+    clickNode(key('D', pumpH));
+    clickRecord("K1");
+    ASSERT_TRUE(window->cmdTransfer->isEnabled());
+
+    Connection &mainConnection = *globals().MainConnection;
+    ASSERT_TRUE(mainConnection.execDirect("PRAGMA query_only = ON"));
+    // The reason the engine gives, as the same record on the same database meets it.
+    const auto refused = TransferImport::FileMeasurement(mainConnection, probe, 1, pumpH, 46000);
+    ASSERT_EQ(refused.outcome, TransferImport::Outcome::NotStored);
+    EXPECT_TRUE(refused.error.contains("readonly")) << refused.error.toStdString();
+    prompts.expectMessage("The record could not be stored; it stays in the transfer file: "
+                              + refused.error,
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
+    UserEvents::settle();
+    EXPECT_EQ(listed(), "K1 K2");
+    EXPECT_EQ(modDatabaseDAO::ReadTransferFileRecords(file).items.size(), 2);
+    EXPECT_EQ(window->TransferredCount(), 0);
+
+    ASSERT_TRUE(mainConnection.execDirect("PRAGMA query_only = OFF"));
+    ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
+    UserEvents::settle();
+    EXPECT_EQ(listed(), "K2");
+    EXPECT_EQ(dataRows(pumpH), 1);
+    EXPECT_EQ(window->TransferredCount(), 1);
+}
+
+} // namespace
