@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -157,6 +158,12 @@ void frmFileTransfer::Form_Load()
     isLoading = true;
     setWindowTitle(titleText());
     ckAutoReport->setText(TranslateMessage(QStringLiteral("Automatic Alarm Report"), 280));
+    {
+        // The caption stands left of the box: a caption wider than the place grows to the left.
+        const QRect place = ckAutoReport->geometry();
+        const int width = std::max(place.width(), ckAutoReport->sizeHint().width());
+        ckAutoReport->setGeometry(place.right() + 1 - width, place.y(), width, place.height());
+    }
     cmdDelete->setText(TranslateMessage(QStringLiteral("Delete"), 75));
     cmdFile->setText(TranslateMessage(QStringLiteral("File"), 185));
     cmdShow->setText(TranslateMessage(QStringLiteral("Show"), 96));

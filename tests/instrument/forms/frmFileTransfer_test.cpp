@@ -303,6 +303,15 @@ TEST_F(FileTransferWindow, AChosenFileIsListedOnlyWhenItIsATransferFile)
 
 // Closing after filing a measurement marks the alarm status for an update; after notes only it
 // leaves it alone.
+TEST_F(FileTransferWindow, TheReportCheckBoxShowsItsWholeCaption)
+{
+    open();
+    auto *box = window->findChild<QCheckBox *>(QStringLiteral("ckAutoReport"));
+    ASSERT_TRUE(box);
+    EXPECT_GE(box->width(), box->sizeHint().width()) << "the caption is cut";
+    EXPECT_GE(box->x(), 0);
+}
+
 TEST_F(FileTransferWindow, ClosingAfterAMeasurementMarksTheAlarmStatus)
 {
     ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
