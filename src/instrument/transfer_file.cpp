@@ -94,9 +94,9 @@ void readMembers(const ResultSet &rows, MeasurementRecord &r)
         r.AverageCode = quint8(*code);
     setFloat("BC", r.BC);
     setFloat("MeasSpeed", r.MeasSpeed);
-    if (const QVariant spec = at("specDATA"); spec.isValid() && !spec.isNull())
-        r.SpecData = spec.typeId() == QMetaType::QString ? TransferFile::NoteBytes(spec.toString())
-                                                         : spec.toByteArray();
+    if (const QVariant stored = at("specDATA"); stored.isValid() && !stored.isNull())
+        r.SpecData = stored.typeId() == QMetaType::QString ? TransferFile::NoteBytes(stored.toString())
+                                                           : stored.toByteArray();
     setInt("NoLines", r.NoLines);
     setFloat("BandWidth", r.BandWidth);
     setFloat("ValuePeakMaxV", r.ValuePeakMaxV);
