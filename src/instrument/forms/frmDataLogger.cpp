@@ -351,13 +351,8 @@ void frmDataLogger::Form_KeyPress(int key)
 
 bool frmDataLogger::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape)
-            Form_KeyPress(27);
-        else if (!key->text().isEmpty())
-            Form_KeyPress(key->text().front().unicode());
-    }
+    if (const std::optional<int> key = RouteTransferWindow::pressedKeyCode(*event))
+        Form_KeyPress(*key);
     return QWidget::eventFilter(watched, event);
 }
 

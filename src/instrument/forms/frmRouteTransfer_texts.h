@@ -5,8 +5,11 @@
 #include "instrument/instrument_device.h"
 #include "shared/translation.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QString>
+#include <optional>
 
 namespace RouteTransferWindow {
 
@@ -23,6 +26,20 @@ inline QFont namedFont(const char *family, double size, bool bold = false)
     f.setPointSizeF(size);
     f.setBold(bold);
     return f;
+}
+
+// The key code a transfer window's key press hands its Form_KeyPress (27 for Escape, else the
+// character typed); none for an event that is no key press or types nothing.
+inline std::optional<int> pressedKeyCode(const QEvent &event)
+{
+    if (event.type() != QEvent::KeyPress)
+        return std::nullopt;
+    const auto &key = static_cast<const QKeyEvent &>(event);
+    if (key.key() == Qt::Key_Escape)
+        return 27;
+    if (key.text().isEmpty())
+        return std::nullopt;
+    return int(key.text().front().unicode());
 }
 
 inline InstrumentDevice::Owner &transferDevice()
