@@ -127,21 +127,29 @@ void AppendNote(Connection &connection, qint32 machineId, double date, QString &
         return;
 
     BusyPointer busy;
-    const std::optional<ResultSet> rows = connection.query(AdaptSqlToDialect(
-        QStringLiteral(" SELECT NotePad.MachineID, NotePad.NoteDate, NotePad.Notes  FROM NotePad ")
-            + noteOfDay(machineId, date),
-        connection));
+    // Bound, so that an unload appending to many machines compiles the look-up once.
+    const QString ofDay = QStringLiteral(" WHERE NotePad.MachineID = ? AND  NotePad.NoteDate = ? ");
+    const QVariantList dayParams{machineId, std::floor(date)};
+    const std::optional<ResultSet> rows =
+        connection
+            .prepared(AdaptSqlToDialect(
+                QStringLiteral(" SELECT NotePad.MachineID, NotePad.NoteDate, NotePad.Notes  FROM NotePad ")
+                    + ofDay,
+                connection))
+            .query(dayParams);
     if (!rows)
+        return;
+    const bool exists = !rows->isEmpty();
+    // Nothing to add to a note that is there: it is left exactly as it is stored.
+    if (exists && text.isEmpty())
         return;
 
     // The note is joined as a document: the stored note (rich or plain text), a paragraph
     // break, then the text. Plain text is never read as rich text, whatever it starts with.
     RichTextDocument joined;
-    const bool exists = !rows->isEmpty();
     if (exists) {
         joined.setSelRTF(rows->value(0, QStringLiteral("Notes")).toString());
-        if (!text.isEmpty())
-            joined.setSelText(QStringLiteral("\n"));
+        joined.setSelText(QStringLiteral("\n"));
     }
     if (kind == NoteText::Rich)
         joined.setSelRTF(text);
@@ -149,15 +157,13 @@ void AppendNote(Connection &connection, qint32 machineId, double date, QString &
         joined.setSelText(text);
 
     if (exists)
-        connection.exec(AdaptSqlToDialect(QStringLiteral("UPDATE NotePad SET Notes = ?")
-                                              + noteOfDay(machineId, date),
+        connection.exec(AdaptSqlToDialect(QStringLiteral("UPDATE NotePad SET Notes = ?") + ofDay,
                                           connection),
-                        {joined.TextRTF()});
+                        QVariantList{joined.TextRTF()} + dayParams);
     else
-        connection.exec(QStringLiteral("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (")
-                            + VB::sqlNumber(machineId) + QStringLiteral(", ") + day(date)
-                            + QStringLiteral(", ?)"),
-                        {joined.TextRTF()});
+        connection
+            .prepared(QStringLiteral("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, ?)"))
+            .exec(dayParams + QVariantList{joined.TextRTF()});
 }
 
 void AppendNote(Connection &connection, qint32 machineId, double date)

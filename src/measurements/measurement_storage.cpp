@@ -22,11 +22,12 @@ constexpr double DateWindow = 1e-10;
 std::optional<qint32> rowToOverwrite(Connection &connection, qint32 directionId,
                                      const MeasurementRecord &record)
 {
-    const std::optional<ResultSet> rows = connection.query(
-        QStringLiteral(" SELECT DataID  From Data  WHERE Data.DirectionID =")
-        + VB::sqlNumber(directionId) + QStringLiteral(" AND  FlagByte = ")
-        + VB::sqlNumber(record.FlagByte) + QStringLiteral(" AND ")
-        + DateWindowCondition(QStringLiteral("MeasDate"), record.MeasDate));
+    const std::optional<ResultSet> rows =
+        connection
+            .prepared(QStringLiteral("SELECT DataID FROM Data WHERE DirectionID = ? AND FlagByte = ? "
+                                     "AND MeasDate >= ? AND MeasDate <= ?"))
+            .query({directionId, int(record.FlagByte), record.MeasDate - DateWindow,
+                    record.MeasDate + DateWindow});
     if (!rows)
         return std::nullopt;
     return rows->isEmpty() ? 0 : rows->value(0, 0).toInt();
@@ -71,31 +72,39 @@ bool writeRow(Connection &connection, qint32 directionId, qint32 overwrite,
         record.FlagByte == 0 ? 0 : 1,
     };
 
+    // Both texts are the same for every record, so an unload compiles each once.
     if (overwrite != 0) {
-        QStringList assignments;
-        for (const QString &column : columns)
-            assignments << column + QStringLiteral(" = ?");
-        return connection.exec(QStringLiteral("UPDATE Data SET ") + assignments.join(", ")
-                                   + QStringLiteral(" WHERE DataID = ") + VB::sqlNumber(overwrite),
-                               values);
+        static const QString update = [] {
+            QStringList assignments;
+            for (const QString &column : columns)
+                assignments << column + QStringLiteral(" = ?");
+            return QStringLiteral("UPDATE Data SET ") + assignments.join(", ")
+                   + QStringLiteral(" WHERE DataID = ?");
+        }();
+        return connection.prepared(update).exec(QVariantList(values) << overwrite);
     }
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return connection.exec(QStringLiteral("INSERT INTO Data (") + columns.join(", ")
-                               + QStringLiteral(") VALUES (") + marks.join(", ") + ')',
-                           values);
+    static const QString insert = [] {
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO Data (") + columns.join(", ")
+               + QStringLiteral(") VALUES (") + marks.join(", ") + ')';
+    }();
+    return connection.prepared(insert).exec(values);
 }
 
 // The machine of a direction; 0 when it is not found, nullopt when the look-up failed.
 std::optional<qint32> machineOf(Connection &connection, qint32 directionId)
 {
-    const std::optional<ResultSet> rows = connection.query(AdaptSqlToDialect(
-        QStringLiteral(" SELECT Point.MachineID, Direction.DirectionID  FROM (Machine INNER "
-                       "JOIN Point ON Machine.MachineID = Point.MachineID) INNER JOIN Direction "
-                       "ON Point.PointID = Direction.PointID  WHERE Direction.DirectionID = ")
-            + VB::sqlNumber(directionId) + QStringLiteral(" "),
-        connection));
+    const std::optional<ResultSet> rows =
+        connection
+            .prepared(AdaptSqlToDialect(
+                QStringLiteral(" SELECT Point.MachineID, Direction.DirectionID  FROM (Machine INNER "
+                               "JOIN Point ON Machine.MachineID = Point.MachineID) INNER JOIN "
+                               "Direction ON Point.PointID = Direction.PointID  WHERE "
+                               "Direction.DirectionID = ? "),
+                connection))
+            .query({directionId});
     if (!rows)
         return std::nullopt;
     return rows->isEmpty() ? 0 : rows->value(0, 0).toInt();

@@ -191,6 +191,18 @@ TEST_F(MachineNotes, ABlankOrMissingTextOnlyMakesSureTheDayHasANote)
     EXPECT_EQ(noteRows(), 1);
 }
 
+TEST_F(MachineNotes, AppendingNothingLeavesTheStoredNoteByteForByte)
+{
+    // A note of another program, plain text: rewriting it would turn it into rich text.
+    ASSERT_TRUE(db->exec("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, ?)",
+                         {machineId, 45000, "typed on site"}));
+    QString blank = " ";
+    AppendNote(*db, machineId, 45000.5, blank);
+    AppendNote(*db, machineId, 45000.25);
+    EXPECT_EQ(db->scalar("SELECT Notes FROM NotePad").toString(), "typed on site");
+    EXPECT_EQ(noteRows(), 1);
+}
+
 TEST_F(MachineNotes, MachineZeroIsNoMachine)
 {
     QString text = " x ";
