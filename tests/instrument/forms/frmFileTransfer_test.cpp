@@ -14,7 +14,9 @@
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/keyed_tree.h"
 #include "platform/views/list_items.h"
+#include "reports/forms/frmPrintPreview.h"
 #include "routes/route_database.h"
+#include "shell/startup_modal.h"
 #include "shared/globals.h"
 #include "support/plain_main_window.h"
 #include "support/scripted_prompter.h"
@@ -301,8 +303,6 @@ TEST_F(FileTransferWindow, AChosenFileIsListedOnlyWhenItIsATransferFile)
     EXPECT_EQ(back.readAll(), "not a transfer file at all");
 }
 
-// Closing after filing a measurement marks the alarm status for an update; after notes only it
-// leaves it alone.
 TEST_F(FileTransferWindow, TheReportCheckBoxShowsItsWholeCaption)
 {
     open();
@@ -312,6 +312,8 @@ TEST_F(FileTransferWindow, TheReportCheckBoxShowsItsWholeCaption)
     EXPECT_GE(box->x(), 0);
 }
 
+// Closing after filing a measurement marks the alarm status for an update; after notes only it
+// leaves it alone.
 TEST_F(FileTransferWindow, ClosingAfterAMeasurementMarksTheAlarmStatus)
 {
     ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
@@ -329,6 +331,37 @@ TEST_F(FileTransferWindow, ClosingAfterAMeasurementMarksTheAlarmStatus)
         ASSERT_TRUE(status);
         EXPECT_EQ(status->FlagMustUpdate, measured);
     }
+}
+
+// With "Automatic Alarm Report" checked, closing shows the report of the measurements filed in
+// this opening of the window, and of no other.
+TEST_F(FileTransferWindow, ClosingWithTheAutomaticReportShowsWhatThisOpeningFiled)
+{
+    const QString file = write({measurement(1, 46000.25), measurement(2, 46001.25)});
+    remember(file);
+    open();
+    openPump();
+    dragOnto("K1", key('D', pumpH));
+    ASSERT_EQ(dataRows(pumpH), 1);
+    // A measurement of another transfer, on another direction, stays out of the report.
+    ASSERT_TRUE(db->exec("INSERT INTO Data (DirectionID, MeasDate, TransDate, TotalRMSD, TotalRMSV, "
+                         "TotalRMSA, FlagByte) VALUES (?, 45000.5, 45000.5, 1, 1, 1, 0)", {fanH}));
+
+    ASSERT_TRUE(WindowClicks::click(window->ckAutoReport));
+    ASSERT_TRUE(window->ckAutoReport->isChecked());
+    QString shown;
+    bool previewed = false;
+    whenModalShown<frmPrintPreview>([&](frmPrintPreview &preview) {
+        previewed = true;
+        shown = preview.VSPrinter1().plainText();
+        preview.reject();
+    });
+    WindowClicks::closeWindow(window);
+    UserEvents::settle();
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(shown.contains("North\\Pump\\1A\\H")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Fan")) << shown.toStdString();
+    EXPECT_FALSE(frmFileTransfer::loaded());
 }
 
 } // namespace
