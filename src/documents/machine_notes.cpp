@@ -118,13 +118,13 @@ bool SaveNote(Connection &connection, qint32 machineId, double &noteDate, const 
     return true;
 }
 
-void AppendNote(Connection &connection, qint32 machineId, double date, QString &text,
+bool AppendNote(Connection &connection, qint32 machineId, double date, QString &text,
                 NoteText kind)
 {
     if (text.trimmed().isEmpty())
         text.clear();
     if (machineId == 0)
-        return;
+        return true;
 
     BusyPointer busy;
     const std::optional<ResultSet> rows = connection.query(AdaptSqlToDialect(
@@ -132,7 +132,7 @@ void AppendNote(Connection &connection, qint32 machineId, double date, QString &
             + noteOfDay(machineId, date),
         connection));
     if (!rows)
-        return;
+        return false;
 
     // The note is joined as a document: the stored note (rich or plain text), a paragraph
     // break, then the text. Plain text is never read as rich text, whatever it starts with.
@@ -149,15 +149,14 @@ void AppendNote(Connection &connection, qint32 machineId, double date, QString &
         joined.setSelText(text);
 
     if (exists)
-        connection.exec(AdaptSqlToDialect(QStringLiteral("UPDATE NotePad SET Notes = ?")
-                                              + noteOfDay(machineId, date),
-                                          connection),
-                        {joined.TextRTF()});
-    else
-        connection.exec(QStringLiteral("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (")
-                            + VB::sqlNumber(machineId) + QStringLiteral(", ") + day(date)
-                            + QStringLiteral(", ?)"),
-                        {joined.TextRTF()});
+        return connection.exec(AdaptSqlToDialect(QStringLiteral("UPDATE NotePad SET Notes = ?")
+                                                     + noteOfDay(machineId, date),
+                                                 connection),
+                               {joined.TextRTF()});
+    return connection.exec(QStringLiteral("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (")
+                               + VB::sqlNumber(machineId) + QStringLiteral(", ") + day(date)
+                               + QStringLiteral(", ?)"),
+                           {joined.TextRTF()});
 }
 
 void AppendNote(Connection &connection, qint32 machineId, double date)

@@ -10,6 +10,7 @@
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/keyed_item_model.h"
 #include "platform/views/list_items.h"
+#include "platform/windows/forms_registry.h"
 #include "platform/windows/icon_theme.h"
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
@@ -21,18 +22,13 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStyledItemDelegate>
+#include <QTextCursor>
 
 namespace {
 
 const QString ViewerName = QStringLiteral("frmDRAVONBalancing");
 // The designed list width, which the column widths are parts of.
 constexpr double ListWidth = 3255;
-
-QPointer<frmDRAVONBalancing> &theViewer()
-{
-    static QPointer<frmDRAVONBalancing> viewer;
-    return viewer;
-}
 
 QString viewerText(int number, const char *english)
 {
@@ -101,6 +97,11 @@ frmDRAVONBalancing::frmDRAVONBalancing(QWidget *owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twips::pixelsX(9135), Twips::pixelsY(6990));
+    // The designed face is Tahoma 8.25; its stand-ins are wider, so the captions get a size that
+    // fits the designed buttons.
+    QFont face(QStringLiteral("Tahoma"));
+    face.setPointSizeF(7.5);
+    setFont(face);
 
     lvListView = new ListItemsView(this);
     lvListView->setObjectName(QStringLiteral("lvListView"));
@@ -113,18 +114,21 @@ frmDRAVONBalancing::frmDRAVONBalancing(QWidget *owner) : QDialog(owner)
     RichTextBox1->setReadOnly(true);
     RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
-    const auto button = [this](const char *name, const QString &text, const char *icon, double left) {
+    // The four buttons share the width of the report view, the two long captions the most.
+    const auto button = [this](const char *name, const QString &text, double left, double width) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(IconTheme::icon(QString::fromLatin1(icon)));
         b->setAutoDefault(false);
-        b->setGeometry(Twips::toPixels(left, 6540, 1335, 390));
+        b->setGeometry(Twips::toPixels(left, 6540, width, 390));
+        b->setToolTip(text);
         return b;
     };
-    cmdSendDB = button("cmdSendDB", viewerText(8010, "Send to database"), "document-save", 3420);
-    cmdSendWord = button("cmdSendWord", viewerText(8011, "Send to MSWord"), "document-export", 4860);
-    CmdPrint = button("CmdPrint", viewerText(8012, "Print out"), "document-print", 6300);
-    cmdExit = button("cmdExit", viewerText(16, "Exit"), "application-exit", 7740);
+    cmdSendDB = button("cmdSendDB", viewerText(8010, "Send to database"), 3420, 1500);
+    cmdSendWord = button("cmdSendWord", viewerText(8011, "Send to MSWord"), 4985, 1500);
+    CmdPrint = button("CmdPrint", viewerText(8012, "Print out"), 6550, 1230);
+    cmdExit = button("cmdExit", viewerText(16, "Exit"), 7845, 1230);
+    CmdPrint->setIcon(IconTheme::icon(QStringLiteral("document-print")));
+    cmdExit->setIcon(IconTheme::icon(QStringLiteral("application-exit")));
     setWindowTitle(viewerText(8009, "Dravon balancing data"));
 
     connect(lvListView, &ListItemsView::rowClicked, this, [this] { lvListView_ItemClick(); });
@@ -135,22 +139,25 @@ frmDRAVONBalancing::frmDRAVONBalancing(QWidget *owner) : QDialog(owner)
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     setUpList();
     UpdateAll();
+    // Loaded among the program's windows: closing every window (another database opened, the
+    // program ending) closes it too, so no report goes into a database it was not chosen for.
+    Forms::add(this, ViewerName);
 }
 
 frmDRAVONBalancing::~frmDRAVONBalancing() = default;
 
 frmDRAVONBalancing *frmDRAVONBalancing::loaded()
 {
-    return theViewer();
+    const QList<QObject *> windows = Forms::byName(ViewerName);
+    return windows.isEmpty() ? nullptr : dynamic_cast<frmDRAVONBalancing *>(windows.front());
 }
 
 frmDRAVONBalancing *frmDRAVONBalancing::ShowReports(QWidget *owner,
                                                    const QList<Balancing::Report> &reports)
 {
-    frmDRAVONBalancing *viewer = theViewer();
+    frmDRAVONBalancing *viewer = loaded();
     if (!viewer) {
         viewer = new frmDRAVONBalancing(owner);
-        theViewer() = viewer;
         if (owner)
             viewer->move(owner->geometry().center() - viewer->rect().center());
     }
@@ -201,8 +208,11 @@ const Balancing::Report *frmDRAVONBalancing::selectedReport() const
 
 void frmDRAVONBalancing::UpdateAll()
 {
-    if (const Balancing::Report *report = selectedReport())
+    if (const Balancing::Report *report = selectedReport()) {
         RichTextBox1->setTextRTF(report->rtf);
+        // The report is read from its title down.
+        RichTextBox1->moveCursor(QTextCursor::Start);
+    }
     else if (lvListView->list().rowCount() == 0)
         RichTextBox1->clear();
     const bool any = lvListView->list().rowCount() > 0;
@@ -245,8 +255,13 @@ void frmDRAVONBalancing::cmdSendDB_Click()
                            MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
-    // The note of the day of the balancing, whatever day it is sent on.
-    modDatabase::AppendNote(*connection, machine, date, text, modDatabase::NoteText::Rich);
+    // The note of the day of the balancing, whatever day it is sent on. A note the database
+    // did not take is told: the user would otherwise believe the report kept.
+    if (!modDatabase::AppendNote(*connection, machine, date, text, modDatabase::NoteText::Rich))
+        prompter().message(QStringLiteral("The balancing report could not be stored as a note of the "
+                                          "machine: %1")
+                               .arg(connection->lastError()),
+                           MsgButtons::OK, MsgIcon::Critical);
 }
 
 void frmDRAVONBalancing::cmdSendWord_Click()

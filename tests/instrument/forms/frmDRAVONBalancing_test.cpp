@@ -20,6 +20,7 @@
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/list_items.h"
 #include "routes/route_database.h"
+#include "shared/forms/child_forms.h"
 #include "shared/globals.h"
 #include "support/locale_guard.h"
 #include "support/plain_main_window.h"
@@ -335,6 +336,22 @@ TEST_F(BalancingWindow, SendToDatabaseStoresTheReportAsTheNoteOfTheChosenMachine
     EXPECT_GT(one, three) << text.toStdString();
 }
 
+TEST_F(BalancingWindow, ANoteTheDatabaseRefusesIsTold)
+{
+    ASSERT_TRUE(db->exec("CREATE TRIGGER refuse_notes BEFORE INSERT ON NotePad "
+                         "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    frmDRAVONBalancing *viewer = showBalancing();
+    ASSERT_TRUE(viewer);
+    prompts.expectMessage("The balancing report could not be stored as a note of the machine: "
+                          "the disk is full Unable to fetch row",
+                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
+    sendToDatabase(viewer, [this](frmDRAVON_DBTree *chooser) {
+        chooseMachine(chooser, pump);
+        WindowClicks::click(chooser->Command1);
+    });
+    EXPECT_EQ(count("NotePad"), 0);
+}
+
 TEST_F(BalancingWindow, GivingUpTheChooserStoresNothing)
 {
     frmDRAVONBalancing *viewer = showBalancing();
@@ -398,6 +415,16 @@ TEST_F(BalancingWindow, ExitUnloadsTheChooserAndTheViewer)
     WindowClicks::click(viewer->cmdExit);
     UserEvents::settle();
     EXPECT_FALSE(chooser);
+    EXPECT_FALSE(frmDRAVONBalancing::loaded());
+}
+
+TEST_F(BalancingWindow, ClosingEveryWindowClosesTheViewer)
+{
+    // As when another database is opened: no report goes into a database it was not chosen for.
+    frmDRAVONBalancing *viewer = showBalancing();
+    ASSERT_TRUE(viewer);
+    modGeneral::UnloadChildForms();
+    UserEvents::settle();
     EXPECT_FALSE(frmDRAVONBalancing::loaded());
 }
 
