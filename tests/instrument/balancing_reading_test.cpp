@@ -84,6 +84,16 @@ TEST_F(BalancingReading, EveryFileIsAskedForAndEachValidOneReported)
     EXPECT_TRUE(outcome.reports[1].rtf.contains("(Single plane balancing procedure)"));
 }
 
+TEST_F(BalancingReading, TheSimulatedModesFilesAllGiveReports)
+{
+    const BalancingBytes::SampleFiles sample = BalancingBytes::sampleFiles(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    rig->instrument.onePlaneFiles = sample.onePlane;
+    rig->instrument.threePointFiles = sample.threePoint;
+    const ReadOutcome outcome = ReadAll(*link, templates);
+    EXPECT_EQ(outcome.end, End::Read);
+    EXPECT_EQ(describe(outcome.reports), QStringList({"three[1]", "one[0]", "one[3]"}));
+}
+
 TEST_F(BalancingReading, AnInstrumentWithoutFilesGivesNoReport)
 {
     rig->instrument.onePlaneFiles.clear();

@@ -418,6 +418,29 @@ TEST_F(BalancingWindow, ExitUnloadsTheChooserAndTheViewer)
     EXPECT_FALSE(frmDRAVONBalancing::loaded());
 }
 
+TEST_F(BalancingWindow, TheArrowKeysChooseAMachineAsTheyMoveTheSelection)
+{
+    frmDRAVONBalancing *viewer = showBalancing();
+    ASSERT_TRUE(viewer);
+    sendToDatabase(viewer, [this](frmDRAVON_DBTree *chooser) {
+        ASSERT_TRUE(WindowClicks::clickNode(chooser->tvTreeView, key('I', north)));
+        chooser->tvTreeView->tree().setExpanded(key('I', north), true);
+        UserEvents::settle();
+        // Down from the plant: its first machine (Fan comes first in the tree order).
+        QTest::keyClick(chooser->tvTreeView, Qt::Key_Down);
+        EXPECT_EQ(chooser->MachineID(), fan);
+        EXPECT_TRUE(chooser->Command1->isEnabled());
+        QTest::keyClick(chooser->tvTreeView, Qt::Key_Up);
+        EXPECT_EQ(chooser->MachineID(), 0);
+        EXPECT_FALSE(chooser->Command1->isEnabled());
+        QTest::keyClick(chooser->tvTreeView, Qt::Key_Down);
+        QTest::keyClick(chooser->tvTreeView, Qt::Key_Down);
+        EXPECT_EQ(chooser->MachineID(), pump);
+        WindowClicks::click(chooser->Command1);
+    });
+    EXPECT_EQ(value("SELECT MachineID FROM NotePad").toInt(), pump);
+}
+
 TEST_F(BalancingWindow, ClosingEveryWindowClosesTheViewer)
 {
     // As when another database is opened: no report goes into a database it was not chosen for.
