@@ -277,6 +277,26 @@ TEST_F(BalancingWindow, AFaultWhileReadingIsToldAndShowsNoViewer)
     }
 }
 
+TEST_F(BalancingWindow, EscapeStopsTheReadingAndShowsNothing)
+{
+    frmRouteTransfer *window = open();
+    ASSERT_TRUE(window);
+    instrument->forgetRequests();
+    bool busyMeanwhile = false;
+    QTimer::singleShot(0, window, [&] {
+        busyMeanwhile = window->state().TransferBusy && !window->cmdShowBalancing->isEnabled()
+                        && window->cmdAbort->isEnabled();
+        QTest::keyClick(window->cmdAbort, Qt::Key_Escape);
+    });
+    clickLabel(window);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_LT(instrument->requests().size(), 20);
+    EXPECT_FALSE(frmDRAVONBalancing::loaded());
+    EXPECT_EQ(window->statusText(), "Ready to transfer");
+    EXPECT_TRUE(window->cmdShowBalancing->isEnabled());
+    EXPECT_FALSE(window->state().TransferBusy);
+}
+
 TEST_F(BalancingWindow, AUserTemplateThatCannotServeIsToldBeforeTheInstrumentIsAsked)
 {
     const QString folder = ProgramFolder::userDataFolder();
