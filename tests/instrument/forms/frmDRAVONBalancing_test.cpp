@@ -20,6 +20,7 @@
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/list_items.h"
 #include "routes/route_database.h"
+#include "routes/route_entries.h"
 #include "shared/forms/child_forms.h"
 #include "shared/globals.h"
 #include "support/locale_guard.h"
@@ -459,6 +460,31 @@ TEST_F(BalancingWindow, TheArrowKeysChooseAMachineAsTheyMoveTheSelection)
         WindowClicks::click(chooser->Command1);
     });
     EXPECT_EQ(value("SELECT MachineID FROM NotePad").toInt(), pump);
+}
+
+TEST_F(BalancingWindow, WithAFilterTheChooserOffersOnlyItsPlantsAndMachines)
+{
+    const std::int32_t filter = insert("Route", {{"RRName", "Fans"}, {"RRDir", 0}});
+    std::int32_t plantEntry = 0;
+    modDatabase::AddMachineToRoute(*db, filter, fan, north, false, plantEntry, true);
+    globals().ActiveFilterID = filter;
+    globals().ActiveFilterName = "Fans";
+    frmDRAVONBalancing *viewer = showBalancing();
+    ASSERT_TRUE(viewer);
+    sendToDatabase(viewer, [this](frmDRAVON_DBTree *chooser) {
+        const KeyedTree &tree = chooser->tvTreeView->tree();
+        EXPECT_EQ(tree.children("R"), QStringList({key('I', north)}));
+        ASSERT_TRUE(WindowClicks::clickNode(chooser->tvTreeView, key('I', north)));
+        EXPECT_EQ(tree.children(key('I', north)), QStringList({key('M', fan)}));
+        // Closed and opened again, the plant keeps its one machine.
+        for (const Qt::Key step : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Right}) {
+            QTest::keyClick(chooser->tvTreeView, step);
+            EXPECT_EQ(chooser->tvTreeView->isExpanded(key('I', north)), step == Qt::Key_Right);
+        }
+        EXPECT_EQ(tree.children(key('I', north)), QStringList({key('M', fan)}));
+        WindowClicks::closeWindow(chooser);
+    });
+    EXPECT_EQ(count("NotePad"), 0);
 }
 
 TEST_F(BalancingWindow, ClosingEveryWindowClosesTheViewer)
