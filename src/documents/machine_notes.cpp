@@ -118,13 +118,13 @@ bool SaveNote(Connection &connection, qint32 machineId, double &noteDate, const 
     return true;
 }
 
-void AppendNote(Connection &connection, qint32 machineId, double date, QString &text,
+bool AppendNote(Connection &connection, qint32 machineId, double date, QString &text,
                 NoteText kind)
 {
     if (text.trimmed().isEmpty())
         text.clear();
     if (machineId == 0)
-        return;
+        return true;
 
     BusyPointer busy;
     // Bound, so that an unload appending to many machines compiles the look-up once.
@@ -138,11 +138,11 @@ void AppendNote(Connection &connection, qint32 machineId, double date, QString &
                 connection))
             .query(dayParams);
     if (!rows)
-        return;
+        return false;
     const bool exists = !rows->isEmpty();
     // Nothing to add to a note that is there: it is left exactly as it is stored.
     if (exists && text.isEmpty())
-        return;
+        return true;
 
     // The note is joined as a document: the stored note (rich or plain text), a paragraph
     // break, then the text. Plain text is never read as rich text, whatever it starts with.
@@ -157,13 +157,12 @@ void AppendNote(Connection &connection, qint32 machineId, double date, QString &
         joined.setSelText(text);
 
     if (exists)
-        connection.exec(AdaptSqlToDialect(QStringLiteral("UPDATE NotePad SET Notes = ?") + ofDay,
-                                          connection),
-                        QVariantList{joined.TextRTF()} + dayParams);
-    else
-        connection
-            .prepared(QStringLiteral("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, ?)"))
-            .exec(dayParams + QVariantList{joined.TextRTF()});
+        return connection.exec(
+            AdaptSqlToDialect(QStringLiteral("UPDATE NotePad SET Notes = ?") + ofDay, connection),
+            QVariantList{joined.TextRTF()} + dayParams);
+    return connection
+        .prepared(QStringLiteral("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, ?)"))
+        .exec(dayParams + QVariantList{joined.TextRTF()});
 }
 
 void AppendNote(Connection &connection, qint32 machineId, double date)

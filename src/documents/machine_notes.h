@@ -39,9 +39,10 @@ bool SaveNote(Connection &connection, qint32 machineId, double &noteDate,
 // Appends a text as a new paragraph to the machine's note of the day of `date` and adds that
 // day's note when there is none, so that even an empty text leaves a note for the day. The
 // note is joined as a rich-text document and stored as one again. A text that is blank
-// becomes the empty text, in the caller's variable too. Machine 0 is no machine. Failures are
-// passed over; the note is then left as it was.
-void AppendNote(Connection &connection, qint32 machineId, double date, QString &text,
+// becomes the empty text, in the caller's variable too. Machine 0 is no machine. A failure
+// leaves the note as it was and answers false (the connection's lastError() says why); callers
+// that append along with other work may pass it over. Machine 0 stores nothing and answers true.
+bool AppendNote(Connection &connection, qint32 machineId, double date, QString &text,
                 NoteText kind = NoteText::Plain);
 
 // The same without a text: only makes sure that the day has a note.

@@ -1,5 +1,6 @@
 #include "instrument/instrument_device.h"
 
+#include "instrument/balancing_bytes.h"
 #include "instrument/data_logger_bytes.h"
 #include "instrument/link/frame_link.h"
 #include "instrument/simulated_instrument.h"
@@ -26,6 +27,10 @@ std::unique_ptr<Owner> programOwner()
         };
         // Two hours of logging this morning, for the data-logger window.
         simulated->logRecords = LoggerBytes::sampleLog(QDateTime(QDate::currentDate(), QTime(8, 0)), 120);
+        // Three balancing files, for the balancing viewer.
+        const BalancingBytes::SampleFiles balancing = BalancingBytes::sampleFiles(QDateTime::currentDateTime());
+        simulated->onePlaneFiles = balancing.onePlane;
+        simulated->threePointFiles = balancing.threePoint;
         return std::make_unique<Owner>(std::move(simulated), std::move(clock));
     }
     return std::make_unique<Owner>(std::make_unique<FtdiUsbSerial>(), std::move(clock));

@@ -214,6 +214,15 @@ void SimulatedInstrument::answer(const Request &request)
         else
             reply(command, 1, {}, request.address);
         break;
+    case 34:
+    case 35: {
+        const QMap<int, QByteArray> &files = command == 34 ? onePlaneFiles : threePointFiles;
+        if (files.contains(request.address))
+            reply(command, 0, files.value(request.address), request.address);
+        else
+            reply(command, 1, {}, request.address);
+        break;
+    }
     default:
         reply(command, 1, {});
     }

@@ -60,6 +60,10 @@ public:
     // numbers the instrument answers with status 2 (it cannot give them).
     QList<QByteArray> logRecords;
     QList<int> missingLogRecords;
+    // The balancing files by file number (0 to 9): the reply data of each one-plane file
+    // (command 34) and 3-point file (command 35). A file not held is answered with status 1.
+    QMap<int, QByteArray> onePlaneFiles;
+    QMap<int, QByteArray> threePointFiles;
 
     // Takes a measurement for every item of the loaded route at instrument time `time` (one
     // second apart), with peaks, as a walk of the route would.

@@ -110,7 +110,9 @@ void frmRouteTransfer::buildControls()
     cmdShowBalancing->setAlignment(Qt::AlignCenter);
     cmdShowBalancing->setStyleSheet(QStringLiteral("color: #FFFF00;"));
     cmdShowBalancing->setFont(namedFont("Arial", 8.25));
-    // The balancing files are read by work that has not come yet: the label stays hidden.
+    cmdShowBalancing->setObjectName(QStringLiteral("cmdShowBalancing"));
+    cmdShowBalancing->setCursor(Qt::PointingHandCursor);
+    // Shown at the first handshake with the instrument.
     cmdShowBalancing->hide();
     picProg1 = new PictureBoxWidget(this);
     picProg1->Move(1680, 60, 3645, 255);
@@ -263,6 +265,7 @@ void frmRouteTransfer::enableTransferControls(bool on)
         Command1->setEnabled(false);
     }
     cmdUnLoad->setEnabled(on);
+    cmdShowBalancing->setEnabled(on);
 }
 
 void frmRouteTransfer::lvListRoute_Click()
@@ -497,6 +500,8 @@ bool frmRouteTransfer::eventFilter(QObject *watched, QEvent *event)
 {
     if (const std::optional<int> key = RouteTransferWindow::pressedKeyCode(*event))
         Form_KeyPress(*key);
+    if (watched == cmdShowBalancing)
+        balancingLabelEvent(*event);
     return QWidget::eventFilter(watched, event);
 }
 

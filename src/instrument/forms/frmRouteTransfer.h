@@ -59,6 +59,9 @@ public:
     void lvListRoute_ColumnClick(int column);
     void lvListRoute_DblClick();
     void cmdExit_Click();
+    // The "Show balancing" label: reads every balancing file into the balancing viewer.
+    void cmdShowBalancing_Click() { Proceed_ALL_BAL(); }
+    void Proceed_ALL_BAL();
 
     const InstrumentSessionState &state() const { return session; }
     int RouteMeasurementCount() const { return measurementCount; }
@@ -100,6 +103,8 @@ private:
     void showDetails(bool shown);
     void Form_KeyPress(int key);
     void enableTransferControls(bool on);
+    // The label's click and its caption turning bold under the mouse.
+    void balancingLabelEvent(const QEvent &event);
     void setLoadEnabled();
     bool routeListHasRoutes() const;
     void resetProgress();

@@ -10,6 +10,7 @@
 #include "shared/globals.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 
 using RouteTransferWindow::transferDevice;
@@ -63,6 +64,7 @@ void frmRouteTransfer::Connect2DRAVON()
 {
     if (Proceed_GV() && Proceed_GH()) {
         setStatus(transferText(10007, "Ready to transfer"));
+        cmdShowBalancing->show();
         enableTransferControls(true);
         cmdTryAgain->setEnabled(false);
         return;
