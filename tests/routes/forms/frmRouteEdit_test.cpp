@@ -379,6 +379,26 @@ TEST_F(RouteEditTest, ADoubleClickOnAManualEntryTemperatureOrSpeedPointOpensItsS
     EXPECT_EQ(settingsWindows().size(), 1);
 }
 
+TEST_F(RouteEditTest, TheDatabaseTreeFollowsAMoveInTheDatabaseEditor)
+{
+    frmRouteEdit &editor = openEditor();
+    clickDatabaseNode(editor, dbKey('I', north));
+    ASSERT_EQ(editor.databaseTree().children(dbKey('I', north)),
+              QStringList({dbKey('M', fan), dbKey('M', pump)}));
+
+    frmDatabaseEdit *databaseEditor =
+        frmDatabaseEdit::ShowDatabaseEdit(*main, main->contributions().databaseEdit);
+    UserEvents::settle();
+    for (const QString &node : {dbKey('I', north), dbKey('M', pump)})
+        ASSERT_TRUE(WindowClicks::clickNode(databaseEditor->tvTreeView, node)) << node.toStdString();
+    QTest::keyClick(databaseEditor->tvTreeView, Qt::Key_Up, Qt::ControlModifier);
+
+    EXPECT_EQ(editor.databaseTree().children(dbKey('I', north)),
+              QStringList({dbKey('M', pump), dbKey('M', fan)}));
+    EXPECT_EQ(column("SELECT MachineID FROM Machine WHERE PlantID = ? ORDER BY TreeOrder", {north}),
+              QVariantList({pump, fan}));
+}
+
 TEST_F(RouteEditTest, CountsOfFourDigitsShowWhole)
 {
     const std::int32_t big = machine(south, "Big", 2);
