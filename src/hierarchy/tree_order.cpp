@@ -10,7 +10,8 @@
 
 namespace modDatabase {
 
-namespace {
+// Named, so that the helpers meet no namesake of another file compiled in the same batch.
+namespace treeOrderParts {
 
 // The order statement of the level a key letter names; empty for the root and other letters.
 QString orderStatement(QChar letter)
@@ -35,7 +36,7 @@ QString orderStatement(QChar letter)
 // The child that lets a tree follow stored orders; its end ends the following.
 const char *const FollowerName = "treeOrderFollower";
 
-} // namespace
+} // namespace treeOrderParts
 
 std::optional<QStringList> MovedSiblingOrder(const QStringList &siblings, const QString &key,
                                              int step)
@@ -56,7 +57,7 @@ HierarchyResult SaveSiblingOrder(Connection &connection, const QStringList &sibl
     QVector<std::int32_t> ids;
     for (const QString &key : siblingKeys) {
         const std::optional<TreeNodeKey> node = ParseTreeNodeKey(key);
-        const QString own = node ? orderStatement(node->letter) : QString();
+        const QString own = node ? treeOrderParts::orderStatement(node->letter) : QString();
         if (own.isEmpty() || (!statement.isEmpty() && own != statement))
             return {false, QStringLiteral("The order of the item %1 cannot be stored.").arg(key)};
         statement = own;
@@ -78,7 +79,7 @@ HierarchyResult SaveTreeOrder(Connection &connection, const KeyedTree &tree)
 {
     const KeyedTreeNode selected = tree.node(tree.selectedKey());
     const std::optional<TreeNodeKey> node = ParseTreeNodeKey(selected.key());
-    if (!selected.parent() || !node || orderStatement(node->letter).isEmpty())
+    if (!selected.parent() || !node || treeOrderParts::orderStatement(node->letter).isEmpty())
         return {};
     return SaveSiblingOrder(connection, tree.children(selected.parentKey()));
 }
@@ -86,11 +87,12 @@ HierarchyResult SaveTreeOrder(Connection &connection, const KeyedTree &tree)
 void FollowTreeOrder(KeyedTree &tree, bool follow)
 {
     // Made anew each time, so that the tree listens to the notifier of the program as it is now.
-    delete tree.findChild<QObject *>(QString::fromLatin1(FollowerName), Qt::FindDirectChildrenOnly);
+    delete tree.findChild<QObject *>(QString::fromLatin1(treeOrderParts::FollowerName),
+                                     Qt::FindDirectChildrenOnly);
     if (!follow)
         return;
     auto *follower = new QObject(&tree);
-    follower->setObjectName(QString::fromLatin1(FollowerName));
+    follower->setObjectName(QString::fromLatin1(treeOrderParts::FollowerName));
     QObject::connect(&dataChanges(), &DataChanges::treeOrderChanged, follower,
                      [&tree](const QStringList &siblingKeys) {
                          // The level is where the tree holds the first of the keys it has.
