@@ -130,6 +130,7 @@ TEST_F(DatabaseEditMoves, TheFirstAndTheLastSiblingAndTheRootDoNotMove)
     } ends[] = {
         {key('I', mill), Qt::Key_Up},       {key('I', yard), Qt::Key_Down},
         {key('M', fan1), Qt::Key_Up},       {key('M', fan2), Qt::Key_Down},
+        {key('S', point1A), Qt::Key_Up},    {key('T', oil), Qt::Key_Down},
         {key('D', directionH), Qt::Key_Up}, {key('D', directionV), Qt::Key_Down},
         {"R", Qt::Key_Up},                  {"R", Qt::Key_Down},
     };
@@ -146,6 +147,7 @@ TEST_F(DatabaseEditMoves, TheFirstAndTheLastSiblingAndTheRootDoNotMove)
     }
     EXPECT_EQ(storedOrder("Plant", "PlantID", {mill, yard}), QVector<int>({10, 20}));
     EXPECT_EQ(storedOrder("Machine", "MachineID", {fan1, fan2}), QVector<int>({1, 2}));
+    EXPECT_EQ(storedOrder("Point", "PointID", {point1A, oil}), QVector<int>({1, 2}));
 }
 
 TEST_F(DatabaseEditMoves, WithoutCtrlHeldTheButtonsAreDisabledAndTheKeysMoveNothing)
