@@ -1,5 +1,7 @@
 #include "hierarchy/tree_loading.h"
 
+#include "hierarchy/tree_order.h"
+
 #include "database/queries/sql_dialect.h"
 #include "shared/busy_pointer.h"
 #include "measurements/tree_alarm_icons.h"
@@ -144,6 +146,9 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
     BusyPointer busy;
     tree.setImageList(QStringLiteral("ImageListTree"));
     tree.clear();
+    // A tree of the whole database lists siblings by their stored order and so follows every
+    // new one; a route's tree keeps the route's order.
+    FollowTreeOrder(tree, routeId == 0);
 
     Connection *current = &connection;
     std::optional<ResultSet> plants = openAdapted(*current, sql);
@@ -238,9 +243,9 @@ void RefillDirectionNodes(Connection &connection, std::int32_t pointId, KeyedTre
 {
     const QString sql = QStringLiteral(" SELECT PointID,DirectionID,Name ")
                         + QStringLiteral(" FROM Direction ")
-                        + QStringLiteral(" WHERE Direction.PointID = ") + number(pointId)
+                        + QStringLiteral(" WHERE Direction.PointID = ?")
                         + QStringLiteral("   ORDER BY Direction.TreeOrder, Direction.DirectionID");
-    if (const auto directions = connection.query(sql))
+    if (const auto directions = connection.prepared(sql).query({pointId}))
         addDirections(tree, *directions, RefillDirectionColumns);
 }
 

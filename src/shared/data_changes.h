@@ -1,8 +1,10 @@
 // Tells open windows that the stored values or the alarm limits of a direction or of a
-// manual-entry point changed, so that they show what the database holds now.
+// manual-entry point, or the stored order of a level of the hierarchy, changed, so that they
+// show what the database holds now.
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QtGlobal>
 
 class DataChanges : public QObject {
@@ -25,6 +27,9 @@ signals:
     void directionLimitsChanged(qint32 directionId);
     void pointDataChanged(qint32 pointId);
     void pointLimitsChanged(qint32 pointId);
+    // The siblings of one level (plants, the machines of a plant, the points of a machine or
+    // the directions of a point) were stored in a new order: their tree keys in that order.
+    void treeOrderChanged(const QStringList &siblingKeys);
 };
 
 // The notifier of the running program, kept in the globals (a reset gives a new one).

@@ -300,3 +300,35 @@ TEST_F(KeyedTreeFixture, TheSelectionIsTheSelectionModelsCurrentNode)
     EXPECT_FALSE(tree.selectionModel()->currentIndex().isValid());
     EXPECT_EQ(*selection, QStringList({"M2", "S1", ""}));
 }
+
+TEST_F(KeyedTreeFixture, OrderingChildrenMovesWholeSubtreesAndKeepsTheSelectionAndHandles)
+{
+    tree.select("M1");
+    tree.setChildrenPending("M2", true);
+    const KeyedTreeNode pump = tree.node("M1");
+    const KeyedTreeNode sensor = tree.node("S1");
+    const auto removed = keysSent(tree, &KeyedTree::nodeRemoved);
+    const auto selected = keysSent(tree, &KeyedTree::selectionChanged);
+
+    ASSERT_TRUE(tree.orderChildren("I1", {"M2", "M1"}));
+    EXPECT_EQ(tree.children("I1"), QStringList({"M2", "M1"}));
+    EXPECT_EQ(tree.children("M1"), QStringList({"S1"})) << "the point moved with its machine";
+    EXPECT_TRUE(tree.node("M2").childrenPending());
+    EXPECT_EQ(tree.selectedKey(), "M1");
+    EXPECT_EQ(KeyedTree::keyOf(tree.selectionModel()->currentIndex()), "M1");
+    EXPECT_EQ(pump.key(), "M1") << "a handle follows its row";
+    EXPECT_EQ(pump.index().row(), 1);
+    EXPECT_EQ(sensor.parentKey(), "M1");
+    EXPECT_TRUE(removed->isEmpty()) << "nothing is removed and added again";
+    EXPECT_TRUE(selected->isEmpty());
+}
+
+TEST_F(KeyedTreeFixture, OrderingChildrenPutsUnnamedOnesAfterTheNamedOnes)
+{
+    ASSERT_TRUE(tree.add("R", "I3", "Plant three", 3) == KeyedTreeAdd::Added);
+    ASSERT_TRUE(tree.orderChildren("R", {"I3", "X7"}));
+    EXPECT_EQ(tree.children("R"), QStringList({"I3", "I1", "I2"}));
+    ASSERT_TRUE(tree.orderChildren({}, {"R"})) << "the top level has its order too";
+    EXPECT_FALSE(tree.orderChildren("X7", {"I1"}));
+    EXPECT_EQ(tree.children("R"), QStringList({"I3", "I1", "I2"}));
+}

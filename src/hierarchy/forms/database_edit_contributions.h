@@ -59,8 +59,6 @@ public:
 // The editor's commands that other work brings. The two Unload commands run as the editor
 // unloads: the picture window goes before the panels, the trend windows are read again after.
 enum class Command {
-    MoveNodeUp,
-    MoveNodeDown,
     ZoomPicture,
     CopyToTemplate,
     CopyFromTemplate,

@@ -186,14 +186,8 @@ void frmDatabaseEdit::buildControls()
     connect(cmdDescription, &QPushButton::clicked, this, &frmDatabaseEdit::cmdDescription_Click);
     connect(cmdSetAlarm, &QPushButton::clicked, this, &frmDatabaseEdit::cmdSetAlarm_Click);
     connect(cmdSetRoute, &QPushButton::clicked, this, &frmDatabaseEdit::cmdSetRoute_Click);
-    connect(cmdMoveUP, &QPushButton::clicked, this, [this] {
-        if (CtrlKeyDown)
-            runCommand(DatabaseEdit::Command::MoveNodeUp);
-    });
-    connect(cmdMoveDOWN, &QPushButton::clicked, this, [this] {
-        if (CtrlKeyDown)
-            runCommand(DatabaseEdit::Command::MoveNodeDown);
-    });
+    connect(cmdMoveUP, &QPushButton::clicked, this, &frmDatabaseEdit::cmdMoveUP_Click);
+    connect(cmdMoveDOWN, &QPushButton::clicked, this, &frmDatabaseEdit::cmdMoveDOWN_Click);
     connect(cmdCopyToTempl, &QPushButton::clicked, this,
             [this] { runCommand(DatabaseEdit::Command::CopyToTemplate); });
     connect(cmdCopyFromTempl, &QPushButton::clicked, this,
@@ -480,9 +474,8 @@ void frmDatabaseEdit::Form_KeyDown(int KeyCode, int Shift)
     if (KeyCode != KeyCode::Ctrl)
         return;
     CtrlKeyDown = true;
-    // Moves arrive with the sibling order; until then the arrows stay disabled.
-    cmdMoveUP->setEnabled(contributed.command(DatabaseEdit::Command::MoveNodeUp) != nullptr);
-    cmdMoveDOWN->setEnabled(contributed.command(DatabaseEdit::Command::MoveNodeDown) != nullptr);
+    cmdMoveUP->setEnabled(true);
+    cmdMoveDOWN->setEnabled(true);
 }
 
 void frmDatabaseEdit::Form_KeyUp(int KeyCode, int Shift)
@@ -568,8 +561,8 @@ bool frmDatabaseEdit::eventFilter(QObject *watched, QEvent *event)
             const int shift = (key->modifiers().testFlag(Qt::ShiftModifier) ? 1 : 0)
                               | (key->modifiers().testFlag(Qt::ControlModifier) ? 2 : 0)
                               | (key->modifiers().testFlag(Qt::AltModifier) ? 4 : 0);
-            if (code)
-                tvTreeView_KeyDown(code, shift);
+            if (code && tvTreeView_KeyDown(code, shift))
+                return true;
         }
         break;
     }

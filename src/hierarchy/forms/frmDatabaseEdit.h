@@ -81,12 +81,20 @@ public:
     void tvTreeView_MouseDown(int Button, int Shift, const QPoint &position);
     void tvTreeView_Collapse(const QString &nodeKey);
     void tvTreeView_Expand(const QString &nodeKey);
-    void tvTreeView_KeyDown(int KeyCode, int Shift);
+    // Ctrl+Up and Ctrl+Down move the selected node; true when the key is taken (the tree does
+    // not move its selection with it).
+    bool tvTreeView_KeyDown(int KeyCode, int Shift);
     void mnuAdd_Click() { cmdAdd_Click(); }
     void mnuDelete_Click() { cmdDelete_Click(); }
     void mnuRename_Click() { cmdRename_Click(); }
     void MnuShow_Click() { cmdShow_Click(); }
     void cmdShow_Click();
+
+    // Moves the selected node one place up (down) among its siblings while Ctrl is held, and
+    // stores the order of its level; the first (last) node, and the root, only beep. A refused
+    // store puts the stored order back and tells why.
+    void cmdMoveUP_Click();
+    void cmdMoveDOWN_Click();
 
     // The machine picture, the description and the short note.
     void RePaint_Image1();
@@ -106,7 +114,7 @@ public:
 
     // True while the window loads: a node click does nothing meanwhile.
     bool FormLoading = false;
-    // Ctrl is held down: the move buttons show where a move exists.
+    // Ctrl is held down: the move buttons are enabled and the moves work.
     bool CtrlKeyDown = false;
     // The machine the notes and picture windows follow: the selected machine, or the machine of
     // the selected point or direction; 0 for any other node.
@@ -172,6 +180,9 @@ private:
     QString selectedKey() const;
     DatabaseEdit::NodeKey selectedNode() const;
     KeyedTree &tree() const;
+
+    // Moves the selected node one place among its siblings (-1 up, +1 down).
+    void moveSelectedNode(int step);
 
     // Delete of the selected tree item.
     void deleteTreeItem();

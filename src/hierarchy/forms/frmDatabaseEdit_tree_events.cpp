@@ -57,14 +57,19 @@ void frmDatabaseEdit::tvTreeView_Expand(const QString &nodeKey)
     tvTreeView_NodeClick(nodeKey);
 }
 
-void frmDatabaseEdit::tvTreeView_KeyDown(int KeyCode, int Shift)
+bool frmDatabaseEdit::tvTreeView_KeyDown(int KeyCode, int Shift)
 {
     if (Shift != CtrlOnly)
-        return;
+        return false;
     if (KeyCode == KeyCode::Up)
-        runCommand(DatabaseEdit::Command::MoveNodeUp);
+        cmdMoveUP_Click();
     else if (KeyCode == KeyCode::Down)
-        runCommand(DatabaseEdit::Command::MoveNodeDown);
+        cmdMoveDOWN_Click();
+    else
+        return false;
+    // The tree would take Ctrl with an arrow for a move of its current node and so carry the
+    // selection away from the node that moved.
+    return true;
 }
 
 void frmDatabaseEdit::cmdShow_Click()

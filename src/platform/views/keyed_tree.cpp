@@ -225,6 +225,33 @@ bool KeyedTree::remove(const QString &key)
     return true;
 }
 
+bool KeyedTree::orderChildren(const QString &parentKey, const QStringList &order)
+{
+    QStandardItem *parent = parentKey.isEmpty() ? m_model->invisibleRootItem() : itemOf(parentKey);
+    if (!parent)
+        return false;
+    QHash<QString, int> places;
+    for (int place = 0; place < order.size(); ++place)
+        places.insert(order[place], place);
+    const int rows = parent->rowCount();
+    QList<int> ranks;
+    ranks.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        ranks << places.value(parent->child(row)->data(KeyedRole::Key).toString(),
+                              int(order.size()) + row);
+    if (std::is_sorted(ranks.cbegin(), ranks.cend()))
+        return true;
+    for (int row = 0; row < rows; ++row)
+        parent->child(row)->setData(ranks[row], KeyedRole::Rank);
+    // A sort moves the rows as a layout change, so that views keep each row's open state and
+    // the selection, and persistent indexes follow their rows.
+    const int sortRole = m_model->sortRole();
+    m_model->setSortRole(KeyedRole::Rank);
+    parent->sortChildren(0, Qt::AscendingOrder);
+    m_model->setSortRole(sortRole);
+    return true;
+}
+
 void KeyedTree::removeChildren(const QString &key)
 {
     for (const QString &child : children(key))

@@ -87,6 +87,12 @@ public:
     QStringList children(const QString &key) const;
     int childCount(const QString &key) const;
 
+    // Puts the children of a node (an empty parentKey: the top-level nodes) into the order of
+    // `order`: the children it names come first, in its order, the others follow in the order
+    // they had. Each child keeps its subtree, open state and selection, and handles on it stay
+    // valid. False when the parent is unknown.
+    bool orderChildren(const QString &parentKey, const QStringList &order);
+
     // Removes a node together with everything below it; false when the key is unknown.
     bool remove(const QString &key);
     // Removes every child (with its subtree) of a node, keeping the node itself.

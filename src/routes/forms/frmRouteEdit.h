@@ -117,6 +117,10 @@ private:
     void moveSelected(int step);
     // The setting panels that follow the clicked direction.
     void followDirection(std::int32_t directionId, bool open);
+    // The settings window of a manual-entry, temperature or speed point follows the clicked
+    // point while it is open; `open` opens it.
+    void followValuePoint(const QString &key, std::int32_t pointId, bool open);
+    static bool isValuePoint(QChar letter);
 
     RouteEditor::Mode mode;
     int helpContextId = 0;

@@ -2,6 +2,7 @@
 // route tree with its setting panels, and the commands on the route's elements.
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "hierarchy/tree_loading.h"
+#include "manualentry/forms/frmMESetting.h"
 #include "platform/windows/forms/child_frame.h"
 #include "shared/tree_node_key.h"
 #include "platform/views/forms/keyed_tree_view.h"
@@ -131,8 +132,12 @@ void frmRouteEdit::tvRoute_NodeClick(const QString &key)
     }
     const auto parsed = RouteKeys::ParseTreeKey(key);
     const auto tag = RouteKeys::ParseTag(node.tag());
-    if (parsed && parsed->letter == QLatin1Char('D') && tag)
+    if (!parsed || !tag)
+        return;
+    if (parsed->letter == QLatin1Char('D'))
         followDirection(tag->id, false);
+    else if (isValuePoint(parsed->letter))
+        followValuePoint(key, tag->id, false);
 }
 
 void frmRouteEdit::tvRoute_DblClick()
@@ -140,8 +145,37 @@ void frmRouteEdit::tvRoute_DblClick()
     const KeyedTreeNode node = routeTree().node(routeTree().selectedKey());
     const auto parsed = RouteKeys::ParseTreeKey(node.key());
     const auto tag = RouteKeys::ParseTag(node.tag());
-    if (parsed && parsed->letter == QLatin1Char('D') && tag)
+    if (!parsed || !tag)
+        return;
+    if (parsed->letter == QLatin1Char('D'))
         followDirection(tag->id, true);
+    else if (isValuePoint(parsed->letter))
+        followValuePoint(node.key(), tag->id, true);
+}
+
+bool frmRouteEdit::isValuePoint(QChar letter)
+{
+    return letter == QLatin1Char('H') || letter == QLatin1Char('T') || letter == QLatin1Char('Z');
+}
+
+void frmRouteEdit::followValuePoint(const QString &key, std::int32_t pointId, bool open)
+{
+    // The one settings window of manual-entry, temperature and speed points, which the database
+    // editor may have open already.
+    frmMESetting *settings = open ? panel<frmMESetting>(mainWindow(), "frmMESetting")
+                                  : loadedPanel<frmMESetting>("frmMESetting");
+    if (!settings || !(open || isOpen(settings)))
+        return;
+    // Another point first stores the pending edits of the one shown.
+    settings->setPointID(pointId);
+    // The point's path as the route names it: plant, machine and point.
+    const KeyedTreeNode point = routeTree().node(key);
+    const KeyedTreeNode machine = point.parent();
+    settings->UpDateStatusBar(machine.parent().text() + QLatin1Char('\\') + machine.text()
+                              + QLatin1Char('\\') + point.text());
+    settings->UpdateControls();
+    if (open)
+        showPanel(settings);
 }
 
 void frmRouteEdit::followDirection(std::int32_t directionId, bool open)

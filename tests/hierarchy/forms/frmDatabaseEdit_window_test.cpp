@@ -265,15 +265,20 @@ TEST_F(DatabaseEditTest, ARefusedNoteOrPictureIsToldAndTheNoteIsTriedAgain)
     EXPECT_EQ(storedNote(), "typed");
 }
 
-TEST_F(DatabaseEditTest, CtrlEnablesTheMoveButtonsOnlyWhereMovesExist)
+TEST_F(DatabaseEditTest, CtrlEnablesTheMoveButtonsWhileItIsHeld)
 {
     open();
+    EXPECT_FALSE(editor->cmdMoveUP->isEnabled());
+    EXPECT_FALSE(editor->cmdMoveDOWN->isEnabled());
     // Ctrl pressed and let go while the tree has the focus.
     QTest::keyPress(editor->tvTreeView, Qt::Key_Control, Qt::ControlModifier);
     EXPECT_TRUE(editor->CtrlKeyDown);
-    EXPECT_FALSE(editor->cmdMoveUP->isEnabled()) << "sibling moves are not there yet";
+    EXPECT_TRUE(editor->cmdMoveUP->isEnabled());
+    EXPECT_TRUE(editor->cmdMoveDOWN->isEnabled());
     QTest::keyRelease(editor->tvTreeView, Qt::Key_Control, Qt::NoModifier);
     EXPECT_FALSE(editor->CtrlKeyDown);
+    EXPECT_FALSE(editor->cmdMoveUP->isEnabled());
+    EXPECT_FALSE(editor->cmdMoveDOWN->isEnabled());
 }
 
 TEST_F(DatabaseEditTest, TheTreePopupEnablesItsItemsByLevel)

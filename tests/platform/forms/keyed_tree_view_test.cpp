@@ -64,6 +64,24 @@ TEST(KeyedTreeView, SelectionAndExpansionGoBothWays)
     EXPECT_EQ(collapsed, QStringList({"I1"}));
 }
 
+TEST(KeyedTreeView, NodesPutInAnotherOrderStayOpenAndSelected)
+{
+    KeyedTreeView view;
+    KeyedTree &tree = view.tree();
+    tree.add({}, "R", "Database", 1);
+    tree.add("R", "I1", "Mill", 3);
+    tree.add("I1", "M1", "Pump", 4);
+    tree.add("R", "I2", "Yard", 3);
+    tree.ensureVisible("M1");
+    tree.select("M1");
+
+    ASSERT_TRUE(tree.orderChildren("R", {"I2", "I1"}));
+    EXPECT_EQ(view.model()->index(0, 0, tree.indexOf("R")).data().toString(), "Yard");
+    EXPECT_TRUE(view.isExpanded("I1")) << "the moved plant is shown open as before";
+    EXPECT_TRUE(tree.node("I1").expanded());
+    EXPECT_EQ(view.currentIndex(), tree.indexOf("M1"));
+}
+
 TEST(KeyedTreeView, ANodeReachedWithTheKeyboardCountsAsClicked)
 {
     KeyedTreeView view;

@@ -2,6 +2,7 @@
 // renaming, deleting and the setting panels of a clicked direction.
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
+#include "manualentry/forms/frmMESetting.h"
 #include "shared/forms/frmEditItem.h"
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms_registry.h"
@@ -337,6 +338,66 @@ TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
     EXPECT_EQ(alarm->DirectionID(), pumpH);
 }
 
+
+TEST_F(RouteEditTest, ADoubleClickOnAManualEntryTemperatureOrSpeedPointOpensItsSettingsWindow)
+{
+    std::int32_t plantEntry = 0;
+    modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, true);
+    frmRouteEdit &editor = openEditor();
+    KeyedTree &route = editor.routeTree();
+    const QString machineNode = route.children(route.children("R").value(0)).value(0);
+    // The route's point nodes by the text the tree shows.
+    QHash<QString, QString> points;
+    for (const QString &node : route.children(machineNode))
+        points.insert(route.node(node).text(), node);
+    ASSERT_TRUE(points.contains("Oil") && points.contains("Bearing") && points.contains("Shaft"))
+        << QStringList(points.keys()).join(',').toStdString();
+    const auto settingsWindows = [] { return Forms::byName("frmMESetting"); };
+
+    // A click opens nothing, nor does a double-click on a vibration point.
+    main->show();
+    UserEvents::settle();
+    clickRouteNode(editor, points.value("Oil"));
+    ASSERT_TRUE(UserEvents::doubleClick(editor.tvRoute, route.indexOf(points.value("1A"))));
+    EXPECT_TRUE(settingsWindows().isEmpty());
+
+    ASSERT_TRUE(UserEvents::doubleClick(editor.tvRoute, route.indexOf(points.value("Oil"))));
+    ASSERT_EQ(settingsWindows().size(), 1);
+    auto *settings = qobject_cast<frmMESetting *>(settingsWindows().first());
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->PointID(), oil);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_FALSE(settings->parentWidget()->isHidden());
+    EXPECT_EQ(settings->StatusPanel1->text(), QStringLiteral("North\\Pump\\Oil"));
+
+    // The open window follows a clicked point; a double-click on another kind uses it again.
+    clickRouteNode(editor, points.value("Bearing"));
+    EXPECT_EQ(settings->PointID(), bearing);
+    EXPECT_FALSE(settings->Frame2->isHidden()) << "a temperature point shows its emissivity";
+    ASSERT_TRUE(UserEvents::doubleClick(editor.tvRoute, route.indexOf(points.value("Shaft"))));
+    EXPECT_EQ(settings->PointID(), shaft);
+    EXPECT_EQ(settingsWindows().size(), 1);
+}
+
+TEST_F(RouteEditTest, TheDatabaseTreeFollowsAMoveInTheDatabaseEditor)
+{
+    frmRouteEdit &editor = openEditor();
+    clickDatabaseNode(editor, dbKey('I', north));
+    ASSERT_EQ(editor.databaseTree().children(dbKey('I', north)),
+              QStringList({dbKey('M', fan), dbKey('M', pump)}));
+
+    frmDatabaseEdit *databaseEditor =
+        frmDatabaseEdit::ShowDatabaseEdit(*main, main->contributions().databaseEdit);
+    UserEvents::settle();
+    for (const QString &node : {dbKey('I', north), dbKey('M', pump)})
+        ASSERT_TRUE(WindowClicks::clickNode(databaseEditor->tvTreeView, node)) << node.toStdString();
+    QTest::keyClick(databaseEditor->tvTreeView, Qt::Key_Up, Qt::ControlModifier);
+
+    EXPECT_EQ(editor.databaseTree().children(dbKey('I', north)),
+              QStringList({dbKey('M', pump), dbKey('M', fan)}));
+    EXPECT_EQ(column("SELECT MachineID FROM Machine WHERE PlantID = ? ORDER BY TreeOrder", {north}),
+              QVariantList({pump, fan}));
+}
 
 TEST_F(RouteEditTest, CountsOfFourDigitsShowWhole)
 {
