@@ -144,6 +144,8 @@ frmDRAVONBalancing::frmDRAVONBalancing(QWidget *owner) : QDialog(owner)
     Forms::add(this, ViewerName);
 }
 
+frmDRAVON_DBTree *frmDRAVONBalancing::chooser() const { return dbTree; }
+
 frmDRAVONBalancing::~frmDRAVONBalancing() = default;
 
 frmDRAVONBalancing *frmDRAVONBalancing::loaded()

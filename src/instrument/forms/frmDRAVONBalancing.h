@@ -39,7 +39,7 @@ public:
     void cmdExit_Click();
 
     // The chooser while it is loaded; null otherwise.
-    frmDRAVON_DBTree *chooser() const { return dbTree; }
+    frmDRAVON_DBTree *chooser() const;
     // The report of the selected item; null when none is selected.
     const Balancing::Report *selectedReport() const;
 
