@@ -205,11 +205,13 @@ RouteFileOutcome FileUnloader::run()
         }
     }
 
+    // The stop request is cleared as the busy state shows Abort, not after the header request:
+    // a press while the header is asked for stops the run.
+    c.state.AbortRequested = false;
     c.view.showBusyState();
     c.state.TransferBusy = true;
     if (InstrumentSession::Proceed_GH(c.link, c.state))
         c.view.ShowDR_Serial_Version(c.state.InstrumentRouteName);
-    c.state.AbortRequested = false;
     c.view.drawProgress(0);
     c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     c.view.setWaitCursor(true);

@@ -425,6 +425,20 @@ TEST_F(RouteFileUnloadTest, AStopAfterABadReplyToTheBeginSendsTheEndOnceAndRepor
     EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
 }
 
+// Abort is offered from the moment the busy state shows: a press while the route header is
+// asked for again is not wiped out after it, and the run stops after the first record.
+TEST_F(RouteFileUnloadTest, AStopWhileTheHeaderIsAskedForStopsTheRun)
+{
+    view.onEvents = [this] {
+        if (instrument().commandsReceived() == QList<int>({23}))
+            state.AbortRequested = true;
+    };
+    const RouteFileOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, RouteFileEnd::Stopped);
+    EXPECT_EQ(instrument().commandsReceived(), QList<int>({23, 24, 21, 37, 25}));
+    EXPECT_EQ(checkRows(RouteFile::Read(file), "header stop"), QList<int>({1}));
+}
+
 TEST_F(RouteFileUnloadTest, AStopAfterARecordSkipsTheInfoRowButOneDuringTheEndKeepsIt)
 {
     // Stop as record 2 is asked for: the run ends after it.
