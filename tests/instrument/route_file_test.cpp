@@ -247,3 +247,22 @@ TEST_F(RouteFileTest, TheKindOfARecordFollowsItsFirstKindBit)
     for (const auto &c : cases)
         EXPECT_EQ(RouteFile::KindOf(std::uint8_t(c.flags)), c.kind) << c.flags;
 }
+
+// The fuzz target's seeds are route files the reader takes whole.
+TEST_F(RouteFileTest, TheFuzzSeedsReadBack)
+{
+    const QDir corpus(QStringLiteral(TAVREL_SOURCE_DIR "/fuzz/corpus/route_file_fuzz"));
+    const QStringList seeds = corpus.entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(seeds.isEmpty());
+    for (const QString &name : seeds) {
+        const RouteFile::Contents contents = RouteFile::Read(corpus.filePath(name));
+        EXPECT_TRUE(contents.opened) << name.toStdString() << ": " << contents.error.toStdString();
+        EXPECT_FALSE(contents.rows.isEmpty()) << name.toStdString();
+    }
+    const RouteFile::Contents seed = RouteFile::Read(corpus.filePath(QStringLiteral("two_rows.DRR")));
+    ASSERT_EQ(seed.rows.size(), 2);
+    EXPECT_TRUE(seed.rows[0].hasSpectrum);
+    EXPECT_FALSE(seed.rows[1].hasSpectrum);
+    ASSERT_TRUE(seed.info);
+    EXPECT_EQ(seed.info->routeName, "Monday round");
+}
