@@ -379,3 +379,23 @@ TEST_F(RouteToFileWindow, APulledCableEndsInTheNoUsbStateWithExitUsable)
     choose(window, path);
     EXPECT_FALSE(window->cmdUnLoad->isEnabled());
 }
+
+// A choice cancelled while the transfer runs leaves no file to transfer to afterwards.
+TEST_F(RouteToFileWindow, AChoiceCancelledDuringTheTransferLeavesTransferOff)
+{
+    frmDRAVON_FileTransfer *window = open();
+    ASSERT_TRUE(window);
+    const QString path = dir.filePath(QStringLiteral("Monday.DRR"));
+    choose(window, path);
+    QTimer::singleShot(0, [&] {
+        prompts.expectSaveFile(RouteFileTitle, RouteFileFilter, std::nullopt);
+        WindowClicks::click(window->cmdBrowse);
+    });
+    WindowClicks::press(window->cmdUnLoad);
+    prompts.verifyDone();
+    ASSERT_EQ(reports.size(), 1);
+    // The file the run opened at its start is whole.
+    EXPECT_EQ(RouteFile::Read(path).rows.size(), 3);
+    EXPECT_EQ(window->txtFile->text(), "(no file)");
+    EXPECT_EQ(controls(*window), ReadyWithoutFile);
+}
