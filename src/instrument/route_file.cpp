@@ -152,9 +152,7 @@ bool buildTables(const QString &path, QString *error)
     return true;
 }
 
-} // namespace
-
-bool Create(const QString &path, QString *error)
+bool create(const QString &path, QString *error)
 {
     if (path.trimmed().isEmpty())
         return failWith(error, QStringLiteral("No route file was named."));
@@ -182,6 +180,8 @@ bool Create(const QString &path, QString *error)
     building.setAutoRemove(false);
     return true;
 }
+
+} // namespace
 
 Kind KindOf(std::uint8_t kindFlags)
 {
@@ -303,7 +303,7 @@ namespace modTransferFile {
 
 bool CreateRouteFile(const QString &path, QString *error)
 {
-    return RouteFile::Create(path, error);
+    return RouteFile::create(path, error);
 }
 
 } // namespace modTransferFile
