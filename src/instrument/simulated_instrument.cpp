@@ -154,6 +154,9 @@ void SimulatedInstrument::answer(const Request &request)
     case 21:
         reply(command, 0, route.measured.value(request.address), request.address);
         break;
+    case 37:
+        reply(command, 0, route.spectra.value(request.address), request.address);
+        break;
     case 22:
         if (request.data.size() == 242 && request.address >= 0 && request.address <= loadingCount) {
             loading.insert(request.address, request.data);

@@ -45,6 +45,7 @@ public:
         QByteArray name;                 // as the header carries it, up to 15 characters
         QList<QByteArray> loadRecords;   // index 0 the header
         QMap<int, QByteArray> measured;  // record number -> payload of the record reply
+        QMap<int, QByteArray> spectra;   // record number -> payload of the spectrum reply
         int recordCount = 0;             // announced by the header
         bool hasRoute = false;
     };

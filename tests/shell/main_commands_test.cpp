@@ -83,7 +83,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
     const Case cases[] = {
         {"butDCreate", false},
         {"butDExportDatabase", false},
-        {"butDMaintenanceDatabase", false}, {"butRoute2File", false},
+        {"butDMaintenanceDatabase", false}, {"butRoute2File", true},
         {"butTFromFile", true},
         {"butVQuickView", true},
         {"butTShowPicture", false},

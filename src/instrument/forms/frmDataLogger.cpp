@@ -4,10 +4,10 @@
 #include "instrument/forms/frmRouteTransferError.h"
 #include "instrument/forms/frmRouteTransfer_texts.h"
 #include "instrument/forms/instrument_pictures.h"
+#include "instrument/forms/instrument_window.h"
 #include "instrument/instrument_device.h"
 #include "platform/usb/usb_serial.h"
 #include "platform/views/forms/picture_box_widget.h"
-#include "platform/windows/forms/child_frame.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/icon_theme.h"
 #include "platform/windows/prompter.h"
@@ -64,18 +64,11 @@ frmDataLogger *frmDataLogger::ShowDataLogger(MainWindowServices &mainWindow)
 {
     frmDataLogger *window = loaded();
     if (window) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-            sub->show();
-            sub->raise();
-            mainWindow.childArea().setActiveSubWindow(sub);
-        }
+        InstrumentWindow::BringToFront(window, mainWindow);
         return window;
     }
     window = new frmDataLogger(mainWindow);
-    QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(
-        window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                    | Qt::MSWindowsFixedSizeDialogHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    InstrumentWindow::AddChild(window, mainWindow);
     window->Form_Load();
     return window;
 }
@@ -148,9 +141,7 @@ void frmDataLogger::buildControls()
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 
     // Key preview: the window sees every key typed in its controls first.
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
-    installEventFilter(this);
+    InstrumentWindow::InstallKeyPreview(this, this);
 }
 
 void frmDataLogger::Form_Load()
@@ -158,13 +149,7 @@ void frmDataLogger::Form_Load()
     loadDay = QDate::currentDate();
     txtFile->setText(DataLogger::DefaultFileName(DataLogger::DefaultFolder(), loadDay));
     drawProgress(0);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        const QSize room = services.childArea().viewport()->size();
-        sub->move(std::max(0, (room.width() - sub->width()) / 2),
-                  std::max(0, (room.height() - sub->height()) / 2));
-        sub->show();
-        services.childArea().setActiveSubWindow(sub);
-    }
+    InstrumentWindow::ShowCentred(this, services);
     show();
     processEvents();
     drawProgress(0);
@@ -338,10 +323,7 @@ void frmDataLogger::timeoutEnd()
 
 void frmDataLogger::cmdExit_Click()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    InstrumentWindow::CloseFrame(this);
 }
 
 void frmDataLogger::Form_KeyPress(int key)
@@ -358,13 +340,10 @@ bool frmDataLogger::eventFilter(QObject *watched, QEvent *event)
 
 void frmDataLogger::closeEvent(QCloseEvent *event)
 {
-    ChildFrame::closeOnce(this, event, unloaded, [this] {
-        if (session.TransferBusy)
-            return false;
+    InstrumentWindow::CloseUnlessBusy(this, event, unloaded, session.TransferBusy, [this] {
         session.AbortRequested = true;
         setWaitCursor(false);
         Form_Unload();
-        return true;
     });
 }
 

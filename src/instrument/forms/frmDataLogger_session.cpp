@@ -3,6 +3,7 @@
 #include "instrument/forms/frmDataLogger.h"
 
 #include "instrument/forms/instrument_display.h"
+#include "instrument/forms/instrument_window.h"
 #include "instrument/data_logger_file.h"
 #include "instrument/forms/frmRouteTransfer_texts.h"
 #include "instrument/instrument_device.h"
@@ -22,33 +23,13 @@ void frmDataLogger::USBConnection()
     setWaitCursor(true);
     Refresh_NoUSB();
     using InstrumentDevice::OpenResult;
-    switch (transferDevice().open(this)) {
+    switch (InstrumentWindow::OpenDevice(this, [this] { Refresh_NoUSB(); },
+                                         [this] { setWaitCursor(false); })) {
     case OpenResult::Failed:
-        Refresh_NoUSB();
-        prompter().message(QStringLiteral("USB CONECTION ERROR!\r\nConnect USB cable from DRAVON to "
-                                          "PC.\r\nPress 'Connect' button  to continue..."),
-                           MsgButtons::OK, MsgIcon::Critical);
-        setStatus(QStringLiteral("USB connetion fail"));
-        break;
     case OpenResult::SeveralAttached:
-        Refresh_NoUSB();
-        prompter().message(QStringLiteral("***WARNING! More than one DRAVON Instrument connected.\r\n"
-                                          "Disconnect the unneccessary Instruments\r\n"
-                                          "After that press 'Connect' button to continue..."),
-                           MsgButtons::OK, MsgIcon::Critical);
-        setStatus(QStringLiteral("USB connetion fail"));
+        setStatus(InstrumentWindow::UsbConnectionFailed);
         break;
     case OpenResult::LibraryMissing:
-        Refresh_NoUSB();
-        setWaitCursor(false);
-        prompter().message(transferText(10003, "Missing file DRAVON.DLL!") + RouteTransferWindow::CrLf
-                               + transferText(10004, "Please install first DRAVON drivers.")
-                               + RouteTransferWindow::CrLf + QStringLiteral("Route transfering aborted."),
-                           MsgButtons::OK, MsgIcon::Critical);
-        if (const auto &end = globals().Hooks.EndProgram)
-            end(1);
-        else
-            QCoreApplication::exit(1);
         return;
     case OpenResult::Open:
         ShowDR_Serial();
@@ -73,10 +54,7 @@ void frmDataLogger::Connect2DRAVON()
         return;
     }
     Refresh_NoDRAVON();
-    prompter().message(transferText(10008, "Start DRAVON Instrument.") + RouteTransferWindow::CrLf
-                           + transferText(10009, "Select 'COMMUNICATION'menu") + RouteTransferWindow::CrLf
-                           + transferText(10010, "Press 'Try again' button  to continue..."),
-                       MsgButtons::OK, MsgIcon::Critical);
+    InstrumentWindow::ShowHandshakeFailure();
 }
 
 bool frmDataLogger::Proceed_GV()

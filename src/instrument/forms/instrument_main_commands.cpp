@@ -1,5 +1,6 @@
 #include "instrument/forms/instrument_main_commands.h"
 
+#include "instrument/forms/frmDRAVON_FileTransfer.h"
 #include "instrument/forms/frmDataLogger.h"
 #include "instrument/forms/frmFileTransfer.h"
 #include "instrument/forms/frmRouteTransfer.h"
@@ -13,6 +14,9 @@ void InstallInstrumentCommands(MainWindowServices &window, modPrint::PointTransf
     });
     window.setCommandHandler(QStringLiteral("frmMain.ShowDataLogger"), [&window](const QString &) {
         frmDataLogger::ShowDataLogger(window);
+    });
+    window.setCommandHandler(QStringLiteral("frmMain.ShowRouteToFile"), [&window](const QString &) {
+        frmDRAVON_FileTransfer::ShowRouteToFile(window);
     });
     window.setCommandHandler(QStringLiteral("frmMain.ShowFileTransfer"), [&window, &points](const QString &) {
         frmFileTransfer::ShowFileTransfer(window, points);

@@ -1,0 +1,535 @@
+// The unload of a measured route into a route file, against the simulated instrument behind a
+// fault-injecting converter: the rows it stores, the InfoDB row, the requests it sends, its
+// reports and the window states it leaves, for whole runs, faults at every step, stops and
+// files that refuse a row.
+#include "instrument/faulty_usb_serial.h"
+#include "instrument/link/monotonic_clock.h"
+#include "instrument/route_file.h"
+#include "instrument/route_file_unload.h"
+#include "instrument/simulated_instrument.h"
+#include "platform/sql/sql_connection.h"
+#include "support/scripted_prompter.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+using RouteFileUnload::RouteFileContext;
+using RouteFileUnload::RouteFileEnd;
+using RouteFileUnload::RouteFileOutcome;
+using RouteFileUnload::RouteFileView;
+
+namespace {
+
+// The route-to-file window as the unload sees it: it records states, reports and progress.
+class RecordingFileView : public RouteFileView {
+public:
+    QStringList states;   // "NoUSB", "NoDRAVON", "Busy", "Ready", "Failed"
+    QStringList reports;
+    QStringList displays;
+    QList<float> progress;
+    bool waitCursor = false;
+    std::function<void()> onEvents;
+
+    void processEvents() override
+    {
+        if (onEvents)
+            onEvents();
+    }
+    void Refresh_NoUSB() override { states << QStringLiteral("NoUSB"); }
+    void Refresh_NoDRAVON() override { states << QStringLiteral("NoDRAVON"); }
+    void ShowDR_Serial_Version(const QString &routeName) override { displays << routeName; }
+    void drawProgress(float fraction) override { progress << fraction; }
+    void showBusyState() override { states << QStringLiteral("Busy"); }
+    void showReadyState() override { states << QStringLiteral("Ready"); }
+    void showFailedState() override { states << QStringLiteral("Failed"); }
+    void setWaitCursor(bool on) override { waitCursor = on; }
+    void showReport(const QString &text) override { reports << text; }
+};
+
+constexpr std::int32_t RegisterId = 7;
+
+QByteArray measured(std::uint8_t kindFlags, int recordNo)
+{
+    MeasuredRecord r;
+    r.MeasuredFlag = 1;
+    r.KindFlags = kindFlags;
+    r.RecordNo = std::int16_t(recordNo);
+    r.ItemID = 100 + recordNo;
+    r.VelRMS = 2.5f;
+    r.hasPeaks = (kindFlags & 0x07) != 0;
+    return MeasuredRecords::Encode(r);
+}
+
+QByteArray spectrum(int size, char fill)
+{
+    QByteArray bytes(size, fill);
+    bytes[0] = char(size & 0xFF);
+    return bytes;
+}
+
+// The whole data area of a reply whose data were `payload`.
+QByteArray area(const QByteArray &payload)
+{
+    return payload + QByteArray(InstrumentFrame::DataSize - payload.size(), '\0');
+}
+
+class RouteFileUnloadTest : public ::testing::Test {
+protected:
+    struct Rig {
+        ManualClock clock;
+        SimulatedInstrument instrument{clock};
+        FaultyUsbSerial faulty{instrument, clock};
+    };
+    std::unique_ptr<Rig> rig;
+    std::unique_ptr<InstrumentLink> link;
+    InstrumentSessionState state;
+    RecordingFileView view;
+    ScopedPrompter prompts;
+    QTemporaryDir dir;
+    QString file;
+    SimulatedInstrument &instrument() { return rig->instrument; }
+    FaultyUsbSerial &faulty() { return rig->faulty; }
+
+    void SetUp() override
+    {
+        rig = std::make_unique<Rig>();
+        link = std::make_unique<InstrumentLink>(
+            InstrumentLink{rig->faulty, rig->clock, [this] { view.processEvents(); }});
+        state = InstrumentSessionState();
+        state.FirmwareVersion = QStringLiteral("4.18");
+        view = RecordingFileView();
+        faulty().openBySerial(instrument().serialNumber);
+        faulty().setTimeouts(200, 200);
+        file = dir.filePath(QStringLiteral("Monday.DRR"));
+        // Record 1 vibration with a long spectrum, 2 temperature, 3 vibration with bearing
+        // condition and a shorter spectrum, 4 speed, 5 vibration whose spectrum is empty, 6 not
+        // measured.
+        auto &route = instrument().route;
+        route.hasRoute = true;
+        route.databaseId = RegisterId;
+        route.name = "Monday round";
+        route.recordCount = 6;
+        route.measured = {{1, measured(1, 1)}, {2, measured(8, 2)}, {3, measured(3, 3)},
+                          {4, measured(16, 4)}, {5, measured(1, 5)}};
+        route.spectra = {{1, spectrum(600, 'a')}, {3, spectrum(300, 'b')}};
+    }
+
+    // Creates the file, asks for the header as the window's handshake does, lets `beforeRun`
+    // change the file and runs the unload.
+    RouteFileOutcome unload(const std::function<void()> &beforeRun = {})
+    {
+        EXPECT_TRUE(modTransferFile::CreateRouteFile(file));
+        InstrumentSession::Proceed_GH(*link, state);
+        instrument().forgetRequests();
+        if (beforeRun)
+            beforeRun();
+        RouteFileContext context{*link, state, view, file, RegisterId, QStringLiteral("DR000123"), 46000.5};
+        return RouteFileUnload::TransferRecords(context);
+    }
+
+    void runOnFile(const QString &sql)
+    {
+        auto db = SqlConnection::openSqlite(file, nullptr);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec(sql)) << db->lastError().toStdString();
+    }
+
+    // The rows stored: each once, in the order of their records, each as the instrument gave
+    // it. Returns the record numbers of the rows.
+    QList<int> checkRows(const RouteFile::Contents &contents, const std::string &what)
+    {
+        QList<int> records;
+        qint64 lastId = 0;
+        for (const RouteFile::DataRow &row : contents.rows) {
+            const int k = row.record.address;
+            EXPECT_EQ(row.dataId, lastId + 1) << what;
+            lastId = row.dataId;
+            EXPECT_TRUE(records.isEmpty() || k > records.back()) << what << " record " << k;
+            records << k;
+            const QByteArray payload = instrument().route.measured.value(k);
+            EXPECT_EQ(row.recContents, area(payload)) << what << " record " << k;
+            EXPECT_EQ(row.record.length, payload.size()) << what;
+            EXPECT_EQ(row.record.flag, 0x3C) << what;
+            EXPECT_EQ(row.record.command, 21) << what;
+            EXPECT_EQ(row.record.status, 0) << what;
+            EXPECT_EQ(row.measType, RouteFile::KindOf(std::uint8_t(payload[1]))) << what;
+            if (row.hasSpectrum) {
+                const QByteArray spectrumBytes = instrument().route.spectra.value(k);
+                EXPECT_EQ(row.specData, area(spectrumBytes)) << what << " record " << k;
+                EXPECT_EQ(row.spectrum.length, spectrumBytes.size()) << what;
+                EXPECT_EQ(row.spectrum.command, 37) << what;
+                EXPECT_EQ(row.spectrum.address, k) << what;
+            } else {
+                EXPECT_EQ(row.spectrum.flag + row.spectrum.command + row.spectrum.length
+                              + row.spectrum.address,
+                          0)
+                    << what;
+            }
+        }
+        return records;
+    }
+};
+
+const QRegularExpression TimeLine(QStringLiteral("^Time of execution \\d+\\.\\d\\d seconds\\.?\r\n"));
+
+QString withoutTime(const QString &report)
+{
+    return QString(report).remove(TimeLine);
+}
+
+} // namespace
+
+TEST_F(RouteFileUnloadTest, AWholeUnloadStoresEveryMeasuredRecordWithItsSpectrum)
+{
+    const int connections = QSqlDatabase::connectionNames().size();
+    const RouteFileOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, RouteFileEnd::Unloaded);
+    EXPECT_EQ(instrument().commandsReceived(),
+              QList<int>({23, 24, 21, 37, 21, 21, 37, 21, 21, 37, 21, 25}));
+    const RouteFile::Contents contents = RouteFile::Read(file);
+    ASSERT_TRUE(contents.opened) << contents.error.toStdString();
+    EXPECT_EQ(checkRows(contents, "whole"), QList<int>({1, 2, 3, 4, 5}));
+    QList<int> kinds, spectra;
+    for (const auto &row : contents.rows) {
+        kinds << row.measType;
+        spectra << row.hasSpectrum;
+    }
+    EXPECT_EQ(kinds, QList<int>({1, 2, 1, 3, 1}));
+    EXPECT_EQ(spectra, QList<int>({1, 0, 1, 0, 0})) << "an empty spectrum reply stores none";
+    ASSERT_TRUE(contents.info);
+    EXPECT_DOUBLE_EQ(contents.info->timeStamp, 46000.5);
+    EXPECT_EQ(contents.info->fileType, 1);
+    EXPECT_EQ(contents.info->version, 1);
+    EXPECT_EQ(contents.info->databaseId, RegisterId);
+    EXPECT_EQ(contents.info->routeName, "Monday round");
+    EXPECT_EQ(contents.info->totalMeas, 6);
+    EXPECT_EQ(contents.info->measured, 5);
+    EXPECT_EQ(contents.info->vibration, 3);
+    EXPECT_EQ(contents.info->temperature, 1);
+    EXPECT_EQ(contents.info->speed, 1);
+    EXPECT_EQ(contents.info->serialNumber, "000123");
+    EXPECT_EQ(contents.info->firmware, "4.18");
+    ASSERT_EQ(view.reports.size(), 1);
+    EXPECT_TRUE(view.reports[0].contains(TimeLine)) << view.reports[0].toStdString();
+    EXPECT_EQ(withoutTime(view.reports[0]),
+              "Transfered measurements: 5\r\nTransfered vibration: 3\r\nTransfered spectra: 2\r\n"
+              "Transfered temperature: 1\r\nTransfered speed: 1\r\nRoute successfully unloaded!");
+    EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
+    EXPECT_EQ(view.progress.back(), 0.0f);
+    EXPECT_TRUE(view.progress.contains(1.0f));
+    EXPECT_FALSE(state.TransferBusy);
+    EXPECT_FALSE(view.waitCursor);
+    // The route file is closed at the end.
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), connections);
+}
+
+// A longer reply followed by a shorter one: the shorter one's row holds zeros behind its valid
+// length, not the bytes the longer one left.
+TEST_F(RouteFileUnloadTest, RowsCarryNoBytesOfAnEarlierLongerReply)
+{
+    instrument().route.measured[2] = measured(8, 2);
+    instrument().route.measured[3] = measured(1, 3);
+    instrument().route.spectra = {{1, spectrum(900, 'x')}, {3, spectrum(40, 'y')}};
+    unload();
+    const RouteFile::Contents contents = RouteFile::Read(file);
+    ASSERT_EQ(contents.rows.size(), 5);
+    EXPECT_EQ(contents.rows[1].recContents, area(measured(8, 2)));
+    EXPECT_EQ(contents.rows[2].specData, area(spectrum(40, 'y')));
+}
+
+// Every kind of fault at every step of the unload: afterwards each record that came back is in
+// the file once and in order, the InfoDB row is there only when the run got past the last
+// record, and the report and states tell how it ended.
+TEST_F(RouteFileUnloadTest, OneFaultAtAnyStepKeepsEveryStoredRowOnceAndInOrder)
+{
+    const struct {
+        int command;
+        int occurrence;
+    } steps[] = {{24, 1}, {21, 1}, {21, 3}, {37, 1}, {37, 2}, {25, 1}};
+    const QString communication = "Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\n"
+                                  "Route not transferred!\r\nTry again!";
+    for (const auto &step : steps) {
+        for (LinkFault fault : AllLinkFaults) {
+            TearDown();
+            SetUp();
+            faulty().add(step.command, step.occurrence, fault);
+            const std::string what = std::to_string(step.command) + "/" + std::to_string(step.occurrence)
+                                     + " " + describe(fault);
+            const RouteFileOutcome outcome = unload();
+            const RouteFile::Contents contents = RouteFile::Read(file);
+            ASSERT_TRUE(contents.opened) << what;
+            const QList<int> records = checkRows(contents, what);
+            EXPECT_EQ(records.size(), outcome.stored) << what;
+            EXPECT_FALSE(state.TransferBusy) << what;
+            ASSERT_EQ(view.reports.size(), 1) << what;
+            const bool writeFails = fault == LinkFault::FailedWrite || fault == LinkFault::Unplugged;
+            // A spectrum request that cannot be written only costs that row its spectrum; a
+            // pulled cable fails the next record request.
+            const bool endsNoUsb = writeFails && !(step.command == 37 && fault == LinkFault::FailedWrite);
+            if (endsNoUsb) {
+                EXPECT_EQ(outcome.end, RouteFileEnd::NoUsb) << what;
+                EXPECT_EQ(view.reports[0], communication) << what;
+                EXPECT_EQ(view.states, QStringList({"Busy", "NoUSB", "Failed"})) << what;
+                EXPECT_EQ(contents.info.has_value(), step.command == 25) << what;
+                const int expectedRows = step.command == 24 ? 0
+                                         : step.command == 21 ? step.occurrence - 1
+                                         : step.command == 37 ? (step.occurrence == 1 ? 1 : 3)
+                                                              : 5;
+                EXPECT_EQ(outcome.stored, expectedRows) << what;
+                continue;
+            }
+            EXPECT_EQ(outcome.end, RouteFileEnd::Unloaded) << what;
+            EXPECT_EQ(records, QList<int>({1, 2, 3, 4, 5})) << what;
+            ASSERT_TRUE(contents.info) << what;
+            EXPECT_EQ(contents.info->measured, 5) << what;
+            EXPECT_EQ(view.states, QStringList({"Busy", "Ready"})) << what;
+            EXPECT_TRUE(view.reports[0].contains("Route successfully unloaded!")) << what;
+            // A late reply is still read by the same request's second read. A spectrum reply
+            // that comes after the time-outs reaches the next record request, which refuses it
+            // as no answer of its own and asks again.
+            const bool retried = (step.command == 21 && fault != LinkFault::LateReply)
+                                 || (step.command == 37 && fault == LinkFault::ReplyAfterTimeouts);
+            EXPECT_EQ(view.reports[0].endsWith("\r\nNumber of retries counting: 1"), retried)
+                << what << view.reports[0].toStdString();
+            // A spectrum whose reply went wrong is left out; the run goes on.
+            const bool spectrumLost = step.command == 37 && fault != LinkFault::LateReply;
+            EXPECT_EQ(outcome.spectra, spectrumLost ? 1 : 2) << what;
+        }
+    }
+}
+
+TEST_F(RouteFileUnloadTest, ThreeBadRepliesToARecordEndInTheNoInstrumentStateKeepingTheRowsBefore)
+{
+    for (int k = 3; k <= 5; ++k)
+        faulty().add(21, k, LinkFault::BadCheckValue);
+    const RouteFileOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, RouteFileEnd::NoInstrument);
+    const RouteFile::Contents contents = RouteFile::Read(file);
+    EXPECT_EQ(checkRows(contents, "no instrument"), QList<int>({1, 2}));
+    EXPECT_FALSE(contents.info);
+    EXPECT_FALSE(instrument().commandsReceived().contains(25));
+    EXPECT_EQ(view.states, QStringList({"Busy", "NoDRAVON", "Failed"}));
+    ASSERT_EQ(view.reports.size(), 1);
+    EXPECT_EQ(view.reports[0], "Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\n"
+                               "Route not transferred!\r\nTry again!");
+}
+
+TEST_F(RouteFileUnloadTest, ARecordThatSucceedsOnItsThirdTryIsStoredAndTheRetriesCounted)
+{
+    faulty().add(21, 2, LinkFault::BadCheckValue);
+    faulty().add(21, 3, LinkFault::NoReply);
+    const RouteFileOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, RouteFileEnd::Unloaded);
+    EXPECT_EQ(checkRows(RouteFile::Read(file), "third try"), QList<int>({1, 2, 3, 4, 5}));
+    ASSERT_EQ(view.reports.size(), 1);
+    EXPECT_TRUE(view.reports[0].endsWith("Route successfully unloaded!\r\nNumber of retries counting: 2"))
+        << view.reports[0].toStdString();
+}
+
+// Records by the kind byte: bits 0 to 2 are vibration (and get their spectrum asked for),
+// bit 3 temperature, bit 4 speed; a record of no kind, one without measurement (byte 0 = 0) and
+// an empty reply store no row. The kind counts count every record with data and a kind.
+TEST_F(RouteFileUnloadTest, TheKindByteDecidesTheRowTheCountsAndTheSpectrumRequests)
+{
+    auto &route = instrument().route;
+    QByteArray notMeasured = measured(1, 6);
+    notMeasured[0] = '\0';
+    route.recordCount = 7;
+    route.measured = {{1, measured(2, 1)}, {2, measured(4, 2)}, {3, measured(9, 3)},
+                      {4, measured(24, 4)}, {5, measured(32, 5)}, {6, notMeasured}};
+    route.spectra.clear();
+    const RouteFileOutcome outcome = unload();
+    EXPECT_EQ(instrument().commandsReceived(),
+              QList<int>({23, 24, 21, 37, 21, 37, 21, 37, 21, 21, 21, 21, 25}));
+    const RouteFile::Contents contents = RouteFile::Read(file);
+    EXPECT_EQ(checkRows(contents, "kinds"), QList<int>({1, 2, 3, 4}));
+    QList<int> kinds;
+    for (const auto &row : contents.rows)
+        kinds << row.measType;
+    EXPECT_EQ(kinds, QList<int>({1, 1, 1, 2}));
+    EXPECT_EQ(outcome.vibration, 4) << "the record without measurement counts as vibration";
+    EXPECT_EQ(outcome.temperature, 1);
+    EXPECT_EQ(outcome.speed, 0);
+    ASSERT_TRUE(contents.info);
+    EXPECT_EQ(contents.info->measured, 4);
+    EXPECT_EQ(contents.info->vibration, 4);
+    // Six records came back with data, four were stored: the error report.
+    ASSERT_EQ(view.reports.size(), 1);
+    EXPECT_EQ(withoutTime(view.reports[0]),
+              "Route transfered with error!\r\nTransfered measurements: 4\r\nTransfered spectra: 0\r\n"
+              "Not transfered measurements: 2");
+}
+
+TEST_F(RouteFileUnloadTest, ARouteWithoutRecordsGetsItsInfoRowAndTheSuccessReport)
+{
+    instrument().route.recordCount = 0;
+    instrument().route.measured.clear();
+    unload();
+    EXPECT_EQ(instrument().commandsReceived(), QList<int>({23, 24, 25}));
+    const RouteFile::Contents contents = RouteFile::Read(file);
+    EXPECT_TRUE(contents.rows.isEmpty());
+    ASSERT_TRUE(contents.info);
+    EXPECT_EQ(contents.info->totalMeas, 0);
+    EXPECT_EQ(contents.info->measured, 0);
+    ASSERT_EQ(view.reports.size(), 1);
+    EXPECT_TRUE(view.reports[0].endsWith("Route successfully unloaded!"));
+}
+
+TEST_F(RouteFileUnloadTest, NoToTheDatabaseQuestionSendsNothingAndLeavesTheTablesEmpty)
+{
+    instrument().route.databaseId = 99;
+    prompts.expectMessage("This route seems not to be for this database.\r\n\r\nDo you want proceed anyway?",
+                          MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::No);
+    const RouteFileOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, RouteFileEnd::Declined);
+    EXPECT_TRUE(instrument().commandsReceived().isEmpty());
+    const RouteFile::Contents contents = RouteFile::Read(file);
+    ASSERT_TRUE(contents.opened);
+    EXPECT_TRUE(contents.rows.isEmpty());
+    EXPECT_FALSE(contents.info);
+    EXPECT_TRUE(view.reports.isEmpty());
+    EXPECT_EQ(view.states, QStringList({"Ready"}));
+
+    // Yes unloads, and the InfoDB row names the route's own database.
+    prompts.expectMessage("This route seems not to be for this database.\r\n\r\nDo you want proceed anyway?",
+                          MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::Yes);
+    view = RecordingFileView();
+    EXPECT_EQ(unload().end, RouteFileEnd::Unloaded);
+    ASSERT_TRUE(RouteFile::Read(file).info);
+    EXPECT_EQ(RouteFile::Read(file).info->databaseId, 99);
+}
+
+TEST_F(RouteFileUnloadTest, AStopAfterABadReplyToTheBeginSendsTheEndOnceAndReportsNothingTransferred)
+{
+    faulty().add(24, 1, LinkFault::NoReply);
+    faulty().add(25, 1, LinkFault::NoReply);
+    view.onEvents = [this] {
+        if (!instrument().commandsReceived().isEmpty() && instrument().commandsReceived().back() == 24)
+            state.AbortRequested = true;
+    };
+    const RouteFileOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, RouteFileEnd::Stopped);
+    EXPECT_EQ(instrument().commandsReceived(), QList<int>({23, 24, 25}));
+    EXPECT_TRUE(RouteFile::Read(file).rows.isEmpty());
+    EXPECT_FALSE(RouteFile::Read(file).info);
+    ASSERT_EQ(view.reports.size(), 1);
+    EXPECT_TRUE(view.reports[0].contains(QRegularExpression("^Time of execution \\d+\\.\\d\\d seconds\r\n")));
+    EXPECT_EQ(withoutTime(view.reports[0]),
+              "Route transferring aborted by the user!\r\nTransfered measurements: 0\r\n"
+              "Transfered spectra: 0\r\nNot transfered measurements: 5");
+    EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
+}
+
+// Abort is offered from the moment the busy state shows: a press while the route header is
+// asked for again is not wiped out after it, and the run stops after the first record.
+TEST_F(RouteFileUnloadTest, AStopWhileTheHeaderIsAskedForStopsTheRun)
+{
+    view.onEvents = [this] {
+        if (instrument().commandsReceived() == QList<int>({23}))
+            state.AbortRequested = true;
+    };
+    const RouteFileOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, RouteFileEnd::Stopped);
+    EXPECT_EQ(instrument().commandsReceived(), QList<int>({23, 24, 21, 37, 25}));
+    EXPECT_EQ(checkRows(RouteFile::Read(file), "header stop"), QList<int>({1}));
+}
+
+TEST_F(RouteFileUnloadTest, AStopAfterARecordSkipsTheInfoRowButOneDuringTheEndKeepsIt)
+{
+    // Stop as record 2 is asked for: the run ends after it.
+    view.onEvents = [this] {
+        if (instrument().commandsReceived().count(21) == 2)
+            state.AbortRequested = true;
+    };
+    RouteFileOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, RouteFileEnd::Stopped);
+    EXPECT_EQ(checkRows(RouteFile::Read(file), "stop"), QList<int>({1, 2}));
+    EXPECT_FALSE(RouteFile::Read(file).info);
+    EXPECT_EQ(instrument().commandsReceived().back(), 25);
+    EXPECT_TRUE(view.reports[0].endsWith("Transfered measurements: 2\r\nTransfered spectra: 1\r\n"
+                                         "Not transfered measurements: 3"));
+
+    // Stop while the end is tried after the last record.
+    TearDown();
+    SetUp();
+    faulty().add(25, 1, LinkFault::NoReply);
+    view.onEvents = [this] {
+        if (!instrument().commandsReceived().isEmpty() && instrument().commandsReceived().back() == 25)
+            state.AbortRequested = true;
+    };
+    outcome = unload();
+    EXPECT_EQ(outcome.end, RouteFileEnd::Stopped);
+    EXPECT_EQ(instrument().commandsReceived().count(25), 1);
+    ASSERT_TRUE(RouteFile::Read(file).info);
+    EXPECT_TRUE(view.reports[0].contains("Route transferring aborted by the user!"));
+}
+
+// The route file refuses a row, or the InfoDB row, or cannot be opened at all: the run stops
+// with a report that says so, the rows stored before stay, the instrument is told nothing more
+// and the window is ready again.
+TEST_F(RouteFileUnloadTest, ARouteFileThatRefusesARowEndsTheRunKeepingTheRowsBefore)
+{
+    RouteFileOutcome outcome = unload([this] {
+        runOnFile("CREATE TRIGGER full BEFORE INSERT ON Data WHEN NEW.Addres_M = 3 "
+                  "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+    });
+    EXPECT_EQ(outcome.end, RouteFileEnd::NotStored);
+    EXPECT_EQ(checkRows(RouteFile::Read(file), "refused"), QList<int>({1, 2}));
+    EXPECT_FALSE(RouteFile::Read(file).info);
+    EXPECT_FALSE(instrument().commandsReceived().contains(25));
+    ASSERT_EQ(view.reports.size(), 1);
+    EXPECT_TRUE(view.reports[0].contains("The route file could not be written: ")) << view.reports[0].toStdString();
+    EXPECT_TRUE(view.reports[0].contains("the disk is full"));
+    EXPECT_TRUE(view.reports[0].contains("Transfered measurements: 2\r\nTransfered spectra: 1"));
+    EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
+    EXPECT_FALSE(state.TransferBusy);
+
+    TearDown();
+    SetUp();
+    outcome = unload([this] {
+        runOnFile("CREATE TRIGGER full BEFORE INSERT ON InfoDB BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    });
+    EXPECT_EQ(outcome.end, RouteFileEnd::NotStored);
+    EXPECT_EQ(RouteFile::Read(file).rows.size(), 5);
+    EXPECT_TRUE(view.reports[0].contains("no room"));
+
+    TearDown();
+    SetUp();
+    outcome = unload([this] { QFile::remove(file); });
+    EXPECT_EQ(outcome.end, RouteFileEnd::NotOpened);
+    EXPECT_TRUE(instrument().commandsReceived().isEmpty());
+    ASSERT_EQ(view.reports.size(), 1);
+    EXPECT_TRUE(view.reports[0].startsWith("The route file cannot be opened: ")) << view.reports[0].toStdString();
+    EXPECT_EQ(view.states, QStringList({"Ready"}));
+}
+
+TEST(RouteFileSpectrum, APayloadLooksMeasuredOnlyWithItsThreeFieldsInRange)
+{
+    const auto payload = [](std::int16_t lines, float span, float level, int size = 20) {
+        QByteArray bytes(size, '\0');
+        std::memcpy(bytes.data() + 10, &lines, 2);
+        std::memcpy(bytes.data() + 12, &span, 4);
+        std::memcpy(bytes.data() + 16, &level, 4);
+        return bytes.left(size);
+    };
+    const struct {
+        QByteArray bytes;
+        bool valid;
+    } cases[] = {
+        {payload(10, 10.0f, 0.0f), true},
+        {payload(400, 1000.0f, 2.5f), true},
+        {payload(9, 10.0f, 0.0f), false},
+        {payload(10, 9.99f, 0.0f), false},
+        {payload(10, 10.0f, -0.1f), false},
+        {payload(10, 10.0f, std::nanf("")), false},
+        {payload(10, 10.0f, 0.0f).left(19), false},
+        {QByteArray(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RouteFileUnload::SpectrumLooksValid(c.bytes), c.valid) << c.bytes.toHex().toStdString();
+}
