@@ -78,6 +78,7 @@ std::optional<METrend> LoadMETrend(Connection &connection, qint32 pointId, doubl
     }
     const DisplayConversion conversion = ConversionOf(settings.FlagKey, settings.UnitStr);
     trend.UnitStr = settings.UnitStr;
+    trend.conversion = conversion;
     trend.RangeHI = float(ToShown(settings.RangeHI, conversion));
     trend.RangeLO = float(ToShown(settings.RangeLO, conversion));
     trend.limits = {float(LimitToShown(settings.AHiD, conversion)),

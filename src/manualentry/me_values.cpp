@@ -13,9 +13,9 @@ bool SaveMEValue(Connection &connection, qint32 pointId, float value, double mea
 {
     return inTransaction(connection, [&] {
         const auto existing = connection.query(
-            QStringLiteral("SELECT DataID From MEData WHERE PointID=") + VB::sqlNumber(pointId)
-            + QStringLiteral(" AND ")
-            + modDatabase::DateWindowCondition(QStringLiteral("MeasDate"), measDate));
+            QStringLiteral("SELECT DataID From MEData WHERE PointID=? AND ")
+                + modDatabase::DateWindowCondition(QStringLiteral("MeasDate"), measDate),
+            {pointId});
         if (!existing)
             return false;
         if (!existing->isEmpty()) {
@@ -31,8 +31,7 @@ bool SaveMEValue(Connection &connection, qint32 pointId, float value, double mea
             return false;
         // The first value of a day leaves the machine a note of that day.
         const QVariant machine = connection.scalar(
-            QStringLiteral(" SELECT MachineID  FROM Point WHERE PointID = ")
-            + VB::sqlNumber(pointId));
+            QStringLiteral(" SELECT MachineID  FROM Point WHERE PointID = ?"), {pointId});
         if (machine.isValid() && !machine.isNull())
             modDatabase::AppendNote(connection, machine.toInt(), measDate);
         return true;

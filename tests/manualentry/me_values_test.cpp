@@ -1,6 +1,9 @@
 #include "manual_entry_fixture.h"
 #include "manualentry/me_values.h"
 #include "support/measurement_database.h"
+#include "support/recording_connection.h"
+
+#include <limits>
 
 namespace {
 
@@ -49,6 +52,25 @@ TEST_F(ManualValues, DeleteTakesExactlyTheRowAsked)
     EXPECT_TRUE(modManualEntry::DeleteMEValue(*db, first));
     EXPECT_EQ(value("SELECT COUNT(*) FROM MEData").toInt(), 1);
     EXPECT_EQ(value("SELECT DataID FROM MEData").toInt(), second);
+}
+
+TEST(ManualValueStatements, ThePointIdIsBoundNotSpliced)
+{
+    // The largest 32-bit id: every statement that names the point carries it as a bound value.
+    const qint32 point = std::numeric_limits<qint32>::max();
+    RecordingConnection connection(ServerKind::MsAccess);
+    connection.setLastInsertId(5);
+    connection.onQuery(QStringLiteral("FROM Point"), ResultSet{{QStringLiteral("MachineID")}, {{7}}});
+    ASSERT_TRUE(modManualEntry::SaveMEValue(connection, point, 5.0f, TenOClock, 1000));
+    int naming = 0;
+    for (const RecordingConnection::Entry &entry : connection.statements()) {
+        EXPECT_FALSE(entry.sql.contains(QStringLiteral("2147483647"))) << entry.sql.toStdString();
+        if (entry.sql.contains(QStringLiteral("PointID"), Qt::CaseInsensitive)) {
+            ++naming;
+            EXPECT_TRUE(entry.params.contains(QVariant(point))) << entry.sql.toStdString();
+        }
+    }
+    EXPECT_GE(naming, 3);   // the look-up of the date, the insert and the machine's look-up
 }
 
 TEST_F(ManualValues, TheNewestValueIsChosenByItsDate)

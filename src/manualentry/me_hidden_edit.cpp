@@ -1,0 +1,66 @@
+#include "manualentry/me_hidden_edit.h"
+
+#include "manualentry/me_values.h"
+#include "platform/sql/connection.h"
+#include "platform/vb/vb_numeric_text.h"
+#include "shared/date_range.h"
+#include "shared/typed_date.h"
+
+#include <cmath>
+
+namespace MEHiddenEdit {
+
+float DraggedValue(const METrendPlot::Geometry &geometry, double markerTop)
+{
+    // The inverse of the drawing's height of a value, at the marker's centre.
+    const double centre = markerTop + MarkerHalf;
+    return float(geometry.RangeLO + (geometry.bottom() - centre) * geometry.ValuePerTwip);
+}
+
+float MidRange(float rangeLO, float rangeHI)
+{
+    return float(rangeLO + std::abs(rangeHI - rangeLO) * 0.5);
+}
+
+QString ValueText(float value, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(double(value), 'g', 7);
+}
+
+Reading ReadBoxes(const QString &date, const QString &time, const QString &value,
+                  modManualEntry::DisplayConversion conversion, const QLocale &locale)
+{
+    Reading reading;
+    const std::optional<double> day = TypedDate::DateFromText(date, locale);
+    if (!day || !DateRange::contains(*day)) {
+        reading.refused = Refused::Date;
+        return reading;
+    }
+    const std::optional<double> timeOfDay = TypedDate::TimeFromText(time, locale);
+    if (!timeOfDay) {
+        reading.refused = Refused::Time;
+        return reading;
+    }
+    const std::optional<double> shown = VB::numberFromText(value, locale);
+    if (!shown || !std::isfinite(float(*shown))) {
+        reading.refused = Refused::Value;
+        return reading;
+    }
+    reading.entry.measDate = *day + *timeOfDay;
+    // Back in the unit the point stores, by the same rule that converted it for showing.
+    reading.entry.storedValue = float(modManualEntry::ToStored(double(float(*shown)), conversion));
+    return reading;
+}
+
+Outcome Store(Connection &connection, qint32 pointId, const Entry &entry, double transDate)
+{
+    Outcome outcome;
+    outcome.stored = modManualEntry::SaveMEValue(connection, pointId, entry.storedValue, entry.measDate, transDate);
+    if (!outcome.stored)
+        outcome.refusal = connection.lastError();
+    return outcome;
+}
+
+} // namespace MEHiddenEdit
