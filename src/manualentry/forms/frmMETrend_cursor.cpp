@@ -179,7 +179,8 @@ bool frmMETrend::eventFilter(QObject *watched, QEvent *event)
         markerDragMove(marker, global);
     else
         showLabelBeside(marker, index);
-    return false;
+    // The move is the marker's: passed on to the plot, it would take the label away again.
+    return true;
 }
 
 void frmMETrend::Refresh_Notepad()
