@@ -273,3 +273,21 @@ TEST_F(METrendTest, TheReportButtonSaysReportAndWaitsForValues)
     delete empty->parentWidget();
     ModShare::CloseTranslation();
 }
+
+TEST_F(METrendTest, PointingAtAMarkerShowsItsValueAndLeavesTheCursor)
+{
+    frmMETrend *window = showFromEditor('H', gauge);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->CursorIndex(), 4);
+    QLabel *marker = window->markerControls().value(1);   // 9.5 bar
+    ASSERT_TRUE(marker);
+    QTest::mouseMove(window->pictureWidget(), QPoint(2, 2));
+    QTest::mouseMove(marker, marker->rect().center());
+    EXPECT_TRUE(window->cursorLabel()->isVisible());
+    EXPECT_TRUE(window->cursorLabel()->text().endsWith(QStringLiteral("9.5 bar")))
+        << window->cursorLabel()->text().toStdString();
+    EXPECT_EQ(window->CursorIndex(), 4);
+    // Off the marker, over the plot, the label of a value inside the plot goes.
+    QTest::mouseMove(window->pictureWidget(), QPoint(2, 2));
+    EXPECT_FALSE(window->cursorLabel()->isVisible());
+}
