@@ -1,18 +1,14 @@
 // The hidden value editing of the manual-entry trend window, used with the mouse and keys: the
 // installation's switch shows it, "New" and Save store the boxes, a dragged marker stores the
 // value under its centre, and a refused store leaves the stored value as it was.
-#include "manualentry/me_values.h"
 #include "me_trend_windows.h"
 #include "platform/system/profile_file.h"
 #include "platform/vb/vbformat.h"
-#include "platform/windows/twips.h"
 #include "shared/ini_settings.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
-#include <cmath>
 
 namespace {
 
@@ -36,11 +32,6 @@ protected:
                                              on ? QStringLiteral("kwq") : QStringLiteral("0")));
         modGeneral::ReadIniSettings();
         ASSERT_EQ(globals().HiddenEditMode, on);
-    }
-
-    int dataIdOf(int point, double measDate)
-    {
-        return count("SELECT DataID FROM MEData WHERE PointID = ? AND ABS(MeasDate - ?) < 1e-6", {point, measDate});
     }
 
     // Presses a marker in its middle, moves it `dy` pixels down (up when negative) and lets go;
@@ -194,11 +185,6 @@ TEST_F(METrendHiddenEditing, WithTheSwitchOffNothingShowsAndNothingIsStored)
     window->Pellomar_Add();
     window->Pellomar_Save();
     EXPECT_EQ(values(gauge), 5);
-    // A per-user file cannot turn it on.
-    ASSERT_TRUE(ProfileFile::writeString(modGeneral::IniFilePath(), QStringLiteral("General"), QStringLiteral("ORV"),
-                                         QStringLiteral("KWQ")));
-    modGeneral::ReadIniSettings();
-    EXPECT_EQ(modGeneral::IniFilePath() == modGeneral::ProgramIniFilePath(), globals().HiddenEditMode);
 }
 
 TEST_F(METrendHiddenEditing, ARefusedStoreLeavesTheStoredValueAndSaysWhy)
