@@ -2,10 +2,11 @@
 
 #include "manualentry/me_values.h"
 #include "platform/sql/connection.h"
-#include "platform/vb/vb_numeric_text.h"
 #include "shared/date_range.h"
+#include "shared/numeric_key.h"
 #include "shared/typed_date.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace MEHiddenEdit {
@@ -24,9 +25,23 @@ float MidRange(float rangeLO, float rangeHI)
 
 QString ValueText(float value, const QLocale &locale)
 {
+    if (value == 0 || !std::isfinite(value))
+        return QStringLiteral("0");
+    // A single's seven significant digits, without grouping or an exponent, so that the box
+    // reads back what it shows.
+    const int magnitude = int(std::floor(std::log10(std::abs(double(value)))));
+    const int decimals = std::clamp(6 - magnitude, 0, 9);
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(double(value), 'g', 7);
+    QString text = plain.toString(double(value), 'f', decimals);
+    const QString point = plain.decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(point.size());
+    }
+    return text;
 }
 
 Reading ReadBoxes(const QString &date, const QString &time, const QString &value,
@@ -43,7 +58,7 @@ Reading ReadBoxes(const QString &date, const QString &time, const QString &value
         reading.refused = Refused::Time;
         return reading;
     }
-    const std::optional<double> shown = VB::numberFromText(value, locale);
+    const std::optional<double> shown = modGeneral::NumericBoxValue(value, locale);
     if (!shown || !std::isfinite(float(*shown))) {
         reading.refused = Refused::Value;
         return reading;

@@ -25,7 +25,8 @@ float DraggedValue(const METrendPlot::Geometry &geometry, double markerTop);
 // The value "New" stores: the middle of the point's range.
 float MidRange(float rangeLO, float rangeHI);
 
-// A value as its box shows it: the user's number format, a single's digits, no grouping.
+// A value as its box shows it: the user's decimal separator, a single's seven significant
+// digits, no grouping and no exponent.
 QString ValueText(float value, const QLocale &locale = QLocale());
 
 // What the boxes hold, read: the date and time as one day number, and the value back in the

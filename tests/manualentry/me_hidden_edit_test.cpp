@@ -62,6 +62,9 @@ TEST(MEHiddenEditBoxes, TypedValuesGoBackToTheStoredUnit)
         {"°F of a manual-entry point", "3/15/2023", "12:00:00", "122", DisplayConversion::None, Refused::None,
          day + 0.5, 122},
         {"negative", "3/15/2023", "12:00:00", "-3.25", DisplayConversion::None, Refused::None, day + 0.5, -3.25f},
+        {"a comma for the point", "3/15/2023", "12:00:00", "1,5", DisplayConversion::None, Refused::None, day + 0.5,
+         1.5f},
+        {"grouped", "3/15/2023", "12:00:00", "1,234.5", DisplayConversion::None, Refused::Value, 0, 0},
         {"no date", "soon", "12:00:00", "1", DisplayConversion::None, Refused::Date, 0, 0},
         {"a date out of range", "3/15/3023", "12:00:00", "1", DisplayConversion::None, Refused::Date, 0, 0},
         {"no time", "3/15/2023", "noon", "1", DisplayConversion::None, Refused::Time, 0, 0},
@@ -85,6 +88,10 @@ TEST(MEHiddenEditBoxes, ValuesShowInTheUsersNumberFormat)
     EXPECT_EQ(ValueText(1234.5f, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("1234.5"));
     EXPECT_EQ(ValueText(1234.5f, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("1234,5"));
     EXPECT_EQ(ValueText(50, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("50"));
+    EXPECT_EQ(ValueText(-3.25f, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("-3.25"));
+    // Neither very large nor very small values take an exponent, which the box would refuse.
+    EXPECT_EQ(ValueText(12345678, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("12345678"));
+    EXPECT_EQ(ValueText(0.0000123f, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("0.0000123"));
     // What a box shows reads back as the same single.
     const float odd = 0.1f + 1e-7f;
     const Reading back = ReadBoxes(QStringLiteral("3/15/2023"), QStringLiteral("12:00:00"),
