@@ -4,6 +4,7 @@
 #include "platform/sql/connection.h"
 #include "shared/date_range.h"
 #include "shared/numeric_key.h"
+#include "shared/translation.h"
 #include "shared/typed_date.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ Reading ReadBoxes(const QString &date, const QString &time, const QString &value
     Reading reading;
     const std::optional<double> day = TypedDate::DateFromText(date, locale);
     if (!day || !DateRange::contains(*day)) {
-        reading.refused = Refused::Date;
+        reading.refused = day ? Refused::DateOutOfRange : Refused::Date;
         return reading;
     }
     const std::optional<double> timeOfDay = TypedDate::TimeFromText(time, locale);
@@ -67,6 +68,24 @@ Reading ReadBoxes(const QString &date, const QString &time, const QString &value
     // Back in the unit the point stores, by the same rule that converted it for showing.
     reading.entry.storedValue = float(modManualEntry::ToStored(double(float(*shown)), conversion));
     return reading;
+}
+
+QString RefusalMessage(Refused refused, const QString &typed)
+{
+    const auto boxWithText = [&typed](const QString &heading, const QString &box) {
+        return heading + QStringLiteral("\r\n\r\n") + box + QStringLiteral(": \"") + typed + QLatin1Char('"');
+    };
+    const QString invalidDate = ModShare::TranslateMessage(QStringLiteral("Invalid date"), 298);
+    switch (refused) {
+    case Refused::None: return {};
+    case Refused::Date: return boxWithText(invalidDate, ModShare::TranslateMessage(QStringLiteral("Date"), 197));
+    case Refused::DateOutOfRange: return DateRange::outsideMessage(typed);
+    case Refused::Time: return boxWithText(invalidDate, ModShare::TranslateMessage(QStringLiteral("Time"), 198));
+    case Refused::Value:
+        return boxWithText(QStringLiteral("Invalid numeric entry"),
+                           ModShare::TranslateMessage(QStringLiteral("Value"), 359));
+    }
+    return {};
 }
 
 Outcome Store(Connection &connection, qint32 pointId, const Entry &entry, double transDate)

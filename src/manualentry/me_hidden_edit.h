@@ -35,14 +35,17 @@ struct Entry {
     double measDate = 0;
     float storedValue = 0;
 };
-// Which box refused its text.
-enum class Refused { None, Date, Time, Value };
+// Which box refused its text, and why.
+enum class Refused { None, Date, DateOutOfRange, Time, Value };
 struct Reading {
     Refused refused = Refused::None;
     Entry entry;
 };
 Reading ReadBoxes(const QString &date, const QString &time, const QString &value,
                   modManualEntry::DisplayConversion conversion, const QLocale &locale = QLocale());
+
+// What the user is told of a refused box: what is wrong, and the box with its text.
+QString RefusalMessage(Refused refused, const QString &typed);
 
 // Stores the entry for the point with the window's transfer date; the database's reason when
 // it refused (empty when stored).

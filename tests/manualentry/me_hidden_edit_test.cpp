@@ -66,7 +66,7 @@ TEST(MEHiddenEditBoxes, TypedValuesGoBackToTheStoredUnit)
          1.5f},
         {"grouped", "3/15/2023", "12:00:00", "1,234.5", DisplayConversion::None, Refused::Value, 0, 0},
         {"no date", "soon", "12:00:00", "1", DisplayConversion::None, Refused::Date, 0, 0},
-        {"a date out of range", "3/15/3023", "12:00:00", "1", DisplayConversion::None, Refused::Date, 0, 0},
+        {"a date out of range", "3/15/3023", "12:00:00", "1", DisplayConversion::None, Refused::DateOutOfRange, 0, 0},
         {"no time", "3/15/2023", "noon", "1", DisplayConversion::None, Refused::Time, 0, 0},
         {"no number", "3/15/2023", "12:00:00", "1.2.3", DisplayConversion::None, Refused::Value, 0, 0},
         {"too large for a single", "3/15/2023", "12:00:00", "1e40", DisplayConversion::None, Refused::Value, 0, 0},
@@ -81,6 +81,18 @@ TEST(MEHiddenEditBoxes, TypedValuesGoBackToTheStoredUnit)
         EXPECT_NEAR(reading.entry.measDate, c.measDate, 1e-9);
         EXPECT_NEAR(reading.entry.storedValue, c.stored, 1e-4);
     }
+}
+
+TEST(MEHiddenEditBoxes, ARefusedBoxIsNamedWithItsText)
+{
+    LocaleGuard english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    EXPECT_EQ(RefusalMessage(Refused::Date, QStringLiteral("soon")), QStringLiteral("Invalid date\r\n\r\nDate: \"soon\""));
+    EXPECT_EQ(RefusalMessage(Refused::Time, QStringLiteral("noon")), QStringLiteral("Invalid date\r\n\r\nTime: \"noon\""));
+    EXPECT_EQ(RefusalMessage(Refused::Value, QStringLiteral("one")),
+              QStringLiteral("Invalid numeric entry\r\n\r\nValue: \"one\""));
+    EXPECT_TRUE(RefusalMessage(Refused::DateOutOfRange, QStringLiteral("3/15/3023"))
+                    .startsWith(QStringLiteral("\"3/15/3023\": A date must lie between ")));
+    EXPECT_TRUE(RefusalMessage(Refused::None, QStringLiteral("x")).isEmpty());
 }
 
 TEST(MEHiddenEditBoxes, ValuesShowInTheUsersNumberFormat)

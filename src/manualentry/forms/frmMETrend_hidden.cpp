@@ -5,6 +5,7 @@
 
 #include "manualentry/me_hidden_edit.h"
 #include "platform/vb/vbformat.h"
+#include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
 #include "shared/data_changes.h"
 #include "shared/globals.h"
@@ -133,11 +134,17 @@ void frmMETrend::Pellomar_Save()
         return;
     const MEHiddenEdit::Reading reading = MEHiddenEdit::ReadBoxes(
         txtPellomarDate->text(), txtPellomarTime->text(), txtPellomarValue->text(), trend.conversion);
-    switch (reading.refused) {
-    case MEHiddenEdit::Refused::Date: txtPellomarDate->setFocus(); return;
-    case MEHiddenEdit::Refused::Time: txtPellomarTime->setFocus(); return;
-    case MEHiddenEdit::Refused::Value: txtPellomarValue->setFocus(); return;
-    case MEHiddenEdit::Refused::None: break;
+    if (reading.refused != MEHiddenEdit::Refused::None) {
+        // The box that holds no date, time or number says so and takes the focus; nothing is
+        // stored.
+        QLineEdit *box = reading.refused == MEHiddenEdit::Refused::Time    ? txtPellomarTime
+                         : reading.refused == MEHiddenEdit::Refused::Value ? txtPellomarValue
+                                                                           : txtPellomarDate;
+        prompter().message(MEHiddenEdit::RefusalMessage(reading.refused, box->text()), MsgButtons::OK,
+                           MsgIcon::Exclamation, 1, meTrendHidden::ProgramTitle);
+        box->setFocus();
+        box->selectAll();
+        return;
     }
     Connection *connection = openMainConnection();
     if (!connection)

@@ -115,17 +115,21 @@ TEST_F(METrendHiddenEditing, SaveStoresTheBoxesAndABoxThatIsNoDateTimeOrNumberTa
     struct Case {
         const char *date, *time, *value;
         QLineEdit *(frmMETrend::*refused)() const;
+        const char *told;
     };
-    const Case cases[] = {{"someday", "08:30:00", "1", &frmMETrend::dateBox},
-                          {"3/25/2023", "late", "1", &frmMETrend::timeBox},
-                          {"3/25/2023", "08:30:00", "one", &frmMETrend::valueBox}};
+    const Case cases[] = {{"someday", "08:30:00", "1", &frmMETrend::dateBox, "Invalid date\r\n\r\nDate: \"someday\""},
+                          {"3/25/2023", "late", "1", &frmMETrend::timeBox, "Invalid date\r\n\r\nTime: \"late\""},
+                          {"3/25/2023", "08:30:00", "one", &frmMETrend::valueBox,
+                           "Invalid numeric entry\r\n\r\nValue: \"one\""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.date + std::string(" ") + c.time + " " + c.value);
         UserEvents::retype(window->dateBox(), QString::fromLatin1(c.date));
         UserEvents::retype(window->timeBox(), QString::fromLatin1(c.time));
         UserEvents::retype(window->valueBox(), QString::fromLatin1(c.value));
         window->saveButton()->setFocus();
+        prompts.expectMessage(QString::fromLatin1(c.told), MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
         ASSERT_TRUE(WindowClicks::click(window->saveButton()));
+        prompts.verifyDone();
         EXPECT_EQ(values(gauge), 6);
         EXPECT_TRUE((window->*c.refused)()->hasFocus());
     }
