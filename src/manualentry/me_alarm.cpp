@@ -51,13 +51,12 @@ int TrendBufferSize()
 std::optional<METrend> LoadMETrend(Connection &connection, qint32 pointId, double transDate,
                                    int buffer)
 {
-    QString sql = QStringLiteral(" SELECT MeasDate , MEValue, DataID  From MEData  Where PointID=")
-                  + VB::sqlNumber(pointId);
+    QString sql = QStringLiteral(" SELECT MeasDate , MEValue, DataID  From MEData  Where PointID=?");
     if (transDate != 0)
         sql += QStringLiteral(" AND ")
                + modDatabase::DateWindowCondition(QStringLiteral("TransDate"), transDate);
     sql += QStringLiteral(" ORDER BY MeasDate DESC");
-    const auto rows = connection.query(sql);
+    const auto rows = connection.query(sql, {pointId});
     if (!rows)
         return std::nullopt;
 
@@ -78,6 +77,7 @@ std::optional<METrend> LoadMETrend(Connection &connection, qint32 pointId, doubl
     }
     const DisplayConversion conversion = ConversionOf(settings.FlagKey, settings.UnitStr);
     trend.UnitStr = settings.UnitStr;
+    trend.conversion = conversion;
     trend.RangeHI = float(ToShown(settings.RangeHI, conversion));
     trend.RangeLO = float(ToShown(settings.RangeLO, conversion));
     trend.limits = {float(LimitToShown(settings.AHiD, conversion)),

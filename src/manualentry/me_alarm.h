@@ -40,6 +40,8 @@ struct METrend {
     float RangeHI = 0, RangeLO = 0;
     MELimits limits;                 // in the unit shown; an unset limit stays 0
     bool settingsFound = false;
+    // How the stored values were converted for showing; typed values go back the same way.
+    DisplayConversion conversion = DisplayConversion::None;
 };
 
 // [Trends] "Buffer" of Tavrel.ini in the program folder, default 24: how many newest values a

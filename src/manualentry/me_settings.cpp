@@ -1,7 +1,6 @@
 #include "manualentry/me_settings.h"
 
 #include "platform/sql/connection.h"
-#include "platform/vb/vb_numbers.h"
 
 namespace modManualEntry {
 
@@ -11,8 +10,8 @@ bool GetMEPointSettings(Connection &connection, qint32 pointId,
     const auto rows = connection.query(
         QStringLiteral("SELECT BearType1 AS UnitStr, CoefFTF1 AS AHiW, CoefBSF1 AS AHiD, "
                        "CoefBPFO1 AS ALoW, CoefBPFI1 AS ALoD, CoefFTF2 AS RangeHI, CoefBSF2 AS "
-                       "RangeLO , FlagKey , Z1 From Point WHERE PointID=")
-        + VB::sqlNumber(pointId));
+                       "RangeLO , FlagKey , Z1 From Point WHERE PointID=?"),
+        {pointId});
     if (!rows || rows->isEmpty()) {
         settings = ManualEntryPointSettings();
         return false;

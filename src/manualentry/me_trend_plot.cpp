@@ -30,6 +30,37 @@ AxisRange UsableRange(float rangeLO, float rangeHI)
     return range;
 }
 
+AxisRange DrawnRange(const modManualEntry::METrend &trend)
+{
+    const AxisRange stored = UsableRange(trend.RangeLO, trend.RangeHI);
+    if (std::abs(trend.RangeHI - trend.RangeLO) > NarrowestSpan || trend.values.isEmpty())
+        return stored;
+    double lowest = trend.values.front().Value, highest = lowest;
+    for (const modManualEntry::MEValueRecord &value : trend.values) {
+        lowest = std::min(lowest, double(value.Value));
+        highest = std::max(highest, double(value.Value));
+    }
+    double low = lowest, high = highest;
+    if (high - low <= NarrowestSpan) {
+        // A single level gets room around it: a tenth of its size each way, at least the
+        // narrowest axis in all.
+        const double middle = (low + high) / 2;
+        const double half = std::max(std::abs(middle) * 0.1, MinimalSpan / 2.0);
+        low = middle - half;
+        high = middle + half;
+    }
+    // Whole divisions of the axis the span asks for, the extreme values inside; a single's
+    // step (0.1f, 0.2f) is taken at its decimal value.
+    const double step = std::round(double(DivisionOf(float(high - low)).step) * 1e6) / 1e6;
+    const double fuzz = 1e-4;
+    double kLow = std::floor(low / step + fuzz), kHigh = std::ceil(high / step - fuzz);
+    if (kLow * step >= lowest - fuzz * step)
+        kLow -= 1;
+    if (kHigh * step <= highest + fuzz * step)
+        kHigh += 1;
+    return {float(kLow * step), float(kHigh * step)};
+}
+
 double Geometry::x(int index) const
 {
     return ScaleWidth - RightMargin - (index * TimeSpan / NrRecords) / DaysPerTwip + SlotOffset;
@@ -152,7 +183,7 @@ Result Draw(PictureBox &box, const Input &input, const TextMetrics &metrics)
     box.setFont(TrendPlot::PlotFont());
     box.setDrawWidth(1);
     box.setDrawStyle(PictureBox::Solid);
-    const AxisRange range = UsableRange(trend.RangeLO, trend.RangeHI);
+    const AxisRange range = DrawnRange(trend);
     const double timeSpan = count > 0 ? trend.values.front().MeasDate - trend.values.back().MeasDate : 0;
     const Geometry g = ComputeGeometry(box.ScaleWidth(), box.ScaleHeight(), metrics, count, timeSpan, range);
     result.geometry = g;

@@ -25,6 +25,10 @@ struct AxisRange {
     float low = 0, high = 0;
 };
 AxisRange UsableRange(float rangeLO, float rangeHI);
+// The value axis a trend is drawn on: its range, swapped when inverted; a range narrower than
+// NarrowestSpan (a point without stored settings reads 0 to 0) follows the values instead,
+// from a whole division below the lowest to one above the highest.
+AxisRange DrawnRange(const modManualEntry::METrend &trend);
 
 struct Geometry {
     double ScaleWidth = 0, ScaleHeight = 0;

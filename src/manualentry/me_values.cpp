@@ -4,7 +4,6 @@
 #include "documents/machine_notes.h"
 #include "measurements/measurement_storage.h"
 #include "platform/sql/connection.h"
-#include "platform/vb/vb_numbers.h"
 
 namespace modManualEntry {
 
@@ -13,9 +12,9 @@ bool SaveMEValue(Connection &connection, qint32 pointId, float value, double mea
 {
     return inTransaction(connection, [&] {
         const auto existing = connection.query(
-            QStringLiteral("SELECT DataID From MEData WHERE PointID=") + VB::sqlNumber(pointId)
-            + QStringLiteral(" AND ")
-            + modDatabase::DateWindowCondition(QStringLiteral("MeasDate"), measDate));
+            QStringLiteral("SELECT DataID From MEData WHERE PointID=? AND ")
+                + modDatabase::DateWindowCondition(QStringLiteral("MeasDate"), measDate),
+            {pointId});
         if (!existing)
             return false;
         if (!existing->isEmpty()) {
@@ -31,8 +30,7 @@ bool SaveMEValue(Connection &connection, qint32 pointId, float value, double mea
             return false;
         // The first value of a day leaves the machine a note of that day.
         const QVariant machine = connection.scalar(
-            QStringLiteral(" SELECT MachineID  FROM Point WHERE PointID = ")
-            + VB::sqlNumber(pointId));
+            QStringLiteral(" SELECT MachineID  FROM Point WHERE PointID = ?"), {pointId});
         if (machine.isValid() && !machine.isNull())
             modDatabase::AppendNote(connection, machine.toInt(), measDate);
         return true;
@@ -41,15 +39,14 @@ bool SaveMEValue(Connection &connection, qint32 pointId, float value, double mea
 
 bool DeleteMEValue(Connection &connection, qint32 dataId)
 {
-    const QString sql = QStringLiteral(" DELETE FROM MEData  WHERE DataId=") + VB::sqlNumber(dataId);
-    const QString counted = QStringLiteral("SELECT COUNT(*) FROM MEData WHERE DataID=")
-                            + VB::sqlNumber(dataId);
+    const QString sql = QStringLiteral(" DELETE FROM MEData  WHERE DataId=?");
+    const QString counted = QStringLiteral("SELECT COUNT(*) FROM MEData WHERE DataID=?");
     bool deleted = false;
     inTransaction(connection, [&] {
-        const QVariant before = connection.scalar(counted);
+        const QVariant before = connection.scalar(counted, {dataId});
         if (!before.isValid() || before.toInt() != 1)
             return false;
-        deleted = connection.exec(sql);
+        deleted = connection.exec(sql, {dataId});
         return deleted;
     });
     return deleted;
@@ -58,8 +55,8 @@ bool DeleteMEValue(Connection &connection, qint32 dataId)
 float GetLastMEValue(Connection &connection, qint32 pointId)
 {
     const auto rows = connection.query(
-        QStringLiteral("SELECT MEValue, PointID From MEData WHERE PointID=")
-        + VB::sqlNumber(pointId) + QStringLiteral(" ORDER BY MeasDate DESC"));
+        QStringLiteral("SELECT MEValue, PointID From MEData WHERE PointID=? ORDER BY MeasDate DESC"),
+        {pointId});
     if (!rows || rows->isEmpty())
         return 0;
     return float(rows->value(0, 0).toDouble());
@@ -75,9 +72,9 @@ bool GetPointPath(Connection &connection, qint32 pointId, PointPath &path)
                 "POINTNAME, Plant.PlantID, Machine.MachineID, Point.PointID "
                 " FROM PLANT INNER JOIN (MACHINE INNER JOIN POINT ON MACHINE.MachineID = "
                 "POINT.MachineID) ON PLANT.PlantID = MACHINE.PlantID "
-                " WHERE PointID=")
-                + VB::sqlNumber(pointId),
-            connection));
+                " WHERE PointID=?"),
+            connection),
+            {pointId});
     } catch (const std::exception &) {
         rows.reset();
     }

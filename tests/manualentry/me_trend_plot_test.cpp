@@ -132,7 +132,8 @@ TEST(METrendDrawing, AFlatAndAnInvertedRangeDrawTheirValuesInsideThePicture)
         float low, high;
         double heightOf50;   // where the value 50 stands: 0 the bottom edge, 1 the top edge
     };
-    for (const Case &c : {Case{50, 50, 0}, Case{100, 0, 0.5}}) {
+    // A flat range follows the values (heightOf50 -1: well inside the plot, off its edges).
+    for (const Case &c : {Case{50, 50, -1}, Case{100, 0, 0.5}}) {
         SCOPED_TRACE(testing::Message() << c.low << " to " << c.high);
         PictureBox box;
         box.setSize(7000, 3000);
@@ -147,7 +148,43 @@ TEST(METrendDrawing, AFlatAndAnInvertedRangeDrawTheirValuesInsideThePicture)
             EXPECT_GE(m.y, g.TopMargin - 1);
             EXPECT_LE(m.y, g.bottom() + 1);
         }
-        EXPECT_NEAR(result.markers[0].y, g.bottom() - c.heightOf50 * g.PlotHeight, 1);
+        if (c.heightOf50 < 0) {
+            EXPECT_GT(result.markers[0].y, g.TopMargin + 0.1 * g.PlotHeight);
+            EXPECT_LT(result.markers[0].y, g.bottom() - 0.1 * g.PlotHeight);
+        } else {
+            EXPECT_NEAR(result.markers[0].y, g.bottom() - c.heightOf50 * g.PlotHeight, 1);
+        }
+    }
+}
+
+TEST(METrendGeometry, ARangeLeftUnsetFollowsTheValues)
+{
+    struct Case {
+        const char *what;
+        float low, high;
+        std::vector<float> values;
+        float expectLow, expectHigh;
+    };
+    const Case cases[] = {
+        // A point without stored settings reads 0 to 0: the values decide, one division beyond.
+        {"no settings", 0, 0, {5, 6.5f, 8, 9.5f, 11}, 4, 12},
+        {"one value", 0, 0, {50}, 45, 55},
+        {"values at 0", 0, 0, {0, 0}, -0.1f, 0.1f},
+        {"negative values", 0, 0, {-20, -12}, -21, -11},
+        {"too narrow to draw", 7, 7.01f, {7.2f, 7.5f}, 7.1f, 7.6f},
+        // A range that draws is kept, whatever the values.
+        {"a stored range", 0, 100, {5, 11}, 0, 100},
+        {"inverted", 100, 0, {5, 11}, 0, 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const AxisRange range = DrawnRange(trendOf(c.values, c.low, c.high));
+        EXPECT_NEAR(range.low, c.expectLow, 1e-4);
+        EXPECT_NEAR(range.high, c.expectHigh, 1e-4);
+        for (float v : c.values) {
+            EXPECT_LE(range.low, v);
+            EXPECT_GE(range.high, v);
+        }
     }
 }
 

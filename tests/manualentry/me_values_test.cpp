@@ -1,6 +1,11 @@
 #include "manual_entry_fixture.h"
+#include "manualentry/me_alarm.h"
 #include "manualentry/me_values.h"
 #include "support/measurement_database.h"
+#include "support/recording_connection.h"
+
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -49,6 +54,48 @@ TEST_F(ManualValues, DeleteTakesExactlyTheRowAsked)
     EXPECT_TRUE(modManualEntry::DeleteMEValue(*db, first));
     EXPECT_EQ(value("SELECT COUNT(*) FROM MEData").toInt(), 1);
     EXPECT_EQ(value("SELECT DataID FROM MEData").toInt(), second);
+}
+
+TEST(ManualValueStatements, IdsAreBoundNotSpliced)
+{
+    // The largest 32-bit id: every statement that names it carries it as a bound value.
+    const qint32 id = std::numeric_limits<qint32>::max();
+    struct Case {
+        const char *what;
+        std::function<void(Connection &)> run;
+        const char *column;
+    };
+    const Case cases[] = {
+        {"store", [id](Connection &c) { modManualEntry::SaveMEValue(c, id, 5.0f, TenOClock, 1000); }, "PointID"},
+        {"trend read", [id](Connection &c) { modManualEntry::LoadMETrend(c, id, 1000, 24); }, "PointID"},
+        {"settings", [id](Connection &c) {
+             modManualEntry::ManualEntryPointSettings settings;
+             modManualEntry::GetMEPointSettings(c, id, settings);
+         }, "PointID"},
+        {"path", [id](Connection &c) {
+             modManualEntry::PointPath path;
+             modManualEntry::GetPointPath(c, id, path);
+         }, "PointID"},
+        {"newest", [id](Connection &c) { modManualEntry::GetLastMEValue(c, id); }, "PointID"},
+        {"delete", [id](Connection &c) { modManualEntry::DeleteMEValue(c, id); }, "DataID"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingConnection connection(ServerKind::MsAccess);
+        connection.setLastInsertId(5);
+        connection.onQuery(QStringLiteral("MachineID  FROM Point"), ResultSet{{QStringLiteral("MachineID")}, {{7}}});
+        connection.onQuery(QStringLiteral("COUNT(*)"), ResultSet{{QStringLiteral("n")}, {{1}}});
+        c.run(connection);
+        int naming = 0;
+        for (const RecordingConnection::Entry &entry : connection.statements()) {
+            EXPECT_FALSE(entry.sql.contains(QStringLiteral("2147483647"))) << entry.sql.toStdString();
+            if (entry.sql.contains(QLatin1String(c.column), Qt::CaseInsensitive)) {
+                ++naming;
+                EXPECT_TRUE(entry.params.contains(QVariant(id))) << entry.sql.toStdString();
+            }
+        }
+        EXPECT_GE(naming, 1);
+    }
 }
 
 TEST_F(ManualValues, TheNewestValueIsChosenByItsDate)

@@ -70,8 +70,11 @@ void frmMETrend::buildControls()
     Toolbar1 = new QToolBar(this);
     Toolbar1->setIconSize(QSize(16, 16));
     reportButton = Toolbar1->addAction(IconTheme::icon(QStringLiteral("document-print-preview")),
-                                       ModShare::TranslateMessage(QStringLiteral("Report"), 42));
+                                       ModShare::TranslateMessage(QStringLiteral("Report"), 23));
     secondButton = Toolbar1->addAction(IconTheme::icon(QStringLiteral("document-export")), QString());
+    // Both wait for a drawing with values.
+    reportButton->setEnabled(false);
+    secondButton->setEnabled(false);
     Toolbar1->adjustSize();
 
     picDraw = new PictureBoxWidget(this);
@@ -98,6 +101,7 @@ void frmMETrend::buildControls()
     tip.setColor(QPalette::WindowText, palette().color(QPalette::ToolTipText));
     lblCursor->setPalette(tip);
     lblCursor->hide();
+    buildHiddenEditing();
 }
 
 void frmMETrend::Form_Load()
@@ -179,6 +183,7 @@ void frmMETrend::RefreshDraw()
     nrRecords = 0;
     GetRecordSet();
     DrawGraph(0);
+    showHiddenEditing();
 }
 
 void frmMETrend::RefreshCaption()
@@ -207,6 +212,9 @@ void frmMETrend::removeMarkers()
 void frmMETrend::DrawGraph(std::uint8_t outToDevice)
 {
     const bool onScreen = outToDevice == 0;
+    // The report has nothing to show until a drawing with values ends.
+    reportButton->setEnabled(false);
+    secondButton->setEnabled(false);
     if (onScreen) {
         RefreshCaption();
         const double toolbarHeight = Toolbar1->height() * Twips::perPixelY();
@@ -230,12 +238,15 @@ void frmMETrend::DrawGraph(std::uint8_t outToDevice)
     const METrendPlot::Result result = METrendPlot::Draw(box, input, TrendPlot::PictureTextMetrics(box));
     geometry = result.geometry;
     valueFormat = result.valueFormat;
-    if (!onScreen)
+    if (!onScreen) {
+        reportButton->setEnabled(true);
         return;
+    }
     placeMarkers(result.markers);
     picDraw->show();
     picDraw->update();
     PutCursor(nrRecords - 1);
+    reportButton->setEnabled(true);
 }
 
 void frmMETrend::placeMarkers(const std::vector<METrendPlot::Marker> &markers)

@@ -20,7 +20,9 @@ class PictureBoxWidget;
 class QAction;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMdiArea;
+class QPushButton;
 class QToolBar;
 class ReportDocument;
 
@@ -101,6 +103,22 @@ public:
     // Builds the trend report into the document, with the busy pointer.
     void PrintValori(ReportDocument &report);
 
+    // The hidden value editing (only while the installation's switch is on): "New" stores the
+    // middle of the range dated now; Save stores the date, time and value of the boxes. Both
+    // read the values again.
+    void Pellomar_Add();
+    void Pellomar_Save();
+    // The controls of the hidden editing: New, Save, date, time and value box; the words that
+    // say the mode is on.
+    QPushButton *newButton() const { return cmdPellomarNew; }
+    QPushButton *saveButton() const { return cmdPellomarSave; }
+    QLineEdit *dateBox() const { return txtPellomarDate; }
+    QLineEdit *timeBox() const { return txtPellomarTime; }
+    QLineEdit *valueBox() const { return txtPellomarValue; }
+    QLabel *hiddenModeLabel() const { return lblHiddenMode; }
+    // The toolbar's report button.
+    QAction *reportTool() const { return reportButton; }
+
     // The window became the active child window.
     void Form_Activate() override;
 
@@ -145,6 +163,15 @@ private:
     double innerWidthTwips() const;
     double innerHeightTwips() const;
     bool previewKey(QKeyEvent *event);
+    void buildHiddenEditing();
+    // Shows the buttons and boxes of the hidden editing exactly while the mode is on.
+    void showHiddenEditing();
+    // The cursor's value in the boxes (mode on), or the boxes hidden (mode off).
+    void fillHiddenBoxes(int index);
+    // A marker pressed, moved over and released: the drag of the hidden editing.
+    void markerDragBegin(QLabel *marker, const QPoint &globalPos);
+    void markerDragMove(QLabel *marker, const QPoint &globalPos);
+    void markerDragEnd();
 
     modManualEntry::METrend trend;
     METrendPlot::Colours colours;
@@ -172,6 +199,11 @@ private:
     QLabel *lblCursor = nullptr;
     QList<QLabel *> lblBulina;
     std::unique_ptr<PictureBox> picCopy2Clip;
+    QPushButton *cmdPellomarNew = nullptr, *cmdPellomarSave = nullptr;
+    QLineEdit *txtPellomarDate = nullptr, *txtPellomarTime = nullptr, *txtPellomarValue = nullptr;
+    QLabel *lblHiddenMode = nullptr;
+    bool isDragging = false;
+    QPoint dragLastPoint;
 };
 
 namespace METrendWindows {

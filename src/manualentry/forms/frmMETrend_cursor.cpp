@@ -94,6 +94,7 @@ void frmMETrend::PutCursor(int index)
     } else {
         LineCursor->hide();
     }
+    fillHiddenBoxes(index);
 }
 
 double frmMETrend::CursorDate()
@@ -140,10 +141,12 @@ void frmMETrend::keyPressEvent(QKeyEvent *event)
 bool frmMETrend::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (watched == picDraw) {
+        if (type == QEvent::MouseButtonRelease)
+            return false;
         const double x = Twips::fromPixelsX(mouse->position().x());
         const double y = Twips::fromPixelsY(mouse->position().y());
         if (type == QEvent::MouseButtonPress)
@@ -160,13 +163,24 @@ bool frmMETrend::eventFilter(QObject *watched, QEvent *event)
     if (!marker || !lblBulina.contains(marker))
         return QWidget::eventFilter(watched, event);
     const int index = marker->property("index").toInt();
+    const QPoint global = mouse->globalPosition().toPoint();
     if (type == QEvent::MouseButtonPress) {
         setFocus();
         PutCursor(index);
+        if (mouse->button() == Qt::LeftButton)
+            markerDragBegin(marker, global);
         return true;
     }
-    showLabelBeside(marker, index);
-    return false;
+    if (type == QEvent::MouseButtonRelease) {
+        markerDragEnd();
+        return true;
+    }
+    if (globals().HiddenEditMode)
+        markerDragMove(marker, global);
+    else
+        showLabelBeside(marker, index);
+    // The move is the marker's: passed on to the plot, it would take the label away again.
+    return true;
 }
 
 void frmMETrend::Refresh_Notepad()

@@ -5,6 +5,7 @@
 #include "instrument/forms/instrument_main_commands.h"
 #include "documents/forms/notepad_windows.h"
 #include "manualentry/forms/frmMETrend.h"
+#include "manualentry/forms/frmSelColorMETrend.h"
 #include "manualentry/forms/manual_entry_install.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_update.h"
@@ -211,7 +212,10 @@ void installTrendCommands(frmMain &window)
     install(window, "frmMain.ShowMachineDescription",
             [](frmMain &w) { Notepad::ShowMachineDescription(activeChild(w)); });
     install(window, "frmMain.ShowTrendColors",
-            [](frmMain &w) { frmSelColorTrend::ShowTrendColors(activeChild(w), &w); });
+            [](frmMain &w) {
+                frmSelColorTrend::ShowTrendColors(activeChild(w), &w);
+                frmSelColorMETrend::ShowTrendColors(activeChild(w), &w);
+            });
     // The quick view embeds a manual-entry trend window, which manual entry makes.
     install(window, "frmMain.ShowQuickView", [](frmMain &w) {
         frmQuickView::ShowQuickView(

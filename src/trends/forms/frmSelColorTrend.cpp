@@ -1,22 +1,8 @@
 #include "trends/forms/frmSelColorTrend.h"
 
-#include "platform/system/settings.h"
-#include "platform/vb/vb_color.h"
-#include "platform/windows/forms/twips_placement.h"
 #include "platform/windows/forms_registry.h"
-#include "shared/busy_pointer.h"
-#include "shared/translation.h"
 #include "trends/forms/frmTrend.h"
 #include "trends/forms/trend_window_life.h"
-
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFrame>
-#include <QLabel>
-#include <QListWidget>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPushButton>
 
 namespace TrendColours {
 
@@ -42,162 +28,30 @@ const std::array<int, ElementCount> &StoreOrder()
     return order;
 }
 
-const std::array<quint32, SwatchCount> &Palette()
-{
-    static const std::array<quint32, SwatchCount> palette = {
-        0xFFFFFF, 0xC0C0FF, 0xC0E0FF, 0xC0FFFF, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0, 0xFFC0FF,
-        0xE0E0E0, 0x8080FF, 0x80C0FF, 0x80FFFF, 0x80FF80, 0xFFFF80, 0xFF8080, 0xFF80FF,
-        0xC0C0C0, 0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF,
-        0x808080, 0x0000C0, 0x0040C0, 0x00C0C0, 0x00C000, 0xC0C000, 0xC00000, 0xC000C0,
-        0x404040, 0x000080, 0x004080, 0x008080, 0x008000, 0x808000, 0x800000, 0x800080,
-        0x000000, 0x000040, 0x404080, 0x004040, 0x004000, 0x404000, 0x400000, 0x400040,
-        // Menu text, inactive title bar, scroll bar, desktop, active title bar, window
-        // background, tooltip background, menu bar.
-        0x80000007, 0x80000003, 0x80000000, 0x80000001, 0x80000002, 0x80000005, 0x80000018, 0x80000004,
-    };
-    return palette;
-}
-
-int SwatchOf(quint32 colour)
-{
-    const auto &palette = Palette();
-    for (int i = 0; i < SwatchCount; ++i)
-        if (palette[size_t(i)] == colour)
-            return i;
-    return 0;
-}
-
-QString StoredText(quint32 colour)
-{
-    return QString::number(qint32(colour));
-}
-
 } // namespace TrendColours
 
 namespace {
+namespace selColorTrend {
 
-using namespace TrendColours;
-
-const QString AppName = QStringLiteral("Tavrel");
-const QString TrendSection = QStringLiteral("Trend");
-
-// The highlight frame: a four-pixel outline that shows the inverse of whatever lies beneath it.
-class InverseFrame : public QWidget {
-public:
-    explicit InverseFrame(QWidget *parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setObjectName(QStringLiteral("Shape2"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        const int w = width(), h = height(), pen = 4;
-        painter.fillRect(0, 0, w, pen, Qt::black);
-        painter.fillRect(0, h - pen, w, pen, Qt::black);
-        painter.fillRect(0, pen, pen, h - 2 * pen, Qt::black);
-        painter.fillRect(w - pen, pen, pen, h - 2 * pen, Qt::black);
-    }
-};
-
-// The open trend windows, in the order they were loaded.
-QList<QPointer<frmTrend>> openTrendWindows()
+ColourPalette::Kind TrendKind()
 {
-    QList<QPointer<frmTrend>> windows;
-    for (QObject *loaded : Forms::byName(TrendWindowLife::TrendWindowName))
-        if (auto *trend = qobject_cast<frmTrend *>(loaded))
-            windows.append(trend);
-    return windows;
+    ColourPalette::Kind kind{TrendWindowLife::TrendColoursName, TrendWindowLife::TrendWindowName,
+                             QStringLiteral("Trend"), {}, {}};
+    for (const TrendColours::Element &e : TrendColours::Elements())
+        kind.elements.push_back({e.message, e.text, e.key, e.factory});
+    kind.storeOrder.assign(TrendColours::StoreOrder().begin(), TrendColours::StoreOrder().end());
+    return kind;
 }
 
-frmTrend *firstTrendWindow()
-{
-    return Forms::firstLoaded<frmTrend>(TrendWindowLife::TrendWindowName);
-}
-
-// The swatch a label of the palette stands for; -1 for any other object.
-int swatchIndex(const QObject *object)
-{
-    const QVariant index = object->property("swatch");
-    return index.isValid() ? index.toInt() : -1;
-}
-
+} // namespace selColorTrend
 } // namespace
 
-frmSelColorTrend::frmSelColorTrend(QWidget *owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmSelColorTrend::frmSelColorTrend(QWidget *owner) : ColourPaletteDialog(owner, selColorTrend::TrendKind())
 {
-    setObjectName(TrendWindowLife::TrendColoursName);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    // The designed window is 5505 x 3150 twips with its frame; the inner area holds the list,
-    // the palette and the row of buttons.
-    setFixedSize(Twips::pixelsX(5415), Twips::pixelsY(3084));
-
-    List1 = Twips::placed<QListWidget>(this, 180, 204, 2640, 1950);
-    List1->setObjectName(QStringLiteral("List1"));
-    QFont listFont(QStringLiteral("Tahoma"));
-    listFont.setPointSizeF(11.25);
-    List1->setFont(listFont);
-
-    Frame1 = Twips::placed<QFrame>(this, 3108, 60, 2232, 2280);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    for (int i = 0; i < SwatchCount; ++i) {
-        const int row = i / 8, column = i % 8;
-        const double top = row < 6 ? 240 + 240 * row : 1908;
-        auto *swatch = Twips::placed<QLabel>(Frame1, 180 + 240 * column, top, 252, 252);
-        swatch->setObjectName(QStringLiteral("lblColor_%1").arg(i));
-        swatch->setProperty("swatch", i);
-        swatch->setFrameShape(QFrame::Box);
-        swatch->setAutoFillBackground(true);
-        QPalette palette = swatch->palette();
-        palette.setColor(QPalette::Window, VB::colorFromValue(Palette()[size_t(i)]));
-        swatch->setPalette(palette);
-        swatch->installEventFilter(this);
-        lblColor[size_t(i)] = swatch;
-    }
-    lblSystem = Twips::placed<QLabel>(Frame1, 180, 1695, 1920, 210);
-    lblSystem->setText(QStringLiteral("System colors"));
-    Shape2 = new InverseFrame(Frame1);
-    Shape2->hide();
-
-    auto button = [this](const char *name, double left) {
-        auto *b = Twips::placed<QPushButton>(this, left, 2520, 1164, 504);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    cmdSetDefault = button("cmdSetDefault", 420);
-    cmdSave = button("cmdSave", 2196);
-    cmdOK = button("cmdOK", 3948);
-    cmdOK->setDefault(true);
-    connect(cmdSetDefault, &QPushButton::clicked, this, [this] { cmdSetDefault_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { close(); });
-
     Form_Load();
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
-    Forms::add(this, TrendWindowLife::TrendColoursName);
 }
 
 frmSelColorTrend::~frmSelColorTrend() = default;
-
-void frmSelColorTrend::Form_Load()
-{
-    setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Color settings"), 252));
-    cmdOK->setText(ModShare::TranslateMessage(QStringLiteral("Exit"), 16));
-    cmdSave->setText(ModShare::TranslateMessage(QStringLiteral("Save"), 131));
-    cmdSetDefault->setText(ModShare::TranslateMessage(QStringLiteral("Set default"), 253));
-    List1->clear();
-    for (const Element &element : Elements())
-        List1->addItem(ModShare::TranslateMessage(QString::fromLatin1(element.text), element.message));
-    List1->setCurrentRow(0);
-    cmdSave->setEnabled(false);
-    List1_Click();
-}
 
 frmSelColorTrend *frmSelColorTrend::Open(QWidget *owner)
 {
@@ -217,118 +71,22 @@ void frmSelColorTrend::ShowTrendColors(QObject *activeChild, QWidget *owner)
         Open(owner);
 }
 
-int frmSelColorTrend::selectedElement() const
+bool frmSelColorTrend::colours(const QObject *window) const
 {
-    const int row = List1->currentRow();
-    return row >= 0 && row < ElementCount ? row : 0;
+    return qobject_cast<const frmTrend *>(window) != nullptr;
 }
 
-void frmSelColorTrend::placeHighlight(int swatchIndex)
+quint32 frmSelColorTrend::colourOf(const QObject *window, int element) const
 {
-    Shape2->setGeometry(lblColor[size_t(swatchIndex)]->geometry());
-    Shape2->raise();
-    Shape2->show();
+    return (static_cast<const frmTrend *>(window)->*TrendColours::Elements()[size_t(element)].get)();
 }
 
-void frmSelColorTrend::SelectColor(quint32 colour)
+void frmSelColorTrend::setColour(QObject *window, int element, quint32 colour)
 {
-    Shape2->hide();
-    placeHighlight(SwatchOf(colour));
+    (static_cast<frmTrend *>(window)->*TrendColours::Elements()[size_t(element)].set)(colour);
 }
 
-void frmSelColorTrend::List1_Click()
+void frmSelColorTrend::recoloured(QObject *window)
 {
-    // Without a trend window the colour reads as black.
-    quint32 colour = 0;
-    if (frmTrend *trend = firstTrendWindow())
-        colour = (trend->*Elements()[size_t(selectedElement())].get)();
-    SelectColor(colour);
-}
-
-void frmSelColorTrend::lblColor_Click(int index)
-{
-    if (applying)
-        return;
-    placeHighlight(index);
-    const Element &element = Elements()[size_t(selectedElement())];
-    const quint32 colour = Palette()[size_t(index)];
-    {
-        QPointer<frmSelColorTrend> self(this);
-        applying = true;
-        BusyPointer busy;
-        // Other input is handled between windows; a window closed meanwhile is skipped.
-        for (const QPointer<frmTrend> &trend : openTrendWindows()) {
-            QCoreApplication::processEvents();
-            if (!self)
-                return;
-            if (!trend || Forms::nameOf(trend).isEmpty())
-                continue;
-            (trend->*element.set)(colour);
-            trend->Desenare(0);
-        }
-        applying = false;
-    }
-    cmdSave->setEnabled(true);
-}
-
-void frmSelColorTrend::cmdSave_Click()
-{
-    if (frmTrend *trend = firstTrendWindow())
-        for (int element : StoreOrder()) {
-            const Element &e = Elements()[size_t(element)];
-            Settings::SaveSetting(AppName, TrendSection, QString::fromLatin1(e.key),
-                                  StoredText((trend->*e.get)()));
-        }
-    cmdSave->setEnabled(false);
-}
-
-void frmSelColorTrend::cmdSetDefault_Click()
-{
-    if (applying)
-        return;
-    {
-        BusyPointer busy;
-        for (const QPointer<frmTrend> &trend : openTrendWindows()) {
-            for (int element : StoreOrder()) {
-                const Element &e = Elements()[size_t(element)];
-                (trend->*e.set)(e.factory);
-            }
-            trend->Desenare(0);
-        }
-    }
-    cmdSave->setEnabled(true);
-    List1_Click();
-}
-
-bool frmSelColorTrend::eventFilter(QObject *watched, QEvent *event)
-{
-    const int index = swatchIndex(watched);
-    if (index >= 0 && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        auto *swatch = static_cast<QWidget *>(watched);
-        if (mouse->button() == Qt::LeftButton) {
-            if (event->type() == QEvent::MouseButtonPress)
-                swatch->setProperty("pressed", true);
-            else if (swatch->property("pressed").toBool()) {
-                swatch->setProperty("pressed", false);
-                if (swatch->rect().contains(mouse->position().toPoint()))
-                    lblColor_Click(index);
-            }
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmSelColorTrend::reject()
-{
-    // Escape, like Exit, closes the dialog.
-    close();
-}
-
-void frmSelColorTrend::closeEvent(QCloseEvent *event)
-{
-    // Not the dialog's own close handling, which would reject (and so close) once more.
-    Forms::remove(this);
-    event->accept();
+    static_cast<frmTrend *>(window)->Desenare(0);
 }

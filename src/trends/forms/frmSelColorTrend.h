@@ -3,15 +3,11 @@
 // windows start with.
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
+#include "trends/forms/colour_palette_dialog.h"
+
 #include <QString>
 #include <array>
 
-class QFrame;
-class QLabel;
-class QListWidget;
-class QPushButton;
 class frmTrend;
 
 namespace TrendColours {
@@ -32,18 +28,14 @@ const std::array<Element, ElementCount> &Elements();
 // The element numbers in the order Save and Set default walk them (by setting name).
 const std::array<int, ElementCount> &StoreOrder();
 
-inline constexpr int SwatchCount = 56;
-// The swatch values: six rows of eight preset colours (grey scale, red, orange, yellow, green,
-// cyan, blue, magenta), then a row of eight system colours.
-const std::array<quint32, SwatchCount> &Palette();
-// The lowest swatch holding the colour; 0 when none does.
-int SwatchOf(quint32 colour);
-// A colour as the settings store keeps it: decimal text of the signed 32-bit value.
-QString StoredText(quint32 colour);
+using ColourPalette::Palette;
+using ColourPalette::StoredText;
+using ColourPalette::SwatchCount;
+using ColourPalette::SwatchOf;
 
 } // namespace TrendColours
 
-class frmSelColorTrend : public QDialog {
+class frmSelColorTrend : public ColourPaletteDialog {
     Q_OBJECT
 public:
     // The dialog loads itself (captions, list, palette) and joins the loaded windows.
@@ -56,39 +48,9 @@ public:
     // trend window; nothing for any other window.
     static void ShowTrendColors(QObject *activeChild, QWidget *owner);
 
-    // Puts the highlight frame on the lowest swatch holding the colour (swatch 0 when none).
-    void SelectColor(quint32 colour);
-
-    QListWidget *list() const { return List1; }
-    QLabel *swatch(int index) const { return lblColor[size_t(index)]; }
-    QWidget *highlight() const { return Shape2; }
-    QPushButton *setDefaultButton() const { return cmdSetDefault; }
-    QPushButton *saveButton() const { return cmdSave; }
-    QPushButton *exitButton() const { return cmdOK; }
-
-public slots:
-    // Escape closes the dialog as Exit does.
-    void reject() override;
-
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    void Form_Load();
-    void List1_Click();
-    void lblColor_Click(int index);
-    void cmdSave_Click();
-    void cmdSetDefault_Click();
-    int selectedElement() const;
-    void placeHighlight(int swatchIndex);
-
-    QListWidget *List1 = nullptr;
-    QFrame *Frame1 = nullptr;
-    std::array<QLabel *, TrendColours::SwatchCount> lblColor{};
-    QWidget *Shape2 = nullptr;
-    QLabel *lblSystem = nullptr;
-    QPushButton *cmdSetDefault = nullptr, *cmdSave = nullptr, *cmdOK = nullptr;
-    // A swatch click or Set default is walking the trend windows.
-    bool applying = false;
+    bool colours(const QObject *window) const override;
+    quint32 colourOf(const QObject *window, int element) const override;
+    void setColour(QObject *window, int element, quint32 colour) override;
+    void recoloured(QObject *window) override;
 };

@@ -16,6 +16,7 @@
 #include "shared/refused_change.h"
 #include "shared/typed_date.h"
 #include "shared/units.h"
+#include "trends/forms/hidden_mode_label.h"
 #include "trends/hidden_measurement_edit.h"
 
 #include <QEvent>
@@ -104,11 +105,7 @@ void frmTrend::connectHiddenEditing()
             connect(box, &QLineEdit::textEdited, this, [this] { cmdPellomarSave->setEnabled(true); });
 
     // The mode says so beside its bar, as long as the bar shows.
-    lblHiddenMode = new QLabel(QStringLiteral("Editing values"), this);
-    lblHiddenMode->setObjectName(QStringLiteral("lblHiddenMode"));
-    lblHiddenMode->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
-    lblHiddenMode->setGeometry(Twips::toPixels(2880, 390, 1440, 255));
-    lblHiddenMode->hide();
+    lblHiddenMode = HiddenModeLabel::Make(this, 2880, 390);
 
     // The bar's button hides while the window is taken down, when only its QWidget part is
     // left: the watcher then reads nothing of the window.

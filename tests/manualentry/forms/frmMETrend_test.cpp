@@ -12,6 +12,8 @@
 #include "reports/forms/frmPrintPreview.h"
 #include "shell/startup_modal.h"
 #include "shell/main_window_clicks.h"
+#include "shared/translation.h"
+#include "support/message_database.h"
 #include "support/window_clicks.h"
 
 #include <QTest>
@@ -225,4 +227,67 @@ TEST_F(METrendTest, TheReportShowsRangeLimitsAndTheValuesNewestFirst)
     QTest::mouseClick(first, Qt::LeftButton);
     WordProcessor::setOpener({});
     EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(METrendTest, TheReportButtonSaysReportAndWaitsForValues)
+{
+    // In German, so that the caption shows which message it comes from.
+    ASSERT_TRUE(TestMessages::create({{1, {"English", "Deutsch"}}, {23, {"Report", "Bericht"}}, {42, {"Grid", "Raster"}}}));
+    TestMessages::useLanguage(2);
+    ModShare::SetExpectedMessageRows(3);
+    ModShare::InitTranslation();
+    const int tank = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder, BearType1) "
+                            "VALUES (?, 'Tank', '1', 4, 'l')",
+                            {fan1});
+    frmMETrend *empty = METrendWindows::OpenMETrendWindow(main.get(), tank);
+    ASSERT_TRUE(empty);
+    QToolBar *bar = empty->toolbar();
+    QAction *reportAction = bar->actions().value(0);
+    ASSERT_TRUE(reportAction);
+    EXPECT_EQ(reportAction->text(), QStringLiteral("Bericht"));
+    // With "No data" on the window there is nothing to report: a click sends nothing.
+    EXPECT_FALSE(reportAction->isEnabled());
+    EXPECT_FALSE(bar->actions().value(1)->isEnabled());
+    QStringList opened;
+    WordProcessor::setOpener([&opened](const QUrl &url) {
+        opened.append(url.toLocalFile());
+        return true;
+    });
+    QWidget *button = bar->widgetForAction(reportAction);
+    ASSERT_TRUE(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+
+    // The first value drawn, the report has something to show.
+    insert("INSERT INTO MEData (PointID, MeasDate, TransDate, MEValue) VALUES (?, 45000, 45000, 3)", {tank});
+    empty->RefreshDraw();
+    EXPECT_TRUE(reportAction->isEnabled());
+    EXPECT_FALSE(bar->actions().value(1)->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 1);
+    // Its values gone again, the button waits once more.
+    db->exec("DELETE FROM MEData WHERE PointID = ?", {tank});
+    empty->RefreshDraw();
+    EXPECT_FALSE(reportAction->isEnabled());
+    WordProcessor::setOpener({});
+    delete empty->parentWidget();
+    ModShare::CloseTranslation();
+}
+
+TEST_F(METrendTest, PointingAtAMarkerShowsItsValueAndLeavesTheCursor)
+{
+    frmMETrend *window = showFromEditor('H', gauge);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->CursorIndex(), 4);
+    QLabel *marker = window->markerControls().value(1);   // 9.5 bar
+    ASSERT_TRUE(marker);
+    QTest::mouseMove(window->pictureWidget(), QPoint(2, 2));
+    QTest::mouseMove(marker, marker->rect().center());
+    EXPECT_TRUE(window->cursorLabel()->isVisible());
+    EXPECT_TRUE(window->cursorLabel()->text().endsWith(QStringLiteral("9.5 bar")))
+        << window->cursorLabel()->text().toStdString();
+    EXPECT_EQ(window->CursorIndex(), 4);
+    // Off the marker, over the plot, the label of a value inside the plot goes.
+    QTest::mouseMove(window->pictureWidget(), QPoint(2, 2));
+    EXPECT_FALSE(window->cursorLabel()->isVisible());
 }
