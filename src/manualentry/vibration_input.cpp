@@ -142,7 +142,16 @@ std::optional<double> TypedDay(const QString &text)
 
 std::optional<double> TypedTime(const QString &text)
 {
-    const std::optional<double> time = TypedDate::TimeFromText(text);
+    std::optional<double> time = TypedDate::TimeFromText(text);
+    // The long time of a 12-hour locale, as the box shows it, without the zone it may name.
+    const QLocale locale;
+    for (const QString &pattern : {QStringLiteral("h:mm:ss AP"), QStringLiteral("h:mm AP")}) {
+        if (time)
+            break;
+        const QTime typed = locale.toTime(text.trimmed(), pattern);
+        if (typed.isValid())
+            time = typed.msecsSinceStartOfDay() / 86400000.0;
+    }
     if (!time)
         return std::nullopt;
     // Whole seconds.
