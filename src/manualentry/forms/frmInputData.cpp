@@ -273,6 +273,7 @@ void frmInputData::UpdateControls()
     showPath();
     if (Connection *connection = openMainConnection())
         modDatabase::ReadDirectionSettings(*connection, directionId, limits);
+    storedLimits = limits;
     showLimits(limits);
     pending = false;
     UpdateSaveButton();
@@ -406,8 +407,7 @@ bool frmInputData::SaveControls(bool MustApply2ALL)
     request.limits = limits;
     const Limits::Boxes boxes = shownBoxes();
     Limits::Take(boxes, shownLimits, imperial, request.limits);
-    request.writeLimits = MustApply2ALL || !(request.limits == limits) || boxes.unitIndex != shownLimits.unitIndex
-                          || boxes.detectorIndex != shownLimits.detectorIndex;
+    request.writeLimits = MustApply2ALL || !(request.limits == storedLimits);
     request.row = *row;
     if (!request.writeLimits && request.row.empty()) {
         pending = false;
@@ -428,6 +428,7 @@ bool frmInputData::SaveControls(bool MustApply2ALL)
         return true;
     }
     limits = request.limits;
+    storedLimits = limits;
     showLimits(limits);
     if (shownRow && !outcome.rowGone) {
         if (request.row.measDate)

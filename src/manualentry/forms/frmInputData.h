@@ -141,6 +141,9 @@ private:
     bool imperial = false;
     float directionSpeed = 0;
     DirectionSettings limits;
+    // The limits as the database holds them, as last read or stored: a save writes the limits
+    // only when they differ (a paste changes `limits` alone).
+    DirectionSettings storedLimits;
     // What the limit boxes showed for `limits`, to know which boxes were edited.
     VibrationLimits::Boxes shownLimits;
     // The row shown, the unit it is shown in and the texts of its boxes as filled.
