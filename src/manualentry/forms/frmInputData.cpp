@@ -250,7 +250,8 @@ bool frmInputData::setDirectionID(const QVariant &id)
         return false;
     if (*value == directionId)
         return true;
-    if (directionId != 0 && !SaveControls(false))
+    // Pending edits belong to the direction held: stored for it, or the window stays on it.
+    if (directionId != 0 && !storePending())
         return false;
     directionId = *value;
     return true;
@@ -258,8 +259,13 @@ bool frmInputData::setDirectionID(const QVariant &id)
 
 // ---- Limit side ----------------------------------------------------------------------------
 
+bool frmInputData::storePending() { return SaveControls(false) && !pending; }
+
 void frmInputData::UpdateControls()
 {
+    // Edits that could not be stored stay shown rather than being read over.
+    if (pending && !storePending())
+        return;
     filling = true;
     imperial = !ModShare::MetricUnits();
     Combo1->clear();

@@ -32,13 +32,14 @@ public:
 
     // The direction edited: a whole number of 32 bits, as a number or numeric text (anything
     // else is refused and changes nothing). A new direction first stores the pending edits of
-    // the one held. Loads nothing: the caller calls UpdateControls.
+    // the one held; when they cannot be stored the window stays on it (false). Loads nothing:
+    // the caller calls UpdateControls.
     qint32 DirectionID() const { return directionId; }
     bool setDirectionID(const QVariant &id);
     // Shows the row `inDataID` of kind `tipVib_BC_Env` (1 overall, 2 bearing condition, 3
     // envelope) after storing the pending edits. False, showing nothing new, for an id that is
-    // no 32-bit whole number, a kind other than 1 to 3, a row that is not there or a failed read
-    // (the user is told of the last two).
+    // no 32-bit whole number, a kind other than 1 to 3, edits that could not be stored, a row
+    // that is not there or a failed read (the user is told of the last three).
     bool UpdateData(const QVariant &inDataID, int tipVib_BC_Env);
     // Adds a row of the shown kind to the direction with placeholder values; the window keeps
     // showing its row. Nothing before a row is shown.
@@ -50,7 +51,8 @@ public:
     // the mark of the alarm status. False when a box holds text that cannot be stored (nothing
     // is stored). A store the database refuses is told; the edits stay pending.
     bool SaveControls(bool MustApply2ALL);
-    // Reads the unit system, the lists, the path and the limits of the direction anew.
+    // Reads the unit system, the lists, the path and the limits of the direction anew, once the
+    // pending edits are stored; edits that cannot be stored stay shown.
     void UpdateControls();
 
     bool PendingChanges() const { return pending; }
@@ -107,6 +109,9 @@ private:
     QLineEdit *limitBox(QWidget *frame, double left, double top);
     QLineEdit *valueBox(double left, double top, double width);
 
+    // Stores the pending edits; false when some are still pending (a box that cannot be stored,
+    // a store the database refused).
+    bool storePending();
     void markPending();
     void UpdateSaveButton();
     void unitOrDetectorChosen();

@@ -47,7 +47,7 @@ bool frmInputData::UpdateData(const QVariant &inDataID, int tipVib_BC_Env)
     const std::optional<Kind> kind = VibrationInput::KindOf(tipVib_BC_Env);
     if (!dataId || !kind)
         return false;
-    if (!SaveControls(false))
+    if (!storePending())
         return false;
     Connection *connection = openMainConnection();
     if (!connection)

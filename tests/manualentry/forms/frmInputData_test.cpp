@@ -404,6 +404,19 @@ TEST_F(InputDataTest, ARefusedWriteIsToldAndNothingIsHalfWritten)
                           QStringLiteral("Input data for vibration points"));
     click(window->Command4);
     prompts.verifyDone();
+    // The caller cannot move the window to another direction or row while its edits are not
+    // stored: they would be stored for the wrong one.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n"
+                                             "attempt to write a readonly database Unable to fetch row"),
+                              MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
+                              QStringLiteral("Input data for vibration points"));
+    EXPECT_FALSE(window->setDirectionID(second));
+    EXPECT_FALSE(window->UpdateData(otherRow, 1));
+    prompts.verifyDone();
+    EXPECT_EQ(window->DirectionID(), first);
+    EXPECT_EQ(window->CurrentDataID(), overallRow);
+    EXPECT_EQ(window->txtWarning->text(), QStringLiteral("5"));
     ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA query_only = OFF")));
     EXPECT_EQ(rowOf("Data", overallRow), row);
     EXPECT_EQ(directionRow(first), limits);
@@ -415,6 +428,7 @@ TEST_F(InputDataTest, ARefusedWriteIsToldAndNothingIsHalfWritten)
     click(window->cmdOK);
     EXPECT_DOUBLE_EQ(dataColumn(overallRow, "TotalRMSV").toDouble(), 4);
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 5.0f);
+    EXPECT_FLOAT_EQ(column(second, "OverallW").toFloat(), 0.0f);
 }
 
 TEST_F(InputDataTest, AValueThatIsNoNumberIsNamedAndKeepsTheWindowOpen)
