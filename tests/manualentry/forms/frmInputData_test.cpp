@@ -2,7 +2,12 @@
 // direction, UpdateControls, shown, UpdateData) and then used with the mouse and the keys.
 #include "manualentry/forms/frmInputData.h"
 
+#include "hierarchy/forms/frmBearing.h"
+#include "hierarchy/forms/frmISO.h"
 #include "measurements/alarm_status.h"
+#include "platform/windows/forms_registry.h"
+#include "reports/forms/modal_wait.h"
+#include "shared/forms/frmCalendar.h"
 #include "platform/system/settings.h"
 #include "platform/vb/vbformat.h"
 #include "shared/data_changes.h"
@@ -16,6 +21,8 @@
 #include "support/user_events.h"
 #include "support/window_clicks.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -475,6 +482,83 @@ TEST_F(InputDataTest, IdsThatAreNoWholeNumbersShowNothing)
                           MsgResult::OK);
     EXPECT_FALSE(window->UpdateData(otherRow + 1000, 1));
     EXPECT_EQ(window->Text2->text(), QStringLiteral("3"));
+}
+
+TEST_F(InputDataTest, AWindowWithoutDirectionShowsVelocityRmsZerosAndAddsNothing)
+{
+    for (const bool imperial : {false, true}) {
+        SCOPED_TRACE(imperial ? "imperial" : "metric");
+        useImperial(imperial);
+        window = new frmInputData(mainWindow);
+        ASSERT_TRUE(WindowClicks::showWindow(window));
+        EXPECT_EQ(window->Combo1->currentText(), imperial ? QStringLiteral("inch/s") : QStringLiteral("mm/s"));
+        EXPECT_EQ(window->Combo2->currentText(), QStringLiteral("RMS"));
+        EXPECT_EQ(window->txtWarning->text(), imperial ? QStringLiteral("0.0000") : QStringLiteral("0.00"));
+        EXPECT_EQ(window->txtDangerG->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(window->StatusPanel1->text(), QStringLiteral("\\\\\\"));
+        EXPECT_EQ(window->Text2->text(), QStringLiteral("0"));
+        EXPECT_FALSE(window->cmdOK->isEnabled());
+        // No row shown: Add new and Del sel have nothing to work on, and ask nothing.
+        click(window->Command4);
+        click(window->Command5);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Data"), 2);
+        EXPECT_FALSE(marked());
+        delete window.data();
+    }
+}
+
+TEST_F(InputDataTest, TheBearingChartGetsTheShaftSpeedAndOnlyTheLimitsHandedToIt)
+{
+    // 25 revolutions per second: 1500 RPM.
+    run("UPDATE Machine SET ValueRPM = 25 WHERE MachineID = ?", {machine});
+    run("UPDATE Point SET PointSpeedCoef = 1, PointSpeedRef = 0");
+    openOn(first, overallRow, 1);
+    // A warning above the danger is not handed over and not taken back.
+    UserEvents::retype(window->txtWarningG, QStringLiteral("5"));
+    UserEvents::retype(window->txtDangerG, QStringLiteral("3"));
+    double war = -1, dang = -1;
+    whenModalAppears<frmBearing>([&](frmBearing &chart) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        EXPECT_DOUBLE_EQ(chart.SpeedRef, 1500);
+        war = chart.War;
+        dang = chart.Dang;
+        chart.Dang = 4.257;
+        WindowClicks::closeWindow(&chart);
+    });
+    click(window->Command2);
+    EXPECT_DOUBLE_EQ(war, 0);
+    EXPECT_DOUBLE_EQ(dang, 3);
+    EXPECT_EQ(window->txtWarningG->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(window->txtDangerG->text(), QStringLiteral("4.26"));
+
+    // The severity chart opens beside the window and hands nothing back.
+    click(window->Command1);
+    QPointer<frmISO> iso = Forms::firstLoaded<frmISO>(QStringLiteral("frmISO"));
+    ASSERT_TRUE(iso);
+    EXPECT_TRUE(iso->isVisible());
+    delete iso.data();
+    click(window->cmdOK);
+    EXPECT_FLOAT_EQ(column(first, "OverallWg").toFloat(), 5.0f);
+    EXPECT_FLOAT_EQ(column(first, "OverallDg").toFloat(), 4.26f);
+}
+
+TEST_F(InputDataTest, ADayChosenInTheCalendarIsStoredWithTheTimeOfTheRow)
+{
+    openOn(first, overallRow, 1);
+    whenModalAppears<frmCalendar>([](frmCalendar &calendar) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar));
+        EXPECT_EQ(calendar.MonthView1->selectedDate(), QDate(2026, 3, 4));
+        auto *days = calendar.MonthView1->findChild<QAbstractItemView *>();
+        ASSERT_TRUE(days);
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::keyClick(days, Qt::Key_Return);
+    });
+    click(window->cmdCalendar1);
+    EXPECT_EQ(window->Text1->text(), QStringLiteral("05-Mar-2026"));
+    EXPECT_TRUE(window->cmdOK->isEnabled());
+    click(window->cmdOK);
+    const double day = VB::toDayNumber(QDateTime(QDate(2026, 3, 5), QTime(10, 20, 30)));
+    EXPECT_NEAR(dataColumn(overallRow, "MeasDate").toDouble(), day, 1e-9);
 }
 
 } // namespace
