@@ -65,7 +65,7 @@ frmInputData::frmInputData(MainWindowServices &mainWindow, QWidget *parent)
     setObjectName(QStringLiteral("frmInputData"));
     Forms::add(this, QStringLiteral("frmInputData"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Twips::pixelsX(4620), Twips::pixelsY(7080));
+    setFixedSize(Twips::pixelsX(4620), Twips::pixelsY(6600));
     buildLimitSide();
     buildValueSide();
     buildButtons();
@@ -155,18 +155,18 @@ void frmInputData::buildLimitSide()
 
 void frmInputData::buildValueSide()
 {
-    Label8 = Twips::placed<QLabel>(this, 120, 4060, 1000, 240);
-    Text1 = valueBox(1200, 4020, 1500);
-    cmdCalendar1 = Twips::placed<QPushButton>(this, 2760, 4020, 330, 285);
+    Label8 = Twips::placed<QLabel>(this, 120, 4060, 1300, 240);
+    Text1 = valueBox(1440, 4020, 1300);
+    cmdCalendar1 = Twips::placed<QPushButton>(this, 2790, 4020, 330, 285);
     cmdCalendar1->setText(QStringLiteral("..."));
-    Label9 = Twips::placed<QLabel>(this, 120, 4420, 1000, 240);
-    Text5 = valueBox(1200, 4380, 1500);
-    Label12 = Twips::placed<QLabel>(this, 120, 4780, 1080, 240);
-    Text2 = valueBox(1200, 4740, 1500);
-    Label14 = Twips::placed<QLabel>(this, 2760, 4780, 1700, 240);
-    Label13 = Twips::placed<QLabel>(this, 120, 5140, 1000, 240);
-    Text3 = valueBox(1200, 5100, 1500);
-    Label15 = Twips::placed<QLabel>(this, 2760, 5140, 400, 240);
+    Label9 = Twips::placed<QLabel>(this, 120, 4420, 1300, 240);
+    Text5 = valueBox(1440, 4380, 1300);
+    Label12 = Twips::placed<QLabel>(this, 120, 4860, 1300, 240);
+    Text2 = valueBox(1440, 4820, 1300);
+    Label14 = Twips::placed<QLabel>(this, 2800, 4860, 1700, 240);
+    Label13 = Twips::placed<QLabel>(this, 120, 5220, 1300, 240);
+    Text3 = valueBox(1440, 5180, 1300);
+    Label15 = Twips::placed<QLabel>(this, 2800, 5220, 400, 240);
     for (QLabel *label : {Label8, Label9, Label12, Label13, Label14, Label15})
         paintBlue(label);
     Label8->setText(QStringLiteral("Date"));
@@ -175,9 +175,9 @@ void frmInputData::buildValueSide()
     Label13->setText(QStringLiteral("BC value"));
     Label15->setText(QStringLiteral("g"));
 
-    Command4 = Twips::placed<QPushButton>(this, 3240, 4020, 1260, 360);
+    Command4 = Twips::placed<QPushButton>(this, 3300, 4000, 1200, 330);
     Command4->setText(QStringLiteral("Add new"));
-    Command5 = Twips::placed<QPushButton>(this, 3240, 4440, 1260, 360);
+    Command5 = Twips::placed<QPushButton>(this, 3300, 4380, 1200, 330);
     Command5->setText(QStringLiteral("Del sel"));
     connect(Command4, &QPushButton::clicked, this, &frmInputData::AddData);
     connect(Command5, &QPushButton::clicked, this, &frmInputData::DelData);
@@ -197,7 +197,7 @@ void frmInputData::buildButtons()
     for (const auto &[button, left] : places) {
         button->setAutoDefault(false);
         button->setDefault(false);
-        Twips::place(button, left, 5640, 525, 495);
+        Twips::place(button, left, 5700, 525, 495);
     }
     Command5->setDefault(true);
     connect(cmdCopy, &QPushButton::clicked, this, &frmInputData::cmdCopy_Click);
@@ -209,7 +209,7 @@ void frmInputData::buildButtons()
     const SettingPanels::StatusBar status = SettingPanels::MakeStatusBar(this);
     StatusBar1 = status.bar;
     StatusPanel1 = status.pane;
-    StatusBar1->setGeometry(Twips::toPixels(0, 6750, 4620, 330));
+    StatusBar1->setGeometry(Twips::toPixels(0, 6270, 4620, 330));
 }
 
 void frmInputData::translateTexts()
