@@ -309,9 +309,11 @@ void frmInputData::showLimits(const DirectionSettings &record)
         Combo1->setCurrentIndex(boxes.unitIndex);
     if (boxes.detectorIndex >= 0)
         Combo2->setCurrentIndex(boxes.detectorIndex);
+    // A unit without an item (a paste of one) leaves the list as it was: the overall limits are
+    // shown in the unit the list names.
     lastUnitIndex = Combo1->currentIndex();
-    txtWarning->setText(boxes.warning);
-    txtDanger->setText(boxes.danger);
+    txtWarning->setText(Limits::OverallText(record.OverallW, lastUnitIndex, imperial));
+    txtDanger->setText(Limits::OverallText(record.OverallD, lastUnitIndex, imperial));
     txtWarningG->setText(boxes.warningG);
     txtDangerG->setText(boxes.dangerG);
     txtW_EN->setText(boxes.warningEnv);
@@ -455,6 +457,10 @@ bool frmInputData::SaveControls(bool MustApply2ALL)
     modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
     announceStored();
+    // The limits are stored; the value had no row left to go into.
+    if (outcome.rowGone && !request.row.empty())
+        prompter().message(TranslateMessage(QStringLiteral("No data"), 161), MsgButtons::OK,
+                           MsgIcon::Exclamation, 1);
     return true;
 }
 

@@ -296,6 +296,16 @@ TEST_F(InputDataTest, DelSelDeletesOnlyAfterYes)
     prompts.expectMessage(QStringLiteral("No records has been deleted"), MsgButtons::OK,
                           MsgIcon::Exclamation, 1, MsgResult::OK);
     click(window->Command5);
+    prompts.verifyDone();
+
+    // A value typed for the deleted row has nowhere to go: the user is told, nothing is added.
+    UserEvents::retype(window->Text2, QStringLiteral("9"));
+    prompts.expectMessage(QStringLiteral("No data"), MsgButtons::OK, MsgIcon::Exclamation, 1,
+                          MsgResult::OK);
+    click(window->cmdOK);
+    prompts.verifyDone();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Data"), 1);
+    EXPECT_FALSE(window->cmdOK->isEnabled());
 }
 
 TEST_F(InputDataTest, LimitsAreStoredMetricAndGLimitsAreNeverConverted)
