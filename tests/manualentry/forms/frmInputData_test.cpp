@@ -244,6 +244,24 @@ TEST_F(InputDataTest, AValueShownPeakToPeakInMicrometresIsStoredAsAnRmsInMillime
     EXPECT_DOUBLE_EQ(dataColumn(overallRow, "TotalRMSV").toDouble(), 2);
 }
 
+TEST_F(InputDataTest, TheValueIsStoredInTheUnitItIsShownIn)
+{
+    openOn(first, overallRow, 1);
+    // Not typed yet: the value follows the chosen unit.
+    ASSERT_TRUE(WindowClicks::chooseItem(window->Combo1, 0));
+    EXPECT_EQ(window->Label14->text(), QStringLiteral("um RMS"));
+    EXPECT_EQ(window->Text2->text(), QStringLiteral("3"));
+    UserEvents::retype(window->Text2, QStringLiteral("6"));
+    // Typed: it stays in its unit when another one is chosen.
+    ASSERT_TRUE(WindowClicks::chooseItem(window->Combo1, 1));
+    EXPECT_EQ(window->Text2->text(), QStringLiteral("6"));
+    EXPECT_EQ(window->Label14->text(), QStringLiteral("um RMS"));
+    click(window->cmdOK);
+    EXPECT_NEAR(dataColumn(overallRow, "TotalRMSD").toDouble(), 0.006, 1e-9);
+    EXPECT_DOUBLE_EQ(dataColumn(overallRow, "TotalRMSV").toDouble(), 2);
+    EXPECT_EQ(column(first, "AlarmUnit").toInt(), 1);
+}
+
 TEST_F(InputDataTest, AddNewAddsOneRowWithThePlaceholdersAndKeepsTheRowShown)
 {
     openOn(first, overallRow, 1);
