@@ -1,5 +1,6 @@
 #include "instrument/route_load.h"
 
+#include "instrument/link/instrument_values.h"
 #include "instrument/link/monotonic_clock.h"
 #include "instrument/route_load_record.h"
 #include "instrument/route_transfer_view.h"

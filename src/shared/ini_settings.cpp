@@ -17,7 +17,6 @@ namespace modGeneral {
 
 namespace {
 
-const QString AppName = QStringLiteral("Tavrel");
 const QString IniFileName = QStringLiteral("Tavrel.ini");
 const QString General = QStringLiteral("General");
 const QString Trends = QStringLiteral("Trends");

@@ -6,6 +6,9 @@
 
 namespace modGeneral {
 
+// The application name under which the per-user settings of the main program are kept.
+inline const QString AppName = QStringLiteral("Tavrel");
+
 // The service-pack number of this version, stamped into the per-user settings.
 constexpr int ServicePack = 18;
 

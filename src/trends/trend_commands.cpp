@@ -1,4 +1,5 @@
 #include "trends/trend_commands.h"
+#include "shared/ini_settings.h"
 
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms_registry.h"
@@ -17,7 +18,7 @@ const QString METrendWindowName = QStringLiteral("frmMETrend");
 
 namespace {
 
-const QString AppName = QStringLiteral("Tavrel");
+using modGeneral::AppName;
 const QString TrendSection = QStringLiteral("Trend");
 constexpr std::uint8_t OnScreen = 0;
 

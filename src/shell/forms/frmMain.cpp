@@ -1,4 +1,5 @@
 #include "shell/forms/frmMain.h"
+#include "shared/ini_settings.h"
 
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms/qt_command_bar.h"
@@ -29,7 +30,7 @@ QPointer<frmMain> MainForm;
 
 namespace {
 
-const QString AppName = QStringLiteral("Tavrel");
+using modGeneral::AppName;
 
 // The shift state of a key event as the bar reports it: 1 Shift, 2 Ctrl, 4 Alt.
 int shiftState(Qt::KeyboardModifiers modifiers)

@@ -1,6 +1,7 @@
 // The trend window's members that other windows and the main window's Trend menu call: cursor
 // synchronisation, the notes, the popup, the copy, the toolbar and the frequency-unit choice.
 #include "trends/forms/frmTrend.h"
+#include "shared/ini_settings.h"
 
 #include "platform/windows/command_bar.h"
 #include "platform/views/picture_box.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-const QString AppName = QStringLiteral("Tavrel");
+using modGeneral::AppName;
 const QString TrendSection = QStringLiteral("Trend");
 const QString TrendWindowName = QStringLiteral("frmTrend");
 constexpr std::uint8_t OnScreen = 0;
