@@ -25,6 +25,7 @@ std::unique_ptr<Owner> programOwner()
         simulated->measureOnLoad = [] {
             return modDRAVONTransfer::InstrumentTimeOf(QDateTime::currentDateTime().addSecs(-3600));
         };
+        simulated->measureSpectra = true;
         // Two hours of logging this morning, for the data-logger window.
         simulated->logRecords = LoggerBytes::sampleLog(QDateTime(QDate::currentDate(), QTime(8, 0)), 120);
         // Three balancing files, for the balancing viewer.

@@ -5,6 +5,8 @@
 #include "instrument/link/instrument_values.h"
 #include "instrument/link/monotonic_clock.h"
 
+#include <QDataStream>
+
 using namespace modDRAVONTransfer;
 
 namespace {
@@ -270,10 +272,37 @@ MeasuredRecord SimulatedInstrument::measurementFor(const QByteArray &loadRecord,
     return r;
 }
 
+namespace {
+
+// A spectrum payload as the instrument sends it: a 20-byte head (the line count at byte 10,
+// the frequency range at 12, the resolution at 16) and one amplitude per line, a falling
+// floor with a peak at the running speed.
+QByteArray sampleSpectrum(int recordNo)
+{
+    constexpr int Lines = 400;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out << qint32(recordNo) << qint16(0) << qint32(0) << qint16(Lines) << float(1000.0f)
+        << float(1000.0f / Lines);
+    const int peak = 10 + recordNo % 40;
+    for (int line = 0; line < Lines; ++line)
+        out << float(line == peak ? 4.0 : 0.5 / (1 + line / 20.0));
+    return bytes;
+}
+
+} // namespace
+
 void SimulatedInstrument::measureRoute(std::int32_t time)
 {
     route.measured.clear();
-    for (int n = 1; n < route.loadRecords.size(); ++n)
-        route.measured.insert(n, MeasuredRecords::Encode(
-                                     measurementFor(route.loadRecords.at(n), n, time + n)));
+    if (measureSpectra)
+        route.spectra.clear();
+    for (int n = 1; n < route.loadRecords.size(); ++n) {
+        const MeasuredRecord record = measurementFor(route.loadRecords.at(n), n, time + n);
+        route.measured.insert(n, MeasuredRecords::Encode(record));
+        if (measureSpectra && record.isVibration())
+            route.spectra.insert(n, sampleSpectrum(n));
+    }
 }

@@ -55,6 +55,10 @@ public:
     // Measures a route as soon as it is loaded (the program's simulated mode), at the time of
     // this instrument time source; none: the route waits for measureRoute.
     std::function<std::int32_t()> measureOnLoad;
+    // Whether measureRoute also takes the spectrum of each vibration record (a 400-line payload
+    // with the line count at byte 10 and the range at byte 12); otherwise spectra are only those
+    // put into `route.spectra`.
+    bool measureSpectra = false;
     // The instrument clock as the last set-clock request gave it.
     std::optional<std::int32_t> clockSetTo;
     // The data log: the reply data of each logging record (index 0 is record 1), and the record
