@@ -43,7 +43,7 @@ QString routeFileNoFileText()
 // The status pictures: 1 ready, 2 awaiting connection, 3 failure.
 QPixmap routeFileStatusPixmap(int picture)
 {
-    static const char *const names[] = {"emblem-default", "emblem-important", "dialog-error"};
+    static const char *const names[] = {"emblem-success", "emblem-important", "dialog-error"};
     return IconTheme::icon(QString::fromLatin1(names[std::clamp(picture, 1, 3) - 1])).pixmap(16, 16);
 }
 
