@@ -27,6 +27,7 @@
 #include "shared/notepad_machine.h"
 #include "shared/translation.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -90,6 +91,12 @@ frmDatabaseEdit::frmDatabaseEdit(MainWindowServices &mainWindow,
     setWindowTitle(QStringLiteral("DataBase Edit"));
     buildControls();
     resize(Twips::pixelsX(11145), Twips::pixelsY(6600));
+    // The keyboard taken elsewhere (a message box, another window) keeps the release of Ctrl
+    // from the editor: the moves end then, so that the arrow buttons never move without Ctrl.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (CtrlKeyDown && (!now || !isAncestorOf(now)))
+            Form_KeyUp(KeyCode::Ctrl, 0);
+    });
 }
 
 frmDatabaseEdit::~frmDatabaseEdit()

@@ -241,3 +241,29 @@ TEST_F(DatabaseEditMoves, ARefusedOrderIsRolledBackAndTheTreeShowsTheStoredOrder
     ctrlArrow(Qt::Key_Down);
     EXPECT_EQ(storedOrder("Plant", "PlantID", {yard, mill}), QVector<int>({1, 2}));
 }
+
+// A window that takes the keyboard while Ctrl is down (a message box, another program) keeps
+// its release: the editor ends the moves then, so that the arrow buttons never move a node
+// without Ctrl.
+TEST_F(DatabaseEditMoves, CtrlEndsWhenTheEditorLosesTheKeyboard)
+{
+    openToDirections();
+    click(key('I', mill));
+    editor->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor->window()));
+    QTest::keyPress(editor->tvTreeView, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(editor->cmdMoveDOWN->isEnabled());
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    EXPECT_FALSE(editor->cmdMoveDOWN->isEnabled());
+    EXPECT_FALSE(editor->cmdMoveUP->isEnabled());
+    elsewhere.close();
+
+    editor->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor->window()));
+    QTest::mouseClick(editor->cmdMoveDOWN, Qt::LeftButton, {}, editor->cmdMoveDOWN->rect().center());
+    EXPECT_EQ(tree().children("R"), QStringList({key('I', mill), key('I', yard)}));
+}
