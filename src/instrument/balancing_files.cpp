@@ -20,7 +20,10 @@ using modDRAVONTransfer::ReadSingle;
 QByteArray padded(QByteArrayView data, int size)
 {
     QByteArray bytes(size, '\0');
-    std::memcpy(bytes.data(), data.data(), std::size_t(std::min<qsizetype>(data.size(), size)));
+    const qsizetype received = std::min<qsizetype>(data.size(), size);
+    // An empty reply may carry no buffer at all.
+    if (received > 0)
+        std::memcpy(bytes.data(), data.data(), std::size_t(received));
     return bytes;
 }
 
