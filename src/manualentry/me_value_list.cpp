@@ -1,6 +1,7 @@
 #include "manualentry/me_value_list.h"
 
 #include "manualentry/me_alarm.h"
+#include "manualentry/me_trend_plot.h"
 #include "measurements/measurement_list.h"
 #include "platform/views/list_items.h"
 #include "platform/vb/vb_numbers.h"
@@ -42,7 +43,10 @@ void FillMEListView(Connection &connection, ListItems &list, qint32 pointId)
                    {QStringLiteral("Baseline"), 0}});
 
         if (const auto trend = LoadMETrend(connection, pointId)) {
-            const float span = std::abs(trend->RangeHI - trend->RangeLO);
+            // The decimals follow the axis the trend is drawn on, so that a point whose range
+            // is not set yet still shows its values.
+            const METrendPlot::AxisRange axis = METrendPlot::DrawnRange(*trend);
+            const float span = std::abs(axis.high - axis.low);
             for (int i = 0; i < trend->values.size(); ++i) {
                 const MEValueRecord &value = trend->values[i];
                 const QString key = MeasurementListKey{QStringLiteral("HP"), value.DataID}.text();

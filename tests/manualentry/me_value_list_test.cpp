@@ -26,14 +26,16 @@ TEST_F(ManualValueList, ListsTheNewestValuesWithTheirPicturesNewestFirst)
     EXPECT_TRUE(list.visible());
 }
 
-TEST_F(ManualValueList, AFlatRangeShowsEveryValueAsZero)
+// A range not set yet (flat) would give no decimals at all and show every value as "0": the
+// values take the decimals of the axis the trend draws them on.
+TEST_F(ManualValueList, AFlatRangeShowsTheValuesOnTheAxisTheTrendDraws)
 {
     setSettings(manualPoint, QStringLiteral("bar"), 0, 0, 0, 0, 5, 5);
     addValue(manualPoint, 45000, 3.25f);
     ListItems list;
     modManualEntry::FillMEListView(*db, list, manualPoint);
     ASSERT_EQ(list.rowCount(), 1);
-    EXPECT_EQ(list.rowAt(0).columnText(1), QStringLiteral("0"));
+    EXPECT_EQ(list.rowAt(0).columnText(1), QStringLiteral("3.2500"));
     EXPECT_EQ(list.rowAt(0).smallIcon(), modManualEntry::ValuePicture::NoCode);
 }
 
