@@ -2,6 +2,7 @@
 
 #include "instrument/link/instrument_values.h"
 #include "instrument/link/monotonic_clock.h"
+#include "instrument/reading_tries.h"
 #include "instrument/route_file.h"
 #include "platform/usb/usb_serial.h"
 #include "platform/vb/vbformat.h"
@@ -218,22 +219,19 @@ RouteFileOutcome FileUnloader::run()
 
     // Begin.
     bool toEnd = false;
-    for (int t = 1; t <= 3; ++t) {
-        const Try result = exchange(InstrumentSession::BeginReading, 0, recordReply);
-        if (result == Try::SendFailed) {
-            communicationEnd(RouteFileEnd::NoUsb);
-            return outcome;
-        }
-        if (result == Try::Good)
-            break;
-        if (c.state.AbortRequested) {
-            toEnd = true;
-            break;
-        }
-        if (t == 3) {
-            communicationEnd(RouteFileEnd::NoInstrument);
-            return outcome;
-        }
+    switch (ReadingTries::TryBegin([&] { return exchange(InstrumentSession::BeginReading, 0, recordReply); },
+                                   c.state.AbortRequested)) {
+    case ReadingTries::Begin::SendFailed:
+        communicationEnd(RouteFileEnd::NoUsb);
+        return outcome;
+    case ReadingTries::Begin::NoAnswer:
+        communicationEnd(RouteFileEnd::NoInstrument);
+        return outcome;
+    case ReadingTries::Begin::Stopped:
+        toEnd = true;
+        break;
+    case ReadingTries::Begin::Begun:
+        break;
     }
 
     bool lastRecordFailed = false;
@@ -244,25 +242,22 @@ RouteFileOutcome FileUnloader::run()
         float fraction = 0;
         for (int k = 1; k <= records; ++k) {
             c.view.drawProgress(fraction);
-            bool good = false;
-            for (int t = 1; t <= 3 && !good; ++t) {
-                fraction = float(k) / float(records);
-                c.view.processEvents();
-                const Try result = exchange(InstrumentSession::ReadRecord, k, recordReply);
-                if (result == Try::SendFailed) {
-                    communicationEnd(RouteFileEnd::NoUsb);
-                    return outcome;
-                }
-                if (result != Try::Good) {
-                    ++outcome.retries;
-                    continue;
-                }
-                good = true;
-                if (!takeRecord(k)) {
-                    notStoredEnd();
-                    return outcome;
-                }
+            const ReadingTries::Record read = ReadingTries::TryRecord(
+                [&] {
+                    fraction = float(k) / float(records);
+                    c.view.processEvents();
+                    return exchange(InstrumentSession::ReadRecord, k, recordReply);
+                },
+                [&] { ++outcome.retries; }, [&] { return takeRecord(k); });
+            if (read == ReadingTries::Record::SendFailed) {
+                communicationEnd(RouteFileEnd::NoUsb);
+                return outcome;
             }
+            if (read == ReadingTries::Record::Refused) {
+                notStoredEnd();
+                return outcome;
+            }
+            const bool good = read == ReadingTries::Record::Taken;
             if (c.state.AbortRequested) {
                 lastRecordFailed = !good;
                 toEnd = true;
@@ -297,14 +292,10 @@ RouteFileOutcome FileUnloader::run()
     }
 
     // End.
-    for (int t = 1; t <= 3; ++t) {
-        const Try result = exchange(InstrumentSession::EndReading, 0, recordReply);
-        if (result == Try::SendFailed) {
-            communicationEnd(RouteFileEnd::NoUsb);
-            return outcome;
-        }
-        if (result == Try::Good || c.state.AbortRequested)
-            break;
+    if (!ReadingTries::TryEnd([&] { return exchange(InstrumentSession::EndReading, 0, recordReply); },
+                              c.state.AbortRequested)) {
+        communicationEnd(RouteFileEnd::NoUsb);
+        return outcome;
     }
     if (lastRecordFailed) {
         communicationEnd(RouteFileEnd::NoInstrument);

@@ -3,6 +3,7 @@
 #include "instrument/link/monotonic_clock.h"
 #include "instrument/measured_record.h"
 #include "instrument/measured_record_store.h"
+#include "instrument/reading_tries.h"
 #include "instrument/route_transfer_view.h"
 #include "instrument/unload_log.h"
 #include "manualentry/me_values.h"
@@ -256,22 +257,19 @@ UnloadOutcome Unloader::run()
 
     // Begin.
     bool toEnd = false;
-    for (int t = 1; t <= 3; ++t) {
-        const Try result = exchange(InstrumentSession::BeginReading, 0);
-        if (result == Try::SendFailed) {
-            communicationEnd(UnloadEnd::NoUsb);
-            return outcome;
-        }
-        if (result == Try::Good)
-            break;
-        if (c.state.AbortRequested) {
-            toEnd = true;
-            break;
-        }
-        if (t == 3) {
-            communicationEnd(UnloadEnd::NoInstrument);
-            return outcome;
-        }
+    switch (ReadingTries::TryBegin([&] { return exchange(InstrumentSession::BeginReading, 0); },
+                                   c.state.AbortRequested)) {
+    case ReadingTries::Begin::SendFailed:
+        communicationEnd(UnloadEnd::NoUsb);
+        return outcome;
+    case ReadingTries::Begin::NoAnswer:
+        communicationEnd(UnloadEnd::NoInstrument);
+        return outcome;
+    case ReadingTries::Begin::Stopped:
+        toEnd = true;
+        break;
+    case ReadingTries::Begin::Begun:
+        break;
     }
 
     bool lastRecordFailed = false;
@@ -280,29 +278,31 @@ UnloadOutcome Unloader::run()
         const int records = int(std::llround(c.state.RouteRecordCount));
         for (int n = 1; n <= records; ++n) {
             const float fraction = float(n) / float(records);
-            bool good = false;
-            for (int t = 1; t <= 3 && !good; ++t) {
-                c.view.processEvents();
-                const Try result = exchange(InstrumentSession::ReadRecord, n);
-                if (result == Try::SendFailed) {
-                    communicationEnd(UnloadEnd::NoUsb);
-                    return outcome;
-                }
-                if (result == Try::Good) {
-                    good = true;
+            const ReadingTries::Record read = ReadingTries::TryRecord(
+                [&] {
+                    c.view.processEvents();
+                    return exchange(InstrumentSession::ReadRecord, n);
+                },
+                [&] {
+                    c.view.drawProgress(fraction, QStringLiteral("*"), false);
+                    ++outcome.retries;
+                },
+                [&] {
                     if (reply.Length <= 0)
                         c.view.drawProgress(fraction, QStringLiteral("*"), false);
                     else
                         takeRecord(fraction);
-                } else {
-                    c.view.drawProgress(fraction, QStringLiteral("*"), false);
-                    ++outcome.retries;
-                }
+                    return !databaseRefused;
+                });
+            if (read == ReadingTries::Record::SendFailed) {
+                communicationEnd(UnloadEnd::NoUsb);
+                return outcome;
             }
-            if (databaseRefused) {
+            if (read == ReadingTries::Record::Refused) {
                 notStoredEnd();
                 return outcome;
             }
+            const bool good = read == ReadingTries::Record::Taken;
             if (c.state.AbortRequested) {
                 lastRecordFailed = !good;
                 break;
@@ -315,14 +315,10 @@ UnloadOutcome Unloader::run()
     }
 
     // End.
-    for (int t = 1; t <= 3; ++t) {
-        const Try result = exchange(InstrumentSession::EndReading, 0);
-        if (result == Try::SendFailed) {
-            communicationEnd(UnloadEnd::NoUsb);
-            return outcome;
-        }
-        if (result == Try::Good || c.state.AbortRequested)
-            break;
+    if (!ReadingTries::TryEnd([&] { return exchange(InstrumentSession::EndReading, 0); },
+                              c.state.AbortRequested)) {
+        communicationEnd(UnloadEnd::NoUsb);
+        return outcome;
     }
     if (lastRecordFailed) {
         communicationEnd(UnloadEnd::NoInstrument);
