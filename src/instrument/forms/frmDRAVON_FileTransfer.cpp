@@ -64,21 +64,14 @@ frmDRAVON_FileTransfer::~frmDRAVON_FileTransfer()
 
 frmDRAVON_FileTransfer *frmDRAVON_FileTransfer::loaded()
 {
-    const QList<QObject *> windows = Forms::byName(RouteToFileName);
-    return windows.isEmpty() ? nullptr : dynamic_cast<frmDRAVON_FileTransfer *>(windows.front());
+    return InstrumentWindow::Loaded<frmDRAVON_FileTransfer>(RouteToFileName);
 }
 
 frmDRAVON_FileTransfer *frmDRAVON_FileTransfer::ShowRouteToFile(MainWindowServices &mainWindow)
 {
-    frmDRAVON_FileTransfer *window = loaded();
-    if (window) {
-        InstrumentWindow::BringToFront(window, mainWindow);
-        return window;
-    }
-    window = new frmDRAVON_FileTransfer(mainWindow);
-    InstrumentWindow::AddChild(window, mainWindow);
-    window->Form_Load();
-    return window;
+    return InstrumentWindow::ShowOne(
+        loaded(), mainWindow, [&] { return new frmDRAVON_FileTransfer(mainWindow); },
+        [](frmDRAVON_FileTransfer *window) { window->Form_Load(); });
 }
 
 void frmDRAVON_FileTransfer::buildControls()
@@ -129,16 +122,8 @@ void frmDRAVON_FileTransfer::buildControls()
     cmdAbort->setEnabled(false);
     cmdUnLoad->setEnabled(false);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPicture1 = new QLabel(StatusBar1);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel2 = new QLabel(StatusBar1);
-    StatusBar1->addWidget(StatusPicture1);
-    StatusBar1->addWidget(StatusPanel1, 1);
-    StatusBar1->addWidget(StatusPanel2, 1);
-    const int barHeight = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+    std::tie(StatusBar1, StatusPicture1, StatusPanel1, StatusPanel2) =
+        InstrumentWindow::AddStatusBar(this, width());
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
     connect(cmdTryAgain, &QPushButton::clicked, this, [this] { cmdTryAgain_Click(); });
@@ -171,7 +156,7 @@ void frmDRAVON_FileTransfer::Form_Load()
 
 InstrumentLink frmDRAVON_FileTransfer::link()
 {
-    return InstrumentLink{transferDevice().linkDevice(this), transferDevice().clock(), [this] { processEvents(); }};
+    return InstrumentWindow::Link(this, [this] { processEvents(); });
 }
 
 void frmDRAVON_FileTransfer::processEvents()
@@ -210,13 +195,7 @@ QString frmDRAVON_FileTransfer::hintText() const
 
 void frmDRAVON_FileTransfer::setWaitCursor(bool on)
 {
-    if (on == waitCursor)
-        return;
-    waitCursor = on;
-    if (on)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    InstrumentWindow::SetWaitCursor(this, waitCursor, on);
 }
 
 void frmDRAVON_FileTransfer::clearFileChoice()

@@ -22,8 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -56,21 +54,14 @@ frmDataLogger::~frmDataLogger()
 
 frmDataLogger *frmDataLogger::loaded()
 {
-    const QList<QObject *> windows = Forms::byName(LoggerWindowName);
-    return windows.isEmpty() ? nullptr : dynamic_cast<frmDataLogger *>(windows.front());
+    return InstrumentWindow::Loaded<frmDataLogger>(LoggerWindowName);
 }
 
 frmDataLogger *frmDataLogger::ShowDataLogger(MainWindowServices &mainWindow)
 {
-    frmDataLogger *window = loaded();
-    if (window) {
-        InstrumentWindow::BringToFront(window, mainWindow);
-        return window;
-    }
-    window = new frmDataLogger(mainWindow);
-    InstrumentWindow::AddChild(window, mainWindow);
-    window->Form_Load();
-    return window;
+    return InstrumentWindow::ShowOne(
+        loaded(), mainWindow, [&] { return new frmDataLogger(mainWindow); },
+        [](frmDataLogger *window) { window->Form_Load(); });
 }
 
 void frmDataLogger::buildControls()
@@ -118,16 +109,8 @@ void frmDataLogger::buildControls()
     cmdTryAgain = button(this, transferText(471, "Try again"), 1140, 5340, 975, 672);
     cmdAbort = button(this, transferText(472, "Abort"), 2220, 5340, 975, 672);
     cmdExit = button(this, transferText(325, "Terminate"), 6360, 5340, 975, 672);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPicture1 = new QLabel(StatusBar1);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel2 = new QLabel(StatusBar1);
-    StatusBar1->addWidget(StatusPicture1);
-    StatusBar1->addWidget(StatusPanel1, 1);
-    StatusBar1->addWidget(StatusPanel2, 1);
-    const int barHeight = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+    std::tie(StatusBar1, StatusPicture1, StatusPanel1, StatusPanel2) =
+        InstrumentWindow::AddStatusBar(this, width());
     setWindowTitle(transferText(12002, "Transfer DataLogger file from Dravon"));
     cmdUnLoad->setEnabled(false);
     cmdTryAgain->setEnabled(false);
@@ -160,7 +143,7 @@ void frmDataLogger::Form_Load()
 
 InstrumentLink frmDataLogger::link()
 {
-    return InstrumentLink{transferDevice().linkDevice(this), transferDevice().clock(), [this] { processEvents(); }};
+    return InstrumentWindow::Link(this, [this] { processEvents(); });
 }
 
 void frmDataLogger::processEvents()
@@ -202,13 +185,7 @@ void frmDataLogger::setFileControls(bool on)
 
 void frmDataLogger::setWaitCursor(bool on)
 {
-    if (on == waitCursor)
-        return;
-    waitCursor = on;
-    if (on)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    InstrumentWindow::SetWaitCursor(this, waitCursor, on);
 }
 
 void frmDataLogger::cmdBrowse_Click()

@@ -3,11 +3,11 @@
 #include "instrument/forms/frmRouteTransferError.h"
 #include "instrument/forms/frmRouteTransfer_texts.h"
 #include "instrument/forms/instrument_pictures.h"
+#include "instrument/forms/instrument_window.h"
 #include "instrument/instrument_device.h"
 #include "instrument/route_load.h"
 #include "instrument/route_unload.h"
 #include "measurements/alarm_band_refresh.h"
-#include "platform/windows/forms/child_frame.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/forms/picture_box_widget.h"
@@ -30,7 +30,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
@@ -67,29 +66,15 @@ frmRouteTransfer::~frmRouteTransfer()
 
 frmRouteTransfer *frmRouteTransfer::loaded()
 {
-    const QList<QObject *> windows = Forms::byName(TransferWindowName);
-    return windows.isEmpty() ? nullptr : dynamic_cast<frmRouteTransfer *>(windows.front());
+    return InstrumentWindow::Loaded<frmRouteTransfer>(TransferWindowName);
 }
 
 frmRouteTransfer *frmRouteTransfer::ShowTransfer_DR(MainWindowServices &mainWindow,
                                                    modPrint::PointTransferReader &points)
 {
-    frmRouteTransfer *window = loaded();
-    if (window) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-            sub->show();
-            sub->raise();
-            mainWindow.childArea().setActiveSubWindow(sub);
-        }
-        return window;
-    }
-    window = new frmRouteTransfer(mainWindow, points);
-    QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(
-        window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                    | Qt::MSWindowsFixedSizeDialogHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    window->Form_Load();
-    return window;
+    return InstrumentWindow::ShowOne(
+        loaded(), mainWindow, [&] { return new frmRouteTransfer(mainWindow, points); },
+        [](frmRouteTransfer *window) { window->Form_Load(); });
 }
 
 void frmRouteTransfer::buildControls()
@@ -157,16 +142,8 @@ void frmRouteTransfer::buildControls()
     Check1->setToolTip(Check1->text());
     ckAutoReport->setToolTip(ckAutoReport->text());
     cmdExit = button(transferText(325, "Terminate"), 6480, 5340, 945, 672);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPicture1 = new QLabel(StatusBar1);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel2 = new QLabel(StatusBar1);
-    StatusBar1->addWidget(StatusPicture1);
-    StatusBar1->addWidget(StatusPanel1, 1);
-    StatusBar1->addWidget(StatusPanel2, 1);
-    const int barHeight = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - barHeight, Twips::pixelsX(WideWidth), barHeight);
+    std::tie(StatusBar1, StatusPicture1, StatusPanel1, StatusPanel2) =
+        InstrumentWindow::AddStatusBar(this, Twips::pixelsX(WideWidth));
     setWindowTitle(transferText(320, "Transfer from Dravon"));
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
@@ -183,9 +160,7 @@ void frmRouteTransfer::buildControls()
             [this](int column) { lvListRoute_ColumnClick(column); });
 
     // Key preview: the window sees every key typed in its controls first.
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
-    installEventFilter(this);
+    InstrumentWindow::InstallKeyPreview(this, this);
 }
 
 void frmRouteTransfer::Form_Load()
@@ -194,13 +169,7 @@ void frmRouteTransfer::Form_Load()
     metricUnits = ModShare::MetricUnits();
     resetProgress();
     showDetails(false);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        const QSize room = services.childArea().viewport()->size();
-        sub->move(std::max(0, (room.width() - sub->width()) / 2),
-                  std::max(0, (room.height() - sub->height()) / 2));
-        sub->show();
-        services.childArea().setActiveSubWindow(sub);
-    }
+    InstrumentWindow::ShowCentred(this, services);
     show();
     processEvents();
     resetProgress();
@@ -214,7 +183,7 @@ void frmRouteTransfer::Form_Load()
 
 InstrumentLink frmRouteTransfer::link()
 {
-    return InstrumentLink{transferDevice().linkDevice(this), transferDevice().clock(), [this] { processEvents(); }};
+    return InstrumentWindow::Link(this, [this] { processEvents(); });
 }
 
 void frmRouteTransfer::processEvents()
@@ -425,10 +394,7 @@ void frmRouteTransfer::lvListRoute_DblClick()
 
 void frmRouteTransfer::cmdExit_Click()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    InstrumentWindow::CloseFrame(this);
 }
 
 void frmRouteTransfer::showBusyState()
@@ -466,13 +432,7 @@ void frmRouteTransfer::showFailedState()
 
 void frmRouteTransfer::setWaitCursor(bool on)
 {
-    if (on == waitCursor)
-        return;
-    waitCursor = on;
-    if (on)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    InstrumentWindow::SetWaitCursor(this, waitCursor, on);
 }
 
 void frmRouteTransfer::showReport(const QString &text)
@@ -509,9 +469,7 @@ void frmRouteTransfer::closeEvent(QCloseEvent *event)
 {
     // However the close came (its Exit button, its frame, the closing of every child window),
     // the window ends its session once and its frame goes with it.
-    ChildFrame::closeOnce(this, event, unloaded, [this] {
-        if (session.TransferBusy)
-            return false;
+    InstrumentWindow::CloseUnlessBusy(this, event, unloaded, session.TransferBusy, [this] {
         session.AbortRequested = true;
         Notice_DREnd();
         // The report of every row this window's unloads filed, also when there was none.
@@ -521,7 +479,6 @@ void frmRouteTransfer::closeEvent(QCloseEvent *event)
                                               &services.ownerWindow());
         setWaitCursor(false);
         Form_Unload();
-        return true;
     });
 }
 
