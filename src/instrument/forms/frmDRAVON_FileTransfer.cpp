@@ -7,7 +7,6 @@
 #include "instrument/instrument_device.h"
 #include "instrument/route_file.h"
 #include "platform/views/forms/picture_box_widget.h"
-#include "platform/windows/forms_registry.h"
 #include "platform/windows/icon_theme.h"
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
@@ -15,7 +14,6 @@
 #include "shared/globals.h"
 #include "shared/progress_bar.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,17 +47,11 @@ QPixmap routeFileStatusPixmap(int picture)
 
 } // namespace
 
-frmDRAVON_FileTransfer::frmDRAVON_FileTransfer(MainWindowServices &mainWindow) : services(mainWindow)
+frmDRAVON_FileTransfer::frmDRAVON_FileTransfer(MainWindowServices &mainWindow)
+    : Base(mainWindow, RouteToFileName)
 {
-    setObjectName(RouteToFileName);
     buildControls();
-    Forms::add(this, RouteToFileName);
-}
-
-frmDRAVON_FileTransfer::~frmDRAVON_FileTransfer()
-{
-    if (!unloaded)
-        Form_Unload();
+    registerWindow();
 }
 
 frmDRAVON_FileTransfer *frmDRAVON_FileTransfer::loaded()
@@ -122,8 +114,7 @@ void frmDRAVON_FileTransfer::buildControls()
     cmdAbort->setEnabled(false);
     cmdUnLoad->setEnabled(false);
 
-    std::tie(StatusBar1, StatusPicture1, StatusPanel1, StatusPanel2) =
-        InstrumentWindow::AddStatusBar(this, width());
+    addStatusBar(width());
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
     connect(cmdTryAgain, &QPushButton::clicked, this, [this] { cmdTryAgain_Click(); });
@@ -154,16 +145,6 @@ void frmDRAVON_FileTransfer::Form_Load()
     USBConnection();
 }
 
-InstrumentLink frmDRAVON_FileTransfer::link()
-{
-    return InstrumentWindow::Link(this, [this] { processEvents(); });
-}
-
-void frmDRAVON_FileTransfer::processEvents()
-{
-    QCoreApplication::processEvents();
-}
-
 void frmDRAVON_FileTransfer::drawProgress(float fraction)
 {
     ModShare::DrawProgressBar(picProg1->picture(), fraction, QStringLiteral("*"), RouteToFileProgressColour, false);
@@ -181,21 +162,6 @@ void frmDRAVON_FileTransfer::setStatus(const QString &text, int statusPicture)
     StatusPanel1->setText(text);
     picture = statusPicture;
     StatusPicture1->setPixmap(routeFileStatusPixmap(statusPicture));
-}
-
-QString frmDRAVON_FileTransfer::statusText() const
-{
-    return StatusPanel1->text();
-}
-
-QString frmDRAVON_FileTransfer::hintText() const
-{
-    return StatusPanel2->text();
-}
-
-void frmDRAVON_FileTransfer::setWaitCursor(bool on)
-{
-    InstrumentWindow::SetWaitCursor(this, waitCursor, on);
 }
 
 void frmDRAVON_FileTransfer::clearFileChoice()
@@ -289,23 +255,6 @@ void frmDRAVON_FileTransfer::showReport(const QString &text)
     frmRouteTransferError::ShowReport(this, text, QString(), false);
 }
 
-void frmDRAVON_FileTransfer::cmdExit_Click()
-{
-    InstrumentWindow::CloseFrame(this);
-}
-
-void frmDRAVON_FileTransfer::Form_KeyPress(int key)
-{
-    session.AbortRequested = key == 27;
-}
-
-bool frmDRAVON_FileTransfer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (const std::optional<int> key = RouteTransferWindow::pressedKeyCode(*event))
-        Form_KeyPress(*key);
-    return QWidget::eventFilter(watched, event);
-}
-
 void frmDRAVON_FileTransfer::closeEvent(QCloseEvent *event)
 {
     InstrumentWindow::CloseUnlessBusy(this, event, unloaded, session.TransferBusy, [this] {
@@ -314,9 +263,4 @@ void frmDRAVON_FileTransfer::closeEvent(QCloseEvent *event)
         setWaitCursor(false);
         Form_Unload();
     });
-}
-
-void frmDRAVON_FileTransfer::Form_Unload()
-{
-    transferDevice().close(this);
 }

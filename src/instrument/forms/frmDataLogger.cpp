@@ -8,7 +8,6 @@
 #include "instrument/instrument_device.h"
 #include "platform/usb/usb_serial.h"
 #include "platform/views/forms/picture_box_widget.h"
-#include "platform/windows/forms_registry.h"
 #include "platform/windows/icon_theme.h"
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
@@ -16,10 +15,8 @@
 #include "shared/progress_bar.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,17 +36,10 @@ const QString Warning = QStringLiteral("Warning");
 
 } // namespace
 
-frmDataLogger::frmDataLogger(MainWindowServices &mainWindow) : services(mainWindow)
+frmDataLogger::frmDataLogger(MainWindowServices &mainWindow) : Base(mainWindow, LoggerWindowName)
 {
-    setObjectName(LoggerWindowName);
     buildControls();
-    Forms::add(this, LoggerWindowName);
-}
-
-frmDataLogger::~frmDataLogger()
-{
-    if (!unloaded)
-        Form_Unload();
+    registerWindow();
 }
 
 frmDataLogger *frmDataLogger::loaded()
@@ -109,8 +99,7 @@ void frmDataLogger::buildControls()
     cmdTryAgain = button(this, transferText(471, "Try again"), 1140, 5340, 975, 672);
     cmdAbort = button(this, transferText(472, "Abort"), 2220, 5340, 975, 672);
     cmdExit = button(this, transferText(325, "Terminate"), 6360, 5340, 975, 672);
-    std::tie(StatusBar1, StatusPicture1, StatusPanel1, StatusPanel2) =
-        InstrumentWindow::AddStatusBar(this, width());
+    addStatusBar(width());
     setWindowTitle(transferText(12002, "Transfer DataLogger file from Dravon"));
     cmdUnLoad->setEnabled(false);
     cmdTryAgain->setEnabled(false);
@@ -141,16 +130,6 @@ void frmDataLogger::Form_Load()
     USBConnection();
 }
 
-InstrumentLink frmDataLogger::link()
-{
-    return InstrumentWindow::Link(this, [this] { processEvents(); });
-}
-
-void frmDataLogger::processEvents()
-{
-    QCoreApplication::processEvents();
-}
-
 void frmDataLogger::drawProgress(double fraction)
 {
     ModShare::DrawProgressBar(picProg1->picture(), float(fraction), QStringLiteral("*"), LoggerProgressColour, false);
@@ -167,25 +146,10 @@ void frmDataLogger::setStatus(const QString &text)
     StatusPanel1->setText(text);
 }
 
-QString frmDataLogger::statusText() const
-{
-    return StatusPanel1->text();
-}
-
-QString frmDataLogger::hintText() const
-{
-    return StatusPanel2->text();
-}
-
 void frmDataLogger::setFileControls(bool on)
 {
     txtFile->setEnabled(on);
     cmdBrowse->setEnabled(on);
-}
-
-void frmDataLogger::setWaitCursor(bool on)
-{
-    InstrumentWindow::SetWaitCursor(this, waitCursor, on);
 }
 
 void frmDataLogger::cmdBrowse_Click()
@@ -298,23 +262,6 @@ void frmDataLogger::timeoutEnd()
     transferDevice().close(this);
 }
 
-void frmDataLogger::cmdExit_Click()
-{
-    InstrumentWindow::CloseFrame(this);
-}
-
-void frmDataLogger::Form_KeyPress(int key)
-{
-    session.AbortRequested = key == 27;
-}
-
-bool frmDataLogger::eventFilter(QObject *watched, QEvent *event)
-{
-    if (const std::optional<int> key = RouteTransferWindow::pressedKeyCode(*event))
-        Form_KeyPress(*key);
-    return QWidget::eventFilter(watched, event);
-}
-
 void frmDataLogger::closeEvent(QCloseEvent *event)
 {
     InstrumentWindow::CloseUnlessBusy(this, event, unloaded, session.TransferBusy, [this] {
@@ -322,9 +269,4 @@ void frmDataLogger::closeEvent(QCloseEvent *event)
         setWaitCursor(false);
         Form_Unload();
     });
-}
-
-void frmDataLogger::Form_Unload()
-{
-    transferDevice().close(this);
 }

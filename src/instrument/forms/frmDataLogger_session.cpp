@@ -8,10 +8,7 @@
 #include "instrument/forms/frmRouteTransfer_texts.h"
 #include "instrument/instrument_device.h"
 #include "platform/views/forms/picture_box_widget.h"
-#include "platform/windows/prompter.h"
-#include "shared/globals.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 

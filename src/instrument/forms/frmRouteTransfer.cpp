@@ -11,7 +11,6 @@
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/forms/picture_box_widget.h"
-#include "platform/windows/forms_registry.h"
 #include "platform/windows/icon_theme.h"
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
@@ -28,7 +27,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -50,18 +48,10 @@ constexpr quint32 ProgressColour = 0xC00000;
 
 frmRouteTransfer::frmRouteTransfer(MainWindowServices &mainWindow,
                                    modPrint::PointTransferReader &points)
-    : services(mainWindow), transferPoints(points)
+    : Base(mainWindow, TransferWindowName), transferPoints(points)
 {
-    setObjectName(TransferWindowName);
     buildControls();
-    Forms::add(this, TransferWindowName);
-}
-
-frmRouteTransfer::~frmRouteTransfer()
-{
-    // A window deleted without a close still gives the device up.
-    if (!unloaded)
-        Form_Unload();
+    registerWindow();
 }
 
 frmRouteTransfer *frmRouteTransfer::loaded()
@@ -142,8 +132,7 @@ void frmRouteTransfer::buildControls()
     Check1->setToolTip(Check1->text());
     ckAutoReport->setToolTip(ckAutoReport->text());
     cmdExit = button(transferText(325, "Terminate"), 6480, 5340, 945, 672);
-    std::tie(StatusBar1, StatusPicture1, StatusPanel1, StatusPanel2) =
-        InstrumentWindow::AddStatusBar(this, Twips::pixelsX(WideWidth));
+    addStatusBar(Twips::pixelsX(WideWidth));
     setWindowTitle(transferText(320, "Transfer from Dravon"));
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
@@ -181,16 +170,6 @@ void frmRouteTransfer::Form_Load()
     lvListRoute_Click();
 }
 
-InstrumentLink frmRouteTransfer::link()
-{
-    return InstrumentWindow::Link(this, [this] { processEvents(); });
-}
-
-void frmRouteTransfer::processEvents()
-{
-    QCoreApplication::processEvents();
-}
-
 void frmRouteTransfer::resetProgress()
 {
     drawProgress(0, QStringLiteral("*"), false);
@@ -205,11 +184,6 @@ void frmRouteTransfer::drawProgress(float fraction, const QString &text, bool fr
 void frmRouteTransfer::setStatus(const QString &text)
 {
     StatusPanel1->setText(text);
-}
-
-QString frmRouteTransfer::statusText() const
-{
-    return StatusPanel1->text();
 }
 
 bool frmRouteTransfer::routeListHasRoutes() const
@@ -392,11 +366,6 @@ void frmRouteTransfer::lvListRoute_DblClick()
                                    false, 3735);
 }
 
-void frmRouteTransfer::cmdExit_Click()
-{
-    InstrumentWindow::CloseFrame(this);
-}
-
 void frmRouteTransfer::showBusyState()
 {
     StatusPicture1->setPixmap(IconTheme::icon(QStringLiteral("emblem-important")).pixmap(16, 16));
@@ -430,11 +399,6 @@ void frmRouteTransfer::showFailedState()
     StatusPanel2->clear();
 }
 
-void frmRouteTransfer::setWaitCursor(bool on)
-{
-    InstrumentWindow::SetWaitCursor(this, waitCursor, on);
-}
-
 void frmRouteTransfer::showReport(const QString &text)
 {
     frmRouteTransferError::ShowReport(this, text, QString(), false);
@@ -451,18 +415,13 @@ void frmRouteTransfer::refreshAlarmStatus()
     modONLINE::RefreshAlarmStatus(services.commandBar(), openMainConnection());
 }
 
-void frmRouteTransfer::Form_KeyPress(int key)
-{
-    session.AbortRequested = key == 27;
-}
-
 bool frmRouteTransfer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (const std::optional<int> key = RouteTransferWindow::pressedKeyCode(*event))
-        Form_KeyPress(*key);
+    // The keys first: Esc is the stop request.
+    const bool filtered = Base::eventFilter(watched, event);
     if (watched == cmdShowBalancing)
         balancingLabelEvent(*event);
-    return QWidget::eventFilter(watched, event);
+    return filtered;
 }
 
 void frmRouteTransfer::closeEvent(QCloseEvent *event)
@@ -480,9 +439,4 @@ void frmRouteTransfer::closeEvent(QCloseEvent *event)
         setWaitCursor(false);
         Form_Unload();
     });
-}
-
-void frmRouteTransfer::Form_Unload()
-{
-    transferDevice().close(this);
 }
