@@ -64,14 +64,8 @@ protected:
         prompts.verifyDone();
     }
 
-    QList<int> recordsAsked() const
-    {
-        QList<int> asked;
-        for (const auto &r : instrument->requests())
-            if (r.command == 21)
-                asked << r.address;
-        return asked;
-    }
+    // The route records the window asked for, in order.
+    QList<int> recordsAsked() const { return addressesAsked(21); }
 
     struct Controls {
         bool open, tryAgain, abort, browse, unload, exit;

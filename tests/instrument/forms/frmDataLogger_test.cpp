@@ -46,14 +46,8 @@ protected:
         QTest::keyClicks(window->txtFile, name);
     }
 
-    QList<int> recordsAsked() const
-    {
-        QList<int> asked;
-        for (const auto &r : instrument->requests())
-            if (r.command == 39)
-                asked << r.address;
-        return asked;
-    }
+    // The logging records the window asked for, in order.
+    QList<int> recordsAsked() const { return addressesAsked(39); }
 
     static QStringList fileLines(const QString &path)
     {

@@ -67,6 +67,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main->ownerWindow()));
     }
 
+    // The addresses of the requests with `command` the instrument got, in order.
+    QList<int> addressesAsked(std::uint8_t command) const
+    {
+        QList<int> asked;
+        for (const auto &r : instrument->requests())
+            if (r.command == command)
+                asked << r.address;
+        return asked;
+    }
+
     // Runs the main window's `command` from its tool `button` and shows the window it loaded.
     template <class Window>
     Window *openShown(const char *command, const char *button)
