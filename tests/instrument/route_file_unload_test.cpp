@@ -440,6 +440,25 @@ TEST_F(RouteFileUnloadTest, AStopAfterARecordSkipsTheInfoRowButOneDuringTheEndKe
     EXPECT_TRUE(view.reports[0].contains("Route transferring aborted by the user!"));
 }
 
+// A stop pressed while a record gets no answer: the end of reading is still sent, then the run
+// fails as one without the instrument, with the rows before kept and no InfoDB row.
+TEST_F(RouteFileUnloadTest, AStopDuringARecordThatNeverAnswersSendsTheEndAndFailsTheRun)
+{
+    for (int occurrence = 2; occurrence <= 4; ++occurrence)
+        faulty().add(21, occurrence, LinkFault::NoReply);
+    view.onEvents = [this] {
+        if (instrument().commandsReceived().count(21) == 2)
+            state.AbortRequested = true;
+    };
+    const RouteFileOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, RouteFileEnd::NoInstrument);
+    EXPECT_EQ(instrument().commandsReceived().count(21), 4);
+    EXPECT_EQ(instrument().commandsReceived().back(), 25);
+    EXPECT_EQ(checkRows(RouteFile::Read(file), "stop at a silent record"), QList<int>({1}));
+    EXPECT_FALSE(RouteFile::Read(file).info);
+    EXPECT_EQ(view.states, QStringList({"Busy", "NoDRAVON", "Failed"}));
+}
+
 // The route file refuses a row, or the InfoDB row, or cannot be opened at all: the run stops
 // with a report that says so, the rows stored before stay, the instrument is told nothing more
 // and the window is ready again.
