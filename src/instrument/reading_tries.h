@@ -6,6 +6,8 @@
 
 #include "instrument/link/frame_link.h"
 
+#include <functional>
+
 namespace ReadingTries {
 
 using modDRAVONTransfer::TryResult;
@@ -58,6 +60,58 @@ Record TryRecord(Attempt &&attempt, Retried &&retried, Take &&take)
         return take() ? Record::Taken : Record::Refused;
     }
     return Record::NoAnswer;
+}
+
+// What reading the records asks of an unload: one try of the begin and of record n (1 up),
+// what goes ahead of record n's tries, the note of a failed try, and the keeping of a good
+// reply (false when the unload cannot keep it, which ends the reading).
+struct Reader {
+    std::function<TryResult()> begin;
+    std::function<void(int)> before;
+    std::function<TryResult(int)> record;
+    std::function<void()> retried;
+    std::function<bool(int)> take;
+};
+
+enum class Reading {
+    Read,             // every record taken
+    Stopped,          // a stop request ended it after a taken record, or during the begin
+    StoppedOnFailure, // a stop request ended it at a record that got no good reply
+    Refused,          // the unload could not keep a record
+    SendFailed,       // the converter refused a write
+    NoAnswer,         // the begin or a record got no good reply in three tries
+};
+
+// The begin of reading, a moment's wait, then records 1 to `records` in turn, each in its
+// tries; a stop request ends it at the record in hand.
+inline Reading ReadRecords(const InstrumentLink &link, const bool &abortRequested, int records,
+                           const Reader &reader)
+{
+    switch (TryBegin(reader.begin, abortRequested)) {
+    case Begin::SendFailed:
+        return Reading::SendFailed;
+    case Begin::NoAnswer:
+        return Reading::NoAnswer;
+    case Begin::Stopped:
+        return Reading::Stopped;
+    case Begin::Begun:
+        break;
+    }
+    modDRAVONTransfer::WaitSeconds(link, 0.2f);
+    for (int n = 1; n <= records; ++n) {
+        reader.before(n);
+        const Record read = TryRecord([&] { return reader.record(n); }, reader.retried,
+                                      [&] { return reader.take(n); });
+        if (read == Record::SendFailed)
+            return Reading::SendFailed;
+        if (read == Record::Refused)
+            return Reading::Refused;
+        if (abortRequested)
+            return read == Record::Taken ? Reading::Stopped : Reading::StoppedOnFailure;
+        if (read != Record::Taken)
+            return Reading::NoAnswer;
+    }
+    return Reading::Read;
 }
 
 // Sends the end of reading until a good reply or, after a stop request, once; false when the

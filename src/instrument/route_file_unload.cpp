@@ -217,60 +217,39 @@ RouteFileOutcome FileUnloader::run()
     c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     c.view.setWaitCursor(true);
 
-    // Begin.
-    bool toEnd = false;
-    switch (ReadingTries::TryBegin([&] { return exchange(InstrumentSession::BeginReading, 0, recordReply); },
-                                   c.state.AbortRequested)) {
-    case ReadingTries::Begin::SendFailed:
+    // The header's record count is a 16-bit number.
+    const int records = std::int16_t(c.state.RouteRecordCount);
+    float fraction = 0;
+    // Begin, then the records.
+    ReadingTries::Reader reader;
+    reader.begin = [&] { return exchange(InstrumentSession::BeginReading, 0, recordReply); };
+    reader.before = [&](int) { c.view.drawProgress(fraction); };
+    reader.record = [&](int k) {
+        fraction = float(k) / float(records);
+        c.view.processEvents();
+        return exchange(InstrumentSession::ReadRecord, k, recordReply);
+    };
+    reader.retried = [&] { ++outcome.retries; };
+    reader.take = [&](int k) { return takeRecord(k); };
+    using ReadingTries::Reading;
+    const Reading reading = ReadingTries::ReadRecords(c.link, c.state.AbortRequested, records, reader);
+    switch (reading) {
+    case Reading::SendFailed:
         communicationEnd(RouteFileEnd::NoUsb);
         return outcome;
-    case ReadingTries::Begin::NoAnswer:
+    case Reading::NoAnswer:
         communicationEnd(RouteFileEnd::NoInstrument);
         return outcome;
-    case ReadingTries::Begin::Stopped:
-        toEnd = true;
-        break;
-    case ReadingTries::Begin::Begun:
+    case Reading::Refused:
+        notStoredEnd();
+        return outcome;
+    case Reading::Read:
+    case Reading::Stopped:
+    case Reading::StoppedOnFailure:
         break;
     }
 
-    bool lastRecordFailed = false;
-    if (!toEnd) {
-        modDRAVONTransfer::WaitSeconds(c.link, 0.2f);
-        // The header's record count is a 16-bit number.
-        const int records = std::int16_t(c.state.RouteRecordCount);
-        float fraction = 0;
-        for (int k = 1; k <= records; ++k) {
-            c.view.drawProgress(fraction);
-            const ReadingTries::Record read = ReadingTries::TryRecord(
-                [&] {
-                    fraction = float(k) / float(records);
-                    c.view.processEvents();
-                    return exchange(InstrumentSession::ReadRecord, k, recordReply);
-                },
-                [&] { ++outcome.retries; }, [&] { return takeRecord(k); });
-            if (read == ReadingTries::Record::SendFailed) {
-                communicationEnd(RouteFileEnd::NoUsb);
-                return outcome;
-            }
-            if (read == ReadingTries::Record::Refused) {
-                notStoredEnd();
-                return outcome;
-            }
-            const bool good = read == ReadingTries::Record::Taken;
-            if (c.state.AbortRequested) {
-                lastRecordFailed = !good;
-                toEnd = true;
-                break;
-            }
-            if (!good) {
-                communicationEnd(RouteFileEnd::NoInstrument);
-                return outcome;
-            }
-        }
-    }
-
-    if (!toEnd) {
+    if (reading == Reading::Read) {
         c.view.drawProgress(1);
         RouteFile::InfoRow info;
         info.timeStamp = c.timeStamp >= 0 ? c.timeStamp : VB::now();
@@ -297,7 +276,7 @@ RouteFileOutcome FileUnloader::run()
         communicationEnd(RouteFileEnd::NoUsb);
         return outcome;
     }
-    if (lastRecordFailed) {
+    if (reading == Reading::StoppedOnFailure) {
         communicationEnd(RouteFileEnd::NoInstrument);
         return outcome;
     }

@@ -255,63 +255,43 @@ UnloadOutcome Unloader::run()
     c.view.drawProgress(0, QStringLiteral("*"), false);
     c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
 
-    // Begin.
-    bool toEnd = false;
-    switch (ReadingTries::TryBegin([&] { return exchange(InstrumentSession::BeginReading, 0); },
-                                   c.state.AbortRequested)) {
-    case ReadingTries::Begin::SendFailed:
+    const int records = int(std::llround(c.state.RouteRecordCount));
+    float fraction = 0;
+    // Begin, then the records.
+    ReadingTries::Reader reader;
+    reader.begin = [&] { return exchange(InstrumentSession::BeginReading, 0); };
+    reader.before = [&](int n) { fraction = float(n) / float(records); };
+    reader.record = [&](int n) {
+        c.view.processEvents();
+        return exchange(InstrumentSession::ReadRecord, n);
+    };
+    reader.retried = [&] {
+        c.view.drawProgress(fraction, QStringLiteral("*"), false);
+        ++outcome.retries;
+    };
+    reader.take = [&](int) {
+        if (reply.Length <= 0)
+            c.view.drawProgress(fraction, QStringLiteral("*"), false);
+        else
+            takeRecord(fraction);
+        return !databaseRefused;
+    };
+    using ReadingTries::Reading;
+    const Reading reading = ReadingTries::ReadRecords(c.link, c.state.AbortRequested, records, reader);
+    switch (reading) {
+    case Reading::SendFailed:
         communicationEnd(UnloadEnd::NoUsb);
         return outcome;
-    case ReadingTries::Begin::NoAnswer:
+    case Reading::NoAnswer:
         communicationEnd(UnloadEnd::NoInstrument);
         return outcome;
-    case ReadingTries::Begin::Stopped:
-        toEnd = true;
+    case Reading::Refused:
+        notStoredEnd();
+        return outcome;
+    case Reading::Read:
+    case Reading::Stopped:
+    case Reading::StoppedOnFailure:
         break;
-    case ReadingTries::Begin::Begun:
-        break;
-    }
-
-    bool lastRecordFailed = false;
-    if (!toEnd) {
-        modDRAVONTransfer::WaitSeconds(c.link, 0.2f);
-        const int records = int(std::llround(c.state.RouteRecordCount));
-        for (int n = 1; n <= records; ++n) {
-            const float fraction = float(n) / float(records);
-            const ReadingTries::Record read = ReadingTries::TryRecord(
-                [&] {
-                    c.view.processEvents();
-                    return exchange(InstrumentSession::ReadRecord, n);
-                },
-                [&] {
-                    c.view.drawProgress(fraction, QStringLiteral("*"), false);
-                    ++outcome.retries;
-                },
-                [&] {
-                    if (reply.Length <= 0)
-                        c.view.drawProgress(fraction, QStringLiteral("*"), false);
-                    else
-                        takeRecord(fraction);
-                    return !databaseRefused;
-                });
-            if (read == ReadingTries::Record::SendFailed) {
-                communicationEnd(UnloadEnd::NoUsb);
-                return outcome;
-            }
-            if (read == ReadingTries::Record::Refused) {
-                notStoredEnd();
-                return outcome;
-            }
-            const bool good = read == ReadingTries::Record::Taken;
-            if (c.state.AbortRequested) {
-                lastRecordFailed = !good;
-                break;
-            }
-            if (!good) {
-                communicationEnd(UnloadEnd::NoInstrument);
-                return outcome;
-            }
-        }
     }
 
     // End.
@@ -320,7 +300,7 @@ UnloadOutcome Unloader::run()
         communicationEnd(UnloadEnd::NoUsb);
         return outcome;
     }
-    if (lastRecordFailed) {
+    if (reading == Reading::StoppedOnFailure) {
         communicationEnd(UnloadEnd::NoInstrument);
         return outcome;
     }
