@@ -1,7 +1,8 @@
 // What the instrument windows (route transfer, data logger, route to file) share: opening the
 // one window of a kind as an MDI child, centring it, key preview, the status bar, the wait
 // cursor, the link to the device, connecting with the device's failure messages, the message
-// of a failed handshake, and the close that is refused while a transfer runs.
+// of a failed handshake, the close that is refused while a transfer runs, and the base class
+// that holds the session and the parts every such window has.
 #pragma once
 
 #include "instrument/forms/frmRouteTransfer_texts.h"
