@@ -3,47 +3,20 @@
 #pragma once
 
 #include "instrument/balancing_files.h"
+#include "instrument/instrument_bytes.h"
 #include "instrument/link/instrument_values.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
-#include <cstring>
 
 namespace BalancingBytes {
 
-inline void putLong(QByteArray &bytes, int at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
-}
-
-inline void putSingle(QByteArray &bytes, int at, float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    putLong(bytes, at, bits);
-}
-
-inline void putInteger(QByteArray &bytes, int at, std::int16_t value)
-{
-    bytes[at] = char(std::uint16_t(value) & 0xFF);
-    bytes[at + 1] = char(std::uint16_t(value) >> 8);
-}
-
-template <std::size_t N>
-void putSingles(QByteArray &bytes, int at, const std::array<float, N> &values)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        putSingle(bytes, at + 4 * int(i), values[i]);
-}
-
-template <std::size_t N>
-void putBytes(QByteArray &bytes, int at, const std::array<std::uint8_t, N> &values)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        bytes[at + int(i)] = char(values[i]);
-}
+using InstrumentBytes::putBytes;
+using InstrumentBytes::putInteger;
+using InstrumentBytes::putLong;
+using InstrumentBytes::putSingle;
+using InstrumentBytes::putSingles;
 
 inline QByteArray encode(const Balancing::OnePlaneFile &f)
 {

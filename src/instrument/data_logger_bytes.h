@@ -2,27 +2,17 @@
 #pragma once
 
 #include "instrument/data_logger_record.h"
+#include "instrument/instrument_bytes.h"
 #include "instrument/link/instrument_values.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
-#include <cstring>
 
 namespace LoggerBytes {
 
-inline void putLong(QByteArray &bytes, int at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
-}
-
-inline void putSingle(QByteArray &bytes, int at, float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    putLong(bytes, at, bits);
-}
+using InstrumentBytes::putLong;
+using InstrumentBytes::putSingle;
 
 // The instrument time of 2008-03-05 at `secondsOfDay`.
 inline std::int32_t march5(double secondsOfDay)

@@ -2,6 +2,7 @@
 
 #include "instrument/link/instrument_values.h"
 #include "instrument/link/monotonic_clock.h"
+#include "instrument/reading_tries.h"
 #include "instrument/route_file.h"
 #include "platform/usb/usb_serial.h"
 #include "platform/vb/vbformat.h"
@@ -216,66 +217,39 @@ RouteFileOutcome FileUnloader::run()
     c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     c.view.setWaitCursor(true);
 
-    // Begin.
-    bool toEnd = false;
-    for (int t = 1; t <= 3; ++t) {
-        const Try result = exchange(InstrumentSession::BeginReading, 0, recordReply);
-        if (result == Try::SendFailed) {
-            communicationEnd(RouteFileEnd::NoUsb);
-            return outcome;
-        }
-        if (result == Try::Good)
-            break;
-        if (c.state.AbortRequested) {
-            toEnd = true;
-            break;
-        }
-        if (t == 3) {
-            communicationEnd(RouteFileEnd::NoInstrument);
-            return outcome;
-        }
+    // The header's record count is a 16-bit number.
+    const int records = std::int16_t(c.state.RouteRecordCount);
+    float fraction = 0;
+    // Begin, then the records.
+    ReadingTries::Reader reader;
+    reader.begin = [&] { return exchange(InstrumentSession::BeginReading, 0, recordReply); };
+    reader.before = [&](int) { c.view.drawProgress(fraction); };
+    reader.record = [&](int k) {
+        fraction = float(k) / float(records);
+        c.view.processEvents();
+        return exchange(InstrumentSession::ReadRecord, k, recordReply);
+    };
+    reader.retried = [&] { ++outcome.retries; };
+    reader.take = [&](int k) { return takeRecord(k); };
+    using ReadingTries::Reading;
+    const Reading reading = ReadingTries::ReadRecords(c.link, c.state.AbortRequested, records, reader);
+    switch (reading) {
+    case Reading::SendFailed:
+        communicationEnd(RouteFileEnd::NoUsb);
+        return outcome;
+    case Reading::NoAnswer:
+        communicationEnd(RouteFileEnd::NoInstrument);
+        return outcome;
+    case Reading::Refused:
+        notStoredEnd();
+        return outcome;
+    case Reading::Read:
+    case Reading::Stopped:
+    case Reading::StoppedOnFailure:
+        break;
     }
 
-    bool lastRecordFailed = false;
-    if (!toEnd) {
-        modDRAVONTransfer::WaitSeconds(c.link, 0.2f);
-        // The header's record count is a 16-bit number.
-        const int records = std::int16_t(c.state.RouteRecordCount);
-        float fraction = 0;
-        for (int k = 1; k <= records; ++k) {
-            c.view.drawProgress(fraction);
-            bool good = false;
-            for (int t = 1; t <= 3 && !good; ++t) {
-                fraction = float(k) / float(records);
-                c.view.processEvents();
-                const Try result = exchange(InstrumentSession::ReadRecord, k, recordReply);
-                if (result == Try::SendFailed) {
-                    communicationEnd(RouteFileEnd::NoUsb);
-                    return outcome;
-                }
-                if (result != Try::Good) {
-                    ++outcome.retries;
-                    continue;
-                }
-                good = true;
-                if (!takeRecord(k)) {
-                    notStoredEnd();
-                    return outcome;
-                }
-            }
-            if (c.state.AbortRequested) {
-                lastRecordFailed = !good;
-                toEnd = true;
-                break;
-            }
-            if (!good) {
-                communicationEnd(RouteFileEnd::NoInstrument);
-                return outcome;
-            }
-        }
-    }
-
-    if (!toEnd) {
+    if (reading == Reading::Read) {
         c.view.drawProgress(1);
         RouteFile::InfoRow info;
         info.timeStamp = c.timeStamp >= 0 ? c.timeStamp : VB::now();
@@ -297,16 +271,12 @@ RouteFileOutcome FileUnloader::run()
     }
 
     // End.
-    for (int t = 1; t <= 3; ++t) {
-        const Try result = exchange(InstrumentSession::EndReading, 0, recordReply);
-        if (result == Try::SendFailed) {
-            communicationEnd(RouteFileEnd::NoUsb);
-            return outcome;
-        }
-        if (result == Try::Good || c.state.AbortRequested)
-            break;
+    if (!ReadingTries::TryEnd([&] { return exchange(InstrumentSession::EndReading, 0, recordReply); },
+                              c.state.AbortRequested)) {
+        communicationEnd(RouteFileEnd::NoUsb);
+        return outcome;
     }
-    if (lastRecordFailed) {
+    if (reading == Reading::StoppedOnFailure) {
         communicationEnd(RouteFileEnd::NoInstrument);
         return outcome;
     }

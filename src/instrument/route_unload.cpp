@@ -3,6 +3,7 @@
 #include "instrument/link/monotonic_clock.h"
 #include "instrument/measured_record.h"
 #include "instrument/measured_record_store.h"
+#include "instrument/reading_tries.h"
 #include "instrument/route_transfer_view.h"
 #include "instrument/unload_log.h"
 #include "manualentry/me_values.h"
@@ -254,77 +255,52 @@ UnloadOutcome Unloader::run()
     c.view.drawProgress(0, QStringLiteral("*"), false);
     c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
 
-    // Begin.
-    bool toEnd = false;
-    for (int t = 1; t <= 3; ++t) {
-        const Try result = exchange(InstrumentSession::BeginReading, 0);
-        if (result == Try::SendFailed) {
-            communicationEnd(UnloadEnd::NoUsb);
-            return outcome;
-        }
-        if (result == Try::Good)
-            break;
-        if (c.state.AbortRequested) {
-            toEnd = true;
-            break;
-        }
-        if (t == 3) {
-            communicationEnd(UnloadEnd::NoInstrument);
-            return outcome;
-        }
-    }
-
-    bool lastRecordFailed = false;
-    if (!toEnd) {
-        modDRAVONTransfer::WaitSeconds(c.link, 0.2f);
-        const int records = int(std::llround(c.state.RouteRecordCount));
-        for (int n = 1; n <= records; ++n) {
-            const float fraction = float(n) / float(records);
-            bool good = false;
-            for (int t = 1; t <= 3 && !good; ++t) {
-                c.view.processEvents();
-                const Try result = exchange(InstrumentSession::ReadRecord, n);
-                if (result == Try::SendFailed) {
-                    communicationEnd(UnloadEnd::NoUsb);
-                    return outcome;
-                }
-                if (result == Try::Good) {
-                    good = true;
-                    if (reply.Length <= 0)
-                        c.view.drawProgress(fraction, QStringLiteral("*"), false);
-                    else
-                        takeRecord(fraction);
-                } else {
-                    c.view.drawProgress(fraction, QStringLiteral("*"), false);
-                    ++outcome.retries;
-                }
-            }
-            if (databaseRefused) {
-                notStoredEnd();
-                return outcome;
-            }
-            if (c.state.AbortRequested) {
-                lastRecordFailed = !good;
-                break;
-            }
-            if (!good) {
-                communicationEnd(UnloadEnd::NoInstrument);
-                return outcome;
-            }
-        }
+    const int records = int(std::llround(c.state.RouteRecordCount));
+    float fraction = 0;
+    // Begin, then the records.
+    ReadingTries::Reader reader;
+    reader.begin = [&] { return exchange(InstrumentSession::BeginReading, 0); };
+    reader.before = [&](int n) { fraction = float(n) / float(records); };
+    reader.record = [&](int n) {
+        c.view.processEvents();
+        return exchange(InstrumentSession::ReadRecord, n);
+    };
+    reader.retried = [&] {
+        c.view.drawProgress(fraction, QStringLiteral("*"), false);
+        ++outcome.retries;
+    };
+    reader.take = [&](int) {
+        if (reply.Length <= 0)
+            c.view.drawProgress(fraction, QStringLiteral("*"), false);
+        else
+            takeRecord(fraction);
+        return !databaseRefused;
+    };
+    using ReadingTries::Reading;
+    const Reading reading = ReadingTries::ReadRecords(c.link, c.state.AbortRequested, records, reader);
+    switch (reading) {
+    case Reading::SendFailed:
+        communicationEnd(UnloadEnd::NoUsb);
+        return outcome;
+    case Reading::NoAnswer:
+        communicationEnd(UnloadEnd::NoInstrument);
+        return outcome;
+    case Reading::Refused:
+        notStoredEnd();
+        return outcome;
+    case Reading::Read:
+    case Reading::Stopped:
+    case Reading::StoppedOnFailure:
+        break;
     }
 
     // End.
-    for (int t = 1; t <= 3; ++t) {
-        const Try result = exchange(InstrumentSession::EndReading, 0);
-        if (result == Try::SendFailed) {
-            communicationEnd(UnloadEnd::NoUsb);
-            return outcome;
-        }
-        if (result == Try::Good || c.state.AbortRequested)
-            break;
+    if (!ReadingTries::TryEnd([&] { return exchange(InstrumentSession::EndReading, 0); },
+                              c.state.AbortRequested)) {
+        communicationEnd(UnloadEnd::NoUsb);
+        return outcome;
     }
-    if (lastRecordFailed) {
+    if (reading == Reading::StoppedOnFailure) {
         communicationEnd(UnloadEnd::NoInstrument);
         return outcome;
     }

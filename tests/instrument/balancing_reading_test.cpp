@@ -5,9 +5,7 @@
 #include "instrument/balancing_reading.h"
 #include "instrument/balancing_report.h"
 #include "instrument/balancing_templates.h"
-#include "instrument/faulty_usb_serial.h"
-#include "instrument/link/monotonic_clock.h"
-#include "instrument/simulated_instrument.h"
+#include "instrument_rig.h"
 #include "support/locale_guard.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +23,7 @@ constexpr std::int32_t Morning = 900000000;
 
 class BalancingReading : public EnglishLocaleTest {
 protected:
-    struct Rig {
-        ManualClock clock;
-        SimulatedInstrument instrument{clock};
-        FaultyUsbSerial faulty{instrument, clock};
-    };
-    std::unique_ptr<Rig> rig;
-    std::unique_ptr<InstrumentLink> link;
+    std::unique_ptr<InstrumentRig> rig;
     const Templates templates{DefaultTemplate(Kind::OnePlane), DefaultTemplate(Kind::ThreePoint)};
 
     void SetUp() override { start(); }
@@ -39,10 +31,7 @@ protected:
     // An instrument holding the 3-point file 2 and the one-plane files 0 and 9.
     void start()
     {
-        rig = std::make_unique<Rig>();
-        link = std::make_unique<InstrumentLink>(InstrumentLink{rig->faulty, rig->clock, {}});
-        rig->faulty.openBySerial(rig->instrument.serialNumber);
-        rig->faulty.setTimeouts(200, 200);
+        rig = std::make_unique<InstrumentRig>();
         rig->instrument.threePointFiles.insert(2, BalancingBytes::encode(BalancingBytes::threePoint(Morning)));
         rig->instrument.onePlaneFiles.insert(0, BalancingBytes::encode(BalancingBytes::onePlane(Morning + 60)));
         rig->instrument.onePlaneFiles.insert(9, BalancingBytes::encode(BalancingBytes::onePlane(Morning + 120)));
@@ -68,7 +57,7 @@ TEST_F(BalancingReading, EveryFileIsAskedForAndEachValidOneReported)
     foreign.marker = 12;
     rig->instrument.onePlaneFiles.insert(4, BalancingBytes::encode(foreign));
 
-    const ReadOutcome outcome = ReadAll(*link, templates);
+    const ReadOutcome outcome = ReadAll(rig->link, templates);
     EXPECT_EQ(outcome.end, End::Read);
     EXPECT_EQ(describe(outcome.reports), Everything);
     EXPECT_EQ(outcome.retries, 0);
@@ -89,7 +78,7 @@ TEST_F(BalancingReading, TheSimulatedModesFilesAllGiveReports)
     const BalancingBytes::SampleFiles sample = BalancingBytes::sampleFiles(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
     rig->instrument.onePlaneFiles = sample.onePlane;
     rig->instrument.threePointFiles = sample.threePoint;
-    const ReadOutcome outcome = ReadAll(*link, templates);
+    const ReadOutcome outcome = ReadAll(rig->link, templates);
     EXPECT_EQ(outcome.end, End::Read);
     EXPECT_EQ(describe(outcome.reports), QStringList({"three[1]", "one[0]", "one[3]"}));
 }
@@ -98,7 +87,7 @@ TEST_F(BalancingReading, AnInstrumentWithoutFilesGivesNoReport)
 {
     rig->instrument.onePlaneFiles.clear();
     rig->instrument.threePointFiles.clear();
-    const ReadOutcome outcome = ReadAll(*link, templates);
+    const ReadOutcome outcome = ReadAll(rig->link, templates);
     EXPECT_EQ(outcome.end, End::Read);
     EXPECT_TRUE(outcome.reports.isEmpty());
 }
@@ -113,7 +102,7 @@ TEST_F(BalancingReading, AFaultAtAnyRequestIsMendedOrReportedWithNothingKept)
                          + std::to_string(occurrence));
             start();
             rig->faulty.add(command, occurrence, fault);
-            const ReadOutcome outcome = ReadAll(*link, templates);
+            const ReadOutcome outcome = ReadAll(rig->link, templates);
             const bool heldFile = (command == 35 && occurrence == 3) || (command == 34 && occurrence == 1)
                                   || (command == 34 && occurrence == 10);
             switch (fault) {
@@ -147,7 +136,7 @@ TEST_F(BalancingReading, AFileThatNeverAnswersEndsTheReadingWithNothingKept)
 {
     for (int occurrence = 1; occurrence <= TriesPerFile; ++occurrence)
         rig->faulty.add(34, 3 + occurrence - 1, LinkFault::NoReply);
-    const ReadOutcome outcome = ReadAll(*link, templates);
+    const ReadOutcome outcome = ReadAll(rig->link, templates);
     EXPECT_EQ(outcome.end, End::NoAnswer);
     EXPECT_TRUE(outcome.reports.isEmpty());
     EXPECT_EQ(outcome.failedKind, Kind::OnePlane);
@@ -163,7 +152,7 @@ TEST_F(BalancingReading, ALateReplyIsNotTakenForTheNextFile)
     // File 0's reply comes after the reader gave up; the second try must get file 0, not
     // leave its reply to be read as file 1's.
     rig->faulty.add(34, 1, LinkFault::ReplyAfterTimeouts);
-    const ReadOutcome outcome = ReadAll(*link, templates);
+    const ReadOutcome outcome = ReadAll(rig->link, templates);
     EXPECT_EQ(outcome.end, End::Read);
     EXPECT_EQ(describe(outcome.reports), Everything);
     EXPECT_EQ(outcome.retries, 1);
@@ -172,7 +161,7 @@ TEST_F(BalancingReading, ALateReplyIsNotTakenForTheNextFile)
 TEST_F(BalancingReading, AStopEndsTheReadingWithNothingKept)
 {
     int asked = 0;
-    const ReadOutcome outcome = ReadAll(*link, templates, [&asked] { return ++asked == 12; });
+    const ReadOutcome outcome = ReadAll(rig->link, templates, [&asked] { return ++asked == 12; });
     EXPECT_EQ(outcome.end, End::Stopped);
     EXPECT_TRUE(outcome.reports.isEmpty());
     EXPECT_EQ(rig->instrument.requests().size(), 12);

@@ -4,9 +4,7 @@
 #include "instrument/data_logger_bytes.h"
 #include "instrument/data_logger_file.h"
 #include "instrument/data_logger_transfer.h"
-#include "instrument/faulty_usb_serial.h"
-#include "instrument/link/monotonic_clock.h"
-#include "instrument/simulated_instrument.h"
+#include "instrument_rig.h"
 #include "support/locale_guard.h"
 
 #include <QDir>
@@ -41,13 +39,7 @@ public:
 
 class DataLoggerTransferTest : public EnglishLocaleTest {
 protected:
-    struct Rig {
-        ManualClock clock;
-        SimulatedInstrument instrument{clock};
-        FaultyUsbSerial faulty{instrument, clock};
-    };
-    std::unique_ptr<Rig> rig;
-    std::unique_ptr<InstrumentLink> link;
+    std::unique_ptr<InstrumentRig> rig;
     RecordingLoggerView view;
     QTemporaryDir dir;
     QString path;
@@ -56,11 +48,8 @@ protected:
 
     void start(int records = 6)
     {
-        rig = std::make_unique<Rig>();
-        link = std::make_unique<InstrumentLink>(InstrumentLink{rig->faulty, rig->clock, {}});
+        rig = std::make_unique<InstrumentRig>();
         view = RecordingLoggerView();
-        rig->faulty.openBySerial(rig->instrument.serialNumber);
-        rig->faulty.setTimeouts(200, 200);
         path = dir.filePath(QStringLiteral("log.csv"));
         QFile::remove(path);
         for (int n = 1; n <= records; ++n)
@@ -78,7 +67,7 @@ protected:
 
     LoggerTransferOutcome transfer(std::int32_t count = 6)
     {
-        return TransferLogging(*link, count, path, view);
+        return TransferLogging(rig->link, count, path, view);
     }
 
     // The file's record lines (after the three header lines).
@@ -104,11 +93,11 @@ protected:
 
 TEST_F(DataLoggerTransferTest, TheLoggingInformationGivesTheRecordCount)
 {
-    EXPECT_EQ(Proceed_GL(*link, 0), 6);
+    EXPECT_EQ(Proceed_GL(rig->link, 0), 6);
     rig->instrument.logRecords.clear();
-    EXPECT_EQ(Proceed_GL(*link, 5), 0);
+    EXPECT_EQ(Proceed_GL(rig->link, 5), 0);
     rig->faulty.add(LoggingInfoCommand, 3, LinkFault::BadCheckValue);
-    EXPECT_EQ(Proceed_GL(*link, 5), -1);
+    EXPECT_EQ(Proceed_GL(rig->link, 5), -1);
     const auto request = rig->instrument.requests().last();
     EXPECT_EQ(request.command, 38);
     EXPECT_EQ(request.address, 0);

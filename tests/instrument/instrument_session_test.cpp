@@ -2,6 +2,7 @@
 #include "instrument/instrument_device.h"
 #include "instrument/instrument_session.h"
 #include "instrument/simulated_instrument.h"
+#include "instrument_rig.h"
 #include "platform/system/settings.h"
 
 #include <gtest/gtest.h>
@@ -81,17 +82,14 @@ TEST(InstrumentSession, TheHandshakeReadsVersionAndHeaderAndKeepsTheSettings)
 // does not take it (or the second reply to the version request) for its own.
 TEST(InstrumentSession, AReplyAfterTheTimeOutsIsTakenForNoOtherRequest)
 {
-    ManualClock clock;
-    SimulatedInstrument instrument(clock);
-    FaultyUsbSerial faulty(instrument, clock);
-    faulty.openBySerial(instrument.serialNumber);
-    faulty.setTimeouts(200, 200);
+    InstrumentRig rig;
+    SimulatedInstrument &instrument = rig.instrument;
     instrument.route.hasRoute = true;
     instrument.route.databaseId = 7;
     instrument.route.recordCount = 6;
     instrument.route.name = "Monday";
-    faulty.add(FirmwareVersionCommand, 1, LinkFault::ReplyAfterTimeouts);
-    InstrumentLink link{faulty, clock, {}};
+    rig.faulty.add(FirmwareVersionCommand, 1, LinkFault::ReplyAfterTimeouts);
+    const InstrumentLink &link = rig.link;
     InstrumentSessionState state;
     EXPECT_FALSE(Proceed_GV(link, state, "DR000123"));
     EXPECT_TRUE(Proceed_GV(link, state, "DR000123"));

@@ -1,5 +1,6 @@
 // The fuzz checks of the frame reader and the measured-record decoder over their seed corpora
 // and over seeds mutated at random with a fixed seed, so that they run in every build.
+#include "fuzz_seeds.h"
 #include "instrument_link_fuzz.h"
 
 #include <QDir>
@@ -8,18 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QList<QByteArray> seedsOf(const char *folder)
-{
-    QList<QByteArray> found;
-    const QDir corpus(QStringLiteral(TAVREL_SOURCE_DIR "/fuzz/corpus/") + QLatin1String(folder));
-    for (const QString &name : corpus.entryList(QDir::Files, QDir::Name)) {
-        QFile file(corpus.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            found.append(file.readAll());
-    }
-    return found;
-}
 
 QByteArray mutate(QByteArray input, QRandomGenerator &random)
 {
@@ -55,7 +44,7 @@ QByteArray mutate(QByteArray input, QRandomGenerator &random)
 
 void runOver(const char *folder, const char *(*check)(const QByteArray &))
 {
-    const QList<QByteArray> seeds = seedsOf(folder);
+    const QList<QByteArray> seeds = FuzzSeeds::Read(folder);
     ASSERT_FALSE(seeds.isEmpty()) << folder;
     for (const QByteArray &seed : seeds)
         ASSERT_EQ(check(seed), nullptr) << seed.toHex().constData();

@@ -2,12 +2,11 @@
 // fault-injecting converter: the rows it stores, the InfoDB row, the requests it sends, its
 // reports and the window states it leaves, for whole runs, faults at every step, stops and
 // files that refuse a row.
-#include "instrument/faulty_usb_serial.h"
-#include "instrument/link/monotonic_clock.h"
 #include "instrument/route_file.h"
 #include "instrument/route_file_unload.h"
-#include "instrument/simulated_instrument.h"
+#include "instrument_rig.h"
 #include "platform/sql/sql_connection.h"
+#include "recording_view.h"
 #include "support/scripted_prompter.h"
 
 #include <QFile>
@@ -26,29 +25,11 @@ using RouteFileUnload::RouteFileView;
 namespace {
 
 // The route-to-file window as the unload sees it: it records states, reports and progress.
-class RecordingFileView : public RouteFileView {
+class RecordingFileView : public RecordingStates<RouteFileView> {
 public:
-    QStringList states;   // "NoUSB", "NoDRAVON", "Busy", "Ready", "Failed"
-    QStringList reports;
-    QStringList displays;
     QList<float> progress;
-    bool waitCursor = false;
-    std::function<void()> onEvents;
 
-    void processEvents() override
-    {
-        if (onEvents)
-            onEvents();
-    }
-    void Refresh_NoUSB() override { states << QStringLiteral("NoUSB"); }
-    void Refresh_NoDRAVON() override { states << QStringLiteral("NoDRAVON"); }
-    void ShowDR_Serial_Version(const QString &routeName) override { displays << routeName; }
     void drawProgress(float fraction) override { progress << fraction; }
-    void showBusyState() override { states << QStringLiteral("Busy"); }
-    void showReadyState() override { states << QStringLiteral("Ready"); }
-    void showFailedState() override { states << QStringLiteral("Failed"); }
-    void setWaitCursor(bool on) override { waitCursor = on; }
-    void showReport(const QString &text) override { reports << text; }
 };
 
 constexpr std::int32_t RegisterId = 7;
@@ -80,13 +61,7 @@ QByteArray area(const QByteArray &payload)
 
 class RouteFileUnloadTest : public ::testing::Test {
 protected:
-    struct Rig {
-        ManualClock clock;
-        SimulatedInstrument instrument{clock};
-        FaultyUsbSerial faulty{instrument, clock};
-    };
-    std::unique_ptr<Rig> rig;
-    std::unique_ptr<InstrumentLink> link;
+    std::unique_ptr<InstrumentRig> rig;
     InstrumentSessionState state;
     RecordingFileView view;
     ScopedPrompter prompts;
@@ -97,14 +72,10 @@ protected:
 
     void SetUp() override
     {
-        rig = std::make_unique<Rig>();
-        link = std::make_unique<InstrumentLink>(
-            InstrumentLink{rig->faulty, rig->clock, [this] { view.processEvents(); }});
+        rig = std::make_unique<InstrumentRig>([this] { view.processEvents(); });
         state = InstrumentSessionState();
         state.FirmwareVersion = QStringLiteral("4.18");
         view = RecordingFileView();
-        faulty().openBySerial(instrument().serialNumber);
-        faulty().setTimeouts(200, 200);
         file = dir.filePath(QStringLiteral("Monday.DRR"));
         // Record 1 vibration with a long spectrum, 2 temperature, 3 vibration with bearing
         // condition and a shorter spectrum, 4 speed, 5 vibration whose spectrum is empty, 6 not
@@ -124,11 +95,11 @@ protected:
     RouteFileOutcome unload(const std::function<void()> &beforeRun = {})
     {
         EXPECT_TRUE(modTransferFile::CreateRouteFile(file));
-        InstrumentSession::Proceed_GH(*link, state);
+        InstrumentSession::Proceed_GH(rig->link, state);
         instrument().forgetRequests();
         if (beforeRun)
             beforeRun();
-        RouteFileContext context{*link, state, view, file, RegisterId, QStringLiteral("DR000123"), 46000.5};
+        RouteFileContext context{rig->link, state, view, file, RegisterId, QStringLiteral("DR000123"), 46000.5};
         return RouteFileUnload::TransferRecords(context);
     }
 
@@ -467,6 +438,25 @@ TEST_F(RouteFileUnloadTest, AStopAfterARecordSkipsTheInfoRowButOneDuringTheEndKe
     EXPECT_EQ(instrument().commandsReceived().count(25), 1);
     ASSERT_TRUE(RouteFile::Read(file).info);
     EXPECT_TRUE(view.reports[0].contains("Route transferring aborted by the user!"));
+}
+
+// A stop pressed while a record gets no answer: the end of reading is still sent, then the run
+// fails as one without the instrument, with the rows before kept and no InfoDB row.
+TEST_F(RouteFileUnloadTest, AStopDuringARecordThatNeverAnswersSendsTheEndAndFailsTheRun)
+{
+    for (int occurrence = 2; occurrence <= 4; ++occurrence)
+        faulty().add(21, occurrence, LinkFault::NoReply);
+    view.onEvents = [this] {
+        if (instrument().commandsReceived().count(21) == 2)
+            state.AbortRequested = true;
+    };
+    const RouteFileOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, RouteFileEnd::NoInstrument);
+    EXPECT_EQ(instrument().commandsReceived().count(21), 4);
+    EXPECT_EQ(instrument().commandsReceived().back(), 25);
+    EXPECT_EQ(checkRows(RouteFile::Read(file), "stop at a silent record"), QList<int>({1}));
+    EXPECT_FALSE(RouteFile::Read(file).info);
+    EXPECT_EQ(view.states, QStringList({"Busy", "NoDRAVON", "Failed"}));
 }
 
 // The route file refuses a row, or the InfoDB row, or cannot be opened at all: the run stops

@@ -292,6 +292,26 @@ TEST_F(RouteUnloadTest, AStopAfterARecordSendsTheEndAndReportsTheCounts)
                                         "Tranfered measurements: "));
 }
 
+// A stop pressed while a record gets no answer: the end of reading is still sent, then the run
+// ends as one without the instrument, the records before kept.
+TEST_F(RouteUnloadTest, AStopDuringARecordThatNeverAnswersSendsTheEndAndFailsTheRun)
+{
+    loadAndMeasure();
+    for (int occurrence = 2; occurrence <= 4; ++occurrence)
+        faulty().add(21, occurrence, LinkFault::NoReply);
+    view.onEvents = [&] {
+        if (instrument().commandsReceived().count(21) == 2)
+            state.AbortRequested = true;
+    };
+    const UnloadOutcome outcome = unload();
+    EXPECT_EQ(outcome.end, UnloadEnd::NoInstrument);
+    EXPECT_EQ(instrument().commandsReceived().count(21), 4);
+    EXPECT_EQ(instrument().commandsReceived().back(), 25);
+    EXPECT_EQ(outcome.transferred, 1);
+    EXPECT_EQ(rowsOf("Data"), 1);
+    EXPECT_EQ(view.states, QStringList({"Busy", "NoDRAVON", "Failed"}));
+}
+
 // A record's reply that comes after the reader's three time-outs is read by the retry of that
 // record; no later request takes a reply meant for the one before, so every record is stored
 // once, under its own direction or point, and the end of reading gets its own reply.

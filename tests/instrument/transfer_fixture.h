@@ -3,12 +3,10 @@
 // ground on which whole loads and unloads run.
 #pragma once
 
-#include "instrument/faulty_usb_serial.h"
 #include "instrument/instrument_session.h"
-#include "instrument/link/monotonic_clock.h"
 #include "instrument/route_load.h"
 #include "instrument/route_unload.h"
-#include "instrument/simulated_instrument.h"
+#include "instrument_rig.h"
 #include "recording_view.h"
 #include "routes/route_database.h"
 #include "routes/route_entries.h"
@@ -18,17 +16,11 @@
 class TransferFixture : public RouteDatabase {
 protected:
     // Made anew for every SetUp, so that a test may start over inside itself.
-    struct Rig {
-        ManualClock clock;
-        SimulatedInstrument instrument{clock};
-        FaultyUsbSerial faulty{instrument, clock};
-    };
-    std::unique_ptr<Rig> rig;
-    std::unique_ptr<InstrumentLink> linkOf;
+    std::unique_ptr<InstrumentRig> rig;
     SimulatedInstrument &instrument() { return rig->instrument; }
     FaultyUsbSerial &faulty() { return rig->faulty; }
     ManualClock &clock() { return rig->clock; }
-    const InstrumentLink &link() { return *linkOf; }
+    const InstrumentLink &link() { return rig->link; }
     InstrumentSessionState state;
     RecordingView view;
     ScopedPrompter prompts;
@@ -38,13 +30,9 @@ protected:
     void SetUp() override
     {
         RouteDatabase::SetUp();
-        rig = std::make_unique<Rig>();
-        linkOf = std::make_unique<InstrumentLink>(
-            InstrumentLink{rig->faulty, rig->clock, [this] { view.processEvents(); }});
+        rig = std::make_unique<InstrumentRig>([this] { view.processEvents(); });
         state = InstrumentSessionState();
         view = RecordingView();
-        faulty().openBySerial(instrument().serialNumber);
-        faulty().setTimeouts(200, 200);
         route = insert("Route", {{"RRName", "Monday round"}, {"RRDir", 1}});
         std::int32_t plantEntry = 0;
         modDatabase::AddMachineToRoute(*db, route, pump, north, false, plantEntry, true);

@@ -7,7 +7,6 @@
 #include "instrument/instrument_device.h"
 #include "instrument/route_file.h"
 #include "platform/views/forms/picture_box_widget.h"
-#include "platform/windows/forms_registry.h"
 #include "platform/windows/icon_theme.h"
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
@@ -15,7 +14,6 @@
 #include "shared/globals.h"
 #include "shared/progress_bar.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,36 +47,23 @@ QPixmap routeFileStatusPixmap(int picture)
 
 } // namespace
 
-frmDRAVON_FileTransfer::frmDRAVON_FileTransfer(MainWindowServices &mainWindow) : services(mainWindow)
+frmDRAVON_FileTransfer::frmDRAVON_FileTransfer(MainWindowServices &mainWindow)
+    : Base(mainWindow, RouteToFileName)
 {
-    setObjectName(RouteToFileName);
     buildControls();
-    Forms::add(this, RouteToFileName);
-}
-
-frmDRAVON_FileTransfer::~frmDRAVON_FileTransfer()
-{
-    if (!unloaded)
-        Form_Unload();
+    registerWindow();
 }
 
 frmDRAVON_FileTransfer *frmDRAVON_FileTransfer::loaded()
 {
-    const QList<QObject *> windows = Forms::byName(RouteToFileName);
-    return windows.isEmpty() ? nullptr : dynamic_cast<frmDRAVON_FileTransfer *>(windows.front());
+    return InstrumentWindow::Loaded<frmDRAVON_FileTransfer>(RouteToFileName);
 }
 
 frmDRAVON_FileTransfer *frmDRAVON_FileTransfer::ShowRouteToFile(MainWindowServices &mainWindow)
 {
-    frmDRAVON_FileTransfer *window = loaded();
-    if (window) {
-        InstrumentWindow::BringToFront(window, mainWindow);
-        return window;
-    }
-    window = new frmDRAVON_FileTransfer(mainWindow);
-    InstrumentWindow::AddChild(window, mainWindow);
-    window->Form_Load();
-    return window;
+    return InstrumentWindow::ShowOne(
+        loaded(), mainWindow, [&] { return new frmDRAVON_FileTransfer(mainWindow); },
+        [](frmDRAVON_FileTransfer *window) { window->Form_Load(); });
 }
 
 void frmDRAVON_FileTransfer::buildControls()
@@ -129,16 +114,7 @@ void frmDRAVON_FileTransfer::buildControls()
     cmdAbort->setEnabled(false);
     cmdUnLoad->setEnabled(false);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPicture1 = new QLabel(StatusBar1);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel2 = new QLabel(StatusBar1);
-    StatusBar1->addWidget(StatusPicture1);
-    StatusBar1->addWidget(StatusPanel1, 1);
-    StatusBar1->addWidget(StatusPanel2, 1);
-    const int barHeight = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+    addStatusBar(width());
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
     connect(cmdTryAgain, &QPushButton::clicked, this, [this] { cmdTryAgain_Click(); });
@@ -169,16 +145,6 @@ void frmDRAVON_FileTransfer::Form_Load()
     USBConnection();
 }
 
-InstrumentLink frmDRAVON_FileTransfer::link()
-{
-    return InstrumentLink{transferDevice().linkDevice(this), transferDevice().clock(), [this] { processEvents(); }};
-}
-
-void frmDRAVON_FileTransfer::processEvents()
-{
-    QCoreApplication::processEvents();
-}
-
 void frmDRAVON_FileTransfer::drawProgress(float fraction)
 {
     ModShare::DrawProgressBar(picProg1->picture(), fraction, QStringLiteral("*"), RouteToFileProgressColour, false);
@@ -196,27 +162,6 @@ void frmDRAVON_FileTransfer::setStatus(const QString &text, int statusPicture)
     StatusPanel1->setText(text);
     picture = statusPicture;
     StatusPicture1->setPixmap(routeFileStatusPixmap(statusPicture));
-}
-
-QString frmDRAVON_FileTransfer::statusText() const
-{
-    return StatusPanel1->text();
-}
-
-QString frmDRAVON_FileTransfer::hintText() const
-{
-    return StatusPanel2->text();
-}
-
-void frmDRAVON_FileTransfer::setWaitCursor(bool on)
-{
-    if (on == waitCursor)
-        return;
-    waitCursor = on;
-    if (on)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
 }
 
 void frmDRAVON_FileTransfer::clearFileChoice()
@@ -310,23 +255,6 @@ void frmDRAVON_FileTransfer::showReport(const QString &text)
     frmRouteTransferError::ShowReport(this, text, QString(), false);
 }
 
-void frmDRAVON_FileTransfer::cmdExit_Click()
-{
-    InstrumentWindow::CloseFrame(this);
-}
-
-void frmDRAVON_FileTransfer::Form_KeyPress(int key)
-{
-    session.AbortRequested = key == 27;
-}
-
-bool frmDRAVON_FileTransfer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (const std::optional<int> key = RouteTransferWindow::pressedKeyCode(*event))
-        Form_KeyPress(*key);
-    return QWidget::eventFilter(watched, event);
-}
-
 void frmDRAVON_FileTransfer::closeEvent(QCloseEvent *event)
 {
     InstrumentWindow::CloseUnlessBusy(this, event, unloaded, session.TransferBusy, [this] {
@@ -335,9 +263,4 @@ void frmDRAVON_FileTransfer::closeEvent(QCloseEvent *event)
         setWaitCursor(false);
         Form_Unload();
     });
-}
-
-void frmDRAVON_FileTransfer::Form_Unload()
-{
-    transferDevice().close(this);
 }

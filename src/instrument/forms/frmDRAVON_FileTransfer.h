@@ -3,23 +3,17 @@
 // An MDI child of the main window; one at a time.
 #pragma once
 
-#include "instrument/instrument_session.h"
+#include "instrument/forms/instrument_window.h"
 #include "instrument/route_file_unload.h"
 
-#include <QWidget>
-
-class MainWindowServices;
 class PictureBoxWidget;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 
-class frmDRAVON_FileTransfer : public QWidget, public RouteFileUnload::RouteFileView {
+class frmDRAVON_FileTransfer : public InstrumentWindow::Base<RouteFileUnload::RouteFileView> {
 public:
     explicit frmDRAVON_FileTransfer(MainWindowServices &mainWindow);
-    ~frmDRAVON_FileTransfer() override;
 
     // Shows the one window, loading (and so connecting) it when it is not loaded, and brings it
     // to the front.
@@ -43,17 +37,12 @@ public:
 
     void cmdOpen_Click() { USBConnection(); }
     void cmdTryAgain_Click() { Connect2DRAVON(); }
-    void cmdAbort_Click() { session.AbortRequested = true; }
     void cmdBrowse_Click() { ChooseRouteFile(); }
     void cmdUnLoad_Click();
-    void cmdExit_Click();
 
-    const InstrumentSessionState &state() const { return session; }
     bool FileChosen() const { return fileChosen; }
     const QString &RouteFilePath() const { return routeFilePath; }
     bool DeviceOpen() const { return deviceOpen; }
-    QString statusText() const;
-    QString hintText() const;
     // The status picture shown: 1 ready, 2 awaiting connection, 3 failure.
     int statusPicture() const { return picture; }
 
@@ -62,38 +51,27 @@ public:
     QLineEdit *txtFile;
     PictureBoxWidget *picProg1;
     QPushButton *cmdOpen, *cmdTryAgain, *cmdAbort, *cmdBrowse, *cmdUnLoad, *cmdExit;
-    QStatusBar *StatusBar1;
-    QLabel *StatusPicture1, *StatusPanel1, *StatusPanel2;
 
     // RouteFileView.
-    void processEvents() override;
     void drawProgress(float fraction) override;
     void showBusyState() override;
     void showReadyState() override;
     void showFailedState() override;
-    void setWaitCursor(bool on) override;
+    void setWaitCursor(bool on) override { showWaitCursor(on); }
     void showReport(const QString &text) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
     void Form_Load();
-    void Form_Unload();
-    void Form_KeyPress(int key);
     void ChooseRouteFile();
     void clearFileChoice();
     void setStatus(const QString &text, int statusPicture);
-    InstrumentLink link();
 
-    MainWindowServices &services;
-    InstrumentSessionState session;
     bool fileChosen = false;
     QString routeFilePath;
     bool deviceOpen = false;
     int picture = 0;
-    bool unloaded = false;
-    bool waitCursor = false;
 };

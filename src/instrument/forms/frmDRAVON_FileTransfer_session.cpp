@@ -27,25 +27,15 @@ QString routeFileNoRouteLine()
 
 void frmDRAVON_FileTransfer::USBConnection()
 {
-    setWaitCursor(true);
-    Refresh_NoUSB();
-    using InstrumentDevice::OpenResult;
-    switch (InstrumentWindow::OpenDevice(this, [this] { Refresh_NoUSB(); },
-                                         [this] { setWaitCursor(false); })) {
-    case OpenResult::Failed:
-    case OpenResult::SeveralAttached:
-        setStatus(InstrumentWindow::UsbConnectionFailed, 3);
-        break;
-    case OpenResult::LibraryMissing:
-        return;
-    case OpenResult::Open:
-        deviceOpen = true;
-        ShowDR_Serial();
-        cmdOpen->setEnabled(false);
-        Connect2DRAVON();
-        break;
-    }
-    setWaitCursor(false);
+    InstrumentWindow::USBConnection(
+        this, {[this](bool on) { setWaitCursor(on); }, [this] { Refresh_NoUSB(); },
+               [this] { setStatus(InstrumentWindow::UsbConnectionFailed, 3); },
+               [this] {
+                   deviceOpen = true;
+                   ShowDR_Serial();
+                   cmdOpen->setEnabled(false);
+                   Connect2DRAVON();
+               }});
 }
 
 void frmDRAVON_FileTransfer::Connect2DRAVON()

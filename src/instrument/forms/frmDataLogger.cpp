@@ -8,7 +8,6 @@
 #include "instrument/instrument_device.h"
 #include "platform/usb/usb_serial.h"
 #include "platform/views/forms/picture_box_widget.h"
-#include "platform/windows/forms_registry.h"
 #include "platform/windows/icon_theme.h"
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
@@ -16,14 +15,10 @@
 #include "shared/progress_bar.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -41,36 +36,22 @@ const QString Warning = QStringLiteral("Warning");
 
 } // namespace
 
-frmDataLogger::frmDataLogger(MainWindowServices &mainWindow) : services(mainWindow)
+frmDataLogger::frmDataLogger(MainWindowServices &mainWindow) : Base(mainWindow, LoggerWindowName)
 {
-    setObjectName(LoggerWindowName);
     buildControls();
-    Forms::add(this, LoggerWindowName);
-}
-
-frmDataLogger::~frmDataLogger()
-{
-    if (!unloaded)
-        Form_Unload();
+    registerWindow();
 }
 
 frmDataLogger *frmDataLogger::loaded()
 {
-    const QList<QObject *> windows = Forms::byName(LoggerWindowName);
-    return windows.isEmpty() ? nullptr : dynamic_cast<frmDataLogger *>(windows.front());
+    return InstrumentWindow::Loaded<frmDataLogger>(LoggerWindowName);
 }
 
 frmDataLogger *frmDataLogger::ShowDataLogger(MainWindowServices &mainWindow)
 {
-    frmDataLogger *window = loaded();
-    if (window) {
-        InstrumentWindow::BringToFront(window, mainWindow);
-        return window;
-    }
-    window = new frmDataLogger(mainWindow);
-    InstrumentWindow::AddChild(window, mainWindow);
-    window->Form_Load();
-    return window;
+    return InstrumentWindow::ShowOne(
+        loaded(), mainWindow, [&] { return new frmDataLogger(mainWindow); },
+        [](frmDataLogger *window) { window->Form_Load(); });
 }
 
 void frmDataLogger::buildControls()
@@ -118,16 +99,7 @@ void frmDataLogger::buildControls()
     cmdTryAgain = button(this, transferText(471, "Try again"), 1140, 5340, 975, 672);
     cmdAbort = button(this, transferText(472, "Abort"), 2220, 5340, 975, 672);
     cmdExit = button(this, transferText(325, "Terminate"), 6360, 5340, 975, 672);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPicture1 = new QLabel(StatusBar1);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel2 = new QLabel(StatusBar1);
-    StatusBar1->addWidget(StatusPicture1);
-    StatusBar1->addWidget(StatusPanel1, 1);
-    StatusBar1->addWidget(StatusPanel2, 1);
-    const int barHeight = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+    addStatusBar(width());
     setWindowTitle(transferText(12002, "Transfer DataLogger file from Dravon"));
     cmdUnLoad->setEnabled(false);
     cmdTryAgain->setEnabled(false);
@@ -158,16 +130,6 @@ void frmDataLogger::Form_Load()
     USBConnection();
 }
 
-InstrumentLink frmDataLogger::link()
-{
-    return InstrumentLink{transferDevice().linkDevice(this), transferDevice().clock(), [this] { processEvents(); }};
-}
-
-void frmDataLogger::processEvents()
-{
-    QCoreApplication::processEvents();
-}
-
 void frmDataLogger::drawProgress(double fraction)
 {
     ModShare::DrawProgressBar(picProg1->picture(), float(fraction), QStringLiteral("*"), LoggerProgressColour, false);
@@ -184,31 +146,10 @@ void frmDataLogger::setStatus(const QString &text)
     StatusPanel1->setText(text);
 }
 
-QString frmDataLogger::statusText() const
-{
-    return StatusPanel1->text();
-}
-
-QString frmDataLogger::hintText() const
-{
-    return StatusPanel2->text();
-}
-
 void frmDataLogger::setFileControls(bool on)
 {
     txtFile->setEnabled(on);
     cmdBrowse->setEnabled(on);
-}
-
-void frmDataLogger::setWaitCursor(bool on)
-{
-    if (on == waitCursor)
-        return;
-    waitCursor = on;
-    if (on)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
 }
 
 void frmDataLogger::cmdBrowse_Click()
@@ -321,23 +262,6 @@ void frmDataLogger::timeoutEnd()
     transferDevice().close(this);
 }
 
-void frmDataLogger::cmdExit_Click()
-{
-    InstrumentWindow::CloseFrame(this);
-}
-
-void frmDataLogger::Form_KeyPress(int key)
-{
-    session.AbortRequested = key == 27;
-}
-
-bool frmDataLogger::eventFilter(QObject *watched, QEvent *event)
-{
-    if (const std::optional<int> key = RouteTransferWindow::pressedKeyCode(*event))
-        Form_KeyPress(*key);
-    return QWidget::eventFilter(watched, event);
-}
-
 void frmDataLogger::closeEvent(QCloseEvent *event)
 {
     InstrumentWindow::CloseUnlessBusy(this, event, unloaded, session.TransferBusy, [this] {
@@ -345,9 +269,4 @@ void frmDataLogger::closeEvent(QCloseEvent *event)
         setWaitCursor(false);
         Form_Unload();
     });
-}
-
-void frmDataLogger::Form_Unload()
-{
-    transferDevice().close(this);
 }

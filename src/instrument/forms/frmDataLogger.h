@@ -5,23 +5,18 @@
 #pragma once
 
 #include "instrument/data_logger_transfer.h"
-#include "instrument/instrument_session.h"
+#include "instrument/forms/instrument_window.h"
 
 #include <QDate>
-#include <QWidget>
 
-class MainWindowServices;
 class PictureBoxWidget;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 
-class frmDataLogger : public QWidget, public DataLogger::LoggerTransferView {
+class frmDataLogger : public InstrumentWindow::Base<DataLogger::LoggerTransferView> {
 public:
     explicit frmDataLogger(MainWindowServices &mainWindow);
-    ~frmDataLogger() override;
 
     // Shows the one window, loading (and so connecting) it when it is not loaded, and brings it
     // to the front.
@@ -41,15 +36,10 @@ public:
 
     void cmdOpen_Click() { USBConnection(); }
     void cmdTryAgain_Click() { Connect2DRAVON(); }
-    void cmdAbort_Click() { session.AbortRequested = true; }
     void cmdUnLoad_Click() { TransferLOGGING(); }
     void cmdBrowse_Click();
-    void cmdExit_Click();
 
     double LoggingRecordCount() const { return recordCount; }
-    const InstrumentSessionState &state() const { return session; }
-    QString statusText() const;
-    QString hintText() const;
     QStringList displayLines() const { return display; }
 
     PictureBoxWidget *picProg1, *picDR_LCD;
@@ -57,38 +47,27 @@ public:
     QGroupBox *Frame1;
     QLineEdit *txtFile;
     QPushButton *cmdUnLoad, *cmdBrowse, *cmdOpen, *cmdTryAgain, *cmdAbort, *cmdExit;
-    QStatusBar *StatusBar1;
-    QLabel *StatusPicture1, *StatusPanel1, *StatusPanel2;
 
     // LoggerTransferView.
-    void processEvents() override;
     bool abortRequested() const override { return session.AbortRequested; }
     void drawProgress(double fraction) override;
     void showEstimate(const QString &text) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
     void Form_Load();
-    void Form_Unload();
-    void Form_KeyPress(int key);
     void setFileControls(bool on);
     void readyEnd();
     void timeoutEnd();
     void setStatus(const QString &text);
-    void setWaitCursor(bool on);
+    void setWaitCursor(bool on) { showWaitCursor(on); }
     void drawDisplay(const QStringList &lines);
-    InstrumentLink link();
 
-    MainWindowServices &services;
-    InstrumentSessionState session;
     double recordCount = 0;
     // Today, read once at load: the default file name takes day, month and year from it.
     QDate loadDay;
     QStringList display;
-    bool unloaded = false;
-    bool waitCursor = false;
 };

@@ -8,10 +8,7 @@
 #include "instrument/forms/frmRouteTransfer_texts.h"
 #include "instrument/instrument_device.h"
 #include "platform/views/forms/picture_box_widget.h"
-#include "platform/windows/prompter.h"
-#include "shared/globals.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,24 +17,14 @@ using RouteTransferWindow::transferText;
 
 void frmDataLogger::USBConnection()
 {
-    setWaitCursor(true);
-    Refresh_NoUSB();
-    using InstrumentDevice::OpenResult;
-    switch (InstrumentWindow::OpenDevice(this, [this] { Refresh_NoUSB(); },
-                                         [this] { setWaitCursor(false); })) {
-    case OpenResult::Failed:
-    case OpenResult::SeveralAttached:
-        setStatus(InstrumentWindow::UsbConnectionFailed);
-        break;
-    case OpenResult::LibraryMissing:
-        return;
-    case OpenResult::Open:
-        ShowDR_Serial();
-        cmdOpen->setEnabled(false);
-        Connect2DRAVON();
-        break;
-    }
-    setWaitCursor(false);
+    InstrumentWindow::USBConnection(
+        this, {[this](bool on) { setWaitCursor(on); }, [this] { Refresh_NoUSB(); },
+               [this] { setStatus(InstrumentWindow::UsbConnectionFailed); },
+               [this] {
+                   ShowDR_Serial();
+                   cmdOpen->setEnabled(false);
+                   Connect2DRAVON();
+               }});
 }
 
 void frmDataLogger::Connect2DRAVON()

@@ -3,15 +3,14 @@
 #include "instrument/forms/frmRouteTransferError.h"
 #include "instrument/forms/frmRouteTransfer_texts.h"
 #include "instrument/forms/instrument_pictures.h"
+#include "instrument/forms/instrument_window.h"
 #include "instrument/instrument_device.h"
 #include "instrument/route_load.h"
 #include "instrument/route_unload.h"
 #include "measurements/alarm_band_refresh.h"
-#include "platform/windows/forms/child_frame.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/forms/picture_box_widget.h"
-#include "platform/windows/forms_registry.h"
 #include "platform/windows/icon_theme.h"
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
@@ -28,9 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
@@ -51,45 +48,23 @@ constexpr quint32 ProgressColour = 0xC00000;
 
 frmRouteTransfer::frmRouteTransfer(MainWindowServices &mainWindow,
                                    modPrint::PointTransferReader &points)
-    : services(mainWindow), transferPoints(points)
+    : Base(mainWindow, TransferWindowName), transferPoints(points)
 {
-    setObjectName(TransferWindowName);
     buildControls();
-    Forms::add(this, TransferWindowName);
-}
-
-frmRouteTransfer::~frmRouteTransfer()
-{
-    // A window deleted without a close still gives the device up.
-    if (!unloaded)
-        Form_Unload();
+    registerWindow();
 }
 
 frmRouteTransfer *frmRouteTransfer::loaded()
 {
-    const QList<QObject *> windows = Forms::byName(TransferWindowName);
-    return windows.isEmpty() ? nullptr : dynamic_cast<frmRouteTransfer *>(windows.front());
+    return InstrumentWindow::Loaded<frmRouteTransfer>(TransferWindowName);
 }
 
 frmRouteTransfer *frmRouteTransfer::ShowTransfer_DR(MainWindowServices &mainWindow,
                                                    modPrint::PointTransferReader &points)
 {
-    frmRouteTransfer *window = loaded();
-    if (window) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-            sub->show();
-            sub->raise();
-            mainWindow.childArea().setActiveSubWindow(sub);
-        }
-        return window;
-    }
-    window = new frmRouteTransfer(mainWindow, points);
-    QMdiSubWindow *sub = mainWindow.childArea().addSubWindow(
-        window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                    | Qt::MSWindowsFixedSizeDialogHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    window->Form_Load();
-    return window;
+    return InstrumentWindow::ShowOne(
+        loaded(), mainWindow, [&] { return new frmRouteTransfer(mainWindow, points); },
+        [](frmRouteTransfer *window) { window->Form_Load(); });
 }
 
 void frmRouteTransfer::buildControls()
@@ -157,16 +132,7 @@ void frmRouteTransfer::buildControls()
     Check1->setToolTip(Check1->text());
     ckAutoReport->setToolTip(ckAutoReport->text());
     cmdExit = button(transferText(325, "Terminate"), 6480, 5340, 945, 672);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPicture1 = new QLabel(StatusBar1);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel2 = new QLabel(StatusBar1);
-    StatusBar1->addWidget(StatusPicture1);
-    StatusBar1->addWidget(StatusPanel1, 1);
-    StatusBar1->addWidget(StatusPanel2, 1);
-    const int barHeight = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - barHeight, Twips::pixelsX(WideWidth), barHeight);
+    addStatusBar(Twips::pixelsX(WideWidth));
     setWindowTitle(transferText(320, "Transfer from Dravon"));
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
@@ -183,9 +149,7 @@ void frmRouteTransfer::buildControls()
             [this](int column) { lvListRoute_ColumnClick(column); });
 
     // Key preview: the window sees every key typed in its controls first.
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
-    installEventFilter(this);
+    InstrumentWindow::InstallKeyPreview(this, this);
 }
 
 void frmRouteTransfer::Form_Load()
@@ -194,13 +158,7 @@ void frmRouteTransfer::Form_Load()
     metricUnits = ModShare::MetricUnits();
     resetProgress();
     showDetails(false);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        const QSize room = services.childArea().viewport()->size();
-        sub->move(std::max(0, (room.width() - sub->width()) / 2),
-                  std::max(0, (room.height() - sub->height()) / 2));
-        sub->show();
-        services.childArea().setActiveSubWindow(sub);
-    }
+    InstrumentWindow::ShowCentred(this, services);
     show();
     processEvents();
     resetProgress();
@@ -210,16 +168,6 @@ void frmRouteTransfer::Form_Load()
         modDatabase::FillRouteList(*connection, lvListRoute->list(), modDatabase::RouteListKind::Routes,
                                    true, 3735);
     lvListRoute_Click();
-}
-
-InstrumentLink frmRouteTransfer::link()
-{
-    return InstrumentLink{transferDevice().linkDevice(this), transferDevice().clock(), [this] { processEvents(); }};
-}
-
-void frmRouteTransfer::processEvents()
-{
-    QCoreApplication::processEvents();
 }
 
 void frmRouteTransfer::resetProgress()
@@ -236,11 +184,6 @@ void frmRouteTransfer::drawProgress(float fraction, const QString &text, bool fr
 void frmRouteTransfer::setStatus(const QString &text)
 {
     StatusPanel1->setText(text);
-}
-
-QString frmRouteTransfer::statusText() const
-{
-    return StatusPanel1->text();
 }
 
 bool frmRouteTransfer::routeListHasRoutes() const
@@ -423,14 +366,6 @@ void frmRouteTransfer::lvListRoute_DblClick()
                                    false, 3735);
 }
 
-void frmRouteTransfer::cmdExit_Click()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
-}
-
 void frmRouteTransfer::showBusyState()
 {
     StatusPicture1->setPixmap(IconTheme::icon(QStringLiteral("emblem-important")).pixmap(16, 16));
@@ -464,17 +399,6 @@ void frmRouteTransfer::showFailedState()
     StatusPanel2->clear();
 }
 
-void frmRouteTransfer::setWaitCursor(bool on)
-{
-    if (on == waitCursor)
-        return;
-    waitCursor = on;
-    if (on)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
-}
-
 void frmRouteTransfer::showReport(const QString &text)
 {
     frmRouteTransferError::ShowReport(this, text, QString(), false);
@@ -491,27 +415,20 @@ void frmRouteTransfer::refreshAlarmStatus()
     modONLINE::RefreshAlarmStatus(services.commandBar(), openMainConnection());
 }
 
-void frmRouteTransfer::Form_KeyPress(int key)
-{
-    session.AbortRequested = key == 27;
-}
-
 bool frmRouteTransfer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (const std::optional<int> key = RouteTransferWindow::pressedKeyCode(*event))
-        Form_KeyPress(*key);
+    // The keys first: Esc is the stop request.
+    const bool filtered = Base::eventFilter(watched, event);
     if (watched == cmdShowBalancing)
         balancingLabelEvent(*event);
-    return QWidget::eventFilter(watched, event);
+    return filtered;
 }
 
 void frmRouteTransfer::closeEvent(QCloseEvent *event)
 {
     // However the close came (its Exit button, its frame, the closing of every child window),
     // the window ends its session once and its frame goes with it.
-    ChildFrame::closeOnce(this, event, unloaded, [this] {
-        if (session.TransferBusy)
-            return false;
+    InstrumentWindow::CloseUnlessBusy(this, event, unloaded, session.TransferBusy, [this] {
         session.AbortRequested = true;
         Notice_DREnd();
         // The report of every row this window's unloads filed, also when there was none.
@@ -521,11 +438,5 @@ void frmRouteTransfer::closeEvent(QCloseEvent *event)
                                               &services.ownerWindow());
         setWaitCursor(false);
         Form_Unload();
-        return true;
     });
-}
-
-void frmRouteTransfer::Form_Unload()
-{
-    transferDevice().close(this);
 }

@@ -4,28 +4,22 @@
 // MDI child of the main window; one at a time.
 #pragma once
 
-#include "instrument/instrument_session.h"
+#include "instrument/forms/instrument_window.h"
 #include "instrument/route_transfer_view.h"
-
-#include <QWidget>
 
 class KeyedTreeView;
 class ListItemsView;
-class MainWindowServices;
 class PictureBoxWidget;
 class QCheckBox;
-class QLabel;
 class QPushButton;
-class QStatusBar;
 namespace modPrint {
 class PointTransferReader;
 }
 
-class frmRouteTransfer : public QWidget, public RouteTransferView {
+class frmRouteTransfer : public InstrumentWindow::Base<RouteTransferView> {
 public:
     // `points` reads temperature and speed points for the transfer report; it outlives the window.
     frmRouteTransfer(MainWindowServices &mainWindow, modPrint::PointTransferReader &points);
-    ~frmRouteTransfer() override;
 
     // Shows the one window, loading (and so connecting) it when it is not loaded, and brings it
     // to the front.
@@ -50,7 +44,6 @@ public:
     // Handlers, as the controls call them.
     void cmdOpen_Click() { USBConnection(); }
     void cmdTryAgain_Click() { Connect2DRAVON(); }
-    void cmdAbort_Click() { session.AbortRequested = true; }
     void CmdLoad_Click();
     void cmdUnLoad_Click();
     void CmdSincroClock_Click();
@@ -58,15 +51,12 @@ public:
     void lvListRoute_Click();
     void lvListRoute_ColumnClick(int column);
     void lvListRoute_DblClick();
-    void cmdExit_Click();
     // The "Show balancing" label: reads every balancing file into the balancing viewer.
     void cmdShowBalancing_Click() { Proceed_ALL_BAL(); }
     void Proceed_ALL_BAL();
 
-    const InstrumentSessionState &state() const { return session; }
     int RouteMeasurementCount() const { return measurementCount; }
     double TransferDate() const { return transferDate; }
-    QString statusText() const;
     QString infoText() const { return info; }
     QStringList displayLines() const { return display; }
 
@@ -77,16 +67,13 @@ public:
     ListItemsView *lvListRoute;
     KeyedTreeView *tvRoute;
     QCheckBox *Check1, *ckAutoReport;
-    QStatusBar *StatusBar1;
-    QLabel *StatusPicture1, *StatusPanel1, *StatusPanel2;
 
     // RouteTransferView.
-    void processEvents() override;
     void drawProgress(float fraction, const QString &text, bool fromRight) override;
     void showBusyState() override;
     void showReadyState() override;
     void showFailedState() override;
-    void setWaitCursor(bool on) override;
+    void setWaitCursor(bool on) override { showWaitCursor(on); }
     void showReport(const QString &text) override;
     bool askReport(const QString &text, const QString &question) override;
     void refreshAlarmStatus() override;
@@ -98,10 +85,8 @@ protected:
 private:
     void buildControls();
     void Form_Load();
-    void Form_Unload();
     // The window at its wide size with the route details, or at its narrow size without.
     void showDetails(bool shown);
-    void Form_KeyPress(int key);
     void enableTransferControls(bool on);
     // The label's click and its caption turning bold under the mouse.
     void balancingLabelEvent(const QEvent &event);
@@ -110,16 +95,11 @@ private:
     void resetProgress();
     void drawDisplay(const QStringList &lines);
     void setStatus(const QString &text);
-    InstrumentLink link();
 
-    MainWindowServices &services;
     modPrint::PointTransferReader &transferPoints;
-    InstrumentSessionState session;
     double transferDate = 0;
     bool metricUnits = true;
     int measurementCount = 0;
     QString info;
     QStringList display;
-    bool unloaded = false;
-    bool waitCursor = false;
 };

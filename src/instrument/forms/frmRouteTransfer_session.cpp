@@ -4,12 +4,10 @@
 
 #include "instrument/forms/instrument_display.h"
 #include "instrument/forms/frmRouteTransfer_texts.h"
+#include "instrument/forms/instrument_window.h"
 #include "instrument/instrument_device.h"
 #include "platform/views/forms/picture_box_widget.h"
-#include "platform/windows/prompter.h"
-#include "shared/globals.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,46 +16,14 @@ using RouteTransferWindow::transferText;
 
 void frmRouteTransfer::USBConnection()
 {
-    setWaitCursor(true);
-    Refresh_NoUSB();
-    using InstrumentDevice::OpenResult;
-    const OpenResult result = transferDevice().open(this);
-    switch (result) {
-    case OpenResult::Failed:
-        Refresh_NoUSB();
-        prompter().message(QStringLiteral("USB CONECTION ERROR!\r\nConnect USB cable from DRAVON to "
-                                          "PC.\r\nPress 'Connect' button  to continue..."),
-                           MsgButtons::OK, MsgIcon::Critical);
-        setStatus(QStringLiteral("USB connetion fail"));
-        break;
-    case OpenResult::SeveralAttached:
-        Refresh_NoUSB();
-        prompter().message(QStringLiteral("***WARNING! More than one DRAVON Instrument connected.\r\n"
-                                          "Disconnect the unneccessary Instruments\r\n"
-                                          "After that press 'Connect' button to continue..."),
-                           MsgButtons::OK, MsgIcon::Critical);
-        setStatus(QStringLiteral("USB connetion fail"));
-        break;
-    case OpenResult::LibraryMissing:
-        Refresh_NoUSB();
-        setWaitCursor(false);
-        prompter().message(transferText(10003, "Missing file DRAVON.DLL!") + RouteTransferWindow::CrLf
-                               + transferText(10004, "Please install first DRAVON drivers.") + RouteTransferWindow::CrLf
-                               + QStringLiteral("Route transfering aborted."),
-                           MsgButtons::OK, MsgIcon::Critical);
-        // The program ends through its usual shutdown, so the database is closed properly.
-        if (const auto &end = globals().Hooks.EndProgram)
-            end(1);
-        else
-            QCoreApplication::exit(1);
-        return;
-    case OpenResult::Open:
-        ShowDR_Serial();
-        cmdOpen->setEnabled(false);
-        Connect2DRAVON();
-        break;
-    }
-    setWaitCursor(false);
+    InstrumentWindow::USBConnection(
+        this, {[this](bool on) { setWaitCursor(on); }, [this] { Refresh_NoUSB(); },
+               [this] { setStatus(InstrumentWindow::UsbConnectionFailed); },
+               [this] {
+                   ShowDR_Serial();
+                   cmdOpen->setEnabled(false);
+                   Connect2DRAVON();
+               }});
 }
 
 void frmRouteTransfer::Connect2DRAVON()
@@ -70,10 +36,7 @@ void frmRouteTransfer::Connect2DRAVON()
         return;
     }
     Refresh_NoDRAVON();
-    prompter().message(transferText(10008, "Start DRAVON Instrument.") + RouteTransferWindow::CrLf
-                           + transferText(10009, "Select 'COMMUNICATION'menu") + RouteTransferWindow::CrLf
-                           + transferText(10010, "Press 'Try again' button  to continue..."),
-                       MsgButtons::OK, MsgIcon::Critical);
+    InstrumentWindow::ShowHandshakeFailure();
 }
 
 bool frmRouteTransfer::Proceed_GV()

@@ -8,8 +8,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QWidget>
 #include <algorithm>
 
@@ -45,6 +47,38 @@ void ShowCentred(QWidget *window, MainWindowServices &mainWindow)
               std::max(0, (room.height() - sub->height()) / 2));
     sub->show();
     mainWindow.childArea().setActiveSubWindow(sub);
+}
+
+std::tuple<QStatusBar *, QLabel *, QLabel *, QLabel *> AddStatusBar(QWidget *window, int width)
+{
+    auto *bar = new QStatusBar(window);
+    bar->setSizeGripEnabled(false);
+    auto *picture = new QLabel(bar);
+    auto *panel1 = new QLabel(bar);
+    auto *panel2 = new QLabel(bar);
+    bar->addWidget(picture);
+    bar->addWidget(panel1, 1);
+    bar->addWidget(panel2, 1);
+    const int barHeight = bar->sizeHint().height();
+    bar->setGeometry(0, window->height() - barHeight, width, barHeight);
+    return {bar, picture, panel1, panel2};
+}
+
+void SetWaitCursor(QWidget *window, bool &shown, bool on)
+{
+    if (on == shown)
+        return;
+    shown = on;
+    if (on)
+        window->setCursor(Qt::WaitCursor);
+    else
+        window->unsetCursor();
+}
+
+InstrumentLink Link(QWidget *window, std::function<void()> processEvents)
+{
+    InstrumentDevice::Owner &device = RouteTransferWindow::transferDevice();
+    return InstrumentLink{device.linkDevice(window), device.clock(), std::move(processEvents)};
 }
 
 void InstallKeyPreview(QWidget *window, QObject *filter)
@@ -92,6 +126,25 @@ InstrumentDevice::OpenResult OpenDevice(QWidget *window, const std::function<voi
         break;
     }
     return result;
+}
+
+void USBConnection(QWidget *window, const ConnectSteps &steps)
+{
+    steps.setWaitCursor(true);
+    steps.refreshNoUsb();
+    using InstrumentDevice::OpenResult;
+    switch (OpenDevice(window, steps.refreshNoUsb, [&] { steps.setWaitCursor(false); })) {
+    case OpenResult::Failed:
+    case OpenResult::SeveralAttached:
+        steps.openFailed();
+        break;
+    case OpenResult::LibraryMissing:
+        return;
+    case OpenResult::Open:
+        steps.opened();
+        break;
+    }
+    steps.setWaitCursor(false);
 }
 
 void ShowHandshakeFailure()

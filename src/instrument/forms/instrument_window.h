@@ -1,18 +1,29 @@
-// What the data-logger and route-to-file windows share: opening the one window of a kind as an
-// MDI child, centring it, key preview, opening the device with its failure messages, the
-// message of a failed handshake, and the close that is refused while a transfer runs.
+// What the instrument windows (route transfer, data logger, route to file) share: opening the
+// one window of a kind as an MDI child, centring it, key preview, the status bar, the wait
+// cursor, the link to the device, connecting with the device's failure messages, the message
+// of a failed handshake, the close that is refused while a transfer runs, and the base class
+// that holds the session and the parts every such window has.
 #pragma once
 
+#include "instrument/forms/frmRouteTransfer_texts.h"
 #include "instrument/instrument_device.h"
+#include "instrument/instrument_session.h"
+#include "instrument/link/frame_link.h"
+#include "platform/windows/forms_registry.h"
 
+#include <QCoreApplication>
+#include <QLabel>
+#include <QList>
 #include <QString>
+#include <QWidget>
 #include <functional>
+#include <tuple>
 
 class MainWindowServices;
 class QCloseEvent;
 class QMdiSubWindow;
 class QObject;
-class QWidget;
+class QStatusBar;
 
 namespace InstrumentWindow {
 
@@ -27,6 +38,39 @@ QMdiSubWindow *AddChild(QWidget *window, MainWindowServices &mainWindow);
 // Centres the window's frame in the area, shows it and makes it the active child.
 void ShowCentred(QWidget *window, MainWindowServices &mainWindow);
 
+// The loaded window registered under `name`, or null.
+template <class Window>
+Window *Loaded(const QString &name)
+{
+    const QList<QObject *> windows = Forms::byName(name);
+    return windows.isEmpty() ? nullptr : dynamic_cast<Window *>(windows.front());
+}
+
+// The one window of a kind: the `loaded` one is brought to the front; without one, `create`
+// makes it, it goes into the main window's area and `load` loads (and so connects) it.
+template <class Window, class Create, class Load>
+Window *ShowOne(Window *loaded, MainWindowServices &mainWindow, Create &&create, Load &&load)
+{
+    if (loaded) {
+        BringToFront(loaded, mainWindow);
+        return loaded;
+    }
+    Window *window = create();
+    AddChild(window, mainWindow);
+    load(window);
+    return window;
+}
+
+// The status bar at the foot of the window, `width` pixels wide: a picture and two text panels.
+std::tuple<QStatusBar *, QLabel *, QLabel *, QLabel *> AddStatusBar(QWidget *window, int width);
+
+// Shows or takes away the wait cursor over the window; `shown` remembers which, so that a
+// second call of the same kind changes nothing.
+void SetWaitCursor(QWidget *window, bool &shown, bool on);
+
+// The link to the device the window holds, processing its events while it waits.
+InstrumentLink Link(QWidget *window, std::function<void()> processEvents);
+
 // Key preview: `filter` sees every event of the window and of each of its controls first.
 void InstallKeyPreview(QWidget *window, QObject *filter);
 
@@ -36,6 +80,22 @@ void InstallKeyPreview(QWidget *window, QObject *filter);
 // message.
 InstrumentDevice::OpenResult OpenDevice(QWidget *window, const std::function<void()> &refreshNoUsb,
                                         const std::function<void()> &restoreCursor);
+
+// What connecting does in each window.
+struct ConnectSteps {
+    std::function<void(bool)> setWaitCursor;
+    // Puts the window into its no-USB state.
+    std::function<void()> refreshNoUsb;
+    // Shows that the device could not be opened (after its message box).
+    std::function<void()> openFailed;
+    // Goes on with the opened device: the display, the buttons and the handshake.
+    std::function<void()> opened;
+};
+
+// Connecting under the wait cursor: the window goes into its no-USB state, the device is opened
+// and, when that worked, the window goes on with it. A missing converter library ends the
+// program (see OpenDevice).
+void USBConnection(QWidget *window, const ConnectSteps &steps);
 
 // The message box of a handshake that got no answer.
 void ShowHandshakeFailure();
@@ -47,5 +107,62 @@ void CloseUnlessBusy(QWidget *window, QCloseEvent *event, bool &unloaded, bool t
 
 // Closes the window through its frame, as its close box does.
 void CloseFrame(QWidget *window);
+
+// The base of an instrument window that is also the `View` its transfers run in: the session
+// with the device, the status bar's panels, the wait cursor, the link, Esc as the stop request
+// (the window previews every key of its controls), Exit and Abort, and the device given up when
+// the window goes.
+template <class View>
+class Base : public QWidget, public View {
+public:
+    const InstrumentSessionState &state() const { return session; }
+    QString statusText() const { return StatusPanel1->text(); }
+    QString hintText() const { return StatusPanel2->text(); }
+
+    void cmdAbort_Click() { session.AbortRequested = true; }
+    void cmdExit_Click() { CloseFrame(this); }
+
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusPicture1 = nullptr, *StatusPanel1 = nullptr, *StatusPanel2 = nullptr;
+
+    void processEvents() override { QCoreApplication::processEvents(); }
+
+protected:
+    Base(MainWindowServices &mainWindow, const QString &name) : services(mainWindow)
+    {
+        setObjectName(name);
+    }
+    ~Base() override
+    {
+        // A window deleted without a close still gives the device up.
+        if (!unloaded)
+            Form_Unload();
+    }
+
+    // Registers the built window under its name, where loaded() finds it.
+    void registerWindow() { Forms::add(this, objectName()); }
+    void addStatusBar(int width)
+    {
+        std::tie(StatusBar1, StatusPicture1, StatusPanel1, StatusPanel2) = AddStatusBar(this, width);
+    }
+    void showWaitCursor(bool on) { SetWaitCursor(this, waitCursor, on); }
+    InstrumentLink link()
+    {
+        return Link(this, [this] { processEvents(); });
+    }
+    void Form_KeyPress(int key) { session.AbortRequested = key == 27; }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (const std::optional<int> key = RouteTransferWindow::pressedKeyCode(*event))
+            Form_KeyPress(*key);
+        return QWidget::eventFilter(watched, event);
+    }
+    void Form_Unload() { RouteTransferWindow::transferDevice().close(this); }
+
+    MainWindowServices &services;
+    InstrumentSessionState session;
+    bool unloaded = false;
+    bool waitCursor = false;
+};
 
 } // namespace InstrumentWindow

@@ -1,18 +1,11 @@
 // The route-to-file window opened from the main window's tool and driven by clicks and keys,
 // against the simulated instrument.
 #include "instrument/data_logger_file.h"
-#include "instrument/faulty_usb_serial.h"
 #include "instrument/forms/frmDRAVON_FileTransfer.h"
-#include "instrument/forms/frmRouteTransferError.h"
-#include "instrument/forms/instrument_main_commands.h"
-#include "instrument/instrument_device.h"
 #include "instrument/route_file.h"
-#include "instrument/simulated_instrument.h"
-#include "manualentry/me_transfer_values.h"
+#include "instrument_window_fixture.h"
 #include "shared/globals.h"
 #include "support/locale_guard.h"
-#include "support/plain_main_window.h"
-#include "support/scripted_prompter.h"
 #include "support/window_clicks.h"
 
 #include <QFile>
@@ -29,20 +22,14 @@ namespace {
 const QString RouteFileTitle = QStringLiteral("Transfer Route in file...");
 const QString RouteFileFilter = QStringLiteral("DRAVON Route File (*.drr)|*.drr");
 
-class RouteToFileWindow : public EnglishLocaleTest {
+class RouteToFileWindow : public InstrumentWindowTest<EnglishLocaleTest> {
 protected:
-    ScopedPrompter prompts;
-    modManualEntry::TransferValuesReader transferPoints;
-    std::unique_ptr<PlainMainWindow> main;
-    std::unique_ptr<SimulatedInstrument> instrument;
-    FaultyUsbSerial *faulty = nullptr;
-    QStringList reports;
     QTemporaryDir dir;
 
     void SetUp() override
     {
-        auto ownClock = std::make_unique<ManualClock>();
-        instrument = std::make_unique<SimulatedInstrument>(*ownClock);
+        reportsOnly = true;
+        installInstrument();
         auto &route = instrument->route;
         route.hasRoute = true;
         route.databaseId = 7;
@@ -51,26 +38,9 @@ protected:
         route.measured = {{1, record(1)}, {2, record(8)}, {3, record(1)}};
         route.spectra = {{1, QByteArray(200, 's')}, {3, QByteArray(100, 't')}};
         globals().ActiveRegisterID = 7;
-        auto ownFaulty = std::make_unique<FaultyUsbSerial>(*instrument, *ownClock);
-        faulty = ownFaulty.get();
-        InstrumentDevice::install(
-            std::make_unique<InstrumentDevice::Owner>(std::move(ownFaulty), std::move(ownClock)));
-        frmRouteTransferError::setPresenter([this](const QString &text, const QString &, bool cancel) {
-            EXPECT_FALSE(cancel);
-            reports << text;
-            return QStringLiteral("OK");
-        });
-        main = std::make_unique<PlainMainWindow>();
-        InstallInstrumentCommands(*main, transferPoints);
     }
 
-    void TearDown() override
-    {
-        main.reset();
-        InstrumentDevice::install(nullptr);
-        instrument.reset();
-        frmRouteTransferError::setPresenter({});
-    }
+    void TearDown() override { removeInstrument(); }
 
     static QByteArray record(std::uint8_t kind)
     {
@@ -83,13 +53,7 @@ protected:
 
     frmDRAVON_FileTransfer *open()
     {
-        EXPECT_TRUE(main->run("frmMain.ShowRouteToFile", "butRoute2File"));
-        frmDRAVON_FileTransfer *window = frmDRAVON_FileTransfer::loaded();
-        if (window) {
-            main->ownerWindow().show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&main->ownerWindow()));
-        }
-        return window;
+        return openShown<frmDRAVON_FileTransfer>("frmMain.ShowRouteToFile", "butRoute2File");
     }
 
     // Chooses `path` in the save dialog that "Open file" shows (nullopt: cancels it).
@@ -100,14 +64,8 @@ protected:
         prompts.verifyDone();
     }
 
-    QList<int> recordsAsked() const
-    {
-        QList<int> asked;
-        for (const auto &r : instrument->requests())
-            if (r.command == 21)
-                asked << r.address;
-        return asked;
-    }
+    // The route records the window asked for, in order.
+    QList<int> recordsAsked() const { return addressesAsked(21); }
 
     struct Controls {
         bool open, tryAgain, abort, browse, unload, exit;

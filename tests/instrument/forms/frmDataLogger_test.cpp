@@ -2,16 +2,9 @@
 // against the simulated instrument.
 #include "instrument/data_logger_bytes.h"
 #include "instrument/data_logger_file.h"
-#include "instrument/faulty_usb_serial.h"
 #include "instrument/forms/frmDataLogger.h"
-#include "instrument/forms/frmRouteTransferError.h"
-#include "instrument/forms/instrument_main_commands.h"
-#include "instrument/instrument_device.h"
-#include "instrument/simulated_instrument.h"
-#include "manualentry/me_transfer_values.h"
+#include "instrument_window_fixture.h"
 #include "support/locale_guard.h"
-#include "support/plain_main_window.h"
-#include "support/scripted_prompter.h"
 #include "support/window_clicks.h"
 
 #include <QFile>
@@ -25,57 +18,25 @@
 
 namespace {
 
-class DataLoggerWindow : public EnglishLocaleTest {
+class DataLoggerWindow : public InstrumentWindowTest<EnglishLocaleTest> {
 protected:
-    ScopedPrompter prompts;
-    modManualEntry::TransferValuesReader transferPoints;
-    std::unique_ptr<PlainMainWindow> main;
-    std::unique_ptr<SimulatedInstrument> instrument;
-    FaultyUsbSerial *faulty = nullptr;
-    QStringList reports;
     QTemporaryDir dir;
 
     void SetUp() override
     {
-        auto ownClock = std::make_unique<ManualClock>();
-        instrument = std::make_unique<SimulatedInstrument>(*ownClock);
+        installInstrument();
         for (int n = 1; n <= 6; ++n)
             instrument->logRecords << record(n);
-        auto ownFaulty = std::make_unique<FaultyUsbSerial>(*instrument, *ownClock);
-        faulty = ownFaulty.get();
-        InstrumentDevice::install(
-            std::make_unique<InstrumentDevice::Owner>(std::move(ownFaulty), std::move(ownClock)));
-        frmRouteTransferError::setPresenter([this](const QString &text, const QString &, bool) {
-            reports << text;
-            return QStringLiteral("OK");
-        });
-        main = std::make_unique<PlainMainWindow>();
-        InstallInstrumentCommands(*main, transferPoints);
     }
 
-    void TearDown() override
-    {
-        main.reset();
-        InstrumentDevice::install(nullptr);
-        instrument.reset();
-        frmRouteTransferError::setPresenter({});
-    }
+    void TearDown() override { removeInstrument(); }
 
     static QByteArray record(int n)
     {
         return LoggerBytes::measurement(0xC0, 0x42, LoggerBytes::march5(9 * 3600 + n), float(n));
     }
 
-    frmDataLogger *open()
-    {
-        EXPECT_TRUE(main->run("frmMain.ShowDataLogger", "butTDataLogging"));
-        frmDataLogger *window = frmDataLogger::loaded();
-        if (window) {
-            main->ownerWindow().show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&main->ownerWindow()));
-        }
-        return window;
-    }
+    frmDataLogger *open() { return openShown<frmDataLogger>("frmMain.ShowDataLogger", "butTDataLogging"); }
 
     // Types `name` over the file box's text, as a user does.
     static void typeFileName(frmDataLogger *window, const QString &name)
@@ -85,14 +46,8 @@ protected:
         QTest::keyClicks(window->txtFile, name);
     }
 
-    QList<int> recordsAsked() const
-    {
-        QList<int> asked;
-        for (const auto &r : instrument->requests())
-            if (r.command == 39)
-                asked << r.address;
-        return asked;
-    }
+    // The logging records the window asked for, in order.
+    QList<int> recordsAsked() const { return addressesAsked(39); }
 
     static QStringList fileLines(const QString &path)
     {

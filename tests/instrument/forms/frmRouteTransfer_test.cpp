@@ -1,10 +1,5 @@
-#include "instrument/faulty_usb_serial.h"
 #include "instrument/forms/frmRouteTransfer.h"
-#include "instrument/forms/frmRouteTransferError.h"
-#include "instrument/forms/instrument_main_commands.h"
-#include "instrument/instrument_device.h"
-#include "instrument/simulated_instrument.h"
-#include "manualentry/me_transfer_values.h"
+#include "instrument_window_fixture.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/list_items.h"
 #include "platform/system/settings.h"
@@ -17,8 +12,6 @@
 #include "shared/globals.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "shell/startup_modal.h"
-#include "support/plain_main_window.h"
-#include "support/scripted_prompter.h"
 #include "support/user_events.h"
 #include "support/window_clicks.h"
 
@@ -34,15 +27,8 @@ namespace {
 const QString ConnectionError = "USB CONECTION ERROR!\r\nConnect USB cable from DRAVON to PC.\r\n"
                                 "Press 'Connect' button  to continue...";
 
-class RouteTransferWindow : public RouteDatabase {
+class RouteTransferWindow : public InstrumentWindowTest<RouteDatabase> {
 protected:
-    ScopedPrompter prompts;
-    modManualEntry::TransferValuesReader transferPoints;   // outlives the window
-    std::unique_ptr<PlainMainWindow> main;
-    std::unique_ptr<SimulatedInstrument> instrument;
-    FaultyUsbSerial *faulty = nullptr;
-    ManualClock *clock = nullptr;
-    QStringList reports;
     std::int32_t route = 0;
     static constexpr std::int32_t RegisterId = 7;
 
@@ -59,36 +45,13 @@ protected:
         globals().ServerConnected = true;
         globals().ActiveRegisterID = RegisterId;
         globals().ActiveDatabaseName = "Plant database";
-
-        auto ownClock = std::make_unique<ManualClock>();
-        clock = ownClock.get();
-        instrument = std::make_unique<SimulatedInstrument>(*clock);
-        auto ownFaulty = std::make_unique<FaultyUsbSerial>(*instrument, *clock);
-        faulty = ownFaulty.get();
-        InstrumentDevice::install(
-            std::make_unique<InstrumentDevice::Owner>(std::move(ownFaulty), std::move(ownClock)));
-        frmRouteTransferError::setPresenter([this](const QString &text, const QString &, bool) {
-            reports << text;
-            return QStringLiteral("OK");
-        });
-        main = std::make_unique<PlainMainWindow>();
-        InstallInstrumentCommands(*main, transferPoints);
+        installInstrument();
     }
 
     void TearDown() override
     {
-        main.reset();
-        InstrumentDevice::install(nullptr);
-        instrument.reset();
-        frmRouteTransferError::setPresenter({});
+        removeInstrument();
         RouteDatabase::TearDown();
-    }
-
-    // Shows the main window, so that the child windows' controls take clicks.
-    void showMain()
-    {
-        main->ownerWindow().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main->ownerWindow()));
     }
 
     frmRouteTransfer *open()
