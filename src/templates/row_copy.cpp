@@ -72,9 +72,13 @@ QVector<SharedColumn> sharedColumns(const QStringList &target, const QStringList
                                     const QStringList &excluded)
 {
     QVector<SharedColumn> shared;
+    QStringList taken;
     for (const QString &name : target) {
-        if (indexOf(excluded, name) >= 0)
+        // A catalog can name a column twice (the same table in two schemas of a server); an
+        // insert names each once.
+        if (indexOf(excluded, name) >= 0 || indexOf(taken, name) >= 0)
             continue;
+        taken << name;
         const int from = indexOf(source, name);
         if (from >= 0)
             shared.push_back({name, from});

@@ -28,7 +28,7 @@ struct SharedColumn {
 };
 
 // The target's columns that the source also has (matched without regard to case), in the
-// target's order, leaving out the names in `excluded`.
+// target's order, each once, leaving out the names in `excluded`.
 QVector<SharedColumn> sharedColumns(const QStringList &target, const QStringList &source,
                                     const QStringList &excluded);
 

@@ -54,6 +54,8 @@ TEST(RowCopySharedColumns, TargetOrderCaseInsensitiveWithoutExcluded)
         {"excluded in any case", {"ID", "ParentID", "Name"}, {"id", "parentid", "name"},
          {"Id", "PARENTID"}, {"Name"}, {2}},
         {"nothing shared", {"A"}, {"B"}, {}, {}, {}},
+        {"a name the catalog repeats is taken once", {"A", "B", "a"}, {"A", "B"}, {}, {"A", "B"},
+         {0, 1}},
     };
     for (const Case &c : cases) {
         const auto shared = RowCopy::sharedColumns(c.target, c.source, c.excluded);
