@@ -2,6 +2,7 @@
 
 #include "hierarchy/hierarchy_records.h"
 #include "platform/sql/connection.h"
+#include "templates/attached_source.h"
 #include "platform/views/picture_box.h"
 #include "shared/progress_bar.h"
 #include "shared/translation.h"
@@ -24,9 +25,10 @@ constexpr int kProgressSteps = 400;
 
 class MachineCopier {
 public:
-    MachineCopier(Connection &source, Connection &destination, PictureBox *progress,
-                  const MachineCopyOptions &options)
-        : m_source(source), m_destination(destination), m_progress(progress), m_options(options)
+    MachineCopier(Connection &source, Connection &destination, AttachedSource &attached,
+                  PictureBox *progress, const MachineCopyOptions &options)
+        : m_source(source), m_destination(destination), m_attached(attached),
+          m_progress(progress), m_options(options)
     {
     }
 
@@ -68,6 +70,7 @@ private:
 
     Connection &m_source;
     Connection &m_destination;
+    AttachedSource &m_attached;
     PictureBox *m_progress;
     MachineCopyOptions m_options;
     QString m_progressText;
@@ -306,6 +309,18 @@ bool MachineCopier::copyMeasurements(const QString &table, qint64 sourceDirectio
 {
     if (!m_options.measurements && !m_options.referenceOnly)
         return true;
+    if (m_attached.isAttached()) {
+        // Between two SQLite files: the rows of the direction in one statement.
+        const std::optional<int> copied =
+            m_attached.copyRows(table, QStringLiteral("DirectionID"), QStringLiteral("DataID"),
+                                sourceDirectionId, newDirectionId, !m_options.measurements);
+        if (!copied)
+            return failWrite();
+        result.measurementRows += *copied;
+        if (m_total > 0)
+            drawProgress(float(result.measurementRows) / float(m_total));
+        return true;
+    }
     const QString sql = m_options.measurements
                             ? QStringLiteral("SELECT * FROM %1 WHERE DirectionID = ?")
                             : QStringLiteral("SELECT * FROM %1 WHERE BaseLine <> 0 "
@@ -349,7 +364,9 @@ MachineCopyResult CopyMachineToDatabase(Connection &source, std::int32_t sourceM
                                         std::int32_t destinationPlantId, PictureBox *progress,
                                         const MachineCopyOptions &options)
 {
-    MachineCopyParts::MachineCopier copier(source, destination, progress, options);
+    // Attached before the transaction begins and detached after it has ended.
+    AttachedSource attached(source, destination);
+    MachineCopyParts::MachineCopier copier(source, destination, attached, progress, options);
     Transaction transaction(destination);
     if (!transaction.isOpen()) {
         copier.result.error = destination.lastError();

@@ -76,6 +76,8 @@ protected:
             }
     }
 
+    void expectEveryColumn(const modDatabase::MachineCopyResult &result);
+
     int days = 365;
     std::unique_ptr<SqlConnection> source;
     std::unique_ptr<SqlConnection> destination;
@@ -83,6 +85,8 @@ protected:
     std::int32_t plantId = 0;
 };
 
+// Between two files the measurement rows go over in one statement a direction; inside a
+// caller's transaction (where no database can be attached) row by row. Both copy every column.
 TEST_F(MachineCopyTest, EveryColumnIsCopiedUnderTheIdsTheDestinationGives)
 {
     PictureBox progress;
@@ -90,6 +94,25 @@ TEST_F(MachineCopyTest, EveryColumnIsCopiedUnderTheIdsTheDestinationGives)
     const auto result = CopyMachineToDatabase(*source, machine.machineId, *destination, plantId,
                                               &progress, MachineCopyOptions{true, true, true});
     ASSERT_TRUE(result.copied) << qPrintable(result.error);
+    EXPECT_EQ(count(*destination, "SELECT COUNT(*) FROM pragma_database_list"), 1)
+        << "the source is detached again";
+    expectEveryColumn(result);
+}
+
+TEST_F(MachineCopyTest, EveryColumnIsCopiedRowByRowInsideACallersTransaction)
+{
+    modDatabase::MachineCopyResult result;
+    ASSERT_TRUE(inTransaction(*destination, [&] {
+        result = CopyMachineToDatabase(*source, machine.machineId, *destination, plantId, nullptr,
+                                       MachineCopyOptions{true, true, true});
+        return result.copied;
+    }));
+    ASSERT_TRUE(result.copied) << qPrintable(result.error);
+    expectEveryColumn(result);
+}
+
+void MachineCopyTest::expectEveryColumn(const modDatabase::MachineCopyResult &result)
+{
     const std::int32_t newId = result.newMachineId;
     EXPECT_NE(newId, machine.machineId);
 
