@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy_records.h"
 #include "measurements/alarm_status.h"
 #include "platform/sql/sql_connection.h"
+#include "platform/views/image_list.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -226,6 +228,15 @@ TEST_F(MoveDatabaseTest, MarksAreCopiedBySaveAndTheDestinationIsMarkedForAnAlarm
     EXPECT_EQ(to.node(first).parentKey(), plantKey());
     EXPECT_EQ(to.node(first).text(), "Pump 1");
     EXPECT_EQ(to.node(first).image(), 40);
+    {
+        // The mark has a picture of its own (not a blank square).
+        const QImage mark = ImageList::ImageListTree().icon(40).pixmap(16, 16).toImage();
+        int opaque = 0;
+        for (int y = 0; y < mark.height(); ++y)
+            for (int x = 0; x < mark.width(); ++x)
+                opaque += mark.pixelColor(x, y).alpha() > 200;
+        EXPECT_GT(opaque, 20);
+    }
     EXPECT_EQ(to.node(first).tag().toString(), "NEW");
     // The source selection moved on to the next machine: ">" marks it at once.
     EXPECT_EQ(w->tvTreeSource->tree().selectedKey(), "M" + QString::number(ids.machines[1]));
