@@ -6,7 +6,7 @@
 
 namespace modDatabase {
 
-namespace {
+namespace AttachedSourceParts {
 
 // The schema name of the attached source in the destination's statements.
 const QString kSourceSchema = QStringLiteral("copysource");
@@ -19,26 +19,39 @@ QString mainFile(Connection &db)
     return file.isValid() ? QFileInfo(file.toString()).canonicalFilePath() : QString();
 }
 
-} // namespace
+} // namespace AttachedSourceParts
+
+using AttachedSourceParts::kSourceSchema;
+using AttachedSourceParts::mainFile;
 
 AttachedSource::AttachedSource(Connection &source, Connection &destination)
     : m_source(source), m_destination(destination)
 {
-    if (!source.isAccess() || !destination.isAccess() || &source == &destination
-        || destination.transactionDepth() > 0)
+    if (!source.isAccess() || !destination.isAccess())
         return;
+    if (&source == &destination) {
+        m_schema = QStringLiteral("main");
+        return;
+    }
     const QString from = mainFile(source);
     const QString to = mainFile(destination);
-    // A file copied into itself is read through its own connection: two views of one file on
-    // one connection would contend for its locks.
-    if (from.isEmpty() || to.isEmpty() || from == to)
+    if (from.isEmpty() || to.isEmpty())
         return;
-    m_attached = destination.exec(QStringLiteral("ATTACH DATABASE ? AS ") + kSourceSchema, {from});
+    if (from == to) {
+        m_schema = QStringLiteral("main");
+        return;
+    }
+    if (destination.transactionDepth() > 0)
+        return;
+    m_attachedHere =
+        destination.exec(QStringLiteral("ATTACH DATABASE ? AS ") + kSourceSchema, {from});
+    if (m_attachedHere)
+        m_schema = kSourceSchema;
 }
 
 AttachedSource::~AttachedSource()
 {
-    if (m_attached)
+    if (m_attachedHere)
         m_destination.exec(QStringLiteral("DETACH DATABASE ") + kSourceSchema);
 }
 
@@ -49,7 +62,8 @@ std::optional<QString> AttachedSource::statement(const QString &table, const QSt
     if (const auto kept = m_statements.constFind(key); kept != m_statements.constEnd())
         return *kept;
     const auto targetColumns = RowCopy::tableColumns(m_destination, table);
-    const auto sourceColumns = RowCopy::tableColumns(m_source, table);
+    const auto sourceColumns =
+        RowCopy::tableColumns(sharesFile() ? m_destination : m_source, table);
     if (!targetColumns || !sourceColumns)
         return std::nullopt;
     QStringList names{RowCopy::quotedName(m_destination, parentColumn)};
@@ -63,7 +77,7 @@ std::optional<QString> AttachedSource::statement(const QString &table, const QSt
     const QString sql =
         QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%1 WHERE %5%6 = ?")
             .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
-                 kSourceSchema,
+                 m_schema,
                  referencesOnly ? QStringLiteral("BaseLine <> 0 AND ") : QString(), parentColumn);
     m_statements.insert(key, sql);
     return sql;

@@ -1,6 +1,7 @@
-// The source database of a copy between two SQLite files, attached to the destination's
-// connection, so that the measurement rows of a direction go over in one statement each
-// instead of a read and an insert per row.
+// The source database of a copy between SQLite files, read in the destination's own statements
+// (attached to its connection, or its own main database when both are one file), so that the
+// measurement rows of a direction go over in one statement each instead of a read and an insert
+// per row.
 #pragma once
 
 #include "platform/sql/connection.h"
@@ -13,16 +14,20 @@ namespace modDatabase {
 
 class AttachedSource {
 public:
-    // Attaches the source's file to the destination when both are SQLite files, the files
-    // differ and no transaction is open on the destination (an attach cannot run inside one);
-    // otherwise the copy reads row by row and isAttached() is false.
+    // Both SQLite: the destination reads a source of another file once that file is attached,
+    // which is only done while no transaction is open on the destination (an attach cannot run
+    // inside one); a source of the same file it reads as its own. Otherwise the copy reads row
+    // by row and isAttached() is false.
     AttachedSource(Connection &source, Connection &destination);
     // Detaches again; to be ended after the copy's transaction.
     ~AttachedSource();
     AttachedSource(const AttachedSource &) = delete;
     AttachedSource &operator=(const AttachedSource &) = delete;
 
-    bool isAttached() const { return m_attached; }
+    bool isAttached() const { return !m_schema.isEmpty(); }
+    // The source is the destination's own file: its rows are best read on the destination's
+    // connection, whose open transaction would otherwise hold the other connection's reads off.
+    bool sharesFile() const { return m_schema == QLatin1String("main"); }
 
     // Copies the rows of `table` whose `parentColumn` is sourceParent into the destination's
     // table under newParent, every column both tables share but the key `idColumn`; with
@@ -38,7 +43,8 @@ private:
 
     Connection &m_source;
     Connection &m_destination;
-    bool m_attached = false;
+    QString m_schema;        // the source's schema name in the destination's statements
+    bool m_attachedHere = false;
     QHash<QString, QString> m_statements;
 };
 

@@ -310,7 +310,7 @@ bool MachineCopier::copyMeasurements(const QString &table, qint64 sourceDirectio
     if (!m_options.measurements && !m_options.referenceOnly)
         return true;
     if (m_attached.isAttached()) {
-        // Between two SQLite files: the rows of the direction in one statement.
+        // Between SQLite files: the rows of the direction in one statement.
         const std::optional<int> copied =
             m_attached.copyRows(table, QStringLiteral("DirectionID"), QStringLiteral("DataID"),
                                 sourceDirectionId, newDirectionId, !m_options.measurements);
@@ -366,7 +366,9 @@ MachineCopyResult CopyMachineToDatabase(Connection &source, std::int32_t sourceM
 {
     // Attached before the transaction begins and detached after it has ended.
     AttachedSource attached(source, destination);
-    MachineCopyParts::MachineCopier copier(source, destination, attached, progress, options);
+    // A source in the destination's own file is read inside the destination's transaction.
+    MachineCopyParts::MachineCopier copier(attached.sharesFile() ? destination : source,
+                                           destination, attached, progress, options);
     Transaction transaction(destination);
     if (!transaction.isOpen()) {
         copier.result.error = destination.lastError();

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace MachineCopyServerTests {
 
 using Call = RecordingConnection::Call;
 
@@ -155,4 +155,4 @@ TEST(MachineCopyServers, StatementTextsOnSqlServerAndOracle)
     }
 }
 
-} // namespace
+} // namespace MachineCopyServerTests

@@ -13,7 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+namespace MachineCopyTests {
 
 using modDatabase::CopyMachineToDatabase;
 using modDatabase::MachineCopyOptions;
@@ -330,6 +330,11 @@ TEST_F(MachineCopySmallTest, ACopyInsideTheSameDatabaseLeavesTheSourceMachineAsI
     EXPECT_EQ(count(*source, "SELECT COUNT(*) FROM Point WHERE MachineID = ?",
                     {result.newMachineId}),
               4);
+    const QString dataOf = QStringLiteral(
+        "SELECT COUNT(*) FROM Data, Direction, Point WHERE Data.DirectionID = "
+        "Direction.DirectionID AND Direction.PointID = Point.PointID AND Point.MachineID = ?");
+    EXPECT_EQ(count(*source, dataOf, {result.newMachineId}), machine.dataRows);
+    EXPECT_EQ(count(*source, dataOf, {machine.machineId}), machine.dataRows);
 }
 
-} // namespace
+} // namespace MachineCopyTests

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace MachineExchangeRuleTests {
 
 TEST(MachineExchangeRules, ButtonsFollowTheSelectedNodesAndTheOpenSides)
 {
@@ -50,4 +50,4 @@ TEST(MachineExchangeRules, KeysAndOptions)
     EXPECT_FALSE(none.measurements || none.referenceOnly || none.notes);
 }
 
-} // namespace
+} // namespace MachineExchangeRuleTests

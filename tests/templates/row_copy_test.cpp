@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace RowCopyTests {
 
 using RowCopy::RowInserter;
 
@@ -205,4 +205,4 @@ TEST(RowCopyServers, CatalogAndInsertTextsOfSqlServerAndOracle)
     }
 }
 
-} // namespace
+} // namespace RowCopyTests

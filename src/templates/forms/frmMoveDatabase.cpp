@@ -29,7 +29,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace MoveDatabaseParts {
 
 using ModShare::TranslateMessage;
 
@@ -52,7 +52,9 @@ QLabel *plainLabel(const QString &name, QWidget *parent)
     return label;
 }
 
-} // namespace
+} // namespace MoveDatabaseParts
+
+using namespace MoveDatabaseParts;
 
 frmMoveDatabase::frmMoveDatabase(QWidget *owner) : QDialog(owner)
 {

@@ -29,7 +29,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace MoveDatabaseTests {
 
 using WindowClicks::chooseItem;
 using WindowClicks::click;
@@ -318,4 +318,4 @@ TEST_F(MoveDatabaseTest, ClosingIsRefusedWhileACopyRunsAndOkCopiesThenCloses)
     EXPECT_EQ(destinationCount("SELECT COUNT(*) FROM Machine WHERE Name = 'Pump 1'"), 1);
 }
 
-} // namespace
+} // namespace MoveDatabaseTests
