@@ -82,7 +82,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
     };
     const Case cases[] = {
         {"butDCreate", false},
-        {"butDExportDatabase", false},
+        {"butDExportDatabase", true},
         {"butDMaintenanceDatabase", false}, {"butRoute2File", true},
         {"butTFromFile", true},
         {"butVQuickView", true},

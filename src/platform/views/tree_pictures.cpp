@@ -54,6 +54,8 @@ Picture pictureAt(int position)
     case 30: return {Shape::Bearing, Red};
     case 33: return {Shape::Direction, {}, Mark::Excluded};
     case 34: return {Shape::Note, {}, Mark::None, "note"};
+    // A machine marked for copying into another database.
+    case 40: return {Shape::Machine, {}, Mark::Tick};
     case 41: return {Shape::Plant, Red, Mark::Ball};
     case 42: return {Shape::Plant, Yellow, Mark::Ball};
     case 43: return {Shape::Plant, Green, Mark::Ball};

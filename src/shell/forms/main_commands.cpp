@@ -18,6 +18,7 @@
 #include "shared/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/window_commands.h"
+#include "templates/forms/machine_exchange_command.h"
 #include "shared/globals.h"
 #include "shell/forms/composition.h"
 #include "shell/forms/frmOption.h"
@@ -260,6 +261,7 @@ void InstallMainCommands(frmMain &window)
     InstallManualEntry(window);
     InstallInstrumentCommands(window, *window.contributions().transferPoints);
     Reports::InstallReportCommands(window, *window.contributions().transferPoints);
+    Templates::InstallMachineExchangeCommand(window);
 }
 
 #include "main_commands.moc"
