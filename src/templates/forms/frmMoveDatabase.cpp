@@ -388,6 +388,7 @@ void frmMoveDatabase::cmdSave_Click()
     KeyedTree &tree = tvTreeDestination->tree();
     const QStringList nodes = tree.keys();
     int copied = 0;
+    QStringList failures;
     for (const QString &key : nodes) {
         QCoreApplication::processEvents();
         if (!alive)
@@ -409,6 +410,8 @@ void frmMoveDatabase::cmdSave_Click()
             tree.setImage(key, kMachineImage);
             tvTreeDestination->viewport()->update();
             ++copied;
+        } else {
+            failures << node.text() + QStringLiteral(": ") + result.error;
         }
     }
     drawEmptyProgress();
@@ -422,12 +425,19 @@ void frmMoveDatabase::cmdSave_Click()
     if (copied > 0 && !modONLINE::SetAlarmStatusMustUpdate(*destination.connection))
         prompter().message(modONLINE::AlarmStatusRefusal(*destination.connection), MsgButtons::OK,
                            MsgIcon::Exclamation);
+    // A machine that was not copied stays marked for the next Save; the user is told which
+    // and why, so that OK never closes on a copy that did not happen.
+    lastSaveFailed = !failures.isEmpty();
+    if (lastSaveFailed)
+        prompter().message(QStringLiteral("These machines were not copied:\r\n")
+                               + failures.join(QStringLiteral("\r\n")),
+                           MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 void frmMoveDatabase::cmdOK_Click()
 {
     cmdSave_Click();
-    if (!saving)
+    if (!saving && !lastSaveFailed)
         accept();
 }
 

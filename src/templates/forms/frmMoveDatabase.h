@@ -93,4 +93,5 @@ private:
     Side destination;
     bool loaded = true;
     bool saving = false;
+    bool lastSaveFailed = false;   // the last Save left a machine uncopied
 };

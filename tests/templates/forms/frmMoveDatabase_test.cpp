@@ -318,4 +318,28 @@ TEST_F(MoveDatabaseTest, ClosingIsRefusedWhileACopyRunsAndOkCopiesThenCloses)
     EXPECT_EQ(destinationCount("SELECT COUNT(*) FROM Machine WHERE Name = 'Pump 1'"), 1);
 }
 
+// A machine the destination refuses is not copied: Save says which and why, the machine stays
+// marked, and OK does not close the window on it.
+TEST_F(MoveDatabaseTest, AMachineTheDestinationRefusesIsToldAndOkStaysOpen)
+{
+    {
+        auto db = ConnectionFixtures::openFile(file("destination.lv3"));
+        ASSERT_TRUE(db->execDirect("CREATE TRIGGER refuse_fans BEFORE INSERT ON Machine "
+                                   "WHEN NEW.Name LIKE 'Fan%' BEGIN SELECT RAISE(ABORT, "
+                                   "'no fans here'); END"));
+    }
+    auto w = openWindow();
+    chooseBoth(*w);
+    mark(*w, 2, plantKey());
+    const QString fan = "N" + QString::number(ids.machines[2]);
+    prompts.expectMessage(QStringLiteral("These machines were not copied:\r\nFan 3: no fans here Unable to fetch row"),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    ASSERT_TRUE(w->cmdOK->isEnabled());
+    ASSERT_TRUE(click(w->cmdOK));
+    prompts.verifyDone();
+    EXPECT_TRUE(w->isVisible()) << "OK closed the window on a machine it did not copy";
+    EXPECT_EQ(w->tvTreeDestination->tree().node(fan).tag().toString(), "NEW");
+    EXPECT_EQ(destinationCount("SELECT COUNT(*) FROM Machine WHERE Name = 'Fan 3'"), 0);
+}
+
 } // namespace MoveDatabaseTests
