@@ -116,6 +116,15 @@ protected:
         ASSERT_TRUE(window->UpdateData(dataId, kind));
     }
 
+    // The message of a store that the database, made read-only, refuses.
+    void expectReadOnlyRefusal()
+    {
+        prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n"
+                                             "attempt to write a readonly database Unable to fetch row"),
+                              MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
+                              QStringLiteral("Input data for vibration points"));
+    }
+
     static void click(QAbstractButton *button) { ASSERT_TRUE(WindowClicks::click(button)); }
 
     void closeWindow()
@@ -376,26 +385,17 @@ TEST_F(InputDataTest, ARefusedWriteIsToldAndNothingIsHalfWritten)
     UserEvents::retype(window->txtWarning, QStringLiteral("5"));
 
     ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA query_only = ON")));
-    prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n"
-                                         "attempt to write a readonly database Unable to fetch row"),
-                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
-                          QStringLiteral("Input data for vibration points"));
+    expectReadOnlyRefusal();
     click(window->cmdOK);
     prompts.verifyDone();
     // Nor Add new: refused, told, nothing added.
-    prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n"
-                                         "attempt to write a readonly database Unable to fetch row"),
-                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
-                          QStringLiteral("Input data for vibration points"));
+    expectReadOnlyRefusal();
     click(window->Command4);
     prompts.verifyDone();
     // The caller cannot move the window to another direction or row while its edits are not
     // stored: they would be stored for the wrong one.
     for (int attempt = 0; attempt < 2; ++attempt)
-        prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n"
-                                             "attempt to write a readonly database Unable to fetch row"),
-                              MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
-                              QStringLiteral("Input data for vibration points"));
+        expectReadOnlyRefusal();
     EXPECT_FALSE(window->setDirectionID(second));
     EXPECT_FALSE(window->UpdateData(otherRow, 1));
     prompts.verifyDone();
