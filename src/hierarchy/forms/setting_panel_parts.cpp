@@ -44,6 +44,14 @@ Buttons MakeButtons(QWidget *panel, double applyLeft)
     return buttons;
 }
 
+void TranslateButtonTips(QPushButton *copy, QPushButton *paste, QPushButton *save, QPushButton *exit)
+{
+    copy->setToolTip(ModShare::TranslateMessage(QStringLiteral("Copy"), 41));
+    paste->setToolTip(ModShare::TranslateMessage(QStringLiteral("Paste"), 97));
+    exit->setToolTip(ModShare::TranslateMessage(QStringLiteral("Exit"), 16));
+    save->setToolTip(ModShare::TranslateMessage(QStringLiteral("Save"), 131));
+}
+
 StatusBar MakeStatusBar(QWidget *panel)
 {
     StatusBar status;

@@ -31,6 +31,8 @@ struct Buttons {
     QPushButton *exit = nullptr;
 };
 Buttons MakeButtons(QWidget *panel, double applyLeft);
+// The tooltips of the Copy, Paste, Save and Exit buttons of a settings window.
+void TranslateButtonTips(QPushButton *copy, QPushButton *paste, QPushButton *save, QPushButton *exit);
 
 // The status bar along the bottom, and its one pane, which shows a path cut in the middle when
 // it is too long.

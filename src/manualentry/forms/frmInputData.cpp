@@ -177,10 +177,7 @@ void frmInputData::translateTexts()
     setWindowTitle(QStringLiteral("Input data for vibration points"));
     Command3->setToolTip(TranslateMessage(
         QStringLiteral("Apply the alarm settings to whole measuring points of this machine"), 8053));
-    cmdCopy->setToolTip(TranslateMessage(QStringLiteral("Copy"), 41));
-    cmdPaste->setToolTip(TranslateMessage(QStringLiteral("Paste"), 97));
-    cmdCancel->setToolTip(TranslateMessage(QStringLiteral("Exit"), 16));
-    cmdOK->setToolTip(TranslateMessage(QStringLiteral("Save"), 131));
+    SettingPanels::TranslateButtonTips(cmdCopy, cmdPaste, cmdOK, cmdCancel);
     translateLimitTexts();
 }
 
