@@ -332,9 +332,7 @@ bool frmInputData::SaveControls(bool MustApply2ALL)
     }
     pending = false;
     UpdateSaveButton();
-    modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
-    SettingPanels::RefreshEditorDirectionList();
-    announceStored();
+    announceStored(connection);
     // The limits are stored; the value had no row left to go into.
     if (outcome.rowGone && !request.row.empty())
         prompter().message(TranslateMessage(QStringLiteral("No data"), 161), MsgButtons::OK,
@@ -342,9 +340,11 @@ bool frmInputData::SaveControls(bool MustApply2ALL)
     return true;
 }
 
-void frmInputData::announceStored()
+void frmInputData::announceStored(Connection *connection)
 {
+    modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     // The database editor's list and the trend windows of the direction read it again.
+    SettingPanels::RefreshEditorDirectionList();
     emit dataChanges().directionDataChanged(directionId);
     emit dataChanges().directionLimitsChanged(directionId);
 }

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <array>
 
+class Connection;
 class MainWindowServices;
 class QComboBox;
 class QGroupBox;
@@ -116,7 +117,9 @@ private:
     std::optional<VibrationInput::RowEdit> rowEdit();
     void refuseValueBox(QLineEdit *box, const QString &message);
     void showPath();
-    void announceStored();
+    // After a store: the alarm band, the database editor's list and the windows that show the
+    // direction learn of it.
+    void announceStored(Connection *connection);
 
     void cmdCopy_Click();
     void cmdPaste_Click();
