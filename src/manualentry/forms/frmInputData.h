@@ -10,11 +10,9 @@
 
 #include <QDialog>
 #include <QVariant>
-#include <array>
 
 class Connection;
 class MainWindowServices;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -62,7 +60,7 @@ public:
     VibrationInput::Kind CurrentKind() const { return currentKind; }
     const DirectionSettings &DirectionLimits() const { return limits; }
 
-    // Limit side: the alarm-limit controls, and
+    // Limit side, besides the alarm-limit controls: their frames and the apply button.
     QGroupBox *Frame1 = nullptr;   // overall
     QGroupBox *Frame4 = nullptr;   // bearing condition
     QGroupBox *Frame2 = nullptr;   // envelope
