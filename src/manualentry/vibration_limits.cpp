@@ -4,10 +4,9 @@ namespace VibrationLimits {
 
 namespace Fields = AlarmLimitFields;
 
-bool InchUnit(int unitIndex, bool imperial) { return imperial && (unitIndex == 0 || unitIndex == 1); }
-
 // The alarm-limit fields convert the overall limits when told they are in an inch unit; here
 // that depends on the unit item as well as on the unit system.
+bool InchUnit(int unitIndex, bool imperial) { return imperial && (unitIndex == 0 || unitIndex == 1); }
 
 QString OverallText(float stored, int unitIndex, bool imperial)
 {
