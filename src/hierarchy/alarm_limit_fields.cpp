@@ -15,6 +15,21 @@ namespace {
 constexpr quint8 UnitOfIndex[] = {2, 1, 3};
 constexpr quint8 DetectorOfIndex[] = {50, 51, 52};
 
+// The text of a box, for a changeable or a fixed set of values.
+template <class Values>
+auto &textOfBox(Values &values, LimitBox box)
+{
+    switch (box) {
+    case LimitBox::Warning: return values.warning;
+    case LimitBox::Danger: return values.danger;
+    case LimitBox::WarningG: return values.warningG;
+    case LimitBox::DangerG: return values.dangerG;
+    case LimitBox::WarningEnv: return values.warningEnv;
+    case LimitBox::DangerEnv: break;
+    }
+    return values.dangerEnv;
+}
+
 } // namespace
 
 QStringList unitItems(bool imperial)
@@ -131,23 +146,13 @@ void take(const PanelValues &values, bool imperial, DirectionSettings &settings)
         settings.AlarmUnit = *unit;
 }
 
-const QString &boxText(const PanelValues &values, LimitBox box)
-{
-    switch (box) {
-    case LimitBox::Warning: return values.warning;
-    case LimitBox::Danger: return values.danger;
-    case LimitBox::WarningG: return values.warningG;
-    case LimitBox::DangerG: return values.dangerG;
-    case LimitBox::WarningEnv: return values.warningEnv;
-    case LimitBox::DangerEnv: break;
-    }
-    return values.dangerEnv;
-}
+QString &boxText(PanelValues &values, LimitBox box) { return textOfBox(values, box); }
+
+const QString &boxText(const PanelValues &values, LimitBox box) { return textOfBox(values, box); }
 
 std::optional<LimitBox> unreadableBox(const PanelValues &values, bool imperial)
 {
-    for (const LimitBox box : {LimitBox::Warning, LimitBox::Danger, LimitBox::WarningG,
-                               LimitBox::DangerG, LimitBox::WarningEnv, LimitBox::DangerEnv}) {
+    for (const LimitBox box : LimitBoxes) {
         const QString &text = boxText(values, box);
         if (text.trimmed().isEmpty())
             continue;

@@ -24,8 +24,10 @@ std::optional<quint8> unitOfIndex(int index);
 int detectorIndex(int alarmAverage);
 std::optional<quint8> detectorOfIndex(int index);
 
-// The text of a stored overall limit: "0.00" metric; overall limits are stored metric, and the
-// imperial system shows them divided by the mm per inch as "0.0000", whatever the alarm unit.
+// The text of a stored overall limit: "0.00" metric; overall limits are stored metric, and an
+// inch unit shows them divided by the mm per inch as "0.0000". Here and below `imperial` says
+// whether the overall limits are shown in inch units: this panel does so for every alarm unit
+// of the imperial system.
 QString overallText(float stored, bool imperial);
 // The text of a bearing-condition or envelope limit: "0.00" in either system.
 QString limitText(float stored);
@@ -50,6 +52,9 @@ struct PanelValues {
 PanelValues show(const DirectionSettings &settings, bool imperial);
 // The six limit boxes, in the order of the panel.
 enum class LimitBox { Warning, Danger, WarningG, DangerG, WarningEnv, DangerEnv };
+inline constexpr LimitBox LimitBoxes[] = {LimitBox::Warning,  LimitBox::Danger,
+                                          LimitBox::WarningG, LimitBox::DangerG,
+                                          LimitBox::WarningEnv, LimitBox::DangerEnv};
 
 // The first box that holds text which is no limit (not a number, or beyond a single-precision
 // number once stored); nullopt when every box is empty or holds a limit. While a box holds such
@@ -57,6 +62,7 @@ enum class LimitBox { Warning, Danger, WarningG, DangerG, WarningEnv, DangerEnv 
 std::optional<LimitBox> unreadableBox(const PanelValues &values, bool imperial);
 // The text of a box.
 const QString &boxText(const PanelValues &values, LimitBox box);
+QString &boxText(PanelValues &values, LimitBox box);
 
 // What was refused because of that box.
 enum class Refused { Save, Copy };

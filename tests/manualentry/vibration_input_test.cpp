@@ -214,6 +214,18 @@ protected:
     }
     int count(const char *sql) { return value(QString::fromLatin1(sql)).toInt(); }
     bool marked() { return value("SELECT FlagMustUpdate FROM AlarmStatus").toInt() != 0; }
+
+    // A save of the direction's limits with an overall warning of 5 and of its overall row
+    // `dataId`, to which the caller adds the fields edited.
+    void requestLimitsAndRow(SaveRequest &request, int dataId)
+    {
+        request.directionId = directionId;
+        request.writeLimits = true;
+        ASSERT_TRUE(modDatabase::ReadDirectionSettings(*db, directionId, request.limits));
+        request.limits.OverallW = 5;
+        request.row.kind = Kind::Overall;
+        request.row.dataId = dataId;
+    }
 };
 
 TEST_F(VibrationInputStore, ASaveWritesTheChangedFieldsAndTheLimitsAndMarks)
@@ -226,12 +238,7 @@ TEST_F(VibrationInputStore, ASaveWritesTheChangedFieldsAndTheLimitsAndMarks)
     setLimits(directionId, 4, 7, 1, 2, 0.5f, 1);
 
     SaveRequest request;
-    request.directionId = directionId;
-    request.writeLimits = true;
-    ASSERT_TRUE(modDatabase::ReadDirectionSettings(*db, directionId, request.limits));
-    request.limits.OverallW = 5;
-    request.row.kind = Kind::Overall;
-    request.row.dataId = dataId;
+    ASSERT_NO_FATAL_FAILURE(requestLimitsAndRow(request, dataId));
     request.row.total = StoredTotal{QStringLiteral("TotalRMSV"), 2.5};
     const SaveOutcome outcome = Save(*db, request);
     ASSERT_TRUE(outcome.saved) << outcome.error.toStdString();
@@ -263,12 +270,7 @@ TEST_F(VibrationInputStore, ARefusedSaveWritesNothing)
     const QString limits = limitsOf(directionId);
 
     SaveRequest request;
-    request.directionId = directionId;
-    request.writeLimits = true;
-    ASSERT_TRUE(modDatabase::ReadDirectionSettings(*db, directionId, request.limits));
-    request.limits.OverallW = 5;
-    request.row.kind = Kind::Overall;
-    request.row.dataId = dataId;
+    ASSERT_NO_FATAL_FAILURE(requestLimitsAndRow(request, dataId));
     request.row.bc = 0.9;
 
     struct Refusal {

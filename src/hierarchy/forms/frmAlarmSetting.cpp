@@ -3,13 +3,10 @@
 #include "shared/busy_pointer.h"
 #include "hierarchy/alarm_limits_save.h"
 #include "measurements/direction_info.h"
-#include "hierarchy/bearing_chart.h"
-#include "hierarchy/forms/frmBearing.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/forms/frmISO.h"
 #include "hierarchy/forms/setting_panel_parts.h"
 #include "shared/tree_node_key.h"
-#include "platform/windows/forms/colour_square.h"
 #include "platform/windows/forms/elided_label.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/keyed_tree.h"
@@ -19,7 +16,6 @@
 #include "platform/windows/forms/twips_placement.h"
 #include "platform/vb/vb_numeric_text.h"
 #include "shared/forms/main_window_services.h"
-#include "shared/forms/numeric_text_box.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/units.h"
@@ -27,24 +23,12 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 using ModShare::TranslateMessage;
 namespace Fields = AlarmLimitFields;
-
-namespace {
-
-QLabel *colourSquare(QWidget *frame, double top, const QColor &colour)
-{
-    QLabel *square = makeColourSquare(frame, colour);
-    Twips::place(square, 1200, top + 45, 180, 180);
-    return square;
-}
-
-} // namespace
 
 frmAlarmSetting::frmAlarmSetting(MainWindowServices &mainWindow, QWidget *parent)
     : DirectionSettingPanel(QStringLiteral("frmAlarmSetting"), parent), services(mainWindow)
@@ -61,63 +45,33 @@ frmAlarmSetting::frmAlarmSetting(MainWindowServices &mainWindow, QWidget *parent
 
 frmAlarmSetting::~frmAlarmSetting() = default;
 
-QLineEdit *frmAlarmSetting::limitBox(QWidget *frame, int left, int top, int width)
-{
-    auto *box = new QLineEdit(frame);
-    box->setAlignment(Qt::AlignRight);
-    Twips::place(box, left, top, width, 264);
-    modGeneral::MakeNumericTextBox(box);
-    connect(box, &QLineEdit::textChanged, this, [this] { markChanged(); });
-    return box;
-}
-
 void frmAlarmSetting::buildControls()
 {
-    frameOverall = Twips::placed<QGroupBox>(this, 60, 60, 4515, 2235);
-    frameBearing = Twips::placed<QGroupBox>(this, 60, 2400, 4515, 1095);
-    frameEnvelope = Twips::placed<QGroupBox>(this, 60, 3660, 4515, 1095);
-
-    Combo1 = Twips::placed<QComboBox>(frameOverall, 1440, 360, 1155, 315);
-    Label11 = Twips::placed<QLabel>(frameOverall, 120, 400, 1250, 240);
-    Combo2 = Twips::placed<QComboBox>(frameOverall, 1440, 840, 1635, 315);
+    static constexpr Layout layout{.frameWidth = 4515,
+                                   .frameTops = {60, 2400, 3660},
+                                   .frameHeights = {2235, 1095, 1095},
+                                   .boxLeft = 1440,
+                                   .overallBoxWidth = 1170,
+                                   .overallRowTop = 1320,
+                                   .unitTop = 360,
+                                   .detectorTop = 840,
+                                   .detectorWidth = 1635,
+                                   .chartLeft = 3300,
+                                   .chartWidth = 1100,
+                                   .isoTop = 300,
+                                   .bearingChartTop = 360,
+                                   .rowLabelWidth = 1050,
+                                   .squareLeft = 1200,
+                                   .underlinedRowLabels = false};
+    buildLimitControls(this, layout);
     for (QComboBox *list : {Combo1, Combo2}) {
         connect(list, &QComboBox::currentIndexChanged, this, [this] {
             relabelOverallUnits();
             markChanged();
         });
     }
-    Command1 = Twips::placed<QPushButton>(frameOverall, 3300, 300, 1100, 400);
-
-    txtWarning = limitBox(frameOverall, 1440, 1320, 1170);
-    txtDanger = limitBox(frameOverall, 1440, 1680, 1170);
-    txtWarningG = limitBox(frameBearing, 1440, 240, 1110);
-    txtDangerG = limitBox(frameBearing, 1440, 600, 1110);
-    Command2 = Twips::placed<QPushButton>(frameBearing, 3300, 360, 1100, 400);
-    txtW_EN = limitBox(frameEnvelope, 1440, 240, 1110);
-    txtD_EN = limitBox(frameEnvelope, 1440, 600, 1110);
-
-    // Unit labels right of the boxes, and the warning and danger words left of them.
-    const std::array<std::pair<QWidget *, int>, 6> unitPlaces = {{{frameBearing, 240},
-                                                                  {frameBearing, 600},
-                                                                  {frameOverall, 1680},
-                                                                  {frameOverall, 1320},
-                                                                  {frameEnvelope, 240},
-                                                                  {frameEnvelope, 600}}};
-    for (size_t i = 0; i < unitPlaces.size(); ++i) {
-        const auto &[frame, top] = unitPlaces[i];
-        Label3[i] = Twips::placed<QLabel>(frame, 2700, top + 20, 1700, 240);
-    }
-    Label3[4]->setText(QStringLiteral("gE"));
-    Label3[5]->setText(QStringLiteral("gE"));
-    const std::array<std::pair<QGroupBox *, int>, 3> rows = {
-        {{frameOverall, 1320}, {frameBearing, 240}, {frameEnvelope, 240}}};
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto &[frame, top] = rows[i];
-        warningLabels[i] = Twips::placed<QLabel>(frame, 120, top + 20, 1050, 240);
-        colourSquare(frame, top, Qt::yellow);
-        dangerLabels[i] = Twips::placed<QLabel>(frame, 120, top + 380, 1050, 240);
-        colourSquare(frame, top + 360, Qt::red);
-    }
+    for (const Fields::LimitBox which : Fields::LimitBoxes)
+        connect(limitBox(which), &QLineEdit::textChanged, this, [this] { markChanged(); });
 
     makeButtonsAndStatusBar(1440);
     connect(Command1, &QPushButton::clicked, this, &frmAlarmSetting::Command1_Click);
@@ -129,18 +83,7 @@ void frmAlarmSetting::translateTexts()
     setWindowTitle(TranslateMessage(QStringLiteral("Alarm settings"), 103));
     translateButtonTips(
         TranslateMessage(QStringLiteral("Apply these alarm settings for all machine direction"), 469));
-    for (QLabel *label : warningLabels)
-        label->setText(TranslateMessage(QStringLiteral("Warning"), 132));
-    for (QLabel *label : dangerLabels)
-        label->setText(TranslateMessage(QStringLiteral("Danger"), 133));
-    Label11->setText(TranslateMessage(QStringLiteral("Unit"), 134));
-    frameOverall->setTitle(TranslateMessage(QStringLiteral("Overall alarms"), 135));
-    frameBearing->setTitle(TranslateMessage(QStringLiteral("Bearing condition alarms"), 136));
-    frameEnvelope->setTitle(TranslateMessage(QStringLiteral("Envelope alarms"), 137));
-    Label3[0]->setText(TranslateMessage(QStringLiteral("g"), 80));
-    Label3[1]->setText(TranslateMessage(QStringLiteral("g"), 80));
-    Command1->setText(TranslateMessage(QStringLiteral("ISO 10816"), 138));
-    Command2->setText(TranslateMessage(QStringLiteral("BC Value"), 139));
+    translateLimitTexts();
 }
 
 void frmAlarmSetting::readUnitSystem()
@@ -155,13 +98,7 @@ void frmAlarmSetting::UpdateControls()
         return;
     }
     readUnitSystem();
-    Combo1->clear();
-    Combo1->addItems(Fields::unitItems(imperial));
-    Combo2->clear();
-    Combo2->addItems(Fields::detectorItems());
-    // A unit or detector outside the lists selects no item.
-    Combo1->setCurrentIndex(-1);
-    Combo2->setCurrentIndex(-1);
+    fillLimitLists(imperial);
 
     showPath();
     // A direction without a row keeps the record as it was.
@@ -173,76 +110,17 @@ void frmAlarmSetting::UpdateControls()
     EnableSave();
 }
 
-void frmAlarmSetting::showPath()
-{
-    QString plant, machine, point, direction;
-    if (Connection *connection = openMainConnection()) {
-        if (const auto info = modDatabase::GetDirectionInfo(*connection, directionId)) {
-            plant = info->plantName;
-            machine = info->machineName;
-            point = info->pointName;
-            direction = info->directionName;
-        }
-    }
-    StatusPanel1->setText(QStringList{plant, machine, point, direction}.join(QLatin1Char('\\')));
-}
+void frmAlarmSetting::showPath() { SettingPanels::ShowDirectionPath(StatusPanel1, directionId); }
 
 void frmAlarmSetting::showValues(const DirectionSettings &values)
 {
-    const Fields::PanelValues shown = Fields::show(values, imperial);
-    if (shown.unitIndex >= 0)
-        Combo1->setCurrentIndex(shown.unitIndex);
-    if (shown.detectorIndex >= 0)
-        Combo2->setCurrentIndex(shown.detectorIndex);
-    relabelOverallUnits();
-    txtWarning->setText(shown.warning);
-    txtDanger->setText(shown.danger);
-    txtWarningG->setText(shown.warningG);
-    txtDangerG->setText(shown.dangerG);
-    txtW_EN->setText(shown.warningEnv);
-    txtD_EN->setText(shown.dangerEnv);
-}
-
-Fields::PanelValues frmAlarmSetting::shownValues() const
-{
-    Fields::PanelValues values;
-    values.unitIndex = Combo1->currentIndex();
-    values.detectorIndex = Combo2->currentIndex();
-    values.warning = txtWarning->text();
-    values.danger = txtDanger->text();
-    values.warningG = txtWarningG->text();
-    values.dangerG = txtDangerG->text();
-    values.warningEnv = txtW_EN->text();
-    values.dangerEnv = txtD_EN->text();
-    return values;
-}
-
-QLineEdit *frmAlarmSetting::box(Fields::LimitBox which) const
-{
-    switch (which) {
-    case Fields::LimitBox::Warning: return txtWarning;
-    case Fields::LimitBox::Danger: return txtDanger;
-    case Fields::LimitBox::WarningG: return txtWarningG;
-    case Fields::LimitBox::DangerG: return txtDangerG;
-    case Fields::LimitBox::WarningEnv: return txtW_EN;
-    case Fields::LimitBox::DangerEnv: break;
-    }
-    return txtD_EN;
+    showLimitValues(Fields::show(values, imperial));
 }
 
 bool frmAlarmSetting::boxesReadable(Fields::Refused refused)
 {
-    const Fields::PanelValues values = shownValues();
-    const std::optional<Fields::LimitBox> unreadable = Fields::unreadableBox(values, imperial);
-    if (!unreadable)
-        return true;
-    prompter().message(Fields::unreadableMessage(*unreadable, Fields::boxText(values, *unreadable),
-                                                 refused),
-                       MsgButtons::OK, MsgIcon::Exclamation, 1);
-    QLineEdit *offending = box(*unreadable);
-    offending->setFocus();
-    offending->selectAll();
-    return false;
+    // This panel shows the overall limits in an inch unit whenever the system is imperial.
+    return limitBoxesReadable(refused, imperial);
 }
 
 bool frmAlarmSetting::SaveControls(bool wholeMachine)
@@ -251,7 +129,7 @@ bool frmAlarmSetting::SaveControls(bool wholeMachine)
         return true;
     if (!boxesReadable(Fields::Refused::Save))
         return false;
-    Fields::take(shownValues(), imperial, settings);
+    Fields::take(limitValues(), imperial, settings);
     changed = false;
     EnableSave();
 
@@ -273,13 +151,6 @@ bool frmAlarmSetting::SaveControls(bool wholeMachine)
     modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
     return true;
-}
-
-void frmAlarmSetting::relabelOverallUnits()
-{
-    const QString label = Fields::overallUnitLabel(Combo1->currentText(), Combo2->currentText());
-    Label3[2]->setText(label);
-    Label3[3]->setText(label);
 }
 
 void frmAlarmSetting::AddToDatabaseEditor(DatabaseEditContributions &contributions)
@@ -308,7 +179,7 @@ void frmAlarmSetting::cmdCopy_Click()
 {
     if (!boxesReadable(Fields::Refused::Copy))
         return;
-    Fields::take(shownValues(), imperial, globals().AlarmClipboard);
+    Fields::take(limitValues(), imperial, globals().AlarmClipboard);
     cmdPaste->setEnabled(true);
 }
 
@@ -340,27 +211,9 @@ void frmAlarmSetting::Command1_Click()
 
 void frmAlarmSetting::Command2_Click()
 {
-    // A box that holds no number gives the chart no limit and keeps its text.
-    const float warning = Fields::typedLimit(txtWarningG->text()).value_or(0);
-    const float danger = Fields::typedLimit(txtDangerG->text()).value_or(0);
-    const BearingChart::GivenLimits given = BearingChart::limitsForChart(warning, danger);
-
-    frmBearing chart(&services.ownerWindow());
-    chart.War = given.warning;
-    chart.Dang = given.danger;
-    chart.CurValue = 0;
-    chart.SpeedRef = 0;
+    double speedRpm = 0;
     if (Connection *connection = openMainConnection())
         if (const auto info = modDatabase::GetDirectionInfo(*connection, directionId))
-            chart.SpeedRef = double(info->speed) * 60;   // revolutions per second to RPM
-    // The chart hands back its limits when it closes, however it was closed.
-    chart.exec();
-
-    if (given.warningGiven)
-        txtWarningG->setText(Fields::limitText(float(chart.War)));
-    if (given.dangerGiven)
-        txtDangerG->setText(Fields::limitText(float(chart.Dang)));
-    for (QLineEdit *box : {txtWarningG, txtDangerG})
-        if (const std::optional<float> limit = Fields::typedLimit(box->text()))
-            box->setText(Fields::limitText(*limit));
+            speedRpm = double(info->speed) * 60;   // revolutions per second to RPM
+    placeBearingLimits(&services.ownerWindow(), speedRpm);
 }

@@ -1,27 +1,21 @@
 // The alarm-limit panel: the overall, bearing-condition and envelope limits of one direction.
 #pragma once
 
-#include "hierarchy/alarm_limit_fields.h"
+#include "hierarchy/forms/setting_panel_parts.h"
 #include "hierarchy/forms/direction_setting_panel.h"
 #include "measurements/direction_settings.h"
 
 #include <QWidget>
-#include <array>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
 class DatabaseEditContributions;
 class MainWindowServices;
-class QLineEdit;
-class QPushButton;
 
 // One panel for the whole program, an MDI child that its openers place. Openers set
 // DirectionID, call UpdateControls and show it. Pending edits are stored when the panel moves
 // to another direction, on Save and when it closes; selecting the direction shown again keeps
 // them. While a box holds text that is not a number nothing is stored: the user is told and
 // taken to the box, and the panel does not close.
-class frmAlarmSetting : public DirectionSettingPanel {
+class frmAlarmSetting : public DirectionSettingPanel, public AlarmLimitControls {
     Q_OBJECT
 public:
     // A save refreshes the alarm band of `mainWindow`.
@@ -53,18 +47,6 @@ public:
     // were given to it back into their boxes, shown with two decimals.
     void Command2_Click();
 
-    QComboBox *Combo1;   // alarm unit
-    QComboBox *Combo2;   // detector
-    QLineEdit *txtWarning;
-    QLineEdit *txtDanger;
-    QLineEdit *txtWarningG;
-    QLineEdit *txtDangerG;
-    QLineEdit *txtW_EN;
-    QLineEdit *txtD_EN;
-    std::array<QLabel *, 6> Label3{};    // units beside the boxes; 2 and 3 the overall ones
-    QPushButton *Command1;   // ISO 10816 chart
-    QPushButton *Command2;   // bearing-condition chart
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void storePending() override { SaveControls(false); }
@@ -72,13 +54,9 @@ protected:
 private:
     void buildControls();
     void translateTexts();
-    QLineEdit *limitBox(QWidget *frame, int left, int top, int width);
-    void relabelOverallUnits();
     void showValues(const DirectionSettings &values);
-    AlarmLimitFields::PanelValues shownValues() const;
     // False, after telling the user and selecting the box, when a box holds no number.
     bool boxesReadable(AlarmLimitFields::Refused refused);
-    QLineEdit *box(AlarmLimitFields::LimitBox which) const;
     void showPath();
     void readUnitSystem();
 
@@ -87,10 +65,4 @@ private:
     qint32 shownDirection = -1;
     DirectionSettings settings;
     bool imperial = false;
-    QGroupBox *frameOverall = nullptr;
-    QGroupBox *frameBearing = nullptr;
-    QGroupBox *frameEnvelope = nullptr;
-    QLabel *Label11 = nullptr;
-    std::array<QLabel *, 3> warningLabels{};
-    std::array<QLabel *, 3> dangerLabels{};
 };

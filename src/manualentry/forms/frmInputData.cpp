@@ -1,14 +1,10 @@
 #include "manualentry/forms/frmInputData.h"
 
-#include "hierarchy/bearing_chart.h"
-#include "hierarchy/forms/frmBearing.h"
 #include "hierarchy/forms/frmISO.h"
 #include "hierarchy/forms/setting_panel_parts.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/direction_info.h"
 #include "measurements/direction_settings.h"
-#include "platform/vb/vbformat.h"
-#include "platform/windows/forms/colour_square.h"
 #include "platform/windows/forms/twips_placement.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/prompter.h"
@@ -17,16 +13,13 @@
 #include "shared/data_changes.h"
 #include "shared/forms/frmCalendar.h"
 #include "shared/forms/main_window_services.h"
-#include "shared/forms/numeric_text_box.h"
 #include "shared/globals.h"
-#include "shared/numeric_key.h"
 #include "shared/refused_change.h"
 #include "shared/translation.h"
 #include "shared/units.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,13 +31,6 @@ namespace Limits = VibrationLimits;
 using VibrationInput::Kind;
 
 namespace {
-
-QLabel *inputDataSquare(QWidget *frame, double left, double top, const QColor &colour)
-{
-    QLabel *square = makeColourSquare(frame, colour);
-    Twips::place(square, left, top + 45, 180, 180);
-    return square;
-}
 
 void paintBlue(QWidget *widget)
 {
@@ -80,19 +66,6 @@ frmInputData::frmInputData(MainWindowServices &mainWindow, QWidget *parent)
 
 frmInputData::~frmInputData() = default;
 
-QLineEdit *frmInputData::limitBox(QWidget *frame, double left, double top)
-{
-    auto *box = new QLineEdit(frame);
-    box->setAlignment(Qt::AlignRight);
-    Twips::place(box, left, top, 1110, 264);
-    modGeneral::MakeNumericTextBox(box);
-    connect(box, &QLineEdit::textChanged, this, [this] {
-        if (!filling)
-            markPending();
-    });
-    return box;
-}
-
 QLineEdit *frmInputData::valueBox(double left, double top, double width)
 {
     auto *box = Twips::placed<QLineEdit>(this, left, top, width, 285);
@@ -108,46 +81,33 @@ QLineEdit *frmInputData::valueBox(double left, double top, double width)
 
 void frmInputData::buildLimitSide()
 {
-    Frame1 = Twips::placed<QGroupBox>(this, 60, 60, 4500, 1900);
-    Frame4 = Twips::placed<QGroupBox>(this, 60, 2000, 4500, 950);
-    Frame2 = Twips::placed<QGroupBox>(this, 60, 2990, 4500, 950);
-
-    Label11 = Twips::placed<QLabel>(Frame1, 120, 330, 1250, 240);
-    Combo1 = Twips::placed<QComboBox>(Frame1, 1320, 290, 1155, 315);
-    Combo2 = Twips::placed<QComboBox>(Frame1, 1320, 700, 1455, 315);
+    static constexpr Layout layout{.frameWidth = 4500,
+                                   .frameTops = {60, 2000, 2990},
+                                   .frameHeights = {1900, 950, 950},
+                                   .boxLeft = 1320,
+                                   .overallBoxWidth = 1110,
+                                   .overallRowTop = 1140,
+                                   .unitTop = 290,
+                                   .detectorTop = 700,
+                                   .detectorWidth = 1455,
+                                   .chartLeft = 3200,
+                                   .chartWidth = 1180,
+                                   .isoTop = 290,
+                                   .bearingChartTop = 300,
+                                   .rowLabelWidth = 950,
+                                   .squareLeft = 1080,
+                                   .underlinedRowLabels = true};
+    buildLimitControls(this, layout);
+    Frame1 = limitFrames[0];
+    Frame4 = limitFrames[1];
+    Frame2 = limitFrames[2];
     for (QComboBox *list : {Combo1, Combo2})
         connect(list, &QComboBox::currentIndexChanged, this, &frmInputData::unitOrDetectorChosen);
-    Command1 = Twips::placed<QPushButton>(Frame1, 3200, 290, 1180, 400);
-
-    txtWarning = limitBox(Frame1, 1320, 1140);
-    txtDanger = limitBox(Frame1, 1320, 1500);
-    txtWarningG = limitBox(Frame4, 1320, 240);
-    txtDangerG = limitBox(Frame4, 1320, 600);
-    Command2 = Twips::placed<QPushButton>(Frame4, 3200, 300, 1180, 400);
-    txtW_EN = limitBox(Frame2, 1320, 240);
-    txtD_EN = limitBox(Frame2, 1320, 600);
-
-    const std::array<std::pair<QWidget *, int>, 6> unitPlaces = {
-        {{Frame4, 240}, {Frame4, 600}, {Frame1, 1500}, {Frame1, 1140}, {Frame2, 240}, {Frame2, 600}}};
-    for (size_t i = 0; i < unitPlaces.size(); ++i) {
-        const auto &[frame, top] = unitPlaces[i];
-        Label3[i] = Twips::placed<QLabel>(frame, 2700, top + 20, 1700, 240);
-    }
-    Label3[4]->setText(QStringLiteral("gE"));
-    Label3[5]->setText(QStringLiteral("gE"));
-    const std::array<std::pair<QGroupBox *, int>, 3> rows = {
-        {{Frame1, 1140}, {Frame4, 240}, {Frame2, 240}}};
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto &[frame, top] = rows[i];
-        warningLabels[i] = Twips::placed<QLabel>(frame, 120, top + 20, 950, 240);
-        inputDataSquare(frame, 1080, top, Qt::yellow);
-        dangerLabels[i] = Twips::placed<QLabel>(frame, 120, top + 380, 950, 240);
-        inputDataSquare(frame, 1080, top + 360, Qt::red);
-        for (QLabel *label : {warningLabels[i], dangerLabels[i]}) {
-            QFont font = label->font();
-            font.setUnderline(true);
-            label->setFont(font);
-        }
+    for (const Fields::LimitBox which : Fields::LimitBoxes) {
+        connect(limitBox(which), &QLineEdit::textChanged, this, [this] {
+            if (!filling)
+                markPending();
+        });
     }
     connect(Command1, &QPushButton::clicked, this, &frmInputData::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmInputData::Command2_Click);
@@ -217,22 +177,8 @@ void frmInputData::translateTexts()
     setWindowTitle(QStringLiteral("Input data for vibration points"));
     Command3->setToolTip(TranslateMessage(
         QStringLiteral("Apply the alarm settings to whole measuring points of this machine"), 8053));
-    cmdCopy->setToolTip(TranslateMessage(QStringLiteral("Copy"), 41));
-    cmdPaste->setToolTip(TranslateMessage(QStringLiteral("Paste"), 97));
-    cmdCancel->setToolTip(TranslateMessage(QStringLiteral("Exit"), 16));
-    cmdOK->setToolTip(TranslateMessage(QStringLiteral("Save"), 131));
-    for (QLabel *label : warningLabels)
-        label->setText(TranslateMessage(QStringLiteral("Warning"), 132));
-    for (QLabel *label : dangerLabels)
-        label->setText(TranslateMessage(QStringLiteral("Danger"), 133));
-    Label11->setText(TranslateMessage(QStringLiteral("Unit"), 134));
-    Frame1->setTitle(TranslateMessage(QStringLiteral("Overall alarms"), 135));
-    Frame4->setTitle(TranslateMessage(QStringLiteral("Bearing condition alarms"), 136));
-    Frame2->setTitle(TranslateMessage(QStringLiteral("Envelope alarms"), 137));
-    Label3[0]->setText(TranslateMessage(QStringLiteral("g"), 80));
-    Label3[1]->setText(Label3[0]->text());
-    Command1->setText(TranslateMessage(QStringLiteral("ISO 10816"), 138));
-    Command2->setText(TranslateMessage(QStringLiteral("BC Value"), 139));
+    SettingPanels::TranslateButtonTips(cmdCopy, cmdPaste, cmdOK, cmdCancel);
+    translateLimitTexts();
 }
 
 void frmInputData::markPending()
@@ -268,12 +214,7 @@ void frmInputData::UpdateControls()
         return;
     filling = true;
     imperial = !ModShare::MetricUnits();
-    Combo1->clear();
-    Combo1->addItems(Fields::unitItems(imperial));
-    Combo2->clear();
-    Combo2->addItems(Fields::detectorItems());
-    Combo1->setCurrentIndex(-1);
-    Combo2->setCurrentIndex(-1);
+    fillLimitLists(imperial);
     filling = false;
 
     showPath();
@@ -287,61 +228,22 @@ void frmInputData::UpdateControls()
 
 void frmInputData::showPath()
 {
-    QString plant, machine, point, direction;
-    directionSpeed = 0;
-    if (Connection *connection = openMainConnection()) {
-        if (const auto info = modDatabase::GetDirectionInfo(*connection, directionId)) {
-            plant = info->plantName;
-            machine = info->machineName;
-            point = info->pointName;
-            direction = info->directionName;
-            directionSpeed = info->speed;
-        }
-    }
-    StatusPanel1->setText(QStringList{plant, machine, point, direction}.join(QLatin1Char('\\')));
+    const auto info = SettingPanels::ShowDirectionPath(StatusPanel1, directionId);
+    directionSpeed = info ? info->speed : 0;
 }
 
 void frmInputData::showLimits(const DirectionSettings &record)
 {
-    const Limits::Boxes boxes = Limits::Show(record, imperial);
-    filling = true;
-    if (boxes.unitIndex >= 0)
-        Combo1->setCurrentIndex(boxes.unitIndex);
-    if (boxes.detectorIndex >= 0)
-        Combo2->setCurrentIndex(boxes.detectorIndex);
+    Limits::Boxes boxes = Limits::Show(record, imperial);
     // A unit without an item (a paste of one) leaves the list as it was: the overall limits are
     // shown in the unit the list names.
-    lastUnitIndex = Combo1->currentIndex();
-    txtWarning->setText(Limits::OverallText(record.OverallW, lastUnitIndex, imperial));
-    txtDanger->setText(Limits::OverallText(record.OverallD, lastUnitIndex, imperial));
-    txtWarningG->setText(boxes.warningG);
-    txtDangerG->setText(boxes.dangerG);
-    txtW_EN->setText(boxes.warningEnv);
-    txtD_EN->setText(boxes.dangerEnv);
+    lastUnitIndex = boxes.unitIndex >= 0 ? boxes.unitIndex : Combo1->currentIndex();
+    boxes.warning = Limits::OverallText(record.OverallW, lastUnitIndex, imperial);
+    boxes.danger = Limits::OverallText(record.OverallD, lastUnitIndex, imperial);
+    filling = true;
+    showLimitValues(boxes);
     filling = false;
-    shownLimits = shownBoxes();
-    relabelOverallUnits();
-}
-
-Limits::Boxes frmInputData::shownBoxes() const
-{
-    Limits::Boxes boxes;
-    boxes.unitIndex = Combo1->currentIndex();
-    boxes.detectorIndex = Combo2->currentIndex();
-    boxes.warning = txtWarning->text();
-    boxes.danger = txtDanger->text();
-    boxes.warningG = txtWarningG->text();
-    boxes.dangerG = txtDangerG->text();
-    boxes.warningEnv = txtW_EN->text();
-    boxes.dangerEnv = txtD_EN->text();
-    return boxes;
-}
-
-void frmInputData::relabelOverallUnits()
-{
-    const QString label = Fields::overallUnitLabel(Combo1->currentText(), Combo2->currentText());
-    Label3[2]->setText(label);
-    Label3[3]->setText(label);
+    shownLimits = limitValues();
 }
 
 void frmInputData::unitOrDetectorChosen()
@@ -350,7 +252,7 @@ void frmInputData::unitOrDetectorChosen()
         return;
     markPending();
     // An overall limit the user did not type follows the unit: shown in inch units or not.
-    Limits::Boxes boxes = shownBoxes();
+    Limits::Boxes boxes = limitValues();
     Limits::FollowUnit(boxes, shownLimits, limits, lastUnitIndex, imperial);
     lastUnitIndex = boxes.unitIndex;
     filling = true;
@@ -371,39 +273,16 @@ void frmInputData::unitOrDetectorChosen()
     }
 }
 
-QLineEdit *frmInputData::limitBoxOf(Fields::LimitBox which) const
+bool frmInputData::limitsReadable(Fields::Refused refused)
 {
-    switch (which) {
-    case Fields::LimitBox::Warning: return txtWarning;
-    case Fields::LimitBox::Danger: return txtDanger;
-    case Fields::LimitBox::WarningG: return txtWarningG;
-    case Fields::LimitBox::DangerG: return txtDangerG;
-    case Fields::LimitBox::WarningEnv: return txtW_EN;
-    case Fields::LimitBox::DangerEnv: break;
-    }
-    return txtD_EN;
-}
-
-bool frmInputData::limitBoxesReadable(Fields::Refused refused)
-{
-    const Limits::Boxes boxes = shownBoxes();
-    const std::optional<Fields::LimitBox> unreadable = Limits::UnreadableBox(boxes, imperial);
-    if (!unreadable)
-        return true;
-    prompter().message(Fields::unreadableMessage(*unreadable, Fields::boxText(boxes, *unreadable),
-                                                 refused),
-                       MsgButtons::OK, MsgIcon::Exclamation, 1);
-    QLineEdit *offending = limitBoxOf(*unreadable);
-    offending->setFocus();
-    offending->selectAll();
-    return false;
+    return limitBoxesReadable(refused, Limits::InchUnit(Combo1->currentIndex(), imperial));
 }
 
 bool frmInputData::SaveControls(bool MustApply2ALL)
 {
     if (!pending)
         return true;
-    if (!limitBoxesReadable(Fields::Refused::Save))
+    if (!limitsReadable(Fields::Refused::Save))
         return false;
     const std::optional<VibrationInput::RowEdit> row = rowEdit();
     if (!row)
@@ -413,8 +292,7 @@ bool frmInputData::SaveControls(bool MustApply2ALL)
     request.directionId = directionId;
     request.wholeMachine = MustApply2ALL;
     request.limits = limits;
-    const Limits::Boxes boxes = shownBoxes();
-    Limits::Take(boxes, shownLimits, imperial, request.limits);
+    Limits::Take(limitValues(), shownLimits, imperial, request.limits);
     request.writeLimits = MustApply2ALL || !(request.limits == storedLimits);
     request.row = *row;
     if (!request.writeLimits && request.row.empty()) {
@@ -454,9 +332,7 @@ bool frmInputData::SaveControls(bool MustApply2ALL)
     }
     pending = false;
     UpdateSaveButton();
-    modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
-    SettingPanels::RefreshEditorDirectionList();
-    announceStored();
+    announceStored(connection);
     // The limits are stored; the value had no row left to go into.
     if (outcome.rowGone && !request.row.empty())
         prompter().message(TranslateMessage(QStringLiteral("No data"), 161), MsgButtons::OK,
@@ -464,19 +340,21 @@ bool frmInputData::SaveControls(bool MustApply2ALL)
     return true;
 }
 
-void frmInputData::announceStored()
+void frmInputData::announceStored(Connection *connection)
 {
+    modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     // The database editor's list and the trend windows of the direction read it again.
+    SettingPanels::RefreshEditorDirectionList();
     emit dataChanges().directionDataChanged(directionId);
     emit dataChanges().directionLimitsChanged(directionId);
 }
 
 void frmInputData::cmdCopy_Click()
 {
-    if (!limitBoxesReadable(Fields::Refused::Copy))
+    if (!limitsReadable(Fields::Refused::Copy))
         return;
     DirectionSettings copied = limits;
-    Limits::Take(shownBoxes(), shownLimits, imperial, copied);
+    Limits::Take(limitValues(), shownLimits, imperial, copied);
     Fields::copyAlarmPart(copied, globals().AlarmClipboard);
     cmdPaste->setEnabled(true);
 }
@@ -493,29 +371,12 @@ void frmInputData::Command1_Click() { frmISO::ShowChart(*this); }
 
 void frmInputData::Command2_Click()
 {
-    const float warning = Fields::typedLimit(txtWarningG->text()).value_or(0);
-    const float danger = Fields::typedLimit(txtDangerG->text()).value_or(0);
-    const BearingChart::GivenLimits given = BearingChart::limitsForChart(warning, danger);
-
-    frmBearing chart(this);
-    chart.War = given.warning;
-    chart.Dang = given.danger;
-    chart.CurValue = 0;
-    chart.SpeedRef = double(directionSpeed) * 60;   // revolutions per second to RPM
-    chart.exec();
-
-    if (given.warningGiven)
-        txtWarningG->setText(Fields::limitText(float(chart.War)));
-    if (given.dangerGiven)
-        txtDangerG->setText(Fields::limitText(float(chart.Dang)));
-    for (QLineEdit *box : {txtWarningG, txtDangerG})
-        if (const std::optional<float> limit = Fields::typedLimit(box->text()))
-            box->setText(Fields::limitText(*limit));
+    placeBearingLimits(this, double(directionSpeed) * 60);   // revolutions per second to RPM
 }
 
 void frmInputData::Command3_Click()
 {
-    if (!limitBoxesReadable(Fields::Refused::Save))
+    if (!limitsReadable(Fields::Refused::Save))
         return;
     const QString question =
         TranslateMessage(QStringLiteral("Old alarm settings for this machine will be changed"), 8050)

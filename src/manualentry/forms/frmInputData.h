@@ -3,16 +3,16 @@
 // limits (overall, bearing condition, envelope) above it.
 #pragma once
 
+#include "hierarchy/forms/setting_panel_parts.h"
 #include "manualentry/vibration_input.h"
 #include "manualentry/vibration_limits.h"
 #include "shared/direction_settings_record.h"
 
 #include <QDialog>
 #include <QVariant>
-#include <array>
 
+class Connection;
 class MainWindowServices;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,7 +24,7 @@ class QStatusBar;
 // chosen list item, a paste) are stored by Save, before the window moves to another direction
 // or row, and when it closes. While a box holds text that cannot be stored the user is told,
 // nothing is stored and the window stays open with the box selected.
-class frmInputData : public QDialog {
+class frmInputData : public QDialog, public AlarmLimitControls {
     Q_OBJECT
 public:
     explicit frmInputData(MainWindowServices &mainWindow, QWidget *parent = nullptr);
@@ -60,21 +60,10 @@ public:
     VibrationInput::Kind CurrentKind() const { return currentKind; }
     const DirectionSettings &DirectionLimits() const { return limits; }
 
-    // Limit side.
+    // Limit side, besides the alarm-limit controls: their frames and the apply button.
     QGroupBox *Frame1 = nullptr;   // overall
     QGroupBox *Frame4 = nullptr;   // bearing condition
     QGroupBox *Frame2 = nullptr;   // envelope
-    QComboBox *Combo1 = nullptr;   // unit
-    QComboBox *Combo2 = nullptr;   // detector
-    QLineEdit *txtWarning = nullptr;
-    QLineEdit *txtDanger = nullptr;
-    QLineEdit *txtWarningG = nullptr;
-    QLineEdit *txtDangerG = nullptr;
-    QLineEdit *txtW_EN = nullptr;
-    QLineEdit *txtD_EN = nullptr;
-    std::array<QLabel *, 6> Label3{};   // units beside the limit boxes; 2 and 3 the overall ones
-    QPushButton *Command1 = nullptr;    // ISO 10816 chart
-    QPushButton *Command2 = nullptr;    // bearing-condition chart
     QPushButton *Command3 = nullptr;    // apply to the whole machine
     QPushButton *cmdCopy = nullptr;
     QPushButton *cmdPaste = nullptr;
@@ -106,7 +95,6 @@ private:
     void buildValueSide();
     void buildButtons();
     void translateTexts();
-    QLineEdit *limitBox(QWidget *frame, double left, double top);
     QLineEdit *valueBox(double left, double top, double width);
 
     // Stores the pending edits; false when some are still pending (a box that cannot be stored,
@@ -115,11 +103,9 @@ private:
     void markPending();
     void UpdateSaveButton();
     void unitOrDetectorChosen();
-    void relabelOverallUnits();
     void showLimits(const DirectionSettings &record);
-    VibrationLimits::Boxes shownBoxes() const;
-    QLineEdit *limitBoxOf(AlarmLimitFields::LimitBox which) const;
-    bool limitBoxesReadable(AlarmLimitFields::Refused refused);
+    // False, after telling the user and selecting the box, when a limit box cannot be stored.
+    bool limitsReadable(AlarmLimitFields::Refused refused);
     VibrationInput::ValueUnit valueUnit() const;
     // The unit of the value box: the unit and detector the shown row is in, or "gE".
     QString relabelValueUnit() const;
@@ -129,7 +115,9 @@ private:
     std::optional<VibrationInput::RowEdit> rowEdit();
     void refuseValueBox(QLineEdit *box, const QString &message);
     void showPath();
-    void announceStored();
+    // After a store: the alarm band, the database editor's list and the windows that show the
+    // direction learn of it.
+    void announceStored(Connection *connection);
 
     void cmdCopy_Click();
     void cmdPaste_Click();
@@ -158,7 +146,4 @@ private:
     // Set while the window fills its own boxes and lists.
     bool filling = false;
     int lastUnitIndex = -1;
-    std::array<QLabel *, 3> warningLabels{};
-    std::array<QLabel *, 3> dangerLabels{};
-    QLabel *Label11 = nullptr;
 };

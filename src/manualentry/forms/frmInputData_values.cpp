@@ -180,9 +180,7 @@ void frmInputData::AddData()
         ModShare::ReportRefusedChange(outcome.error, windowTitle());
         return;
     }
-    modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
-    SettingPanels::RefreshEditorDirectionList();
-    announceStored();
+    announceStored(connection);
 }
 
 void frmInputData::DelData()
@@ -208,9 +206,7 @@ void frmInputData::DelData()
         ModShare::ReportRefusedChange(outcome.error, windowTitle());
         return;
     }
-    modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
-    SettingPanels::RefreshEditorDirectionList();
-    announceStored();
+    announceStored(connection);
 }
 
 void frmInputData::cmdCalendar1_Click()

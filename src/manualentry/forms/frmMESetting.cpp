@@ -2,6 +2,7 @@
 
 #include "hierarchy/database_edit_levels.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/forms/setting_panel_parts.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "platform/sql/connection.h"
@@ -229,10 +230,7 @@ void frmMESetting::translateTexts()
     Label11->setText(TranslateMessage(QStringLiteral("Unit"), 134));
     Frame1->setTitle(TranslateMessage(QStringLiteral("Alarm"), 293));
     Frame4->setTitle(TranslateMessage(QStringLiteral("Range"), 294));
-    cmdCopy->setToolTip(TranslateMessage(QStringLiteral("Copy"), 41));
-    cmdPaste->setToolTip(TranslateMessage(QStringLiteral("Paste"), 97));
-    cmdCancel->setToolTip(TranslateMessage(QStringLiteral("Exit"), 16));
-    cmdOK->setToolTip(TranslateMessage(QStringLiteral("Save"), 131));
+    SettingPanels::TranslateButtonTips(cmdCopy, cmdPaste, cmdOK, cmdCancel);
 }
 
 void frmMESetting::placeButtons()

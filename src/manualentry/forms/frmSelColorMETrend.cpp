@@ -1,7 +1,6 @@
 #include "manualentry/forms/frmSelColorMETrend.h"
 
 #include "manualentry/forms/frmMETrend.h"
-#include "platform/windows/forms_registry.h"
 #include "trends/forms/trend_window_life.h"
 
 namespace METrendColours {
@@ -32,23 +31,14 @@ const std::array<int, ElementCount> &StoreOrder()
 
 } // namespace METrendColours
 
-namespace {
-namespace selColorMETrend {
-
-ColourPalette::Kind METrendKind()
-{
-    ColourPalette::Kind kind{TrendWindowLife::METrendColoursName, TrendWindowLife::METrendWindowName,
-                             QStringLiteral("METrend"), {}, {}};
-    for (const METrendColours::Element &e : METrendColours::Elements())
-        kind.elements.push_back(e.shared);
-    kind.storeOrder.assign(METrendColours::StoreOrder().begin(), METrendColours::StoreOrder().end());
-    return kind;
-}
-
-} // namespace selColorMETrend
-} // namespace
-
-frmSelColorMETrend::frmSelColorMETrend(QWidget *owner) : ColourPaletteDialog(owner, selColorMETrend::METrendKind())
+frmSelColorMETrend::frmSelColorMETrend(QWidget *owner)
+    : WindowColourDialog(owner,
+                         {TrendWindowLife::METrendColoursName,
+                          TrendWindowLife::METrendWindowName,
+                          QStringLiteral("METrend"),
+                          {},
+                          {METrendColours::StoreOrder().begin(), METrendColours::StoreOrder().end()}},
+                         METrendColours::Elements())
 {
     Form_Load();
 }
@@ -57,33 +47,11 @@ frmSelColorMETrend::~frmSelColorMETrend() = default;
 
 frmSelColorMETrend *frmSelColorMETrend::Open(QWidget *owner)
 {
-    auto *dialog = Forms::firstLoaded<frmSelColorMETrend>(TrendWindowLife::METrendColoursName);
-    if (!dialog)
-        dialog = new frmSelColorMETrend(owner);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    return dialog;
+    return showOne<frmSelColorMETrend>(TrendWindowLife::METrendColoursName, owner);
 }
 
 void frmSelColorMETrend::ShowTrendColors(QObject *activeChild, QWidget *owner)
 {
-    if (activeChild
-        && Forms::nameOf(activeChild).compare(TrendWindowLife::METrendWindowName, Qt::CaseInsensitive) == 0)
+    if (loadedAs(activeChild, TrendWindowLife::METrendWindowName))
         Open(owner);
-}
-
-bool frmSelColorMETrend::colours(const QObject *window) const
-{
-    return qobject_cast<const frmMETrend *>(window) != nullptr;
-}
-
-quint32 frmSelColorMETrend::colourOf(const QObject *window, int element) const
-{
-    return (static_cast<const frmMETrend *>(window)->*METrendColours::Elements()[size_t(element)].get)();
-}
-
-void frmSelColorMETrend::setColour(QObject *window, int element, quint32 colour)
-{
-    (static_cast<frmMETrend *>(window)->*METrendColours::Elements()[size_t(element)].set)(colour);
 }

@@ -13,12 +13,9 @@ class frmMETrend;
 namespace METrendColours {
 
 // One colour of a manual-entry trend window: the shared element (text, setting, built-in
-// colour) and the window's property.
-struct Element {
-    ColourPalette::Element shared;
-    quint32 (frmMETrend::*get)() const;
-    void (frmMETrend::*set)(quint32);
-};
+// colour) and the window's property, whose setter redraws the window (the cursor's recolours
+// the cursor line).
+using Element = ColourPalette::WindowElement<frmMETrend>;
 
 inline constexpr int ElementCount = 6;
 // In list order: main cursor, axis background, axis foreground, grid, value line, background.
@@ -28,7 +25,7 @@ const std::array<int, ElementCount> &StoreOrder();
 
 } // namespace METrendColours
 
-class frmSelColorMETrend : public ColourPaletteDialog {
+class frmSelColorMETrend : public WindowColourDialog<frmMETrend> {
     Q_OBJECT
 public:
     // The dialog loads itself (captions, list, palette) and joins the loaded windows.
@@ -41,10 +38,4 @@ public:
     // The main window's colour command: opens the dialog when the active child window is a
     // manual-entry trend window; nothing for any other window.
     static void ShowTrendColors(QObject *activeChild, QWidget *owner);
-
-protected:
-    bool colours(const QObject *window) const override;
-    quint32 colourOf(const QObject *window, int element) const override;
-    // The window's setter redraws it (the cursor's recolours the cursor line).
-    void setColour(QObject *window, int element, quint32 colour) override;
 };

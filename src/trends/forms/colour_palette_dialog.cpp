@@ -144,6 +144,11 @@ ColourPaletteDialog::ColourPaletteDialog(QWidget *owner, ColourPalette::Kind kin
 
 ColourPaletteDialog::~ColourPaletteDialog() = default;
 
+bool ColourPaletteDialog::loadedAs(const QObject *window, const QString &windowName)
+{
+    return window && Forms::nameOf(window).compare(windowName, Qt::CaseInsensitive) == 0;
+}
+
 void ColourPaletteDialog::Form_Load()
 {
     setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Color settings"), 252));

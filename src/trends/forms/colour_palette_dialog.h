@@ -4,11 +4,15 @@
 // Save stores the first window's colours as those new windows start with.
 #pragma once
 
+#include "platform/windows/forms_registry.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <span>
+#include <utility>
 #include <vector>
 
 class QFrame;
@@ -47,6 +51,14 @@ struct Kind {
     std::vector<int> storeOrder;
 };
 
+// One colour of the windows of class `Window`: the element and the window's property.
+template <class Window>
+struct WindowElement {
+    Element shared;
+    quint32 (Window::*get)() const;
+    void (Window::*set)(quint32);
+};
+
 } // namespace ColourPalette
 
 class ColourPaletteDialog : public QDialog {
@@ -83,6 +95,22 @@ protected:
     // After a swatch or Set default changed a window's colours.
     virtual void recoloured(QObject *) {}
 
+    // Shows the one dialog of its class, loaded as `dialogName`, modeless with `owner` as owner;
+    // an open one comes to the front with its state.
+    template <class Dialog>
+    static Dialog *showOne(const QString &dialogName, QWidget *owner)
+    {
+        auto *dialog = Forms::firstLoaded<Dialog>(dialogName);
+        if (!dialog)
+            dialog = new Dialog(owner);
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+        return dialog;
+    }
+    // Whether the window was loaded under `windowName`, in any case.
+    static bool loadedAs(const QObject *window, const QString &windowName);
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -106,4 +134,41 @@ private:
     QPushButton *cmdSetDefault = nullptr, *cmdSave = nullptr, *cmdOK = nullptr;
     // A swatch click or Set default is walking the windows.
     bool applying = false;
+};
+
+// The colour dialog of the windows of class `Window`, whose colours are the properties the
+// elements name (in list order; the kind's own element list is filled from them).
+template <class Window>
+class WindowColourDialog : public ColourPaletteDialog {
+protected:
+    using Elements = std::span<const ColourPalette::WindowElement<Window>>;
+
+    WindowColourDialog(QWidget *owner, ColourPalette::Kind kind, Elements windowElements)
+        : ColourPaletteDialog(owner, withElements(std::move(kind), windowElements)),
+          elements(windowElements)
+    {
+    }
+
+    bool colours(const QObject *window) const override
+    {
+        return qobject_cast<const Window *>(window) != nullptr;
+    }
+    quint32 colourOf(const QObject *window, int element) const override
+    {
+        return (static_cast<const Window *>(window)->*elements[size_t(element)].get)();
+    }
+    void setColour(QObject *window, int element, quint32 colour) override
+    {
+        (static_cast<Window *>(window)->*elements[size_t(element)].set)(colour);
+    }
+
+private:
+    static ColourPalette::Kind withElements(ColourPalette::Kind kind, Elements windowElements)
+    {
+        for (const ColourPalette::WindowElement<Window> &element : windowElements)
+            kind.elements.push_back(element.shared);
+        return kind;
+    }
+
+    Elements elements;
 };

@@ -1,6 +1,5 @@
 #include "trends/forms/frmSelColorTrend.h"
 
-#include "platform/windows/forms_registry.h"
 #include "trends/forms/frmTrend.h"
 #include "trends/forms/trend_window_life.h"
 
@@ -9,13 +8,13 @@ namespace TrendColours {
 const std::array<Element, ElementCount> &Elements()
 {
     static const std::array<Element, ElementCount> elements = {{
-        {254, "Main cursor", "ColorCursor", 0xFF0000, &frmTrend::ColorCursor, &frmTrend::setColorCursor},
-        {255, "Axis background", "ColorAxisBack", 0xFFFFFF, &frmTrend::ColorAxisBack, &frmTrend::setColorAxisBack},
-        {256, "Axis foreground", "ColorAxisFont", 0x000000, &frmTrend::ColorAxisFont, &frmTrend::setColorAxisFont},
-        {257, "Trend grid", "ColorGrid", 0x808080, &frmTrend::ColorGrid, &frmTrend::setColorGrid},
-        {258, "Trend overall line", "ColorTrendRMS", 0x0000FF, &frmTrend::ColorTrendRMS, &frmTrend::setColorTrendRMS},
-        {259, "Trend bearing line", "ColorTrendBC", 0x008000, &frmTrend::ColorTrendBC, &frmTrend::setColorTrendBC},
-        {260, "Trend background", "ColorTrendBack", 0xFFFFFF, &frmTrend::ColorTrendBack, &frmTrend::setColorTrendBack},
+        {{254, "Main cursor", "ColorCursor", 0xFF0000}, &frmTrend::ColorCursor, &frmTrend::setColorCursor},
+        {{255, "Axis background", "ColorAxisBack", 0xFFFFFF}, &frmTrend::ColorAxisBack, &frmTrend::setColorAxisBack},
+        {{256, "Axis foreground", "ColorAxisFont", 0x000000}, &frmTrend::ColorAxisFont, &frmTrend::setColorAxisFont},
+        {{257, "Trend grid", "ColorGrid", 0x808080}, &frmTrend::ColorGrid, &frmTrend::setColorGrid},
+        {{258, "Trend overall line", "ColorTrendRMS", 0x0000FF}, &frmTrend::ColorTrendRMS, &frmTrend::setColorTrendRMS},
+        {{259, "Trend bearing line", "ColorTrendBC", 0x008000}, &frmTrend::ColorTrendBC, &frmTrend::setColorTrendBC},
+        {{260, "Trend background", "ColorTrendBack", 0xFFFFFF}, &frmTrend::ColorTrendBack, &frmTrend::setColorTrendBack},
     }};
     return elements;
 }
@@ -30,23 +29,14 @@ const std::array<int, ElementCount> &StoreOrder()
 
 } // namespace TrendColours
 
-namespace {
-namespace selColorTrend {
-
-ColourPalette::Kind TrendKind()
-{
-    ColourPalette::Kind kind{TrendWindowLife::TrendColoursName, TrendWindowLife::TrendWindowName,
-                             QStringLiteral("Trend"), {}, {}};
-    for (const TrendColours::Element &e : TrendColours::Elements())
-        kind.elements.push_back({e.message, e.text, e.key, e.factory});
-    kind.storeOrder.assign(TrendColours::StoreOrder().begin(), TrendColours::StoreOrder().end());
-    return kind;
-}
-
-} // namespace selColorTrend
-} // namespace
-
-frmSelColorTrend::frmSelColorTrend(QWidget *owner) : ColourPaletteDialog(owner, selColorTrend::TrendKind())
+frmSelColorTrend::frmSelColorTrend(QWidget *owner)
+    : WindowColourDialog(owner,
+                         {TrendWindowLife::TrendColoursName,
+                          TrendWindowLife::TrendWindowName,
+                          QStringLiteral("Trend"),
+                          {},
+                          {TrendColours::StoreOrder().begin(), TrendColours::StoreOrder().end()}},
+                         TrendColours::Elements())
 {
     Form_Load();
 }
@@ -55,35 +45,13 @@ frmSelColorTrend::~frmSelColorTrend() = default;
 
 frmSelColorTrend *frmSelColorTrend::Open(QWidget *owner)
 {
-    auto *dialog = Forms::firstLoaded<frmSelColorTrend>(TrendWindowLife::TrendColoursName);
-    if (!dialog)
-        dialog = new frmSelColorTrend(owner);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    return dialog;
+    return showOne<frmSelColorTrend>(TrendWindowLife::TrendColoursName, owner);
 }
 
 void frmSelColorTrend::ShowTrendColors(QObject *activeChild, QWidget *owner)
 {
-    if (activeChild
-        && Forms::nameOf(activeChild).compare(TrendWindowLife::TrendWindowName, Qt::CaseInsensitive) == 0)
+    if (loadedAs(activeChild, TrendWindowLife::TrendWindowName))
         Open(owner);
-}
-
-bool frmSelColorTrend::colours(const QObject *window) const
-{
-    return qobject_cast<const frmTrend *>(window) != nullptr;
-}
-
-quint32 frmSelColorTrend::colourOf(const QObject *window, int element) const
-{
-    return (static_cast<const frmTrend *>(window)->*TrendColours::Elements()[size_t(element)].get)();
-}
-
-void frmSelColorTrend::setColour(QObject *window, int element, quint32 colour)
-{
-    (static_cast<frmTrend *>(window)->*TrendColours::Elements()[size_t(element)].set)(colour);
 }
 
 void frmSelColorTrend::recoloured(QObject *window)

@@ -12,16 +12,9 @@ class frmTrend;
 
 namespace TrendColours {
 
-// One colour of a trend window: its list row (the element number), its text with the message
-// number, the setting that stores it, its factory colour and the window's property.
-struct Element {
-    int message;
-    const char *text;
-    const char *key;
-    quint32 factory;
-    quint32 (frmTrend::*get)() const;
-    void (frmTrend::*set)(quint32);
-};
+// One colour of a trend window: its text with the message number, the setting that stores it,
+// its factory colour, and the window's property.
+using Element = ColourPalette::WindowElement<frmTrend>;
 
 inline constexpr int ElementCount = 7;
 const std::array<Element, ElementCount> &Elements();
@@ -35,7 +28,7 @@ using ColourPalette::SwatchOf;
 
 } // namespace TrendColours
 
-class frmSelColorTrend : public ColourPaletteDialog {
+class frmSelColorTrend : public WindowColourDialog<frmTrend> {
     Q_OBJECT
 public:
     // The dialog loads itself (captions, list, palette) and joins the loaded windows.
@@ -49,8 +42,5 @@ public:
     static void ShowTrendColors(QObject *activeChild, QWidget *owner);
 
 protected:
-    bool colours(const QObject *window) const override;
-    quint32 colourOf(const QObject *window, int element) const override;
-    void setColour(QObject *window, int element, quint32 colour) override;
     void recoloured(QObject *window) override;
 };

@@ -2,22 +2,16 @@
 // direction, UpdateControls, shown, UpdateData) and then used with the mouse and the keys.
 #include "manualentry/forms/frmInputData.h"
 
+#include "hierarchy/forms/direction_window_fixture.h"
 #include "hierarchy/forms/frmBearing.h"
 #include "hierarchy/forms/frmISO.h"
-#include "measurements/alarm_status.h"
 #include "platform/windows/forms_registry.h"
 #include "reports/forms/modal_wait.h"
 #include "shared/forms/frmCalendar.h"
-#include "platform/system/settings.h"
 #include "platform/vb/vbformat.h"
 #include "shared/data_changes.h"
-#include "shared/globals.h"
-#include "support/locale_guard.h"
-#include "support/measurement_database.h"
-#include "support/plain_main_window.h"
 #include "support/qstring_printer.h"
 #include "support/refused_alarm_mark.h"
-#include "support/scripted_prompter.h"
 #include "support/user_events.h"
 #include "support/window_clicks.h"
 
@@ -35,15 +29,9 @@
 
 namespace {
 
-// Two machines: the first with two points of three directions between them, the second with one.
-// The first direction holds an overall row and an envelope row.
-class InputDataTest : public EnglishLocaleTest {
+// The first direction holds limits, two overall rows and an envelope row.
+class InputDataTest : public DirectionWindowTest {
 protected:
-    ScopedPrompter prompts;
-    PlainMainWindow mainWindow;   // outlives the window
-    Connection *db = nullptr;
-    int machine = 0;
-    int first = 0, second = 0, third = 0, elsewhere = 0;
     int overallRow = 0, otherRow = 0, envelopeRow = 0;
     QPointer<frmInputData> window;
     // Measured at 10:20:30.5 on 2026-03-04: a stored time with a fraction of a second.
@@ -51,27 +39,15 @@ protected:
 
     void SetUp() override
     {
-        globals().MainConnection = MeasurementDatabase::create();
-        db = globals().MainConnection.get();
-        ASSERT_TRUE(db);
-        const int plant = insert("INSERT INTO Plant (Name) VALUES ('P1')");
-        machine = insert("INSERT INTO Machine (PlantID, Name) VALUES (?, 'M1')", {plant});
-        const int other = insert("INSERT INTO Machine (PlantID, Name) VALUES (?, 'M2')", {plant});
-        const int pointA = insert("INSERT INTO Point (MachineID, Name) VALUES (?, '1A')", {machine});
-        const int pointB = insert("INSERT INTO Point (MachineID, Name) VALUES (?, '2A')", {machine});
-        const int pointC = insert("INSERT INTO Point (MachineID, Name) VALUES (?, '1A')", {other});
-        first = addDirection(pointA, "H");
-        second = addDirection(pointA, "V");
-        third = addDirection(pointB, "A");
-        elsewhere = addDirection(pointC, "H");
+        DirectionWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         run("UPDATE Direction SET OverallW = 7.1, OverallD = 11.123, OverallWg = 1.5, OverallDg = 3,"
             " NarrowAL1 = 0.4, NarrowAL2 = 0.8 WHERE DirectionID = ?",
             {first});
         overallRow = addRow("Data", first, 2, 0.5);
         otherRow = addRow("Data", first, 3, 0.7);
         envelopeRow = addRow("EnvelopeData", first, 0.25, 0);
-        // Nothing pending before the window works.
-        ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
     }
 
     void TearDown() override
@@ -80,23 +56,15 @@ protected:
         prompts.verifyDone();
     }
 
-    int insert(const char *sql, const QVariantList &params = {})
-    {
-        EXPECT_TRUE(db->exec(QString::fromLatin1(sql), params)) << db->lastError().toStdString();
-        return db->lastInsertId().toInt();
-    }
-    void run(const char *sql, const QVariantList &params = {})
-    {
-        EXPECT_TRUE(db->exec(QString::fromLatin1(sql), params)) << db->lastError().toStdString();
-    }
-
-    int addDirection(int point, const char *name)
+    // The fixture's directions, with RCollectBC and NarrowAL3 set as well.
+    int addDirection(int point, const char *name) override
     {
         return insert("INSERT INTO Direction (PointID, Name, AlarmUnit, AlarmAverage, OverallW,"
                       " OverallD, OverallWg, OverallDg, NarrowAL1, NarrowAL2, RFmax, RSampleNos,"
                       " RCollectBC, NarrowAL3) VALUES (?, ?, 1, 50, 0, 0, 0, 0, 0, 0, 1000, 8, 1, 1)",
                       {point, QString::fromLatin1(name)});
     }
+
     // A row of 3 um, `velocity` mm/s and 1 g RMS (envelope rows: `velocity` gE) and BC `bc`.
     int addRow(const char *table, int direction, double velocity, double bc)
     {
@@ -131,12 +99,6 @@ protected:
             values << v.toString();
         return values.join(QLatin1Char('|'));
     }
-    QVariant column(int direction, const char *name)
-    {
-        return db->scalar(QStringLiteral("SELECT %1 FROM Direction WHERE DirectionID = ?")
-                              .arg(QString::fromLatin1(name)),
-                          {direction});
-    }
     QVariant dataColumn(int dataId, const char *name, const char *table = "Data")
     {
         return db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE DataID = ?")
@@ -144,18 +106,6 @@ protected:
                           {dataId});
     }
     int count(const char *sql) { return db->scalar(QString::fromLatin1(sql)).toInt(); }
-    bool marked()
-    {
-        const auto record = modONLINE::ReadAlarmStatus(*db);
-        return !record || record->FlagMustUpdate;
-    }
-
-    static void useImperial(bool imperial)
-    {
-        Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("Settings"),
-                              QStringLiteral("Unit"), imperial ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-
     // As a caller opens it: the direction, its limits, shown, then the row.
     void openOn(int direction, int dataId, int kind)
     {
@@ -164,6 +114,15 @@ protected:
         window->UpdateControls();
         ASSERT_TRUE(WindowClicks::showWindow(window));
         ASSERT_TRUE(window->UpdateData(dataId, kind));
+    }
+
+    // The message of a store that the database, made read-only, refuses.
+    void expectReadOnlyRefusal()
+    {
+        prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n"
+                                             "attempt to write a readonly database Unable to fetch row"),
+                              MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
+                              QStringLiteral("Input data for vibration points"));
     }
 
     static void click(QAbstractButton *button) { ASSERT_TRUE(WindowClicks::click(button)); }
@@ -200,7 +159,7 @@ TEST_F(InputDataTest, ViewingARowAndClosingWritesNothing)
     EXPECT_TRUE(!window || !window->isVisible()) << "the window closed";
     EXPECT_EQ(rowOf("Data", overallRow), row) << "the time keeps its fraction of a second";
     EXPECT_EQ(directionRow(first), limits);
-    EXPECT_FALSE(marked());
+    EXPECT_FALSE(alarmUpdatePending());
 }
 
 TEST_F(InputDataTest, AChangedValueIsSavedAloneAndTheAlarmStatusMarked)
@@ -219,7 +178,7 @@ TEST_F(InputDataTest, AChangedValueIsSavedAloneAndTheAlarmStatusMarked)
     EXPECT_NEAR(dataColumn(overallRow, "TotalPeakV").toDouble(), 2 * 1.4142, 1e-5);
     EXPECT_EQ(rowOf("Data", otherRow), other);
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 7.1f) << "limits not typed stay";
-    EXPECT_TRUE(marked());
+    EXPECT_TRUE(alarmUpdatePending());
     EXPECT_TRUE(stored.contains(QVariantList{first}));
 
     // A new time of day and a bearing-condition value.
@@ -307,7 +266,7 @@ TEST_F(InputDataTest, DelSelDeletesOnlyAfterYes)
     EXPECT_EQ(rowOf("Data", overallRow), QStringLiteral("none"));
     EXPECT_NE(rowOf("Data", otherRow), QStringLiteral("none"));
     EXPECT_EQ(window->Text2->text(), QStringLiteral("2")) << "the deleted row's values stay shown";
-    EXPECT_TRUE(marked());
+    EXPECT_TRUE(alarmUpdatePending());
 
     // A second press finds nothing to delete, and says so.
     prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes);
@@ -357,7 +316,7 @@ TEST_F(InputDataTest, LimitsAreStoredMetricAndGLimitsAreNeverConverted)
         EXPECT_EQ(column(first, "AlarmUnit").toInt(), 3);
         EXPECT_FLOAT_EQ(column(first, "OverallD").toFloat(), 3.0f);
         EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 7.1f);
-        EXPECT_TRUE(marked());
+        EXPECT_TRUE(alarmUpdatePending());
         closeWindow();
         run("UPDATE Direction SET AlarmUnit = 1, OverallD = 11.123, OverallWg = 1.5, NarrowAL2 = 0.8"
             " WHERE DirectionID = ?",
@@ -400,7 +359,7 @@ TEST_F(InputDataTest, ApplyToTheMachineWritesEveryDirectionOfItAndNoOther)
     click(window->Command3);
     prompts.verifyDone();
     EXPECT_FLOAT_EQ(column(second, "OverallW").toFloat(), 0.0f);
-    EXPECT_FALSE(marked());
+    EXPECT_FALSE(alarmUpdatePending());
 
     prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::Yes);
     click(window->Command3);
@@ -412,7 +371,7 @@ TEST_F(InputDataTest, ApplyToTheMachineWritesEveryDirectionOfItAndNoOther)
         EXPECT_FLOAT_EQ(column(direction, "RFmax").toFloat(), 1000.0f) << direction;
     }
     EXPECT_FLOAT_EQ(column(elsewhere, "OverallW").toFloat(), 0.0f);
-    EXPECT_TRUE(marked());
+    EXPECT_TRUE(alarmUpdatePending());
     EXPECT_FALSE(window->cmdOK->isEnabled());
 }
 
@@ -426,26 +385,17 @@ TEST_F(InputDataTest, ARefusedWriteIsToldAndNothingIsHalfWritten)
     UserEvents::retype(window->txtWarning, QStringLiteral("5"));
 
     ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA query_only = ON")));
-    prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n"
-                                         "attempt to write a readonly database Unable to fetch row"),
-                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
-                          QStringLiteral("Input data for vibration points"));
+    expectReadOnlyRefusal();
     click(window->cmdOK);
     prompts.verifyDone();
     // Nor Add new: refused, told, nothing added.
-    prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n"
-                                         "attempt to write a readonly database Unable to fetch row"),
-                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
-                          QStringLiteral("Input data for vibration points"));
+    expectReadOnlyRefusal();
     click(window->Command4);
     prompts.verifyDone();
     // The caller cannot move the window to another direction or row while its edits are not
     // stored: they would be stored for the wrong one.
     for (int attempt = 0; attempt < 2; ++attempt)
-        prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n"
-                                             "attempt to write a readonly database Unable to fetch row"),
-                              MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
-                              QStringLiteral("Input data for vibration points"));
+        expectReadOnlyRefusal();
     EXPECT_FALSE(window->setDirectionID(second));
     EXPECT_FALSE(window->UpdateData(otherRow, 1));
     prompts.verifyDone();
@@ -530,7 +480,7 @@ TEST_F(InputDataTest, AWindowWithoutDirectionShowsVelocityRmsZerosAndAddsNothing
         click(window->Command4);
         click(window->Command5);
         EXPECT_EQ(count("SELECT COUNT(*) FROM Data"), 2);
-        EXPECT_FALSE(marked());
+        EXPECT_FALSE(alarmUpdatePending());
         delete window.data();
     }
 }

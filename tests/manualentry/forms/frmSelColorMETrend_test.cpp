@@ -6,6 +6,7 @@
 #include "platform/system/settings.h"
 #include "platform/vb/vb_color.h"
 #include "platform/views/picture_box.h"
+#include "trends/forms/colour_dialog_use.h"
 #include "trends/forms/frmSelColorTrend.h"
 
 #include <QLabel>
@@ -14,51 +15,17 @@
 
 namespace {
 
+using namespace ColourDialogUse;
+
 QString storedColour(const char *key)
 {
     return Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("METrend"), QString::fromLatin1(key),
                                 QStringLiteral("(none)"));
 }
 
-// How many pixels of a picture have a colour.
-int pixelsIn(const QImage &image, quint32 colour)
-{
-    const QRgb wanted = VB::colorFromValue(colour).rgb() & 0xFFFFFF;
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xFFFFFF) == wanted;
-    return count;
-}
-
 frmSelColorMETrend *loadedDialog()
 {
     return Forms::firstLoaded<frmSelColorMETrend>(QStringLiteral("frmSelColorMETrend"));
-}
-
-// The swatch the frame stands on; -1 when it is hidden or on none.
-int framed(frmSelColorMETrend *dialog)
-{
-    if (!dialog->highlight()->isVisible())
-        return -1;
-    for (int i = 0; i < ColourPalette::SwatchCount; ++i)
-        if (dialog->swatch(i)->geometry() == dialog->highlight()->geometry())
-            return i;
-    return -1;
-}
-
-void clickElement(frmSelColorMETrend *dialog, int row)
-{
-    QListWidget *list = dialog->list();
-    const QRect place = list->visualItemRect(list->item(row));
-    ASSERT_FALSE(place.isEmpty()) << "row " << row << " is not shown";
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-}
-
-void clickColour(frmSelColorMETrend *dialog, int swatch)
-{
-    ASSERT_TRUE(WindowClicks::onScreen(dialog->swatch(swatch)));
-    QTest::mouseClick(dialog->swatch(swatch), Qt::LeftButton);
 }
 
 class METrendColourDialogTest : public METrendInMainWindow {
@@ -107,8 +74,8 @@ TEST_F(METrendColourDialogTest, TheTrendMenuOpensOneDialogOnTheCursorColour)
         int row, swatch;
     };
     for (const Case c : {Case{0, 36}, Case{1, 0}, Case{2, 40}, Case{3, 16}, Case{4, 22}, Case{5, 0}}) {
-        clickElement(dialog, c.row);
-        EXPECT_EQ(framed(dialog), c.swatch) << "element " << c.row;
+        clickRow(dialog, c.row);
+        EXPECT_EQ(framedSwatch(dialog), c.swatch) << "element " << c.row;
     }
 }
 
@@ -119,20 +86,20 @@ TEST_F(METrendColourDialogTest, ASwatchRecoloursEveryWindowAndSaveStoresTheFirst
     frmSelColorMETrend *dialog = openFromMenu(second);
     ASSERT_TRUE(dialog);
     const quint32 green = 0x00FF00;
-    clickElement(dialog, 4);   // the value line
-    clickColour(dialog, 20);
-    EXPECT_EQ(framed(dialog), 20);
+    clickRow(dialog, 4);   // the value line
+    clickSwatch(dialog, 20);
+    EXPECT_EQ(framedSwatch(dialog), 20);
     for (frmMETrend *window : {first, second}) {
         EXPECT_EQ(window->ColorTrendRMS(), green);
-        EXPECT_GT(pixelsIn(window->screenPicture().Image(), green), 0);   // drawn again
+        EXPECT_GT(pixelsOfColour(window->screenPicture().Image(), green), 0);   // drawn again
         EXPECT_EQ(window->ColorTrendBack(), 0xFFFFFFu);
     }
     EXPECT_TRUE(dialog->saveButton()->isEnabled());
     EXPECT_EQ(storedColour("ColorTrendRMS"), QStringLiteral("(none)"));   // nothing stored yet
 
     // The cursor line takes its colour at once.
-    clickElement(dialog, 0);
-    clickColour(dialog, 17);   // red
+    clickRow(dialog, 0);
+    clickSwatch(dialog, 17);   // red
     EXPECT_EQ(second->ColorCursor(), 0x0000FFu);
     EXPECT_TRUE(second->cursorLine()->styleSheet().contains(QStringLiteral("#ff0000")));
 
@@ -148,7 +115,7 @@ TEST_F(METrendColourDialogTest, ASwatchRecoloursEveryWindowAndSaveStoresTheFirst
     frmMETrend *later = openTrend(gauge);
     EXPECT_EQ(later->ColorTrendRMS(), green);
     EXPECT_EQ(later->ColorCursor(), 0x0000FFu);
-    EXPECT_GT(pixelsIn(later->screenPicture().Image(), green), 0);
+    EXPECT_GT(pixelsOfColour(later->screenPicture().Image(), green), 0);
 }
 
 TEST_F(METrendColourDialogTest, ASystemColourIsStoredAsTheNegativeNumber)
@@ -156,8 +123,8 @@ TEST_F(METrendColourDialogTest, ASystemColourIsStoredAsTheNegativeNumber)
     frmMETrend *window = openTrend(gauge);
     frmSelColorMETrend *dialog = openFromMenu(window);
     ASSERT_TRUE(dialog);
-    clickElement(dialog, 1);   // axis background
-    clickColour(dialog, 53);   // the window background of the desktop
+    clickRow(dialog, 1);   // axis background
+    clickSwatch(dialog, 53);   // the window background of the desktop
     EXPECT_EQ(window->ColorAxisBack(), 0x80000005u);
     ASSERT_TRUE(WindowClicks::click(dialog->saveButton()));
     EXPECT_EQ(storedColour("ColorAxisBack"), QStringLiteral("-2147483643"));
@@ -172,11 +139,11 @@ TEST_F(METrendColourDialogTest, SetDefaultRecoloursWithoutStoring)
     ASSERT_EQ(window->ColorGrid(), 255u);
     frmSelColorMETrend *dialog = openFromMenu(window);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(framed(dialog), 0);   // a colour of no swatch frames the first
+    EXPECT_EQ(framedSwatch(dialog), 0);   // a colour of no swatch frames the first
     ASSERT_TRUE(WindowClicks::click(dialog->setDefaultButton()));
     EXPECT_EQ(window->ColorGrid(), 0xC0C0C0u);
     EXPECT_EQ(window->ColorCursor(), 0x8000u);
-    EXPECT_EQ(framed(dialog), 36);
+    EXPECT_EQ(framedSwatch(dialog), 36);
     EXPECT_TRUE(dialog->saveButton()->isEnabled());
     QPointer<frmSelColorMETrend> open(dialog);
     ASSERT_TRUE(WindowClicks::click(dialog->exitButton()));
@@ -192,9 +159,9 @@ TEST_F(METrendColourDialogTest, WithoutWindowsOnlyTheDialogChanges)
 {
     frmSelColorMETrend *dialog = frmSelColorMETrend::Open(main.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    EXPECT_EQ(framed(dialog), 40);   // the colour reads as black
-    clickColour(dialog, 20);
-    EXPECT_EQ(framed(dialog), 20);
+    EXPECT_EQ(framedSwatch(dialog), 40);   // the colour reads as black
+    clickSwatch(dialog, 20);
+    EXPECT_EQ(framedSwatch(dialog), 20);
     EXPECT_TRUE(dialog->saveButton()->isEnabled());
     ASSERT_TRUE(WindowClicks::click(dialog->saveButton()));
     EXPECT_FALSE(dialog->saveButton()->isEnabled());

@@ -1,5 +1,6 @@
 #include "trends/forms/frmSelColorTrend.h"
 
+#include "colour_dialog_use.h"
 #include "fake_trend_source.h"
 #include "platform/system/settings.h"
 #include "platform/vb/vb_color.h"
@@ -26,23 +27,14 @@
 
 namespace {
 
+using namespace ColourDialogUse;
+
 const QString App = QStringLiteral("Tavrel");
 const QString Section = QStringLiteral("Trend");
 
 QString stored(const char *key)
 {
     return Settings::GetSetting(App, Section, QString::fromLatin1(key), QStringLiteral("(none)"));
-}
-
-// How many pixels of a picture have a colour.
-int pixelsOf(const QImage &image, quint32 colour)
-{
-    const QRgb wanted = VB::colorFromValue(colour).rgb();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
-    return count;
 }
 
 // A turn of the event loop that also deletes the windows that closed.
@@ -86,31 +78,6 @@ protected:
         return dialog;
     }
 
-    // The swatch the highlight frame stands on; -1 when it is hidden or on none.
-    static int framedSwatch(frmSelColorTrend *dialog)
-    {
-        if (!dialog->highlight()->isVisible())
-            return -1;
-        for (int i = 0; i < TrendColours::SwatchCount; ++i)
-            if (dialog->swatch(i)->geometry() == dialog->highlight()->geometry())
-                return i;
-        return -1;
-    }
-
-    static void clickRow(frmSelColorTrend *dialog, int row)
-    {
-        QListWidget *list = dialog->list();
-        const QRect place = list->visualItemRect(list->item(row));
-        ASSERT_FALSE(place.isEmpty()) << "row " << row << " is not shown";
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-    }
-
-    static void clickSwatch(frmSelColorTrend *dialog, int index)
-    {
-        ASSERT_TRUE(WindowClicks::onScreen(dialog->swatch(index)));
-        QTest::mouseClick(dialog->swatch(index), Qt::LeftButton);
-    }
-
     CommandTool &tool(const char *name) { return *window->ABar2().tool(QString::fromLatin1(name)); }
 };
 
@@ -150,14 +117,14 @@ TEST_F(TrendColourDialog, ASwatchRecoloursEveryOpenTrendWindow)
     frmTrend *second = openTrend();
     frmSelColorTrend *dialog = openDialog();
     const quint32 green = 0x00FF00;
-    ASSERT_EQ(pixelsOf(first->screenPicture().Image(), green), 0);
+    ASSERT_EQ(pixelsOfColour(first->screenPicture().Image(), green), 0);
     clickRow(dialog, 6);   // trend background
     clickSwatch(dialog, 20);
     EXPECT_EQ(framedSwatch(dialog), 20);
     for (frmTrend *trend : {first, second}) {
         EXPECT_EQ(trend->ColorTrendBack(), green);
         // Drawn again in the new colour.
-        EXPECT_GT(pixelsOf(trend->screenPicture().Image(), green), 0);
+        EXPECT_GT(pixelsOfColour(trend->screenPicture().Image(), green), 0);
         // The other colours stay.
         EXPECT_EQ(trend->ColorAxisBack(), 0xFFFFFFu);
     }
@@ -194,7 +161,7 @@ TEST_F(TrendColourDialog, SaveStoresTheColoursNewWindowsStartWith)
 {
     frmTrend *first = openTrend();
     const quint32 activeTitle = 0x80000002;
-    ASSERT_EQ(pixelsOf(first->screenPicture().Image(), activeTitle), 0);
+    ASSERT_EQ(pixelsOfColour(first->screenPicture().Image(), activeTitle), 0);
     frmSelColorTrend *dialog = openDialog();
     clickRow(dialog, 1);   // axis background
     clickSwatch(dialog, 52);   // the active title bar's system colour
@@ -212,7 +179,7 @@ TEST_F(TrendColourDialog, SaveStoresTheColoursNewWindowsStartWith)
     frmTrend *later = openTrend();
     EXPECT_EQ(later->ColorAxisBack(), activeTitle);
     // Drawn in the desktop's colour of that use.
-    EXPECT_GT(pixelsOf(later->screenPicture().Image(), activeTitle), 0);
+    EXPECT_GT(pixelsOfColour(later->screenPicture().Image(), activeTitle), 0);
 }
 
 TEST_F(TrendColourDialog, AWindowClosedDuringTheClickIsLeftAlone)
