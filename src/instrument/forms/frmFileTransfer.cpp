@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+using ModShare::TranslateMessage;
+
 namespace {
 
 const QString FileTransferWindowName = QStringLiteral("frmFileTransfer");
