@@ -87,9 +87,9 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butTFromFile", true},
         {"butVQuickView", true},
         {"butTShowPicture", false},
-        {"butSetTemplate", false},
+        {"butSetTemplate", true},
         {"butWArrQuickView", true}, {"butHUpdate", false},
-        {"butTVCopy", false}, {"butMPZoom", false},
+        {"butTVCopy", true}, {"butMPZoom", true},
 
         {"butDEdit", true}, {"butTBEdit", true}, {"butDChange", true},
         {"butDRegistration", true}, {"butSetOptions", true}, {"butHTip", true},
