@@ -14,9 +14,12 @@
 #include "templates/machine_to_template.h"
 #include "templates/template_file.h"
 #include "templates/template_library.h"
+#include "trends/trend_command_target.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 
 namespace {
@@ -221,5 +224,16 @@ void InstallTemplateCommands(MainWindowServices &window)
 {
     window.setCommandHandler(QStringLiteral("frmMain.ShowTemplateEdit"), [&window](const QString &) {
         frmTemplate::ShowLibrary(&window.ownerWindow(), true);
+    });
+    // The picture of the active trend window's machine, in the window shown beside it.
+    window.setCommandHandler(QStringLiteral("frmMain.ShowMachinePicture"), [&window](const QString &) {
+        QMdiSubWindow *active = window.childArea().activeSubWindow();
+        auto *trend = active ? dynamic_cast<TrendCommandTarget *>(active->widget()) : nullptr;
+        if (!trend)
+            return;
+        frmPictView &view = frmPictView::instance();
+        view.setParent(&window.ownerWindow(), view.windowFlags());
+        view.show();
+        view.setNr(trend->MachineID());
     });
 }

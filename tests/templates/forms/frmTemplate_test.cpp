@@ -10,6 +10,7 @@
 #include "templates/forms/frmTemplate.h"
 #include "templates/template_file.h"
 #include "template_windows.h"
+#include "support/window_clicks.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -229,4 +230,27 @@ TEST_F(TemplateLibraryTest, AnEmptyFileOffersOnlyOkAndCancel)
     });
     window.exec();
     EXPECT_EQ(window.RetMachID(), 0);
+}
+
+TEST_F(TemplateLibraryTest, DescriptionOpensTheSelectedTemplatesDocument)
+{
+    ASSERT_TRUE(file->exec("INSERT INTO MachDesc (MachineID, Description) VALUES (?, ?)",
+                           {gear, "{\\rtf1 Two stages}"}));
+    QString caption;
+    frmTemplate window;
+    window.setViewAllowed(true);
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        ASSERT_TRUE(clickRow(shown.lvListView, 2));
+        QTimer::singleShot(0, [&caption] {
+            QWidget *editor = QApplication::activeModalWidget();
+            ASSERT_TRUE(editor);
+            caption = editor->windowTitle();
+            WindowClicks::closeWindow(editor);
+        });
+        QTest::mouseClick(shown.cmdDescripition, Qt::LeftButton);
+        QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+    });
+    window.exec();
+    EXPECT_TRUE(caption.contains("Template description -Gear")) << caption.toStdString();
 }
