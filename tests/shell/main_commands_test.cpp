@@ -86,7 +86,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butDMaintenanceDatabase", false}, {"butRoute2File", true},
         {"butTFromFile", true},
         {"butVQuickView", true},
-        {"butTShowPicture", false},
+        {"butTShowPicture", true},
         {"butSetTemplate", true},
         {"butWArrQuickView", true}, {"butHUpdate", false},
         {"butTVCopy", true}, {"butMPZoom", true},

@@ -170,3 +170,18 @@ TEST_F(EditorCopyTest, TheZoomShowsTheMachinesPictureWindow)
     EXPECT_EQ(view->FileSize(), bytes.size());
     EXPECT_EQ(view->picture().size(), QSize(40, 30));
 }
+
+TEST_F(EditorCopyTest, PasteOfAMachineDeletedSinceAsksAndThenEndsQuietly)
+{
+    open();
+    click(key('I', mill));
+    rightClick(key('M', fan2), true);
+    clickPopupEntry("butTVCopy");
+    ASSERT_TRUE(db->exec("DELETE FROM Machine WHERE MachineID = ?", {fan2}));
+    prompts.expectMessage("Copy Machine 'Fan 2' to 'Fan 1' ?", MsgButtons::YesNo,
+                          MsgIcon::Exclamation, 1, MsgResult::Yes);
+    rightClick(key('M', fan1), true);
+    clickPopupEntry("butTVPaste");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE MachineID = ?", {fan1}), 2);
+    EXPECT_EQ(templates->scalar("SELECT COUNT(*) FROM Machine").toInt(), 0);
+}
