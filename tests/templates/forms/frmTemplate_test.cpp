@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -253,4 +254,55 @@ TEST_F(TemplateLibraryTest, DescriptionOpensTheSelectedTemplatesDocument)
     });
     window.exec();
     EXPECT_TRUE(caption.contains("Template description -Gear")) << caption.toStdString();
+}
+
+TEST_F(TemplateLibraryTest, TheRightButtonOpensTheListsMenuExceptInTheImportWindow)
+{
+    const QString other = TestEnvironment::programFolder() + "/Other.tp7";
+    modCreateDatabaseDAO::CreateTemplate(other);
+    {
+        QString error;
+        auto otherFile = SqlConnection::openSqlite(other, &error);
+        ASSERT_TRUE(otherFile && otherFile->exec("INSERT INTO Machine (Name) VALUES ('Far')"));
+    }
+    bool menuInImport = true;
+    prompts.expectOpenFile("Import template - Open other template file",
+                           "Template files (*.tp7)|*.tp7", other);
+    frmTemplate window;
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    window.setViewAllowed(true);
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        ASSERT_TRUE(clickRow(shown.lvListView, 1, {}, Qt::RightButton));
+        QMenu *menu = WindowClicks::openedPopup();
+        ASSERT_EQ(menu, shown.mnuListView);
+        QStringList entries;
+        for (QAction *action : menu->actions())
+            entries << (action->isSeparator() ? "-" : action->text());
+        EXPECT_EQ(entries, QStringList({"Remove", "Rename", "-", "Description"}));
+        WindowClicks::closePopup();
+        whenShown<frmTemplate>([&](frmTemplate &import) {
+            ASSERT_TRUE(clickRow(import.lvListView, 0, {}, Qt::RightButton));
+            UserEvents::settle();
+            menuInImport = QApplication::activePopupWidget() != nullptr;
+            QTest::mouseClick(import.cmdCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(shown.cmdImport, Qt::LeftButton);
+        EXPECT_EQ(names(shown.lvListView), QStringList({"Fan", "Pump", "Gear"})) << "abandoned";
+        QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+    });
+    window.exec();
+    EXPECT_FALSE(menuInImport);
+}
+
+TEST_F(TemplateLibraryTest, AFileThatCannotBeOpenedShowsNoWindow)
+{
+    const QString broken = TestEnvironment::programFolder() + "/Broken.tp7";
+    ASSERT_TRUE(FileBytes::write(broken, "Standard Jet DB, not ours"));
+    for (const QString &path : {broken, TestEnvironment::programFolder() + "/Missing.tp7"}) {
+        frmTemplate window;
+        window.setBazaDate(path);
+        EXPECT_EQ(window.exec(), QDialog::Rejected);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.RetMachID(), 0);
+    }
 }
