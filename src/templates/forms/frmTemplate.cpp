@@ -14,6 +14,7 @@
 #include "templates/template_transfer.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -140,6 +141,7 @@ bool frmTemplate::Form_Load()
     cmdExport->setText(text("Export", 243));
     cmdImport->setText(text("Import", 244));
 
+    fitButtons();
     cmdRemove->setVisible(viewAllowed);
     cmdRename->setVisible(viewAllowed);
     cmdDescripition->setVisible(viewAllowed);
@@ -172,6 +174,22 @@ bool frmTemplate::Form_Load()
     LoadTemplateList();
     finishPressed = false;
     return true;
+}
+
+void frmTemplate::fitButtons()
+{
+    // Each caption shown whole: the buttons as wide as the widest needs, centred under the
+    // picture, the window widened when they would pass its edge.
+    const QList<QPushButton *> buttons = {cmdRemove, cmdRename, cmdDescripition, cmdExport,
+                                          cmdImport, cmdFinish, cmdCancel};
+    int wanted = Twips::pixelsX(972);
+    for (const QPushButton *button : buttons)
+        wanted = std::max(wanted, button->sizeHint().width());
+    const int centre = Image1->geometry().center().x();
+    const int left = centre - wanted / 2;
+    for (QPushButton *button : buttons)
+        button->setGeometry(left, button->y(), wanted, button->height());
+    setFixedWidth(std::max(Twips::pixelsX(6825), left + wanted + Twips::pixelsX(60)));
 }
 
 void frmTemplate::LoadTemplateList()

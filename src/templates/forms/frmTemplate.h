@@ -67,6 +67,7 @@ protected:
 
 private:
     bool Form_Load();
+    void fitButtons();
     void Form_Unload();
     // The id in the third column of the current item, 0 when there is none.
     std::int32_t currentId() const;

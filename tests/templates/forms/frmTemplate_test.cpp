@@ -118,6 +118,11 @@ TEST_F(TemplateLibraryTest, TheDeleteKeyRemovesTheTemplateAfterAskingAndSelectsT
     whenShown<frmTemplate>([&](frmTemplate &shown) {
         EXPECT_EQ(shown.cmdCancel->text(), "OK");
         EXPECT_FALSE(shown.cmdFinish->isVisible());
+        for (QPushButton *button : {shown.cmdRemove, shown.cmdRename, shown.cmdDescripition,
+                                    shown.cmdExport, shown.cmdImport, shown.cmdCancel}) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            EXPECT_TRUE(shown.rect().contains(button->geometry()));
+        }
         QTest::keyClick(shown.lvListView, Qt::Key_Delete);
         EXPECT_EQ(names(shown.lvListView), QStringList({"Pump", "Gear"}));
         EXPECT_TRUE(shown.lvListView->topLevelItem(0)->isSelected());
