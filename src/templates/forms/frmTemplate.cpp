@@ -430,7 +430,7 @@ void frmTemplate::Form_Unload()
     templateDatabase.reset();
     // The picture window followed this window's selection; hidden, it goes with it.
     if (frmPictView *view = frmPictView::loaded(); view && !view->isVisible())
-        view->deleteLater();
+        delete view;
 }
 
 bool frmTemplate::eventFilter(QObject *watched, QEvent *event)

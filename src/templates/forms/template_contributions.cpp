@@ -132,6 +132,9 @@ void pasteMachine(frmDatabaseEdit &editor)
         refreshAfterCopy(editor);
         return;
     }
+    // Stored, but the staged copy stayed in the library: say so, it is the user's to remove.
+    if (!copied.error.isEmpty())
+        tellCopyFailure(copied.error);
     prompter().message(say("Machine", 125) + QStringLiteral(" '") + editor.CopiedMachineName
                            + QStringLiteral("' ") + say("copied", 122) + QLatin1Char('!'),
                        MsgButtons::OK, MsgIcon::Information);
