@@ -86,10 +86,10 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butDMaintenanceDatabase", false}, {"butRoute2File", true},
         {"butTFromFile", true},
         {"butVQuickView", true},
-        {"butTShowPicture", false},
-        {"butSetTemplate", false},
+        {"butTShowPicture", true},
+        {"butSetTemplate", true},
         {"butWArrQuickView", true}, {"butHUpdate", false},
-        {"butTVCopy", false}, {"butMPZoom", false},
+        {"butTVCopy", true}, {"butMPZoom", true},
 
         {"butDEdit", true}, {"butTBEdit", true}, {"butDChange", true},
         {"butDRegistration", true}, {"butSetOptions", true}, {"butHTip", true},

@@ -62,6 +62,7 @@ enum class Command {
     ZoomPicture,
     CopyToTemplate,
     CopyFromTemplate,
+    PasteMachine,
     UnloadPictureWindow,
     RefreshTrendWindows,
 };

@@ -88,6 +88,17 @@ public:
     void mnuDelete_Click() { cmdDelete_Click(); }
     void mnuRename_Click() { cmdRename_Click(); }
     void MnuShow_Click() { cmdShow_Click(); }
+    // Copy remembers the selected machine (id and tree text); Paste, copy from and copy to the
+    // template library are the template work's commands on the selected machine.
+    void mnuCopy_Click();
+    void MnuPaste_Click() { runCommand(DatabaseEdit::Command::PasteMachine); }
+    void mnuCopyToTemplate_Click() { runCommand(DatabaseEdit::Command::CopyToTemplate); }
+    void mnuCopyFromTemplate_Click() { runCommand(DatabaseEdit::Command::CopyFromTemplate); }
+    // The machine Copy remembered: 0 and empty until the first Copy.
+    std::int32_t CopiedMachineID = 0;
+    QString CopiedMachineName;
+    // Forgets which machine's picture the panel holds, so the next selection loads it again.
+    void forgetPicture() { pictureMachine = -1; }
     void cmdShow_Click();
 
     // Moves the selected node one place up (down) among its siblings while Ctrl is held, and

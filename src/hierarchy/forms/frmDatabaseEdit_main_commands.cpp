@@ -7,8 +7,7 @@ namespace {
 
 using Member = void (frmDatabaseEdit::*)();
 
-// Copy, paste, zoom and the template commands come with the work that brings them; their
-// tools stay disabled until it installs their actions.
+// Paste, zoom and the template commands run what the template work contributes.
 const std::pair<const char *, Member> EditorMembers[] = {
     {"frmDatabaseEdit.mnuAdd_Click", &frmDatabaseEdit::mnuAdd_Click},
     {"frmDatabaseEdit.mnuDelete_Click", &frmDatabaseEdit::mnuDelete_Click},
@@ -16,6 +15,11 @@ const std::pair<const char *, Member> EditorMembers[] = {
     {"frmDatabaseEdit.cmdBrowse_Click", &frmDatabaseEdit::cmdBrowse_Click},
     {"frmDatabaseEdit.cmdDeletePicture_Click", &frmDatabaseEdit::cmdDeletePicture_Click},
     {"frmDatabaseEdit.cmdShow_Click", &frmDatabaseEdit::cmdShow_Click},
+    {"frmDatabaseEdit.mnuCopy_Click", &frmDatabaseEdit::mnuCopy_Click},
+    {"frmDatabaseEdit.MnuPaste_Click", &frmDatabaseEdit::MnuPaste_Click},
+    {"frmDatabaseEdit.mnuCopyToTemplate_Click", &frmDatabaseEdit::mnuCopyToTemplate_Click},
+    {"frmDatabaseEdit.mnuCopyFromTemplate_Click", &frmDatabaseEdit::mnuCopyFromTemplate_Click},
+    {"frmDatabaseEdit.cmdZoom_Click", &frmDatabaseEdit::cmdZoom_Click},
 };
 
 } // namespace

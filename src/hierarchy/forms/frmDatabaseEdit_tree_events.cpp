@@ -26,8 +26,8 @@ void frmDatabaseEdit::tvTreeView_MouseDown(int Button, int Shift, const QPoint &
     tvTreeView_NodeClick(selectedKey());
     CommandBar &bar = services.commandBar();
     const DatabaseEdit::NodeKey node = selectedNode();
-    // Paste needs a remembered machine, which machine copying brings; until then none is.
-    const auto items = DatabaseEdit::popupFor(node.level, false,
+    // Paste needs a remembered machine.
+    const auto items = DatabaseEdit::popupFor(node.level, CopiedMachineID != 0,
                                               lvListView->list().rowCount() > 0);
     if (items) {
         const std::pair<const char *, bool> states[] = {
@@ -78,4 +78,13 @@ void frmDatabaseEdit::cmdShow_Click()
     const DatabaseEdit::NodeKey node = selectedNode();
     if (DatabaseEdit::TrendOpener *opener = contributed.trendOpener(node.level))
         opener->showTrend(*this, node.id);
+}
+
+void frmDatabaseEdit::mnuCopy_Click()
+{
+    const QString key = selectedKey();
+    if (!key.startsWith(QLatin1Char('M')))
+        return;
+    CopiedMachineID = key.mid(1).toInt();
+    CopiedMachineName = tree().node(key).text();
 }

@@ -5,13 +5,14 @@
 #include "manualentry/forms/manual_entry_install.h"
 #include "manualentry/me_transfer_values.h"
 #include "routes/forms/frmRouteSetting.h"
+#include "templates/forms/template_contributions.h"
 #include "trends/forms/trend_contributions.h"
 
 #include <array>
 
 std::span<const DatabaseEditPart> DatabaseEditParts()
 {
-    static constexpr std::array<DatabaseEditPart, 5> parts{
+    static constexpr std::array<DatabaseEditPart, 6> parts{
         // A direction: its alarm-limit panel and its route-settings panel.
         &frmAlarmSetting::AddToDatabaseEditor,
         &frmRouteSetting::AddToDatabaseEditor,
@@ -21,6 +22,8 @@ std::span<const DatabaseEditPart> DatabaseEditParts()
         &AddTrendsToDatabaseEditor,
         // A manual-entry point: its settings panel, its values and its trend window.
         &AddManualEntryToDatabaseEditor,
+        // A machine: copy and paste through the template library, the picture zoom.
+        &AddTemplatesToDatabaseEditor,
     };
     return parts;
 }

@@ -1,4 +1,5 @@
 #include "shell/forms/main_commands.h"
+#include "templates/forms/template_contributions.h"
 
 #include "database/connection/forms/registry_main_commands.h"
 #include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
@@ -251,6 +252,7 @@ void InstallMainCommands(frmMain &window)
     installTrendCommands(window);
     installSelectionView(window);
     InstallDatabaseEditCommands(window, window.contributions().databaseEdit);
+    InstallTemplateCommands(window);
     // Another active database: the alarm band shows its alarm status.
     QPointer<frmMain> main(&window);
     InstallRegistryCommands(window, [main] {

@@ -300,8 +300,10 @@ TEST_F(DatabaseEditTest, TheTreePopupEnablesItsItemsByLevel)
     EXPECT_EQ(tree().selectedKey(), key('M', fan1)) << "the right button selects the node";
     EXPECT_EQ(editor->SelectedMachineID, fan1) << "the selection ran";
     EXPECT_TRUE(usable("butTVAdd") && usable("butTVDelete") && usable("butTVRename"));
-    // Copy, paste and the templates come with machine copying: nothing pretends to work.
-    EXPECT_FALSE(usable("butTVCopy") || usable("butTVPaste") || usable("butTVCopyToTemplate"));
+    // Copy and the templates work on a machine; Paste waits for a copied machine.
+    EXPECT_TRUE(usable("butTVCopy") && usable("butTVCopyToTemplate")
+                && usable("butTVCopyFromTemplate"));
+    EXPECT_FALSE(usable("butTVPaste"));
 
     // The popup's items run the editor's commands through the main window.
     rightClick(key('M', fan2), true);

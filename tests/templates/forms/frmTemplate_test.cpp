@@ -1,0 +1,313 @@
+// The template library window in its three modes, and the entry dialog, driven with the mouse
+// and the keyboard on a real template file.
+#include "database/schema/create_database_dao.h"
+#include "platform/sql/sql_connection.h"
+#include "support/file_bytes.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
+#include "support/test_environment.h"
+#include "templates/forms/frmEditTemplate.h"
+#include "templates/forms/frmTemplate.h"
+#include "templates/template_file.h"
+#include "template_windows.h"
+#include "support/window_clicks.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace TemplateWindows;
+
+namespace {
+
+QByteArray pngBytes(QColor colour)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class TemplateLibraryTest : public testing::Test {
+protected:
+    ScopedPrompter prompts;
+    std::unique_ptr<SqlConnection> file;
+    int fan = 0, pump = 0, gear = 0;
+
+    void SetUp() override
+    {
+        modCreateDatabaseDAO::CreateTemplate(Templates::DefaultTemplateFile());
+        QString error;
+        file = SqlConnection::openSqlite(Templates::DefaultTemplateFile(), &error);
+        ASSERT_TRUE(file) << error.toStdString();
+        fan = add("Fan", "belt drive", pngBytes(Qt::red));
+        pump = add("Pump", "sealed", QVariant());
+        gear = add("Gear", "two stages", QVariant());
+        ASSERT_TRUE(file->exec("INSERT INTO Point (MachineID, Name) VALUES (?, 'In')", {fan}));
+    }
+
+    int add(const char *name, const char *note, const QVariant &picture)
+    {
+        EXPECT_TRUE(file->exec("INSERT INTO Machine (Name, Note, MachPicture) VALUES (?, ?, ?)",
+                               {name, note, picture}));
+        return file->lastInsertId().toInt();
+    }
+
+    QStringList storedNames(Connection &db)
+    {
+        QStringList texts;
+        const auto rows = db.query("SELECT Name FROM Machine ORDER BY MachineID");
+        for (int r = 0; rows && r < rows->size(); ++r)
+            texts << rows->value(r, 0).toString();
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(TemplateLibraryTest, ThePickerOpensOnTheFirstTemplateWithItsPictureAndOkChoosesIt)
+{
+    frmTemplate window;
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        EXPECT_EQ(shown.windowTitle(), "Template view");
+        EXPECT_EQ(names(shown.lvListView), QStringList({"Fan", "Pump", "Gear"}));
+        EXPECT_TRUE(shown.lvListView->topLevelItem(0)->isSelected());
+        EXPECT_FALSE(shown.Image1->pixmap().isNull()) << "the first template's picture";
+        EXPECT_FALSE(shown.cmdRemove->isVisible());
+        EXPECT_FALSE(shown.cmdExport->isVisible());
+        EXPECT_EQ(shown.cmdFinish->text(), "Copy");
+        EXPECT_EQ(shown.cmdCancel->text(), "Abandon");
+        // The second one, without a picture, then OK.
+        ASSERT_TRUE(clickRow(shown.lvListView, 1));
+        EXPECT_TRUE(shown.Image1->pixmap().isNull());
+        QTest::mouseClick(shown.cmdFinish, Qt::LeftButton);
+    });
+    window.exec();
+    EXPECT_EQ(window.RetMachID(), pump);
+    EXPECT_EQ(window.RetMachName(), "Pump");
+}
+
+TEST_F(TemplateLibraryTest, EscapeInThePickerChoosesNothing)
+{
+    frmTemplate window;
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    whenShown<frmTemplate>([](frmTemplate &shown) {
+        EXPECT_NE(shown.RetMachID(), 0);
+        QTest::keyClick(shown.lvListView, Qt::Key_Escape);
+    });
+    window.exec();
+    EXPECT_EQ(window.RetMachID(), 0);
+}
+
+TEST_F(TemplateLibraryTest, TheDeleteKeyRemovesTheTemplateAfterAskingAndSelectsTheNext)
+{
+    prompts.expectMessage("Remove templateFan from the database?", MsgButtons::YesNo,
+                          MsgIcon::Exclamation, 1, MsgResult::Yes);
+    frmTemplate window;
+    window.setViewAllowed(true);
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        EXPECT_EQ(shown.cmdCancel->text(), "OK");
+        EXPECT_FALSE(shown.cmdFinish->isVisible());
+        for (QPushButton *button : {shown.cmdRemove, shown.cmdRename, shown.cmdDescripition,
+                                    shown.cmdExport, shown.cmdImport, shown.cmdCancel}) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            EXPECT_TRUE(shown.rect().contains(button->geometry()));
+        }
+        QTest::keyClick(shown.lvListView, Qt::Key_Delete);
+        EXPECT_EQ(names(shown.lvListView), QStringList({"Pump", "Gear"}));
+        EXPECT_TRUE(shown.lvListView->topLevelItem(0)->isSelected());
+        // Two selected: the single-template commands are off, Export keeps its state.
+        ASSERT_TRUE(clickRow(shown.lvListView, 1, Qt::ControlModifier));
+        EXPECT_FALSE(shown.cmdRemove->isEnabled());
+        EXPECT_FALSE(shown.cmdRename->isEnabled());
+        EXPECT_TRUE(shown.cmdExport->isEnabled());
+        QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+    });
+    window.exec();
+    EXPECT_EQ(storedNames(*file), QStringList({"Pump", "Gear"}));
+    EXPECT_EQ(file->scalar("SELECT COUNT(*) FROM Point").toInt(), 0) << "its points went with it";
+}
+
+TEST_F(TemplateLibraryTest, RenameTakesTheTypedNameAndTheChosenPictureAndKeepsABlankNote)
+{
+    const QString pictureFile = TestEnvironment::programFolder() + "/blue.png";
+    ASSERT_TRUE(FileBytes::write(pictureFile, pngBytes(Qt::blue)));
+    prompts.expectOpenFile("Open picture file",
+                           "(*.bmp,*.jpg,*.gif,*.wmf,*.rle,*.cur,*.ico)|*.bmp;*.jpg;*.gif;*.wmf;*.rle;"
+                           "*.cur;*.ico| (*.bmp)|*.bmp| (*.jpg)|*.jpg| (*.gif)|*.gif| (*.wmf)|*.wmf| "
+                           "(*.rle)|*.rle| (*.cur)|*.cur| (*.ico)|*.ico",
+                           pictureFile);
+    frmTemplate window;
+    window.setViewAllowed(true);
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        ASSERT_TRUE(clickRow(shown.lvListView, 1));
+        whenShown<frmEditTemplate>([](frmEditTemplate &dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Edit Template");
+            EXPECT_EQ(dialog.Text1->text(), "Pump");
+            EXPECT_EQ(dialog.Text1->selectedText(), "Pump") << "the name is selected whole";
+            EXPECT_TRUE(dialog.Image1->pixmap().isNull());
+            QTest::keyClicks(dialog.Text1, " 2b ");
+            dialog.Text2->setFocus();
+            QTest::keyClick(dialog.Text2, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog.Text2, "   ");
+            QTest::mouseClick(dialog.Command3, Qt::LeftButton);
+            EXPECT_FALSE(dialog.Image1->pixmap().isNull());
+            QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        });
+        QTest::mouseClick(shown.cmdRename, Qt::LeftButton);
+        EXPECT_EQ(names(shown.lvListView), QStringList({"Fan", " 2b ", "Gear"}));
+        QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+    });
+    window.exec();
+    const auto row = file->query("SELECT Name, Note, MachPicture FROM Machine WHERE MachineID = ?", {pump});
+    ASSERT_TRUE(row && row->size() == 1);
+    EXPECT_EQ(row->value(0, 0).toString(), " 2b ");
+    EXPECT_EQ(row->value(0, 1).toString(), "sealed");
+    EXPECT_EQ(row->value(0, 2).toByteArray(), pngBytes(Qt::blue));
+}
+
+TEST_F(TemplateLibraryTest, ExportedTemplatesComeBackThroughTheImportWindow)
+{
+    const QString exchange = TestEnvironment::programFolder() + "/Exchange";
+    const QString filter = "Template files (*.tp7)|*.tp7";
+    prompts.expectSaveFile("Export template - Create or open other template file", filter,
+                           Templates::DefaultTemplateFile());
+    prompts.expectMessage("Can not be copied on itself", MsgButtons::OK, MsgIcon::Exclamation, 1,
+                          MsgResult::OK);
+    prompts.expectSaveFile("Export template - Create or open other template file", filter, exchange);
+    prompts.expectMessage("Do you want to export the selected templates?", MsgButtons::YesNo,
+                          MsgIcon::Exclamation, 1, MsgResult::Yes);
+    prompts.expectOpenFile("Import template - Open other template file", filter, exchange + ".tp7");
+
+    frmTemplate window;
+    window.setViewAllowed(true);
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        ASSERT_TRUE(clickRow(shown.lvListView, 2, Qt::ControlModifier));   // Fan and Gear
+        QTest::mouseClick(shown.cmdExport, Qt::LeftButton);                // refused
+        QTest::mouseClick(shown.cmdExport, Qt::LeftButton);
+        whenShown<frmTemplate>([&](frmTemplate &import) {
+            EXPECT_TRUE(import.ImportMode());
+            EXPECT_EQ(import.windowTitle(), "Import machine from template " + exchange + ".tp7");
+            EXPECT_EQ(import.cmdFinish->text(), "Import");
+            EXPECT_EQ(names(import.lvListView), QStringList({"Fan", "Gear"}));
+            ASSERT_TRUE(clickRow(import.lvListView, 1, Qt::ControlModifier));
+            QTest::mouseClick(import.cmdFinish, Qt::LeftButton);
+        });
+        QTest::mouseClick(shown.cmdImport, Qt::LeftButton);
+        EXPECT_EQ(names(shown.lvListView), QStringList({"Fan", "Pump", "Gear", "Fan", "Gear"}));
+        QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+    });
+    window.exec();
+    QString error;
+    auto other = SqlConnection::openSqlite(exchange + ".tp7", &error);
+    ASSERT_TRUE(other) << error.toStdString();
+    EXPECT_EQ(storedNames(*other), QStringList({"Fan", "Gear"}));
+    EXPECT_EQ(other->scalar("SELECT COUNT(*) FROM Point").toInt(), 1);
+    EXPECT_EQ(file->scalar("SELECT MachPicture FROM Machine WHERE MachineID = (SELECT MAX(MachineID) - 1 FROM Machine)")
+                  .toByteArray(),
+              pngBytes(Qt::red));
+}
+
+TEST_F(TemplateLibraryTest, AnEmptyFileOffersOnlyOkAndCancel)
+{
+    ASSERT_TRUE(file->exec("DELETE FROM Point"));
+    ASSERT_TRUE(file->exec("DELETE FROM Machine"));
+    frmTemplate window;
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    whenShown<frmTemplate>([](frmTemplate &shown) {
+        EXPECT_FALSE(shown.ImportMode());
+        for (QPushButton *off : {shown.cmdRemove, shown.cmdRename, shown.cmdDescripition,
+                                 shown.cmdExport, shown.cmdImport})
+            EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+        EXPECT_TRUE(shown.cmdFinish->isEnabled());
+        QTest::mouseClick(shown.cmdFinish, Qt::LeftButton);
+    });
+    window.exec();
+    EXPECT_EQ(window.RetMachID(), 0);
+}
+
+TEST_F(TemplateLibraryTest, DescriptionOpensTheSelectedTemplatesDocument)
+{
+    ASSERT_TRUE(file->exec("INSERT INTO MachDesc (MachineID, Description) VALUES (?, ?)",
+                           {gear, "{\\rtf1 Two stages}"}));
+    QString caption;
+    frmTemplate window;
+    window.setViewAllowed(true);
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        ASSERT_TRUE(clickRow(shown.lvListView, 2));
+        QTimer::singleShot(0, [&caption] {
+            QWidget *editor = QApplication::activeModalWidget();
+            ASSERT_TRUE(editor);
+            caption = editor->windowTitle();
+            WindowClicks::closeWindow(editor);
+        });
+        QTest::mouseClick(shown.cmdDescripition, Qt::LeftButton);
+        QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+    });
+    window.exec();
+    EXPECT_TRUE(caption.contains("Template description -Gear")) << caption.toStdString();
+}
+
+TEST_F(TemplateLibraryTest, TheRightButtonOpensTheListsMenuExceptInTheImportWindow)
+{
+    const QString other = TestEnvironment::programFolder() + "/Other.tp7";
+    modCreateDatabaseDAO::CreateTemplate(other);
+    {
+        QString error;
+        auto otherFile = SqlConnection::openSqlite(other, &error);
+        ASSERT_TRUE(otherFile && otherFile->exec("INSERT INTO Machine (Name) VALUES ('Far')"));
+    }
+    bool menuInImport = true;
+    prompts.expectOpenFile("Import template - Open other template file",
+                           "Template files (*.tp7)|*.tp7", other);
+    frmTemplate window;
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    window.setViewAllowed(true);
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        ASSERT_TRUE(clickRow(shown.lvListView, 1, {}, Qt::RightButton));
+        QMenu *menu = WindowClicks::openedPopup();
+        ASSERT_EQ(menu, shown.mnuListView);
+        QStringList entries;
+        for (QAction *action : menu->actions())
+            entries << (action->isSeparator() ? "-" : action->text());
+        EXPECT_EQ(entries, QStringList({"Remove", "Rename", "-", "Description"}));
+        WindowClicks::closePopup();
+        whenShown<frmTemplate>([&](frmTemplate &import) {
+            ASSERT_TRUE(clickRow(import.lvListView, 0, {}, Qt::RightButton));
+            UserEvents::settle();
+            menuInImport = QApplication::activePopupWidget() != nullptr;
+            QTest::mouseClick(import.cmdCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(shown.cmdImport, Qt::LeftButton);
+        EXPECT_EQ(names(shown.lvListView), QStringList({"Fan", "Pump", "Gear"})) << "abandoned";
+        QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+    });
+    window.exec();
+    EXPECT_FALSE(menuInImport);
+}
+
+TEST_F(TemplateLibraryTest, AFileThatCannotBeOpenedShowsNoWindow)
+{
+    const QString broken = TestEnvironment::programFolder() + "/Broken.tp7";
+    ASSERT_TRUE(FileBytes::write(broken, "Standard Jet DB, not ours"));
+    for (const QString &path : {broken, TestEnvironment::programFolder() + "/Missing.tp7"}) {
+        frmTemplate window;
+        window.setBazaDate(path);
+        EXPECT_EQ(window.exec(), QDialog::Rejected);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.RetMachID(), 0);
+    }
+}
