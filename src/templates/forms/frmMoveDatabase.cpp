@@ -185,6 +185,11 @@ void frmMoveDatabase::buildControls()
     connect(tvTreeSource, &KeyedTreeView::nodeClicked, this, [this] { treeNodeClick(source); });
     connect(tvTreeDestination, &KeyedTreeView::nodeClicked, this,
             [this] { treeNodeClick(destination); });
+    // A plant opened by its arrow shows its machines as a click on it does.
+    connect(tvTreeSource, &KeyedTreeView::nodeExpanded, this,
+            [this](const QString &key) { fillPlant(source, key); });
+    connect(tvTreeDestination, &KeyedTreeView::nodeExpanded, this,
+            [this](const QString &key) { fillPlant(destination, key); });
     connect(cmdMove, &QPushButton::clicked, this, [this] { cmdMove_Click(); });
     connect(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
     connect(ck2, &QCheckBox::toggled, this, [this] { ck2_Click(); });
@@ -302,8 +307,14 @@ void frmMoveDatabase::cmbDestination_Click() { chooseDatabase(destination); }
 
 void frmMoveDatabase::treeNodeClick(Side &side)
 {
+    fillPlant(side, side.tree->tree().selectedKey());
+    if (!saving)
+        RefreshButoane();
+}
+
+void frmMoveDatabase::fillPlant(Side &side, const QString &key)
+{
     KeyedTree &tree = side.tree->tree();
-    const QString key = tree.selectedKey();
     if (tree.count() > 0 && key.startsWith(QLatin1Char('I')) && side.connection && side.open) {
         const QStringList before = tree.children(key);
         modDatabase::FillTreeMachines(*side.connection, tree, MachineExchange::keyId(key), 0);
@@ -313,8 +324,6 @@ void frmMoveDatabase::treeNodeClick(Side &side)
                 tree.setChildrenPending(child, false);
         tree.setChildrenPending(key, false);
     }
-    if (!saving)
-        RefreshButoane();
 }
 
 void frmMoveDatabase::RefreshButoane()

@@ -80,6 +80,7 @@ private:
     void cmbSource_Click();
     void cmbDestination_Click();
     void treeNodeClick(Side &side);
+    void fillPlant(Side &side, const QString &key);
     void cmdMove_Click();
     void cmdRemove_Click();
     void ck2_Click();

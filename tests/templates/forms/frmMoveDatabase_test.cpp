@@ -342,4 +342,22 @@ TEST_F(MoveDatabaseTest, AMachineTheDestinationRefusesIsToldAndOkStaysOpen)
     EXPECT_EQ(destinationCount("SELECT COUNT(*) FROM Machine WHERE Name = 'Fan 3'"), 0);
 }
 
+// A plant opened by its arrow shows its machines, as a click on its name does.
+TEST_F(MoveDatabaseTest, APlantOpenedByItsArrowShowsItsMachines)
+{
+    auto w = openWindow();
+    chooseBoth(*w);
+    const QString machine = "M" + QString::number(ids.machines[0]);
+    ASSERT_FALSE(w->tvTreeSource->tree().contains(machine));
+    const QString plant = "I" + QString::number(ids.plant);
+    KeyedTreeView *view = w->tvTreeSource;
+    const QRect place = WindowClicks::placeOf(view, view->tree().indexOf(plant), plant);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(place.left() - view->indentation() / 2, place.center().y()));
+    UserEvents::settle();
+    ASSERT_TRUE(view->isExpanded(plant));
+    EXPECT_TRUE(w->tvTreeSource->tree().contains(machine));
+    EXPECT_EQ(w->tvTreeSource->tree().children("I" + QString::number(ids.plant)).size(), 3);
+}
+
 } // namespace MoveDatabaseTests
