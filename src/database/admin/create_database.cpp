@@ -13,6 +13,7 @@
 #include "shared/translation.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace CreateDatabase {

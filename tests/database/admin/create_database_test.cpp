@@ -71,7 +71,8 @@ protected:
     QStringList buildStatements() const
     {
         const QStringList all = servers.server.statementTexts();
-        const qsizetype create = all.indexOf(QRegularExpression(QStringLiteral("^CREATE DATABASE")));
+        const qsizetype create =
+            all.indexOf(QRegularExpression(QStringLiteral("CREATE DATABASE .*")));
         return create < 0 ? QStringList() : all.mid(create);
     }
 
@@ -126,8 +127,7 @@ TEST_F(SqlServerCreation, AFailedBuildDropsOnlyTheDatabaseItMade)
         recording.server.onQuery(QStringLiteral("sysusers"), users);
         recording.server.failWhen(QLatin1String(c.failing),
                                   QStringLiteral("[SQL Server]Refused."));
-        ScopedPrompter box;
-        box.expectMessage(kNotCreated, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+        prompts.expectMessage(kNotCreated, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
         MemoryResultLog result;
         EXPECT_FALSE(CreateDatabase::CreateSqlServerDatabase(fields, true, result));
 
@@ -151,8 +151,7 @@ TEST_F(SqlServerCreation, ANameThatIsNoPlainIdentifierReachesNoStatement)
         SCOPED_TRACE(typed);
         RecordingServers recording(ServerKind::NetworkSqlServer);
         fields.databaseName = QLatin1String(typed);
-        ScopedPrompter box;
-        box.expectMessage(QStringLiteral("Database ") + fields.databaseName
+        prompts.expectMessage(QStringLiteral("Database ") + fields.databaseName
                               + QStringLiteral(" not created\r\n"),
                           MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
         MemoryResultLog result;
@@ -309,17 +308,20 @@ TEST_F(AccessCreation, AnExistingFileIsRefusedUntouched)
     EXPECT_EQ(registrations(), before);
 }
 
+// A folder that exists but takes no new file, whatever the rights the test runs with.
 TEST_F(AccessCreation, AFolderThatCannotBeWrittenLeavesNothing)
 {
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    if (QFileInfo(folder).isWritable())
-        GTEST_SKIP() << "running with rights that write any folder";
+    folder = QStringLiteral("/proc");
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+    fields.path = folder + QStringLiteral("\\");
+    file = folder + QStringLiteral("/Plant.lv3");
     const QString failed = QStringLiteral("Database ") + file + QStringLiteral(" not created");
     prompts.expectMessage(failed, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
     EXPECT_FALSE(CreateDatabase::CreateMsAccessDatabase(fields, log));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_TRUE(filesInFolder().isEmpty()) << filesInFolder().join(' ').toStdString();
+    EXPECT_EQ(log.text(), failed);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*Plant*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
     EXPECT_EQ(registrations(), before);
 }
 

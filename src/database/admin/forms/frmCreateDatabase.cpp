@@ -54,12 +54,13 @@ public:
     explicit ResultBox(QPlainTextEdit *box) : m_box(box) {}
     void replace(const QString &text) override
     {
-        m_box->setPlainText(text);
+        m_box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         shown();
     }
     void append(const QString &text) override
     {
-        m_box->setPlainText(m_box->toPlainText() + text);
+        m_box->setPlainText(m_box->toPlainText()
+                            + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         shown();
     }
     QString text() const override { return m_box->toPlainText(); }
@@ -354,13 +355,13 @@ void frmCreateDatabase::cmdNext_Click()
         if (displayNameIsTaken())
             return;
         m_nextTag = QStringLiteral("OK");
-        txtLog->setPlainText(text("Creating database", 429) + QStringLiteral(" : \r\n\t")
+        txtLog->setPlainText(text("Creating database", 429) + QStringLiteral(" : \n\t")
                              + text("Database name in server", 412) + QStringLiteral(" = ")
-                             + txtDBName->text() + QStringLiteral("\r\n\t")
+                             + txtDBName->text() + QStringLiteral("\n\t")
                              + text("Tavrel name", 413) + QStringLiteral(" = ") + txtAlias->text()
-                             + QStringLiteral("\r\n\t") + text("Server name", 410)
+                             + QStringLiteral("\n\t") + text("Server name", 410)
                              + QStringLiteral(" = ") + txtServer->text()
-                             + QStringLiteral(".\r\n\r\n") + text("Proceed to next step?", 430));
+                             + QStringLiteral(".\n\n") + text("Proceed to next step?", 430));
         showPage(4);
         changed = true;
         break;

@@ -33,6 +33,8 @@ protected:
     {
         ConnectionFixtures::createAndOpenRegistry();
         wizard.show();
+        wizard.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
         UserEvents::settle();
     }
 
@@ -119,8 +121,6 @@ TEST_F(CreateDatabaseWizard, AnEmptyFieldGetsTheCueAndBackEmptiesIt)
     next();
     EXPECT_EQ(wizard.TextUser->text(), QStringLiteral("     "));
     typeInto(wizard.TextUser, QStringLiteral("sa"));
-    typeInto(wizard.txtServer, QStringLiteral("     "));
-    wizard.txtServer->setText(QStringLiteral("SRV1"));
     next();
     EXPECT_EQ(shownPage(), 3);
     EXPECT_TRUE(wizard.cmdBack->isEnabled());
