@@ -158,8 +158,8 @@ bool CreateSqlServerDatabase(const WizardFields &fields, bool isRemote, ResultLo
 {
     const std::optional<QString> driver = registryDriver(fields.engineCode);
     if (!driver) {
-        prompter().message(
-            QStringLiteral("Consult your database 'Tavrel.dat'; driver for SQL Server is missing !"));
+        prompter().message(QStringLiteral(
+            "Consult your database 'Tavrel.dat'; driver for SQL Server is missing !"));
         return false;
     }
     if (!ModShareConnection::CreateServerLogin(*driver, fields.server, fields.adminUser,

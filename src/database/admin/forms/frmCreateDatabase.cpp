@@ -27,7 +27,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace CreateDbWizard {
 
 QString text(const char *english, int number)
 {
@@ -93,13 +93,17 @@ QGroupBox *page(QWidget *parent, int number)
     return made;
 }
 
-} // namespace
+} // namespace CreateDbWizard
+
 
 frmCreateDatabase::frmCreateDatabase(QWidget *owner) : QDialog(owner, NamedControls::fixedDialog())
 {
+    using CreateDbWizard::label;
+    using CreateDbWizard::page;
+    using CreateDbWizard::text;
     setObjectName(QStringLiteral("frmCreateDatabase"));
     setModal(true);
-    auto *selectOnEntry = new CreateDbSelectOnEntry(this);
+    auto *selectOnEntry = new CreateDbWizard::CreateDbSelectOnEntry(this);
     const auto field = [&](QWidget *parent, const char *name) {
         auto *made = NamedControls::named(new QLineEdit(parent), name);
         made->setMinimumWidth(220);
@@ -122,7 +126,8 @@ frmCreateDatabase::frmCreateDatabase(QWidget *owner) : QDialog(owner, NamedContr
         + text("Only the users with 'Administrator privileges' can create database in a "
                "network server.", 437)
         + QLatin1Char('\n')
-        + text("An Oracle database can be created if a valid 'Oracle service' already exist.", 438));
+        + text("An Oracle database can be created if a valid 'Oracle service' already exist.",
+               438));
     Check1 = NamedControls::named(new QCheckBox(text("Don't show me next time", 435), fpage1[1]),
                                   "Check1");
     auto *intro = new QVBoxLayout(fpage1[1]);
@@ -208,7 +213,7 @@ frmCreateDatabase::frmCreateDatabase(QWidget *owner) : QDialog(owner, NamedContr
 
     // The engines of the registry; without them the wizard opens on its introduction.
     bool listRead = false;
-    if (auto registry = openRegistry()) {
+    if (auto registry = CreateDbWizard::openRegistry()) {
         if (const auto rows = registry->query(
                 QStringLiteral("SELECT ServerName, ServerID FROM Server ORDER BY ServerID"))) {
             for (int row = 0; row < rows->size(); ++row)
@@ -252,6 +257,7 @@ void frmCreateDatabase::showPage(int page)
 
 void frmCreateDatabase::Combo1_Click()
 {
+    using CreateDbWizard::text;
     const int engine = selectedEngine();
     if (engine < 1 || engine > 4)
         return;
@@ -290,7 +296,8 @@ bool frmCreateDatabase::cueWhenEmpty(QLineEdit *field)
 
 bool frmCreateDatabase::displayNameIsTaken()
 {
-    auto registry = openRegistry();
+    using CreateDbWizard::text;
+    auto registry = CreateDbWizard::openRegistry();
     if (!registry) {
         prompter().message(QStringLiteral("The connection registry 'Tavrel.dat' cannot be read."),
                            MsgButtons::OK, MsgIcon::Exclamation);
@@ -320,6 +327,7 @@ bool frmCreateDatabase::displayNameIsTaken()
 
 void frmCreateDatabase::cmdNext_Click()
 {
+    using CreateDbWizard::text;
     if (m_nextTag == QLatin1String("OK")) {
         createDatabase();
         return;
@@ -374,6 +382,7 @@ void frmCreateDatabase::cmdNext_Click()
 
 void frmCreateDatabase::createDatabase()
 {
+    using CreateDbWizard::text;
     if (m_creating)
         return;
     m_creating = true;
@@ -395,7 +404,7 @@ void frmCreateDatabase::createDatabase()
         fields.databaseName = txtDBName->text();
         fields.path = txtPath->text();
         fields.alias = txtAlias->text();
-        ResultBox log(txtLog);
+        CreateDbWizard::ResultBox log(txtLog);
         switch (fields.engineCode) {
         case 1:
         case 2:

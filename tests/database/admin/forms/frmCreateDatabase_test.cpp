@@ -15,6 +15,7 @@
 #include "support/user_events.h"
 #include "support/window_clicks.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -32,15 +33,19 @@ protected:
     void SetUp() override
     {
         ConnectionFixtures::createAndOpenRegistry();
-        wizard.show();
-        wizard.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+        made = std::make_unique<frmCreateDatabase>();
+        made->show();
+        made->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(made.get()));
         UserEvents::settle();
     }
 
     void chooseEngine(int serverId)
     {
-        WindowClicks::chooseItem(wizard.Combo1, wizard.Combo1->findData(serverId));
+        WindowClicks::chooseItem(made->Combo1, made->Combo1->findData(serverId));
+        // The closed list leaves no window active on the offscreen platform.
+        QApplication::setActiveWindow(made.get());
+        ASSERT_TRUE(made->isActiveWindow());
     }
     // Focuses a box with a click and types over its text.
     void typeInto(QLineEdit *box, const QString &text)
@@ -49,13 +54,13 @@ protected:
         box->setFocus(Qt::MouseFocusReason);
         UserEvents::retype(box, text);
     }
-    void next() { ASSERT_TRUE(WindowClicks::click(wizard.cmdNext)); }
-    void back() { ASSERT_TRUE(WindowClicks::click(wizard.cmdBack)); }
+    void next() { ASSERT_TRUE(WindowClicks::click(made->cmdNext)); }
+    void back() { ASSERT_TRUE(WindowClicks::click(made->cmdBack)); }
     int shownPage() const
     {
         int shown = 0;
         for (int i = 1; i <= 4; ++i)
-            if (wizard.fpage1[i]->isVisible())
+            if (made->fpage1[i]->isVisible())
                 shown = shown ? -1 : i;
         return shown;
     }
@@ -71,41 +76,41 @@ protected:
     }
 
     ScopedPrompter prompts;
-    frmCreateDatabase wizard;
+    std::unique_ptr<frmCreateDatabase> made;
 };
 
 TEST_F(CreateDatabaseWizard, OpensOnTheConnectionPageWithTheLocalServer)
 {
-    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Create a new Tavrel database"));
+    EXPECT_EQ(made->windowTitle(), QStringLiteral("Create a new Tavrel database"));
     EXPECT_EQ(shownPage(), 2);
-    EXPECT_EQ(wizard.CurrentPage, 2);
-    EXPECT_EQ(wizard.fpage1[2]->title(), QStringLiteral("Server connection details"));
+    EXPECT_EQ(made->CurrentPage, 2);
+    EXPECT_EQ(made->fpage1[2]->title(), QStringLiteral("Server connection details"));
     QStringList engines;
-    for (int i = 0; i < wizard.Combo1->count(); ++i)
-        engines << wizard.Combo1->itemText(i);
+    for (int i = 0; i < made->Combo1->count(); ++i)
+        engines << made->Combo1->itemText(i);
     EXPECT_EQ(engines, (QStringList{QStringLiteral("(Local)"), QStringLiteral("SQL Server"),
                                     QStringLiteral("Oracle"), QStringLiteral("MS Access")}));
-    EXPECT_EQ(wizard.Combo1->currentIndex(), 0);
-    EXPECT_EQ(wizard.txtServer->text(), QStringLiteral("(Local)"));
-    EXPECT_EQ(wizard.TextUser->text(), QStringLiteral("SA"));
-    EXPECT_EQ(wizard.TextPass->text(), QString());
-    for (QLineEdit *box : {wizard.txtServer, wizard.TextUser, wizard.TextPass})
+    EXPECT_EQ(made->Combo1->currentIndex(), 0);
+    EXPECT_EQ(made->txtServer->text(), QStringLiteral("(Local)"));
+    EXPECT_EQ(made->TextUser->text(), QStringLiteral("SA"));
+    EXPECT_EQ(made->TextPass->text(), QString());
+    for (QLineEdit *box : {made->txtServer, made->TextUser, made->TextPass})
         EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
-    EXPECT_EQ(wizard.txtPath->text(), ProgramFolder::path() + QStringLiteral("\\Data"));
-    EXPECT_FALSE(wizard.cmdBack->isEnabled());
-    EXPECT_TRUE(wizard.cmdNext->isDefault());
-    EXPECT_EQ(wizard.cmdClose->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(made->txtPath->text(), ProgramFolder::path() + QStringLiteral("\\Data"));
+    EXPECT_FALSE(made->cmdBack->isEnabled());
+    EXPECT_TRUE(made->cmdNext->isDefault());
+    EXPECT_EQ(made->cmdClose->text(), QStringLiteral("Cancel"));
 
     // Oracle hides the path and clears the login; the local server brings its login back.
     chooseEngine(3);
-    EXPECT_EQ(wizard.lblSrvName->text(), QStringLiteral("Service name"));
-    EXPECT_EQ(wizard.lblDBName->text(), QStringLiteral("Database name (UserID)"));
-    EXPECT_TRUE(wizard.txtServer->isEnabled());
-    EXPECT_EQ(wizard.TextUser->text(), QString());
-    EXPECT_FALSE(wizard.txtPath->isVisibleTo(&wizard));
+    EXPECT_EQ(made->lblSrvName->text(), QStringLiteral("Service name"));
+    EXPECT_EQ(made->lblDBName->text(), QStringLiteral("Database name (UserID)"));
+    EXPECT_TRUE(made->txtServer->isEnabled());
+    EXPECT_EQ(made->TextUser->text(), QString());
+    EXPECT_FALSE(made->txtPath->isVisibleTo(made.get()));
     chooseEngine(1);
-    EXPECT_EQ(wizard.txtServer->text(), QStringLiteral("(Local)"));
-    EXPECT_EQ(wizard.TextUser->text(), QStringLiteral("SA"));
+    EXPECT_EQ(made->txtServer->text(), QStringLiteral("(Local)"));
+    EXPECT_EQ(made->TextUser->text(), QStringLiteral("SA"));
 }
 
 TEST_F(CreateDatabaseWizard, AnEmptyFieldGetsTheCueAndBackEmptiesIt)
@@ -113,24 +118,24 @@ TEST_F(CreateDatabaseWizard, AnEmptyFieldGetsTheCueAndBackEmptiesIt)
     chooseEngine(2);
     next();
     EXPECT_EQ(shownPage(), 2);
-    EXPECT_EQ(wizard.txtServer->text(), QStringLiteral("     "));
-    EXPECT_TRUE(wizard.txtServer->hasFocus());
+    EXPECT_EQ(made->txtServer->text(), QStringLiteral("     "));
+    EXPECT_TRUE(made->txtServer->hasFocus());
     next();   // blanks count as empty
     EXPECT_EQ(shownPage(), 2);
-    UserEvents::type(wizard.txtServer, QStringLiteral("SRV1"));   // types over the selection
+    UserEvents::type(made->txtServer, QStringLiteral("SRV1"));   // types over the selection
     next();
-    EXPECT_EQ(wizard.TextUser->text(), QStringLiteral("     "));
-    typeInto(wizard.TextUser, QStringLiteral("sa"));
+    EXPECT_EQ(made->TextUser->text(), QStringLiteral("     "));
+    typeInto(made->TextUser, QStringLiteral("sa"));
     next();
     EXPECT_EQ(shownPage(), 3);
-    EXPECT_TRUE(wizard.cmdBack->isEnabled());
+    EXPECT_TRUE(made->cmdBack->isEnabled());
     next();
-    EXPECT_EQ(wizard.txtDBName->text(), QStringLiteral("     "));
-    wizard.txtServer->setText(QStringLiteral("     "));
+    EXPECT_EQ(made->txtDBName->text(), QStringLiteral("     "));
+    made->txtServer->setText(QStringLiteral("     "));
     back();
     EXPECT_EQ(shownPage(), 2);
-    EXPECT_EQ(wizard.txtServer->text(), QString());
-    EXPECT_FALSE(wizard.cmdBack->isEnabled());
+    EXPECT_EQ(made->txtServer->text(), QString());
+    EXPECT_FALSE(made->cmdBack->isEnabled());
 }
 
 TEST_F(CreateDatabaseWizard, ADisplayNameRegisteredAlreadyIsRefusedOnItsPage)
@@ -139,14 +144,14 @@ TEST_F(CreateDatabaseWizard, ADisplayNameRegisteredAlreadyIsRefusedOnItsPage)
                                         QStringLiteral("MS Access"));
     chooseEngine(4);
     next();
-    typeInto(wizard.txtDBName, QStringLiteral("Plant"));
-    typeInto(wizard.txtAlias, QStringLiteral(" Lines "));
+    typeInto(made->txtDBName, QStringLiteral("Plant"));
+    typeInto(made->txtAlias, QStringLiteral(" Lines "));
     prompts.expectMessage(
         QStringLiteral(" Lines  A Tavrel database is already registered with same name!"),
         MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
     next();
     EXPECT_EQ(shownPage(), 3);
-    EXPECT_TRUE(wizard.txtAlias->hasFocus());
+    EXPECT_TRUE(made->txtAlias->hasFocus());
 }
 
 TEST_F(CreateDatabaseWizard, CreatesAndRegistersAFileThatThenOpens)
@@ -155,16 +160,16 @@ TEST_F(CreateDatabaseWizard, CreatesAndRegistersAFileThatThenOpens)
     const QString file = folder + QStringLiteral("/Plant.lv3");
     const QStringList before = registrations();
     chooseEngine(4);
-    EXPECT_EQ(wizard.txtServer->text(), QStringLiteral("MS Access"));
-    EXPECT_EQ(wizard.TextUser->text(), QStringLiteral("admin"));
+    EXPECT_EQ(made->txtServer->text(), QStringLiteral("MS Access"));
+    EXPECT_EQ(made->TextUser->text(), QStringLiteral("admin"));
     next();
     EXPECT_EQ(shownPage(), 3);
-    typeInto(wizard.txtDBName, QStringLiteral("Plant"));
-    typeInto(wizard.txtPath, folder);
+    typeInto(made->txtDBName, QStringLiteral("Plant"));
+    typeInto(made->txtPath, folder);
     next();
     EXPECT_EQ(shownPage(), 4);
-    EXPECT_EQ(wizard.txtAlias->text(), QStringLiteral("Plant"));
-    EXPECT_EQ(wizard.txtLog->toPlainText(),
+    EXPECT_EQ(made->txtAlias->text(), QStringLiteral("Plant"));
+    EXPECT_EQ(made->txtLog->toPlainText(),
               QStringLiteral("Creating database : \n\tDatabase name in server = Plant\n\t"
                              "Tavrel name = Plant\n\tServer name = MS Access.\n\n"
                              "Proceed to next step?"));
@@ -172,14 +177,14 @@ TEST_F(CreateDatabaseWizard, CreatesAndRegistersAFileThatThenOpens)
     const QString done = QStringLiteral("Database ") + file + QStringLiteral(" successfully created");
     prompts.expectMessage(done, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
     // Enter presses the default button.
-    UserEvents::key(wizard.txtLog, Qt::Key_Return);
+    UserEvents::key(made->txtLog, Qt::Key_Return);
     UserEvents::settle();
     prompts.verifyDone();
-    EXPECT_EQ(wizard.txtPath->text(), folder + QStringLiteral("\\"));
-    EXPECT_EQ(wizard.txtLog->toPlainText(),
+    EXPECT_EQ(made->txtPath->text(), folder + QStringLiteral("\\"));
+    EXPECT_EQ(made->txtLog->toPlainText(),
               QStringLiteral("Wait while creating the database...\n") + done);
-    EXPECT_FALSE(wizard.cmdNext->isEnabled());
-    EXPECT_TRUE(wizard.cmdBack->isEnabled());
+    EXPECT_FALSE(made->cmdNext->isEnabled());
+    EXPECT_TRUE(made->cmdBack->isEnabled());
     EXPECT_EQ(registrations(), before + QStringList{QStringLiteral("Plant|4|") + file
                                                     + QStringLiteral("|MS Access")});
 
@@ -195,21 +200,21 @@ TEST_F(CreateDatabaseWizard, CreatesAndRegistersAFileThatThenOpens)
     // Back keeps every field; a second creation of the same file is refused untouched.
     back();
     EXPECT_EQ(shownPage(), 3);
-    EXPECT_EQ(wizard.txtDBName->text(), QStringLiteral("Plant"));
-    typeInto(wizard.txtAlias, QStringLiteral("Plant again"));
+    EXPECT_EQ(made->txtDBName->text(), QStringLiteral("Plant"));
+    typeInto(made->txtAlias, QStringLiteral("Plant again"));
     next();
     const QString refused = QStringLiteral("Database ") + file + QStringLiteral(" not created");
     prompts.expectMessage(refused, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
     next();
-    EXPECT_EQ(wizard.txtLog->toPlainText(), refused);
+    EXPECT_EQ(made->txtLog->toPlainText(), refused);
     EXPECT_EQ(registrations().size(), before.size() + 1);
 }
 
 TEST_F(CreateDatabaseWizard, EscapeClosesTheWizard)
 {
-    UserEvents::key(&wizard, Qt::Key_Escape);
+    UserEvents::key(made.get(), Qt::Key_Escape);
     UserEvents::settle();
-    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_FALSE(made->isVisible());
 }
 
 } // namespace
