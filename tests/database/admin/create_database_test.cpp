@@ -145,6 +145,42 @@ TEST_F(SqlServerCreation, AFailedBuildDropsOnlyTheDatabaseItMade)
     }
 }
 
+// Every statement refused in turn: the database is dropped exactly when this run's CREATE
+// DATABASE succeeded and a later step failed (the grants never fail the build).
+TEST_F(SqlServerCreation, RefusingEachStatementInTurnDropsOnlyWhatThisRunMade)
+{
+    prompts.expectMessage(kCreated, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    ASSERT_TRUE(CreateDatabase::CreateSqlServerDatabase(fields, true, log));
+    prompts.verifyDone();
+    const QStringList all = servers.server.statementTexts();
+    const qsizetype create = all.indexOf(QRegularExpression(QStringLiteral("CREATE DATABASE .*")));
+    ASSERT_GT(create, 0);
+
+    for (qsizetype n = 0; n < all.size(); ++n) {
+        SCOPED_TRACE(all.at(n).left(60).toStdString());
+        const bool grant = all.at(n).startsWith(QStringLiteral("EXEC sp_"));
+        if (n > create && grant)
+            continue;
+        RecordingServers recording(ServerKind::NetworkSqlServer);
+        ResultSet users;
+        users.columns = {QStringLiteral("name")};
+        users.rows = {{QStringLiteral("ORV")}};
+        recording.server.onQuery(QStringLiteral("sysusers"), users);
+        recording.server.failAt(int(n) + 1, QStringLiteral("[SQL Server]Refused."));
+        if (n >= create)
+            prompts.expectMessage(kNotCreated, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+        MemoryResultLog result;
+        EXPECT_FALSE(CreateDatabase::CreateSqlServerDatabase(fields, true, result));
+        prompts.verifyDone();
+        const QStringList drops = recording.server.statementTexts().filter(QStringLiteral("DROP"));
+        if (n > create)
+            EXPECT_EQ(drops, QStringList{QStringLiteral("DROP DATABASE Plant2024")});
+        else
+            EXPECT_TRUE(drops.isEmpty());
+    }
+    EXPECT_EQ(registrations().size(), before.size() + 1);
+}
+
 TEST_F(SqlServerCreation, ANameThatIsNoPlainIdentifierReachesNoStatement)
 {
     for (const char *typed : {"Plant'; DROP DATABASE master --", "Plant]2024", "Pl\"ant", "1Plant"}) {
