@@ -10,6 +10,8 @@
 #include "platform/windows/forms/named_controls.h"
 #include "platform/windows/prompter.h"
 #include "shared/busy_pointer.h"
+#include "shared/globals.h"
+#include "shared/program_help.h"
 #include "shared/translation.h"
 
 #include <QApplication>
@@ -461,6 +463,15 @@ void frmCreateDatabase::cmdBack_Click()
         return;
     }
     --CurrentPage;
+}
+
+void frmCreateDatabase::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && !m_creating) {
+        ProgramHelp::ShowHelp(globals().HelpFilePath, windowTitle());
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmCreateDatabase::reject()

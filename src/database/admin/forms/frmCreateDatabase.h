@@ -49,6 +49,10 @@ public:
     // Cancel and Esc close the wizard, but never while a creation runs.
     void reject() override;
 
+protected:
+    // F1, also sent by the help button, opens the program's help file.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void Combo1_Click();
     void cmdNext_Click();
