@@ -230,6 +230,15 @@ bool CreateMsAccessDatabase(const WizardFields &fields, ResultLog &log)
         return false;
     }
     const QString file = accessFilePath(fields.path.trimmed(), fields.databaseName);
+    // The name is the file's own: a folder in it would put the file outside the data folder.
+    if (fields.databaseName.contains(QLatin1Char('/'))
+        || fields.databaseName.contains(QLatin1Char('\\'))) {
+        const QString refused = outcomeText(file, false) + kCrLf
+            + QStringLiteral("The database name may not hold a folder separator.");
+        prompter().message(refused, MsgButtons::OK, MsgIcon::Exclamation);
+        log.replace(refused);
+        return false;
+    }
     // The builder refuses an existing file and leaves no half-built one behind.
     if (!modCreateDatabaseDAO::CreateMsAccessSchema(file)) {
         const QString notCreated = outcomeText(file, false);

@@ -371,6 +371,23 @@ TEST_F(AccessCreation, AFolderWithoutParentIsAWrongDestination)
     EXPECT_EQ(registrations(), before);
 }
 
+TEST_F(AccessCreation, ANameWithAFolderIsRefusedBeforeAnyFileIsMade)
+{
+    for (const char *typed : {"../Plant", "sub\\Plant"}) {
+        SCOPED_TRACE(typed);
+        fields.databaseName = QLatin1String(typed);
+        const QString path = CreateDatabase::accessFilePath(fields.path, fields.databaseName);
+        const QString refused = QStringLiteral("Database ") + path
+            + QStringLiteral(" not created\r\nThe database name may not hold a folder separator.");
+        prompts.expectMessage(refused, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+        EXPECT_FALSE(CreateDatabase::CreateMsAccessDatabase(fields, log));
+        EXPECT_EQ(log.text(), refused);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_TRUE(filesInFolder().isEmpty());
+        EXPECT_EQ(registrations(), before);
+    }
+}
+
 TEST_F(AccessCreation, ARefusedRegistrationIsReportedAndLeavesNoFile)
 {
     QString error;
