@@ -16,7 +16,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-namespace {
+namespace CreateDatabaseTests {
 
 using CreateDatabase::WizardFields;
 
@@ -404,4 +404,4 @@ TEST_F(AccessCreation, ARefusedRegistrationIsReportedAndLeavesNoFile)
     EXPECT_EQ(registrations(), before);
 }
 
-} // namespace
+} // namespace CreateDatabaseTests

@@ -26,7 +26,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace CreateDatabaseWizardTests {
 
 class CreateDatabaseWizard : public testing::Test {
 protected:
@@ -217,4 +217,4 @@ TEST_F(CreateDatabaseWizard, EscapeClosesTheWizard)
     EXPECT_FALSE(made->isVisible());
 }
 
-} // namespace
+} // namespace CreateDatabaseWizardTests
