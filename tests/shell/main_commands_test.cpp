@@ -81,7 +81,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         bool usable;
     };
     const Case cases[] = {
-        {"butDCreate", false},
+        {"butDCreate", true},
         {"butDExportDatabase", true},
         {"butDMaintenanceDatabase", false}, {"butRoute2File", true},
         {"butTFromFile", true},
