@@ -263,9 +263,11 @@ void frmCreateDatabase::Combo1_Click()
     const int engine = selectedEngine();
     if (engine < 1 || engine > 4)
         return;
-    const QString dataPath = Settings::GetSetting(ProgramFolder::path(), QStringLiteral("Settings"),
-                                                  QStringLiteral("DataPath"),
-                                                  ProgramFolder::path() + QStringLiteral("\\Data"));
+    // Shown as the system writes paths: a stored "\" path would look foreign and be retyped.
+    const QString dataPath = ProgramFolder::nativePath(
+        Settings::GetSetting(ProgramFolder::path(), QStringLiteral("Settings"),
+                             QStringLiteral("DataPath"),
+                             ProgramFolder::path() + QStringLiteral("\\Data")));
     const bool fixedLogin = engine == 1 || engine == 4;
     txtServer->setText(engine == 1 ? QStringLiteral("(Local)")
                        : engine == 4 ? QStringLiteral("MS Access") : QString());
@@ -390,8 +392,9 @@ void frmCreateDatabase::createDatabase()
     m_creating = true;
     {
         const BusyPointer busy;
-        if (!txtPath->text().endsWith(QLatin1Char('\\')))
-            txtPath->setText(txtPath->text() + QLatin1Char('\\'));
+        // The folder ends in a separator, the system's own.
+        if (!txtPath->text().endsWith(QLatin1Char('\\')) && !txtPath->text().endsWith(QLatin1Char('/')))
+            txtPath->setText(txtPath->text() + QLatin1Char('/'));
         txtLog->setPlainText(text("Wait while creating the database", 427) + QStringLiteral("..."));
         repaint();
         QCoreApplication::processEvents();

@@ -96,7 +96,8 @@ TEST_F(CreateDatabaseWizard, OpensOnTheConnectionPageWithTheLocalServer)
     EXPECT_EQ(made->TextPass->text(), QString());
     for (QLineEdit *box : {made->txtServer, made->TextUser, made->TextPass})
         EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
-    EXPECT_EQ(made->txtPath->text(), ProgramFolder::path() + QStringLiteral("\\Data"));
+    // The default data folder is shown as the system writes paths.
+    EXPECT_EQ(made->txtPath->text(), ProgramFolder::path() + QStringLiteral("/Data"));
     EXPECT_FALSE(made->cmdBack->isEnabled());
     EXPECT_TRUE(made->cmdNext->isDefault());
     EXPECT_EQ(made->cmdClose->text(), QStringLiteral("Cancel"));
@@ -180,7 +181,7 @@ TEST_F(CreateDatabaseWizard, CreatesAndRegistersAFileThatThenOpens)
     UserEvents::key(made->txtLog, Qt::Key_Return);
     UserEvents::settle();
     prompts.verifyDone();
-    EXPECT_EQ(made->txtPath->text(), folder + QStringLiteral("\\"));
+    EXPECT_EQ(made->txtPath->text(), folder + QStringLiteral("/"));
     EXPECT_EQ(made->txtLog->toPlainText(),
               QStringLiteral("Wait while creating the database...\n") + done);
     EXPECT_FALSE(made->cmdNext->isEnabled());
