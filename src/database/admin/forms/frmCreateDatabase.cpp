@@ -203,6 +203,8 @@ frmCreateDatabase::frmCreateDatabase(QWidget *owner) : QDialog(owner, NamedContr
     buttons->addWidget(cmdNext);
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons, 1, 0);
+    // A fixed dialog: the window takes the size its shown page asks for and cannot be resized.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Combo1, QOverload<int>::of(&QComboBox::activated), this, [this] { Combo1_Click(); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
