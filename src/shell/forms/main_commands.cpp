@@ -1,6 +1,7 @@
 #include "shell/forms/main_commands.h"
 #include "templates/forms/template_contributions.h"
 
+#include "database/admin/forms/maintenance_command.h"
 #include "database/connection/forms/registry_main_commands.h"
 #include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
 #include "instrument/forms/instrument_main_commands.h"
@@ -264,6 +265,7 @@ void InstallMainCommands(frmMain &window)
     InstallInstrumentCommands(window, *window.contributions().transferPoints);
     Reports::InstallReportCommands(window, *window.contributions().transferPoints);
     Templates::InstallMachineExchangeCommand(window);
+    DatabaseAdmin::InstallMaintenanceCommand(window);
 }
 
 #include "main_commands.moc"
