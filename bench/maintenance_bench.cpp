@@ -132,10 +132,12 @@ void compactRaw(benchmark::State &state)
         state.ResumeTiming();
         {
             RawDatabase db(file);
-            RawStatement check(db.handle(), "PRAGMA integrity_check");
-            check.step();
-            if (check.text(0) != "ok")
-                state.SkipWithError("the file is damaged");
+            {
+                RawStatement check(db.handle(), "PRAGMA integrity_check");
+                check.step();
+                if (check.text(0) != "ok")
+                    state.SkipWithError("the file is damaged");
+            }
             db.exec(("VACUUM INTO '" + copy + "'").c_str());
         }
         {

@@ -166,15 +166,16 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
     return true;
 }
 
-// The kept-newest condition of one table: not a baseline and not among the newest N of its
-// direction (ties at the N-th place broken by the newer id).
+// The rows of a batch that keeping the newest N removes: past the newest N of their direction
+// (ties at the N-th place broken by the newer id) and no baseline. They are named by id, which
+// the engine deletes faster than it checks every row of the batch against the kept ones.
 QString outsideNewest(const QString &table, const QString &list)
 {
-    return QStringLiteral(" AND BaseLine = 0 AND DataID NOT IN (SELECT DataID FROM (SELECT "
-                          "DataID, ROW_NUMBER() OVER (PARTITION BY DirectionID ORDER BY MeasDate "
-                          "DESC, DataID DESC) AS NewestRank FROM ")
+    return QStringLiteral(" AND DataID IN (SELECT DataID FROM (SELECT DataID, BaseLine, "
+                          "ROW_NUMBER() OVER (PARTITION BY DirectionID ORDER BY MeasDate DESC, "
+                          "DataID DESC) AS NewestRank FROM ")
            + table + QStringLiteral(" WHERE DirectionID IN (") + list
-           + QStringLiteral(")) Ranked WHERE NewestRank <= ?)");
+           + QStringLiteral(")) Ranked WHERE NewestRank > ? AND BaseLine = 0)");
 }
 
 } // namespace

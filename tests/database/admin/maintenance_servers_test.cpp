@@ -87,15 +87,16 @@ TEST_P(MaintenanceServers, KeepNewestRanksTheNewestOfEachDirection)
     const DeleteCounts counts = KeepNewest(db, 30, false);
     EXPECT_FALSE(counts.failed()) << counts.error.toStdString();
     const QString ranked = QStringLiteral(
-        " AND BaseLine = 0 AND DataID NOT IN (SELECT DataID FROM (SELECT DataID, ROW_NUMBER() "
-        "OVER (PARTITION BY DirectionID ORDER BY MeasDate DESC, DataID DESC) AS NewestRank FROM "
-        "Data WHERE DirectionID IN (");
+        " AND DataID IN (SELECT DataID FROM (SELECT DataID, BaseLine, ROW_NUMBER() OVER "
+        "(PARTITION BY DirectionID ORDER BY MeasDate DESC, DataID DESC) AS NewestRank FROM Data "
+        "WHERE DirectionID IN (");
     bool seen = false;
     for (const auto &entry : db.statements())
         if (entry.sql.startsWith(QStringLiteral("DELETE FROM Data WHERE DirectionID IN"))) {
             seen = true;
             EXPECT_TRUE(entry.sql.contains(ranked));
-            EXPECT_TRUE(entry.sql.endsWith(QStringLiteral(")) Ranked WHERE NewestRank <= ?)")));
+            EXPECT_TRUE(entry.sql.endsWith(
+                QStringLiteral(")) Ranked WHERE NewestRank > ? AND BaseLine = 0)")));
             EXPECT_EQ(entry.params.last(), QVariant(30));
         }
     EXPECT_TRUE(seen);

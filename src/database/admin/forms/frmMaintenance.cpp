@@ -10,6 +10,7 @@
 #include "platform/views/forms/picture_box_widget.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/prompter.h"
+#include "platform/windows/twips.h"
 #include "shared/busy_pointer.h"
 #include "shared/forms/frmCalendar.h"
 #include "shared/forms/main_window_services.h"
@@ -102,7 +103,7 @@ frmMaintenance::frmMaintenance(MainWindowServices &mainWindow)
     grid2->addWidget(Check2, 2, 1);
 
     picProgress = new PictureBoxWidget(this);
-    picProgress->setFixedHeight(13);
+    picProgress->setFixedHeight(Twips::pixelsY(195));
     auto *buttons = new QHBoxLayout;
     cmdUpdate = new QPushButton(this);
     cmdUpdate->setAutoDefault(false);
@@ -117,6 +118,9 @@ frmMaintenance::frmMaintenance(MainWindowServices &mainWindow)
     layout->addWidget(Frame2);
     layout->addWidget(picProgress);
     layout->addLayout(buttons);
+    // A fixed dialog of the designed width, as high as its rows need.
+    setMinimumWidth(Twips::pixelsX(5325));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Loading: the texts, the defaults, then the engine's third button.
     setWindowTitle(TranslateMessage(QStringLiteral("Delete old measurement"), 151));
