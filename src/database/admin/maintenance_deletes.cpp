@@ -30,12 +30,23 @@ std::optional<qint64> countRows(Connection &connection, const QString &sql,
     return rows->value(0, 0).toLongLong();
 }
 
-// Runs one delete inside the open transaction and adds the rows it removed to `counted`: the
-// rows the scope holds before and after, which the engine counts from an index, cheaper than
-// counting the doomed rows by the delete's own condition.
+// Runs one delete inside the open transaction and adds the rows it removed to `counted`. SQLite
+// tells the count of the statement just run; on the servers it is the rows the scope holds
+// before and after, which the engine counts from an index, cheaper than counting the doomed
+// rows by the delete's own condition.
 bool deleteCounted(Connection &connection, const QString &scopeCount, const QVariantList &scope,
                    const QString &deletion, const QVariantList &params, qint64 &counted)
 {
+    if (connection.isAccess()) {
+        if (!connection.prepared(deletion).exec(params))
+            return false;
+        const std::optional<qint64> changed =
+            countRows(connection, QStringLiteral("SELECT changes()"), {});
+        if (!changed)
+            return false;
+        counted += *changed;
+        return true;
+    }
     const std::optional<qint64> before = countRows(connection, scopeCount, scope);
     if (!before || !connection.prepared(deletion).exec(params))
         return false;

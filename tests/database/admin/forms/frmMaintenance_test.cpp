@@ -3,10 +3,12 @@
 // a running deletion between two batches of directions.
 #include "database/admin/forms/frmMaintenance.h"
 
+#include "database/admin/database_compact.h"
 #include "measurements/alarm_status.h"
 #include "platform/sql/sql_connection.h"
 #include "platform/vb/vbformat.h"
 #include "shared/globals.h"
+#include "support/connection_fixtures.h"
 #include "support/measurement_database.h"
 #include "support/plain_main_window.h"
 #include "support/qstring_printer.h"
@@ -16,6 +18,8 @@
 #include "support/window_clicks.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,6 +206,38 @@ TEST_F(MaintenanceWindow, TheThirdButtonFollowsTheEngine)
         EXPECT_EQ(window.cmdUpdate->isVisible(), c.shown) << int(c.kind);
         EXPECT_EQ(window.cmdUpdate->text(), QString::fromLatin1(c.caption));
     }
+}
+
+TEST_F(MaintenanceWindow, RepairAndCompactReportsTheSizesAndOpensTheDatabaseAgain)
+{
+    ConnectionFixtures::createAndOpenRegistry();
+    const QString path = globals().ActiveDatabaseFile;
+    const int id = ConnectionFixtures::addRegistration("Plant site", 4, path, "MS Access");
+    ConnectionFixtures::setActiveRegistration(QString::number(id));
+    run("CREATE TABLE Filler (Bytes BLOB)");
+    run("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) "
+        "INSERT INTO Filler (Bytes) SELECT zeroblob(2000) FROM k");
+    run("DELETE FROM Filler");
+    // The size that a compaction of this content gives.
+    const QString probe = path + ".probe";
+    run("VACUUM INTO ?", {probe});
+    const QString expected =
+        QStringLiteral("Repair and compact successfully done!\r\n\r\nInitial database file size: ")
+        + modMaintenance::FileSizeText(QFileInfo(path).size())
+        + QStringLiteral("\r\nFinal database file size: ")
+        + modMaintenance::FileSizeText(QFileInfo(probe).size());
+    QFile::remove(probe);
+
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    prompts.expectMessage(expected, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdUpdate));
+    prompts.verifyDone();
+    EXPECT_FALSE(window.isVisible());   // the reopened database closes the window
+    EXPECT_TRUE(globals().ServerConnected);
+    ASSERT_TRUE(globals().MainConnection && globals().MainConnection->isOpen());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Plant"), 1);
+    EXPECT_FALSE(QFileInfo::exists(modMaintenance::CompactWorkingFile(path)));
 }
 
 } // namespace MaintenanceWindowTests
