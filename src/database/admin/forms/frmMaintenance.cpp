@@ -85,9 +85,9 @@ frmMaintenance::frmMaintenance(MainWindowServices &mainWindow)
     Label3 = new QLabel(Frame2);
     txtNoRecords = new QLineEdit(Frame2);
     UpDown1 = new QScrollBar(Qt::Vertical, Frame2);
-    UpDown1->setRange(0, 1000);
-    UpDown1->setInvertedControls(true);
-    UpDown1->setInvertedAppearance(true);
+    // The up-down holds minus the count: the upper arrow of a scroll bar lowers its value, and
+    // here it counts up.
+    UpDown1->setRange(-1000, 0);
     UpDown1->setFixedHeight(txtNoRecords->sizeHint().height());
     Label4 = new QLabel(Frame2);
     Check2 = new QCheckBox(Frame2);
@@ -137,7 +137,7 @@ frmMaintenance::frmMaintenance(MainWindowServices &mainWindow)
     Option1_0->setAutoExclusive(false);
     Option1_1->setAutoExclusive(false);
     txtNoRecords->setText(QStringLiteral("30"));
-    UpDown1->setValue(30);
+    UpDown1->setValue(-30);
     cutOffDate_ = VB::now() - 90;
     RefreshCtrl();
     switch (globals().ActiveServerKind) {
@@ -165,13 +165,13 @@ frmMaintenance::frmMaintenance(MainWindowServices &mainWindow)
     connect(cmdCancel, &QPushButton::clicked, this, &frmMaintenance::reject);
     connect(cmdUpdate, &QPushButton::clicked, this, &frmMaintenance::cmdUpdate_Click);
     connect(UpDown1, &QScrollBar::valueChanged, this,
-            [this](int value) { txtNoRecords->setText(QString::number(value)); });
+            [this](int value) { txtNoRecords->setText(QString::number(-value)); });
     connect(txtNoRecords, &QLineEdit::textEdited, this, [this](const QString &text) {
         bool whole = false;
         const int value = text.trimmed().toInt(&whole);
         if (whole && value >= 0 && value <= 1000) {
             const QSignalBlocker quiet(UpDown1);
-            UpDown1->setValue(value);
+            UpDown1->setValue(-value);
         }
     });
 }

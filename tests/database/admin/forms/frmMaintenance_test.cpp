@@ -12,6 +12,7 @@
 #include "support/measurement_database.h"
 #include "support/plain_main_window.h"
 #include "support/qstring_printer.h"
+#include "support/recording_connection.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 #include "support/user_events.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -238,6 +240,49 @@ TEST_F(MaintenanceWindow, RepairAndCompactReportsTheSizesAndOpensTheDatabaseAgai
     ASSERT_TRUE(globals().MainConnection && globals().MainConnection->isOpen());
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Plant"), 1);
     EXPECT_FALSE(QFileInfo::exists(modMaintenance::CompactWorkingFile(path)));
+}
+
+TEST_F(MaintenanceWindow, TheUpDownStepsTheCountAndATypedCountMovesIt)
+{
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    ASSERT_TRUE(click(window.Option1_1));
+    QScrollBar *upDown = window.UpDown1;
+    // The upper arrow counts up, the lower one down.
+    QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(upDown->width() / 2, 2));
+    EXPECT_EQ(window.txtNoRecords->text(), QStringLiteral("31"));
+    QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(upDown->width() / 2, upDown->height() - 3));
+    EXPECT_EQ(window.txtNoRecords->text(), QStringLiteral("30"));
+    window.txtNoRecords->setFocus();
+    UserEvents::retype(window.txtNoRecords, "7");
+    QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(upDown->width() / 2, 2));
+    EXPECT_EQ(window.txtNoRecords->text(), QStringLiteral("8"));
+    UserEvents::retype(window.txtNoRecords, "seven");   // the box takes any text
+    EXPECT_EQ(window.txtNoRecords->text(), QStringLiteral("seven"));
+}
+
+TEST_F(MaintenanceWindow, UpdateStatisticsTellsWhetherTheServerDidIt)
+{
+    globals().ActiveServerKind = int(ServerKind::NetworkSqlServer);
+    auto server = std::make_unique<RecordingConnection>(ServerKind::NetworkSqlServer);
+    RecordingConnection *recorded = server.get();
+    globals().MainConnection = std::move(server);
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    prompts.expectMessage("Statistics are updated!", MsgButtons::OK, MsgIcon::None, 1,
+                          MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdUpdate));
+    prompts.verifyDone();
+    EXPECT_EQ(recorded->statementTexts(), QStringList({"EXEC sp_updatestats"}));
+
+    recorded->failWhen("sp_updatestats", "permission denied");
+    prompts.expectMessage("Can't update statistics!\r\npermission denied", MsgButtons::OK,
+                          MsgIcon::None, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdUpdate));
+    prompts.verifyDone();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.cmdUpdate->isEnabled());
 }
 
 } // namespace MaintenanceWindowTests
