@@ -70,6 +70,7 @@ frmMaintenance::frmMaintenance(MainWindowServices &mainWindow)
     txtStartDate->setReadOnly(true);
     cmdCalendar1 = new QPushButton(QStringLiteral("..."), Frame1);
     cmdCalendar1->setAutoDefault(false);
+    cmdCalendar1->setFixedWidth(Twips::pixelsX(375));
     Check1 = new QCheckBox(Frame1);
     grid1->addWidget(Option1_0, 0, 0);
     grid1->addWidget(Label1, 0, 1, 1, 3);
@@ -84,6 +85,7 @@ frmMaintenance::frmMaintenance(MainWindowServices &mainWindow)
     Label2 = new QLabel(Frame2);
     Label3 = new QLabel(Frame2);
     txtNoRecords = new QLineEdit(Frame2);
+    txtNoRecords->setFixedWidth(Twips::pixelsX(735));
     UpDown1 = new QScrollBar(Qt::Vertical, Frame2);
     // The up-down holds minus the count: the upper arrow of a scroll bar lowers its value, and
     // here it counts up.
