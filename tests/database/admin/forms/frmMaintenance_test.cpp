@@ -7,6 +7,7 @@
 #include "measurements/alarm_status.h"
 #include "platform/sql/sql_connection.h"
 #include "platform/vb/vbformat.h"
+#include "shared/forms/frmCalendar.h"
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/measurement_database.h"
@@ -18,7 +19,10 @@
 #include "support/user_events.h"
 #include "support/window_clicks.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QTableView>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -240,6 +244,33 @@ TEST_F(MaintenanceWindow, RepairAndCompactReportsTheSizesAndOpensTheDatabaseAgai
     ASSERT_TRUE(globals().MainConnection && globals().MainConnection->isOpen());
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Plant"), 1);
     EXPECT_FALSE(QFileInfo::exists(modMaintenance::CompactWorkingFile(path)));
+}
+
+TEST_F(MaintenanceWindow, TheCalendarBesideTheButtonPicksTheCutOff)
+{
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    ASSERT_TRUE(click(window.Option1_0));
+    const double before = window.CutOffDate();
+    bool besideTheButton = false;
+    // In the calendar: one day back with the arrow key, taken with Enter.
+    QTimer::singleShot(0, &window, [&] {
+        auto *calendar = qobject_cast<frmCalendar *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(calendar);
+        QPushButton *button = window.cmdCalendar1;
+        besideTheButton = calendar->pos() == button->mapToGlobal(QPoint(button->width(), 0));
+        auto *days = calendar->MonthView1->findChild<QTableView *>();
+        ASSERT_TRUE(days);
+        UserEvents::key(days, Qt::Key_Left);
+        UserEvents::key(days, Qt::Key_Return, "\r");
+    });
+    ASSERT_TRUE(click(window.cmdCalendar1));
+    EXPECT_TRUE(besideTheButton);
+    EXPECT_EQ(VB::fromDayNumber(window.CutOffDate()).date(),
+              VB::fromDayNumber(before).date().addDays(-1));
+    const QDate picked = VB::fromDayNumber(before).date().addDays(-1);
+    EXPECT_EQ(window.txtStartDate->text(), QLocale().toString(picked, QLocale::ShortFormat));
+    EXPECT_EQ(window.lblStart->text(), QLocale().toString(picked, QLocale::LongFormat));
 }
 
 TEST_F(MaintenanceWindow, TheUpDownStepsTheCountAndATypedCountMovesIt)
