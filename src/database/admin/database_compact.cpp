@@ -107,7 +107,8 @@ QString CompactReport(const CompactOutcome &outcome)
         return QStringLiteral("Repair and compact successfully done!\r\n\r\nInitial database "
                               "file size: ")
                + FileSizeText(outcome.initialBytes)
-               + QStringLiteral("\r\nFinal database file size: ") + FileSizeText(outcome.finalBytes);
+               + QStringLiteral("\r\nFinal database file size: ")
+               + FileSizeText(outcome.finalBytes);
     return (outcome.compactStage ? QStringLiteral("Compact unsuccessful!")
                                  : QStringLiteral("Repair unsuccessful!"))
            + QStringLiteral("\r") + outcome.error;

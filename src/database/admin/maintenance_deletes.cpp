@@ -146,7 +146,8 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
         }
         for (int t = 0; t < int(MeasurementTables.size()); ++t)
             countOf(counts, t) += countOf(batchCounts, t);
-        if (progress && !progress(from + (to - from) * double(b + 1) / double(batches.size() + 1))) {
+        const double done = double(b + 1) / double(batches.size() + 1);
+        if (progress && !progress(from + (to - from) * done)) {
             counts.aborted = true;
             return false;
         }
@@ -157,8 +158,8 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
             const QString orphans = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM Direction "
                                                    "WHERE Direction.DirectionID = ")
                                     + table + QStringLiteral(".DirectionID)");
-            if (!deleteCounted(connection, QStringLiteral("SELECT COUNT(*) FROM ") + table + orphans,
-                               {},
+            if (!deleteCounted(connection,
+                               QStringLiteral("SELECT COUNT(*) FROM ") + table + orphans, {},
                                QStringLiteral("DELETE FROM ") + table + orphans
                                    + deletes.orphanCondition(table),
                                deletes.orphanValues, countOf(counts, t)))
@@ -201,7 +202,8 @@ DeleteCounts DeleteUpToDate(Connection &connection, int cutOffDay, bool withNote
         for (const char *table : MeasurementTables)
             baselineDay += onNoteDay(table, QStringLiteral(" AND ") + QString::fromLatin1(table)
                                                 + QStringLiteral(".BaseLine <> 0"));
-        if (!deleteNotes(connection, QStringLiteral("NoteDate <= ?") + baselineDay, {day}, counts)) {
+        if (!deleteNotes(connection, QStringLiteral("NoteDate <= ?") + baselineDay, {day},
+                         counts)) {
             counts.error = connection.lastError();
             return counts;
         }
@@ -252,7 +254,8 @@ DeleteCounts KeepNewest(Connection &connection, int newest, bool withNotes,
 
     // Manual-entry values, batch by batch of manual-entry points.
     const std::optional<QList<qint32>> points = idsOf(
-        connection, QStringLiteral("SELECT PointID FROM Point WHERE FlagKey <> '0' ORDER BY PointID"));
+        connection,
+        QStringLiteral("SELECT PointID FROM Point WHERE FlagKey <> '0' ORDER BY PointID"));
     if (!points) {
         counts.error = connection.lastError();
         return counts;
@@ -317,7 +320,8 @@ QString DeletionReport(const DeleteCounts &counts)
         QString(),
         line(TranslateMessage(QStringLiteral("Spectra measurements"), 144), counts.data),
         line(TranslateMessage(QStringLiteral("Time signal measurements"), 145), counts.timeSignals),
-        line(TranslateMessage(QStringLiteral("Envelope spectra measurements"), 146), counts.envelopes),
+        line(TranslateMessage(QStringLiteral("Envelope spectra measurements"), 146),
+             counts.envelopes),
         line(TranslateMessage(QStringLiteral("Manual entry measurements"), 147), counts.meValues),
         line(TranslateMessage(QStringLiteral("Notes"), 148), counts.notes),
     };

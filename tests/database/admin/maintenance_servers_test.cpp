@@ -71,7 +71,8 @@ TEST_P(MaintenanceServers, DeleteUpToDateSendsOneTransactionPerBatchWithTheDateB
                                   .arg(QLatin1String(table));
         const QStringList batch = texts.filter(start);
         ASSERT_EQ(batch.size(), 1) << table;
-        EXPECT_TRUE(batch.first().endsWith(QStringLiteral("?) AND BaseLine = 0 AND MeasDate <= ?")));
+        EXPECT_TRUE(
+            batch.first().endsWith(QStringLiteral("?) AND BaseLine = 0 AND MeasDate <= ?")));
     }
     // The batch's ids and the date are bound, never written in.
     for (const auto &entry : db.statements())
@@ -100,7 +101,9 @@ TEST_P(MaintenanceServers, KeepNewestRanksTheNewestOfEachDirection)
             EXPECT_EQ(entry.params.last(), QVariant(30));
         }
     EXPECT_TRUE(seen);
-    EXPECT_FALSE(db.statementTexts().filter(QStringLiteral("DELETE FROM MEData WHERE PointID IN")).isEmpty());
+    EXPECT_FALSE(db.statementTexts()
+                     .filter(QStringLiteral("DELETE FROM MEData WHERE PointID IN"))
+                     .isEmpty());
     EXPECT_TRUE(db.statementTexts().filter(QStringLiteral("NotePad")).isEmpty());
 }
 

@@ -282,7 +282,8 @@ void frmMaintenance::Delete0()
 {
     const int day = int(std::floor(cutOffDate_));
     const bool notes = Check1->isChecked();
-    runDeletion([day, notes](Connection &connection, const modMaintenance::DeleteProgress &progress) {
+    runDeletion([day, notes](Connection &connection,
+                             const modMaintenance::DeleteProgress &progress) {
         return modMaintenance::DeleteUpToDate(connection, day, notes, progress);
     });
 }
@@ -298,7 +299,8 @@ void frmMaintenance::Delete1()
         return;
     }
     const bool notes = Check2->isChecked();
-    runDeletion([keep, notes](Connection &connection, const modMaintenance::DeleteProgress &progress) {
+    runDeletion([keep, notes](Connection &connection,
+                              const modMaintenance::DeleteProgress &progress) {
         return modMaintenance::KeepNewest(connection, keep, notes, progress);
     });
 }
