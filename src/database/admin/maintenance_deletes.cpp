@@ -146,8 +146,8 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
         }
         for (int t = 0; t < int(MeasurementTables.size()); ++t)
             countOf(counts, t) += countOf(batchCounts, t);
-        const double done = double(b + 1) / double(batches.size() + 1);
-        if (progress && !progress(from + (to - from) * done)) {
+        const double share = double(b + 1) / double(batches.size() + 1);
+        if (progress && !progress(from + (to - from) * share)) {
             counts.aborted = true;
             return false;
         }
