@@ -83,7 +83,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
     const Case cases[] = {
         {"butDCreate", true},
         {"butDExportDatabase", true},
-        {"butDMaintenanceDatabase", false}, {"butRoute2File", true},
+        {"butDMaintenanceDatabase", true}, {"butRoute2File", true},
         {"butTFromFile", true},
         {"butVQuickView", true},
         {"butTShowPicture", true},

@@ -2,6 +2,7 @@
 #include "templates/forms/template_contributions.h"
 
 #include "database/admin/forms/create_database_command.h"
+#include "database/admin/forms/maintenance_command.h"
 #include "database/connection/forms/registry_main_commands.h"
 #include "hierarchy/forms/frmDatabaseEdit_main_commands.h"
 #include "instrument/forms/instrument_main_commands.h"
@@ -266,6 +267,7 @@ void InstallMainCommands(frmMain &window)
     Reports::InstallReportCommands(window, *window.contributions().transferPoints);
     Templates::InstallMachineExchangeCommand(window);
     DatabaseAdmin::InstallCreateDatabaseCommand(window);
+    DatabaseAdmin::InstallMaintenanceCommand(window);
 }
 
 #include "main_commands.moc"

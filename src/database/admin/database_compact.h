@@ -1,0 +1,48 @@
+// Repair and compaction of a database file, and the index statistics of a server database.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Connection;
+
+namespace modMaintenance {
+
+// How a repair and compact ended.
+struct CompactOutcome {
+    bool done = false;
+    bool compactStage = false;   // the failure came in the compact stage (else the repair stage)
+    QString error;               // why it failed
+    qint64 initialBytes = 0;
+    qint64 finalBytes = 0;
+    bool reopened = false;       // the database is open again afterwards
+};
+
+// Repairs and compacts the database file at `path`. `connection` (the database's connection,
+// may be null) is closed first. Repair: SQLite's integrity check of the file. Compact: a
+// VACUUM INTO a working file beside the database, checked the same way, then renamed over the
+// database in one step. A failure at any point leaves the database file as it was. `reopen` is
+// called at the end in every case, and its answer is whether the database is open again.
+CompactOutcome RepairAndCompact(Connection *connection, const QString &path,
+                                const std::function<bool()> &reopen);
+
+// The working file of the compaction beside the database; it does not outlive a run.
+QString CompactWorkingFile(const QString &path);
+
+// A file size in Mb, as the report shows it ("10.0 Mb"; thousands grouped).
+QString FileSizeText(qint64 bytes);
+
+// The message of a finished run: the two sizes after success, else the stage that failed and
+// its error.
+QString CompactReport(const CompactOutcome &outcome);
+
+} // namespace modMaintenance
+
+namespace modDatabase {
+
+// Brings the statistics of every index of a SQL Server database up to date ("EXEC
+// sp_updatestats"). False when the server refused it (the connection's lastError() says why),
+// and, without sending anything, on another engine.
+bool UpdateStatistics(Connection &connection);
+
+} // namespace modDatabase

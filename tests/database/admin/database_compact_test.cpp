@@ -1,0 +1,111 @@
+// Repair and compaction of a database file: the sizes it reports, the working file that never
+// outlives a run, and a failed compaction that leaves the file untouched and open again.
+#include "database/admin/database_compact.h"
+#include "support/file_bytes.h"
+#include "support/locale_guard.h"
+#include "support/measurement_database.h"
+#include "support/qstring_printer.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace modMaintenance;
+
+namespace {
+
+class DatabaseCompact : public testing::Test {
+protected:
+    QString folder;
+    QString path;
+    std::unique_ptr<SqlConnection> db;
+
+    void SetUp() override
+    {
+        folder = TestEnvironment::programFolder() + "/Data";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        path = folder + "/Plant.lv3";
+        db = MeasurementDatabase::create(path);
+        ASSERT_TRUE(db);
+        // Rows that leave free pages behind when they go.
+        ASSERT_TRUE(db->exec("CREATE TABLE Filler (Bytes BLOB)"));
+        ASSERT_TRUE(db->exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                             "WHERE i < 3000) INSERT INTO Filler (Bytes) "
+                             "SELECT zeroblob(2000) FROM k"));
+        ASSERT_TRUE(db->exec("DELETE FROM Filler"));
+    }
+    void TearDown() override
+    {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QByteArray bytes() const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Opens the file again as the program would, into `db`.
+    bool reopen()
+    {
+        QString error;
+        db = SqlConnection::openSqlite(path, &error);
+        return db != nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(DatabaseCompact, ACompactionShrinksTheFileAndOpensItAgain)
+{
+    const CompactOutcome outcome = RepairAndCompact(db.get(), path, [this] { return reopen(); });
+    EXPECT_TRUE(outcome.done) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.reopened);
+    EXPECT_LT(outcome.finalBytes, outcome.initialBytes);
+    EXPECT_EQ(outcome.finalBytes, QFileInfo(path).size());
+    EXPECT_FALSE(QFileInfo::exists(CompactWorkingFile(path)));
+    ASSERT_TRUE(db && db->isOpen());
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Plant").toInt(), 0);
+    EXPECT_TRUE(CompactReport(outcome).startsWith(
+        "Repair and compact successfully done!\r\n\r\nInitial database file size: "));
+}
+
+TEST_F(DatabaseCompact, ATargetThatCannotBeWrittenLeavesTheFileUntouchedAndOpen)
+{
+    // Something that is no file stands where the compacted copy would go.
+    ASSERT_TRUE(QDir().mkpath(CompactWorkingFile(path)));
+    db->close();
+    const QByteArray before = bytes();
+    const CompactOutcome outcome = RepairAndCompact(db.get(), path, [this] { return reopen(); });
+    EXPECT_FALSE(outcome.done);
+    EXPECT_TRUE(outcome.compactStage);
+    EXPECT_TRUE(outcome.reopened);
+    EXPECT_TRUE(bytes() == before) << "the database file changed";
+    ASSERT_TRUE(db && db->isOpen());
+    EXPECT_TRUE(db->exec("INSERT INTO Plant (Name) VALUES ('still writable')"));
+    EXPECT_TRUE(CompactReport(outcome).startsWith("Compact unsuccessful!\r"));
+}
+
+TEST_F(DatabaseCompact, AFolderThatCannotBeWrittenLeavesTheFileUntouchedAndOpen)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder does not stop the superuser";
+    db->close();
+    const QByteArray before = bytes();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const CompactOutcome outcome = RepairAndCompact(db.get(), path, [this] { return reopen(); });
+    EXPECT_FALSE(outcome.done);
+    EXPECT_TRUE(outcome.reopened);
+    EXPECT_TRUE(bytes() == before) << "the database file changed";
+    EXPECT_FALSE(QFileInfo::exists(CompactWorkingFile(path)));
+}
+
+TEST(CompactSizes, SizesInMegabytesWithOneDecimalAndGroupedThousands)
+{
+    LocaleGuard english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    EXPECT_EQ(FileSizeText(10LL * 1024 * 1024), QStringLiteral("10.0 Mb"));
+    EXPECT_EQ(FileSizeText(1024LL * 1024 * 1024), QStringLiteral("1,024.0 Mb"));
+    EXPECT_EQ(FileSizeText(1024 * 1024 * 3 / 10), QStringLiteral("0.3 Mb"));
+}

@@ -1,0 +1,319 @@
+// The maintenance window driven offscreen by mouse and keys: the enabling of its options, the
+// deletions with their report, a refused count, the engine's third button, and Escape stopping
+// a running deletion between two batches of directions.
+#include "database/admin/forms/frmMaintenance.h"
+
+#include "database/admin/database_compact.h"
+#include "measurements/alarm_status.h"
+#include "platform/sql/sql_connection.h"
+#include "platform/vb/vbformat.h"
+#include "shared/forms/frmCalendar.h"
+#include "shared/globals.h"
+#include "support/connection_fixtures.h"
+#include "support/measurement_database.h"
+#include "support/plain_main_window.h"
+#include "support/qstring_printer.h"
+#include "support/recording_connection.h"
+#include "support/scripted_prompter.h"
+#include "support/test_environment.h"
+#include "support/user_events.h"
+#include "support/window_clicks.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QTableView>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace MaintenanceWindowTests {
+
+using WindowClicks::click;
+
+class MaintenanceWindow : public testing::Test {
+protected:
+    PlainMainWindow main;
+    ScopedPrompter prompts;
+
+    void SetUp() override
+    {
+        const QString path = TestEnvironment::programFolder() + "/Measure.lv3";
+        ASSERT_TRUE(MeasurementDatabase::create(path));
+        QString error;
+        globals().MainConnection = SqlConnection::openSqlite(path, &error);
+        ASSERT_TRUE(globals().MainConnection) << error.toStdString();
+        globals().ServerConnected = true;
+        globals().ActiveServerKind = int(ServerKind::MsAccess);
+        globals().ActiveDatabaseFile = path;
+        run("INSERT INTO Plant (Name) VALUES ('Plant')");
+        run("INSERT INTO Machine (PlantID, Name) VALUES (1, 'Fan')");
+        run("INSERT INTO Point (MachineID, Name, FlagKey) VALUES (1, 'P', '0')");
+    }
+    void TearDown() override { globals().MainConnection.reset(); }
+
+    Connection &db() { return *globals().MainConnection; }
+    void run(const QString &sql, const QVariantList &params = {})
+    {
+        EXPECT_TRUE(db().exec(sql, params)) << db().lastError().toStdString();
+    }
+    qint64 rows(const QString &sql) { return db().scalar(sql).toLongLong(); }
+
+    // `directions` directions of the point, each with two spectra.
+    void addDirections(int directions)
+    {
+        run("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+            "INSERT INTO Direction (PointID, Name) SELECT 1, 'D' FROM k",
+            {directions});
+        run("INSERT INTO Data (DirectionID, MeasDate, BaseLine) SELECT DirectionID, 40000.5, 0 "
+            "FROM Direction UNION ALL SELECT DirectionID, 40001.5, 0 FROM Direction");
+    }
+
+    static QString report(int data)
+    {
+        return QStringLiteral("Total records deleted\r\n\r\nSpectra measurements : %1\r\n"
+                              "Time signal measurements : 0\r\nEnvelope spectra measurements : 0"
+                              "\r\nManual entry measurements : 0\r\nNotes : 0")
+            .arg(data);
+    }
+};
+
+TEST_F(MaintenanceWindow, OkWaitsForAnOptionAndEachOptionEnablesOnlyItsControls)
+{
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Delete old measurement"));
+    EXPECT_FALSE(window.cmdOk->isEnabled());
+    EXPECT_FALSE(window.Option1_0->isChecked());
+    EXPECT_FALSE(window.Option1_1->isChecked());
+    EXPECT_EQ(window.txtNoRecords->text(), QStringLiteral("30"));
+    EXPECT_TRUE(window.txtStartDate->isReadOnly());
+    const QDate cutOff = QDate::currentDate().addDays(-90);
+    EXPECT_EQ(window.txtStartDate->text(), QLocale().toString(cutOff, QLocale::ShortFormat));
+    EXPECT_EQ(window.Label4->text(), QStringLiteral("measurements"));
+    EXPECT_EQ(window.cmdUpdate->text(), QStringLiteral("Repair and compact"));
+
+    UserEvents::click(window.Label2);   // the label chooses its option
+    EXPECT_TRUE(window.Option1_1->isChecked());
+    EXPECT_TRUE(window.cmdOk->isEnabled());
+    EXPECT_TRUE(window.txtNoRecords->isEnabled());
+    EXPECT_FALSE(window.cmdCalendar1->isEnabled());
+    EXPECT_FALSE(window.Check1->isEnabled());
+
+    ASSERT_TRUE(click(window.Option1_0));
+    EXPECT_TRUE(window.Option1_0->isChecked());
+    EXPECT_FALSE(window.Option1_1->isChecked());
+    EXPECT_TRUE(window.cmdCalendar1->isEnabled());
+    EXPECT_FALSE(window.txtNoRecords->isEnabled());
+    EXPECT_FALSE(window.Check2->isEnabled());
+    EXPECT_TRUE(window.cmdOk->isEnabled());
+}
+
+TEST_F(MaintenanceWindow, DeletingUpToTheDateReportsTheCountsAndStaysOpen)
+{
+    addDirections(3);
+    run("INSERT INTO AlarmStatus (FlagMustUpdate) VALUES (0)");
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    UserEvents::click(window.Label1);
+    prompts.expectMessage(report(6), MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    UserEvents::key(window.cmdOk, Qt::Key_Return, "\r");   // Enter presses OK
+    prompts.verifyDone();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Data"), 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.cmdOk->isEnabled());
+    EXPECT_TRUE(window.cmdCancel->isEnabled());
+    EXPECT_NE(rows("SELECT FlagMustUpdate FROM AlarmStatus"), 0);
+
+    // Nothing left: the short report.
+    prompts.expectMessage("No records has been deleted", MsgButtons::OK, MsgIcon::None, 1,
+                          MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdOk));
+    prompts.verifyDone();
+}
+
+TEST_F(MaintenanceWindow, KeepingTheNewestRefusesACountBelowOneThenKeepsThem)
+{
+    addDirections(2);
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    ASSERT_TRUE(click(window.Option1_1));
+    window.txtNoRecords->setFocus();
+    UserEvents::retype(window.txtNoRecords, "0");
+    prompts.expectMessage("The number of measurements to keep must be a whole number of at "
+                          "least 1.",
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdOk));
+    prompts.verifyDone();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Data"), 4);
+
+    UserEvents::retype(window.txtNoRecords, "1");
+    prompts.expectMessage(report(2), MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdOk));
+    prompts.verifyDone();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Data WHERE MeasDate > 40001"), 2);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Data"), 2);
+}
+
+TEST_F(MaintenanceWindow, EscapeStopsARunningDeletionBetweenBatchesOfWholeDirections)
+{
+    addDirections(1200);
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    ASSERT_TRUE(click(window.Option1_1));
+    UserEvents::retype(window.txtNoRecords, "1");
+    // The first turn of the event loop comes after the first batch of directions.
+    bool pressedWhileRunning = false;
+    QTimer::singleShot(0, &window, [&] {
+        pressedWhileRunning = window.running();
+        UserEvents::key(&window, Qt::Key_Escape);
+    });
+    prompts.expectMessage(report(500), MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdOk));
+    prompts.verifyDone();
+    EXPECT_TRUE(pressedWhileRunning);
+    EXPECT_TRUE(window.isVisible());   // Escape stopped the run, not the window
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM (SELECT DirectionID FROM Data GROUP BY DirectionID "
+                   "HAVING COUNT(*) = 1)"),
+              500);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM (SELECT DirectionID FROM Data GROUP BY DirectionID "
+                   "HAVING COUNT(*) = 2)"),
+              700);
+    EXPECT_FALSE(globals().AbortFlag);
+
+    // Without a run, Escape closes the window.
+    UserEvents::key(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MaintenanceWindow, TheThirdButtonFollowsTheEngine)
+{
+    struct Case {
+        ServerKind kind;
+        bool shown;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {ServerKind::LocalSqlServer, true, "Update statistics"},
+        {ServerKind::NetworkSqlServer, true, "Update statistics"},
+        {ServerKind::Oracle, false, "Update statistics"},
+        {ServerKind::MsAccess, true, "Repair and compact"},
+    };
+    for (const Case &c : cases) {
+        globals().ActiveServerKind = int(c.kind);
+        frmMaintenance window(main);
+        ASSERT_TRUE(WindowClicks::showWindow(&window));
+        EXPECT_EQ(window.cmdUpdate->isVisible(), c.shown) << int(c.kind);
+        EXPECT_EQ(window.cmdUpdate->text(), QString::fromLatin1(c.caption));
+    }
+}
+
+TEST_F(MaintenanceWindow, RepairAndCompactReportsTheSizesAndOpensTheDatabaseAgain)
+{
+    ConnectionFixtures::createAndOpenRegistry();
+    const QString path = globals().ActiveDatabaseFile;
+    const int id = ConnectionFixtures::addRegistration("Plant site", 4, path, "MS Access");
+    ConnectionFixtures::setActiveRegistration(QString::number(id));
+    run("CREATE TABLE Filler (Bytes BLOB)");
+    run("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) "
+        "INSERT INTO Filler (Bytes) SELECT zeroblob(2000) FROM k");
+    run("DELETE FROM Filler");
+    // The size that a compaction of this content gives.
+    const QString probe = path + ".probe";
+    run("VACUUM INTO ?", {probe});
+    const QString expected =
+        QStringLiteral("Repair and compact successfully done!\r\n\r\nInitial database file size: ")
+        + modMaintenance::FileSizeText(QFileInfo(path).size())
+        + QStringLiteral("\r\nFinal database file size: ")
+        + modMaintenance::FileSizeText(QFileInfo(probe).size());
+    QFile::remove(probe);
+
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    prompts.expectMessage(expected, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdUpdate));
+    prompts.verifyDone();
+    EXPECT_FALSE(window.isVisible());   // the reopened database closes the window
+    EXPECT_TRUE(globals().ServerConnected);
+    ASSERT_TRUE(globals().MainConnection && globals().MainConnection->isOpen());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Plant"), 1);
+    EXPECT_FALSE(QFileInfo::exists(modMaintenance::CompactWorkingFile(path)));
+}
+
+TEST_F(MaintenanceWindow, TheCalendarBesideTheButtonPicksTheCutOff)
+{
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    ASSERT_TRUE(click(window.Option1_0));
+    const double before = window.CutOffDate();
+    bool besideTheButton = false;
+    // In the calendar: one day back with the arrow key, taken with Enter.
+    QTimer::singleShot(0, &window, [&] {
+        auto *calendar = qobject_cast<frmCalendar *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(calendar);
+        QPushButton *button = window.cmdCalendar1;
+        besideTheButton = calendar->pos() == button->mapToGlobal(QPoint(button->width(), 0));
+        auto *days = calendar->MonthView1->findChild<QTableView *>();
+        ASSERT_TRUE(days);
+        UserEvents::key(days, Qt::Key_Left);
+        UserEvents::key(days, Qt::Key_Return, "\r");
+    });
+    ASSERT_TRUE(click(window.cmdCalendar1));
+    EXPECT_TRUE(besideTheButton);
+    EXPECT_EQ(VB::fromDayNumber(window.CutOffDate()).date(),
+              VB::fromDayNumber(before).date().addDays(-1));
+    const QDate picked = VB::fromDayNumber(before).date().addDays(-1);
+    EXPECT_EQ(window.txtStartDate->text(), QLocale().toString(picked, QLocale::ShortFormat));
+    EXPECT_EQ(window.lblStart->text(), QLocale().toString(picked, QLocale::LongFormat));
+}
+
+TEST_F(MaintenanceWindow, TheUpDownStepsTheCountAndATypedCountMovesIt)
+{
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    ASSERT_TRUE(click(window.Option1_1));
+    QScrollBar *upDown = window.UpDown1;
+    // The upper arrow counts up, the lower one down.
+    QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(upDown->width() / 2, 2));
+    EXPECT_EQ(window.txtNoRecords->text(), QStringLiteral("31"));
+    QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(upDown->width() / 2, upDown->height() - 3));
+    EXPECT_EQ(window.txtNoRecords->text(), QStringLiteral("30"));
+    window.txtNoRecords->setFocus();
+    UserEvents::retype(window.txtNoRecords, "7");
+    QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier, QPoint(upDown->width() / 2, 2));
+    EXPECT_EQ(window.txtNoRecords->text(), QStringLiteral("8"));
+    UserEvents::retype(window.txtNoRecords, "seven");   // the box takes any text
+    EXPECT_EQ(window.txtNoRecords->text(), QStringLiteral("seven"));
+}
+
+TEST_F(MaintenanceWindow, UpdateStatisticsTellsWhetherTheServerDidIt)
+{
+    globals().ActiveServerKind = int(ServerKind::NetworkSqlServer);
+    auto server = std::make_unique<RecordingConnection>(ServerKind::NetworkSqlServer);
+    RecordingConnection *recorded = server.get();
+    globals().MainConnection = std::move(server);
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    prompts.expectMessage("Statistics are updated!", MsgButtons::OK, MsgIcon::None, 1,
+                          MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdUpdate));
+    prompts.verifyDone();
+    EXPECT_EQ(recorded->statementTexts(), QStringList({"EXEC sp_updatestats"}));
+
+    recorded->failWhen("sp_updatestats", "permission denied");
+    prompts.expectMessage("Can't update statistics!\r\npermission denied", MsgButtons::OK,
+                          MsgIcon::None, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdUpdate));
+    prompts.verifyDone();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.cmdUpdate->isEnabled());
+}
+
+} // namespace MaintenanceWindowTests
