@@ -38,6 +38,8 @@ private:
 
 } // namespace
 
+ListItemsView &TrendItemList::view() const { return *m_view; }
+
 TrendItemList::TrendItemList(ListItemsView *view) : QObject(view), m_view(view)
 {
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);

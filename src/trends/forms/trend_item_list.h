@@ -44,7 +44,7 @@ class TrendItemList : public QObject {
 public:
     explicit TrendItemList(ListItemsView *view);
 
-    ListItemsView &view() const { return *m_view; }
+    ListItemsView &view() const;
     ListItems &list() const;
 
     // Adds an item at the end (or at its sorted place while the list is sorted); false, and
