@@ -79,8 +79,18 @@ CompactOutcome RepairAndCompact(Connection *connection, const QString &path,
                                 const std::function<bool()> &reopen)
 {
     CompactOutcome outcome;
-    if (connection && connection->isOpen())
+    if (connection && connection->isOpen()) {
+        // Another program that holds the database would keep this one from opening it again
+        // after the compaction: the run is refused while the database is still open here.
+        if (!connection->execDirect(QStringLiteral("BEGIN IMMEDIATE"))) {
+            outcome.error = QStringLiteral("The database is in use by another program: ")
+                            + connection->lastError();
+            outcome.reopened = true;
+            return outcome;
+        }
+        connection->execDirect(QStringLiteral("ROLLBACK"));
         connection->close();
+    }
     outcome.initialBytes = QFileInfo(path).size();
     if (!QFileInfo(path).isFile())
         outcome.error = QStringLiteral("The database file %1 does not exist.").arg(path);

@@ -22,7 +22,8 @@ struct CompactOutcome {
 // may be null) is closed first. Repair: SQLite's integrity check of the file. Compact: a
 // VACUUM INTO a working file beside the database, checked the same way, then renamed over the
 // database in one step. A failure at any point leaves the database file as it was. `reopen` is
-// called at the end in every case, and its answer is whether the database is open again.
+// called at the end, and its answer is whether the database is open again. A database another
+// program holds is not closed at all: the run is refused and `reopened` is true.
 CompactOutcome RepairAndCompact(Connection *connection, const QString &path,
                                 const std::function<bool()> &reopen);
 

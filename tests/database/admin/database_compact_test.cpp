@@ -88,6 +88,29 @@ TEST_F(DatabaseCompact, ATargetThatCannotBeWrittenLeavesTheFileUntouchedAndOpen)
     EXPECT_TRUE(CompactReport(outcome).startsWith("Compact unsuccessful!\r"));
 }
 
+// Another program holding the database would keep it from opening again after the compaction:
+// the run is refused while the database is still open here, and nothing is closed.
+TEST_F(DatabaseCompact, ADatabaseAnotherProgramHoldsIsNotClosed)
+{
+    QString error;
+    auto other = SqlConnection::openSqlite(path, &error);
+    ASSERT_TRUE(other) << error.toStdString();
+    ASSERT_TRUE(other->execDirect("BEGIN EXCLUSIVE"));
+    bool reopenCalled = false;
+    const CompactOutcome outcome = RepairAndCompact(db.get(), path, [&] {
+        reopenCalled = true;
+        return reopen();
+    });
+    EXPECT_FALSE(outcome.done);
+    EXPECT_TRUE(outcome.reopened);
+    EXPECT_FALSE(reopenCalled);
+    EXPECT_TRUE(outcome.error.startsWith("The database is in use by another program"))
+        << outcome.error.toStdString();
+    ASSERT_TRUE(other->execDirect("ROLLBACK"));
+    ASSERT_TRUE(db->isOpen()) << "the database was closed";
+    EXPECT_TRUE(db->exec("INSERT INTO Plant (Name) VALUES ('still here')"));
+}
+
 TEST_F(DatabaseCompact, AFolderThatCannotBeWrittenLeavesTheFileUntouchedAndOpen)
 {
     if (geteuid() == 0)

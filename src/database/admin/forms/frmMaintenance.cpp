@@ -353,8 +353,11 @@ void frmMaintenance::repairAndCompact()
         }
     }
     prompter().message(modMaintenance::CompactReport(outcome));
-    // The database opens again in every case; that closes the other windows, this one too,
-    // since they hold the connection that was closed.
+    // A run refused before the database was closed leaves everything open as it was.
+    if (outcome.reopened)
+        return;
+    // The database opens again in every other case; that closes the other windows, this one
+    // too, since they hold the connection that was closed.
     bool readOnly = false;
     Globals &g = globals();
     g.ServerConnected = ModShareConnection::OpenServer(true, &readOnly);
