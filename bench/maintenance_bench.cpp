@@ -118,47 +118,14 @@ void compactOurs(benchmark::State &state)
     countLeft(state, path);
 }
 
-// The same work in raw sqlite3: the check of the file, VACUUM INTO a copy beside it, the check
-// of the copy and the rename over the file.
+// Raw sqlite3: VACUUM INTO a copy beside the file and the rename over it, without the check of
+// the copy and the flush to the disk that ours adds.
 void compactRaw(benchmark::State &state)
 {
     QString path;
     for (auto _ : state) {
         state.PauseTiming();
         path = workingCopy(millionRows(), QStringLiteral("maintenance-compact-raw"));
-        const std::string file = path.toStdString();
-        const std::string copy = file + ".raw.tmp";
-        std::remove(copy.c_str());
-        state.ResumeTiming();
-        {
-            RawDatabase db(file);
-            {
-                RawStatement check(db.handle(), "PRAGMA integrity_check");
-                check.step();
-                if (check.text(0) != "ok")
-                    state.SkipWithError("the file is damaged");
-            }
-            db.exec(("VACUUM INTO '" + copy + "'").c_str());
-        }
-        {
-            RawDatabase db(copy);
-            RawStatement check(db.handle(), "PRAGMA integrity_check");
-            check.step();
-            if (check.text(0) != "ok")
-                state.SkipWithError("the copy is damaged");
-        }
-        std::rename(copy.c_str(), file.c_str());
-    }
-    countLeft(state, path);
-}
-
-// VACUUM INTO alone, without the checks, for scale.
-void vacuumIntoAlone(benchmark::State &state)
-{
-    QString path;
-    for (auto _ : state) {
-        state.PauseTiming();
-        path = workingCopy(millionRows(), QStringLiteral("maintenance-vacuum-raw"));
         const std::string file = path.toStdString();
         const std::string copy = file + ".raw.tmp";
         std::remove(copy.c_str());
@@ -186,7 +153,6 @@ const int registered = [] {
     add("maintenance keep newest 30:raw", keepNewestRaw);
     add("maintenance repair and compact:ours", compactOurs);
     add("maintenance repair and compact:raw", compactRaw);
-    add("maintenance vacuum into alone:raw", vacuumIntoAlone);
     return 0;
 }();
 

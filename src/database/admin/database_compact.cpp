@@ -1,44 +1,67 @@
 #include "database/admin/database_compact.h"
 
 #include "platform/sql/sql_connection.h"
+#include "platform/system/durable_rename.h"
 #include "platform/vb/vbformat.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace modMaintenance {
 
 namespace {
 
-// SQLite's own check of a whole file; empty when it is sound, else what is wrong.
-QString integrityProblem(Connection &db)
+// The number of objects (tables, indexes) in a database's schema, or -1 with the reason in
+// `error` when the file cannot be read as a database.
+int schemaObjects(Connection &db, QString &error)
 {
-    const std::optional<ResultSet> rows = db.query(QStringLiteral("PRAGMA integrity_check"));
-    if (!rows)
-        return db.lastError();
-    if (rows->size() == 1 && rows->value(0, 0).toString() == QLatin1String("ok"))
-        return {};
-    QStringList problems;
-    for (int r = 0; r < rows->size() && r < 5; ++r)
-        problems << rows->value(r, 0).toString();
-    return problems.isEmpty() ? QStringLiteral("The integrity check gave no answer.")
-                              : problems.join(QLatin1Char('\n'));
+    const QVariant count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    if (!count.isValid()) {
+        error = db.lastError();
+        return -1;
+    }
+    return count.toInt();
+}
+
+// Whether the compacted copy is whole: it opens as a database, holds every object of the
+// schema, and is exactly as long as its own pages say (a copy cut short by a full disk is not).
+QString copyProblem(const QString &copyPath, int expectedObjects)
+{
+    QString error;
+    const std::unique_ptr<SqlConnection> copy = SqlConnection::openSqlite(copyPath, &error);
+    if (!copy)
+        return error;
+    const int objects = schemaObjects(*copy, error);
+    if (objects < 0)
+        return error;
+    if (objects != expectedObjects)
+        return QStringLiteral("The compacted copy holds %1 of the %2 tables and indexes.")
+            .arg(objects)
+            .arg(expectedObjects);
+    const qint64 pages = copy->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 pageSize = copy->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    if (pages <= 0 || pages * pageSize != QFileInfo(copyPath).size())
+        return QStringLiteral("The compacted copy is incomplete.");
+    return {};
 }
 
 // The repair and compaction with the database closed; false with outcome.error on failure.
+// SQLite's repair is the rebuild itself: VACUUM INTO reads every row of every table and builds
+// every index anew, and a damaged table stops it with an error before anything is replaced.
+// (A whole integrity check of the file and of its copy would take four times the compaction.)
 bool repairAndCompactFile(const QString &path, CompactOutcome &outcome)
 {
     const QString working = CompactWorkingFile(path);
     QString error;
+    int objects = 0;
     {
         const std::unique_ptr<SqlConnection> db = SqlConnection::openSqlite(path, &error);
         if (!db) {
             outcome.error = error;
             return false;
         }
-        outcome.error = integrityProblem(*db);
-        if (!outcome.error.isEmpty())
+        objects = schemaObjects(*db, outcome.error);
+        if (objects < 0)
             return false;
         outcome.compactStage = true;
         if (QFileInfo::exists(working) && !QFile::remove(working)) {
@@ -50,22 +73,11 @@ bool repairAndCompactFile(const QString &path, CompactOutcome &outcome)
             return false;
         }
     }
-    {
-        const std::unique_ptr<SqlConnection> copy = SqlConnection::openSqlite(working, &error);
-        if (!copy) {
-            outcome.error = error;
-            return false;
-        }
-        outcome.error = integrityProblem(*copy);
-        if (!outcome.error.isEmpty())
-            return false;
-    }
-    if (std::rename(QFile::encodeName(working).constData(), QFile::encodeName(path).constData())
-        != 0) {
-        outcome.error = QStringLiteral("The compacted file cannot replace %1.").arg(path);
+    outcome.error = copyProblem(working, objects);
+    if (!outcome.error.isEmpty())
         return false;
-    }
-    return true;
+    // VACUUM INTO leaves its copy in the cache; it reaches the disk before it takes the name.
+    return Platform::DurableRename(working, path, &outcome.error);
 }
 
 } // namespace

@@ -19,8 +19,9 @@ struct CompactOutcome {
 };
 
 // Repairs and compacts the database file at `path`. `connection` (the database's connection,
-// may be null) is closed first. Repair: SQLite's integrity check of the file. Compact: a
-// VACUUM INTO a working file beside the database, checked the same way, then renamed over the
+// may be null) is closed first. The file must open as a database (else the repair fails); then
+// VACUUM INTO a working file beside the database rebuilds every table and index (a damaged table
+// fails the compact stage), the copy is checked whole, flushed to the disk and renamed over the
 // database in one step. A failure at any point leaves the database file as it was. `reopen` is
 // called at the end, and its answer is whether the database is open again. A database another
 // program holds is not closed at all: the run is refused and `reopened` is true.

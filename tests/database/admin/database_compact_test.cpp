@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace modMaintenance;
@@ -123,6 +125,101 @@ TEST_F(DatabaseCompact, AFolderThatCannotBeWrittenLeavesTheFileUntouchedAndOpen)
     EXPECT_TRUE(outcome.reopened);
     EXPECT_TRUE(bytes() == before) << "the database file changed";
     EXPECT_FALSE(QFileInfo::exists(CompactWorkingFile(path)));
+}
+
+namespace {
+
+// Rows that the compacted copy must carry, a few hundred kilobytes of them.
+void fillKeptRows(SqlConnection &db)
+{
+    ASSERT_TRUE(db.exec("CREATE TABLE Kept (Bytes BLOB)"));
+    ASSERT_TRUE(db.exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                        "WHERE i < 300) INSERT INTO Kept (Bytes) SELECT randomblob(1000) FROM k"));
+}
+
+// Files this process writes cannot grow past `bytes` while it lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(DatabaseCompact, NoRoomForTheCopyLeavesTheFileUntouchedAndOpen)
+{
+    fillKeptRows(*db);
+    db->close();
+    const QByteArray before = bytes();
+    CompactOutcome outcome;
+    {
+        FileSizeLimit full(64 * 1024);
+        outcome = RepairAndCompact(db.get(), path, [this] { return reopen(); });
+    }
+    EXPECT_FALSE(outcome.done);
+    EXPECT_TRUE(outcome.compactStage);
+    EXPECT_TRUE(outcome.error.contains("full") || outcome.error.contains("I/O"))
+        << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.reopened);
+    EXPECT_TRUE(bytes() == before) << "the database file changed";
+    EXPECT_FALSE(QFileInfo::exists(CompactWorkingFile(path)));
+    ASSERT_TRUE(db && db->isOpen());
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Kept").toInt(), 300);
+}
+
+// The compaction is the repair: it reads every row, so a damaged table stops it before the file
+// is replaced, and the damaged file is kept as it was for the user's own rescue.
+TEST_F(DatabaseCompact, ADamagedTableStopsTheRunAndTheFileStaysAsItWas)
+{
+    fillKeptRows(*db);
+    const int root = db->scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Kept'").toInt();
+    const int pageSize = db->scalar("PRAGMA page_size").toInt();
+    db->close();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(root - 1) * pageSize));
+        ASSERT_EQ(file.write("\x42", 1), 1) << "no such page type";
+    }
+    const QByteArray before = bytes();
+    const CompactOutcome outcome = RepairAndCompact(db.get(), path, [this] { return reopen(); });
+    EXPECT_FALSE(outcome.done);
+    EXPECT_TRUE(outcome.reopened);
+    EXPECT_TRUE(bytes() == before) << "the database file changed";
+    EXPECT_FALSE(QFileInfo::exists(CompactWorkingFile(path)));
+    EXPECT_TRUE(outcome.error.contains("malformed")) << outcome.error.toStdString();
+    EXPECT_TRUE(CompactReport(outcome).startsWith("Compact unsuccessful!\r"));
+}
+
+TEST_F(DatabaseCompact, AFileThatIsNoDatabaseFailsTheRepairUntouched)
+{
+    db->close();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(8192, 'x'));
+    }
+    const QByteArray before = bytes();
+    const CompactOutcome outcome = RepairAndCompact(db.get(), path, [] { return false; });
+    EXPECT_FALSE(outcome.done);
+    EXPECT_FALSE(outcome.compactStage);
+    EXPECT_TRUE(bytes() == before) << "the file changed";
+    EXPECT_TRUE(CompactReport(outcome).startsWith("Repair unsuccessful!\r"));
 }
 
 TEST(CompactSizes, SizesInMegabytesWithOneDecimalAndGroupedThousands)

@@ -1,0 +1,45 @@
+#include "platform/system/durable_rename.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+bool flushToDisk(const QString &path, int flags, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be written to the disk: %2")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+bool DurableRename(const QString &from, const QString &to, QString *error)
+{
+    if (!flushToDisk(from, O_RDONLY, error))
+        return false;
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        if (error)
+            *error = QStringLiteral("%1 cannot replace %2: %3")
+                         .arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return flushToDisk(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY, error);
+}
+
+} // namespace Platform
