@@ -362,6 +362,8 @@ void frmMaintenance::repairAndCompact()
     Globals &g = globals();
     g.ServerConnected = ModShareConnection::OpenServer(true, &readOnly);
     g.ActiveReadOnly = readOnly;
+    // Without a database the commands that need one are disabled, as at a start without one.
+    mainWindow_.refreshCommandBar();
     if (self && isVisible())
         done(QDialog::Accepted);
 }

@@ -246,6 +246,30 @@ TEST_F(MaintenanceWindow, RepairAndCompactReportsTheSizesAndOpensTheDatabaseAgai
     EXPECT_FALSE(QFileInfo::exists(modMaintenance::CompactWorkingFile(path)));
 }
 
+// The database cannot always be opened again (here: no registration to open): the program then
+// goes on without one, and the commands that need a database are disabled.
+TEST_F(MaintenanceWindow, AReopenThatFailsDisablesTheDatabaseCommands)
+{
+    CommandTool *maintenance = main.commandBar().tool("butDMaintenanceDatabase");
+    ASSERT_TRUE(maintenance);
+    main.refreshCommandBar();
+    ASSERT_TRUE(maintenance->enabled());
+
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    const QString size = modMaintenance::FileSizeText(QFileInfo(globals().ActiveDatabaseFile).size());
+    prompts.expectMessage(QStringLiteral("Repair and compact successfully done!\r\n\r\nInitial "
+                                         "database file size: %1\r\nFinal database file size: %1")
+                              .arg(size),
+                          MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    prompts.expectMessage("The connection registry is not open.", MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK, "OpenServer-Tavrel.dat");
+    ASSERT_TRUE(click(window.cmdUpdate));
+    prompts.verifyDone();
+    EXPECT_FALSE(globals().ServerConnected);
+    EXPECT_FALSE(maintenance->enabled());
+}
+
 TEST_F(MaintenanceWindow, TheCalendarBesideTheButtonPicksTheCutOff)
 {
     frmMaintenance window(main);
