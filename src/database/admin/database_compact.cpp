@@ -2,6 +2,7 @@
 
 #include "platform/sql/sql_connection.h"
 #include "platform/system/durable_rename.h"
+#include "platform/system/open_file_holders.h"
 #include "platform/vb/vbformat.h"
 
 #include <QFile>
@@ -101,8 +102,22 @@ CompactOutcome RepairAndCompact(Connection *connection, const QString &path,
             return outcome;
         }
         connection->execDirect(QStringLiteral("ROLLBACK"));
-        connection->close();
     }
+    // A program that only reads the database holds no lock between its reads, yet it keeps the
+    // file open: after the rename it would go on with the old file, and what it then wrote would
+    // be lost. The file is replaced only while no other program has it open.
+    const QList<qint64> holders = Platform::OtherProcessesHolding(path);
+    if (!holders.isEmpty()) {
+        QStringList ids;
+        for (const qint64 pid : holders)
+            ids << QString::number(pid);
+        outcome.error = QStringLiteral("The database is in use by another program (process %1).")
+                            .arg(ids.join(QStringLiteral(", ")));
+        outcome.reopened = connection && connection->isOpen();
+        return outcome;
+    }
+    if (connection && connection->isOpen())
+        connection->close();
     outcome.initialBytes = QFileInfo(path).size();
     if (!QFileInfo(path).isFile())
         outcome.error = QStringLiteral("The database file %1 does not exist.").arg(path);

@@ -24,7 +24,8 @@ struct CompactOutcome {
 // fails the compact stage), the copy is checked whole, flushed to the disk and renamed over the
 // database in one step. A failure at any point leaves the database file as it was. `reopen` is
 // called at the end, and its answer is whether the database is open again. A database another
-// program holds is not closed at all: the run is refused and `reopened` is true.
+// program holds (a write lock, or merely the file open) is not closed at all: the run is refused
+// and `reopened` tells whether the connection is still open.
 CompactOutcome RepairAndCompact(Connection *connection, const QString &path,
                                 const std::function<bool()> &reopen);
 

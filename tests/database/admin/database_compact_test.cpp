@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -109,6 +110,33 @@ TEST_F(DatabaseCompact, ADatabaseAnotherProgramHoldsIsNotClosed)
     EXPECT_TRUE(outcome.error.startsWith("The database is in use by another program"))
         << outcome.error.toStdString();
     ASSERT_TRUE(other->execDirect("ROLLBACK"));
+    ASSERT_TRUE(db->isOpen()) << "the database was closed";
+    EXPECT_TRUE(db->exec("INSERT INTO Plant (Name) VALUES ('still here')"));
+}
+
+// A program that merely has the file open, between two reads, holds no lock; after a rename it
+// would go on with the old file and lose what it wrote next. The run waits for the file to be free.
+TEST_F(DatabaseCompact, AFileAnotherProgramHasOpenIsNotReplaced)
+{
+    QProcess reader;
+    reader.setStandardInputFile(path);
+    reader.start("sleep", {"30"});
+    ASSERT_TRUE(reader.waitForStarted());
+    const QString readerId = QString::number(reader.processId());
+    const QByteArray before = bytes();
+    bool reopenCalled = false;
+    const CompactOutcome outcome = RepairAndCompact(db.get(), path, [&] {
+        reopenCalled = true;
+        return reopen();
+    });
+    reader.kill();
+    reader.waitForFinished();
+    EXPECT_FALSE(outcome.done);
+    EXPECT_TRUE(outcome.reopened);
+    EXPECT_FALSE(reopenCalled);
+    EXPECT_EQ(outcome.error,
+              QStringLiteral("The database is in use by another program (process %1).").arg(readerId));
+    EXPECT_TRUE(bytes() == before) << "the database file changed";
     ASSERT_TRUE(db->isOpen()) << "the database was closed";
     EXPECT_TRUE(db->exec("INSERT INTO Plant (Name) VALUES ('still here')"));
 }
