@@ -1,6 +1,7 @@
 // The file details window.
 #include "checker/forms/FFileInfo.h"
 
+#include "platform/windows/icon_theme.h"
 #include "platform/windows/twips.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -65,10 +67,15 @@ FFileInfo::FFileInfo(QWidget *owner) : QDialog(owner)
     buildVersionPage();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabInfo);
-    layout->addWidget(frmGeneral);
-    layout->addWidget(frmVersion);
-    frmVersion->hide();
+    // The pages lie on one another: the window is as large as the larger of them, and only the
+    // current one shows.
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(frmGeneral);
+    m_pages->addWidget(frmVersion);
+    layout->addWidget(m_pages);
     setMinimumSize(Twips::pixelsX(5475), Twips::pixelsY(5820));
+    // A fixed border: the window keeps the size its pages need.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(tabInfo, &QTabBar::currentChanged, this, &FFileInfo::showPage);
     connect(lstVerInfo, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem *item) { itemChosen(item); });
@@ -99,37 +106,42 @@ void FFileInfo::buildGeneralPage()
     page->addWidget(txtFileTest);
     page->addWidget(etchedLine(frmGeneral));
 
-    const auto form = [this]() {
-        auto *layout = new QFormLayout;
-        layout->setLabelAlignment(Qt::AlignLeft);
-        layout->setVerticalSpacing(2);
-        return layout;
+    // One grid for every labelled field, so that the labels share one column; the etched
+    // lines span both columns.
+    auto *fields = new QGridLayout;
+    fields->setVerticalSpacing(2);
+    int line = 0;
+    const auto addField = [&](const char *label, QLineEdit *box) {
+        fields->addWidget(new QLabel(QLatin1String(label), frmGeneral), line, 0);
+        fields->addWidget(box, line, 1);
+        ++line;
     };
-    QFormLayout *where = form();
+    const auto addLine = [&] { fields->addWidget(etchedLine(frmGeneral), line++, 0, 1, 2); };
     txtType = readOnlyText(QStringLiteral("txtType"), frmGeneral);
     txtLocation = readOnlyText(QStringLiteral("txtLocation"), frmGeneral);
-    where->addRow(QStringLiteral("Type:"), txtType);
-    where->addRow(QStringLiteral("Location:"), txtLocation);
     txtSize = readOnlyText(QStringLiteral("txtSize"), frmGeneral);
     txtCompSize = readOnlyText(QStringLiteral("txtCompSize"), frmGeneral);
-    where->addRow(QStringLiteral("Size:"), txtSize);
-    where->addRow(QStringLiteral("Compressed Size:"), txtCompSize);
-    page->addLayout(where);
-    page->addWidget(etchedLine(frmGeneral));
-
-    QFormLayout *names = form();
     txtDosPath = readOnlyText(QStringLiteral("txtDosPath"), frmGeneral);
     txtDosName = readOnlyText(QStringLiteral("txtDosName"), frmGeneral);
     txtCreated = readOnlyText(QStringLiteral("txtCreated"), frmGeneral);
     txtModified = readOnlyText(QStringLiteral("txtModified"), frmGeneral);
     txtAccessed = readOnlyText(QStringLiteral("txtAccessed"), frmGeneral);
-    names->addRow(QStringLiteral("MS-DOS path:"), txtDosPath);
-    names->addRow(QStringLiteral("MS-DOS name:"), txtDosName);
-    names->addRow(QStringLiteral("Created:"), txtCreated);
-    names->addRow(QStringLiteral("Modified:"), txtModified);
-    names->addRow(QStringLiteral("Accessed:"), txtAccessed);
-    page->addLayout(names);
-    page->addWidget(etchedLine(frmGeneral));
+    addField("Type:", txtType);
+    addField("Location:", txtLocation);
+    addField("Size:", txtSize);
+    addField("Compressed Size:", txtCompSize);
+    addLine();
+    addField("MS-DOS path:", txtDosPath);
+    addField("MS-DOS name:", txtDosName);
+    addField("Created:", txtCreated);
+    addField("Modified:", txtModified);
+    addField("Accessed:", txtAccessed);
+    addLine();
+    // Wide enough for the longest date the user's long forms give.
+    const QString longest = CFileInfo::FormatFileDate(46295.999988);   // a Wednesday in September
+    for (QLineEdit *box : {txtCreated, txtModified, txtAccessed})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(longest) + 12);
+    page->addLayout(fields);
 
     auto *attributes = new QGroupBox(frmGeneral);
     attributes->setObjectName(QStringLiteral("fraAttributes"));
@@ -193,8 +205,7 @@ void FFileInfo::setStatus(const QString &status)
 
 void FFileInfo::showPage(int tab)
 {
-    frmGeneral->setVisible(tab == 0);
-    frmVersion->setVisible(tab == 1);
+    m_pages->setCurrentWidget(tab == 1 ? frmVersion : frmGeneral);
 }
 
 void FFileInfo::UpdateInfo(const QString &path)
@@ -220,12 +231,19 @@ void FFileInfo::UpdateInfo(const QString &path)
                            file.attrHidden(), file.attrSystem(), file.attrTemporary()};
     for (int i = 0; i < 6; ++i)
         chkAttr[i]->setChecked(flags[i]);
-    for (QLineEdit *box : {txtType, txtLocation, txtDosPath})
+    // Long texts show their start, and whole in their tooltip.
+    for (QLineEdit *box : {txtType, txtLocation, txtSize, txtCompSize, txtDosPath, txtDosName, txtCreated,
+                           txtModified, txtAccessed}) {
         box->setCursorPosition(0);
+        box->setToolTip(box->text());
+    }
     picIcon->clear();
-    if (file.FileExists() && !file.IconName().isEmpty())
-        picIcon->setPixmap(QIcon::fromTheme(file.IconName(), QIcon::fromTheme(QStringLiteral("text-x-generic")))
-                               .pixmap(32, 32));
+    if (file.FileExists() && !file.IconName().isEmpty()) {
+        QIcon icon = IconTheme::icon(file.IconName());
+        if (icon.isNull())
+            icon = IconTheme::icon(QStringLiteral("text-x-generic"));
+        picIcon->setPixmap(icon.pixmap(32, 32));
+    }
 
     m_versionInfo = std::make_unique<CFileVersionInfo>();
     m_versionInfo->setFullPathName(file.FullPathName());

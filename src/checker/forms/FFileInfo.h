@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
+class QStackedWidget;
 class QTabBar;
 
 namespace Corvello {
@@ -60,6 +61,7 @@ private:
     void showPage(int tab);
     void itemChosen(QListWidgetItem *item);
 
+    QStackedWidget *m_pages = nullptr;
     std::unique_ptr<CFileInfo> m_fileInfo;
     std::unique_ptr<CFileVersionInfo> m_versionInfo;
 };

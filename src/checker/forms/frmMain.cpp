@@ -8,6 +8,7 @@
 #include "checker/forms/status_pictures.h"
 #include "checker/os_description.h"
 #include "platform/system/program_folder.h"
+#include "platform/windows/icon_theme.h"
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
 
@@ -54,7 +55,7 @@ QToolButton *pictureButton(const QString &name, const QString &caption, const ch
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(caption);
-    button->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+    button->setIcon(IconTheme::icon(QLatin1String(icon)));
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFixedSize(Twips::pixelsX(1215), Twips::pixelsY(1140));
@@ -90,6 +91,9 @@ void frmMain::buildControls()
     grid->addLayout(buttons, 0, 0);
     grid->addWidget(lvList, 0, 1);
     grid->addWidget(lblSystemOS, 1, 0, 1, 2);
+
+    // A fixed dialog border: the window keeps the size its controls need.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOpen, &QToolButton::clicked, this, &frmMain::openDetails);
     connect(cmdBrowse, &QToolButton::clicked, this, &frmMain::CreateLogFile);
