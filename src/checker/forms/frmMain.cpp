@@ -240,4 +240,12 @@ void frmMain::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void frmMain::reject()
+{
+    if (m_details)
+        m_details->close();
+    closeConnection();
+    QDialog::reject();
+}
+
 } // namespace Corvello

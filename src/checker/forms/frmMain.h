@@ -57,6 +57,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape ends the window as its close box does.
+    void reject() override;
 
 private:
     void buildControls();

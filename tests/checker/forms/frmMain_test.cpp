@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTabBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -174,14 +175,41 @@ TEST_F(CheckerWindow, TheDetailsWindowFollowsTheClickedRow)
     EXPECT_EQ(window.details(), nullptr);
 }
 
-TEST_F(CheckerWindow, ExitClosesTheWindow)
+TEST_F(CheckerWindow, ADataFileWithoutItsFileListIsSaid)
+{
+    {
+        SystemFileFixture::DataFile file(programDir.path(), true, false);
+        file.info();
+    }
+    ScopedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("Unexpected error reading the configuration file 'File.dat'!"),
+                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
+    frmMain window(setup);
+    prompts.verifyDone();
+    EXPECT_EQ(window.lvList->topLevelItemCount(), 0);
+    EXPECT_TRUE(window.cmdBrowse->isEnabled());
+}
+
+TEST_F(CheckerWindow, ExitAndEscapeEndTheWindowWithItsDetails)
 {
     writeDataFile();
     ScopedPrompter prompts;
-    frmMain window(setup);
-    ASSERT_TRUE(WindowClicks::showWindow(&window));
-    ASSERT_TRUE(WindowClicks::click(window.cmdExit));
-    EXPECT_FALSE(window.isVisible());
+    for (const bool escape : {false, true}) {
+        frmMain window(setup);
+        ASSERT_TRUE(WindowClicks::showWindow(&window));
+        ASSERT_TRUE(WindowClicks::click(window.cmdOpen));
+        QPointer<Corvello::FFileInfo> details = window.details();
+        ASSERT_TRUE(details && details->isVisible());
+        if (escape) {
+            window.activateWindow();
+            QTest::keyClick(&window, Qt::Key_Escape);
+        } else {
+            ASSERT_TRUE(WindowClicks::click(window.cmdExit));
+        }
+        UserEvents::settle();
+        EXPECT_FALSE(window.isVisible()) << escape;
+        EXPECT_TRUE(!details || !details->isVisible()) << escape;
+    }
 }
 
 } // namespace CheckerMainWindowTest
