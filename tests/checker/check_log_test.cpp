@@ -1,11 +1,11 @@
 // The check log written from a data file against files in a system folder made by the test.
-#include "support/qstring_printer.h"
 #include "checker/check_log.h"
 #include "pe_fixture.h"
 #include "support/locale_guard.h"
 #include "system_file_fixture.h"
 
 #include "platform/vb/vbformat.h"
+#include "support/qstring_printer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

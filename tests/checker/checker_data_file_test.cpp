@@ -1,8 +1,8 @@
 // The data file: its validation codes and messages, files that are not ours, and the reading
 // of rows into expected records.
-#include "support/qstring_printer.h"
 #include "checker/checker_data_file.h"
 #include "system_file_fixture.h"
+#include "support/qstring_printer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

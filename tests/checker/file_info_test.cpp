@@ -1,9 +1,9 @@
 // The file description: the case-blind lookup that gives the spelling on disk, the parts of the
 // name, a missing file keeping the last values, writes of times and attributes, and the size
 // text.
-#include "support/qstring_printer.h"
 #include "checker/file_info.h"
 #include "support/locale_guard.h"
+#include "support/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>

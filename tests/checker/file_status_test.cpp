@@ -1,6 +1,6 @@
 // The status rules of the checker as a table.
-#include "support/qstring_printer.h"
 #include "checker/file_status.h"
+#include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

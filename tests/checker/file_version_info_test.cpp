@@ -1,9 +1,9 @@
 // The version reader on PE images made by the fixture writer: the fixed record's texts, the
 // string table under the first translation or US English, and images that are damaged.
-#include "support/qstring_printer.h"
 #include "checker/file_version_info.h"
 #include "checker/version_resource.h"
 #include "pe_fixture.h"
+#include "support/qstring_printer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The system description line and the folder helpers.
-#include "support/qstring_printer.h"
 #include "checker/os_description.h"
+#include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The fuzz check of the version reader over its seeds and over seeds changed at random with a
 // fixed seed, so that it runs in every build.
-#include "support/qstring_printer.h"
 #include "instrument/fuzz_seeds.h"
 #include "version_resource_fuzz.h"
+#include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 
