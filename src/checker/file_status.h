@@ -1,0 +1,34 @@
+// How the checker judges a file against its expected row, and the fresh look at one path that
+// every judgement starts from.
+#pragma once
+
+#include "checker/file_info.h"
+#include "checker/file_version_info.h"
+
+#include <QString>
+
+namespace CheckerStatus {
+
+// Numbered as the status pictures of the list.
+enum class FileStatus { OK = 1, OldVersion = 2, Missing = 3 };
+
+QString statusText(FileStatus status);   // "OK", "Old version", "Missing"
+
+// A day number rounded to a whole day, a half going to the even day.
+double wholeDay(double dayNumber);
+
+// Missing when the file does not exist; OK when the found version text equals the expected
+// one (letter case counts) or, when they differ, when the found file is at least as new by
+// day as the expected time; otherwise Old version.
+FileStatus decideStatus(bool exists, const QString &foundVersion, double foundModifyTime,
+                        const QString &expectedVersion, double expectedModifyTime);
+
+// Both descriptions of one path, made new for it, so that nothing of an earlier file shows
+// through: the version is read from the path the file lookup found.
+struct CheckedFile {
+    CFileInfo file;
+    CFileVersionInfo version;
+};
+CheckedFile checkPath(const QString &path);
+
+} // namespace CheckerStatus

@@ -1,0 +1,55 @@
+// An installation for the checker's window tests: a folder of files (one with the expected
+// version, one older, one without version information, one missing, one not flagged) and the
+// data file that lists them.
+#pragma once
+
+#include "checker/forms/frmMain.h"
+#include "checker/pe_fixture.h"
+#include "checker/system_file_fixture.h"
+#include "support/locale_guard.h"
+
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace CheckerWindowFixture {
+
+class Installation : public EnglishLocaleTest {
+protected:
+    void SetUp() override
+    {
+        files = filesDir.path() + QLatin1Char('/');
+        setup = {programDir.path(), files, QStringLiteral("Linux Test (x64)")};
+        PeFixture::VersionSpec spec;
+        spec.tables.front().strings.push_back({QStringLiteral("FileDescription"), QStringLiteral("Good library")});
+        spec.tables.front().strings.push_back({QStringLiteral("ProductName"), QStringLiteral("Tools")});
+        spec.tables.front().strings.push_back({QStringLiteral("Comments"), QString()});
+        ASSERT_TRUE(PeFixture::writeFile(files + QStringLiteral("Good.dll"), PeFixture::image(spec)));
+        ASSERT_TRUE(PeFixture::writeFile(files + QStringLiteral("Old.dll"), PeFixture::image(PeFixture::VersionSpec{})));
+        ASSERT_TRUE(PeFixture::writeFile(files + QStringLiteral("Plain.txt"), "plain text"));
+    }
+
+    // The data file with the five rows, all under the files folder.
+    void writeDataFile(const QVariant &checkNumber = CheckerData::CheckNumber)
+    {
+        SystemFileFixture::DataFile file(programDir.path());
+        file.info(checkNumber, 1);
+        using SystemFileFixture::Row;
+        file.add(Row(QStringLiteral("Good.dll"), files, true, true, QStringLiteral("1.2.3.4"), 99999.0));
+        file.add(Row(QStringLiteral("Old.dll"), files, true, true, QStringLiteral("2.0"), 99999.0));
+        file.add(Row(QStringLiteral("Skip.dll"), files, false));
+        file.add(Row(QStringLiteral("plain.TXT"), files, true, false));
+        file.add(Row(QStringLiteral("Gone.dll"), files, true, true, QStringLiteral("1.0"), 0.0));
+    }
+
+    QTemporaryDir programDir;
+    QTemporaryDir filesDir;
+    QString files;
+    CheckerSetup setup;
+};
+
+inline QTreeWidgetItem *row(Corvello::frmMain &window, int index)
+{
+    return window.lvList->topLevelItem(index);
+}
+
+} // namespace CheckerWindowFixture
