@@ -1,6 +1,7 @@
 #include "instrument/link/byte_queue_serial.h"
 #include "loader/loader_files.h"
 #include "loader/loader_link.h"
+#include "loader/loader_program_device.h"
 #include "loader/loader_sequence.h"
 #include "loader/simulated_loader.h"
 
@@ -275,4 +276,21 @@ TEST_F(RestartWait, EndsAfterItsTimeAlsoAcrossMidnight)
     EXPECT_FALSE(WaitForRestart(link));
     EXPECT_GT(clock.seconds() - start, 10.0);
     EXPECT_LT(clock.seconds() - start, 11.0);
+}
+
+// The simulated mode of the program takes its faults from a list such as the environment gives.
+TEST(SimulatedLoaderFaults, AreReadFromAList)
+{
+    ManualClock clock;
+    SimulatedLoader loader(clock);
+    EXPECT_TRUE(LoaderDevice::InjectFaults(loader, "4/2/lost reply, 6/1/bad status"));
+    EXPECT_FALSE(LoaderDevice::InjectFaults(loader, "4/x/lost reply,9/1/struck by lightning,7/1"));
+    InstrumentLink link{loader, clock, {}};
+    QString serial;
+    ASSERT_EQ(LoaderDevice::Open(loader, serial), LoaderDevice::OpenResult::Open);
+    RecordingView view;
+    int mode = IdentifyInstrument(link).mode;
+    const LoadResult result = LoadImage(link, sampleImage(3000), mode, view);
+    EXPECT_EQ(result.outcome, Outcome::Done);
+    EXPECT_EQ(loader.applied(), (QStringList{"4/2: lost reply", "6/1: bad status"}));
 }

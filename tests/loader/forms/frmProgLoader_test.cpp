@@ -265,6 +265,18 @@ TEST_F(LoaderWindow, AFileThatIsNoImageIsRefusedBeforeAnythingIsSent)
     EXPECT_TRUE(loader.isOpen());
 }
 
+TEST_F(LoaderWindow, WithoutAnImageNothingIsSent)
+{
+    start();
+    ASSERT_EQ(window->ImageFile, "(no file)");
+    loadWith();
+    EXPECT_EQ(message(), "***ERROR! File (no file) can't be read! \r\n"
+                         "Press 'Browse' button  to select another file to be loaded or 'Exit' to abort");
+    EXPECT_EQ(loader.commands(), QList<int>{1});
+    EXPECT_FALSE(window->TransferRunning);
+    EXPECT_TRUE(window->cmdExit->isEnabled());
+}
+
 TEST_F(LoaderWindow, TypingInTheFileBoxWritesTheSettingAtEachKey)
 {
     start();
