@@ -1,0 +1,239 @@
+#include "loader/simulated_loader.h"
+
+#include "instrument/link/check_value.h"
+#include "instrument/link/monotonic_clock.h"
+#include "loader/loader_link.h"
+#include "loader/loader_sequence.h"
+
+#include <QtEndian>
+#include <cstring>
+
+const char *describe(LoaderFault fault)
+{
+    switch (fault) {
+    case LoaderFault::LostReply: return "lost reply";
+    case LoaderFault::WrongCheckValue: return "wrong check value";
+    case LoaderFault::BadStatus: return "bad status";
+    case LoaderFault::DroppedLink: return "dropped link";
+    case LoaderFault::StaleReply: return "stale reply";
+    }
+    return "?";
+}
+
+namespace {
+
+// A reply held back until the host next purges or writes: it arrives after its reader gave up.
+constexpr double StaleAt = 1e300;
+
+QByteArray loaderReply(std::uint8_t command, std::uint8_t status, const QByteArray &data = {},
+                       std::int32_t address = 0)
+{
+    LoaderFrame frame;
+    frame.Start = LoaderFrame::StartByte;
+    frame.Command = command;
+    frame.Status = status;
+    frame.Length = std::int16_t(std::min<qsizetype>(data.size(), LoaderFrame::DataSize));
+    frame.Address = address;
+    std::memcpy(frame.Data.data(), data.constData(), std::size_t(frame.Length));
+    return modCommon::EncodeLoaderFrame(frame);
+}
+
+} // namespace
+
+SimulatedLoader::SimulatedLoader(MonotonicClock &clock) : clock(clock) {}
+
+void SimulatedLoader::inject(int command, int occurrence, LoaderFault fault)
+{
+    script.insert({command, occurrence}, fault);
+}
+
+QByteArray SimulatedLoader::memory() const
+{
+    QByteArray image;
+    for (auto it = written.constBegin(); it != written.constEnd(); ++it) {
+        if (image.size() < it.key())
+            image.append(QByteArray(it.key() - image.size(), '\0'));
+        image.replace(it.key(), it.value().size(), it.value());
+    }
+    return image;
+}
+
+UsbListing SimulatedLoader::list(ListBy by)
+{
+    UsbListing listing;
+    if (libraryMissing) {
+        listing.libraryMissing = true;
+        listing.status = UsbFailed;
+        return listing;
+    }
+    if (pulled)
+        return listing;
+    for (int i = 0; i < attached; ++i)
+        listing.names << (by == ListBy::SerialNumber
+                              ? QString::fromLatin1(serialNumber) + (i ? QString::number(i) : QString())
+                              : QStringLiteral("Simulated instrument"));
+    return listing;
+}
+
+UsbStatus SimulatedLoader::openBySerial(const QByteArray &serial)
+{
+    if (pulled || attached < 1 || serial != serialNumber)
+        return UsbFailed;
+    open = true;
+    queue.clear();
+    inBootLoader = bootLoaderOnly;
+    return UsbOk;
+}
+
+UsbStatus SimulatedLoader::reset()
+{
+    return usable();
+}
+
+UsbStatus SimulatedLoader::setBaudRate(int)
+{
+    return usable();
+}
+
+UsbStatus SimulatedLoader::setDataCharacteristics(int, int, int)
+{
+    return usable();
+}
+
+UsbStatus SimulatedLoader::setFlowControl(int, char, char)
+{
+    return usable();
+}
+
+UsbStatus SimulatedLoader::setTimeouts(int readMs, int)
+{
+    readTimeoutMs = readMs;
+    return usable();
+}
+
+void SimulatedLoader::deliverStaleReplies()
+{
+    for (Chunk &chunk : queue)
+        if (chunk.readyAt == StaleAt)
+            chunk.readyAt = clock.seconds();
+}
+
+UsbStatus SimulatedLoader::purge(int mask)
+{
+    if (usable() != UsbOk)
+        return UsbFailed;
+    deliverStaleReplies();
+    if (mask & PurgeReceive) {
+        // Bytes still on their way are not in the buffer yet.
+        const double now = clock.seconds();
+        queue.erase(std::remove_if(queue.begin(), queue.end(),
+                                   [now](const Chunk &c) { return c.readyAt <= now; }),
+                    queue.end());
+    }
+    return UsbOk;
+}
+
+UsbStatus SimulatedLoader::read(int count, QByteArray &bytes)
+{
+    bytes.clear();
+    if (usable() != UsbOk)
+        return UsbFailed;
+    const double deadline = clock.seconds() + readTimeoutMs / 1000.0;
+    while (bytes.size() < count && !queue.isEmpty()) {
+        Chunk &next = queue.front();
+        if (next.readyAt > deadline)
+            break;
+        if (next.readyAt > clock.seconds())
+            clock.idle(int((next.readyAt - clock.seconds()) * 1000.0 + 0.5));
+        const QByteArray taken = next.bytes.left(count - bytes.size());
+        bytes += taken;
+        next.bytes.remove(0, taken.size());
+        if (next.bytes.isEmpty())
+            queue.removeFirst();
+    }
+    if (bytes.size() < count && clock.seconds() < deadline)
+        clock.idle(int((deadline - clock.seconds()) * 1000.0 + 0.5));
+    return UsbOk;
+}
+
+UsbStatus SimulatedLoader::write(const QByteArray &bytes)
+{
+    if (usable() != UsbOk)
+        return UsbFailed;
+    deliverStaleReplies();
+    // Only whole frames with a matching check value are taken; anything else is ignored.
+    if (bytes.size() < LoaderFrame::HeadSize + LoaderFrame::CheckSize
+        || std::uint8_t(bytes[0]) != LoaderFrame::StartByte)
+        return UsbOk;
+    const int length = std::int16_t(std::uint8_t(bytes[3]) | (std::uint8_t(bytes[4]) << 8));
+    const qsizetype checkAt = LoaderFrame::HeadSize + qsizetype(length);
+    if (length < 0 || bytes.size() != checkAt + LoaderFrame::CheckSize)
+        return UsbOk;
+    const auto check = std::uint16_t(std::uint8_t(bytes[checkAt]) | (std::uint8_t(bytes[checkAt + 1]) << 8));
+    if (std::uint16_t(modDRAVONTransfer::ComputeCrc(bytes, std::int32_t(checkAt))) != check)
+        return UsbOk;
+
+    const std::uint8_t command = std::uint8_t(bytes[1]);
+    const auto address = std::int32_t(qFromLittleEndian<std::uint32_t>(bytes.constData() + 5));
+    const int occurrence = ++seen[command];
+    const auto scripted = script.constFind({command, occurrence});
+    if (scripted != script.constEnd()) {
+        log << QStringLiteral("%1/%2: %3").arg(command).arg(occurrence).arg(QLatin1String(describe(*scripted)));
+        if (*scripted == LoaderFault::DroppedLink) {
+            pulled = true;
+            return UsbFailed;
+        }
+    }
+    received << command;
+    QByteArray reply = answer(command, address, bytes.mid(LoaderFrame::HeadSize, length));
+    double readyAt = clock.seconds();
+    if (scripted != script.constEnd() && !reply.isEmpty()) {
+        switch (*scripted) {
+        case LoaderFault::LostReply: reply.clear(); break;
+        case LoaderFault::WrongCheckValue: reply[reply.size() - 1] = char(reply.back() ^ 0x5A); break;
+        case LoaderFault::BadStatus:
+            reply[2] = char(1);
+            modDRAVONTransfer::AppendCrc(reply, std::int32_t(reply.size() - LoaderFrame::CheckSize));
+            break;
+        case LoaderFault::StaleReply: readyAt = StaleAt; break;
+        case LoaderFault::DroppedLink: break;
+        }
+    }
+    if (!reply.isEmpty())
+        queue << Chunk{reply, readyAt};
+    if (command == LoaderSequence::Reboot && announcesRestart) {
+        // The restarted instrument announces itself a second later, a few bytes at a time.
+        const double at = clock.seconds() + 1.0;
+        for (qsizetype i = 0; i < restartAnnouncement.size(); i += 4)
+            queue << Chunk{restartAnnouncement.mid(i, 4), at + 0.01 * double(i)};
+    }
+    return UsbOk;
+}
+
+QByteArray SimulatedLoader::answer(std::uint8_t command, std::int32_t address, const QByteArray &data)
+{
+    using namespace LoaderSequence;
+    switch (command) {
+    case Identify:
+        return inBootLoader ? loaderReply(command, BootLoaderRuns)
+                            : loaderReply(command, ApplicationRuns, software);
+    case PrepareBootLoader:
+        return loaderReply(command, inBootLoader ? 1 : ReadyForBootLoader);
+    case EnterBootLoader:
+        inBootLoader = true;
+        return {};
+    case AskUsableSize:
+        return inBootLoader ? loaderReply(command, Accepted, {}, usableSize) : loaderReply(command, 1);
+    case WriteBlock:
+        if (!inBootLoader)
+            return loaderReply(command, 1);
+        written.insert(address, data);
+        return loaderReply(command, Accepted, {}, address);
+    case Reboot:
+        ++rebootCount;
+        inBootLoader = bootLoaderOnly;
+        return loaderReply(command, Accepted);
+    default:
+        return loaderReply(command, 1);
+    }
+}

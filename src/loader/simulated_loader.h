@@ -1,0 +1,98 @@
+// An instrument with its boot loader, in software: it answers the firmware loader's commands as
+// the instrument does (identification, the switch to the boot loader, the usable size, the
+// image blocks, the reboot and the restart announcement), and spoils a chosen reply on a script,
+// so that loads run in tests and in the program's simulated mode without a device. Time is the
+// clock's: a read that finds too few bytes waits out its time-out on it.
+#pragma once
+
+#include "platform/usb/usb_serial.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <cstdint>
+
+class MonotonicClock;
+
+enum class LoaderFault {
+    LostReply,       // the reply never comes
+    WrongCheckValue, // the reply's last check byte is wrong
+    BadStatus,       // the reply carries status 1 (with a matching check value)
+    DroppedLink,     // the cable is pulled as the request goes out, and stays out
+    StaleReply,      // the reply comes after its reader gave up, before the host's next call
+};
+
+const char *describe(LoaderFault fault);
+
+inline constexpr LoaderFault AllLoaderFaults[] = {
+    LoaderFault::LostReply, LoaderFault::WrongCheckValue, LoaderFault::BadStatus,
+    LoaderFault::DroppedLink, LoaderFault::StaleReply,
+};
+
+class SimulatedLoader : public UsbSerial {
+public:
+    explicit SimulatedLoader(MonotonicClock &clock);
+
+    // What the host sees of the converters.
+    int attached = 1;
+    bool libraryMissing = false;
+    QByteArray serialNumber = "DR000123";
+    // What runs in the instrument: its application (with this software text) or only its boot
+    // loader.
+    bool bootLoaderOnly = false;
+    QByteArray software = "DRAVON V4.18";
+    // The usable size the boot loader reports.
+    std::int32_t usableSize = 0x3C000;
+    // What the restarted instrument sends, unframed, after a reboot.
+    QByteArray restartAnnouncement = "RESTART OK\r\n";
+    bool announcesRestart = true;
+
+    // Spoils the reply to the `occurrence`-th request (counted from 1) of `command`.
+    void inject(int command, int occurrence, LoaderFault fault);
+    // The faults applied, as "command/occurrence: fault".
+    const QStringList &applied() const { return log; }
+
+    // The commands received, in order; the image bytes written, by address.
+    const QList<int> &commands() const { return received; }
+    const QMap<std::int32_t, QByteArray> &blocks() const { return written; }
+    // The written blocks laid out as one image from address 0, gaps filled with zeros.
+    QByteArray memory() const;
+    bool rebooted() const { return rebootCount > 0; }
+    bool unplugged() const { return pulled; }
+    int readTimeoutMs = 0;
+
+    UsbListing list(ListBy by) override;
+    UsbStatus openBySerial(const QByteArray &serial) override;
+    bool isOpen() const override { return open && !pulled; }
+    UsbStatus reset() override;
+    UsbStatus setBaudRate(int baud) override;
+    UsbStatus setDataCharacteristics(int dataBits, int stopBitsCode, int parityCode) override;
+    UsbStatus setFlowControl(int code, char xon, char xoff) override;
+    UsbStatus setTimeouts(int readMs, int writeMs) override;
+    UsbStatus purge(int mask) override;
+    UsbStatus read(int count, QByteArray &bytes) override;
+    UsbStatus write(const QByteArray &bytes) override;
+    void close() override { open = false; }
+
+private:
+    struct Chunk {
+        QByteArray bytes;
+        double readyAt = 0;
+    };
+    // The reply to a request, or an empty array for none.
+    QByteArray answer(std::uint8_t command, std::int32_t address, const QByteArray &data);
+    void deliverStaleReplies();
+    UsbStatus usable() const { return open && !pulled ? UsbOk : UsbFailed; }
+
+    MonotonicClock &clock;
+    bool open = false;
+    bool pulled = false;
+    bool inBootLoader = false;
+    int rebootCount = 0;
+    QList<Chunk> queue;
+    QList<int> received;
+    QMap<std::int32_t, QByteArray> written;
+    QMap<QPair<int, int>, LoaderFault> script;
+    QMap<int, int> seen;
+    QStringList log;
+};
