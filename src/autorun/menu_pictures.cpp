@@ -44,13 +44,11 @@ QImage background()
     // No smoothing: a blended edge pixel would be neither the key colour nor the panel.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
-    QLinearGradient panel(0, 40, 0, 436);
-    panel.setColorAt(0, PanelColour.lighter(130));
-    panel.setColorAt(1, PanelColour);
-    painter.setBrush(panel);
+    // One flat colour, so that the button pictures sit on the panel without a seam.
+    painter.setBrush(PanelColour);
     painter.drawRoundedRect(QRect(0, 40, 567, 396), 28, 28);
-    painter.setPen(QPen(QColor(255, 255, 128), 1));
-    painter.drawLine(36, 84, 300, 84);
+    painter.setBrush(PanelColour.lighter(140));
+    painter.drawRect(QRect(24, 46, 519, 3));
     drawInstrument(painter);
     return image;
 }
