@@ -1,5 +1,6 @@
 #include "autorun/installer_watch.h"
 #include "autorun/menu_actions.h"
+#include "autorun/x11_installer_windows.h"
 #include "support/file_bytes.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -143,4 +145,27 @@ TEST_F(MenuActionsTest, StartedInstallersAreWatchedWhileTheyRun)
     windows.asked.clear();
     AutorunWatch::watchTurn(windows, starter.runningProcesses());
     EXPECT_TRUE(windows.asked.isEmpty());
+}
+
+TEST_F(MenuActionsTest, ProcessesStartedByAnInstallerCountAsItsOwn)
+{
+    // An installer that starts a helper of its own and waits for it.
+    ASSERT_TRUE(QDir().mkpath(cd + QStringLiteral("/Tavrel")));
+    const QString path = cd + QStringLiteral("/Tavrel/setup");
+    ASSERT_TRUE(FileBytes::write(path, "#!/bin/sh\nsleep 30 &\necho $! > '" + record.toLocal8Bit() +
+                                           ".part'\nmv '" + record.toLocal8Bit() + ".part' '" +
+                                           record.toLocal8Bit() + "'\nwait\n"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    AutorunActions::ProgramStarter starter;
+    ASSERT_TRUE(starter.start(menu, 1));
+    const qint64 helper = waitForRecord().trimmed().toLongLong();
+    ASSERT_GT(helper, 0);
+    const QList<qint64> installer = starter.runningProcesses();
+    ASSERT_EQ(installer.size(), 1);
+    const QList<qint64> own = AutorunWatch::withDescendants(installer);
+    EXPECT_TRUE(own.contains(helper));
+    EXPECT_TRUE(own.contains(installer.first()));
+    EXPECT_FALSE(own.contains(qint64(getpid()))) << "the menu's own parent chain is not included";
+    ::kill(static_cast<pid_t>(helper), SIGKILL);
+    ::kill(static_cast<pid_t>(installer.first()), SIGKILL);
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace SetLangLayout {
 
@@ -84,9 +85,12 @@ frmSetLang::frmSetLang(modTranslate::EditorState &editorState, const QVariantLis
 
     Option1[std::clamp(state.DefaultLanguage, 1, 6) - 1]->setChecked(true);
     showChoice(std::clamp(state.DefaultLanguage, 1, 6));
-    // The path may be longer than the dialog: the dialog widens so that it shows whole.
+    // The path may be longer than the dialog, and the caption longer than the title bar leaves
+    // room for beside its buttons: the dialog widens so that both show whole.
     const QSize inner(Twips::pixelsX(4155), Twips::pixelsY(4710));
-    setFixedSize(std::max(inner.width(), Label3->geometry().right() + 12), inner.height());
+    const int captionWidth = fontMetrics().horizontalAdvance(windowTitle()) + 120;
+    setFixedSize(std::max({inner.width(), Label3->geometry().right() + 12, captionWidth}),
+                 inner.height());
 }
 
 void frmSetLang::showChoice(int k)
