@@ -250,3 +250,22 @@ TEST_F(TranslationGridTest, ClosingTheDialogByItsCloseBoxWritesTheLanguageToo)
     EXPECT_EQ(FileBytes::read(ini), QByteArray("[General]\r\nLanguage=4\r\n"));
     EXPECT_EQ(state.DefaultLanguage, 4);
 }
+
+TEST_F(TranslationGridTest, GridFillsTheWindowAndKeepsItsSizeWhenTheWindowIsTooLow)
+{
+    auto window = open();
+    ASSERT_TRUE(window);
+    window->resize(900, 600);
+    UserEvents::settle();
+    const QRect grid = window->grid()->geometry();
+    EXPECT_EQ(grid.width(), 900);
+    EXPECT_EQ(window->searchFrame()->geometry().top(), grid.bottom() + 1);
+    EXPECT_EQ(window->searchFrame()->geometry().bottom(), 599);
+
+    // Too low for the grid: it keeps its last size, and the search frame stays below it.
+    window->resize(700, 90);
+    UserEvents::settle();
+    EXPECT_EQ(window->grid()->geometry(), grid);
+    EXPECT_EQ(window->searchFrame()->geometry().top(), grid.bottom() + 1);
+    EXPECT_EQ(window->searchFrame()->width(), 700);
+}
