@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -134,4 +135,38 @@ TEST(MenuFileTest, NormPathEndsInOneSeparator)
     EXPECT_EQ(AutorunMenu::normPath(QStringLiteral(" /media/cd ")), QStringLiteral("/media/cd/"));
     EXPECT_EQ(AutorunMenu::normPath(QStringLiteral("/media/cd/")), QStringLiteral("/media/cd/"));
     EXPECT_EQ(AutorunMenu::normPath(QStringLiteral("/")), QStringLiteral("/"));
+}
+
+// Texts made at random from the characters that matter to the splitting: every section read is
+// a piece of the text, and captions and descriptions never keep spaces at their ends.
+TEST(MenuRandomTextTest, RandomTextsSplitIntoPiecesOfTheText)
+{
+    const QStringList pieces{QStringLiteral("["), QStringLiteral("]"), QStringLiteral("0"),
+                             QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                             QStringLiteral("4"), QStringLiteral("5"), QStringLiteral(";"),
+                             QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("\r\n"),
+                             QStringLiteral("[0]"), QStringLiteral("[1]"), QStringLiteral("[2]")};
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = int(random() % 40);
+        for (int k = 0; k < length; ++k)
+            text += pieces[int(random() % pieces.size())];
+        const AutorunMenu::MenuSections sections = AutorunMenu::splitSections(text);
+        QStringList read{sections.general};
+        for (const QString &button : sections.buttons)
+            read << button;
+        for (const QString &section : read) {
+            EXPECT_TRUE(text.contains(section)) << text.toStdString();
+            const AutorunMenu::CaptionDescription split = AutorunMenu::splitCaption(section);
+            for (const QString &part : {split.caption, split.description}) {
+                EXPECT_FALSE(part.startsWith(QLatin1Char(' ')) || part.endsWith(QLatin1Char(' ')))
+                    << text.toStdString();
+            }
+        }
+        if (!text.contains(QStringLiteral("[0]"))) {
+            EXPECT_TRUE(sections.general.isEmpty() && sections.lastButtonRead == 0);
+        }
+        ASSERT_FALSE(HasFailure()) << "round " << round;
+    }
 }
