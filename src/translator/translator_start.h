@@ -1,0 +1,57 @@
+// The translators' editor's start: where the main program is, its default language in
+// Tavrel.ini, and the messages database MessageTL.mdb opened for editing.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace modTranslate {
+
+// What both windows of the editor share.
+struct EditorState {
+    // The main program's folder: Tavrel.ini and MessageTL.mdb lie in it.
+    QString MainProgramFolder;
+    // The default language, 1 to 6.
+    int DefaultLanguage = 1;
+    // The name of the open connection to the messages database.
+    QString MessagesConnection;
+};
+
+// The per-user setting "General" "AppPath" of the main program, or this program's own folder
+// when there is none.
+QString findMainProgramFolder();
+
+QString iniFile(const QString &folder);
+QString messagesFile(const QString &folder);
+
+// The key "Language" of [General] in the folder's Tavrel.ini: a whole number 1 to 6 (the
+// leading number of the value, rounded with a half to the even neighbour). A missing file or
+// key, a value that is no number and a number outside 1 to 6 give 1.
+int readDefaultLanguage(const QString &folder);
+
+// Writes the key "Language" of [General] in the folder's Tavrel.ini, keeping every other line
+// as it stands; the file and the section are made when missing. False when it cannot be written.
+bool writeDefaultLanguage(const QString &folder, int language);
+
+// Opens MessageTL.mdb in the folder on a connection of its own, moves the messages that belong
+// to no window (window 0) to window 1, and checks that the names row and the messages can be
+// read. On success the connection's name; on failure an empty name and *error describes why
+// (nothing is left open, and a file that is not ours is not touched).
+QString openMessagesDatabase(const QString &folder, QString *error);
+void closeMessagesDatabase(const QString &connection);
+
+// The six language names of row 1 of Translate (an invalid QVariant for a Null name or a
+// missing row).
+QVariantList readLanguageNames(const QString &connection);
+// Stores the six names into row 1; false when the database refused.
+bool writeLanguageNames(const QString &connection, const QStringList &names);
+// The name stored for a name box: "-" for a box that is empty or holds blanks only, otherwise
+// the text as typed, its blanks kept.
+QString storedLanguageName(const QString &typed);
+
+// The texts of the start-up messages.
+inline const QString RunMainProgramFirst = QStringLiteral("Run Tavrel first");
+QString unableToOpenMessage(const QString &folder, const QString &error);
+
+} // namespace modTranslate

@@ -1,0 +1,271 @@
+#include "platform/system/settings.h"
+#include "support/file_bytes.h"
+#include "support/message_database.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
+#include "support/test_environment.h"
+#include "support/user_events.h"
+#include "support/window_clicks.h"
+#include "translator/forms/frmSetLang.h"
+#include "translator/forms/frmTranslateLVX.h"
+#include "translator/forms/translator_program.h"
+#include "translator/message_table_model.h"
+#include "translator/messages_fixture.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TranslationGridTest : public testing::Test {
+protected:
+    QString folder = TestEnvironment::programFolder() + QStringLiteral("/main");
+    QString ini = folder + QStringLiteral("/Tavrel.ini");
+    modTranslate::EditorState state;
+
+    void SetUp() override
+    {
+        Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("General"),
+                              QStringLiteral("AppPath"), folder);
+    }
+
+    std::unique_ptr<frmTranslateLVX> open(const QByteArray &iniText = TranslatorFixture::DefaultIni)
+    {
+        TranslatorFixture::makeMainProgram(folder, iniText);
+        auto window = modTranslate::OpenEditor(state);
+        EXPECT_TRUE(window);
+        if (window) {
+            EXPECT_TRUE(WindowClicks::showWindow(window.get()));
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        return window;
+    }
+
+    QString header(frmTranslateLVX &window, int column)
+    {
+        return window.messages()->headerData(column, Qt::Horizontal).toString();
+    }
+
+    QList<int> shownColumns(frmTranslateLVX &window)
+    {
+        QList<int> shown;
+        for (int column = 0; column < window.messages()->columnCount(); ++column) {
+            if (!window.grid()->isColumnHidden(column))
+                shown << column;
+        }
+        return shown;
+    }
+
+    // Clicks in the middle of a cell of the grid.
+    void clickCell(frmTranslateLVX &window, int row, int column)
+    {
+        const QModelIndex index = window.messages()->index(row, column);
+        window.grid()->scrollTo(index);
+        UserEvents::click(window.grid()->viewport(), window.grid()->visualRect(index).center());
+    }
+
+    // Answers the default-language dialog when it shows: `answer` acts on it.
+    void whenDialogShows(const std::function<void(frmSetLang &)> &answer)
+    {
+        auto *poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+            if (auto *dialog = qobject_cast<frmSetLang *>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                answer(*dialog);
+            }
+        });
+        poll->start();
+    }
+};
+
+} // namespace
+
+TEST_F(TranslationGridTest, StartEndsWithAMessageWhenTheMainProgramIsMissing)
+{
+    ScopedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("Run Tavrel first"), MsgButtons::OK, MsgIcon::Exclamation,
+                          1, MsgResult::OK);
+    EXPECT_FALSE(modTranslate::OpenEditor(state));
+    prompts.verifyDone();
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(FileBytes::write(ini, TranslatorFixture::DefaultIni));
+    prompts.expectMessage(QStringLiteral("Unable to find or open ") + folder +
+                              QStringLiteral("/MessageTL.mdb file\r\nThe file does not exist."),
+                          MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    EXPECT_FALSE(modTranslate::OpenEditor(state));
+}
+
+TEST_F(TranslationGridTest, OptionsShowTheChosenLanguageBesideEnglish)
+{
+    auto window = open();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Translate Tavrel messages (all messages are available)"));
+    // Message 13 belongs to no window of FormTable; message 12 was moved to window 1.
+    ASSERT_EQ(window->messages()->rowCount(), 6);
+    EXPECT_EQ(window->messages()->data(window->messages()->index(3, 0)).toInt(), 12);
+    EXPECT_EQ(window->messages()->data(window->messages()->index(3, 7)).toString(),
+              QStringLiteral("General"));
+    EXPECT_EQ(shownColumns(*window), (QList<int>{0, 1, 7}));
+    EXPECT_EQ(header(*window, 0), QStringLiteral("No."));
+    EXPECT_EQ(header(*window, 1), QStringLiteral("English"));
+    EXPECT_EQ(header(*window, 7), QStringLiteral("Window description"));
+    EXPECT_FALSE(window->option(1)->isEnabled());
+    EXPECT_TRUE(window->nameBox(1)->isReadOnly());
+
+    ASSERT_TRUE(WindowClicks::click(window->option(4)));
+    EXPECT_EQ(shownColumns(*window), (QList<int>{0, 1, 4, 7}));
+    ASSERT_TRUE(WindowClicks::click(window->option(2)));
+    EXPECT_EQ(shownColumns(*window), (QList<int>{0, 1, 2, 7}));
+    EXPECT_EQ(window->searchFrame()->title(), QStringLiteral("Search in English - "));
+    EXPECT_FALSE(window->searchButton()->isEnabled());
+
+    // Typing in a name box renames its column at once; the search frame follows at its next
+    // refresh.
+    UserEvents::click(window->nameBox(2));
+    UserEvents::type(window->nameBox(2), QStringLiteral("X"));
+    EXPECT_EQ(header(*window, 2), QStringLiteral("DeutschX"));
+    clickCell(*window, 1, 2);
+    EXPECT_EQ(window->searchFrame()->title(), QStringLiteral("Search in DeutschX - "));
+}
+
+TEST_F(TranslationGridTest, OpensOnTheDefaultLanguage)
+{
+    auto window = open("[General]\r\nLanguage=3");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->option(3)->isChecked());
+    EXPECT_EQ(shownColumns(*window), (QList<int>{0, 1, 3, 7}));
+}
+
+TEST_F(TranslationGridTest, SearchFindsTheTypedTextAsItStands)
+{
+    auto window = open();
+    ASSERT_TRUE(window);
+    QLineEdit *search = window->searchBox();
+    UserEvents::click(search);
+    UserEvents::type(search, QStringLiteral("ABC"));
+    EXPECT_EQ(window->searchFrame()->title(), QStringLiteral("Search in English - ABC"));
+    ASSERT_TRUE(window->searchButton()->isEnabled());
+    ASSERT_TRUE(WindowClicks::click(window->searchButton()));
+    EXPECT_EQ(window->grid()->currentIndex().row(), 4);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor) << "the found text is selected in its cell";
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("abc"));
+    EXPECT_EQ(editor->selectionStart(), 5);
+
+    // Enter in the search box searches on; after the last match the search wraps.
+    UserEvents::click(search);
+    UserEvents::key(search, Qt::Key_Return);
+    EXPECT_EQ(window->grid()->currentIndex().row(), 5);
+    UserEvents::click(search);
+    UserEvents::key(search, Qt::Key_Return);
+    EXPECT_EQ(window->grid()->currentIndex().row(), 0);
+
+    // Quotes and percent signs are found as text.
+    UserEvents::retype(search, QStringLiteral("'all' 100%"));
+    UserEvents::key(search, Qt::Key_Return);
+    EXPECT_EQ(window->grid()->currentIndex().row(), 2);
+    UserEvents::click(search);
+    UserEvents::retype(search, QStringLiteral("%"));
+    UserEvents::key(search, Qt::Key_Return);
+    EXPECT_EQ(window->grid()->currentIndex().row(), 0) << "no cell after it holds a percent sign";
+
+    // In the number column the typed number is looked for.
+    clickCell(*window, 0, 0);
+    EXPECT_EQ(window->searchColumn(), 0);
+    UserEvents::click(search);
+    UserEvents::retype(search, QStringLiteral("12"));
+    UserEvents::key(search, Qt::Key_Return);
+    EXPECT_EQ(window->grid()->currentIndex(), window->messages()->index(3, 0));
+    EXPECT_EQ(TestMessages::count(TranslatorFixture::messagesPath(folder)), 7);
+}
+
+TEST_F(TranslationGridTest, EditsAreStoredWhenTheRowChangesAndClosingWritesTheLanguage)
+{
+    const QByteArray iniText = "; settings\r\n[General]\r\nLanguage=1\r\nMessageLvx=x\r\n[Tail]\r\nA=1\r\n";
+    auto window = open(iniText);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WindowClicks::click(window->option(2)));
+    clickCell(*window, 2, 2);
+    UserEvents::type(window->grid(), QStringLiteral("S"));
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit *>(editor));
+    UserEvents::type(editor, QStringLiteral("peichern 'x' 5%"));
+    UserEvents::key(editor, Qt::Key_Return);
+    EXPECT_TRUE(TestMessages::value(3, QStringLiteral("Lang2"),
+                                    TranslatorFixture::messagesPath(folder)).isNull())
+        << "nothing is written while the row stays current";
+    UserEvents::key(window->grid(), Qt::Key_Down);
+    EXPECT_EQ(TestMessages::value(3, QStringLiteral("Lang2"), TranslatorFixture::messagesPath(folder)),
+              QVariant(QStringLiteral("Speichern 'x' 5%")));
+
+    // A cell still being edited when the window closes is written too.
+    clickCell(*window, 1, 2);
+    UserEvents::type(window->grid(), QStringLiteral("Z"));
+    UserEvents::retype(window->nameBox(5), QString());
+    UserEvents::retype(window->nameBox(4), QStringLiteral(" Ital "));
+
+    QString shownFile;
+    QString shownKey;
+    whenDialogShows([&](frmSetLang &dialog) {
+        shownFile = dialog.fileLabel()->text();
+        EXPECT_EQ(dialog.nameBox(5)->text(), QStringLiteral("-"));
+        EXPECT_TRUE(dialog.option(1)->isChecked());
+        WindowClicks::click(dialog.option(3));
+        shownKey = dialog.keyLabel()->text();
+        WindowClicks::click(dialog.okButton());
+    });
+    WindowClicks::closeWindow(window.get());
+    EXPECT_EQ(shownFile, ini);
+    EXPECT_EQ(shownKey, QStringLiteral("Language=3"));
+    QByteArray expected = iniText;
+    expected.replace("Language=1", "Language=3");
+    EXPECT_EQ(FileBytes::read(ini), expected);
+    EXPECT_EQ(state.DefaultLanguage, 3);
+    EXPECT_TRUE(state.MessagesConnection.isEmpty());
+    const QString path = TranslatorFixture::messagesPath(folder);
+    EXPECT_EQ(TestMessages::value(2, QStringLiteral("Lang2"), path), QVariant(QStringLiteral("Z")));
+    EXPECT_EQ(TestMessages::value(1, QStringLiteral("Lang5"), path), QVariant(QStringLiteral("-")));
+    EXPECT_EQ(TestMessages::value(1, QStringLiteral("Lang4"), path), QVariant(QStringLiteral(" Ital ")));
+    EXPECT_EQ(TestMessages::value(1, QStringLiteral("Lang2"), path), QVariant(QStringLiteral("Deutsch")));
+}
+
+TEST_F(TranslationGridTest, ClosingTheDialogByItsCloseBoxWritesTheLanguageToo)
+{
+    auto window = open("[General]\r\nLanguage=4\r\n");
+    ASSERT_TRUE(window);
+    whenDialogShows([](frmSetLang &dialog) { WindowClicks::closeWindow(&dialog); });
+    WindowClicks::closeWindow(window.get());
+    EXPECT_EQ(FileBytes::read(ini), QByteArray("[General]\r\nLanguage=4\r\n"));
+    EXPECT_EQ(state.DefaultLanguage, 4);
+}
+
+TEST_F(TranslationGridTest, GridFillsTheWindowAndKeepsItsSizeWhenTheWindowIsTooLow)
+{
+    auto window = open();
+    ASSERT_TRUE(window);
+    window->resize(900, 600);
+    UserEvents::settle();
+    const QRect grid = window->grid()->geometry();
+    EXPECT_EQ(grid.width(), 900);
+    EXPECT_EQ(window->searchFrame()->geometry().top(), grid.bottom() + 1);
+    EXPECT_EQ(window->searchFrame()->geometry().bottom(), 599);
+
+    // Too low for the grid: it keeps its last size, and the search frame stays below it.
+    window->resize(700, 90);
+    UserEvents::settle();
+    EXPECT_EQ(window->grid()->geometry(), grid);
+    EXPECT_EQ(window->searchFrame()->geometry().top(), grid.bottom() + 1);
+    EXPECT_EQ(window->searchFrame()->width(), 700);
+}
