@@ -40,9 +40,9 @@ Received fetch(FtpClient &client, const QString &folder, const QString &name,
 TEST(FtpClient, DownloadsWholeFilesInBlocksOfAtMost1024Bytes)
 {
     FtpTestServer server;
-    ASSERT_TRUE(server.started()) << server.error();
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
     FtpClient client;
-    ASSERT_TRUE(client.connect(server.account())) << client.error();
+    ASSERT_TRUE(client.connect(server.account())) << client.error().toStdString();
     // An empty file, one shorter than a block, exact multiples of a block and odd lengths, in
     // an absolute and a relative folder, over the one connection.
     for (const int length : {0, 1, 1000, 1024, 3000, 4096, 70001}) {
@@ -50,10 +50,10 @@ TEST(FtpClient, DownloadsWholeFilesInBlocksOfAtMost1024Bytes)
         const QByteArray bytes = randomBytes(length);
         const QString name = QStringLiteral("file%1.bin").arg(length);
         ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/DRAVON/") + name, bytes));
-        for (const QString folder : {QStringLiteral("/ORVUPDATE/DRAVON"),
+        for (const QString &folder : {QStringLiteral("/ORVUPDATE/DRAVON"),
                                      QStringLiteral("ORVUPDATE/DRAVON/")}) {
             const Received got = fetch(client, folder, name);
-            EXPECT_EQ(got.download.outcome, FtpClient::Outcome::Done) << client.error();
+            EXPECT_EQ(got.download.outcome, FtpClient::Outcome::Done) << client.error().toStdString();
             EXPECT_EQ(got.bytes, bytes);
             EXPECT_EQ(got.download.received, length);
             EXPECT_EQ(got.download.serverSize, length);
@@ -70,7 +70,7 @@ TEST(FtpClient, DownloadsWholeFilesInBlocksOfAtMost1024Bytes)
 TEST(FtpClient, ALoginThatIsRefusedOrAnUnreachableServerFailsTheConnection)
 {
     FtpTestServer server;
-    ASSERT_TRUE(server.started()) << server.error();
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
     struct Case {
         const char *name;
         std::function<void(FtpAccount &)> change;
@@ -104,10 +104,10 @@ TEST(FtpClient, ALoginThatIsRefusedOrAnUnreachableServerFailsTheConnection)
 TEST(FtpClient, AMissingFileOrFolderFailsAndTheConnectionServesTheNextDownload)
 {
     FtpTestServer server;
-    ASSERT_TRUE(server.started()) << server.error();
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
     ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), "[DRAVON]\r\n"));
     FtpClient client;
-    ASSERT_TRUE(client.connect(server.account())) << client.error();
+    ASSERT_TRUE(client.connect(server.account())) << client.error().toStdString();
     EXPECT_EQ(fetch(client, QStringLiteral("/ORVUPDATE"), QStringLiteral("None.txt")).download.outcome,
               FtpClient::Outcome::Failed);
     EXPECT_EQ(fetch(client, QStringLiteral("/NOWHERE"), QStringLiteral("LastVersion.txt")).download.outcome,
@@ -117,7 +117,7 @@ TEST(FtpClient, AMissingFileOrFolderFailsAndTheConnectionServesTheNextDownload)
                   .download.outcome,
               FtpClient::Outcome::Failed);
     const Received got = fetch(client, QStringLiteral("/ORVUPDATE"), QStringLiteral("LastVersion.txt"));
-    EXPECT_EQ(got.download.outcome, FtpClient::Outcome::Done) << client.error();
+    EXPECT_EQ(got.download.outcome, FtpClient::Outcome::Done) << client.error().toStdString();
     EXPECT_EQ(got.bytes, QByteArray("[DRAVON]\r\n"));
 }
 
@@ -127,10 +127,10 @@ TEST(FtpClient, ATransferThatEndsShortOfTheServersSizeFails)
     for (const auto cut : {FtpTestServer::Cut::Stop, FtpTestServer::Cut::Drop}) {
         SCOPED_TRACE(cut == FtpTestServer::Cut::Stop ? "ended early" : "connection cut");
         FtpTestServer server(cut, 2000);
-        ASSERT_TRUE(server.started()) << server.error();
+        ASSERT_TRUE(server.started()) << server.error().toStdString();
         ASSERT_TRUE(server.put(QStringLiteral("a.bin"), bytes));
         FtpClient client;
-        ASSERT_TRUE(client.connect(server.account())) << client.error();
+        ASSERT_TRUE(client.connect(server.account())) << client.error().toStdString();
         const Received got = fetch(client, QStringLiteral("/"), QStringLiteral("a.bin"));
         EXPECT_EQ(got.download.outcome, FtpClient::Outcome::Failed);
         EXPECT_EQ(got.download.received, 2000);
@@ -141,10 +141,10 @@ TEST(FtpClient, ATransferThatEndsShortOfTheServersSizeFails)
 TEST(FtpClient, TheBlockHandlerStopsADownloadAndASecondDownloadMeanwhileIsRefused)
 {
     FtpTestServer server;
-    ASSERT_TRUE(server.started()) << server.error();
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
     ASSERT_TRUE(server.put(QStringLiteral("a.bin"), randomBytes(10000)));
     FtpClient client;
-    ASSERT_TRUE(client.connect(server.account())) << client.error();
+    ASSERT_TRUE(client.connect(server.account())) << client.error().toStdString();
     FtpClient::Outcome inner = FtpClient::Outcome::Done;
     const Received got = fetch(client, QStringLiteral("/"), QStringLiteral("a.bin"), [&](qint64 count) {
         if (count <= 1024) {
