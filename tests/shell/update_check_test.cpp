@@ -370,7 +370,7 @@ TEST_F(UpdateCheckRun, ANewerServicePackIsDownloadedThenItsInstallerStartedAndTh
     Check(view);
     prompts.verifyDone();
     EXPECT_EQ(QDir(ServicePackFolder()).entryList(QDir::Files),
-              (QStringList{QStringLiteral("Ambrin19.cab"), QStringLiteral("ambrin")}));
+              (QStringList{QStringLiteral("ambrin"), QStringLiteral("Ambrin19.cab")}));
     EXPECT_EQ(view.started, QStringList{InstallerPath()});
     EXPECT_TRUE(view.executable);
     EXPECT_EQ(view.ended, 1);
