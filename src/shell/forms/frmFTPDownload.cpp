@@ -20,6 +20,8 @@
 
 namespace FtpDownloadWindow {
 
+constexpr double StripTwips = 8100;
+
 QPointer<frmFTPDownload> &current()
 {
     static QPointer<frmFTPDownload> window;
@@ -81,7 +83,9 @@ frmFTPDownload::frmFTPDownload(QWidget *owner) : QDialog(nullptr)
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);
-    setFixedSize(Twips::pixelsX(6210), Twips::pixelsY(1815));
+    // Wider than the classic 6210 twips, so that the longest status line (a file name and the
+    // speed) fits on the strip.
+    setFixedSize(Twips::pixelsX(StripTwips + 255), Twips::pixelsY(1815));
 
     const int margin = Twips::pixelsX(120);
     const int icon = Twips::pixelsX(480);
@@ -98,7 +102,8 @@ frmFTPDownload::frmFTPDownload(QWidget *owner) : QDialog(nullptr)
 
     Picture1 = new PictureBoxWidget(this);
     Picture1->picture().setBorderStyle(1);
-    Picture1->setGeometry(Twips::toPixels(120, 660, 5955, 315));
+    Picture1->picture().setFont(font);
+    Picture1->setGeometry(Twips::toPixels(120, 660, StripTwips, 315));
 
     Command1 = new QPushButton(QStringLiteral("Cancel"), this);
     const QSize button(Twips::pixelsX(1215), Twips::pixelsY(375));
