@@ -54,6 +54,22 @@ bool replaceFile(const QString &from, const QString &to, QString *why)
     return !error;
 }
 
+// Puts a download that arrived whole under its name once the caller's check accepts it.
+bool place(QTemporaryFile &part, const QString &localPath, const FileCheck &check, QString *why)
+{
+    if (check && !check(part.fileName(), why))
+        return false;
+    if (!part.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                             | QFile::ReadOther)) {
+        *why = part.errorString();
+        return false;
+    }
+    if (!replaceFile(part.fileName(), localPath, why))
+        return false;
+    part.setAutoRemove(false);
+    return true;
+}
+
 } // namespace
 
 FtpAccount UpdateServerAccount()
@@ -164,15 +180,8 @@ bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
             why = QStringLiteral("stopped");
         else if (result.outcome != FtpClient::Outcome::Done)
             why = client->error();
-        else if (check && !check(part.fileName(), &why))
-            ;
-        else if (!part.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                      | QFile::ReadOther))
-            why = part.errorString();
-        else if (replaceFile(part.fileName(), localPath, &why)) {
-            part.setAutoRemove(false);
-            done = true;
-        }
+        else
+            done = place(part, localPath, check, &why);
     }
 
     if (FtpAbortFlag)

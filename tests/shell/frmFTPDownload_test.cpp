@@ -108,33 +108,48 @@ TEST_F(UpdateWindow, TheHelpCommandChecksStoresTheImageStartsTheLoaderAndCloses)
     EXPECT_FALSE(modFTP::SessionOpen());
 }
 
-TEST_F(UpdateWindow, CancelDuringTheImageDownloadStopsItQuietlyAndLeavesNoImage)
+TEST_F(UpdateWindow, CancelEscapeOrTheCloseBoxDuringTheImageDownloadStopItQuietly)
 {
-    offerImage(400000);
-    QStringList started;
-    frmFTPDownload::SetProgramStarter([&](const QString &program) { started << program; });
-    QString captionWhenClicked;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        frmFTPDownload *shown = frmFTPDownload::running();
-        if (!shown || !modFTP::DownloadRunning()
-            || shown->Label1->text() != QStringLiteral("Downloading..."))
-            return;
+    struct Way {
+        const char *name;
+        std::function<void(frmFTPDownload &)> stop;
+    };
+    const Way ways[] = {
+        {"Cancel", [](frmFTPDownload &w) { QTest::mouseClick(w.Command1, Qt::LeftButton); }},
+        {"Escape", [](frmFTPDownload &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"close box", [](frmFTPDownload &w) { w.close(); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        offerImage(400000);
+        QStringList started;
+        frmFTPDownload::SetProgramStarter([&](const QString &program) { started << program; });
+        QString captionWhenStopped;
+        bool hiddenAfter = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            frmFTPDownload *shown = frmFTPDownload::running();
+            if (!shown || !modFTP::DownloadRunning()
+                || shown->Label1->text() != QStringLiteral("Downloading..."))
+                return;
+            watch.stop();
+            captionWhenStopped = shown->Label1->text();
+            way.stop(*shown);
+            hiddenAfter = shown->isHidden();
+        });
+        watch.start();
+        EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*window, "butHelp", "butHUpdate"));
         watch.stop();
-        captionWhenClicked = shown->Label1->text();
-        QTest::mouseClick(shown->Command1, Qt::LeftButton);
-    });
-    watch.start();
-    EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*window, "butHelp", "butHUpdate"));
-    watch.stop();
-    prompts.verifyDone();   // no download error is told
-    EXPECT_EQ(captionWhenClicked, QStringLiteral("Downloading..."));
-    EXPECT_FALSE(QFile::exists(imagePath()));
-    EXPECT_EQ(QDir(ProgramFolder::path() + QStringLiteral("/BIN")).entryList(QDir::Files),
-              QStringList());
-    EXPECT_TRUE(started.isEmpty());
-    EXPECT_EQ(frmFTPDownload::running(), nullptr);
+        prompts.verifyDone();   // no download error is told
+        EXPECT_EQ(captionWhenStopped, QStringLiteral("Downloading..."));
+        EXPECT_TRUE(hiddenAfter);
+        EXPECT_FALSE(QFile::exists(imagePath()));
+        EXPECT_EQ(QDir(ProgramFolder::path() + QStringLiteral("/BIN")).entryList(QDir::Files),
+                  QStringList());
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_EQ(frmFTPDownload::running(), nullptr);
+    }
 }
 
 TEST_F(UpdateWindow, ASecondUpdateCommandWhileACheckRunsStartsNoSecondCheck)

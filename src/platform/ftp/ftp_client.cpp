@@ -102,7 +102,7 @@ QString FtpClient::urlOf(const QString &remoteFolder, const QString &remoteName)
     url.setScheme(QStringLiteral("ftp"));
     url.setHost(account.host);
     url.setPort(account.port);
-    return url.toString(QUrl::FullyEncoded) + QString::fromLatin1(path.mid(1).prepend('/'));
+    return url.toString(QUrl::FullyEncoded) + QString::fromLatin1(path);
 }
 
 void FtpClient::setCommonOptions()
