@@ -7,7 +7,9 @@ Usage: ftp_test_server.py FOLDER USER PASSWORD [--stop-after N] [--drop-after N]
 Prints "PORT <n>" on its own line once it listens, then serves until it is killed.
 """
 import argparse
+import os
 import sys
+import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
@@ -22,6 +24,13 @@ def main():
     parser.add_argument("--stop-after", type=int, default=-1)
     parser.add_argument("--drop-after", type=int, default=-1)
     args = parser.parse_args()
+
+    # The test holds the input open: when it ends, even by a crash, the server ends too.
+    def end_with_the_test():
+        sys.stdin.read()
+        os._exit(0)
+
+    threading.Thread(target=end_with_the_test, daemon=True).start()
 
     class LimitedDTPHandler(DTPHandler):
         def send(self, data):

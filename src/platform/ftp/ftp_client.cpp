@@ -66,14 +66,13 @@ bool plainStep(const QString &step)
 
 } // namespace FtpClientDetail
 
-using namespace FtpClientDetail;
 
-FtpClient::FtpClient() { initialiseCurl(); }
+FtpClient::FtpClient() { FtpClientDetail::initialiseCurl(); }
 
 FtpClient::~FtpClient()
 {
     if (handle)
-        curl_easy_cleanup(easy(handle));
+        curl_easy_cleanup(FtpClientDetail::easy(handle));
 }
 
 void FtpClient::close()
@@ -83,7 +82,7 @@ void FtpClient::close()
         return;
     }
     if (handle)
-        curl_easy_cleanup(easy(handle));
+        curl_easy_cleanup(FtpClientDetail::easy(handle));
     handle = nullptr;
     closeRequested = false;
 }
@@ -95,9 +94,9 @@ QString FtpClient::urlOf(const QString &remoteFolder, const QString &remoteName)
     if (remoteFolder.startsWith(QLatin1Char('/')))
         path += "%2F";
     for (const QString &step : remoteFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        path += encodedStep(step) + '/';
+        path += FtpClientDetail::encodedStep(step) + '/';
     if (!remoteName.isEmpty())
-        path += encodedStep(remoteName);
+        path += FtpClientDetail::encodedStep(remoteName);
     QUrl url;
     url.setScheme(QStringLiteral("ftp"));
     url.setHost(account.host);
@@ -107,7 +106,7 @@ QString FtpClient::urlOf(const QString &remoteFolder, const QString &remoteName)
 
 void FtpClient::setCommonOptions()
 {
-    CURL *curl = easy(handle);
+    CURL *curl = FtpClientDetail::easy(handle);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     // Direct access: proxies of the environment are not used.
@@ -115,11 +114,11 @@ void FtpClient::setCommonOptions()
     curl_easy_setopt(curl, CURLOPT_USE_SSL,
                      account.allowPlain ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, AnswerSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, AnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, FtpClientDetail::AnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, FtpClientDetail::AnswerSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, AnswerSeconds);
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, BlockSize);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, FtpClientDetail::AnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, FtpClientDetail::BlockSize);
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     const QByteArray user = account.user.toUtf8();
     const QByteArray password = account.password.toUtf8();
@@ -130,9 +129,9 @@ void FtpClient::setCommonOptions()
 bool FtpClient::perform()
 {
     char buffer[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(easy(handle), CURLOPT_ERRORBUFFER, buffer);
-    const CURLcode code = curl_easy_perform(easy(handle));
-    curl_easy_setopt(easy(handle), CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_ERRORBUFFER, buffer);
+    const CURLcode code = curl_easy_perform(FtpClientDetail::easy(handle));
+    curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_ERRORBUFFER, nullptr);
     if (code == CURLE_OK)
         return true;
     lastError = QString::fromUtf8(buffer[0] ? buffer : curl_easy_strerror(code));
@@ -160,10 +159,10 @@ bool FtpClient::connect(const FtpAccount &newAccount)
     setCommonOptions();
     // Logging in and asking for the current folder proves the account; nothing is read.
     const QByteArray url = urlOf(QString(), QString()).toUtf8();
-    curl_easy_setopt(easy(handle), CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy(handle), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_URL, url.constData());
+    curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_NOBODY, 1L);
     if (!perform()) {
-        curl_easy_cleanup(easy(handle));
+        curl_easy_cleanup(FtpClientDetail::easy(handle));
         handle = nullptr;
         return false;
     }
@@ -179,9 +178,9 @@ FtpClient::Download FtpClient::download(const QString &remoteFolder, const QStri
                          : QStringLiteral("There is no connection to the server.");
         return result;
     }
-    bool plain = plainStep(remoteName);
+    bool plain = FtpClientDetail::plainStep(remoteName);
     for (const QString &step : remoteFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        plain = plain && plainStep(step);
+        plain = plain && FtpClientDetail::plainStep(step);
     if (!plain) {
         lastError = QStringLiteral("The remote name \"%1/%2\" is not a plain path.")
                         .arg(remoteFolder, remoteName);
@@ -189,15 +188,15 @@ FtpClient::Download FtpClient::download(const QString &remoteFolder, const QStri
     }
     busy = true;
     lastError.clear();
-    CURL *curl = easy(handle);
-    WriteTarget target;
+    CURL *curl = FtpClientDetail::easy(handle);
+    FtpClientDetail::WriteTarget target;
     target.sink = &sink;
     target.onBlock = &onBlock;
     target.closeRequested = &closeRequested;
     const QByteArray url = urlOf(remoteFolder, remoteName).toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeBlock);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &FtpClientDetail::writeBlock);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
     const bool performed = perform();
     curl_off_t size = -1;

@@ -69,7 +69,6 @@ QPixmap animationFrame(int size, int phase)
 
 } // namespace FtpDownloadWindow
 
-using namespace FtpDownloadWindow;
 
 frmFTPDownload::frmFTPDownload(QWidget *owner) : QDialog(nullptr)
 {
@@ -85,12 +84,12 @@ frmFTPDownload::frmFTPDownload(QWidget *owner) : QDialog(nullptr)
     setFont(font);
     // Wider than the classic 6210 twips, so that the longest status line (a file name and the
     // speed) fits on the strip.
-    setFixedSize(Twips::pixelsX(StripTwips + 255), Twips::pixelsY(1815));
+    setFixedSize(Twips::pixelsX(FtpDownloadWindow::StripTwips + 255), Twips::pixelsY(1815));
 
     const int margin = Twips::pixelsX(120);
     const int icon = Twips::pixelsX(480);
     for (int k = 0; k < 4; ++k)
-        frames[k] = animationFrame(icon, k);
+        frames[k] = FtpDownloadWindow::animationFrame(icon, k);
     Image1 = new QLabel(this);
     Image1->setGeometry(margin, margin, icon, icon);
     Image1->setPixmap(frames[0]);
@@ -103,7 +102,7 @@ frmFTPDownload::frmFTPDownload(QWidget *owner) : QDialog(nullptr)
     Picture1 = new PictureBoxWidget(this);
     Picture1->picture().setBorderStyle(1);
     Picture1->picture().setFont(font);
-    Picture1->setGeometry(Twips::toPixels(120, 660, StripTwips, 315));
+    Picture1->setGeometry(Twips::toPixels(120, 660, FtpDownloadWindow::StripTwips, 315));
 
     Command1 = new QPushButton(QStringLiteral("Cancel"), this);
     const QSize button(Twips::pixelsX(1215), Twips::pixelsY(375));
@@ -129,18 +128,18 @@ frmFTPDownload::frmFTPDownload(QWidget *owner) : QDialog(nullptr)
 
 frmFTPDownload::~frmFTPDownload() { setBusyPointer(false); }
 
-frmFTPDownload *frmFTPDownload::running() { return current(); }
+frmFTPDownload *frmFTPDownload::running() { return FtpDownloadWindow::current(); }
 
 void frmFTPDownload::SetProgramStarter(std::function<void(const QString &)> start)
 {
-    starter() = std::move(start);
+    FtpDownloadWindow::starter() = std::move(start);
 }
 
-void frmFTPDownload::SetProgramEnd(std::function<void()> end) { ender() = std::move(end); }
+void frmFTPDownload::SetProgramEnd(std::function<void()> end) { FtpDownloadWindow::ender() = std::move(end); }
 
 void frmFTPDownload::CheckForUpdates(QWidget *owner)
 {
-    if (frmFTPDownload *window = current()) {
+    if (frmFTPDownload *window = FtpDownloadWindow::current()) {
         if (!window->isHidden()) {
             window->raise();
             window->activateWindow();
@@ -148,12 +147,12 @@ void frmFTPDownload::CheckForUpdates(QWidget *owner)
         return;
     }
     auto *window = new frmFTPDownload(owner);
-    current() = window;
+    FtpDownloadWindow::current() = window;
     window->show();
     window->Check();
     // The closing steps: the window goes once the events of its check have run.
     window->Command1_Click();
-    current() = nullptr;
+    FtpDownloadWindow::current() = nullptr;
     window->deleteLater();
 }
 
@@ -196,8 +195,8 @@ void frmFTPDownload::setBusyPointer(bool busy)
 
 void frmFTPDownload::startProgram(const QString &program)
 {
-    if (starter()) {
-        starter()(program);
+    if (FtpDownloadWindow::starter()) {
+        FtpDownloadWindow::starter()(program);
         return;
     }
     // No shell: the program itself, without arguments, in its own folder.
@@ -206,8 +205,8 @@ void frmFTPDownload::startProgram(const QString &program)
 
 void frmFTPDownload::endProgram()
 {
-    if (ender()) {
-        ender()();
+    if (FtpDownloadWindow::ender()) {
+        FtpDownloadWindow::ender()();
         return;
     }
     modGeneral::EndProgram();
