@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace UpdateCheck {
 
@@ -66,14 +67,27 @@ Step download(UpdateCheckView &view, const QString &folder, const QString &name,
     return Step::Next;
 }
 
-// Empties the service-pack folder of earlier downloads; failures are passed over (a download
-// into it then fails and is told).
-void prepareServicePackFolder()
+// A folder of the program folder that downloads go into: made when missing. False when it is
+// a link (which could lead out of the program folder) or cannot be made; the download is then
+// not tried and told as failed.
+bool ownFolder(const QString &folder)
 {
+    const QString path = QDir::cleanPath(folder);   // no trailing "/", which would follow a link
+    if (QFileInfo(path).isSymLink())
+        return false;
+    QDir().mkpath(path);
+    return QFileInfo(path).isDir();
+}
+
+// Empties the service-pack folder of earlier downloads; failures to remove are passed over.
+bool prepareServicePackFolder()
+{
+    if (!ownFolder(ServicePackFolder()))
+        return false;
     QDir folder(ServicePackFolder());
-    folder.mkpath(QStringLiteral("."));
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
         folder.remove(name);
+    return true;
 }
 
 struct Outcome {
@@ -105,7 +119,10 @@ Outcome servicePack(UpdateCheckView &view, const VersionFile &version)
     letEventsRun();
     if (view.cancelled())
         return {false, true};
-    prepareServicePackFolder();
+    if (!prepareServicePackFolder()) {
+        tellDownloadError();
+        return {false, true};
+    }
     const QString cabinetName = QStringLiteral("Ambrin") + sp + QStringLiteral(".cab");
     if (download(view, ServicePackServerFolder, InstallerName, InstallerPath(),
                  version.exeFileLength,
@@ -171,7 +188,10 @@ Outcome firmware(UpdateCheckView &view, const VersionFile &version)
     letEventsRun();
     if (view.cancelled())
         return {false, true};
-    QDir().mkpath(ImagePath(QString()));
+    if (!ownFolder(ImagePath(QString()))) {
+        tellDownloadError();
+        return {false, true};
+    }
     const bool done = modFTP::DownloadFile(
         FirmwareServerFolder, version.binFileName, ImagePath(version.binFileName),
         qint32(version.binFileLength), view.progressStrip(),

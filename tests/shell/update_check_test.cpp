@@ -341,6 +341,27 @@ TEST_F(UpdateCheckRun, AnImageNameOrCheckValueThatIsNotPlainIsRefusedBeforeAnyDo
     }
 }
 
+TEST_F(UpdateCheckRun, DownloadFoldersThatAreLinksOutOfTheProgramFolderAreNotWrittenThrough)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), QDir::cleanPath(ImagePath(QString()))));
+    ASSERT_TRUE(QFile::link(outside.path(), ServicePackFolder()));
+    writeText(outside.filePath(QStringLiteral("keep.txt")), "kept");
+    serve(versionFile("SP19", imageSha(), packSha()));
+    expect(m1("19"), MsgIcon::Information, 2, MsgResult::Yes);
+    expect(M4, MsgIcon::Exclamation, 1, MsgResult::OK);
+    Check(view);
+    prompts.verifyDone();
+    serve(versionFile("SP18", imageSha()));
+    expect(m3("4.20"), MsgIcon::Information, 2, MsgResult::Yes);
+    expect(M4, MsgIcon::Exclamation, 1, MsgResult::OK);
+    Check(view);
+    prompts.verifyDone();
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("keep.txt")});
+    EXPECT_TRUE(view.started.isEmpty());
+}
+
 TEST_F(UpdateCheckRun, WithoutASha256TheUserIsWarnedAndNoLeavesEverythingAsItWas)
 {
     serve(versionFile("SP18"));
