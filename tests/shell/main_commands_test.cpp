@@ -88,7 +88,7 @@ TEST_F(MainCommandsTest, CommandsOfWindowsNotThereYetStayOnTheBarDisabled)
         {"butVQuickView", true},
         {"butTShowPicture", true},
         {"butSetTemplate", true},
-        {"butWArrQuickView", true}, {"butHUpdate", false},
+        {"butWArrQuickView", true}, {"butHUpdate", true},
         {"butTVCopy", true}, {"butMPZoom", true},
 
         {"butDEdit", true}, {"butTBEdit", true}, {"butDChange", true},

@@ -4,6 +4,7 @@
 #include "platform/system/word_processor.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
+#include "shell/ftp_session.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 
@@ -27,14 +28,15 @@ std::vector<std::function<void()>> &hooks()
 }
 
 // Every process-wide hook and registry back to its start-up state: the globals with the hooks
-// they hold, the messages database, the word processor's opener, the instrument device, and
-// what the executable's main and the tests added.
+// they hold, the messages database, the word processor's opener, the instrument device, the
+// update session, and what the executable's main and the tests added.
 void resetProcessState()
 {
     resetGlobals();
     ModShare::ResetTranslation();
     WordProcessor::setOpener({});
     InstrumentDevice::install(nullptr);
+    modFTP::ResetState();
     for (auto &hook : hooks())
         hook();
 }

@@ -19,6 +19,7 @@
 #include "routes/forms/route_main_commands.h"
 #include "shell/alarm_check_timer.h"
 #include "shared/forms/child_forms.h"
+#include "shell/forms/frmFTPDownload.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/window_commands.h"
 #include "templates/forms/machine_exchange_command.h"
@@ -170,6 +171,8 @@ void installWindowCommands(frmMain &window)
     install(window, "frmMain.CloseAllWindows", [](frmMain &) { modGeneral::UnloadChildForms(); });
     install(window, "frmMain.ShowOptions", [](frmMain &w) { frmOption::ShowOptions(&w, &w.ABar2()); });
     install(window, "frmMain.ShowTipOfDay", [](frmMain &w) { frmTip::ShowTipOfDay(&w); });
+    install(window, "frmMain.CheckForUpdates",
+            [](frmMain &w) { frmFTPDownload::CheckForUpdates(&w); });
 }
 
 // The machine plots open a manual-entry point's trend window through this.

@@ -1,0 +1,228 @@
+#include "platform/ftp/ftp_client.h"
+
+#include <QIODevice>
+#include <QStringList>
+#include <QUrl>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace FtpClientDetail {
+
+constexpr long BlockSize = 1024;
+// A server that stops answering, or a transfer slower than 1 byte/s for this long, fails
+// instead of holding the program.
+constexpr long AnswerSeconds = 30;
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURL *easy(void *handle) { return static_cast<CURL *>(handle); }
+
+struct WriteTarget {
+    QIODevice *sink = nullptr;
+    const FtpClient::BlockHandler *onBlock = nullptr;
+    const bool *closeRequested = nullptr;
+    qint64 received = 0;
+    bool stopped = false;
+    bool writeFailed = false;
+};
+
+size_t writeBlock(char *data, size_t size, size_t count, void *userData)
+{
+    auto &target = *static_cast<WriteTarget *>(userData);
+    const qint64 length = qint64(size * count);
+    if (target.sink->write(data, length) != length) {
+        target.writeFailed = true;
+        return 0;
+    }
+    target.received += length;
+    if ((*target.onBlock && !(*target.onBlock)(target.received)) || *target.closeRequested) {
+        target.stopped = true;
+        return 0;
+    }
+    return size_t(length);
+}
+
+// One name of a remote path, encoded so that it stays one path step.
+QByteArray encodedStep(const QString &step)
+{
+    return QUrl::toPercentEncoding(step);
+}
+
+// A name of one path step: no separators, no step up, no control characters (which could end
+// an FTP command early).
+bool plainStep(const QString &step)
+{
+    if (step.isEmpty() || step == QLatin1String(".") || step == QLatin1String(".."))
+        return false;
+    for (const QChar c : step)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+} // namespace FtpClientDetail
+
+
+FtpClient::FtpClient() { FtpClientDetail::initialiseCurl(); }
+
+FtpClient::~FtpClient()
+{
+    if (handle)
+        curl_easy_cleanup(FtpClientDetail::easy(handle));
+}
+
+void FtpClient::close()
+{
+    if (busy) {
+        closeRequested = true;
+        return;
+    }
+    if (handle)
+        curl_easy_cleanup(FtpClientDetail::easy(handle));
+    handle = nullptr;
+    closeRequested = false;
+}
+
+QString FtpClient::urlOf(const QString &remoteFolder, const QString &remoteName) const
+{
+    QByteArray path = "/";
+    // A leading "/" names the server's root: libcurl takes "%2F" as that first step.
+    if (remoteFolder.startsWith(QLatin1Char('/')))
+        path += "%2F";
+    for (const QString &step : remoteFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        path += FtpClientDetail::encodedStep(step) + '/';
+    if (!remoteName.isEmpty())
+        path += FtpClientDetail::encodedStep(remoteName);
+    QUrl url;
+    url.setScheme(QStringLiteral("ftp"));
+    url.setHost(account.host);
+    url.setPort(account.port);
+    return url.toString(QUrl::FullyEncoded) + QString::fromLatin1(path);
+}
+
+void FtpClient::setCommonOptions()
+{
+    CURL *curl = FtpClientDetail::easy(handle);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    // Direct access: proxies of the environment are not used.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     account.allowPlain ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, FtpClientDetail::AnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, FtpClientDetail::AnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, FtpClientDetail::AnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, FtpClientDetail::BlockSize);
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    const QByteArray user = account.user.toUtf8();
+    const QByteArray password = account.password.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());   // libcurl copies both
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+}
+
+bool FtpClient::perform()
+{
+    char buffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_ERRORBUFFER, buffer);
+    const CURLcode code = curl_easy_perform(FtpClientDetail::easy(handle));
+    curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_ERRORBUFFER, nullptr);
+    if (code == CURLE_OK)
+        return true;
+    lastError = QString::fromUtf8(buffer[0] ? buffer : curl_easy_strerror(code));
+    return false;
+}
+
+bool FtpClient::connect(const FtpAccount &newAccount)
+{
+    close();
+    lastError.clear();
+    account = newAccount;
+    // Only a bare host name or address: anything that could change the URL is refused.
+    QUrl check;
+    check.setHost(account.host, QUrl::StrictMode);
+    if (account.host.isEmpty() || !check.isValid() || check.host().isEmpty()
+        || account.port <= 0 || account.port > 65535) {
+        lastError = QStringLiteral("The update server's host name is not valid.");
+        return false;
+    }
+    handle = curl_easy_init();
+    if (!handle) {
+        lastError = QStringLiteral("The FTP library could not be started.");
+        return false;
+    }
+    setCommonOptions();
+    // Logging in and asking for the current folder proves the account; nothing is read.
+    const QByteArray url = urlOf(QString(), QString()).toUtf8();
+    curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_URL, url.constData());
+    curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_NOBODY, 1L);
+    if (!perform()) {
+        curl_easy_cleanup(FtpClientDetail::easy(handle));
+        handle = nullptr;
+        return false;
+    }
+    return true;
+}
+
+FtpClient::Download FtpClient::download(const QString &remoteFolder, const QString &remoteName,
+                                        QIODevice &sink, const BlockHandler &onBlock)
+{
+    Download result;
+    if (busy || !handle) {
+        lastError = busy ? QStringLiteral("Another download is running.")
+                         : QStringLiteral("There is no connection to the server.");
+        return result;
+    }
+    bool plain = FtpClientDetail::plainStep(remoteName);
+    for (const QString &step : remoteFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        plain = plain && FtpClientDetail::plainStep(step);
+    if (!plain) {
+        lastError = QStringLiteral("The remote name \"%1/%2\" is not a plain path.")
+                        .arg(remoteFolder, remoteName);
+        return result;
+    }
+    busy = true;
+    lastError.clear();
+    CURL *curl = FtpClientDetail::easy(handle);
+    FtpClientDetail::WriteTarget target;
+    target.sink = &sink;
+    target.onBlock = &onBlock;
+    target.closeRequested = &closeRequested;
+    const QByteArray url = urlOf(remoteFolder, remoteName).toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &FtpClientDetail::writeBlock);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
+    const bool performed = perform();
+    curl_off_t size = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    busy = false;
+
+    result.received = target.received;
+    result.serverSize = size >= 0 ? qint64(size) : -1;
+    if (target.stopped) {
+        result.outcome = Outcome::Stopped;
+        lastError = QStringLiteral("The download was stopped.");
+    } else if (target.writeFailed) {
+        lastError = QStringLiteral("The received data could not be written: %1")
+                        .arg(sink.errorString());
+    } else if (!performed) {
+        // lastError holds the library's reason.
+    } else if (result.serverSize >= 0 && result.received != result.serverSize) {
+        lastError = QStringLiteral("Only %1 of %2 bytes arrived.")
+                        .arg(result.received)
+                        .arg(result.serverSize);
+    } else {
+        result.outcome = Outcome::Done;
+    }
+    if (closeRequested)
+        close();
+    return result;
+}

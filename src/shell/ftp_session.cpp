@@ -1,0 +1,232 @@
+#include "shell/ftp_session.h"
+
+#include "platform/system/settings.h"
+#include "platform/views/picture_box.h"
+#include "platform/windows/prompter.h"
+#include "shared/ini_settings.h"
+#include "shared/progress_bar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <memory>
+
+namespace modFTP {
+
+namespace {
+
+constexpr quint32 DarkBlue = 0xC00000;
+
+struct Session {
+    std::unique_ptr<FtpClient> client;
+    bool busy = false;
+    QString lastError;
+    std::function<bool()> internetCheck;
+};
+
+Session &session()
+{
+    static Session state;
+    return state;
+}
+
+void draw(PictureBox &progress, double fraction, const QString &text)
+{
+    ModShare::DrawProgressBar(progress, float(fraction), text, DarkBlue, false);
+}
+
+void tellCritical(const QString &text)
+{
+    prompter().message(text, MsgButtons::OK, MsgIcon::Critical);
+}
+
+// Moves the complete file onto its name in one step, replacing what was there.
+bool replaceFile(const QString &from, const QString &to, QString *why)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(),
+                            QFile::encodeName(to).toStdString(), error);
+    if (error && why)
+        *why = QString::fromLocal8Bit(error.message().c_str());
+    return !error;
+}
+
+// Puts a download that arrived whole under its name once the caller's check accepts it.
+bool place(QTemporaryFile &part, const QString &localPath, const FileCheck &check, QString *why)
+{
+    if (check && !check(part.fileName(), why))
+        return false;
+    if (!part.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                             | QFile::ReadOther)) {
+        *why = part.errorString();
+        return false;
+    }
+    if (!replaceFile(part.fileName(), localPath, why))
+        return false;
+    part.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
+FtpAccount UpdateServerAccount()
+{
+    const auto read = [](const char *key, const QString &defaultValue = {}) {
+        return Settings::GetSetting(modGeneral::AppName, ServerSection, QString::fromLatin1(key),
+                                    defaultValue)
+            .trimmed();
+    };
+    FtpAccount account;
+    account.host = read("Host");
+    bool ok = false;
+    const int port = read("Port", QStringLiteral("21")).toInt(&ok);
+    account.port = ok ? port : 0;
+    account.user = read("Account");
+    account.password =
+        Settings::GetSetting(modGeneral::AppName, ServerSection, QStringLiteral("Password"));
+    account.allowPlain = read("AllowPlainFtp") == QLatin1String("1");
+    return account;
+}
+
+bool IsInternetConnected()
+{
+    const auto &check = session().internetCheck;
+    return check ? check() : true;
+}
+
+void SetInternetCheck(std::function<bool()> check) { session().internetCheck = std::move(check); }
+
+bool OpenUpdateSession(PictureBox &progress)
+{
+    Session &s = session();
+    if (s.busy)
+        return false;
+    if (!IsInternetConnected()) {
+        draw(progress, 0, QStringLiteral("No any INTERNET connection available"));
+        tellCritical(QStringLiteral("No any INTERNET connection are available!"));
+        return false;
+    }
+    draw(progress, 0, QStringLiteral("Open connection to Internet"));
+    CloseUpdateSession();
+    s.client = std::make_unique<FtpClient>();
+    draw(progress, 0.025, QStringLiteral("Open Internet connection with ORV AB server"));
+    const FtpAccount account = UpdateServerAccount();
+    if (account.host.isEmpty()) {
+        s.lastError = QStringLiteral("No update server is set.");
+        tellCritical(QStringLiteral("No update server is set. Enter its \"Host\", \"Account\" and "
+                                    "\"Password\" in the section [%1] of %2.")
+                         .arg(ServerSection, Settings::storeFile(modGeneral::AppName)));
+        return false;
+    }
+    if (!s.client->connect(account)) {
+        s.lastError = s.client->error();
+        tellCritical(QStringLiteral("ORV AB server not respond or cannot be accessed"));
+        return false;
+    }
+    s.lastError.clear();
+    return true;
+}
+
+QString SpeedFigure(qint64 bytesBefore, double seconds, bool firstBlock)
+{
+    if (firstBlock || seconds <= 0)
+        return {};
+    return QString::number(double(bytesBefore) / 1024.0 / seconds, 'f', 1);
+}
+
+bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
+                  const QString &localPath, std::int32_t expectedLength, PictureBox &progress,
+                  const FileCheck &check)
+{
+    Session &s = session();
+    if (s.busy || !s.client || !s.client->isOpen())
+        return false;
+    s.busy = true;
+    FtpAbortFlag = false;
+    const QString what = QStringLiteral("Downloading the update file ") + remoteName
+                         + QStringLiteral(" from ORV AB server");
+    draw(progress, 0.05, QStringLiteral("Change remote directory to ") + remoteFolder
+                             + QStringLiteral(" into ORV AB server"));
+    draw(progress, 0.075, what);
+
+    bool done = false;
+    QString why;
+    // The bytes gather beside the target, under a name no other download uses.
+    QTemporaryFile part(localPath + QStringLiteral(".XXXXXX.part"));
+    if (!part.open()) {
+        why = QStringLiteral("%1 cannot be written: %2").arg(part.fileTemplate(), part.errorString());
+    } else {
+        QElapsedTimer started;
+        started.start();
+        qint64 before = 0;
+        bool first = true;
+        FtpClient *client = s.client.get();
+        const FtpClient::Download result = client->download(
+            remoteFolder, remoteName, part, [&](qint64 received) {
+                const QString speed = SpeedFigure(before, started.elapsed() / 1000.0, first);
+                first = false;
+                before = received;
+                QCoreApplication::processEvents();
+                const double fraction =
+                    expectedLength > 0 ? 0.1 + 0.9 * double(received) / expectedLength : 0.1;
+                draw(progress, fraction, what + QStringLiteral(" (") + speed + QStringLiteral(" Kb/s)"));
+                return !FtpAbortFlag;
+            });
+        part.close();
+        if (FtpAbortFlag || result.outcome == FtpClient::Outcome::Stopped)
+            why = QStringLiteral("stopped");
+        else if (result.outcome != FtpClient::Outcome::Done)
+            why = client->error();
+        else
+            done = place(part, localPath, check, &why);
+    }
+
+    if (FtpAbortFlag)
+        draw(progress, 1, QStringLiteral("Abort by the user"));
+    else if (!done)
+        draw(progress, 1, QStringLiteral("Download of ") + remoteName + QStringLiteral(" with error"));
+    else
+        draw(progress, 1, QStringLiteral("Download of ") + remoteName
+                              + QStringLiteral(" succefully done"));
+    s.lastError = done ? QString() : why;
+    s.busy = false;
+    return done;
+}
+
+void CloseUpdateSession()
+{
+    Session &s = session();
+    if (!s.client)
+        return;
+    if (s.busy) {
+        // The running download stops after its block and closes the connection then.
+        s.client->close();
+        return;
+    }
+    s.client.reset();
+}
+
+bool SessionOpen()
+{
+    const Session &s = session();
+    return s.client && s.client->isOpen();
+}
+
+bool DownloadRunning() { return session().busy; }
+
+QString LastError() { return session().lastError; }
+
+void ResetState()
+{
+    Session &s = session();
+    if (!s.busy)
+        s.client.reset();
+    s.lastError.clear();
+    s.internetCheck = nullptr;
+    FtpAbortFlag = false;
+}
+
+} // namespace modFTP

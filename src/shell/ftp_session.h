@@ -1,0 +1,65 @@
+// The update check's FTP session: one connection to the update server, whose host, account and
+// password are per-user settings, and downloads that draw their progress into a picture box and
+// replace a local file only once it has arrived whole and passed the caller's check.
+#pragma once
+
+#include "platform/ftp/ftp_client.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class PictureBox;
+
+namespace modFTP {
+
+// Set by the update window's Cancel; cleared when a download starts. The block loop stops when
+// it is set, and the update check tests it after each download.
+inline bool FtpAbortFlag = false;
+
+// The per-user settings of the update server, application "Tavrel", section "UpdateServer":
+// "Host", "Port" (default 21), "Account", "Password" and "AllowPlainFtp" ("1": plain FTP when
+// the server offers no TLS; otherwise TLS is required). No server is built in: without a host
+// the session cannot open.
+inline const QString ServerSection = QStringLiteral("UpdateServer");
+FtpAccount UpdateServerAccount();
+
+// Whether the computer has a connection to try. Linux has no such state to ask, so this answers
+// true and the connection attempt tells; tests install another answer.
+bool IsInternetConnected();
+void SetInternetCheck(std::function<bool()> check);
+
+// Connects to the update server, drawing each step into progress; true when connected. Shows
+// its own messages when it fails.
+bool OpenUpdateSession(PictureBox &progress);
+
+// Looks at a download that has arrived whole, before it takes its name: false (with the reason
+// in why) keeps it from replacing anything.
+using FileCheck = std::function<bool(const QString &completeFile, QString *why)>;
+
+// Downloads remoteName of remoteFolder into localPath, in blocks of 1024 bytes, letting events
+// run and redrawing progress after each. expectedLength only scales the bar. The bytes go to a
+// temporary file beside localPath, which replaces localPath only when the transfer is complete
+// (the size the server gave) and check accepts it; otherwise it is removed and localPath stays
+// as it was. False without drawing anything while another download runs or no session is open.
+bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
+                  const QString &localPath, std::int32_t expectedLength, PictureBox &progress,
+                  const FileCheck &check = {});
+
+// Closes the connection; a second call does nothing.
+void CloseUpdateSession();
+
+bool SessionOpen();
+bool DownloadRunning();
+// Why the last open or download failed; empty after a success.
+QString LastError();
+
+// The status texts' speed figure: kilobytes per second with one decimal, from the bytes
+// received before the current block and the seconds since the download started; empty for the
+// first block or before any time has passed.
+QString SpeedFigure(qint64 bytesBefore, double seconds, bool firstBlock);
+
+// Closes the session and clears the flags and the installed check (tests).
+void ResetState();
+
+} // namespace modFTP

@@ -1,0 +1,208 @@
+#include "shell/ftp_session.h"
+
+#include "platform/system/program_folder.h"
+#include "platform/system/settings.h"
+#include "platform/views/picture_box.h"
+#include "support/ftp_test_server.h"
+#include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace FtpSessionTest {
+
+QByteArray patternBytes(int length)
+{
+    QByteArray bytes(length, '\0');
+    for (int i = 0; i < length; ++i)
+        bytes[i] = char((i * 7 + i / 256) & 0xff);
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The files of a folder: a failed download leaves nothing of its own behind.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+class FtpSession : public testing::Test {
+protected:
+    ScopedPrompter prompts;
+    PictureBox strip;
+    QString target = ProgramFolder::file(QStringLiteral("\\LastVersion.txt"));
+
+    void SetUp() override
+    {
+        modFTP::ResetState();
+        strip.setSize(5955, 315);
+    }
+    void TearDown() override { modFTP::ResetState(); }
+
+    void open(const FtpTestServer &server)
+    {
+        ASSERT_TRUE(server.started()) << server.error().toStdString();
+        server.storeAsUpdateServer();
+        ASSERT_TRUE(modFTP::OpenUpdateSession(strip)) << modFTP::LastError().toStdString();
+    }
+    void writeOld()
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+};
+
+TEST_F(FtpSession, ADownloadReplacesTheLocalFileOnlyWhenItArrivedWhole)
+{
+    FtpTestServer server;
+    open(server);
+    const QByteArray bytes = patternBytes(3000);
+    ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), bytes));
+    writeOld();
+    EXPECT_TRUE(modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"), QStringLiteral("LastVersion.txt"),
+                                     target, 175, strip));
+    EXPECT_EQ(fileBytes(target), bytes);
+    EXPECT_FALSE(modFTP::DownloadRunning());
+    // A missing remote file leaves the local one alone.
+    EXPECT_FALSE(modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"), QStringLiteral("Missing.txt"),
+                                      target, 175, strip));
+    EXPECT_EQ(fileBytes(target), bytes);
+    EXPECT_EQ(filesIn(ProgramFolder::path()).filter(QStringLiteral("part")), QStringList());
+    modFTP::CloseUpdateSession();
+    modFTP::CloseUpdateSession();
+    EXPECT_FALSE(modFTP::SessionOpen());
+    EXPECT_TRUE(prompts.log().empty());
+}
+
+TEST_F(FtpSession, ACutConnectionTheUsersAbortOrARefusedCheckKeepTheOldFile)
+{
+    const QByteArray bytes = patternBytes(20000);
+    struct Case {
+        const char *name;
+        FtpTestServer::Cut cut;
+        bool abort;
+        bool refuse;
+    };
+    const Case cases[] = {
+        {"connection cut", FtpTestServer::Cut::Drop, false, false},
+        {"ended short", FtpTestServer::Cut::Stop, false, false},
+        {"aborted", FtpTestServer::Cut::None, true, false},
+        {"check refuses", FtpTestServer::Cut::None, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modFTP::ResetState();
+        FtpTestServer server(c.cut, 5000);
+        open(server);
+        ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), bytes));
+        writeOld();
+        if (c.abort)   // as the Cancel button does, from an event handled between two blocks
+            QTimer::singleShot(0, [] { modFTP::FtpAbortFlag = true; });
+        QString seen;
+        const modFTP::FileCheck check = [&](const QString &file, QString *why) {
+            seen = fileBytes(file) == bytes ? QStringLiteral("whole") : QStringLiteral("part");
+            *why = QStringLiteral("refused");
+            return !c.refuse;
+        };
+        EXPECT_FALSE(modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"),
+                                          QStringLiteral("LastVersion.txt"), target, 20000, strip,
+                                          check));
+        EXPECT_EQ(fileBytes(target), QByteArray("old"));
+        EXPECT_EQ(filesIn(ProgramFolder::path()).filter(QStringLiteral("LastVersion")),
+                  QStringList{QStringLiteral("LastVersion.txt")});
+        EXPECT_EQ(modFTP::FtpAbortFlag, c.abort);
+        // Only a whole file reaches the check.
+        EXPECT_EQ(seen, c.refuse ? QStringLiteral("whole") : QString());
+        EXPECT_FALSE(modFTP::LastError().isEmpty());
+        modFTP::CloseUpdateSession();
+    }
+}
+
+TEST_F(FtpSession, ADownloadWithoutASessionOrDuringAnotherIsRefusedAndDrawsNothing)
+{
+    const QImage blank = strip.Image();
+    EXPECT_FALSE(modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"), QStringLiteral("a"), target,
+                                      10, strip));
+    EXPECT_EQ(strip.Image(), blank);
+
+    FtpTestServer server;
+    open(server);
+    ASSERT_TRUE(server.put(QStringLiteral("a.bin"), patternBytes(8000)));
+    bool inner = true;
+    bool asked = false;
+    const QString other = ProgramFolder::file(QStringLiteral("\\other.bin"));
+    EXPECT_TRUE(modFTP::DownloadFile(QStringLiteral("/"), QStringLiteral("a.bin"), target, 8000,
+                                     strip, [&](const QString &, QString *) { return true; }));
+    QTimer::singleShot(0, [&] {
+        asked = true;
+        inner = modFTP::DownloadFile(QStringLiteral("/"), QStringLiteral("a.bin"), other, 8000, strip);
+    });
+    EXPECT_TRUE(modFTP::DownloadFile(QStringLiteral("/"), QStringLiteral("a.bin"), target, 8000, strip));
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(inner);
+    EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST_F(FtpSession, OpeningTellsWhyItFailedWithoutShowingThePassword)
+{
+    FtpTestServer server;
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no connection", [] { modFTP::SetInternetCheck([] { return false; }); },
+         QStringLiteral("No any INTERNET connection are available!")},
+        {"wrong password",
+         [] {
+             Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("UpdateServer"),
+                                   QStringLiteral("Password"), QStringLiteral("wrong"));
+         },
+         QStringLiteral("ORV AB server not respond or cannot be accessed")},
+        {"TLS required",
+         [] {
+             Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("UpdateServer"),
+                                   QStringLiteral("AllowPlainFtp"), QStringLiteral("0"));
+         },
+         QStringLiteral("ORV AB server not respond or cannot be accessed")},
+        {"no server set",
+         [] { Settings::DeleteSetting(QStringLiteral("Tavrel"), QStringLiteral("UpdateServer")); },
+         QStringLiteral("No update server is set. Enter its \"Host\", \"Account\" and \"Password\" "
+                        "in the section [UpdateServer] of ")
+             + Settings::storeFile(QStringLiteral("Tavrel")) + QStringLiteral(".")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modFTP::ResetState();
+        server.storeAsUpdateServer();
+        c.arrange();
+        prompts.expectMessage(c.message, MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
+        EXPECT_FALSE(modFTP::OpenUpdateSession(strip));
+        prompts.verifyDone();
+        EXPECT_FALSE(modFTP::SessionOpen());
+        EXPECT_FALSE(modFTP::LastError().contains(QString::fromLatin1(FtpTestServer::Password)));
+    }
+}
+
+TEST(FtpSpeedFigure, OneDecimalKilobytesPerSecondAndEmptyForTheFirstBlock)
+{
+    EXPECT_EQ(modFTP::SpeedFigure(0, 0, true), QString());
+    EXPECT_EQ(modFTP::SpeedFigure(4096, 2.0, true), QString());
+    EXPECT_EQ(modFTP::SpeedFigure(4096, 2.0, false), QStringLiteral("2.0"));
+    EXPECT_EQ(modFTP::SpeedFigure(1024, 0.4, false), QStringLiteral("2.5"));
+    EXPECT_EQ(modFTP::SpeedFigure(1024, 0, false), QString());
+}
+
+} // namespace FtpSessionTest

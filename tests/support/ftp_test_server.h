@@ -1,0 +1,46 @@
+// An FTP server on loopback for tests: serves a temporary folder to one account, optionally
+// cutting every download after a number of bytes. Started with /usr/bin/python3 and pyftpdlib.
+#pragma once
+
+#include "platform/ftp/ftp_client.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class FtpTestServer {
+public:
+    enum class Cut {
+        None,
+        Stop,   // the download ends cleanly after the bytes, and the server reports success
+        Drop,   // the whole connection is cut after the bytes
+    };
+    static constexpr const char *User = "updater";
+    static constexpr const char *Password = "secret-word";
+
+    // Starts the server and waits until it listens; started() tells whether it did (error()
+    // says why not).
+    explicit FtpTestServer(Cut cut = Cut::None, qint64 cutAfter = 0);
+    ~FtpTestServer();
+    FtpTestServer(const FtpTestServer &) = delete;
+    FtpTestServer &operator=(const FtpTestServer &) = delete;
+
+    bool started() const { return port_ > 0; }
+    QString error() const { return error_; }
+    int port() const { return port_; }
+    // The served folder: "/" on the server.
+    QString root() const { return folder.path(); }
+    // Writes a file under the served folder ("ORVUPDATE/DRAVON/x.bin"), making its folders.
+    bool put(const QString &relativePath, const QByteArray &bytes) const;
+    // The account of this server, plain FTP allowed (the test server has no TLS).
+    FtpAccount account() const;
+    // Stores the account as the per-user update-server settings.
+    void storeAsUpdateServer() const;
+
+private:
+    QTemporaryDir folder;
+    QProcess process;
+    int port_ = 0;
+    QString error_;
+};

@@ -1,0 +1,69 @@
+"""A small FTP server for the tests: serves one folder on a free loopback port to one account.
+
+Usage: ftp_test_server.py FOLDER USER PASSWORD [--stop-after N] [--drop-after N]
+  --stop-after N   every download ends cleanly after N bytes (the server reports success)
+  --drop-after N   every download cuts the whole connection after N bytes
+
+Prints "PORT <n>" on its own line once it listens, then serves until it is killed.
+"""
+import argparse
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("folder")
+    parser.add_argument("user")
+    parser.add_argument("password")
+    parser.add_argument("--stop-after", type=int, default=-1)
+    parser.add_argument("--drop-after", type=int, default=-1)
+    args = parser.parse_args()
+
+    # The test holds the input open: when it ends, even by a crash, the server ends too.
+    def end_with_the_test():
+        sys.stdin.read()
+        os._exit(0)
+
+    threading.Thread(target=end_with_the_test, daemon=True).start()
+
+    class LimitedDTPHandler(DTPHandler):
+        def send(self, data):
+            limit = args.stop_after if args.stop_after >= 0 else args.drop_after
+            if limit < 0:
+                return super().send(data)
+            left = limit - self.tot_bytes_sent
+            if left <= 0:
+                if args.drop_after >= 0:
+                    # Cut the control connection too, as a lost network does.
+                    channel = self.cmd_channel
+                    self.producer_fifo.clear()
+                    self.close()
+                    channel.close()
+                else:
+                    self.producer_fifo.clear()
+                    self.handle_close()
+                return 0
+            return super().send(data[:left])
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.folder, perm="elr")
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.dtp_handler = LimitedDTPHandler
+    handler.use_sendfile = False
+    handler.passive_ports = None
+    handler.banner = "test server ready"
+    handler.auth_failed_timeout = 0.1
+    server = FTPServer(("127.0.0.1", 0), handler)
+    print("PORT %d" % server.address[1], flush=True)
+    server.serve_forever(timeout=0.2)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
