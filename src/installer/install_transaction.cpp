@@ -139,7 +139,9 @@ bool InstallTransaction::replace(const QString &source, const QString &relative,
 {
     const QString target = absolute(relative);
     const QFileInfo info(target);
-    if (info.exists() && (!info.isFile() || !info.isWritable())) {
+    // A file marked read-only stays as it is, also for a user whom the system would let write.
+    if (info.exists()
+        && (!info.isFile() || !info.isWritable() || !(info.permissions() & QFile::WriteOwner))) {
         *error = QStringLiteral("%1: Access is denied.").arg(target);
         return false;
     }

@@ -47,15 +47,15 @@ bool hasLength(const QString &path, qint64 size)
 
 // The work folder (unpacked files and backups) inside the program folder, removed on every way
 // out of the sequence once it has been made.
-class WorkFolder {
+class WorkFolderGuard {
 public:
-    explicit WorkFolder(const QString &installFolder)
+    explicit WorkFolderGuard(const QString &installFolder)
         : path_(installFolder + QString::fromLatin1(ServicePack::WorkFolder))
     {
     }
-    ~WorkFolder() { remove(); }
-    WorkFolder(const WorkFolder &) = delete;
-    WorkFolder &operator=(const WorkFolder &) = delete;
+    ~WorkFolderGuard() { remove(); }
+    WorkFolderGuard(const WorkFolderGuard &) = delete;
+    WorkFolderGuard &operator=(const WorkFolderGuard &) = delete;
 
     bool make()
     {
@@ -114,7 +114,7 @@ Outcome Install(InstallView &view, const Options &options)
                          + aborted);
 
     view.startWork();
-    WorkFolder work(installFolder);
+    WorkFolderGuard work(installFolder);
     if (!work.make())
         return abortWith(QStringLiteral("The folder %1 cannot be created.\n").arg(work.unpacked())
                          + aborted);

@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,9 +136,10 @@ TEST(MessageMerge, Cases)
         const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
 
         EXPECT_EQ(result.ok, c.ok) << result.error.toStdString();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(result.sameRowCount, c.sameRowCount);
-        EXPECT_TRUE(result.error.startsWith(QLatin1String(c.errorStart))) << result.error.toStdString();
+        }
+        EXPECT_EQ(result.error.left(qsizetype(qstrlen(c.errorStart))), QLatin1String(c.errorStart));
         EXPECT_EQ(dump(dest, "Translate"), QLatin1String(c.installedTranslateAfter));
         EXPECT_EQ(dump(dest, "FormTable"), QLatin1String(c.installedFormsAfter));
         EXPECT_EQ(dump(source, "Translate") + dump(source, "FormTable"), sourceBefore);

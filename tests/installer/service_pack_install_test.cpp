@@ -10,6 +10,7 @@
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -30,7 +31,7 @@ public:
     std::vector<double> fractions;
 };
 
-// Every file and folder below a folder with its bytes and permissions.
+// Every file and folder below a folder with a digest of its bytes and its permissions.
 QMap<QString, QString> snapshot(const QString &folder)
 {
     QMap<QString, QString> files;
@@ -41,20 +42,23 @@ QMap<QString, QString> snapshot(const QString &folder)
         const QFileInfo info(path);
         files.insert(QDir(folder).relativeFilePath(path),
                      info.isDir() ? QStringLiteral("<folder>")
-                                  : QString::fromLatin1(FileBytes::read(path).toHex())
+                                  : QString::fromLatin1(QCryptographicHash::hash(
+                                                            FileBytes::read(path),
+                                                            QCryptographicHash::Sha1)
+                                                            .toHex())
                                         + QStringLiteral(" %1").arg(int(info.permissions()), 0, 16));
     }
     return files;
 }
 
-const QString translateTable = QStringLiteral(
+const QString installTranslateTable = QStringLiteral(
     "CREATE TABLE Translate (NrCrt INTEGER PRIMARY KEY, Lang1 TEXT, Lang2 TEXT, Lang3 TEXT, "
     "Lang4 TEXT, Lang5 TEXT, Lang6 TEXT, FormNameID INTEGER)");
-const QString formTable =
+const QString installFormTable =
     QStringLiteral("CREATE TABLE FormTable (FormID INTEGER PRIMARY KEY, Description TEXT)");
 
 class ServicePackInstallTest : public testing::Test {
-protected:
+public:
     void SetUp() override
     {
         root = TestEnvironment::programFolder();
@@ -72,7 +76,7 @@ protected:
         ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/DRAVON_534.bin"), "old image"));
         ASSERT_TRUE(TestMessages::exec(
             installedMessages(),
-            {translateTable, formTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
+            {installTranslateTable, installFormTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
              QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Auf (mine)', NULL, NULL, "
                             "NULL, NULL, 1)"),
              QStringLiteral("INSERT INTO Translate VALUES (900, 'Mine', 'Meins', NULL, NULL, NULL, "
@@ -80,7 +84,7 @@ protected:
         const QString newMessages = root + QStringLiteral("/new.mdb");
         ASSERT_TRUE(TestMessages::exec(
             newMessages,
-            {translateTable, formTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
+            {installTranslateTable, installFormTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
              QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Offnen', 'Ouvrir', NULL, "
                             "NULL, NULL, 1)"),
              QStringLiteral("INSERT INTO Translate VALUES (11, 'Close', 'Schliessen', NULL, NULL, "
@@ -119,7 +123,7 @@ TEST_F(ServicePackInstallTest, InstallsEveryFileAndMergesTheMessages)
 
     const ServicePack::Outcome outcome = run();
 
-    EXPECT_TRUE(outcome.success) << outcome.text;
+    EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
     EXPECT_EQ(outcome.text, QStringLiteral("Setup successfully done"));
     EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "new main program, longer");
     EXPECT_EQ(QFile::permissions(install + QStringLiteral("/tavrel")), oldPermissions);
@@ -153,7 +157,7 @@ TEST_F(ServicePackInstallTest, WithoutAnInstalledMessagesDatabaseTheNewOneIsCopi
     ASSERT_TRUE(makePack());
     QFile::remove(installedMessages());
     const ServicePack::Outcome outcome = run();
-    EXPECT_TRUE(outcome.success) << outcome.text;
+    EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
     EXPECT_EQ(TestMessages::value(11, "Lang2", installedMessages()), QStringLiteral("Schliessen"));
     EXPECT_EQ(TestMessages::count(installedMessages()), 2);
 }
@@ -177,7 +181,7 @@ TEST_F(ServicePackInstallTest, AFailureAtAnyFileLeavesTheProgramFolderAsItWas)
                 return QFile::remove(target) && QFile::copy(source, target);
             });
         EXPECT_FALSE(outcome.success);
-        EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Copying file "))) << outcome.text;
+        EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Copying file "))) << outcome.text.toStdString();
         EXPECT_TRUE(outcome.text.contains(QStringLiteral("injected failure")));
         EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("Installation aborted!")));
         EXPECT_EQ(snapshot(install), before);
@@ -192,12 +196,12 @@ TEST_F(ServicePackInstallTest, AFailedMergeLeavesTheProgramFolderAsItWas)
     ASSERT_TRUE(TestMessages::exec(installedMessages(),
                                    {QStringLiteral("CREATE TABLE Translate (NrCrt INTEGER PRIMARY "
                                                    "KEY, Lang1 TEXT)"),
-                                    formTable}));
+                                    installFormTable}));
     const QMap<QString, QString> before = snapshot(install);
     const ServicePack::Outcome outcome = run();
     EXPECT_FALSE(outcome.success);
     EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Upgrading file MessageTL.mdb failed:\n")))
-        << outcome.text;
+        << outcome.text.toStdString();
     EXPECT_EQ(snapshot(install), before);
 }
 
@@ -209,7 +213,7 @@ TEST_F(ServicePackInstallTest, AReadOnlyFileInTheProgramFolderStopsTheInstall)
     const ServicePack::Outcome outcome = run();
     EXPECT_FALSE(outcome.success);
     EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Copying file Tips.txt failed:\n")))
-        << outcome.text;
+        << outcome.text.toStdString();
     EXPECT_EQ(snapshot(install), before);
 }
 

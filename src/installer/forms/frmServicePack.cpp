@@ -8,7 +8,6 @@
 #include "shared/progress_bar.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -91,7 +90,7 @@ private:
 } // namespace
 
 frmServicePack::frmServicePack(QString installerFolder, QWidget *parent)
-    : QWidget(parent, NamedControls::fixedDialog()), installerFolder_(std::move(installerFolder))
+    : QDialog(parent, NamedControls::fixedDialog()), installerFolder_(std::move(installerFolder))
 {
     setObjectName(QStringLiteral("frmServicePack"));
     setWindowTitle(QStringLiteral("ServicePack Installer for Tavrel ") + ServicePack::Name());
@@ -134,7 +133,7 @@ frmServicePack::frmServicePack(QString installerFolder, QWidget *parent)
 
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
     connect(cmdBack, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -238,12 +237,9 @@ void frmServicePack::RunInstall()
     step_ = 10;
 }
 
-void frmServicePack::closeEvent(QCloseEvent *event)
+void frmServicePack::reject()
 {
-    // Closing in the middle of the install would leave the program folder half replaced.
-    if (busy_) {
-        event->ignore();
+    if (busy_)
         return;
-    }
-    event->accept();
+    QDialog::reject();
 }

@@ -2,13 +2,13 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
+#include <QDialog>
 
 class PictureBoxWidget;
 class QLabel;
 class QPushButton;
 
-class frmServicePack : public QWidget {
+class frmServicePack : public QDialog {
     Q_OBJECT
 public:
     // installerFolder: the folder of the installer, where its cabinet lies.
@@ -29,8 +29,9 @@ public:
     // The install is running (the window cannot be closed then).
     bool busy() const { return busy_; }
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
+    // Closing (Cancel, Finish, Escape, the close box) ends the program, except while the install
+    // runs: closing then would leave the program folder half replaced.
+    void reject() override;
 
 private:
     void cmdNext_Click();

@@ -24,8 +24,17 @@ using Decompressor = std::unique_ptr<mscab_decompressor, DecompressorDeleter>;
 // An open cabinet, closed with its decompressor.
 class OpenCabinet {
 public:
-    OpenCabinet(Decompressor d, mscabd_cabinet *cab) : d_(std::move(d)), cab_(cab) {}
-    ~OpenCabinet() { d_->close(d_.get(), cab_); }
+    OpenCabinet(Decompressor d, QByteArray name) : d_(std::move(d)), name_(std::move(name)) {}
+    bool open()
+    {
+        cab_ = d_->open(d_.get(), name_.constData());
+        return cab_ != nullptr;
+    }
+    ~OpenCabinet()
+    {
+        if (cab_)
+            d_->close(d_.get(), cab_);
+    }
     OpenCabinet(const OpenCabinet &) = delete;
     OpenCabinet &operator=(const OpenCabinet &) = delete;
     mscab_decompressor *decompressor() const { return d_.get(); }
@@ -33,7 +42,8 @@ public:
 
 private:
     Decompressor d_;
-    mscabd_cabinet *cab_;
+    QByteArray name_;   // libmspack reads the cabinet through this name until it is closed
+    mscabd_cabinet *cab_ = nullptr;
 };
 
 Error makeError(qint64 number)
@@ -72,15 +82,13 @@ std::unique_ptr<OpenCabinet> openCabinet(const QString &path, Error *error)
         *error = makeError(QFileInfo::exists(path) ? 4 : 2);
         return nullptr;
     }
-    const QByteArray name = QFile::encodeName(path);
-    mscabd_cabinet *cab = d->open(d.get(), name.constData());
-    if (!cab) {
-        *error = makeError(codeOfMspackError(d->last_error(d.get()), path));
+    mscab_decompressor *raw = d.get();
+    auto cab = std::make_unique<OpenCabinet>(std::move(d), QFile::encodeName(path));
+    if (!cab->open()) {
+        *error = makeError(codeOfMspackError(raw->last_error(raw), path));
         return nullptr;
     }
-    // libmspack keeps the name pointer until close; the cabinet's own copy of it is not needed
-    // after open because every later call names its file explicitly.
-    return std::make_unique<OpenCabinet>(std::move(d), cab);
+    return cab;
 }
 
 QString nameOf(const mscabd_file *file)
