@@ -119,7 +119,7 @@ TEST_F(ServicePackWindowTest, ADamagedCabinetIsReportedAndNothingIsReplaced)
 {
     setAppPath();
     const QString cab = installer + QStringLiteral("/Ambrin18.cab");
-    ASSERT_TRUE(FileBytes::write(cab, FileBytes::read(cab).left(20)));
+    ASSERT_TRUE(FileBytes::write(cab, QByteArray(200, 'z')));
     ScopedPrompter prompts;
     prompts.expectMessage(QStringLiteral("Run-time error '13':\n\nInvalid data."), MsgButtons::OK,
                           MsgIcon::Critical, 1, MsgResult::OK);
