@@ -233,6 +233,8 @@ void frmServicePack::RunInstall()
     cmdCancel->setEnabled(true);
     cmdNext->setEnabled(false);
     cmdBack->setEnabled(false);
+    // Finish has the focus, and Enter ends the program as it would on the focused button.
+    cmdCancel->setDefault(true);
     cmdCancel->setFocus();
     step_ = 10;
 }

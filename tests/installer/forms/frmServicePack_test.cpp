@@ -111,6 +111,16 @@ TEST_F(ServicePackWindowTest, EnterOnTheWelcomePageInstallsAndFinishCloses)
     EXPECT_EQ(window->Step(), 10);
     EXPECT_EQ(FileBytes::read(install + QStringLiteral("/Tips.txt")), "new tips");
 
+    // Enter on the finished page ends the program through Finish, which has the focus.
+    UserEvents::key(window.get(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+}
+
+TEST_F(ServicePackWindowTest, FinishClosesTheWindow)
+{
+    setAppPath();
+    ASSERT_TRUE(WindowClicks::click(window->cmdNext));
+    ASSERT_EQ(window->Step(), 10);
     ASSERT_TRUE(WindowClicks::click(window->cmdCancel));
     EXPECT_FALSE(window->isVisible());
 }
