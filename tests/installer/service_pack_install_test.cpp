@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -240,6 +241,35 @@ TEST_F(ServicePackInstallTest, AFileInACabinetFolderFailsItsLengthCheck)
     EXPECT_EQ(outcome.text, QStringLiteral("The following file(s) extracted with errors \n"
                                            "       - extra.dll\n\n"
                                            "Please try again.\nInstallation aborted!"));
+    EXPECT_EQ(snapshot(install), before);
+}
+
+// A running program that holds the messages database locked keeps the install from starting.
+TEST_F(ServicePackInstallTest, AFileInUseStopsTheInstallBeforeAnythingIsWritten)
+{
+    ASSERT_TRUE(makePack());
+    QProcess holder;
+    holder.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import fcntl, sys\n"
+                                 "f = open(sys.argv[1], 'r+')\n"
+                                 "fcntl.lockf(f, fcntl.LOCK_SH, 1, 1073741824)\n"
+                                 "print('locked', flush=True)\n"
+                                 "sys.stdin.read()\n"),
+                  installedMessages()});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+    const QMap<QString, QString> before = snapshot(install);
+
+    const ServicePack::Outcome outcome = run();
+
+    holder.closeWriteChannel();
+    holder.waitForFinished(10000);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.text, QStringLiteral("The following files are in use\n"
+                                           "       - MessageTL.mdb\n\n"
+                                           "Please close any Tavrel programs and try again.\n"
+                                           "Installation aborted!"));
+    EXPECT_FALSE(view.started);
     EXPECT_EQ(snapshot(install), before);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/windows/forms/named_controls.h"
 #include "platform/windows/forms/twips_placement.h"
 #include "platform/windows/prompter.h"
+#include "shared/busy_pointer.h"
 #include "shared/progress_bar.h"
 
 #include <QApplication>
@@ -214,7 +215,9 @@ void frmServicePack::RunInstall()
         [this](double fraction) { drawProgress(fraction); });
     ServicePack::Options options;
     options.installerFolder = installerFolder_;
+    std::optional<BusyPointer> hourglass(std::in_place);
     const ServicePack::Outcome outcome = ServicePack::Install(view, options);
+    hourglass.reset();
     busy_ = false;
 
     Label2->setText(outcome.text);
