@@ -1,7 +1,6 @@
 // Ambrin, the service-pack installer: installs the service pack beside it over the installed
 // main program.
 #include "installer/forms/frmServicePack.h"
-#include "platform/system/program_folder.h"
 #include "platform/windows/forms/qt_prompter.h"
 #include "platform/windows/prompter.h"
 
@@ -14,7 +13,9 @@ int main(int argc, char **argv)
     setProgramTitle(QStringLiteral("Ambrin"));
     QtPrompter prompts;
     setPrompter(&prompts);
-    frmServicePack window(ProgramFolder::path());
+    // The cabinet lies beside the installer itself (in the download folder of the main program,
+    // or on the installation CD), wherever the main program's folder is.
+    frmServicePack window(QCoreApplication::applicationDirPath());
     window.show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -210,4 +211,40 @@ TEST(MessageMerge, FilesThatCannotBeMergedAreRefused)
         EXPECT_EQ(dump(good, "Translate"), before);
     }
     EXPECT_EQ(FileBytes::read(text), QByteArray(300, 'x'));
+}
+
+// The shipped messages database, as the build writes it: a user's translation in the installed
+// copy stays, a message only the new copy has comes in, with its window reference intact.
+TEST(MessageMerge, TheShippedDatabase)
+{
+    const QString shipped = QStringLiteral(TAVREL_BIN_DIR "/MessageTL.mdb");
+    const QString folder = TestEnvironment::programFolder();
+    const QString source = folder + QStringLiteral("/new.mdb");
+    const QString dest = folder + QStringLiteral("/installed.mdb");
+    ASSERT_TRUE(QFile::copy(shipped, source));
+    ASSERT_TRUE(QFile::copy(shipped, dest));
+    QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner);
+    const int shippedRows = TestMessages::count(dest);
+    ASSERT_GT(shippedRows, 100);
+    ASSERT_TRUE(TestMessages::exec(
+        source, {QStringLiteral("INSERT INTO Translate (NrCrt, Lang1, Lang3) VALUES "
+                                "(99999, 'A new message', 'Un message nouveau')"),
+                 QStringLiteral("UPDATE Translate SET Lang4 = 'shipped' WHERE NrCrt = 3")}));
+    ASSERT_TRUE(TestMessages::exec(
+        dest, {QStringLiteral("UPDATE Translate SET Lang3 = 'mine' WHERE NrCrt = 3"),
+               QStringLiteral("INSERT INTO Translate (NrCrt, Lang1) VALUES (88888, 'Own')")}));
+
+    const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_FALSE(result.sameRowCount);
+    EXPECT_EQ(result.addedMessages, 1);
+    EXPECT_EQ(result.filledTexts, 1);
+    EXPECT_EQ(TestMessages::count(dest), shippedRows + 2);
+    EXPECT_EQ(TestMessages::value(3, "Lang3", dest), QStringLiteral("mine"));
+    EXPECT_EQ(TestMessages::value(3, "Lang4", dest), QStringLiteral("shipped"));
+    EXPECT_EQ(TestMessages::value(99999, "Lang3", dest), QStringLiteral("Un message nouveau"));
+    EXPECT_EQ(TestMessages::value(99999, "FormNameID", dest), 1);
+    EXPECT_EQ(TestMessages::value(88888, "Lang1", dest), QStringLiteral("Own"));
 }
