@@ -142,14 +142,17 @@ bool InstallTransaction::replace(const QString &source, const QString &relative,
     // A file marked read-only stays as it is, also for a user whom the system would let write.
     if (info.exists()
         && (!info.isFile() || !info.isWritable() || !(info.permissions() & QFile::WriteOwner))) {
-        *error = QStringLiteral("%1: Access is denied.").arg(target);
+        *error = QStringLiteral("%1: Access is denied.").arg(relative);
         return false;
     }
-    if (!makeFolders(relative, error) || !keep(relative, error))
-        return false;
     const QFile::Permissions permissions =
         info.exists() ? QFile::permissions(target) : newFilePermissions;
-    return writeWhole(copier_, source, target, permissions, error);
+    if (makeFolders(relative, error) && keep(relative, error)
+        && writeWhole(copier_, source, target, permissions, error))
+        return true;
+    // Paths inside the program folder are named from it: the reason fits the window.
+    error->replace(installFolder_ + QLatin1Char('/'), QString());
+    return false;
 }
 
 bool InstallTransaction::rollback(QString *error)

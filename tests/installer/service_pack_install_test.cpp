@@ -213,8 +213,8 @@ TEST_F(ServicePackInstallTest, AReadOnlyFileInTheProgramFolderStopsTheInstall)
     const QMap<QString, QString> before = snapshot(install);
     const ServicePack::Outcome outcome = run();
     EXPECT_FALSE(outcome.success);
-    EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Copying file Tips.txt failed:\n")))
-        << outcome.text.toStdString();
+    EXPECT_EQ(outcome.text, QStringLiteral("Copying file Tips.txt failed:\nTips.txt: Access is "
+                                           "denied.\nInstallation aborted!"));
     EXPECT_EQ(snapshot(install), before);
 }
 
