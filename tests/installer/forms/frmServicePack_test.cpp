@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +124,22 @@ TEST_F(ServicePackWindowTest, FinishClosesTheWindow)
     ASSERT_EQ(window->Step(), 10);
     ASSERT_TRUE(WindowClicks::click(window->cmdCancel));
     EXPECT_FALSE(window->isVisible());
+}
+
+// A close request that arrives while the install runs (the window handles its events between
+// files) is refused: the install ends and reports as usual.
+TEST_F(ServicePackWindowTest, TheWindowStaysOpenWhileTheInstallRuns)
+{
+    setAppPath();
+    bool requested = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        requested = true;
+        WindowClicks::closeWindow(window.get());
+    });
+    ASSERT_TRUE(WindowClicks::click(window->cmdNext));
+    EXPECT_TRUE(requested);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Label2->text(), QStringLiteral("Setup successfully done"));
 }
 
 TEST_F(ServicePackWindowTest, ADamagedCabinetIsReportedAndNothingIsReplaced)
