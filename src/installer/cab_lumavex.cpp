@@ -1,0 +1,78 @@
+#include "installer/cab_lumavex.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace modCabLumavex {
+
+namespace {
+
+QString preparedPath(const QString &path)
+{
+    QString prepared = StripQuotes(path);
+    if (prepared.endsWith(QLatin1Char('/')) || prepared.endsWith(QLatin1Char('\\')))
+        prepared.chop(1);
+    return prepared;
+}
+
+} // namespace
+
+QString StripQuotes(const QString &text)
+{
+    QString trimmed = text.trimmed();
+    if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('"'))
+        && trimmed.endsWith(QLatin1Char('"')))
+        trimmed = trimmed.mid(1, trimmed.size() - 2);
+    return trimmed;
+}
+
+void AddTrailingSlash(QString &text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    if (!text.endsWith(QLatin1Char('/')) && !text.endsWith(QLatin1Char('\\')))
+        text += QLatin1Char('/');
+}
+
+QString NormalizePath(const QString &text)
+{
+    QString path = text.trimmed();
+    AddTrailingSlash(path);
+    return path;
+}
+
+bool FileExists(const QString &path)
+{
+    const QString prepared = preparedPath(path);
+    if (prepared.isEmpty() || !QFileInfo(prepared).isFile())
+        return false;
+    QFile file(prepared);
+    return file.open(QIODevice::ReadOnly);
+}
+
+bool FolderExists(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
+bool IsFileInUse(const QString &path)
+{
+    const QString prepared = preparedPath(path);
+    if (!QFileInfo(prepared).isFile())
+        return false;
+    const int fd = ::open(QFile::encodeName(prepared).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0; // the whole file, every byte a database engine might lock
+    const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+} // namespace modCabLumavex

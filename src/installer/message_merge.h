@@ -1,0 +1,28 @@
+// Merges a service pack's messages database into the installed one: adds what is missing and
+// fills what is empty, never changing a text the installed database already holds.
+#pragma once
+
+#include <QString>
+
+namespace MessageMerge {
+
+struct Result {
+    bool ok = false;           // false: the merge failed; the installed database is unchanged
+    QString error;             // what failed, for the user
+    // The installed table Translate now holds as many rows as the new one (false when the
+    // installed database has message numbers the new one lacks).
+    bool sameRowCount = false;
+    int addedForms = 0;        // FormTable rows added
+    int addedMessages = 0;     // Translate rows added
+    int filledTexts = 0;       // empty installed fields filled from the new database
+};
+
+// Merges `sourceFile` (the new database, only read) into `destFile` (the installed one), in one
+// transaction. FormTable rows are added by FormID, Translate rows by NrCrt; in a row both hold,
+// each field that is empty (Null or blanks) in the installed row and not empty in the new one is
+// set. Fields are matched by position, so both tables must have the same number of fields. A
+// file that is not an SQLite database, a missing table, a table without rows in the new database
+// or a differing field count is an error.
+Result UpGradeMessage(const QString &sourceFile, const QString &destFile);
+
+} // namespace MessageMerge

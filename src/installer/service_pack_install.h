@@ -1,0 +1,56 @@
+// The install sequence of the service-pack installer: the checks before anything is written,
+// the unpacking of the cabinet, the replacement of the program's files and the merge of the
+// messages database, all undone when a step fails.
+#pragma once
+
+#include "installer/install_transaction.h"
+#include "platform/cabinet/cabinet_reader.h"
+
+#include <QString>
+#include <optional>
+
+namespace ServicePack {
+
+inline constexpr int Number = 18;
+QString Name();                       // "SP18"
+QString CabinetFileName();            // "Ambrin18.cab"
+// The main program's executable, whose presence tells that the program is installed.
+inline constexpr char MainProgramFile[] = "tavrel";
+inline constexpr char MessagesFile[] = "MESSAGETL.MDB";
+inline constexpr char FirmwareFile[] = "DRAVON_534.bin";
+// The unpacking and backup folder, inside the program folder and removed at the end.
+inline constexpr char WorkFolder[] = "SpTavrel";
+
+// What the sequence shows while it runs.
+class InstallView {
+public:
+    virtual ~InstallView() = default;
+    // The checks passed: the page turns to the unpacking, with the progress bar.
+    virtual void startWork() = 0;
+    // The text of the current file ("Extracting file x"); the window shows it at once.
+    virtual void status(const QString &text) = 0;
+    virtual void progress(double fraction) = 0;
+};
+
+struct Outcome {
+    bool success = false;
+    // The page text: the reason of an abort, or "Setup successfully done".
+    QString text;
+    // A failure of the cabinet reader, also shown in a message box.
+    std::optional<Cabinet::Error> cabinetError;
+};
+
+struct Options {
+    QString installerFolder;   // where the cabinet lies
+    // Copies the files into the program folder; empty: the plain copy. Tests make it fail.
+    InstallTransaction::Copier copier;
+};
+
+// Runs the whole sequence. The program folder is the per-user "General" "AppPath" of the main
+// program. Nothing is written outside it; on any failure every file it holds is as before.
+Outcome Install(InstallView &view, const Options &options);
+
+// The line of one file in a list of files ("       - name" and a line break).
+QString listLine(const QString &fileName);
+
+} // namespace ServicePack

@@ -1,0 +1,67 @@
+// The installer's file functions: quotes and separators as tables, and a file that another
+// process holds locked.
+#include "installer/cab_lumavex.h"
+
+#include "support/file_bytes.h"
+#include "support/qstring_printer.h"
+#include "support/test_environment.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+TEST(CabLumavex, QuotesAndSeparators)
+{
+    const std::pair<const char *, const char *> stripped[] = {
+        {"  \"C:\\a b\"  ", "C:\\a b"}, {"\"half", "\"half"}, {"\"", "\""}, {" plain ", "plain"}};
+    for (const auto &[in, out] : stripped)
+        EXPECT_EQ(modCabLumavex::StripQuotes(in), QString::fromLatin1(out)) << in;
+    const std::pair<const char *, const char *> slashed[] = {
+        {"/opt/tavrel", "/opt/tavrel/"}, {"/opt/tavrel/  ", "/opt/tavrel/"},
+        {"C:\\x\\", "C:\\x\\"}, {"", "/"}};
+    for (const auto &[in, out] : slashed) {
+        QString text = QString::fromLatin1(in);
+        modCabLumavex::AddTrailingSlash(text);
+        EXPECT_EQ(text, QString::fromLatin1(out)) << in;
+    }
+    EXPECT_EQ(modCabLumavex::NormalizePath("  /opt/tavrel "), QStringLiteral("/opt/tavrel/"));
+}
+
+TEST(CabLumavex, FilesAndFolders)
+{
+    const QString folder = TestEnvironment::programFolder();
+    const QString file = folder + QStringLiteral("/tavrel");
+    ASSERT_TRUE(FileBytes::write(file, "x"));
+    EXPECT_TRUE(modCabLumavex::FileExists(file));
+    EXPECT_TRUE(modCabLumavex::FileExists(QStringLiteral(" \"%1\" ").arg(file)));
+    EXPECT_FALSE(modCabLumavex::FileExists(folder));
+    EXPECT_FALSE(modCabLumavex::FileExists(folder + QStringLiteral("/missing")));
+    EXPECT_TRUE(modCabLumavex::FolderExists(folder));
+    EXPECT_FALSE(modCabLumavex::FolderExists(file));
+    EXPECT_FALSE(modCabLumavex::IsFileInUse(folder + QStringLiteral("/missing")));
+    EXPECT_FALSE(modCabLumavex::IsFileInUse(file));
+}
+
+// A database engine of another program locks the file it works in; the install must not replace
+// it then.
+TEST(CabLumavex, AFileLockedByAnotherProcessIsInUse)
+{
+    const QString file = TestEnvironment::programFolder() + QStringLiteral("/MessageTL.mdb");
+    ASSERT_TRUE(FileBytes::write(file, "database"));
+    QProcess holder;
+    holder.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import fcntl, sys\n"
+                                 "f = open(sys.argv[1], 'r+')\n"
+                                 "fcntl.lockf(f, fcntl.LOCK_SH, 1, 1073741824)\n"
+                                 "print('locked', flush=True)\n"
+                                 "sys.stdin.read()\n"),
+                  file});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+    EXPECT_EQ(holder.readAllStandardOutput().trimmed(), "locked");
+
+    EXPECT_TRUE(modCabLumavex::IsFileInUse(file));
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_FALSE(modCabLumavex::IsFileInUse(file));
+}

@@ -1,0 +1,250 @@
+// The merge of a new messages database into the installed one, as a table of cases.
+#include "installer/message_merge.h"
+
+#include "support/file_bytes.h"
+#include "support/message_database.h"
+#include "support/qstring_printer.h"
+#include "support/test_environment.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString translateTable = QStringLiteral(
+    "CREATE TABLE Translate (NrCrt INTEGER PRIMARY KEY, Lang1 TEXT, Lang2 TEXT, Lang3 TEXT, "
+    "Lang4 TEXT, Lang5 TEXT, Lang6 TEXT, FormNameID INTEGER)");
+const QString formTable =
+    QStringLiteral("CREATE TABLE FormTable (FormID INTEGER PRIMARY KEY, Description TEXT)");
+
+// A whole table as text, one row a line, Null as "<null>", in key order.
+QString dump(const QString &path, const QString &table)
+{
+    const QString name = QStringLiteral("merge-dump");
+    QString text;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table));
+        while (query.next()) {
+            QStringList fields;
+            for (int i = 0; i < query.record().count(); ++i)
+                fields << (query.value(i).isNull() ? QStringLiteral("<null>")
+                                                   : query.value(i).toString());
+            text += fields.join('|') + '\n';
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return text;
+}
+
+struct MergeCase {
+    const char *name;
+    QStringList newRows;         // statements after the two CREATE TABLEs of the new database
+    QStringList installedRows;   // the same for the installed database
+    bool ok;
+    bool sameRowCount;
+    const char *installedTranslateAfter;   // dump() of the installed Translate afterwards
+    const char *installedFormsAfter;       // dump() of the installed FormTable afterwards
+    const char *errorStart = "";
+};
+
+const QString form1 = QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')");
+
+QString row(const char *values)
+{
+    return QStringLiteral("INSERT INTO Translate VALUES (%1)").arg(QLatin1String(values));
+}
+
+} // namespace
+
+TEST(MessageMerge, Cases)
+{
+    const std::vector<MergeCase> cases = {
+        {"identical files: nothing changes",
+         {form1, row("1, 'English', 'Deutsch', NULL, NULL, NULL, NULL, 1"),
+          row("10, 'Open', 'Offnen', NULL, NULL, NULL, NULL, 1")},
+         {form1, row("1, 'English', 'Deutsch', NULL, NULL, NULL, NULL, 1"),
+          row("10, 'Open', 'Offnen', NULL, NULL, NULL, NULL, 1")},
+         true, true,
+         "1|English|Deutsch|<null>|<null>|<null>|<null>|1\n"
+         "10|Open|Offnen|<null>|<null>|<null>|<null>|1\n",
+         "1|General\n"},
+        {"a new message and a new form are added whole",
+         {form1, QStringLiteral("INSERT INTO FormTable VALUES (7, 'Trends')"),
+          row("10, 'Open', 'Offnen', NULL, NULL, NULL, NULL, 1"),
+          row("11, 'Close', 'Schliessen', 'Fermer', NULL, NULL, NULL, 7")},
+         {form1, row("10, 'Open', 'Offnen', NULL, NULL, NULL, NULL, 1")},
+         true, true,
+         "10|Open|Offnen|<null>|<null>|<null>|<null>|1\n"
+         "11|Close|Schliessen|Fermer|<null>|<null>|<null>|7\n",
+         "1|General\n7|Trends\n"},
+        {"only empty installed fields are filled; the user's texts stay",
+         {form1, row("10, 'Open', 'Offnen', 'Ouvrir', 'Abrir', '  ', NULL, 1")},
+         {form1, row("10, 'Open', 'Auf (mine)', '   ', NULL, NULL, 'Apri', 1")},
+         true, true,
+         "10|Open|Auf (mine)|Ouvrir|Abrir|<null>|Apri|1\n",
+         "1|General\n"},
+        {"a form both hold keeps the installed description",
+         {QStringLiteral("INSERT INTO FormTable VALUES (1, 'General (new)')"),
+          row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1")},
+         {form1, row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1")},
+         true, true,
+         "10|Open|<null>|<null>|<null>|<null>|<null>|1\n",
+         "1|General\n"},
+        {"installed messages the new file lacks: merged, with a differing row count",
+         {form1, row("10, 'Open', 'Offnen', NULL, NULL, NULL, NULL, 1"),
+          row("12, 'Save', NULL, NULL, NULL, NULL, NULL, 1")},
+         {form1, row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1"),
+          row("900, 'Mine', 'Meins', NULL, NULL, NULL, NULL, 1")},
+         true, false,
+         "10|Open|Offnen|<null>|<null>|<null>|<null>|1\n"
+         "12|Save|<null>|<null>|<null>|<null>|<null>|1\n"
+         "900|Mine|Meins|<null>|<null>|<null>|<null>|1\n",
+         "1|General\n"},
+        {"a new FormTable without rows is an error and changes nothing",
+         {row("10, 'Open', 'Offnen', NULL, NULL, NULL, NULL, 1")},
+         {form1, row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1")},
+         false, false,
+         "10|Open|<null>|<null>|<null>|<null>|<null>|1\n",
+         "1|General\n",
+         "The table FormTable of the new messages database holds no rows."},
+        {"a new Translate without rows is an error and adds no form",
+         {form1, QStringLiteral("INSERT INTO FormTable VALUES (7, 'Trends')")},
+         {form1, row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1")},
+         false, false,
+         "10|Open|<null>|<null>|<null>|<null>|<null>|1\n",
+         "1|General\n",
+         "The table Translate of the new messages database holds no rows."},
+    };
+    const QString folder = TestEnvironment::programFolder();
+    int n = 0;
+    for (const MergeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = folder + QStringLiteral("/new%1.mdb").arg(n);
+        const QString dest = folder + QStringLiteral("/installed%1.mdb").arg(n++);
+        ASSERT_TRUE(TestMessages::exec(source, QStringList{translateTable, formTable} + c.newRows));
+        ASSERT_TRUE(
+            TestMessages::exec(dest, QStringList{translateTable, formTable} + c.installedRows));
+        const QString sourceBefore = dump(source, "Translate") + dump(source, "FormTable");
+
+        const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
+
+        EXPECT_EQ(result.ok, c.ok) << result.error.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(result.sameRowCount, c.sameRowCount);
+        }
+        EXPECT_EQ(result.error.left(qsizetype(qstrlen(c.errorStart))), QLatin1String(c.errorStart));
+        EXPECT_EQ(dump(dest, "Translate"), QLatin1String(c.installedTranslateAfter));
+        EXPECT_EQ(dump(dest, "FormTable"), QLatin1String(c.installedFormsAfter));
+        EXPECT_EQ(dump(source, "Translate") + dump(source, "FormTable"), sourceBefore);
+    }
+}
+
+// A failure after some fields were filled leaves the installed database as it was.
+TEST(MessageMerge, AFailurePartWayChangesNothing)
+{
+    const QString folder = TestEnvironment::programFolder();
+    const QString source = folder + QStringLiteral("/new.mdb");
+    const QString dest = folder + QStringLiteral("/installed.mdb");
+    ASSERT_TRUE(TestMessages::exec(
+        source, {translateTable, formTable, form1,
+                 row("10, 'Open', 'Offnen', NULL, NULL, NULL, NULL, 1"),
+                 row("11, 'Close', 'refused', NULL, NULL, NULL, NULL, 1")}));
+    ASSERT_TRUE(TestMessages::exec(
+        dest, {QStringLiteral("CREATE TABLE Translate (NrCrt INTEGER PRIMARY KEY, Lang1 TEXT, "
+                              "Lang2 TEXT CHECK (Lang2 <> 'refused'), Lang3 TEXT, Lang4 TEXT, "
+                              "Lang5 TEXT, Lang6 TEXT, FormNameID INTEGER)"),
+               formTable, form1, row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1")}));
+
+    const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("Adding NrCrt 11"))) << result.error.toStdString();
+    EXPECT_EQ(dump(dest, "Translate"), QStringLiteral("10|Open|<null>|<null>|<null>|<null>|<null>|1\n"));
+}
+
+TEST(MessageMerge, FilesThatCannotBeMergedAreRefused)
+{
+    const QString folder = TestEnvironment::programFolder();
+    const QString good = folder + QStringLiteral("/good.mdb");
+    ASSERT_TRUE(TestMessages::exec(good, {translateTable, formTable, form1,
+                                          row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1")}));
+    const QString text = folder + QStringLiteral("/text.mdb");
+    ASSERT_TRUE(FileBytes::write(text, QByteArray(300, 'x')));
+    const QString jet = folder + QStringLiteral("/jet.mdb");
+    ASSERT_TRUE(FileBytes::write(jet, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19)
+                                          + QByteArray(2000, '\0')));
+    const QString fewer = folder + QStringLiteral("/fewer.mdb");
+    ASSERT_TRUE(TestMessages::exec(
+        fewer, {QStringLiteral("CREATE TABLE Translate (NrCrt INTEGER PRIMARY KEY, Lang1 TEXT)"),
+                formTable, form1, QStringLiteral("INSERT INTO Translate VALUES (10, 'Open')")}));
+    const QString noTable = folder + QStringLiteral("/notable.mdb");
+    ASSERT_TRUE(TestMessages::exec(noTable, {formTable, form1}));
+
+    struct Case {
+        QString source;
+        QString dest;
+        const char *errorStart;
+    };
+    const Case cases[] = {
+        {good, text, "The installed messages database"},
+        {text, good, "The new messages database"},
+        {good, jet, "The installed messages database"},
+        {good, folder + QStringLiteral("/missing.mdb"), "The installed messages database"},
+        {fewer, good, "The table Translate has 2 fields in the new messages database and 8"},
+        {noTable, good, "The new messages database has no table Translate."},
+    };
+    const QString before = dump(good, "Translate");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.errorStart);
+        const MessageMerge::Result result = MessageMerge::UpGradeMessage(c.source, c.dest);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error.startsWith(QLatin1String(c.errorStart)))
+            << result.error.toStdString();
+        EXPECT_EQ(dump(good, "Translate"), before);
+    }
+    EXPECT_EQ(FileBytes::read(text), QByteArray(300, 'x'));
+}
+
+// The shipped messages database, as the build writes it: a user's translation in the installed
+// copy stays, a message only the new copy has comes in, with its window reference intact.
+TEST(MessageMerge, TheShippedDatabase)
+{
+    const QString shipped = QStringLiteral(TAVREL_BIN_DIR "/MessageTL.mdb");
+    const QString folder = TestEnvironment::programFolder();
+    const QString source = folder + QStringLiteral("/new.mdb");
+    const QString dest = folder + QStringLiteral("/installed.mdb");
+    ASSERT_TRUE(QFile::copy(shipped, source));
+    ASSERT_TRUE(QFile::copy(shipped, dest));
+    QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner);
+    const int shippedRows = TestMessages::count(dest);
+    ASSERT_GT(shippedRows, 100);
+    ASSERT_TRUE(TestMessages::exec(
+        source, {QStringLiteral("INSERT INTO Translate (NrCrt, Lang1, Lang3) VALUES "
+                                "(99999, 'A new message', 'Un message nouveau')"),
+                 QStringLiteral("UPDATE Translate SET Lang4 = 'shipped' WHERE NrCrt = 3")}));
+    ASSERT_TRUE(TestMessages::exec(
+        dest, {QStringLiteral("UPDATE Translate SET Lang3 = 'mine' WHERE NrCrt = 3"),
+               QStringLiteral("INSERT INTO Translate (NrCrt, Lang1) VALUES (88888, 'Own')")}));
+
+    const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_FALSE(result.sameRowCount);
+    EXPECT_EQ(result.addedMessages, 1);
+    EXPECT_EQ(result.filledTexts, 1);
+    EXPECT_EQ(TestMessages::count(dest), shippedRows + 2);
+    EXPECT_EQ(TestMessages::value(3, "Lang3", dest), QStringLiteral("mine"));
+    EXPECT_EQ(TestMessages::value(3, "Lang4", dest), QStringLiteral("shipped"));
+    EXPECT_EQ(TestMessages::value(99999, "Lang3", dest), QStringLiteral("Un message nouveau"));
+    EXPECT_EQ(TestMessages::value(99999, "FormNameID", dest), 1);
+    EXPECT_EQ(TestMessages::value(88888, "Lang1", dest), QStringLiteral("Own"));
+}

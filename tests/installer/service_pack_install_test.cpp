@@ -1,0 +1,316 @@
+// The install sequence on a program folder made by the test and cabinets made by gcab: the
+// checks, the replacement with its backups, the merge, and the program folder left as it was
+// after a failure at any step.
+#include "installer/service_pack_install.h"
+
+#include "platform/system/settings.h"
+#include "support/cabinet_files.h"
+#include "support/file_bytes.h"
+#include "support/message_database.h"
+#include "support/qstring_printer.h"
+#include "support/test_environment.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the sequence showed.
+class RecordingView : public ServicePack::InstallView {
+public:
+    void startWork() override { started = true; }
+    void status(const QString &text) override { statuses << text; }
+    void progress(double fraction) override { fractions.push_back(fraction); }
+
+    bool started = false;
+    QStringList statuses;
+    std::vector<double> fractions;
+};
+
+// Every file and folder below a folder with a digest of its bytes and its permissions.
+QMap<QString, QString> snapshot(const QString &folder)
+{
+    QMap<QString, QString> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        files.insert(QDir(folder).relativeFilePath(path),
+                     info.isDir() ? QStringLiteral("<folder>")
+                                  : QString::fromLatin1(QCryptographicHash::hash(
+                                                            FileBytes::read(path),
+                                                            QCryptographicHash::Sha1)
+                                                            .toHex())
+                                        + QStringLiteral(" %1").arg(int(info.permissions()), 0, 16));
+    }
+    return files;
+}
+
+const QString installTranslateTable = QStringLiteral(
+    "CREATE TABLE Translate (NrCrt INTEGER PRIMARY KEY, Lang1 TEXT, Lang2 TEXT, Lang3 TEXT, "
+    "Lang4 TEXT, Lang5 TEXT, Lang6 TEXT, FormNameID INTEGER)");
+const QString installFormTable =
+    QStringLiteral("CREATE TABLE FormTable (FormID INTEGER PRIMARY KEY, Description TEXT)");
+
+class ServicePackInstallTest : public testing::Test {
+public:
+    void SetUp() override
+    {
+        root = TestEnvironment::programFolder();
+        install = root + QStringLiteral("/installed");
+        installer = install + QStringLiteral("/SP_Download");
+        QDir().mkpath(installer);
+        Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("General"),
+                              QStringLiteral("AppPath"), install);
+        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/tavrel"), "old main program"));
+        QFile::setPermissions(install + QStringLiteral("/tavrel"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                  | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser
+                                  | QFile::ReadOther | QFile::ExeOther);
+        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/Tips.txt"), "old tips"));
+        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/DRAVON_534.bin"), "old image"));
+        ASSERT_TRUE(TestMessages::exec(
+            installedMessages(),
+            {installTranslateTable, installFormTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
+             QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Auf (mine)', NULL, NULL, "
+                            "NULL, NULL, 1)"),
+             QStringLiteral("INSERT INTO Translate VALUES (900, 'Mine', 'Meins', NULL, NULL, NULL, "
+                            "NULL, 1)")}));
+        const QString newMessages = root + QStringLiteral("/new.mdb");
+        ASSERT_TRUE(TestMessages::exec(
+            newMessages,
+            {installTranslateTable, installFormTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
+             QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Offnen', 'Ouvrir', NULL, "
+                            "NULL, NULL, 1)"),
+             QStringLiteral("INSERT INTO Translate VALUES (11, 'Close', 'Schliessen', NULL, NULL, "
+                            "NULL, NULL, 1)")}));
+        packFiles = {{QStringLiteral("tavrel"), QByteArray("new main program, longer")},
+                     {QStringLiteral("Tips.txt"), QByteArray("new tips")},
+                     {QStringLiteral("libnew.so"), QByteArray("a new library")},
+                     {QStringLiteral("DRAVON_534.bin"), QByteArray("new image")},
+                     {QStringLiteral("MessageTL.mdb"), FileBytes::read(newMessages)}};
+        QFile::remove(newMessages);
+    }
+
+    QString installedMessages() const { return install + QStringLiteral("/MessageTL.mdb"); }
+    QString cabPath() const { return installer + QStringLiteral("/Ambrin18.cab"); }
+    bool makePack() const { return CabinetFiles::make(cabPath(), packFiles, true); }
+
+    ServicePack::Outcome run(InstallTransaction::Copier copier = {})
+    {
+        ServicePack::Options options;
+        options.installerFolder = installer;
+        options.copier = std::move(copier);
+        return ServicePack::Install(view, options);
+    }
+
+    QString root;
+    QString install;
+    QString installer;
+    QList<CabinetFiles::File> packFiles;
+    RecordingView view;
+};
+
+TEST_F(ServicePackInstallTest, InstallsEveryFileAndMergesTheMessages)
+{
+    ASSERT_TRUE(makePack());
+    const auto oldPermissions = QFile::permissions(install + QStringLiteral("/tavrel"));
+
+    const ServicePack::Outcome outcome = run();
+
+    EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
+    EXPECT_EQ(outcome.text, QStringLiteral("Setup successfully done"));
+    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "new main program, longer");
+    EXPECT_EQ(QFile::permissions(install + QStringLiteral("/tavrel")), oldPermissions);
+    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/Tips.txt")), "new tips");
+    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/libnew.so")), "a new library");
+    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/bin/DRAVON_534.bin")), "new image");
+    // The user's translation and own message stay; the new message and the empty field come in.
+    EXPECT_EQ(TestMessages::value(10, "Lang2", installedMessages()), QStringLiteral("Auf (mine)"));
+    EXPECT_EQ(TestMessages::value(10, "Lang3", installedMessages()), QStringLiteral("Ouvrir"));
+    EXPECT_EQ(TestMessages::value(11, "Lang2", installedMessages()), QStringLiteral("Schliessen"));
+    EXPECT_EQ(TestMessages::value(900, "Lang2", installedMessages()), QStringLiteral("Meins"));
+    // Nothing is left over and nothing was written anywhere else.
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("/SpTavrel")));
+    QStringList top = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(top, QStringList{QStringLiteral("installed")});
+    EXPECT_EQ(view.statuses,
+              (QStringList{"Extracting file tavrel", "Extracting file Tips.txt",
+                           "Extracting file libnew.so", "Extracting file DRAVON_534.bin",
+                           "Extracting file MessageTL.mdb", "Copying file tavrel",
+                           "Copying file Tips.txt", "Copying file libnew.so",
+                           "Copying file DRAVON_534.bin", "Upgrading file MessageTL.mdb"}));
+    ASSERT_EQ(view.fractions.size(), 12u);
+    EXPECT_DOUBLE_EQ(view.fractions[4], 0.45);
+    EXPECT_DOUBLE_EQ(view.fractions[9], 0.9);
+    EXPECT_DOUBLE_EQ(view.fractions[10], 0.95);
+    EXPECT_DOUBLE_EQ(view.fractions[11], 1.0);
+}
+
+TEST_F(ServicePackInstallTest, WithoutAnInstalledMessagesDatabaseTheNewOneIsCopied)
+{
+    ASSERT_TRUE(makePack());
+    QFile::remove(installedMessages());
+    const ServicePack::Outcome outcome = run();
+    EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
+    EXPECT_EQ(TestMessages::value(11, "Lang2", installedMessages()), QStringLiteral("Schliessen"));
+    EXPECT_EQ(TestMessages::count(installedMessages()), 2);
+}
+
+// A copy that fails at any file, or a merge that fails, puts every file back as it was.
+TEST_F(ServicePackInstallTest, AFailureAtAnyFileLeavesTheProgramFolderAsItWas)
+{
+    ASSERT_TRUE(makePack());
+    // The copies a whole install makes: the four files, the firmware image.
+    const int copies = 5;
+    for (int failing = 1; failing <= copies; ++failing) {
+        SCOPED_TRACE(failing);
+        const QMap<QString, QString> before = snapshot(install);
+        int calls = 0;
+        const ServicePack::Outcome outcome =
+            run([&](const QString &source, const QString &target, QString *error) {
+                if (++calls == failing) {
+                    *error = QStringLiteral("injected failure");
+                    return false;
+                }
+                return QFile::remove(target) && QFile::copy(source, target);
+            });
+        EXPECT_FALSE(outcome.success);
+        EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Copying file "))) << outcome.text.toStdString();
+        EXPECT_TRUE(outcome.text.contains(QStringLiteral("injected failure")));
+        EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("Installation aborted!")));
+        EXPECT_EQ(snapshot(install), before);
+    }
+}
+
+TEST_F(ServicePackInstallTest, AFailedMergeLeavesTheProgramFolderAsItWas)
+{
+    ASSERT_TRUE(makePack());
+    // An installed database whose table has other fields cannot be merged.
+    QFile::remove(installedMessages());
+    ASSERT_TRUE(TestMessages::exec(installedMessages(),
+                                   {QStringLiteral("CREATE TABLE Translate (NrCrt INTEGER PRIMARY "
+                                                   "KEY, Lang1 TEXT)"),
+                                    installFormTable}));
+    const QMap<QString, QString> before = snapshot(install);
+    const ServicePack::Outcome outcome = run();
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Upgrading file MessageTL.mdb failed:\n")))
+        << outcome.text.toStdString();
+    EXPECT_EQ(snapshot(install), before);
+}
+
+TEST_F(ServicePackInstallTest, AReadOnlyFileInTheProgramFolderStopsTheInstall)
+{
+    ASSERT_TRUE(makePack());
+    QFile::setPermissions(install + QStringLiteral("/Tips.txt"), QFile::ReadOwner | QFile::ReadUser);
+    const QMap<QString, QString> before = snapshot(install);
+    const ServicePack::Outcome outcome = run();
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.text, QStringLiteral("Copying file Tips.txt failed:\nTips.txt: Access is "
+                                           "denied.\nInstallation aborted!"));
+    EXPECT_EQ(snapshot(install), before);
+}
+
+TEST_F(ServicePackInstallTest, ADamagedCabinetStopsBeforeAnyFileIsReplaced)
+{
+    ASSERT_TRUE(makePack());
+    FileBytes::write(cabPath(), FileBytes::read(cabPath()).chopped(60));
+    const QMap<QString, QString> before = snapshot(install);
+    const ServicePack::Outcome outcome = run();
+    EXPECT_FALSE(outcome.success);
+    ASSERT_TRUE(outcome.cabinetError);
+    EXPECT_EQ(outcome.cabinetError->source, QStringLiteral("CabFile"));
+    EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("Installation aborted!")));
+    EXPECT_EQ(snapshot(install), before);
+}
+
+TEST_F(ServicePackInstallTest, AFileInACabinetFolderFailsItsLengthCheck)
+{
+    packFiles.append({QStringLiteral("bin/extra.dll"), QByteArray("extra")});
+    ASSERT_TRUE(makePack());
+    const QMap<QString, QString> before = snapshot(install);
+    const ServicePack::Outcome outcome = run();
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.text, QStringLiteral("The following file(s) extracted with errors \n"
+                                           "       - extra.dll\n\n"
+                                           "Please try again.\nInstallation aborted!"));
+    EXPECT_EQ(snapshot(install), before);
+}
+
+// A running program that holds the messages database locked keeps the install from starting.
+TEST_F(ServicePackInstallTest, AFileInUseStopsTheInstallBeforeAnythingIsWritten)
+{
+    ASSERT_TRUE(makePack());
+    QProcess holder;
+    holder.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import fcntl, sys\n"
+                                 "f = open(sys.argv[1], 'r+')\n"
+                                 "fcntl.lockf(f, fcntl.LOCK_SH, 1, 1073741824)\n"
+                                 "print('locked', flush=True)\n"
+                                 "sys.stdin.read()\n"),
+                  installedMessages()});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+    const QMap<QString, QString> before = snapshot(install);
+
+    const ServicePack::Outcome outcome = run();
+
+    holder.closeWriteChannel();
+    holder.waitForFinished(10000);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.text, QStringLiteral("The following files are in use\n"
+                                           "       - MessageTL.mdb\n\n"
+                                           "Please close any Tavrel programs and try again.\n"
+                                           "Installation aborted!"));
+    EXPECT_FALSE(view.started);
+    EXPECT_EQ(snapshot(install), before);
+}
+
+// The checks before anything is written, each with its text.
+TEST_F(ServicePackInstallTest, ChecksBeforeTheInstall)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ServicePackInstallTest &)> prepare;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"no cabinet", [](ServicePackInstallTest &) {},
+         QStringLiteral("File %1/Ambrin18.cab missing!\nInstallation aborted")},
+        {"no AppPath",
+         [](ServicePackInstallTest &t) {
+             t.makePack();
+             Settings::DeleteSetting(QStringLiteral("Tavrel"), QStringLiteral("General"),
+                                     QStringLiteral("AppPath"));
+         },
+         QStringLiteral("Before to install Service Pack SP18 please run once Tavrel")},
+        {"no main program",
+         [](ServicePackInstallTest &t) {
+             Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("General"),
+                                   QStringLiteral("AppPath"), t.install);
+             QFile::remove(t.install + QStringLiteral("/tavrel"));
+         },
+         QStringLiteral("Tavrel software must be installed first!\n"
+                        "Before to install Service Pack SP18 please run once Tavrel")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(*this);
+        const QMap<QString, QString> before = snapshot(install);
+        const ServicePack::Outcome outcome = run();
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.text, c.text.contains(QLatin1String("%1")) ? c.text.arg(installer)
+                                                                     : c.text);
+        EXPECT_FALSE(view.started);
+        EXPECT_EQ(snapshot(install), before);
+    }
+}
+
+} // namespace

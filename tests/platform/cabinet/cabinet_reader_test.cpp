@@ -1,0 +1,206 @@
+// The cabinet reader on cabinets made by gcab: listing, extraction, refused names and damaged
+// cabinets.
+#include "platform/cabinet/cabinet_reader.h"
+
+#include "support/cabinet_files.h"
+#include "support/file_bytes.h"
+#include "support/qstring_printer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using Cabinet::CabinetReader;
+
+namespace {
+
+class CabinetReaderTest : public testing::Test {
+protected:
+    QString cabPath() const { return dir.path() + QStringLiteral("/pack.cab"); }
+    QString target() const { return dir.path() + QStringLiteral("/out"); }
+
+    // Every file below the temporary folder but the cabinet, as relative paths.
+    QStringList filesWritten() const
+    {
+        QStringList list;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path != cabPath())
+                list << QDir(dir.path()).relativeFilePath(path);
+        }
+        list.sort();
+        return list;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CabinetReaderTest, ListsEveryFileInTheCabinetsOrder)
+{
+    for (const bool zip : {false, true}) {
+        ASSERT_TRUE(CabinetFiles::make(cabPath(),
+                                       {{QStringLiteral("tavrel"), QByteArray(1500, 'x')},
+                                        {QStringLiteral("bin/x.dll"), QByteArray(1024, 'y')},
+                                        {QStringLiteral("MessageTL.mdb"), QByteArray("m")}},
+                                       zip));
+        Cabinet::Error error;
+        const auto entries = CabinetReader(cabPath()).entries(&error);
+        ASSERT_TRUE(entries) << error.description.toStdString();
+        ASSERT_EQ(entries->size(), 3);
+        EXPECT_EQ((*entries)[0].fullName, QStringLiteral("tavrel"));
+        EXPECT_EQ((*entries)[0].folder, QString());
+        EXPECT_EQ((*entries)[0].size, 1500);
+        EXPECT_EQ((*entries)[1].fullName, QStringLiteral("bin\\x.dll"));
+        EXPECT_EQ((*entries)[1].name, QStringLiteral("x.dll"));
+        EXPECT_EQ((*entries)[1].folder, QStringLiteral("bin\\"));
+        EXPECT_EQ((*entries)[1].size, 1024);
+        EXPECT_TRUE((*entries)[1].dateTime.isValid());
+        EXPECT_EQ((*entries)[2].name, QStringLiteral("MessageTL.mdb"));
+        EXPECT_EQ(CabinetReader(cabPath()).fileCount(&error), 3);
+    }
+}
+
+TEST_F(CabinetReaderTest, ExtractsOneFileUnderItsFullNameIgnoringCase)
+{
+    ASSERT_TRUE(CabinetFiles::make(cabPath(), {{QStringLiteral("a.txt"), QByteArray("first")},
+                                               {QStringLiteral("bin/x.dll"), QByteArray("second")}},
+                                   true));
+    CabinetReader reader(cabPath());
+    Cabinet::Error error;
+    QString written;
+    ASSERT_TRUE(reader.extract(QStringLiteral("BIN\\X.DLL"), target(), &written, &error))
+        << error.description.toStdString();
+    EXPECT_EQ(written, target() + QStringLiteral("/bin/x.dll"));
+    EXPECT_EQ(FileBytes::read(written), QByteArray("second"));
+    EXPECT_EQ(filesWritten(), QStringList{QStringLiteral("out/bin/x.dll")});
+}
+
+TEST_F(CabinetReaderTest, EveryOperationWithoutACabinetNameFails)
+{
+    CabinetReader reader;
+    Cabinet::Error error;
+    EXPECT_FALSE(reader.entries(&error));
+    EXPECT_EQ(error.number, Cabinet::MissingCabNameError);
+    EXPECT_EQ(error.source, QStringLiteral("CabFile"));
+    EXPECT_EQ(error.description, QStringLiteral("You must set the CabName property before taking "
+                                                "any action on the CabFile object."));
+    QString written;
+    error = {};
+    EXPECT_FALSE(reader.extract(QStringLiteral("a"), target(), &written, &error));
+    EXPECT_EQ(error.number, Cabinet::MissingCabNameError);
+}
+
+// Names that would put a file outside the target folder are refused, whatever the cabinet says;
+// nothing is written.
+TEST_F(CabinetReaderTest, RefusesNamesThatLeaveTheTargetFolder)
+{
+    struct Case {
+        const char *file;      // the name gcab is given ("/" between folders)
+        const char *patched;   // the name put in the place of the one gcab stored
+    };
+    const Case cases[] = {
+        {"ab/evil.txt", "..\\evil.txt"},
+        {"sub/ab/evil.txt", "sub\\..\\evil.txt"},
+        {"xevil.txt", "\\evil.txt"},
+        {"xevil.txt", "/evil.txt"},
+        {"xxevil.txt", "C:evil.txt"},
+        {"abcevil.txt", "../evil.txt"},
+        {"sub/aax.txt", "sub\\.\\x.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.patched);
+        QFile::remove(cabPath());
+        const QString file = QString::fromLatin1(c.file);
+        ASSERT_TRUE(CabinetFiles::make(cabPath(), {{file, QByteArray("bad")}}));
+        QByteArray stored = file.toLatin1();
+        stored.replace('/', '\\');
+        ASSERT_TRUE(CabinetFiles::patch(cabPath(), stored, QByteArray(c.patched)));
+        Cabinet::Error error;
+        QString written;
+        EXPECT_FALSE(CabinetReader(cabPath()).extract(QString::fromLatin1(c.patched), target(),
+                                                      &written, &error));
+        EXPECT_EQ(error.number, 123);
+        EXPECT_TRUE(error.description.startsWith(
+            QStringLiteral("The filename, directory name, or volume label syntax is incorrect.")));
+        EXPECT_EQ(filesWritten(), QStringList());
+    }
+}
+
+TEST_F(CabinetReaderTest, RefusesToWriteThroughALinkInTheTargetFolder)
+{
+    ASSERT_TRUE(CabinetFiles::make(cabPath(), {{QStringLiteral("bin/x.dll"), "bad"}}));
+    QTemporaryDir elsewhere;
+    QDir().mkpath(target());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), target() + QStringLiteral("/bin")));
+    Cabinet::Error error;
+    QString written;
+    EXPECT_FALSE(CabinetReader(cabPath()).extract(QStringLiteral("bin\\x.dll"), target(), &written,
+                                                  &error));
+    EXPECT_EQ(error.number, 123);
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+// Damaged or missing cabinets give a clear error and leave no partial file.
+TEST_F(CabinetReaderTest, DamagedCabinetsGiveAnErrorAndNoFile)
+{
+    const QByteArray content = QByteArray(40000, 'a') + QByteArray(40000, 'b');
+    struct Case {
+        const char *name;
+        bool zip;
+        std::function<void(const QString &)> damage;
+        qint64 number;
+    };
+    const std::vector<Case> cases = {
+        {"missing", false, [](const QString &path) { QFile::remove(path); }, 2},
+        {"not a cabinet", false,
+         [](const QString &path) { FileBytes::write(path, QByteArray(200, 'z')); }, 13},
+        {"truncated headers", false,
+         [](const QString &path) { FileBytes::write(path, FileBytes::read(path).left(20)); }, 30},
+        {"truncated data", false,
+         [](const QString &path) { FileBytes::write(path, FileBytes::read(path).chopped(5000)); },
+         30},
+        {"truncated compressed data", true,
+         [](const QString &path) { FileBytes::write(path, FileBytes::read(path).chopped(100)); },
+         30},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(cabPath());
+        QDir(target()).removeRecursively();
+        ASSERT_TRUE(CabinetFiles::make(cabPath(), {{QStringLiteral("big.bin"), content}}, c.zip));
+        c.damage(cabPath());
+        Cabinet::Error error;
+        QString written;
+        const bool listed = CabinetReader(cabPath()).entries(&error).has_value();
+        const bool extracted = listed
+            && CabinetReader(cabPath()).extract(QStringLiteral("big.bin"), target(), &written,
+                                                &error);
+        EXPECT_FALSE(extracted);
+        EXPECT_EQ(error.source, QStringLiteral("CabFile"));
+        EXPECT_EQ(error.number, c.number) << error.description.toStdString();
+        EXPECT_EQ(error.description, Cabinet::errorText(c.number));
+        EXPECT_FALSE(QFile::exists(target() + QStringLiteral("/big.bin")));
+        EXPECT_EQ(filesWritten().filter(QStringLiteral("out/")), QStringList());
+    }
+}
+
+TEST_F(CabinetReaderTest, AFileMissingFromTheCabinetIsAnError)
+{
+    ASSERT_TRUE(CabinetFiles::make(cabPath(), {{QStringLiteral("a.txt"), "a"}}));
+    Cabinet::Error error;
+    QString written;
+    EXPECT_FALSE(CabinetReader(cabPath()).extract(QStringLiteral("b.txt"), target(), &written,
+                                                  &error));
+    EXPECT_EQ(error.number, 2);
+}
+
+TEST(CabinetErrorText, KnownAndUnknownCodes)
+{
+    EXPECT_EQ(Cabinet::errorText(2), QStringLiteral("The system cannot find the file specified."));
+    EXPECT_EQ(Cabinet::errorText(1234), QStringLiteral("Unknown error."));
+}
+
+} // namespace
