@@ -1,5 +1,7 @@
 #include "shell/ftp_session.h"
 
+#include "platform/system/profile_file.h"
+#include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
 #include "platform/views/picture_box.h"
 #include "platform/windows/prompter.h"
@@ -74,19 +76,24 @@ bool place(QTemporaryFile &part, const QString &localPath, const FileCheck &chec
 
 FtpAccount UpdateServerAccount()
 {
-    const auto read = [](const char *key, const QString &defaultValue = {}) {
-        return Settings::GetSetting(modGeneral::AppName, ServerSection, QString::fromLatin1(key),
-                                    defaultValue)
+    // The program folder's UpdateServer.ini gives each key's default; the user's own setting
+    // counts first.
+    const QString shipped = ProgramFolder::file(QStringLiteral("UpdateServer.ini"));
+    const auto read = [&](const char *key) {
+        const QString name = QString::fromLatin1(key);
+        return Settings::GetSetting(modGeneral::AppName, ServerSection, name,
+                                    ProfileFile::readString(shipped, ServerSection, name, {}))
             .trimmed();
     };
     FtpAccount account;
     account.host = read("Host");
     bool ok = false;
-    const int port = read("Port", QStringLiteral("21")).toInt(&ok);
-    account.port = ok ? port : 0;
+    const QString port = read("Port");
+    account.port = port.isEmpty() ? 21 : port.toInt(&ok);
+    if (!port.isEmpty() && !ok)
+        account.port = 0;
     account.user = read("Account");
-    account.password =
-        Settings::GetSetting(modGeneral::AppName, ServerSection, QStringLiteral("Password"));
+    account.password = read("Password");
     account.allowPlain = read("AllowPlainFtp") == QLatin1String("1");
     return account;
 }

@@ -1,5 +1,6 @@
 #include "shell/ftp_session.h"
 
+#include "platform/system/profile_file.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
 #include "platform/views/picture_box.h"
@@ -194,6 +195,39 @@ TEST_F(FtpSession, OpeningTellsWhyItFailedWithoutShowingThePassword)
         EXPECT_FALSE(modFTP::SessionOpen());
         EXPECT_FALSE(modFTP::LastError().contains(QString::fromLatin1(FtpTestServer::Password)));
     }
+}
+
+// The account's defaults are settings shipped in the program folder, not code; the user's own
+// setting counts first, key by key.
+TEST(UpdateServerSettings, TheProgramFolderFileGivesTheDefaultsAndTheUserSettingCountsFirst)
+{
+    const QString shipped = ProgramFolder::file(QStringLiteral("UpdateServer.ini"));
+    ASSERT_TRUE(ProfileFile::writeString(shipped, "UpdateServer", "Host", "updates.example"));
+    ASSERT_TRUE(ProfileFile::writeString(shipped, "UpdateServer", "Account", "site"));
+    ASSERT_TRUE(ProfileFile::writeString(shipped, "UpdateServer", "Password", "shipped-secret"));
+    FtpAccount account = modFTP::UpdateServerAccount();
+    EXPECT_EQ(account.host, QStringLiteral("updates.example"));
+    EXPECT_EQ(account.port, 21);
+    EXPECT_EQ(account.user, QStringLiteral("site"));
+    EXPECT_EQ(account.password, QStringLiteral("shipped-secret"));
+    EXPECT_FALSE(account.allowPlain);
+
+    Settings::SaveSetting("Tavrel", "UpdateServer", "Password", "own-secret");
+    Settings::SaveSetting("Tavrel", "UpdateServer", "Port", "2121");
+    account = modFTP::UpdateServerAccount();
+    EXPECT_EQ(account.password, QStringLiteral("own-secret"));
+    EXPECT_EQ(account.port, 2121);
+    EXPECT_EQ(account.host, QStringLiteral("updates.example"));
+}
+
+// The folder the build makes ships the update account's password of the original client.
+TEST(UpdateServerSettings, TheBuiltProgramFolderShipsTheAccountPassword)
+{
+    const QString shipped = QStringLiteral(TAVREL_BIN_DIR "/UpdateServer.ini");
+    EXPECT_EQ(ProfileFile::readString(shipped, "UpdateServer", "Password", {}),
+              QStringLiteral("k-316t-qm"));
+    EXPECT_EQ(ProfileFile::readString(shipped, "UpdateServer", "AllowPlainFtp", {}),
+              QStringLiteral("0"));
 }
 
 TEST(FtpSpeedFigure, OneDecimalKilobytesPerSecondAndEmptyForTheFirstBlock)
