@@ -78,7 +78,7 @@ FtpAccount UpdateServerAccount()
 {
     // The program folder's UpdateServer.ini gives each key's default; the user's own setting
     // counts first.
-    const QString shipped = ProgramFolder::file(QStringLiteral("UpdateServer.ini"));
+    const QString shipped = ProgramFolder::file(QStringLiteral("\\UpdateServer.ini"));
     const auto read = [&](const char *key) {
         const QString name = QString::fromLatin1(key);
         return Settings::GetSetting(modGeneral::AppName, ServerSection, name,
@@ -124,8 +124,11 @@ bool OpenUpdateSession(PictureBox &progress)
     if (account.host.isEmpty()) {
         s.lastError = QStringLiteral("No update server is set.");
         tellCritical(QStringLiteral("No update server is set. Enter its \"Host\", \"Account\" and "
-                                    "\"Password\" in the section [%1] of %2.")
-                         .arg(ServerSection, Settings::storeFile(modGeneral::AppName)));
+                                    "\"Password\" in the section [%1] of %2 (or, for one user, "
+                                    "of %3).")
+                         .arg(ServerSection,
+                              ProgramFolder::file(QStringLiteral("\\UpdateServer.ini")),
+                              Settings::storeFile(modGeneral::AppName)));
         return false;
     }
     if (!s.client->connect(account)) {

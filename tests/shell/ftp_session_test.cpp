@@ -182,7 +182,8 @@ TEST_F(FtpSession, OpeningTellsWhyItFailedWithoutShowingThePassword)
          [] { Settings::DeleteSetting(QStringLiteral("Tavrel"), QStringLiteral("UpdateServer")); },
          QStringLiteral("No update server is set. Enter its \"Host\", \"Account\" and \"Password\" "
                         "in the section [UpdateServer] of ")
-             + Settings::storeFile(QStringLiteral("Tavrel")) + QStringLiteral(".")},
+             + ProgramFolder::path() + QStringLiteral("/UpdateServer.ini (or, for one user, of ")
+             + Settings::storeFile(QStringLiteral("Tavrel")) + QStringLiteral(").")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +202,7 @@ TEST_F(FtpSession, OpeningTellsWhyItFailedWithoutShowingThePassword)
 // setting counts first, key by key.
 TEST(UpdateServerSettings, TheProgramFolderFileGivesTheDefaultsAndTheUserSettingCountsFirst)
 {
-    const QString shipped = ProgramFolder::file(QStringLiteral("UpdateServer.ini"));
+    const QString shipped = ProgramFolder::path() + QStringLiteral("/UpdateServer.ini");
     ASSERT_TRUE(ProfileFile::writeString(shipped, "UpdateServer", "Host", "updates.example"));
     ASSERT_TRUE(ProfileFile::writeString(shipped, "UpdateServer", "Account", "site"));
     ASSERT_TRUE(ProfileFile::writeString(shipped, "UpdateServer", "Password", "shipped-secret"));
