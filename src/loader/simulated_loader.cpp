@@ -25,14 +25,8 @@ namespace {
 QByteArray loaderReply(std::uint8_t command, std::uint8_t status, const QByteArray &data = {},
                        std::int32_t address = 0)
 {
-    LoaderFrame frame;
-    frame.Start = LoaderFrame::StartByte;
-    frame.Command = command;
-    frame.Status = status;
-    frame.Length = std::int16_t(std::min<qsizetype>(data.size(), LoaderFrame::DataSize));
-    frame.Address = address;
-    std::memcpy(frame.Data.data(), data.constData(), std::size_t(frame.Length));
-    return modCommon::EncodeLoaderFrame(frame);
+    return modCommon::EncodeLoaderFrame(modDRAVONTransfer::LinkFrameOf<LoaderFrame>(
+        command, status, data, address, LoaderFrame::DataSize));
 }
 
 } // namespace
