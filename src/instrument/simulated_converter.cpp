@@ -10,10 +10,11 @@ UsbListing SimulatedConverter::list(ListBy by)
     }
     if (pulled)
         return listing;
-    for (int i = 0; i < attached; ++i)
-        listing.names << (by == ListBy::SerialNumber
-                              ? QString::fromLatin1(serialNumber) + (i ? QString::number(i) : QString())
-                              : QStringLiteral("Simulated instrument"));
+    for (int i = 0; i < attached; ++i) {
+        const QString suffix = i ? QString::number(i) : QString();
+        listing.names << (by == ListBy::SerialNumber ? QString::fromLatin1(serialNumber) + suffix
+                                                     : QStringLiteral("Simulated instrument"));
+    }
     return listing;
 }
 

@@ -28,7 +28,8 @@ testing::AssertionResult keepsRunning(const QString &program,
     process.setProcessEnvironment(environment);
     process.start(program, {});
     if (!process.waitForStarted(10000))
-        return testing::AssertionFailure() << "not started: " << process.errorString().toStdString();
+        return testing::AssertionFailure()
+               << "not started: " << process.errorString().toStdString();
     if (process.waitForFinished(ms))
         return testing::AssertionFailure()
                << "ended with " << process.exitCode() << ": "

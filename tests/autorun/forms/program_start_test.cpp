@@ -12,5 +12,6 @@ TEST(AutorunProgramTest, StartsFromTheBuildAndKeepsRunning)
                                  "[0]Test CD; Welcome[4]Exit; Bye"));
     QProcessEnvironment environment = BuiltProgram::offscreenEnvironment();
     environment.insert(QStringLiteral("TAVREL_HOME"), TestEnvironment::programFolder());
-    EXPECT_TRUE(BuiltProgram::keepsRunning(BuiltProgram::path(QStringLiteral("autorun")), environment));
+    EXPECT_TRUE(
+        BuiltProgram::keepsRunning(BuiltProgram::path(QStringLiteral("autorun")), environment));
 }
