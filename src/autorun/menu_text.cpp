@@ -1,6 +1,7 @@
 #include "autorun/menu_text.h"
 
 #include "platform/text/cp1252.h"
+#include "platform/vb/vb_strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,28 +47,17 @@ MenuSections splitSections(const QString &text)
     return sections;
 }
 
-QString trimSpaces(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 CaptionDescription splitCaption(const QString &section)
 {
     const qsizetype semicolon = section.indexOf(QLatin1Char(';'));
     if (semicolon < 0)
-        return {QString(), trimSpaces(section)};
-    return {trimSpaces(section.left(semicolon)), trimSpaces(section.mid(semicolon + 1))};
+        return {QString(), VB::trim(section)};
+    return {VB::trim(section.left(semicolon)), VB::trim(section.mid(semicolon + 1))};
 }
 
 QString normPath(const QString &folder)
 {
-    QString path = trimSpaces(folder);
+    QString path = VB::trim(folder);
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;

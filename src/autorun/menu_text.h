@@ -35,9 +35,6 @@ struct CaptionDescription {
 // whole text is the description.
 CaptionDescription splitCaption(const QString &section);
 
-// Removes spaces (only spaces) from both ends.
-QString trimSpaces(const QString &text);
-
 // The folder without blanks at its ends, followed by the separator unless it ends with one.
 QString normPath(const QString &folder);
 

@@ -21,6 +21,11 @@ const char *describe(LinkFault fault)
     return "?";
 }
 
+FaultyUsbSerial::FaultyUsbSerial(UsbSerial &inner, ManualClock &clock)
+    : inner(inner), clock(clock), queue(clock)
+{
+}
+
 void FaultyUsbSerial::add(int command, int occurrence, LinkFault fault)
 {
     script.insert({command, occurrence}, fault);
@@ -69,13 +74,8 @@ UsbStatus FaultyUsbSerial::purge(int mask)
 {
     if (pulled)
         return UsbFailed;
-    if (mask & PurgeReceive) {
-        // Bytes still on their way are not in the buffer yet.
-        const double now = clock.seconds();
-        queue.erase(std::remove_if(queue.begin(), queue.end(),
-                                   [now](const Chunk &c) { return c.readyAt <= now; }),
-                    queue.end());
-    }
+    if (mask & PurgeReceive)
+        queue.dropArrived();
     return inner.purge(mask);
 }
 
@@ -102,7 +102,7 @@ UsbStatus FaultyUsbSerial::write(const QByteArray &bytes)
     if (scripted == script.constEnd()) {
         const UsbStatus status = inner.write(bytes);
         if (status == UsbOk)
-            queue << Chunk{drainReply(), clock.seconds()};
+            queue.add(drainReply(), clock.seconds());
         return status;
     }
     const LinkFault fault = scripted.value();
@@ -148,7 +148,7 @@ UsbStatus FaultyUsbSerial::write(const QByteArray &bytes)
     default: break;
     }
     if (!reply.isEmpty())
-        queue << Chunk{reply, readyAt};
+        queue.add(reply, readyAt);
     return UsbOk;
 }
 
@@ -157,20 +157,6 @@ UsbStatus FaultyUsbSerial::read(int count, QByteArray &bytes)
     bytes.clear();
     if (pulled)
         return UsbFailed;
-    const double deadline = clock.seconds() + readTimeoutMs / 1000.0;
-    while (bytes.size() < count && !queue.isEmpty()) {
-        Chunk &next = queue.front();
-        if (next.readyAt > deadline)
-            break;
-        if (next.readyAt > clock.seconds())
-            clock.advance(int((next.readyAt - clock.seconds()) * 1000.0 + 0.5));
-        const QByteArray taken = next.bytes.left(count - bytes.size());
-        bytes += taken;
-        next.bytes.remove(0, taken.size());
-        if (next.bytes.isEmpty())
-            queue.removeFirst();
-    }
-    if (bytes.size() < count && clock.seconds() < deadline)
-        clock.advance(int((deadline - clock.seconds()) * 1000.0 + 0.5));
+    bytes = queue.read(count, readTimeoutMs);
     return UsbOk;
 }

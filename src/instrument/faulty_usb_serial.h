@@ -4,6 +4,7 @@
 // is the hand-driven clock's: a late reply costs no real time.
 #pragma once
 
+#include "instrument/timed_byte_queue.h"
 #include "platform/usb/usb_serial.h"
 
 #include <QList>
@@ -35,7 +36,7 @@ inline constexpr LinkFault AllLinkFaults[] = {
 
 class FaultyUsbSerial : public UsbSerial {
 public:
-    FaultyUsbSerial(UsbSerial &inner, ManualClock &clock) : inner(inner), clock(clock) {}
+    FaultyUsbSerial(UsbSerial &inner, ManualClock &clock);
 
     // Spoils the `occurrence`-th request (counted from 1) of `command`.
     void add(int command, int occurrence, LinkFault fault);
@@ -57,17 +58,13 @@ public:
     void close() override { inner.close(); }
 
 private:
-    struct Chunk {
-        QByteArray bytes;
-        double readyAt = 0;
-    };
     QByteArray drainReply();
 
     UsbSerial &inner;
     ManualClock &clock;
     QMap<QPair<int, int>, LinkFault> script;
     QMap<int, int> seen;
-    QList<Chunk> queue;
+    TimedByteQueue queue;
     QStringList log;
     bool pulled = false;
     int readTimeoutMs = 200;

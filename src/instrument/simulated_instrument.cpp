@@ -30,61 +30,9 @@ QList<int> SimulatedInstrument::commandsReceived() const
     return commands;
 }
 
-UsbListing SimulatedInstrument::list(ListBy by)
-{
-    UsbListing listing;
-    if (libraryMissing) {
-        listing.libraryMissing = true;
-        listing.status = UsbFailed;
-        return listing;
-    }
-    for (int i = 0; i < attached; ++i)
-        listing.names << (by == ListBy::SerialNumber
-                              ? QString::fromLatin1(serialNumber) + (i ? QString::number(i) : QString())
-                              : QStringLiteral("Simulated instrument"));
-    return listing;
-}
-
-UsbStatus SimulatedInstrument::openBySerial(const QByteArray &serial)
-{
-    if (attached < 1 || serial != serialNumber)
-        return UsbFailed;
-    open = true;
-    ++opens;
-    outgoing.clear();
-    return UsbOk;
-}
-
-UsbStatus SimulatedInstrument::reset()
-{
-    return open ? UsbOk : UsbFailed;
-}
-
-UsbStatus SimulatedInstrument::setBaudRate(int baud)
-{
-    baudRate = baud;
-    return open ? UsbOk : UsbFailed;
-}
-
-UsbStatus SimulatedInstrument::setDataCharacteristics(int, int, int)
-{
-    return open ? UsbOk : UsbFailed;
-}
-
-UsbStatus SimulatedInstrument::setFlowControl(int, char, char)
-{
-    return open ? UsbOk : UsbFailed;
-}
-
-UsbStatus SimulatedInstrument::setTimeouts(int readMs, int)
-{
-    readTimeoutMs = readMs;
-    return open ? UsbOk : UsbFailed;
-}
-
 UsbStatus SimulatedInstrument::purge(int mask)
 {
-    if (!open)
+    if (usable() != UsbOk)
         return UsbFailed;
     if (mask & PurgeReceive)
         outgoing.clear();
@@ -94,7 +42,7 @@ UsbStatus SimulatedInstrument::purge(int mask)
 UsbStatus SimulatedInstrument::read(int count, QByteArray &bytes)
 {
     bytes.clear();
-    if (!open)
+    if (usable() != UsbOk)
         return UsbFailed;
     bytes = outgoing.left(std::max(count, 0));
     outgoing.remove(0, bytes.size());
@@ -105,7 +53,7 @@ UsbStatus SimulatedInstrument::read(int count, QByteArray &bytes)
 
 UsbStatus SimulatedInstrument::write(const QByteArray &bytes)
 {
-    if (!open)
+    if (usable() != UsbOk)
         return UsbFailed;
     // A frame the instrument cannot read goes unanswered.
     if (bytes.size() < InstrumentFrame::HeadSize + InstrumentFrame::CheckSize

@@ -6,7 +6,7 @@
 
 #include "instrument/link/instrument_frame.h"
 #include "instrument/measured_record.h"
-#include "platform/usb/usb_serial.h"
+#include "instrument/simulated_converter.h"
 
 #include <QList>
 #include <QMap>
@@ -15,15 +15,10 @@
 
 class MonotonicClock;
 
-class SimulatedInstrument : public UsbSerial {
+class SimulatedInstrument : public SimulatedConverter {
 public:
     explicit SimulatedInstrument(MonotonicClock &clock);
 
-    // What the host sees of the converters: how many are attached, and this one's serial.
-    int attached = 1;
-    // The converter's library cannot be loaded: the listing says so and nothing else works.
-    bool libraryMissing = false;
-    QByteArray serialNumber = "DR000123";
     // The version reply: the firmware version times 100 as ASCII digits.
     QByteArray versionDigits = "418";
 
@@ -77,32 +72,18 @@ public:
     static MeasuredRecord measurementFor(const QByteArray &loadRecord, int recordNo,
                                          std::int32_t time);
 
-    UsbListing list(ListBy by) override;
-    UsbStatus openBySerial(const QByteArray &serial) override;
-    bool isOpen() const override { return open; }
-    UsbStatus reset() override;
-    UsbStatus setBaudRate(int baud) override;
-    UsbStatus setDataCharacteristics(int dataBits, int stopBitsCode, int parityCode) override;
-    UsbStatus setFlowControl(int code, char xon, char xoff) override;
-    UsbStatus setTimeouts(int readMs, int writeMs) override;
     UsbStatus purge(int mask) override;
     UsbStatus read(int count, QByteArray &bytes) override;
     UsbStatus write(const QByteArray &bytes) override;
-    void close() override { open = false; }
-
-    // The line set-up the host made, for tests.
-    int baudRate = 0;
-    int readTimeoutMs = 0;
-    int opens = 0;
 
 private:
+    void opened() override { outgoing.clear(); }
     void answer(const Request &request);
     void reply(std::uint8_t command, std::uint8_t status, const QByteArray &data,
                std::int32_t address = 0);
     QByteArray routeHeader() const;
 
     MonotonicClock &clock;
-    bool open = false;
     QByteArray outgoing;
     QList<Request> received;
     // A load in progress: the records written since the begin request.

@@ -23,22 +23,7 @@ int loaderInt16At(const QByteArray &bytes, qsizetype i)
 
 QByteArray EncodeLoaderFrame(const LoaderFrame &frame)
 {
-    const int n = frame.Length;
-    if (n < 0 || n > LoaderFrame::DataSize)
-        return {};
-    QByteArray bytes;
-    bytes.reserve(n + LoaderFrame::HeadSize + LoaderFrame::CheckSize);
-    bytes.append(char(frame.Start));
-    bytes.append(char(frame.Command));
-    bytes.append(char(frame.Status));
-    bytes.append(char(n & 0xFF));
-    bytes.append(char((n >> 8) & 0xFF));
-    const auto address = std::uint32_t(frame.Address);
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.append(char((address >> shift) & 0xFF));
-    bytes.append(reinterpret_cast<const char *>(frame.Data.data()), n);
-    modDRAVONTransfer::AppendCrc(bytes, n + LoaderFrame::HeadSize);
-    return bytes;
+    return modDRAVONTransfer::EncodeLinkFrame(frame, LoaderFrame::DataSize);
 }
 
 int SendLoaderFrame(const InstrumentLink &link, LoaderFrame &frame)

@@ -22,25 +22,16 @@ const char *describe(LoaderFault fault)
 
 namespace {
 
-// A reply held back until the host next purges or writes: it arrives after its reader gave up.
-constexpr double StaleAt = 1e300;
-
 QByteArray loaderReply(std::uint8_t command, std::uint8_t status, const QByteArray &data = {},
                        std::int32_t address = 0)
 {
-    LoaderFrame frame;
-    frame.Start = LoaderFrame::StartByte;
-    frame.Command = command;
-    frame.Status = status;
-    frame.Length = std::int16_t(std::min<qsizetype>(data.size(), LoaderFrame::DataSize));
-    frame.Address = address;
-    std::memcpy(frame.Data.data(), data.constData(), std::size_t(frame.Length));
-    return modCommon::EncodeLoaderFrame(frame);
+    return modCommon::EncodeLoaderFrame(modDRAVONTransfer::LinkFrameOf<LoaderFrame>(
+        command, status, data, address, LoaderFrame::DataSize));
 }
 
 } // namespace
 
-SimulatedLoader::SimulatedLoader(MonotonicClock &clock) : clock(clock) {}
+SimulatedLoader::SimulatedLoader(MonotonicClock &clock) : clock(clock), queue(clock) {}
 
 void SimulatedLoader::inject(int command, int occurrence, LoaderFault fault)
 {
@@ -58,78 +49,20 @@ QByteArray SimulatedLoader::memory() const
     return image;
 }
 
-UsbListing SimulatedLoader::list(ListBy by)
+void SimulatedLoader::opened()
 {
-    UsbListing listing;
-    if (libraryMissing) {
-        listing.libraryMissing = true;
-        listing.status = UsbFailed;
-        return listing;
-    }
-    if (pulled)
-        return listing;
-    for (int i = 0; i < attached; ++i)
-        listing.names << (by == ListBy::SerialNumber
-                              ? QString::fromLatin1(serialNumber) + (i ? QString::number(i) : QString())
-                              : QStringLiteral("Simulated instrument"));
-    return listing;
-}
-
-UsbStatus SimulatedLoader::openBySerial(const QByteArray &serial)
-{
-    if (pulled || attached < 1 || serial != serialNumber)
-        return UsbFailed;
-    open = true;
     queue.clear();
     inBootLoader = bootLoaderOnly;
-    return UsbOk;
-}
-
-UsbStatus SimulatedLoader::reset()
-{
-    return usable();
-}
-
-UsbStatus SimulatedLoader::setBaudRate(int)
-{
-    return usable();
-}
-
-UsbStatus SimulatedLoader::setDataCharacteristics(int, int, int)
-{
-    return usable();
-}
-
-UsbStatus SimulatedLoader::setFlowControl(int, char, char)
-{
-    return usable();
-}
-
-UsbStatus SimulatedLoader::setTimeouts(int readMs, int)
-{
-    readTimeoutMs = readMs;
-    return usable();
-}
-
-void SimulatedLoader::deliverStaleReplies()
-{
-    for (Chunk &chunk : queue)
-        if (chunk.readyAt == StaleAt)
-            chunk.readyAt = clock.seconds();
 }
 
 UsbStatus SimulatedLoader::purge(int mask)
 {
     if (usable() != UsbOk)
         return UsbFailed;
-    deliverStaleReplies();
-    if (mask & PurgeReceive) {
-        // Bytes still on their way are not in the buffer yet.
-        const double now = clock.seconds();
-        queue.erase(std::remove_if(queue.begin(), queue.end(),
-                                   [now](const Chunk &c) { return c.readyAt <= now; }),
-                    queue.end());
-    }
+    // A reply held back arrives after its reader gave up, before the host's next call.
+    queue.releaseHeld();
+    if (mask & PurgeReceive)
+        queue.dropArrived();
     return UsbOk;
 }
 
@@ -138,21 +71,7 @@ UsbStatus SimulatedLoader::read(int count, QByteArray &bytes)
     bytes.clear();
     if (usable() != UsbOk)
         return UsbFailed;
-    const double deadline = clock.seconds() + readTimeoutMs / 1000.0;
-    while (bytes.size() < count && !queue.isEmpty()) {
-        Chunk &next = queue.front();
-        if (next.readyAt > deadline)
-            break;
-        if (next.readyAt > clock.seconds())
-            clock.idle(int((next.readyAt - clock.seconds()) * 1000.0 + 0.5));
-        const QByteArray taken = next.bytes.left(count - bytes.size());
-        bytes += taken;
-        next.bytes.remove(0, taken.size());
-        if (next.bytes.isEmpty())
-            queue.removeFirst();
-    }
-    if (bytes.size() < count && clock.seconds() < deadline)
-        clock.idle(int((deadline - clock.seconds()) * 1000.0 + 0.5));
+    bytes = queue.read(count, readTimeoutMs);
     return UsbOk;
 }
 
@@ -160,7 +79,7 @@ UsbStatus SimulatedLoader::write(const QByteArray &bytes)
 {
     if (usable() != UsbOk)
         return UsbFailed;
-    deliverStaleReplies();
+    queue.releaseHeld();
     // Only whole frames with a matching check value are taken; anything else is ignored.
     if (bytes.size() < LoaderFrame::HeadSize + LoaderFrame::CheckSize
         || std::uint8_t(bytes[0]) != LoaderFrame::StartByte)
@@ -180,7 +99,7 @@ UsbStatus SimulatedLoader::write(const QByteArray &bytes)
     if (scripted != script.constEnd()) {
         log << QStringLiteral("%1/%2: %3").arg(command).arg(occurrence).arg(QLatin1String(describe(*scripted)));
         if (*scripted == LoaderFault::DroppedLink) {
-            pulled = true;
+            pullCable();
             return UsbFailed;
         }
     }
@@ -195,17 +114,17 @@ UsbStatus SimulatedLoader::write(const QByteArray &bytes)
             reply[2] = char(1);
             modDRAVONTransfer::AppendCrc(reply, std::int32_t(reply.size() - LoaderFrame::CheckSize));
             break;
-        case LoaderFault::StaleReply: readyAt = StaleAt; break;
+        case LoaderFault::StaleReply: readyAt = TimedByteQueue::Held; break;
         case LoaderFault::DroppedLink: break;
         }
     }
     if (!reply.isEmpty())
-        queue << Chunk{reply, readyAt};
+        queue.add(reply, readyAt);
     if (command == LoaderSequence::Reboot && announcesRestart) {
         // The restarted instrument announces itself a second later, a few bytes at a time.
         const double at = clock.seconds() + 1.0;
         for (qsizetype i = 0; i < restartAnnouncement.size(); i += 4)
-            queue << Chunk{restartAnnouncement.mid(i, 4), at + 0.01 * double(i)};
+            queue.add(restartAnnouncement.mid(i, 4), at + 0.01 * double(i));
     }
     return UsbOk;
 }

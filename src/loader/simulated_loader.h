@@ -5,7 +5,8 @@
 // clock's: a read that finds too few bytes waits out its time-out on it.
 #pragma once
 
-#include "platform/usb/usb_serial.h"
+#include "instrument/simulated_converter.h"
+#include "instrument/timed_byte_queue.h"
 
 #include <QList>
 #include <QMap>
@@ -29,14 +30,10 @@ inline constexpr LoaderFault AllLoaderFaults[] = {
     LoaderFault::DroppedLink, LoaderFault::StaleReply,
 };
 
-class SimulatedLoader : public UsbSerial {
+class SimulatedLoader : public SimulatedConverter {
 public:
     explicit SimulatedLoader(MonotonicClock &clock);
 
-    // What the host sees of the converters.
-    int attached = 1;
-    bool libraryMissing = false;
-    QByteArray serialNumber = "DR000123";
     // What runs in the instrument: its application (with this software text) or only its boot
     // loader.
     bool bootLoaderOnly = false;
@@ -58,38 +55,20 @@ public:
     // The written blocks laid out as one image from address 0, gaps filled with zeros.
     QByteArray memory() const;
     bool rebooted() const { return rebootCount > 0; }
-    bool unplugged() const { return pulled; }
-    int readTimeoutMs = 0;
 
-    UsbListing list(ListBy by) override;
-    UsbStatus openBySerial(const QByteArray &serial) override;
-    bool isOpen() const override { return open && !pulled; }
-    UsbStatus reset() override;
-    UsbStatus setBaudRate(int baud) override;
-    UsbStatus setDataCharacteristics(int dataBits, int stopBitsCode, int parityCode) override;
-    UsbStatus setFlowControl(int code, char xon, char xoff) override;
-    UsbStatus setTimeouts(int readMs, int writeMs) override;
     UsbStatus purge(int mask) override;
     UsbStatus read(int count, QByteArray &bytes) override;
     UsbStatus write(const QByteArray &bytes) override;
-    void close() override { open = false; }
 
 private:
-    struct Chunk {
-        QByteArray bytes;
-        double readyAt = 0;
-    };
+    void opened() override;
     // The reply to a request, or an empty array for none.
     QByteArray answer(std::uint8_t command, std::int32_t address, const QByteArray &data);
-    void deliverStaleReplies();
-    UsbStatus usable() const { return open && !pulled ? UsbOk : UsbFailed; }
 
     MonotonicClock &clock;
-    bool open = false;
-    bool pulled = false;
     bool inBootLoader = false;
     int rebootCount = 0;
-    QList<Chunk> queue;
+    TimedByteQueue queue;
     QList<int> received;
     QMap<std::int32_t, QByteArray> written;
     QMap<QPair<int, int>, LoaderFault> script;

@@ -2,6 +2,7 @@
 
 #include "platform/sql/database_file.h"
 #include "platform/system/profile_file.h"
+#include "platform/vb/vb_strings.h"
 #include "platform/windows/prompter.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
@@ -32,18 +33,6 @@ MessageTable table;
 int expectedRows = TAVREL_MESSAGE_ROWS;
 
 QString languageColumn(int language) { return QStringLiteral("Lang%1").arg(language); }
-
-// Removes spaces at both ends; other white space counts as text, as it did for the classic Trim.
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // Opens the messages database at `path` on a connection of its own and gives the connection's
 // name, or an empty name when the file is missing (it is never created), is a Jet file, or
@@ -134,7 +123,7 @@ QString askTranslation(const QString &english, int number, const QVariant &rowId
         QStringLiteral("Please translate the follow English message in your language: \n\n") + english,
         programTitle() + QStringLiteral(" message #") + QString::number(number),
         {}});
-    if (!answer || trimBlanks(*answer).isEmpty())
+    if (!answer || VB::trim(*answer).isEmpty())
         return english;
     QSqlQuery update(QSqlDatabase::database(table.connectionName, false));
     if (!update.prepare(QStringLiteral("UPDATE Translate SET %1 = ? WHERE rowid = ?")
@@ -185,7 +174,7 @@ QString TranslateMessage(const QString &english, int number)
     // Let go of the read before mode 2 may write.
     lookup.finish();
 
-    if (!text.isNull() && !trimBlanks(text.toString()).isEmpty())
+    if (!text.isNull() && !VB::trim(text.toString()).isEmpty())
         return text.toString();
     switch (table.translateMode) {
     case 0:

@@ -1,6 +1,7 @@
 #include "translator/message_search.h"
 
 #include "platform/vb/vb_numbers.h"
+#include "platform/vb/vb_strings.h"
 
 #include <cmath>
 #include <limits>
@@ -11,13 +12,7 @@ namespace {
 
 QString trimmedUpper(const QString &text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin).toUpper();
+    return VB::trim(text).toUpper();
 }
 
 // The typed message number, held inside the range of the column's numbers.

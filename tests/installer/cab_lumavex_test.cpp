@@ -3,10 +3,10 @@
 #include "installer/cab_lumavex.h"
 
 #include "support/file_bytes.h"
+#include "support/file_lock_holder.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 TEST(CabLumavex, QuotesAndSeparators)
@@ -47,21 +47,11 @@ TEST(CabLumavex, AFileLockedByAnotherProcessIsInUse)
 {
     const QString file = TestEnvironment::programFolder() + QStringLiteral("/MessageTL.mdb");
     ASSERT_TRUE(FileBytes::write(file, "database"));
-    QProcess holder;
-    holder.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import fcntl, sys\n"
-                                 "f = open(sys.argv[1], 'r+')\n"
-                                 "fcntl.lockf(f, fcntl.LOCK_SH, 1, 1073741824)\n"
-                                 "print('locked', flush=True)\n"
-                                 "sys.stdin.read()\n"),
-                  file});
-    ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
-    EXPECT_EQ(holder.readAllStandardOutput().trimmed(), "locked");
+    FileLockHolder holder;
+    ASSERT_EQ(holder.lock(file), QString());
 
     EXPECT_TRUE(modCabLumavex::IsFileInUse(file));
 
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.release());
     EXPECT_FALSE(modCabLumavex::IsFileInUse(file));
 }

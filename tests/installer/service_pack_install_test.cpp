@@ -6,6 +6,7 @@
 #include "platform/system/settings.h"
 #include "support/cabinet_files.h"
 #include "support/file_bytes.h"
+#include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
@@ -15,7 +16,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -248,22 +248,13 @@ TEST_F(ServicePackInstallTest, AFileInACabinetFolderFailsItsLengthCheck)
 TEST_F(ServicePackInstallTest, AFileInUseStopsTheInstallBeforeAnythingIsWritten)
 {
     ASSERT_TRUE(makePack());
-    QProcess holder;
-    holder.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import fcntl, sys\n"
-                                 "f = open(sys.argv[1], 'r+')\n"
-                                 "fcntl.lockf(f, fcntl.LOCK_SH, 1, 1073741824)\n"
-                                 "print('locked', flush=True)\n"
-                                 "sys.stdin.read()\n"),
-                  installedMessages()});
-    ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().toStdString();
+    FileLockHolder holder;
+    ASSERT_EQ(holder.lock(installedMessages()), QString());
     const QMap<QString, QString> before = snapshot(install);
 
     const ServicePack::Outcome outcome = run();
 
-    holder.closeWriteChannel();
-    holder.waitForFinished(10000);
+    holder.release();
     EXPECT_FALSE(outcome.success);
     EXPECT_EQ(outcome.text, QStringLiteral("The following files are in use\n"
                                            "       - MessageTL.mdb\n\n"

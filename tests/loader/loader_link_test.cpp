@@ -4,7 +4,6 @@
 #include "loader/simulated_loader.h"
 
 #include <gtest/gtest.h>
-#include <cstring>
 
 using namespace modCommon;
 
@@ -13,14 +12,8 @@ namespace {
 QByteArray loaderFrameBytes(std::uint8_t command, std::uint8_t status, const QByteArray &data,
                             std::int32_t address = 0)
 {
-    LoaderFrame frame;
-    frame.Start = LoaderFrame::StartByte;
-    frame.Command = command;
-    frame.Status = status;
-    frame.Length = std::int16_t(data.size());
-    frame.Address = address;
-    std::memcpy(frame.Data.data(), data.constData(), std::size_t(data.size()));
-    return EncodeLoaderFrame(frame);
+    return EncodeLoaderFrame(modDRAVONTransfer::LinkFrameOf<LoaderFrame>(
+        command, status, data, address, LoaderFrame::DataSize));
 }
 
 // A converter whose first reads fail, then hands out its bytes.

@@ -40,36 +40,14 @@ bool fail(const InstrumentLink &link)
 
 QByteArray EncodeFrame(const InstrumentFrame &request)
 {
-    const int n = request.Length;
-    if (n < 0 || n > InstrumentFrame::MaxRequestLength)
-        return {};
-    QByteArray bytes;
-    bytes.reserve(n + InstrumentFrame::HeadSize + InstrumentFrame::CheckSize);
-    bytes.append(char(request.Start));
-    bytes.append(char(request.Command));
-    bytes.append(char(request.Status));
-    bytes.append(char(n & 0xFF));
-    bytes.append(char((n >> 8) & 0xFF));
-    const auto address = std::uint32_t(request.Address);
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.append(char((address >> shift) & 0xFF));
-    bytes.append(reinterpret_cast<const char *>(request.Data.data()), n);
-    AppendCrc(bytes, n + InstrumentFrame::HeadSize);
-    return bytes;
+    return EncodeLinkFrame(request, InstrumentFrame::MaxRequestLength);
 }
 
 InstrumentFrame FrameOf(std::uint8_t command, std::uint8_t status, const QByteArray &data,
                         std::int32_t address)
 {
-    InstrumentFrame frame;
-    frame.Start = InstrumentFrame::StartByte;
-    frame.Command = command;
-    frame.Status = status;
-    const qsizetype n = std::min<qsizetype>(data.size(), InstrumentFrame::MaxRequestLength);
-    frame.Length = std::int16_t(n);
-    frame.Address = address;
-    std::memcpy(frame.Data.data(), data.constData(), std::size_t(n));
-    return frame;
+    return LinkFrameOf<InstrumentFrame>(command, status, data, address,
+                                        InstrumentFrame::MaxRequestLength);
 }
 
 bool SendFrame(const InstrumentLink &link, InstrumentFrame &request)
