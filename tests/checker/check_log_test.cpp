@@ -64,8 +64,8 @@ TEST_F(CheckLogFile, WithoutFlaggedRowsHoldsTheHeaderOnly)
 
 TEST_F(CheckLogFile, GivesAVerdictAndTheValuesOfEachFlaggedRow)
 {
-    ASSERT_TRUE(PeFixture::writeFile(system + QStringLiteral("Same.dll"), PeFixture::image(PeFixture::VersionSpec{})));
-    ASSERT_TRUE(PeFixture::writeFile(system + QStringLiteral("old.dll"), PeFixture::image(PeFixture::VersionSpec{})));
+    ASSERT_TRUE(PeFixture::writeFile(system + QStringLiteral("Same.dll"), PeFixture::image(PeFixture::VersionLayout{})));
+    ASSERT_TRUE(PeFixture::writeFile(system + QStringLiteral("old.dll"), PeFixture::image(PeFixture::VersionLayout{})));
     {
         DataFile file(dataDir.path());
         // Found by its name in any case, with the expected version: OK.

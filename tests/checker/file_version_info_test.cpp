@@ -10,7 +10,7 @@
 
 namespace FileVersionInfoTest {
 
-using PeFixture::VersionSpec;
+using PeFixture::VersionLayout;
 
 struct VersionCase {
     quint32 ms;
@@ -48,12 +48,12 @@ protected:
 
 TEST_F(VersionFile, ReadsTheFixedRecordAndTheStrings)
 {
-    VersionSpec spec;
-    spec.fileLS = (40000u << 16) | 5u;
-    spec.flags = 0x03;
-    spec.tables.front().strings.push_back({QStringLiteral("LegalTrademarks1"), QStringLiteral("TM one")});
+    VersionLayout layout;
+    layout.fileLS = (40000u << 16) | 5u;
+    layout.flags = 0x03;
+    layout.tables.front().strings.push_back({QStringLiteral("LegalTrademarks1"), QStringLiteral("TM one")});
     for (const bool pe32Plus : {false, true}) {
-        const CFileVersionInfo info = read(PeFixture::image(PeFixture::versionBlock(spec), pe32Plus));
+        const CFileVersionInfo info = read(PeFixture::image(PeFixture::versionBlock(layout), pe32Plus));
         ASSERT_TRUE(info.Available()) << pe32Plus;
         EXPECT_EQ(info.VerStructure(), QStringLiteral("1.0"));
         EXPECT_EQ(info.VerFile(), QStringLiteral("1.02.4000005"));
@@ -72,20 +72,20 @@ TEST_F(VersionFile, ReadsTheFixedRecordAndTheStrings)
 
 TEST_F(VersionFile, TakesTheStringsOfUsEnglishWhenTheFirstLanguageHasNoCompany)
 {
-    VersionSpec spec;
-    spec.translations = {0x04E40407};
-    spec.tables = {{QStringLiteral("040704E4"), {{QStringLiteral("FileVersion"), QStringLiteral("de")}}},
+    VersionLayout layout;
+    layout.translations = {0x04E40407};
+    layout.tables = {{QStringLiteral("040704E4"), {{QStringLiteral("FileVersion"), QStringLiteral("de")}}},
                    {QStringLiteral("040904e4"),
                     {{QStringLiteral("CompanyName"), QStringLiteral("Acme")},
                      {QStringLiteral("FileVersion"), QStringLiteral("en")}}}};
-    CFileVersionInfo info = read(PeFixture::image(spec));
+    CFileVersionInfo info = read(PeFixture::image(layout));
     EXPECT_EQ(info.Language(), QStringLiteral("German (Germany)"));
     EXPECT_EQ(info.CompanyName(), QStringLiteral("Acme"));
     EXPECT_EQ(info.FileVersion(), QStringLiteral("en"));
 
     // Without a company in either table the first language's table stays in use.
-    spec.tables.back().strings.erase(spec.tables.back().strings.begin());
-    info = read(PeFixture::image(spec));
+    layout.tables.back().strings.erase(layout.tables.back().strings.begin());
+    info = read(PeFixture::image(layout));
     EXPECT_EQ(info.CompanyName(), QString());
     EXPECT_EQ(info.FileVersion(), QStringLiteral("de"));
 }
@@ -111,15 +111,15 @@ TEST_F(VersionFile, NamesTypesSubtypesAndSystems)
     };
     for (const TypeCase &c : cases) {
         CFileVersionInfo info;
-        VersionSpec spec;
-        spec.type = 3;
-        spec.subType = 4;
-        const QByteArray first = PeFixture::versionBlock(spec);
+        VersionLayout layout;
+        layout.type = 3;
+        layout.subType = 4;
+        const QByteArray first = PeFixture::versionBlock(layout);
         info.RefreshFromBlock(&first);
-        spec.type = c.type;
-        spec.subType = c.subType;
-        spec.os = c.os;
-        const QByteArray second = PeFixture::versionBlock(spec);
+        layout.type = c.type;
+        layout.subType = c.subType;
+        layout.os = c.os;
+        const QByteArray second = PeFixture::versionBlock(layout);
         info.RefreshFromBlock(&second);
         EXPECT_EQ(info.FileType().toStdString(), c.typeName);
         EXPECT_EQ(info.FileSubType().toStdString(), c.subTypeName) << c.type << "/" << c.subType;
@@ -131,7 +131,7 @@ TEST_F(VersionFile, AFileWithoutVersionKeepsThePreviousValues)
 {
     const QString good = dir.filePath(QStringLiteral("good.dll"));
     const QString plain = dir.filePath(QStringLiteral("plain.dll"));
-    ASSERT_TRUE(PeFixture::writeFile(good, PeFixture::image(VersionSpec{})));
+    ASSERT_TRUE(PeFixture::writeFile(good, PeFixture::image(VersionLayout{})));
     ASSERT_TRUE(PeFixture::writeFile(plain, PeFixture::imageWithoutResources()));
     CFileVersionInfo info;
     info.setFullPathName(good);
@@ -146,7 +146,7 @@ TEST_F(VersionFile, AFileWithoutVersionKeepsThePreviousValues)
 
 TEST_F(VersionFile, DamagedImagesGiveNoVersion)
 {
-    const QByteArray good = PeFixture::image(VersionSpec{});
+    const QByteArray good = PeFixture::image(VersionLayout{});
     struct Damage {
         const char *what;
         int at;
@@ -174,9 +174,9 @@ TEST_F(VersionFile, DamagedImagesGiveNoVersion)
 
 TEST_F(VersionFile, ABlockWithoutFixedRecordShowsNoFixedTexts)
 {
-    VersionSpec spec;
-    spec.withFixedRecord = false;
-    const CFileVersionInfo info = read(PeFixture::image(spec));
+    VersionLayout layout;
+    layout.withFixedRecord = false;
+    const CFileVersionInfo info = read(PeFixture::image(layout));
     EXPECT_TRUE(info.Available());
     EXPECT_EQ(info.VerFile(), QString());
     EXPECT_EQ(info.FileType(), QString());
@@ -186,13 +186,13 @@ TEST_F(VersionFile, ABlockWithoutFixedRecordShowsNoFixedTexts)
 TEST_F(VersionFile, WithoutTranslationOnlyTheFixedTextsAreNew)
 {
     CFileVersionInfo info;
-    const QByteArray first = PeFixture::versionBlock(VersionSpec{});
+    const QByteArray first = PeFixture::versionBlock(VersionLayout{});
     info.RefreshFromBlock(&first);
-    VersionSpec spec;
-    spec.translations.clear();
-    spec.fileMS = 0x00050000;
-    spec.fileLS = 12;
-    const QByteArray second = PeFixture::versionBlock(spec);
+    VersionLayout layout;
+    layout.translations.clear();
+    layout.fileMS = 0x00050000;
+    layout.fileLS = 12;
+    const QByteArray second = PeFixture::versionBlock(layout);
     info.RefreshFromBlock(&second);
     EXPECT_EQ(info.VerFile(), QStringLiteral("5.00.0012"));
     EXPECT_EQ(info.CompanyName(), QStringLiteral("Acme Tools"));

@@ -15,7 +15,7 @@ struct StringTable {
     std::vector<std::pair<QString, QString>> strings;
 };
 
-struct VersionSpec {
+struct VersionLayout {
     quint32 structureVersion = 0x00010000;
     quint32 fileMS = 0x00010002;
     quint32 fileLS = 0x00030004;
@@ -96,19 +96,19 @@ inline QByteArray node(const QString &key, quint16 type, const QByteArray &value
 
 using namespace Detail;
 
-// The version block (VS_VERSIONINFO) of a spec.
-inline QByteArray versionBlock(const VersionSpec &spec)
+// The version block (VS_VERSIONINFO) described by a layout.
+inline QByteArray versionBlock(const VersionLayout &layout)
 {
     QByteArray fixed;
-    if (spec.withFixedRecord) {
-        for (quint32 value : {0xFEEF04BDu, spec.structureVersion, spec.fileMS, spec.fileLS, spec.productMS,
-                              spec.productLS, 0x3Fu, spec.flags, spec.os, spec.type, spec.subType, 0u, 0u})
+    if (layout.withFixedRecord) {
+        for (quint32 value : {0xFEEF04BDu, layout.structureVersion, layout.fileMS, layout.fileLS, layout.productMS,
+                              layout.productLS, 0x3Fu, layout.flags, layout.os, layout.type, layout.subType, 0u, 0u})
             append32(fixed, value);
     }
     std::vector<QByteArray> children;
-    if (!spec.tables.empty()) {
+    if (!layout.tables.empty()) {
         std::vector<QByteArray> tables;
-        for (const StringTable &table : spec.tables) {
+        for (const StringTable &table : layout.tables) {
             std::vector<QByteArray> strings;
             for (const auto &[key, value] : table.strings)
                 strings.push_back(node(key, 1, utf16z(value), quint16(value.size() + 1), {}));
@@ -116,9 +116,9 @@ inline QByteArray versionBlock(const VersionSpec &spec)
         }
         children.push_back(node(QStringLiteral("StringFileInfo"), 1, {}, 0, tables));
     }
-    if (!spec.translations.empty()) {
+    if (!layout.translations.empty()) {
         QByteArray list;
-        for (quint32 translation : spec.translations)
+        for (quint32 translation : layout.translations)
             append32(list, translation);
         const QByteArray var = node(QStringLiteral("Translation"), 0, list, quint16(list.size()), {});
         children.push_back(node(QStringLiteral("VarFileInfo"), 1, {}, 0, {var}));
@@ -128,7 +128,7 @@ inline QByteArray versionBlock(const VersionSpec &spec)
 
 namespace Detail {
 
-inline QByteArray layout(const QByteArray *block, bool pe32Plus)
+inline QByteArray laidOutImage(const QByteArray *block, bool pe32Plus)
 {
     const int peAt = 0x40;
     const int optionalSize = pe32Plus ? 240 : 224;
@@ -190,13 +190,13 @@ using namespace Detail;
 // layout of the optional header.
 inline QByteArray image(const QByteArray &block, bool pe32Plus = false)
 {
-    return layout(&block, pe32Plus);
+    return laidOutImage(&block, pe32Plus);
 }
 
 // A PE image without resources.
 inline QByteArray imageWithoutResources()
 {
-    return layout(nullptr, false);
+    return laidOutImage(nullptr, false);
 }
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)
@@ -206,10 +206,10 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 
-// A PE image holding the version block of a spec.
-inline QByteArray image(const VersionSpec &spec)
+// A PE image holding the version block of a layout.
+inline QByteArray image(const VersionLayout &layout)
 {
-    return image(versionBlock(spec));
+    return image(versionBlock(layout));
 }
 
 } // namespace PeFixture

@@ -19,12 +19,12 @@ protected:
     {
         files = filesDir.path() + QLatin1Char('/');
         setup = {programDir.path(), files, QStringLiteral("Linux Test (x64)")};
-        PeFixture::VersionSpec spec;
-        spec.tables.front().strings.push_back({QStringLiteral("FileDescription"), QStringLiteral("Good library")});
-        spec.tables.front().strings.push_back({QStringLiteral("ProductName"), QStringLiteral("Tools")});
-        spec.tables.front().strings.push_back({QStringLiteral("Comments"), QString()});
-        ASSERT_TRUE(PeFixture::writeFile(files + QStringLiteral("Good.dll"), PeFixture::image(spec)));
-        ASSERT_TRUE(PeFixture::writeFile(files + QStringLiteral("Old.dll"), PeFixture::image(PeFixture::VersionSpec{})));
+        PeFixture::VersionLayout layout;
+        layout.tables.front().strings.push_back({QStringLiteral("FileDescription"), QStringLiteral("Good library")});
+        layout.tables.front().strings.push_back({QStringLiteral("ProductName"), QStringLiteral("Tools")});
+        layout.tables.front().strings.push_back({QStringLiteral("Comments"), QString()});
+        ASSERT_TRUE(PeFixture::writeFile(files + QStringLiteral("Good.dll"), PeFixture::image(layout)));
+        ASSERT_TRUE(PeFixture::writeFile(files + QStringLiteral("Old.dll"), PeFixture::image(PeFixture::VersionLayout{})));
         ASSERT_TRUE(PeFixture::writeFile(files + QStringLiteral("Plain.txt"), "plain text"));
     }
 
