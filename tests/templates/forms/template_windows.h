@@ -2,6 +2,8 @@
 // clicks on rows of a plain list.
 #pragma once
 
+#include "shell/startup_modal.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
@@ -16,16 +18,7 @@ namespace TemplateWindows {
 template <typename Window>
 void whenShown(std::function<void(Window &)> action)
 {
-    QTimer::singleShot(0, [action] {
-        QWidget *active = QApplication::activeModalWidget();
-        if (auto *window = qobject_cast<Window *>(active)) {
-            action(*window);
-            return;
-        }
-        ADD_FAILURE() << "The expected modal window is not shown";
-        if (auto *dialog = qobject_cast<QDialog *>(active))
-            dialog->done(QDialog::Rejected);
-    });
+    whenModalShown<Window>(std::move(action));
 }
 
 // A click on row `row` of a shown list, with the modifiers given.
