@@ -4,6 +4,7 @@
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "templates/forms/frmPictView.h"
+#include "templates/forms/template_windows.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -46,12 +47,7 @@ TEST(PictureWindow, LoadsAMachinesPictureAndForgetsItsMachineWhenClosed)
 {
     std::unique_ptr<SqlConnection> db = MeasurementDatabase::create();
     ASSERT_TRUE(db);
-    QImage image(20, 10, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray bytes = TemplateWindows::pngPicture(20, 10, Qt::blue);
     ASSERT_TRUE(db->exec("INSERT INTO Plant (Name) VALUES ('Mill')"));
     ASSERT_TRUE(db->exec("INSERT INTO Machine (PlantID, Name, MachPicture) VALUES (?, 'Fan', ?)",
                          {db->lastInsertId(), bytes}));

@@ -7,6 +7,7 @@
 #include "support/scripted_prompter.h"
 #include "templates/forms/frmPictView.h"
 #include "templates/forms/template_contributions.h"
+#include "templates/forms/template_windows.h"
 #include "trends/forms/frmTrend.h"
 
 #include <QBuffer>
@@ -20,12 +21,7 @@ TEST(MachinePictureCommand, ShowsThePictureOfTheActiveTrendWindowsMachine)
     ScopedPrompter prompts;
     std::unique_ptr<SqlConnection> db = MeasurementDatabase::create();
     ASSERT_TRUE(db);
-    QImage image(30, 20, QImage::Format_RGB32);
-    image.fill(Qt::yellow);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray bytes = TemplateWindows::pngPicture(30, 20, Qt::yellow);
     ASSERT_TRUE(db->exec("INSERT INTO Plant (Name) VALUES ('Mill')"));
     ASSERT_TRUE(db->exec("INSERT INTO Machine (PlantID, Name, MachPicture) VALUES (?, 'Fan', ?)",
                          {db->lastInsertId(), bytes}));

@@ -5,6 +5,8 @@
 #include "shell/startup_modal.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +21,18 @@ template <typename Window>
 void whenShown(std::function<void(Window &)> action)
 {
     whenModalShown<Window>(std::move(action));
+}
+
+// A picture of one colour as the bytes of a PNG file, as machine pictures are stored.
+inline QByteArray pngPicture(int width, int height, const QColor &colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 // A click on row `row` of a shown list, with the modifiers given.
