@@ -356,13 +356,15 @@ void frmTemplate::cmdExport_Click()
     Export2Template();
 }
 
-void frmTemplate::Export2Template()
+void frmTemplate::Export2Template() { copySelectedTo(OtherTemplateFile); }
+
+void frmTemplate::copySelectedTo(const QString &templateFile)
 {
     const QList<std::int32_t> chosen = selectedIds();
     TemplateBusyCursor busy;
     QString error;
     if (!Templates::CopyTemplates(bazaDate, QVector<std::int32_t>(chosen.begin(), chosen.end()),
-                                  OtherTemplateFile, &error))
+                                  templateFile, &error))
         prompter().message(error, MsgButtons::OK, MsgIcon::Critical);
 }
 
@@ -393,15 +395,7 @@ void frmTemplate::cmdImport_Click()
     LoadTemplateList();
 }
 
-void frmTemplate::ImportFromTemplate()
-{
-    const QList<std::int32_t> chosen = selectedIds();
-    TemplateBusyCursor busy;
-    QString error;
-    if (!Templates::CopyTemplates(bazaDate, QVector<std::int32_t>(chosen.begin(), chosen.end()),
-                                  Templates::DefaultTemplateFile(), &error))
-        prompter().message(error, MsgButtons::OK, MsgIcon::Critical);
-}
+void frmTemplate::ImportFromTemplate() { copySelectedTo(Templates::DefaultTemplateFile()); }
 
 void frmTemplate::cmdFinish_Click()
 {

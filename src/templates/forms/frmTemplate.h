@@ -66,6 +66,8 @@ protected:
     void done(int result) override;
 
 private:
+    // Copies the chosen templates of the shown file into `templateFile`; a refusal is told.
+    void copySelectedTo(const QString &templateFile);
     bool Form_Load();
     void fitButtons();
     void Form_Unload();
