@@ -332,6 +332,16 @@ void frmTemplate::cmdDescripition_Click()
     lvListView->setFocus();
 }
 
+bool frmTemplate::chooseOtherFile(const QString &chosen)
+{
+    OtherTemplateFile = templateFileName(chosen);
+    if (!Templates::IsDefaultTemplateFile(OtherTemplateFile))
+        return true;
+    prompter().message(text("Can not be copied on itself", 237), MsgButtons::OK,
+                       MsgIcon::Exclamation);
+    return false;
+}
+
 void frmTemplate::cmdExport_Click()
 {
     FileRequest request;
@@ -341,12 +351,8 @@ void frmTemplate::cmdExport_Click()
     const std::optional<QString> chosen = prompter().saveFile(request);
     if (!chosen)
         return;
-    OtherTemplateFile = templateFileName(*chosen);
-    if (Templates::IsDefaultTemplateFile(OtherTemplateFile)) {
-        prompter().message(text("Can not be copied on itself", 237), MsgButtons::OK,
-                           MsgIcon::Exclamation);
+    if (!chooseOtherFile(*chosen))
         return;
-    }
     if (prompter().message(text("Do you want to export the selected templates?", 238),
                            MsgButtons::YesNo, MsgIcon::Exclamation, 1)
         != MsgResult::Yes)
@@ -378,12 +384,8 @@ void frmTemplate::cmdImport_Click()
     const std::optional<QString> chosen = prompter().openFile(request);
     if (!chosen)
         return;
-    OtherTemplateFile = templateFileName(*chosen);
-    if (Templates::IsDefaultTemplateFile(OtherTemplateFile)) {
-        prompter().message(text("Can not be copied on itself", 237), MsgButtons::OK,
-                           MsgIcon::Exclamation);
+    if (!chooseOtherFile(*chosen))
         return;
-    }
     if (!QFileInfo(OtherTemplateFile).isFile())
         return;
     {

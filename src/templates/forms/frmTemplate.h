@@ -66,6 +66,9 @@ protected:
     void done(int result) override;
 
 private:
+    // Takes `chosen` as the other template file; the program's own file is refused with a
+    // message, since templates cannot be copied onto themselves.
+    bool chooseOtherFile(const QString &chosen);
     // Copies the chosen templates of the shown file into `templateFile`; a refusal is told.
     void copySelectedTo(const QString &templateFile);
     bool Form_Load();

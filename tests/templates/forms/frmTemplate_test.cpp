@@ -27,13 +27,7 @@ namespace {
 
 QByteArray pngBytes(QColor colour)
 {
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TemplateWindows::pngPicture(8, 6, colour);
 }
 
 class TemplateLibraryTest : public testing::Test {
