@@ -2,6 +2,8 @@
 #include "autorun/forms/Form1.h"
 #include "autorun/x11_installer_windows.h"
 #include "platform/system/program_folder.h"
+#include "platform/windows/forms/qt_prompter.h"
+#include "platform/windows/prompter.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -11,6 +13,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("autorun"));
+    QtPrompter prompts;
+    setPrompter(&prompts);
+    setProgramTitle(QStringLiteral("Autorun"));
     // The watch looks for the installers' windows on an X11 desktop only.
     std::unique_ptr<AutorunWatch::X11InstallerWindows> windows;
     if (QGuiApplication::platformName() == QStringLiteral("xcb"))

@@ -63,20 +63,23 @@ QString programFile(const QString &folder, const QString &name)
     return {};
 }
 
-bool ProgramStarter::start(const QString &programFolder, int button)
+StartOutcome ProgramStarter::start(const QString &programFolder, int button)
 {
     const std::optional<ButtonProgram> action = buttonProgram(button);
     if (!action)
-        return false;
+        return {};
     const QString folder = buttonFolder(programFolder, action->folder);
     const QString file = programFile(folder, action->program);
     if (file.isEmpty())
-        return false;
+        return {false, QStringLiteral("The installer %1 was not found in %2 (or cannot be run "
+                                      "there), so nothing was started.")
+                           .arg(action->program, QDir::toNativeSeparators(folder))};
     qint64 pid = 0;
     if (!QProcess::startDetached(file, {}, folder, &pid))
-        return false;
+        return {false, QStringLiteral("The installer %1 could not be started.")
+                           .arg(QDir::toNativeSeparators(file))};
     started.append(pid);
-    return true;
+    return {true, {}};
 }
 
 QList<qint64> ProgramStarter::runningProcesses() const

@@ -31,13 +31,20 @@ QString buttonFolder(const QString &programFolder, const QString &folder);
 // first that is an executable file. Empty when neither is.
 QString programFile(const QString &folder, const QString &name);
 
+// What came of a button's start: whether its installer runs, and if it does not, why (empty
+// for a number that starts nothing).
+struct StartOutcome {
+    bool started = false;
+    QString why;
+};
+
 // Starts the installers of the buttons and keeps the ids of the processes it started.
 class ProgramStarter {
 public:
     // Runs the action of a button of the menu in `programFolder`: for buttons 1 to 3 the
     // installer is started in its folder, without arguments and without a shell; the menu does
-    // not wait for it. False when nothing was started.
-    bool start(const QString &programFolder, int button);
+    // not wait for it.
+    StartOutcome start(const QString &programFolder, int button);
 
     // The started processes that still run.
     QList<qint64> runningProcesses() const;

@@ -140,7 +140,7 @@ struct X11InstallerWindows::Display {
 X11InstallerWindows::X11InstallerWindows() = default;
 X11InstallerWindows::~X11InstallerWindows() = default;
 
-bool X11InstallerWindows::showNotOnTop(const QString &title, const QList<qint64> &processes)
+bool X11InstallerWindows::showNotOnTop(const WatchedTitle &title, const QList<qint64> &processes)
 {
     if (!tried) {
         tried = true;
@@ -160,7 +160,7 @@ bool X11InstallerWindows::showNotOnTop(const QString &title, const QList<qint64>
             continue;
         quint32 owner = 0;
         std::memcpy(&owner, pid.constData(), sizeof owner);
-        if (!own.contains(owner) || display->title(windows[k]) != title)
+        if (!own.contains(owner) || !title.matches(display->title(windows[k])))
             continue;
         display->showNotOnTop(windows[k]);
         return true;

@@ -16,7 +16,7 @@ public:
     X11InstallerWindows(const X11InstallerWindows &) = delete;
     X11InstallerWindows &operator=(const X11InstallerWindows &) = delete;
 
-    bool showNotOnTop(const QString &title, const QList<qint64> &processes) override;
+    bool showNotOnTop(const WatchedTitle &title, const QList<qint64> &processes) override;
 
 private:
     struct Display;

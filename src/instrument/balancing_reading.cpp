@@ -65,13 +65,14 @@ ReadOutcome ReadAll(const InstrumentLink &link, const Templates &templates,
         for (int n = 0; n < FileCount; ++n) {
             InstrumentFrame reply;
             const FileReply got = askFile(link, kind, n, reply, outcome.retries);
-            if (got == FileReply::SendFailed || got == FileReply::NoAnswer) {
-                outcome.end = got == FileReply::SendFailed ? ReadOutcome::End::SendFailed
-                                                           : ReadOutcome::End::NoAnswer;
-                outcome.failedKind = kind;
-                outcome.failedFile = n;
+            if (got == FileReply::SendFailed) {
+                outcome.end = ReadOutcome::End::SendFailed;
+                outcome.failed = {kind, n};
                 return outcome;
             }
+            // A file that does not answer ends its own handling only.
+            if (got == FileReply::NoAnswer)
+                outcome.unanswered.append({kind, n});
             if (got == FileReply::Data)
                 if (auto report = ReportOf(kind, n, ReplyData(reply), templates))
                     reports.append(std::move(*report));
@@ -81,7 +82,10 @@ ReadOutcome ReadAll(const InstrumentLink &link, const Templates &templates,
             }
         }
     }
-    outcome.reports = std::move(reports);
+    if (outcome.unanswered.size() == 2 * FileCount)
+        outcome.end = ReadOutcome::End::NoAnswer;
+    else
+        outcome.reports = std::move(reports);
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 // Reading every balancing file of the instrument into reports: the 3-point files 0 to 9, then
-// the one-plane files 0 to 9. The reading gives either every report or, after a fault of the
-// link, none, so that a list of reports is never shown short without a word.
+// the one-plane files 0 to 9. A file that does not answer is passed over and named, so that a
+// list of reports is never shown short without a word; a converter that is gone ends the
+// reading with no report.
 #pragma once
 
 #include "instrument/balancing_files.h"
@@ -21,20 +22,27 @@ struct Report {
     QString rtf;
 };
 
-// Tries of one file's request before the link counts as failed.
+// Tries of one file's request before the file counts as not answering.
 constexpr int TriesPerFile = 3;
+
+// A balancing file of the instrument.
+struct FileId {
+    Kind kind = Kind::ThreePoint;
+    int fileNumber = 0;
+    bool operator==(const FileId &) const = default;
+};
 
 struct ReadOutcome {
     enum class End {
         Read,         // every file was asked for; `reports` holds each that gives one
         SendFailed,   // the converter refused a request: the cable is out
-        NoAnswer,     // a request got no reply that answers it, in every try
+        NoAnswer,     // no file answered at all: the instrument does not answer
         Stopped,      // the user stopped the reading
     };
     End end = End::Read;
     QList<Report> reports;       // empty unless Read
-    Kind failedKind = Kind::ThreePoint;
-    int failedFile = 0;          // the file whose request failed
+    QList<FileId> unanswered;    // the files whose request got no reply that answers it
+    FileId failed;               // SendFailed: the file whose request could not be sent
     int retries = 0;             // tries beyond the first, over all files
 };
 

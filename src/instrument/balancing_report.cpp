@@ -12,11 +12,7 @@ namespace {
 const QString Dashes = QStringLiteral("---");
 const QString Degree = QStringLiteral("\u00B0");
 
-// A value in the number format of a unit code; the general number text for a code without one.
-QString inUnit(double value, std::uint8_t unitCode)
-{
-    return VB::format(value, InstrumentUnits::DR_Array_TVFormat(unitCode));
-}
+using InstrumentUnits::SingleInUnit;
 
 QString angle(float value) { return VB::format(value, QStringLiteral("0")) + Degree; }
 QString grams(float value) { return VB::format(value, QStringLiteral("0.00")); }
@@ -24,9 +20,7 @@ QString grams(float value) { return VB::format(value, QStringLiteral("0.00")); }
 // Hz as stored; any other unit (RPM, CPM) as the speed times 60.
 QString speedText(float hertz, std::uint8_t speedUnit)
 {
-    if (speedUnit == HertzUnit)
-        return inUnit(hertz, speedUnit);
-    return inUnit(double(hertz) * 60.0, speedUnit);
+    return SingleInUnit(hertz, speedUnit, speedUnit == HertzUnit ? 1.0 : 60.0);
 }
 
 // The reduction of the vibration from the initial to the final run, in single precision.
@@ -69,7 +63,8 @@ QList<QPair<QByteArray, QString>> OnePlaneValues(const OnePlaneFile &f)
     addCommon(values, f.timeStamp, f.speedUnit, f.vibrationUnit, f.Speed[0]);
     for (std::size_t run = 0; run < 3; ++run) {
         const int i = int(run);
-        values.append({placeholder("Amplitude", i), inUnit(f.Amplitude[run], f.vibrationUnit)});
+        values.append(
+            {placeholder("Amplitude", i), SingleInUnit(f.Amplitude[run], f.vibrationUnit)});
         values.append({placeholder("PhaseA", i), angle(f.PhaseA[run])});
         values.append({placeholder("Mass", i), grams(f.Mass[run])});
         values.append({placeholder("PhaseM", i), angle(f.PhaseM[run])});
@@ -86,7 +81,7 @@ QList<QPair<QByteArray, QString>> ThreePointValues(const ThreePointFile &f)
     for (std::size_t run = 0; run < 5; ++run) {
         const bool noFinalRun = run == 4 && f.Amplitude[run] == 0;
         values.append({placeholder("Amplitude", int(run)),
-                       noFinalRun ? Dashes : inUnit(f.Amplitude[run], f.vibrationUnit)});
+                       noFinalRun ? Dashes : SingleInUnit(f.Amplitude[run], f.vibrationUnit)});
     }
     for (std::size_t run = 0; run < 4; ++run)
         values.append({placeholder("Mass", int(run)), grams(f.Mass[run])});

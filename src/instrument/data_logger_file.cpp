@@ -25,11 +25,8 @@ QString RecordLine(std::int32_t recordNo, const DataLoggerRecord &record)
             + FieldEnd;
     if (record.isMeasurement()) {
         // A code outside the tables has no unit text and an empty pattern: the general format.
-        const QString pattern = InstrumentUnits::DR_Array_TVFormat(record.InstrumentUnit);
-        const auto value = [&pattern](float v) {
-            // The general format shows a single-precision value with its own seven digits.
-            return VB::format(pattern.isEmpty() ? QString::number(v, 'g', 7).toDouble() : double(v),
-                              pattern);
+        const auto value = [&record](float v) {
+            return InstrumentUnits::SingleInUnit(v, record.InstrumentUnit);
         };
         line += value(record.TotalValue) + FieldEnd;
         line += InstrumentUnits::DR_Array_TVUnit(record.InstrumentUnit) + FieldEnd;

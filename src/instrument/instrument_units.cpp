@@ -2,6 +2,8 @@
 // text and number format of each code.
 #include "instrument/instrument_units.h"
 
+#include "platform/vb/vbformat.h"
+
 #include "shared/units.h"
 
 #include <iterator>
@@ -84,6 +86,14 @@ QString DR_Array_TVUnit(std::uint8_t code)
 QString DR_Array_TVFormat(std::uint8_t code)
 {
     return code < std::size(Units) ? QString::fromLatin1(Units[code].format) : QString();
+}
+
+QString SingleInUnit(float value, std::uint8_t code, double scale)
+{
+    const QString pattern = DR_Array_TVFormat(code);
+    if (pattern.isEmpty())
+        return VB::format(QString::number(value, 'g', 7).toDouble() * scale, pattern);
+    return VB::format(double(value) * scale, pattern);
 }
 
 } // namespace InstrumentUnits

@@ -21,13 +21,29 @@ LoaderFrame requestOf(std::uint8_t command, std::int32_t address = 0)
     return frame;
 }
 
-// Sends a request after dropping whatever an earlier exchange left in the receive buffer (a
-// reply that came after its time-outs), so that such a stale reply is never read as this
-// request's answer.
+// Sends a request after dropping whatever has arrived in the receive buffer since the last
+// exchange. A reply still on its way is not in the buffer yet: drainLateReply deals with it.
 bool send(const InstrumentLink &link, LoaderFrame request)
 {
     link.device.purge(UsbSerial::PurgeReceive);
     return modCommon::SendLoaderFrame(link, request) > 0;
+}
+
+// The boot loader's reply does not say which request it answers. So after a try whose reply did
+// not count (it did not come in time, or came damaged), whatever comes over the line for one
+// reply's time (the read time-out in force) is dropped before the next send: a late reply to
+// that try is never taken as the answer to the next request, which may itself have been lost.
+void drainLateReply(const InstrumentLink &link)
+{
+    constexpr int Chunk = 4096;
+    // A line that keeps sending is not drained for ever: the next try then fails on its own.
+    constexpr int MostChunks = 4;
+    for (int round = 0; round < MostChunks; ++round) {
+        link.yield();
+        QByteArray bytes;
+        if (link.device.read(Chunk, bytes) != UsbOk || bytes.size() < Chunk)
+            return;
+    }
 }
 
 // A reply counts only when it came whole with a matching check value: the status of a damaged
@@ -50,6 +66,8 @@ Step switchToBootLoader(const InstrumentLink &link, int &instrumentMode, View &v
         link.yield();
         if (view.abortRequested())
             return Step::Aborted;
+        if (tryNo > 0)
+            drainLateReply(link);
         if (!send(link, requestOf(PrepareBootLoader)))
             return Step::Failed;
         prepared = receive(link, reply) && reply.Status == ReadyForBootLoader;
@@ -60,6 +78,8 @@ Step switchToBootLoader(const InstrumentLink &link, int &instrumentMode, View &v
         link.yield();
         if (view.abortRequested())
             return Step::Aborted;
+        if (tryNo > 0)
+            drainLateReply(link);
         if (!send(link, requestOf(EnterBootLoader)))
             return Step::Failed;
         modDRAVONTransfer::WaitSeconds(link, 0.5f);
@@ -80,6 +100,8 @@ Step askUsableSize(const InstrumentLink &link, std::int32_t &usable, View &view)
         link.yield();
         if (view.abortRequested())
             return Step::Aborted;
+        if (tryNo > 0)
+            drainLateReply(link);
         if (!send(link, requestOf(AskUsableSize)))
             return Step::Failed;
         link.device.setTimeouts(50, 50);
@@ -108,6 +130,8 @@ Step sendBlocks(const InstrumentLink &link, const QByteArray &image, std::int32_
             link.yield();
             if (view.abortRequested())
                 return Step::Aborted;
+            if (tryNo > 0)
+                drainLateReply(link);
             if (!send(link, request))
                 return Step::Failed;
             link.device.setTimeouts(500, 500);

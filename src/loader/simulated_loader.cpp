@@ -7,6 +7,7 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <utility>
 
 const char *describe(LoaderFault fault)
 {
@@ -16,6 +17,7 @@ const char *describe(LoaderFault fault)
     case LoaderFault::BadStatus: return "bad status";
     case LoaderFault::DroppedLink: return "dropped link";
     case LoaderFault::StaleReply: return "stale reply";
+    case LoaderFault::LateReply: return "late reply";
     }
     return "?";
 }
@@ -52,6 +54,8 @@ QByteArray SimulatedLoader::memory() const
 void SimulatedLoader::opened()
 {
     queue.clear();
+    afterPurge.clear();
+    busyUntil = 0;
     inBootLoader = bootLoaderOnly;
 }
 
@@ -61,8 +65,12 @@ UsbStatus SimulatedLoader::purge(int mask)
         return UsbFailed;
     // A reply held back arrives after its reader gave up, before the host's next call.
     queue.releaseHeld();
-    if (mask & PurgeReceive)
+    if (mask & PurgeReceive) {
         queue.dropArrived();
+        // A late reply was still on the line: it lands a moment after the buffer was emptied.
+        if (!afterPurge.isEmpty())
+            queue.add(std::exchange(afterPurge, QByteArray()), clock.seconds() + 0.001);
+    }
     return UsbOk;
 }
 
@@ -92,6 +100,11 @@ UsbStatus SimulatedLoader::write(const QByteArray &bytes)
     if (std::uint16_t(modDRAVONTransfer::ComputeCrc(bytes, std::int32_t(checkAt))) != check)
         return UsbOk;
 
+    // Times are sums of milliseconds: a request at the moment programming ends is heard.
+    if (clock.seconds() + 1e-6 < busyUntil) {
+        ++missed;
+        return UsbOk;
+    }
     const std::uint8_t command = std::uint8_t(bytes[1]);
     const auto address = std::int32_t(qFromLittleEndian<std::uint32_t>(bytes.constData() + 5));
     const int occurrence = ++seen[command];
@@ -106,6 +119,10 @@ UsbStatus SimulatedLoader::write(const QByteArray &bytes)
     received << command;
     QByteArray reply = answer(command, address, bytes.mid(LoaderFrame::HeadSize, length));
     double readyAt = clock.seconds();
+    if (command == LoaderSequence::WriteBlock && inBootLoader) {
+        readyAt += programmingSeconds;
+        busyUntil = readyAt;
+    }
     if (scripted != script.constEnd() && !reply.isEmpty()) {
         switch (*scripted) {
         case LoaderFault::LostReply: reply.clear(); break;
@@ -115,6 +132,7 @@ UsbStatus SimulatedLoader::write(const QByteArray &bytes)
             modDRAVONTransfer::AppendCrc(reply, std::int32_t(reply.size() - LoaderFrame::CheckSize));
             break;
         case LoaderFault::StaleReply: readyAt = TimedByteQueue::Held; break;
+        case LoaderFault::LateReply: afterPurge = std::exchange(reply, QByteArray()); break;
         case LoaderFault::DroppedLink: break;
         }
     }

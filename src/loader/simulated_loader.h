@@ -21,13 +21,14 @@ enum class LoaderFault {
     BadStatus,       // the reply carries status 1 (with a matching check value)
     DroppedLink,     // the cable is pulled as the request goes out, and stays out
     StaleReply,      // the reply comes after its reader gave up, before the host's next call
+    LateReply,       // the reply comes just after the host emptied its receive buffer
 };
 
 const char *describe(LoaderFault fault);
 
 inline constexpr LoaderFault AllLoaderFaults[] = {
     LoaderFault::LostReply, LoaderFault::WrongCheckValue, LoaderFault::BadStatus,
-    LoaderFault::DroppedLink, LoaderFault::StaleReply,
+    LoaderFault::DroppedLink, LoaderFault::StaleReply, LoaderFault::LateReply,
 };
 
 class SimulatedLoader : public SimulatedConverter {
@@ -40,6 +41,9 @@ public:
     QByteArray software = "DRAVON V4.18";
     // The usable size the boot loader reports.
     std::int32_t usableSize = 0x3C000;
+    // How long the boot loader takes to program a block before it replies. It hears nothing
+    // meanwhile: a request that arrives then is lost (the line has no flow control).
+    double programmingSeconds = 0.005;
     // What the restarted instrument sends, unframed, after a reboot.
     QByteArray restartAnnouncement = "RESTART OK\r\n";
     bool announcesRestart = true;
@@ -55,6 +59,8 @@ public:
     // The written blocks laid out as one image from address 0, gaps filled with zeros.
     QByteArray memory() const;
     bool rebooted() const { return rebootCount > 0; }
+    // The requests that came while the boot loader was programming a block.
+    int missedRequests() const { return missed; }
 
     UsbStatus purge(int mask) override;
     UsbStatus read(int count, QByteArray &bytes) override;
@@ -68,6 +74,10 @@ private:
     MonotonicClock &clock;
     bool inBootLoader = false;
     int rebootCount = 0;
+    double busyUntil = 0;
+    int missed = 0;
+    // A reply that arrives only once the host has emptied its receive buffer.
+    QByteArray afterPurge;
     TimedByteQueue queue;
     QList<int> received;
     QMap<std::int32_t, QByteArray> written;

@@ -26,6 +26,7 @@ struct Session {
     std::unique_ptr<FtpClient> client;
     bool busy = false;
     QString lastError;
+    bool tooLarge = false;
     std::function<bool()> internetCheck;
 };
 
@@ -133,7 +134,10 @@ bool OpenUpdateSession(PictureBox &progress)
     }
     if (!s.client->connect(account)) {
         s.lastError = s.client->error();
-        tellCritical(QStringLiteral("ORV AB server not respond or cannot be accessed"));
+        // Where it tried tells a user whether the settings or the server are at fault.
+        tellCritical(QStringLiteral("ORV AB server not respond or cannot be accessed\r\n\r\nTried %1, "
+                                    "port %2.")
+                         .arg(account.host, QString::number(account.port)));
         return false;
     }
     s.lastError.clear();
@@ -149,7 +153,7 @@ QString SpeedFigure(qint64 bytesBefore, double seconds, bool firstBlock)
 
 bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
                   const QString &localPath, std::int32_t expectedLength, PictureBox &progress,
-                  const FileCheck &check)
+                  const FileCheck &check, qint64 mostBytes)
 {
     Session &s = session();
     if (s.busy || !s.client || !s.client->isOpen())
@@ -163,6 +167,7 @@ bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
     draw(progress, 0.075, what);
 
     bool done = false;
+    bool tooLarge = false;
     QString why;
     // The bytes gather beside the target, under a name no other download uses.
     QTemporaryFile part(localPath + QStringLiteral(".XXXXXX.part"));
@@ -176,6 +181,10 @@ bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
         FtpClient *client = s.client.get();
         const FtpClient::Download result = client->download(
             remoteFolder, remoteName, part, [&](qint64 received) {
+                if (mostBytes != AnySize && received > mostBytes) {
+                    tooLarge = true;
+                    return false;
+                }
                 const QString speed = SpeedFigure(before, started.elapsed() / 1000.0, first);
                 first = false;
                 before = received;
@@ -186,7 +195,9 @@ bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
                 return !FtpAbortFlag;
             });
         part.close();
-        if (FtpAbortFlag || result.outcome == FtpClient::Outcome::Stopped)
+        if (tooLarge)
+            why = QStringLiteral("%1 is larger than %2 bytes.").arg(remoteName).arg(mostBytes);
+        else if (FtpAbortFlag || result.outcome == FtpClient::Outcome::Stopped)
             why = QStringLiteral("stopped");
         else if (result.outcome != FtpClient::Outcome::Done)
             why = client->error();
@@ -202,6 +213,7 @@ bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
         draw(progress, 1, QStringLiteral("Download of ") + remoteName
                               + QStringLiteral(" succefully done"));
     s.lastError = done ? QString() : why;
+    s.tooLarge = tooLarge;
     s.busy = false;
     return done;
 }
@@ -229,12 +241,15 @@ bool DownloadRunning() { return session().busy; }
 
 QString LastError() { return session().lastError; }
 
+bool LastDownloadTooLarge() { return session().tooLarge; }
+
 void ResetState()
 {
     Session &s = session();
     if (!s.busy)
         s.client.reset();
     s.lastError.clear();
+    s.tooLarge = false;
     s.internetCheck = nullptr;
     FtpAbortFlag = false;
 }

@@ -37,14 +37,19 @@ bool OpenUpdateSession(PictureBox &progress);
 // in why) keeps it from replacing anything.
 using FileCheck = std::function<bool(const QString &completeFile, QString *why)>;
 
+// No limit on the size of a download.
+constexpr qint64 AnySize = -1;
+
 // Downloads remoteName of remoteFolder into localPath, in blocks of 1024 bytes, letting events
 // run and redrawing progress after each. expectedLength only scales the bar. The bytes go to a
 // temporary file beside localPath, which replaces localPath only when the transfer is complete
 // (the size the server gave) and check accepts it; otherwise it is removed and localPath stays
-// as it was. False without drawing anything while another download runs or no session is open.
+// as it was. A file that grows past mostBytes is stopped there and refused the same way
+// (LastDownloadTooLarge tells). False without drawing anything while another download runs or
+// no session is open.
 bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
                   const QString &localPath, std::int32_t expectedLength, PictureBox &progress,
-                  const FileCheck &check = {});
+                  const FileCheck &check = {}, qint64 mostBytes = AnySize);
 
 // Closes the connection; a second call does nothing.
 void CloseUpdateSession();
@@ -53,6 +58,8 @@ bool SessionOpen();
 bool DownloadRunning();
 // Why the last open or download failed; empty after a success.
 QString LastError();
+// Whether the last download was refused for growing past its size limit.
+bool LastDownloadTooLarge();
 
 // The status texts' speed figure: kilobytes per second with one decimal, from the bytes
 // received before the current block and the seconds since the download started; empty for the

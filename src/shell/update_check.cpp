@@ -22,6 +22,17 @@ const QString CrLf = QStringLiteral("\r\n");
 
 void letEventsRun() { QCoreApplication::processEvents(); }
 
+// LastVersion.txt and the tips file are a few hundred bytes: a larger file is no such file,
+// and none of it is written into the program folder.
+constexpr qint64 SmallFileLimit = 64 * 1024;
+
+void tellTooLarge(const QString &name)
+{
+    prompter().message(name + QStringLiteral(" on the update server is larger than 64 KiB, so it "
+                                             "was refused and nothing of it was kept."),
+                       MsgButtons::OK, MsgIcon::Exclamation);
+}
+
 void tellDownloadError()
 {
     prompter().message(QStringLiteral("Download with error, please try again"), MsgButtons::OK,
@@ -54,14 +65,18 @@ enum class Step { Next, End };
 
 // One download; End when the check has to end (cancelled, or failed and told).
 Step download(UpdateCheckView &view, const QString &folder, const QString &name,
-              const QString &local, qint64 expectedLength, const modFTP::FileCheck &check)
+              const QString &local, qint64 expectedLength, const modFTP::FileCheck &check,
+              qint64 mostBytes = modFTP::AnySize)
 {
     const bool done = modFTP::DownloadFile(folder, name, local, qint32(expectedLength),
-                                           view.progressStrip(), check);
+                                           view.progressStrip(), check, mostBytes);
     if (modFTP::FtpAbortFlag || view.cancelled())
         return Step::End;
     if (!done) {
-        tellDownloadError();
+        if (modFTP::LastDownloadTooLarge())
+            tellTooLarge(name);
+        else
+            tellDownloadError();
         return Step::End;
     }
     return Step::Next;
@@ -247,12 +262,16 @@ void Check(UpdateCheckView &view)
     const QString tipsName = QStringLiteral("Tavrel_TIP") + language + QStringLiteral(".txt");
     Check2ShowTOOLTIP(modFTP::DownloadFile(TipsFolder, tipsName,
                                            TipOfTheDay::TipsFilePath(language.toInt()), 5000,
-                                           view.progressStrip()));
+                                           view.progressStrip(), {}, SmallFileLimit));
     if (modFTP::FtpAbortFlag || view.cancelled())
         return finish();
+    // A tips file that is missing fails silently; one too large to be tips is said.
+    if (modFTP::LastDownloadTooLarge())
+        tellTooLarge(tipsName);
 
     const QString versionPath = ProgramFolder::file(QStringLiteral("\\LastVersion.txt"));
-    if (download(view, ServerFolder, QStringLiteral("LastVersion.txt"), versionPath, 175, {})
+    if (download(view, ServerFolder, QStringLiteral("LastVersion.txt"), versionPath, 175, {},
+                 SmallFileLimit)
         == Step::End)
         return finish();
     view.setCaption(QStringLiteral("Check for latest update file..."));

@@ -48,18 +48,30 @@ protected:
     }
 };
 
-// Records which titles were looked for, for which processes, and finds one title.
+// A desktop of top-level windows, each with its title and the process it belongs to; it
+// records which titles were looked for, for which processes, and which window was shown.
 class RecordingWindows : public AutorunWatch::InstallerWindows {
 public:
-    QString present;
+    struct Window {
+        QString title;
+        qint64 owner = 0;
+    };
+    QList<Window> desktop;
     QStringList asked;
     QList<QList<qint64>> processes;
+    QStringList shown;
 
-    bool showNotOnTop(const QString &title, const QList<qint64> &owners) override
+    bool showNotOnTop(const AutorunWatch::WatchedTitle &title, const QList<qint64> &owners) override
     {
-        asked << title;
+        asked << title.text;
         processes << owners;
-        return title == present;
+        for (const Window &window : desktop) {
+            if (owners.contains(window.owner) && title.matches(window.title)) {
+                shown << window.title;
+                return true;
+            }
+        }
+        return false;
     }
 };
 
@@ -78,7 +90,9 @@ TEST_F(MenuActionsTest, ButtonsStartTheirInstallerInItsFolderWithoutArguments)
     for (const Case &c : cases) {
         standIn(c.folder, c.file);
         AutorunActions::ProgramStarter starter;
-        ASSERT_TRUE(starter.start(menu, c.button)) << c.button;
+        const AutorunActions::StartOutcome outcome = starter.start(menu, c.button);
+        ASSERT_TRUE(outcome.started) << c.button;
+        EXPECT_EQ(outcome.why, QString());
         const QByteArray seen = waitForRecord();
         EXPECT_EQ(seen, QDir(cd + QLatin1Char('/') + c.folder).canonicalPath().toLocal8Bit() +
                             "\n0\n")
@@ -87,17 +101,33 @@ TEST_F(MenuActionsTest, ButtonsStartTheirInstallerInItsFolderWithoutArguments)
     }
 }
 
+// A button whose installer is missing or cannot be run says why; a number without an
+// installer starts nothing and has nothing to say.
 TEST_F(MenuActionsTest, NothingStartsWithoutAnExecutableInstaller)
 {
+    const auto notFound = [this](const char *program, const char *folder) {
+        return QStringLiteral("The installer %1 was not found in %2/%3 (or cannot be run there), "
+                              "so nothing was started.")
+            .arg(QString::fromLatin1(program), cd, QString::fromLatin1(folder));
+    };
     AutorunActions::ProgramStarter starter;
-    EXPECT_FALSE(starter.start(menu, 1)) << "no folder";
+    AutorunActions::StartOutcome outcome = starter.start(menu, 1);
+    EXPECT_FALSE(outcome.started) << "no folder";
+    EXPECT_EQ(outcome.why, notFound("setup.exe", "Tavrel"));
     standIn(QStringLiteral("Tavrel"), QStringLiteral("setup.exe"), false);
-    EXPECT_FALSE(starter.start(menu, 1)) << "not executable";
+    outcome = starter.start(menu, 1);
+    EXPECT_FALSE(outcome.started) << "not executable";
+    EXPECT_EQ(outcome.why, notFound("setup.exe", "Tavrel"));
+    outcome = starter.start(menu, 2);
+    EXPECT_EQ(outcome.why, notFound("Ambrin.exe", "ServicePack"));
     // A name with shell characters is a file name, never a command line.
     standIn(QStringLiteral("Corvello"), QStringLiteral("x; touch hacked"));
-    EXPECT_FALSE(starter.start(menu, 3));
-    for (int button : {0, 4, 5, -1})
-        EXPECT_FALSE(starter.start(menu, button)) << button;
+    EXPECT_FALSE(starter.start(menu, 3).started);
+    for (int button : {0, 4, 5, -1}) {
+        outcome = starter.start(menu, button);
+        EXPECT_FALSE(outcome.started) << button;
+        EXPECT_EQ(outcome.why, QString()) << button;
+    }
     EXPECT_TRUE(starter.runningProcesses().isEmpty());
     EXPECT_TRUE(AutorunActions::endsMenu(4));
     EXPECT_FALSE(AutorunActions::endsMenu(5));
@@ -123,12 +153,12 @@ TEST_F(MenuActionsTest, StartedInstallersAreWatchedWhileTheyRun)
     ASSERT_TRUE(FileBytes::write(path, "#!/bin/sh\nsleep 30\n"));
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     AutorunActions::ProgramStarter starter;
-    ASSERT_TRUE(starter.start(menu, 2));
+    ASSERT_TRUE(starter.start(menu, 2).started);
     const QList<qint64> running = starter.runningProcesses();
     ASSERT_EQ(running.size(), 1);
 
     RecordingWindows windows;
-    windows.present = QStringLiteral("Ambrin");
+    windows.desktop = {{QStringLiteral("Ambrin"), running.first()}};
     AutorunWatch::watchTurn(windows, running);
     EXPECT_EQ(windows.asked, (QStringList{QStringLiteral("Tavrel - InstallShield Wizard"),
                                           QStringLiteral("InstallShield Wizard"),
@@ -147,6 +177,42 @@ TEST_F(MenuActionsTest, StartedInstallersAreWatchedWhileTheyRun)
     EXPECT_TRUE(windows.asked.isEmpty());
 }
 
+// The installers' real windows are found: the service-pack installer's carries its pack's
+// name after its title, whichever pack the medium holds. Only the menu's own installers count,
+// and each turn shows the window whose title comes first in the list.
+TEST(InstallerWatch, FindsTheInstallersRealWindows)
+{
+    const qint64 own = 4242;
+    const qint64 other = 4343;
+    const struct {
+        const char *title;
+        qint64 owner;
+        bool shown;
+    } cases[] = {
+        {"ServicePack Installer for Tavrel SP18", own, true},
+        {"ServicePack Installer for Tavrel SP19", own, true},
+        {"ServicePack Installer for Tavrel ", own, false},
+        {"ServicePack Installer for Tavrel SP18", other, false},
+        {"Tavrel - InstallShield Wizard", own, true},
+        {"InstallMSDE", own, true},
+        {"Ambrin", own, true},
+        {"Ambrin - notes", own, false},
+        {"InstallShield Wizard 2", own, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        RecordingWindows windows;
+        windows.desktop = {{QString::fromLatin1(c.title), c.owner}};
+        AutorunWatch::watchTurn(windows, {own});
+        EXPECT_EQ(windows.shown, c.shown ? QStringList{QString::fromLatin1(c.title)} : QStringList());
+    }
+    RecordingWindows both;
+    both.desktop = {{QStringLiteral("InstallMSDE"), own},
+                    {QStringLiteral("ServicePack Installer for Tavrel SP18"), own}};
+    AutorunWatch::watchTurn(both, {own});
+    EXPECT_EQ(both.shown, QStringList{QStringLiteral("ServicePack Installer for Tavrel SP18")});
+}
+
 TEST_F(MenuActionsTest, ProcessesStartedByAnInstallerCountAsItsOwn)
 {
     // An installer that starts a helper of its own and waits for it.
@@ -157,7 +223,7 @@ TEST_F(MenuActionsTest, ProcessesStartedByAnInstallerCountAsItsOwn)
                                            record.toLocal8Bit() + "'\nwait\n"));
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     AutorunActions::ProgramStarter starter;
-    ASSERT_TRUE(starter.start(menu, 1));
+    ASSERT_TRUE(starter.start(menu, 1).started);
     const qint64 helper = waitForRecord().trimmed().toLongLong();
     ASSERT_GT(helper, 0);
     const QList<qint64> installer = starter.runningProcesses();

@@ -1,6 +1,6 @@
 // Reading every balancing file against the simulated instrument: the reports in their order,
-// and a fault of the link at any request either mended by a second try or reported with no
-// report kept.
+// a fault of the link at any request mended by a second try, a file that never answers passed
+// over and named, and a pulled cable reported with no report kept.
 #include "instrument/balancing_bytes.h"
 #include "instrument/balancing_reading.h"
 #include "instrument/balancing_report.h"
@@ -111,8 +111,8 @@ TEST_F(BalancingReading, AFaultAtAnyRequestIsMendedOrReportedWithNothingKept)
                 // The converter is gone: the reading stops there and keeps nothing.
                 EXPECT_EQ(outcome.end, End::SendFailed);
                 EXPECT_TRUE(outcome.reports.isEmpty());
-                EXPECT_EQ(outcome.failedKind, command == 35 ? Kind::ThreePoint : Kind::OnePlane);
-                EXPECT_EQ(outcome.failedFile, occurrence - 1);
+                EXPECT_EQ(outcome.failed,
+                          (FileId{command == 35 ? Kind::ThreePoint : Kind::OnePlane, occurrence - 1}));
                 break;
             case LinkFault::StatusNotZero: {
                 // The instrument's word for "no such file": a held file struck so is passed over.
@@ -132,19 +132,36 @@ TEST_F(BalancingReading, AFaultAtAnyRequestIsMendedOrReportedWithNothingKept)
     }
 }
 
-TEST_F(BalancingReading, AFileThatNeverAnswersEndsTheReadingWithNothingKept)
+// A file that never answers ends its own handling only: the reading goes on with the next
+// file, and the files that did not answer are named.
+TEST_F(BalancingReading, AFileThatNeverAnswersIsPassedOverAndTheReadingGoesOn)
 {
-    for (int occurrence = 1; occurrence <= TriesPerFile; ++occurrence)
-        rig->faulty.add(34, 3 + occurrence - 1, LinkFault::NoReply);
+    // The held 3-point file 2 (the third request of command 35) and the empty one-plane file 2.
+    for (int t = 0; t < TriesPerFile; ++t) {
+        rig->faulty.add(35, 3 + t, LinkFault::NoReply);
+        rig->faulty.add(34, 3 + t, LinkFault::NoReply);
+    }
+    const ReadOutcome outcome = ReadAll(rig->link, templates);
+    EXPECT_EQ(outcome.end, End::Read);
+    EXPECT_EQ(describe(outcome.reports), QStringList({"one[0]", "one[9]"}));
+    EXPECT_EQ(outcome.unanswered,
+              (QList<FileId>{{Kind::ThreePoint, 2}, {Kind::OnePlane, 2}}));
+    EXPECT_EQ(outcome.retries, 2 * (TriesPerFile - 1));
+    // Every file was asked for, the two silent ones three times each.
+    EXPECT_EQ(rig->instrument.requests().size(), 20 + 2 * (TriesPerFile - 1));
+    EXPECT_EQ(rig->instrument.requests().last().address, 9);
+}
+
+// An instrument that answers no file at all is not there: nothing is reported.
+TEST_F(BalancingReading, AnInstrumentThatAnswersNoFileGivesNoReport)
+{
+    for (const int command : {35, 34})
+        for (int n = 1; n <= FileCount * TriesPerFile; ++n)
+            rig->faulty.add(command, n, LinkFault::NoReply);
     const ReadOutcome outcome = ReadAll(rig->link, templates);
     EXPECT_EQ(outcome.end, End::NoAnswer);
     EXPECT_TRUE(outcome.reports.isEmpty());
-    EXPECT_EQ(outcome.failedKind, Kind::OnePlane);
-    EXPECT_EQ(outcome.failedFile, 2);
-    EXPECT_EQ(outcome.retries, 2);
-    // File 2 was asked for three times, and nothing after it.
-    EXPECT_EQ(rig->instrument.requests().size(), 10 + 2 + TriesPerFile);
-    EXPECT_EQ(rig->instrument.requests().last().address, 2);
+    EXPECT_EQ(outcome.unanswered.size(), 2 * FileCount);
 }
 
 TEST_F(BalancingReading, ALateReplyIsNotTakenForTheNextFile)

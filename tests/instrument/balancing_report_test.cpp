@@ -77,6 +77,42 @@ TEST_F(BalancingReport, TheSpeedIsShownInItsUnit)
     }
 }
 
+// A unit code without a number format shows the stored single-precision value as its general
+// number, as the data-logger lines do: its own digits, not those of the double it widens to.
+TEST_F(BalancingReport, AValueOfAUnitWithoutAFormatShowsTheDigitsOfTheStoredSingle)
+{
+    struct Case {
+        std::uint8_t unit;
+        float value;
+        const char *amplitude;
+        const char *speed;
+    };
+    const Case cases[] = {
+        {40, 6.1f, "6.1", "366"},
+        {200, 0.3f, "0.3", "18"},
+        {40, 24.1f, "24.1", "1446"},
+        {40, 1234.567f, "1234.567", "74074.02"},
+        {1, 6.1f, "6.10", "366.00"},     // mm/s rms: its format
+        {28, 24.1f, "24.10", "24.10"},   // Hz: the speed as stored
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amplitude);
+        OnePlaneFile one = BalancingBytes::onePlane(Noon);
+        one.vibrationUnit = c.unit;
+        one.speedUnit = c.unit;
+        one.Amplitude = {c.value, c.value, c.value};
+        one.Speed[0] = c.value;
+        const auto values = OnePlaneValues(one);
+        EXPECT_EQ(valueOf(values, "<Amplitude[0]>"), c.amplitude);
+        EXPECT_EQ(valueOf(values, "<Amplitude[2]>"), c.amplitude);
+        EXPECT_EQ(valueOf(values, "<Speed[0]>"), c.speed);
+        ThreePointFile three = BalancingBytes::threePoint(Noon);
+        three.vibrationUnit = c.unit;
+        three.Amplitude[4] = c.value;
+        EXPECT_EQ(valueOf(ThreePointValues(three), "<Amplitude[4]>"), c.amplitude);
+    }
+}
+
 TEST_F(BalancingReport, TheImprovementComparesTheFinalRunWithTheInitialOne)
 {
     struct Case {

@@ -1,4 +1,5 @@
 #include "instrument/link/byte_queue_serial.h"
+#include "loader/block_plan.h"
 #include "loader/loader_files.h"
 #include "loader/loader_link.h"
 #include "loader/loader_program_device.h"
@@ -39,6 +40,15 @@ QByteArray sampleImage(int size)
     return image;
 }
 
+// Every block of the image's plan stands in the simulated loader's memory, as a "done" claims.
+void expectEveryBlockWritten(const SimulatedLoader &loader, const QByteArray &image)
+{
+    const auto plan = LoaderBlocks::Plan(image.size(), LoaderBlocks::UsableSize(loader.usableSize));
+    for (const LoaderBlocks::Block &block : plan)
+        EXPECT_EQ(loader.blocks().value(block.offset), image.mid(block.offset, block.size))
+            << "the block at " << block.offset;
+}
+
 class LoaderRun : public testing::Test {
 protected:
     ManualClock clock;
@@ -55,7 +65,10 @@ protected:
     LoadResult identifyAndLoad(const QByteArray &image)
     {
         mode = IdentifyInstrument(link).mode;
-        return LoadImage(link, image, mode, view);
+        const LoadResult result = LoadImage(link, image, mode, view);
+        if (result.outcome == Outcome::Done)
+            expectEveryBlockWritten(loader, image);
+        return result;
     }
 };
 
@@ -183,7 +196,9 @@ class LoaderFaults : public LoaderRun, public testing::WithParamInterface<FaultC
 } // namespace
 
 // One fault at each step of a load of three blocks: a step with tries gets over one spoiled
-// reply, the reboot is tried once, a dropped link fails the load wherever it happens.
+// reply, the reboot is tried once, a dropped link fails the load wherever it happens. A reply
+// that lands after the buffer was emptied for the next try is never taken for the next
+// request's, which the boot loader, still programming, did not hear.
 TEST_P(LoaderFaults, AFaultAtEachStep)
 {
     const FaultCase &c = GetParam();
@@ -195,6 +210,7 @@ TEST_P(LoaderFaults, AFaultAtEachStep)
     if (c.expected == Outcome::Done) {
         EXPECT_EQ(result.retries, c.retries);
         EXPECT_EQ(loader.memory(), image);
+        EXPECT_TRUE(loader.rebooted());
     } else {
         EXPECT_EQ(view.messages.back(), "***ERROR! Some errors occured durring transfering! \r\n"
                                         "Press 'Connect' to try again or 'Exit' to finish.\r\n");
@@ -206,26 +222,33 @@ INSTANTIATE_TEST_SUITE_P(Steps, LoaderFaults, testing::Values(
     FaultCase{PrepareBootLoader, 1, LoaderFault::WrongCheckValue, Outcome::Done, 0},
     FaultCase{PrepareBootLoader, 1, LoaderFault::BadStatus, Outcome::Done, 0},
     FaultCase{PrepareBootLoader, 1, LoaderFault::StaleReply, Outcome::Done, 0},
+    FaultCase{PrepareBootLoader, 1, LoaderFault::LateReply, Outcome::Done, 0},
     FaultCase{PrepareBootLoader, 1, LoaderFault::DroppedLink, Outcome::Failed, 0},
     FaultCase{EnterBootLoader, 1, LoaderFault::DroppedLink, Outcome::Failed, 0},
     FaultCase{Identify, 2, LoaderFault::LostReply, Outcome::Done, 0},
     FaultCase{Identify, 2, LoaderFault::WrongCheckValue, Outcome::Done, 0},
     FaultCase{Identify, 2, LoaderFault::BadStatus, Outcome::Done, 0},
     FaultCase{Identify, 2, LoaderFault::StaleReply, Outcome::Done, 0},
+    FaultCase{Identify, 2, LoaderFault::LateReply, Outcome::Done, 0},
     FaultCase{Identify, 2, LoaderFault::DroppedLink, Outcome::Failed, 0},
     FaultCase{AskUsableSize, 1, LoaderFault::LostReply, Outcome::Done, 0},
     FaultCase{AskUsableSize, 1, LoaderFault::WrongCheckValue, Outcome::Done, 0},
     FaultCase{AskUsableSize, 1, LoaderFault::BadStatus, Outcome::Done, 0},
     FaultCase{AskUsableSize, 1, LoaderFault::StaleReply, Outcome::Done, 0},
+    FaultCase{AskUsableSize, 1, LoaderFault::LateReply, Outcome::Done, 0},
     FaultCase{AskUsableSize, 1, LoaderFault::DroppedLink, Outcome::Failed, 0},
     FaultCase{WriteBlock, 2, LoaderFault::LostReply, Outcome::Done, 1},
     FaultCase{WriteBlock, 2, LoaderFault::WrongCheckValue, Outcome::Done, 1},
     FaultCase{WriteBlock, 2, LoaderFault::BadStatus, Outcome::Done, 1},
     FaultCase{WriteBlock, 2, LoaderFault::StaleReply, Outcome::Done, 1},
+    FaultCase{WriteBlock, 1, LoaderFault::LateReply, Outcome::Done, 1},
+    FaultCase{WriteBlock, 2, LoaderFault::LateReply, Outcome::Done, 1},
+    FaultCase{WriteBlock, 3, LoaderFault::LateReply, Outcome::Done, 1},
     FaultCase{WriteBlock, 2, LoaderFault::DroppedLink, Outcome::Failed, 0},
     FaultCase{Reboot, 1, LoaderFault::LostReply, Outcome::Failed, 0},
     FaultCase{Reboot, 1, LoaderFault::WrongCheckValue, Outcome::Failed, 0},
     FaultCase{Reboot, 1, LoaderFault::BadStatus, Outcome::Done, 0},
+    FaultCase{Reboot, 1, LoaderFault::LateReply, Outcome::Failed, 0},
     FaultCase{Reboot, 1, LoaderFault::DroppedLink, Outcome::Failed, 0}),
     faultCaseName);
 
@@ -290,7 +313,9 @@ TEST(SimulatedLoaderFaults, AreReadFromAList)
     ASSERT_EQ(LoaderDevice::Open(loader, serial), LoaderDevice::OpenResult::Open);
     RecordingView view;
     int mode = IdentifyInstrument(link).mode;
-    const LoadResult result = LoadImage(link, sampleImage(3000), mode, view);
+    const QByteArray image = sampleImage(3000);
+    const LoadResult result = LoadImage(link, image, mode, view);
     EXPECT_EQ(result.outcome, Outcome::Done);
+    expectEveryBlockWritten(loader, image);
     EXPECT_EQ(loader.applied(), (QStringList{"4/2: lost reply", "6/1: bad status"}));
 }

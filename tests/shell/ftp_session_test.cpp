@@ -13,6 +13,10 @@
 #include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace FtpSessionTest {
 
@@ -129,6 +133,38 @@ TEST_F(FtpSession, ACutConnectionTheUsersAbortOrARefusedCheckKeepTheOldFile)
     }
 }
 
+// A file that grows past the size limit is stopped and refused, whatever the server says of
+// its size; the local file stays as it was and no part of the download is left.
+TEST_F(FtpSession, AFileLargerThanItsLimitIsRefusedAndNothingOfItKept)
+{
+    FtpTestServer server;
+    open(server);
+    constexpr qint64 Limit = 5000;
+    const struct {
+        qint64 size;
+        bool kept;
+    } cases[] = {{Limit, true}, {Limit + 1, false}, {40 * Limit, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        const QByteArray bytes = patternBytes(int(c.size));
+        ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), bytes));
+        writeOld();
+        EXPECT_EQ(modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"),
+                                       QStringLiteral("LastVersion.txt"), target, 175, strip, {},
+                                       Limit),
+                  c.kept);
+        EXPECT_EQ(modFTP::LastDownloadTooLarge(), !c.kept);
+        EXPECT_EQ(fileBytes(target), c.kept ? bytes : QByteArray("old"));
+        EXPECT_EQ(filesIn(ProgramFolder::path()).filter(QStringLiteral("LastVersion")),
+                  QStringList{QStringLiteral("LastVersion.txt")});
+    }
+    // Without a limit any size is taken.
+    ASSERT_TRUE(modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"), QStringLiteral("LastVersion.txt"),
+                                     target, 175, strip));
+    EXPECT_FALSE(modFTP::LastDownloadTooLarge());
+    EXPECT_EQ(fileBytes(target).size(), 40 * Limit);
+}
+
 TEST_F(FtpSession, ADownloadWithoutASessionOrDuringAnotherIsRefusedAndDrawsNothing)
 {
     const QImage blank = strip.Image();
@@ -154,10 +190,33 @@ TEST_F(FtpSession, ADownloadWithoutASessionOrDuringAnotherIsRefusedAndDrawsNothi
     EXPECT_FALSE(QFile::exists(other));
 }
 
+// A loopback port on which nothing listens: bound for a moment, then given up.
+int unusedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
 TEST_F(FtpSession, OpeningTellsWhyItFailedWithoutShowingThePassword)
 {
     FtpTestServer server;
     ASSERT_TRUE(server.started()) << server.error().toStdString();
+    const int deadPort = unusedPort();
+    ASSERT_GT(deadPort, 0);
+    const auto notReached = [](int port) {
+        return QStringLiteral("ORV AB server not respond or cannot be accessed\r\n\r\n"
+                              "Tried 127.0.0.1, port %1.")
+            .arg(port);
+    };
     struct Case {
         const char *name;
         std::function<void()> arrange;
@@ -171,13 +230,19 @@ TEST_F(FtpSession, OpeningTellsWhyItFailedWithoutShowingThePassword)
              Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("UpdateServer"),
                                    QStringLiteral("Password"), QStringLiteral("wrong"));
          },
-         QStringLiteral("ORV AB server not respond or cannot be accessed")},
+         notReached(server.port())},
         {"TLS required",
          [] {
              Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("UpdateServer"),
                                    QStringLiteral("AllowPlainFtp"), QStringLiteral("0"));
          },
-         QStringLiteral("ORV AB server not respond or cannot be accessed")},
+         notReached(server.port())},
+        {"nothing listening",
+         [deadPort] {
+             Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("UpdateServer"),
+                                   QStringLiteral("Port"), QString::number(deadPort));
+         },
+         notReached(deadPort)},
         {"no server set",
          [] { Settings::DeleteSetting(QStringLiteral("Tavrel"), QStringLiteral("UpdateServer")); },
          QStringLiteral("No update server is set. Enter its \"Host\", \"Account\" and \"Password\" "

@@ -270,6 +270,53 @@ TEST_F(UpdateCheckRun, WithoutTheVersionFileOrTipsTheCheckEndsWithTheDownloadErr
     EXPECT_FALSE(TipOfTheDay::ShowTipsAtStartup());
 }
 
+// LastVersion.txt and the tips file are small: one that is larger than 64 KiB is said and
+// nothing of it is written into the program folder; a tips file refused so ends nothing.
+TEST_F(UpdateCheckRun, AVersionOrTipsFileLargerThanItsLimitIsRefusedAndNothingOfItKept)
+{
+    const QByteArray huge = QByteArray("[DRAVON]\r\nLast_Version=4.2\r\n").leftJustified(3 << 20, ';');
+    const QByteArray small = "[DRAVON]\r\nLast_Version=4.2\r\n[TAVREL]\r\nLast_SP=SP18\r\n";
+    const QString tooLarge =
+        QStringLiteral(" on the update server is larger than 64 KiB, so it was refused and "
+                       "nothing of it was kept.");
+    struct Case {
+        const char *name;
+        QByteArray version;
+        QByteArray tips;
+        QStringList said;
+        bool versionKept;
+    };
+    const Case cases[] = {
+        {"version file", huge, {}, {QStringLiteral("LastVersion.txt") + tooLarge}, false},
+        {"version file one byte over", small.leftJustified(64 * 1024 + 1, ';'), {},
+         {QStringLiteral("LastVersion.txt") + tooLarge}, false},
+        {"version file at the limit", small.leftJustified(64 * 1024, ';'), {}, {M5}, true},
+        {"tips file", small, huge, {QStringLiteral("Tavrel_TIP0.txt") + tooLarge, M5}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ProgramFolder::file(QStringLiteral("\\LastVersion.txt")));
+        QFile::remove(server.root() + QStringLiteral("/ORVUPDATE/TAVREL_TIPS/Tavrel_TIP0.txt"));
+        serve(c.version);
+        if (!c.tips.isEmpty()) {
+            ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/TAVREL_TIPS/Tavrel_TIP0.txt"), c.tips));
+        }
+        TipOfTheDay::SetShowTipsAtStartup(false);
+        for (const QString &text : c.said)
+            expect(text, MsgIcon::Exclamation, 1, MsgResult::OK);
+        Check(view);
+        prompts.verifyDone();
+        EXPECT_EQ(QFileInfo::exists(ProgramFolder::file(QStringLiteral("\\LastVersion.txt"))),
+                  c.versionKept);
+        EXPECT_FALSE(QFileInfo::exists(TipOfTheDay::TipsFilePath(0)));
+        EXPECT_FALSE(TipOfTheDay::ShowTipsAtStartup());
+        // No part of a refused download is left beside its name.
+        EXPECT_EQ(QDir(ProgramFolder::path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("part")),
+                  QStringList());
+        EXPECT_FALSE(modFTP::SessionOpen());
+    }
+}
+
 TEST_F(UpdateCheckRun, ANewerFirmwareImageThatMatchesIsStoredAndTheLoaderStarted)
 {
     serve(versionFile("SP18", imageSha()));

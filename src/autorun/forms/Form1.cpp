@@ -1,6 +1,7 @@
 #include "autorun/forms/Form1.h"
 
 #include "autorun/installer_watch.h"
+#include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
 #include "shell/forms/shaped_window.h"
 
@@ -250,7 +251,10 @@ void Form1::GoExecute(int button)
         close();
         return;
     }
-    programs.start(folder, button);
+    // A medium without the button's installer says so rather than leaving the click unanswered.
+    const AutorunActions::StartOutcome outcome = programs.start(folder, button);
+    if (!outcome.started && !outcome.why.isEmpty())
+        prompter().message(outcome.why, MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 void Form1::watchInstallers()

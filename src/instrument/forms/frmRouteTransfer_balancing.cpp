@@ -1,6 +1,7 @@
 // The route-transfer window's "Show balancing": every balancing file of the instrument read
-// into reports and shown in the balancing viewer; a fault of the link is told, and then no
-// viewer shows a list that lacks files.
+// into reports and shown in the balancing viewer. Files that did not answer are named beside
+// the list; a converter that is gone, or an instrument that answers nothing, is told and shows
+// no viewer.
 #include "instrument/forms/frmRouteTransfer.h"
 
 #include "instrument/balancing_reading.h"
@@ -22,14 +23,37 @@ namespace {
 
 constexpr int BalancingRequests = 2 * Balancing::FileCount;
 
+QString fileName(const Balancing::FileId &file)
+{
+    return (file.kind == Balancing::Kind::OnePlane ? QStringLiteral("one-plane balancing file %1")
+                                                   : QStringLiteral("3-point balancing file %1"))
+        .arg(file.fileNumber);
+}
+
+QString communicationError()
+{
+    return transferText(357, "Communication error [TIMEOUT ERROR] with Dravon!")
+           + RouteTransferWindow::CrLf;
+}
+
 QString failureText(const Balancing::ReadOutcome &outcome)
 {
-    const QString file = outcome.failedKind == Balancing::Kind::OnePlane
-                             ? QStringLiteral("one-plane balancing file %1")
-                             : QStringLiteral("3-point balancing file %1");
-    return transferText(357, "Communication error [TIMEOUT ERROR] with Dravon!") + RouteTransferWindow::CrLf
+    if (outcome.end == Balancing::ReadOutcome::End::NoAnswer)
+        return communicationError()
+               + QStringLiteral("The balancing files were not read (no file answered).");
+    return communicationError()
            + QStringLiteral("The balancing files were not read (the %1 did not come).")
-                 .arg(file.arg(outcome.failedFile));
+                 .arg(fileName(outcome.failed));
+}
+
+QString unansweredText(const QList<Balancing::FileId> &unanswered)
+{
+    QStringList names;
+    for (const Balancing::FileId &file : unanswered)
+        names << fileName(file);
+    return communicationError()
+           + QStringLiteral("These files did not answer and are not listed: %1.")
+                 .arg(names.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -95,6 +119,9 @@ void frmRouteTransfer::Proceed_ALL_BAL()
     case End::Read:
         showReadyState();
         frmDRAVONBalancing::ShowReports(&services.ownerWindow(), outcome.reports);
+        if (!outcome.unanswered.isEmpty())
+            prompter().message(unansweredText(outcome.unanswered), MsgButtons::OK,
+                               MsgIcon::Exclamation);
         break;
     case End::Stopped:
         showReadyState();

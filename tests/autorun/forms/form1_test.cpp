@@ -1,6 +1,9 @@
 #include "autorun/forms/Form1.h"
+#include "autorun/installer_watch.h"
+#include "installer/forms/frmServicePack.h"
 #include "support/file_bytes.h"
 #include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 #include "support/user_events.h"
 #include "support/window_clicks.h"
@@ -10,6 +13,8 @@
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -148,6 +153,38 @@ TEST_F(Form1Test, ButtonsStartInstallersAndButtonFourEndsTheMenu)
     press(menu->button(4));
     release(menu->button(4));
     EXPECT_FALSE(menu->isVisible());
+}
+
+// A button whose installer the medium lacks says so, and the menu stays usable.
+TEST_F(Form1Test, AButtonWhoseInstallerIsMissingSaysSo)
+{
+    auto menu = openMenu();
+    ScopedPrompter prompts;
+    for (const auto &[button, program, folder] :
+         {std::tuple{2, "Ambrin.exe", "ServicePack"}, std::tuple{3, "CorvelloSetup.exe", "Corvello"}}) {
+        SCOPED_TRACE(button);
+        prompts.expectMessage(QStringLiteral("The installer %1 was not found in %2/%3 (or cannot be "
+                                             "run there), so nothing was started.")
+                                  .arg(QString::fromLatin1(program), cd, QString::fromLatin1(folder)),
+                              MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+        press(menu->button(button));
+        release(menu->button(button));
+        prompts.verifyDone();
+        EXPECT_TRUE(menu->isVisible());
+    }
+    EXPECT_TRUE(menu->starter().runningProcesses().isEmpty());
+}
+
+// The watch knows the service-pack installer by the title its window really carries.
+TEST(InstallerWatchTitles, TheServicePackInstallersWindowIsWatched)
+{
+    frmServicePack installer(TestEnvironment::programFolder());
+    const QString title = installer.windowTitle();
+    EXPECT_TRUE(std::any_of(AutorunWatch::WatchedTitles.cbegin(), AutorunWatch::WatchedTitles.cend(),
+                            [&title](const AutorunWatch::WatchedTitle &watched) {
+                                return watched.matches(title);
+                            }))
+        << title.toStdString();
 }
 
 TEST_F(Form1Test, DraggingTheBackgroundMovesTheWindowByTheCursorsMove)

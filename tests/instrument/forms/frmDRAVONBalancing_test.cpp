@@ -238,6 +238,7 @@ TEST_F(BalancingWindow, AnInstrumentWithoutFilesGivesAnEmptyViewerWithoutCommand
     EXPECT_TRUE(viewer->cmdExit->isEnabled());
 }
 
+// A pulled cable, or an instrument that answers no file, is told and shows no viewer.
 TEST_F(BalancingWindow, AFaultWhileReadingIsToldAndShowsNoViewer)
 {
     struct Case {
@@ -251,12 +252,13 @@ TEST_F(BalancingWindow, AFaultWhileReadingIsToldAndShowsNoViewer)
          "Communication error [TIMEOUT ERROR] with Dravon!\r\n"
          "The balancing files were not read (the one-plane balancing file 0 did not come).",
          "Awaiting connection"},
-        {"no reply", [this] {
-             for (int n = 4; n <= 6; ++n)
-                 faulty->add(35, n, LinkFault::NoReply);
+        {"no file answers", [this] {
+             for (const int command : {35, 34})
+                 for (int n = 1; n <= 30; ++n)
+                     faulty->add(command, n, LinkFault::NoReply);
          },
          "Communication error [TIMEOUT ERROR] with Dravon!\r\n"
-         "The balancing files were not read (the 3-point balancing file 3 did not come).",
+         "The balancing files were not read (no file answered).",
          "Instrument not respond"},
     };
     for (const Case &c : cases) {
@@ -276,6 +278,31 @@ TEST_F(BalancingWindow, AFaultWhileReadingIsToldAndShowsNoViewer)
         WindowClicks::click(window->cmdExit);
         ASSERT_FALSE(frmRouteTransfer::loaded());
     }
+}
+
+// A file that does not answer is passed over: the other files' reports are listed and the
+// silent file is named beside them.
+TEST_F(BalancingWindow, AFileThatDoesNotAnswerIsNamedBesideTheOtherReports)
+{
+    frmRouteTransfer *window = open();
+    ASSERT_TRUE(window);
+    instrument->forgetRequests();
+    // Every try of the held 3-point file 2, the third file asked for.
+    for (int n = 3; n <= 5; ++n)
+        faulty->add(35, n, LinkFault::NoReply);
+    prompts.expectMessage("Communication error [TIMEOUT ERROR] with Dravon!\r\n"
+                          "These files did not answer and are not listed: 3-point balancing file 2.",
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    clickLabel(window);
+    prompts.verifyDone();
+    frmDRAVONBalancing *viewer = frmDRAVONBalancing::loaded();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(rows(viewer), QStringList({"[0] icon 1"}));
+    // Every file was asked for, the silent one three times.
+    EXPECT_EQ(instrument->requests().size(), 20 + 2);
+    EXPECT_EQ(window->statusText(), "Ready to transfer");
+    EXPECT_TRUE(window->cmdShowBalancing->isEnabled());
+    EXPECT_FALSE(window->state().TransferBusy);
 }
 
 TEST_F(BalancingWindow, EscapeStopsTheReadingAndShowsNothing)
