@@ -2,6 +2,7 @@
 
 #include "installer/cab_lumavex.h"
 #include "installer/message_merge.h"
+#include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
 
 #include <QDir>
@@ -168,7 +169,8 @@ Outcome Install(InstallView &view, const Options &options)
     const QString firmware = installFolder + QString::fromLatin1(FirmwareFile);
     if (QFileInfo(firmware).isFile()) {
         QString error;
-        const QString target = QStringLiteral("bin/") + QString::fromLatin1(FirmwareFile);
+        const QString target = QLatin1String(ProgramFolder::ImageFolderName) + QLatin1Char('/')
+                               + QString::fromLatin1(FirmwareFile);
         if (!files.replace(firmware, target, &error))
             return undone(QStringLiteral("Copying file %1 failed:\n%2\n")
                               .arg(QString::fromLatin1(FirmwareFile), error)

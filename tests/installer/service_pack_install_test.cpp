@@ -3,6 +3,8 @@
 // after a failure at any step.
 #include "installer/service_pack_install.h"
 
+#include "loader/loader_files.h"
+
 #include "platform/system/settings.h"
 #include "support/cabinet_files.h"
 #include "support/file_bytes.h"
@@ -130,7 +132,7 @@ TEST_F(ServicePackInstallTest, InstallsEveryFileAndMergesTheMessages)
     EXPECT_EQ(QFile::permissions(install + QStringLiteral("/tavrel")), oldPermissions);
     EXPECT_EQ(FileBytes::read(install + QStringLiteral("/Tips.txt")), "new tips");
     EXPECT_EQ(FileBytes::read(install + QStringLiteral("/libnew.so")), "a new library");
-    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/bin/DRAVON_534.bin")), "new image");
+    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/BIN/DRAVON_534.bin")), "new image");
     // The user's translation and own message stay; the new message and the empty field come in.
     EXPECT_EQ(TestMessages::value(10, "Lang2", installedMessages()), QStringLiteral("Auf (mine)"));
     EXPECT_EQ(TestMessages::value(10, "Lang3", installedMessages()), QStringLiteral("Ouvrir"));
@@ -151,6 +153,18 @@ TEST_F(ServicePackInstallTest, InstallsEveryFileAndMergesTheMessages)
     EXPECT_DOUBLE_EQ(view.fractions[9], 0.9);
     EXPECT_DOUBLE_EQ(view.fractions[10], 0.95);
     EXPECT_DOUBLE_EQ(view.fractions[11], 1.0);
+}
+
+// The firmware loader, started from the program folder, offers the image the pack brought.
+TEST_F(ServicePackInstallTest, TheFirmwareLoaderOffersTheImageOfThePack)
+{
+    ASSERT_TRUE(makePack());
+    ASSERT_TRUE(run().success);
+    qputenv("TAVREL_HOME", QFile::encodeName(install));
+    const QString chosen = LoaderFiles::GetNewerFile(LoaderFiles::ImageFolder());
+    EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(),
+              QFileInfo(install + QStringLiteral("/BIN/DRAVON_534.bin")).canonicalFilePath());
+    EXPECT_EQ(FileBytes::read(chosen), "new image");
 }
 
 TEST_F(ServicePackInstallTest, WithoutAnInstalledMessagesDatabaseTheNewOneIsCopied)
