@@ -40,6 +40,21 @@ Outcome cabinetFailure(const Cabinet::Error &error)
                    error};
 }
 
+// Whether a name inside the cabinet names anything but a file at the top of the program folder:
+// a folder part with either separator, or a name that is itself a folder ("", ".", "..").
+bool holdsFolder(const QString &fullName)
+{
+    return fullName.contains(QLatin1Char('/')) || fullName.contains(QLatin1Char('\\'))
+        || fullName.isEmpty() || fullName == QLatin1String(".") || fullName == QLatin1String("..");
+}
+
+// The name after the last folder part, with either separator.
+QString bareName(const QString &fullName)
+{
+    return fullName.mid(
+        qMax(fullName.lastIndexOf(QLatin1Char('/')), fullName.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
 bool hasLength(const QString &path, qint64 size)
 {
     const QFileInfo info(path);
@@ -104,6 +119,16 @@ Outcome Install(InstallView &view, const Options &options)
     if (!entries)
         return cabinetFailure(cabError);
     const qsizetype count = entries->size();
+
+    // Every file of a pack goes to the top of the program folder. A name with a folder would
+    // replace a file elsewhere (the demo database, an image for the firmware loader) or, through
+    // a linked folder, outside the program: such a pack is refused before anything is written.
+    QString inFolders;
+    for (const Cabinet::Entry &entry : *entries)
+        if (holdsFolder(entry.fullName))
+            inFolders += listLine(bareName(entry.fullName));
+    if (!inFolders.isEmpty())
+        return abortWith(filesWithErrors(inFolders));
 
     QString inUse;
     for (const Cabinet::Entry &entry : *entries)

@@ -245,17 +245,49 @@ TEST_F(ServicePackInstallTest, ADamagedCabinetStopsBeforeAnyFileIsReplaced)
     EXPECT_EQ(snapshot(install), before);
 }
 
-TEST_F(ServicePackInstallTest, AFileInACabinetFolderFailsItsLengthCheck)
+// A name that holds a folder, with "\\" or "/" between the parts, could put its file anywhere
+// below the program folder (the user's demo database, an image for the loader) and, through a
+// linked folder, outside it: the pack is refused before anything is written.
+TEST_F(ServicePackInstallTest, ACabinetEntryInAFolderIsRefused)
 {
-    packFiles.append({QStringLiteral("bin/extra.dll"), QByteArray("extra")});
-    ASSERT_TRUE(makePack());
-    const QMap<QString, QString> before = snapshot(install);
-    const ServicePack::Outcome outcome = run();
-    EXPECT_FALSE(outcome.success);
-    EXPECT_EQ(outcome.text, QStringLiteral("The following file(s) extracted with errors \n"
-                                           "       - extra.dll\n\n"
-                                           "Please try again.\nInstallation aborted!"));
-    EXPECT_EQ(snapshot(install), before);
+    const QString outside = root + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    ASSERT_TRUE(FileBytes::write(outside + QStringLiteral("/kept.txt"), "kept"));
+    QDir().mkpath(install + QStringLiteral("/Data"));
+    ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/Data/TDemo.lv3"), "the user's demo"));
+    ASSERT_TRUE(QFile::link(outside, install + QStringLiteral("/Linked")));
+    struct Case {
+        const char *stored;   // as gcab writes it, "/" becoming "\"
+        const char *patched;  // the name as the cabinet then holds it, or null
+        const char *listed;
+    };
+    const Case cases[] = {
+        {"bin/extra.dll", nullptr, "extra.dll"},
+        {"Data_TDemo.lv3", "Data/TDemo.lv3", "TDemo.lv3"},
+        {"BIN_x.bin", "BIN/x.bin", "x.bin"},
+        {"Linked_kept.txt", "Linked/kept.txt", "kept.txt"},
+        {"xx_outside_kept.txt", "..\\outside\\kept.txt", "kept.txt"},
+    };
+    const QList<CabinetFiles::File> plainPack = packFiles;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        packFiles = plainPack;
+        packFiles.append({QString::fromLatin1(c.stored), QByteArray("planted!!")});
+        ASSERT_TRUE(makePack());
+        if (c.patched) {
+            QByteArray stored(c.stored);
+            stored.replace('/', '\\');
+            ASSERT_TRUE(CabinetFiles::patch(cabPath(), stored, c.patched));
+        }
+        const QMap<QString, QString> before = snapshot(root);
+        const ServicePack::Outcome outcome = run();
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.text, QStringLiteral("The following file(s) extracted with errors \n"
+                                               "       - %1\n\n"
+                                               "Please try again.\nInstallation aborted!")
+                                    .arg(QLatin1String(c.listed)));
+        EXPECT_EQ(snapshot(root), before);
+    }
 }
 
 // A running program that holds the messages database locked keeps the install from starting.
