@@ -290,24 +290,32 @@ TEST_F(ServicePackInstallTest, ACabinetEntryInAFolderIsRefused)
     }
 }
 
-// A running program that holds the messages database locked keeps the install from starting.
+// A running program that works in the messages database (a lock) or only keeps its connection
+// to it open (no lock) keeps the install from starting.
 TEST_F(ServicePackInstallTest, AFileInUseStopsTheInstallBeforeAnythingIsWritten)
 {
     ASSERT_TRUE(makePack());
-    FileLockHolder holder;
-    ASSERT_EQ(holder.lock(installedMessages()), QString());
-    const QMap<QString, QString> before = snapshot(install);
+    using Hold = QString (FileLockHolder::*)(const QString &);
+    const std::pair<const char *, Hold> holds[] = {{"locked", &FileLockHolder::lock},
+                                                   {"idle connection", &FileLockHolder::connectIdle}};
+    for (const auto &[name, hold] : holds) {
+        SCOPED_TRACE(name);
+        FileLockHolder holder;
+        ASSERT_EQ((holder.*hold)(installedMessages()), QString());
+        const QMap<QString, QString> before = snapshot(install);
+        view.started = false;
 
-    const ServicePack::Outcome outcome = run();
+        const ServicePack::Outcome outcome = run();
 
-    holder.release();
-    EXPECT_FALSE(outcome.success);
-    EXPECT_EQ(outcome.text, QStringLiteral("The following files are in use\n"
-                                           "       - MessageTL.mdb\n\n"
-                                           "Please close any Tavrel programs and try again.\n"
-                                           "Installation aborted!"));
-    EXPECT_FALSE(view.started);
-    EXPECT_EQ(snapshot(install), before);
+        holder.release();
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.text, QStringLiteral("The following files are in use\n"
+                                               "       - MessageTL.mdb\n\n"
+                                               "Please close any Tavrel programs and try again.\n"
+                                               "Installation aborted!"));
+        EXPECT_FALSE(view.started);
+        EXPECT_EQ(snapshot(install), before);
+    }
 }
 
 // The checks before anything is written, each with its text.
