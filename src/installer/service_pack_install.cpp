@@ -1,7 +1,9 @@
 #include "installer/service_pack_install.h"
 
 #include "installer/cab_lumavex.h"
+#include "installer/install_journal.h"
 #include "installer/message_merge.h"
+#include "installer/work_folder.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
 
@@ -61,30 +63,23 @@ bool hasLength(const QString &path, qint64 size)
     return info.isFile() && info.size() == size;
 }
 
-// The work folder (unpacked files and backups) inside the program folder, removed on every way
-// out of the sequence once it has been made.
-class WorkFolderGuard {
-public:
-    explicit WorkFolderGuard(const QString &installFolder)
-        : path_(installFolder + QString::fromLatin1(ServicePack::WorkFolder))
-    {
-    }
-    ~WorkFolderGuard() { remove(); }
-    WorkFolderGuard(const WorkFolderGuard &) = delete;
-    WorkFolderGuard &operator=(const WorkFolderGuard &) = delete;
+// The program folder named by "General" "AppPath", with its trailing separator; empty when the
+// main program never ran.
+QString appPath()
+{
+    QString folder = Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("General"),
+                                          QStringLiteral("AppPath"), QStringLiteral("0"));
+    if (folder == QLatin1String("0"))
+        return {};
+    modCabLumavex::AddTrailingSlash(folder);
+    return folder;
+}
 
-    bool make()
-    {
-        remove();
-        return QDir().mkpath(unpacked());
-    }
-    void remove() const { QDir(path_).removeRecursively(); }
-    QString unpacked() const { return path_ + QStringLiteral("/unpacked"); }
-    QString backup() const { return path_ + QStringLiteral("/backup"); }
-
-private:
-    QString path_;
-};
+QString notPutBack(const QString &reason)
+{
+    return QStringLiteral("An installation interrupted earlier could not be put back:\n") + reason
+        + QLatin1Char('\n') + aborted;
+}
 
 } // namespace
 
@@ -104,14 +99,19 @@ Outcome Install(InstallView &view, const Options &options)
     if (!modCabLumavex::FileExists(cabPath))
         return abortWith(QStringLiteral("File ") + cabPath + QStringLiteral(" missing!\n")
                          + QStringLiteral("Installation aborted"));
-    QString installFolder = Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("General"),
-                                                 QStringLiteral("AppPath"), QStringLiteral("0"));
-    if (installFolder == QLatin1String("0"))
+    const QString installFolder = appPath();
+    if (installFolder.isEmpty())
         return abortWith(runOnceText());
-    modCabLumavex::AddTrailingSlash(installFolder);
     if (!modCabLumavex::FileExists(installFolder + QString::fromLatin1(MainProgramFile)))
         return abortWith(QStringLiteral("Tavrel software must be installed first!\n")
                          + runOnceText());
+    // The program folder as the user named it (through a link of theirs, perhaps); nothing
+    // below it is followed.
+    const QString root = QDir::cleanPath(installFolder);
+    const InstallTransaction::StepHook &hook = options.beforeEachChange;
+    QString error;
+    if (!InstallTransaction::putBack(root, hook, &error))
+        return abortWith(notPutBack(error));
 
     const Cabinet::CabinetReader cab(cabPath);
     Cabinet::Error cabError;
@@ -140,16 +140,18 @@ Outcome Install(InstallView &view, const Options &options)
                          + aborted);
 
     view.startWork();
-    WorkFolderGuard work(installFolder);
-    if (!work.make())
-        return abortWith(QStringLiteral("The folder %1 cannot be created.\n").arg(work.unpacked())
-                         + aborted);
+    WorkFolder work(root, hook);
+    if (!work.make(&error))
+        return abortWith(error + QLatin1Char('\n') + aborted);
 
     // Unpacking.
     QString errors;
     for (qsizetype i = 0; i < count; ++i) {
         const Cabinet::Entry &entry = (*entries)[i];
         view.status(QStringLiteral("Extracting file ") + entry.name);
+        if (!InstallTransaction::allowed(hook, QStringLiteral("extract ") + entry.name, &error))
+            return abortWith(QStringLiteral("Extracting file %1 failed:\n%2\n").arg(entry.name, error)
+                             + aborted);
         QString written;
         if (!cab.extract(entry.fullName, work.unpacked(), &written, &cabError))
             return cabinetFailure(cabError);
@@ -160,28 +162,50 @@ Outcome Install(InstallView &view, const Options &options)
     if (!errors.isEmpty())
         return abortWith(filesWithErrors(errors));
 
-    // Replacing the program's files; the transaction puts them back on any failure below.
-    InstallTransaction files(QDir::cleanPath(installFolder), work.backup());
-    if (options.copier)
-        files.setCopier(options.copier);
+    // Which files change, all noted before the first one does: the files of the pack, the
+    // firmware image in the loader's folder, the messages database.
+    const Cabinet::Entry *messages = nullptr;
+    for (const Cabinet::Entry &entry : *entries)
+        if (!messages && entry.name.toUpper() == QLatin1String(MessagesFile))
+            messages = &entry;
+    const QString firmwareName = QString::fromLatin1(FirmwareFile);
+    const QString firmware = installFolder + firmwareName;
+    const bool packHasFirmware = std::any_of(entries->begin(), entries->end(),
+                                             [&](const Cabinet::Entry &e) { return e.name == firmwareName; });
+    const bool placesFirmware = packHasFirmware
+        || (QFileInfo(firmware).isFile() && !QFileInfo(firmware).isSymLink());
+    const QString firmwareTarget =
+        QLatin1String(ProgramFolder::ImageFolderName) + QLatin1Char('/') + firmwareName;
+    InstallTransaction files(root, hook);
+    for (const Cabinet::Entry &entry : *entries)
+        files.note(entry.name);
+    if (placesFirmware)
+        files.note(firmwareTarget);
+
     const auto undone = [&files](const QString &text) {
         QString restoreError;
         if (!files.rollback(&restoreError))
             return abortWith(text + QLatin1Char('\n') + restoreError);
         return abortWith(text);
     };
-    const Cabinet::Entry *messages = nullptr;
+    const auto failed = [&](const char *doing, const QString &name, const QString &reason) {
+        return undone(QStringLiteral("%1 file %2 failed:\n%3\n")
+                          .arg(QLatin1String(doing), name, reason)
+                      + aborted);
+    };
+    QString file;
+    if (!files.begin(&file, &error))
+        return file.isEmpty()
+            ? undone(QStringLiteral("The backups cannot be kept:\n%1\n").arg(error) + aborted)
+            : failed("Copying", file, error);
+
+    // Replacing the program's files; the transaction puts them back on any failure below.
     for (qsizetype i = 0; i < count; ++i) {
         const Cabinet::Entry &entry = (*entries)[i];
-        if (entry.name.toUpper() == QLatin1String(MessagesFile)) {
-            if (!messages)
-                messages = &entry;
-        } else {
+        if (&entry != messages && entry.name.toUpper() != QLatin1String(MessagesFile)) {
             view.status(QStringLiteral("Copying file ") + entry.name);
-            QString error;
             if (!files.replace(work.unpacked() + QLatin1Char('/') + entry.name, entry.name, &error))
-                return undone(QStringLiteral("Copying file %1 failed:\n%2\n").arg(entry.name, error)
-                              + aborted);
+                return failed("Copying", entry.name, error);
             if (!hasLength(installFolder + entry.name, entry.size))
                 errors += listLine(entry.name);
         }
@@ -191,47 +215,61 @@ Outcome Install(InstallView &view, const Options &options)
         return undone(filesWithErrors(errors));
 
     // The firmware image goes where the firmware loader reads it.
-    const QString firmware = installFolder + QString::fromLatin1(FirmwareFile);
-    if (QFileInfo(firmware).isFile()) {
-        QString error;
-        const QString target = QLatin1String(ProgramFolder::ImageFolderName) + QLatin1Char('/')
-                               + QString::fromLatin1(FirmwareFile);
-        if (!files.replace(firmware, target, &error))
-            return undone(QStringLiteral("Copying file %1 failed:\n%2\n")
-                              .arg(QString::fromLatin1(FirmwareFile), error)
-                          + aborted);
+    if (placesFirmware) {
+        const QString staged = work.staged() + QLatin1Char('/') + firmwareName;
+        if (!InstallTransaction::allowed(hook, QStringLiteral("copy ") + firmwareName, &error)
+            || !QFile::copy(firmware, staged) || !files.replace(staged, firmwareTarget, &error))
+            return failed("Copying", firmwareName, error.isEmpty() ? QStringLiteral("it cannot be copied") : error);
     }
 
-    // The messages database: merged into the installed one, so that the user's translations
-    // stay, or copied when none is installed.
+    // The messages database: merged into a copy of the installed one, so that the user's
+    // translations stay, or the new one when none is installed; either goes into place whole.
     if (messages) {
         const QString installed = installFolder + messages->name;
         const QString unpacked = work.unpacked() + QLatin1Char('/') + messages->name;
-        QString error;
         if (modCabLumavex::FileExists(installed)) {
             view.status(QStringLiteral("Upgrading file ") + messages->name);
-            if (!files.keep(messages->name, &error))
-                return undone(QStringLiteral("Upgrading file %1 failed:\n%2\n")
-                                  .arg(messages->name, error)
-                              + aborted);
-            const MessageMerge::Result merged = MessageMerge::UpGradeMessage(unpacked, installed);
-            if (!merged.ok)
-                return undone(QStringLiteral("Upgrading file %1 failed:\n%2\n")
-                                  .arg(messages->name, merged.error)
-                              + aborted);
+            const QString merged = work.staged() + QLatin1Char('/') + messages->name;
+            if (!InstallTransaction::allowed(hook, QStringLiteral("merge ") + messages->name, &error))
+                return failed("Upgrading", messages->name, error);
+            if (!QFile::copy(installed, merged))
+                return failed("Upgrading", messages->name, QStringLiteral("%1 cannot be copied").arg(installed));
+            const MessageMerge::Result result = MessageMerge::UpGradeMessage(unpacked, merged);
+            if (!result.ok)
+                return failed("Upgrading", messages->name, result.error);
+            if (!files.replace(merged, messages->name, &error))
+                return failed("Upgrading", messages->name, error);
         } else {
             view.status(QStringLiteral("Copying file ") + messages->name);
             if (!files.replace(unpacked, messages->name, &error))
-                return undone(QStringLiteral("Copying file %1 failed:\n%2\n")
-                                  .arg(messages->name, error)
-                              + aborted);
+                return failed("Copying", messages->name, error);
         }
     }
 
-    files.commit();
+    if (!files.commit(&error))
+        return abortWith(QStringLiteral("The installation cannot be completed:\n%1\n").arg(error)
+                         + aborted);
     view.progress(0.95);
     view.progress(1.0);
     return Outcome{true, QStringLiteral("Setup successfully done"), std::nullopt};
+}
+
+std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepHook &hook)
+{
+    const QString installFolder = appPath();
+    if (installFolder.isEmpty())
+        return std::nullopt;
+    const QString root = QDir::cleanPath(installFolder);
+    if (!InstallJournal::exists(root))
+        return std::nullopt;
+    QString error;
+    if (!InstallTransaction::putBack(root, hook, &error))
+        return abortWith(notPutBack(error));
+    return Outcome{true,
+                   QStringLiteral("An installation in %1 was interrupted. The files it had "
+                                  "replaced have been put back as they were before it.")
+                       .arg(root),
+                   std::nullopt};
 }
 
 } // namespace ServicePack

@@ -1,123 +1,20 @@
 // The install sequence on a program folder made by the test and cabinets made by gcab: the
 // checks, the replacement with its backups, the merge, and the program folder left as it was
 // after a failure at any step.
-#include "installer/service_pack_install.h"
+#include "service_pack_fixture.h"
 
 #include "loader/loader_files.h"
-
 #include "platform/system/settings.h"
-#include "support/cabinet_files.h"
 #include "support/file_bytes.h"
 #include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
-#include "support/test_environment.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
-
-// What the sequence showed.
-class RecordingView : public ServicePack::InstallView {
-public:
-    void startWork() override { started = true; }
-    void status(const QString &text) override { statuses << text; }
-    void progress(double fraction) override { fractions.push_back(fraction); }
-
-    bool started = false;
-    QStringList statuses;
-    std::vector<double> fractions;
-};
-
-// Every file and folder below a folder with a digest of its bytes and its permissions.
-QMap<QString, QString> snapshot(const QString &folder)
-{
-    QMap<QString, QString> files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        files.insert(QDir(folder).relativeFilePath(path),
-                     info.isDir() ? QStringLiteral("<folder>")
-                                  : QString::fromLatin1(QCryptographicHash::hash(
-                                                            FileBytes::read(path),
-                                                            QCryptographicHash::Sha1)
-                                                            .toHex())
-                                        + QStringLiteral(" %1").arg(int(info.permissions()), 0, 16));
-    }
-    return files;
-}
-
-const QString installTranslateTable = QStringLiteral(
-    "CREATE TABLE Translate (NrCrt INTEGER PRIMARY KEY, Lang1 TEXT, Lang2 TEXT, Lang3 TEXT, "
-    "Lang4 TEXT, Lang5 TEXT, Lang6 TEXT, FormNameID INTEGER)");
-const QString installFormTable =
-    QStringLiteral("CREATE TABLE FormTable (FormID INTEGER PRIMARY KEY, Description TEXT)");
-
-class ServicePackInstallTest : public testing::Test {
-public:
-    void SetUp() override
-    {
-        root = TestEnvironment::programFolder();
-        install = root + QStringLiteral("/installed");
-        installer = install + QStringLiteral("/SP_Download");
-        QDir().mkpath(installer);
-        Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("General"),
-                              QStringLiteral("AppPath"), install);
-        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/tavrel"), "old main program"));
-        QFile::setPermissions(install + QStringLiteral("/tavrel"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                  | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser
-                                  | QFile::ReadOther | QFile::ExeOther);
-        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/Tips.txt"), "old tips"));
-        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/DRAVON_534.bin"), "old image"));
-        ASSERT_TRUE(TestMessages::exec(
-            installedMessages(),
-            {installTranslateTable, installFormTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
-             QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Auf (mine)', NULL, NULL, "
-                            "NULL, NULL, 1)"),
-             QStringLiteral("INSERT INTO Translate VALUES (900, 'Mine', 'Meins', NULL, NULL, NULL, "
-                            "NULL, 1)")}));
-        const QString newMessages = root + QStringLiteral("/new.mdb");
-        ASSERT_TRUE(TestMessages::exec(
-            newMessages,
-            {installTranslateTable, installFormTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
-             QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Offnen', 'Ouvrir', NULL, "
-                            "NULL, NULL, 1)"),
-             QStringLiteral("INSERT INTO Translate VALUES (11, 'Close', 'Schliessen', NULL, NULL, "
-                            "NULL, NULL, 1)")}));
-        packFiles = {{QStringLiteral("tavrel"), QByteArray("new main program, longer")},
-                     {QStringLiteral("Tips.txt"), QByteArray("new tips")},
-                     {QStringLiteral("libnew.so"), QByteArray("a new library")},
-                     {QStringLiteral("DRAVON_534.bin"), QByteArray("new image")},
-                     {QStringLiteral("MessageTL.mdb"), FileBytes::read(newMessages)}};
-        QFile::remove(newMessages);
-    }
-
-    QString installedMessages() const { return install + QStringLiteral("/MessageTL.mdb"); }
-    QString cabPath() const { return installer + QStringLiteral("/Ambrin18.cab"); }
-    bool makePack() const { return CabinetFiles::make(cabPath(), packFiles, true); }
-
-    ServicePack::Outcome run(InstallTransaction::Copier copier = {})
-    {
-        ServicePack::Options options;
-        options.installerFolder = installer;
-        options.copier = std::move(copier);
-        return ServicePack::Install(view, options);
-    }
-
-    QString root;
-    QString install;
-    QString installer;
-    QList<CabinetFiles::File> packFiles;
-    RecordingView view;
-};
 
 TEST_F(ServicePackInstallTest, InstallsEveryFileAndMergesTheMessages)
 {
@@ -177,29 +74,41 @@ TEST_F(ServicePackInstallTest, WithoutAnInstalledMessagesDatabaseTheNewOneIsCopi
     EXPECT_EQ(TestMessages::count(installedMessages()), 2);
 }
 
-// A copy that fails at any file, or a merge that fails, puts every file back as it was.
-TEST_F(ServicePackInstallTest, AFailureAtAnyFileLeavesTheProgramFolderAsItWas)
+// A change on disk that fails, at any step, leaves the program folder as it was, or, past the
+// point where the install is whole, the whole new set; the next run installs it all.
+TEST_F(ServicePackInstallTest, AFailureAtAnyStepLeavesTheOldOrTheNewSet)
 {
     ASSERT_TRUE(makePack());
-    // The copies a whole install makes: the four files, the firmware image.
-    const int copies = 5;
-    for (int failing = 1; failing <= copies; ++failing) {
+    const QMap<QString, QString> before = snapshot(install);
+    ASSERT_TRUE(run().success);
+    const QMap<QString, QString> whole = snapshot(install);
+    for (int failing = 1;; ++failing) {
         SCOPED_TRACE(failing);
-        const QMap<QString, QString> before = snapshot(install);
+        writeOldProgram();
+        QString failed;
         int calls = 0;
-        const ServicePack::Outcome outcome =
-            run([&](const QString &source, const QString &target, QString *error) {
-                if (++calls == failing) {
-                    *error = QStringLiteral("injected failure");
-                    return false;
-                }
-                return QFile::remove(target) && QFile::copy(source, target);
-            });
-        EXPECT_FALSE(outcome.success);
-        EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Copying file "))) << outcome.text.toStdString();
-        EXPECT_TRUE(outcome.text.contains(QStringLiteral("injected failure")));
-        EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("Installation aborted!")));
-        EXPECT_EQ(snapshot(install), before);
+        const ServicePack::Outcome outcome = run([&](const QString &change, QString *error) {
+            if (++calls != failing)
+                return true;
+            failed = change;
+            *error = QStringLiteral("injected failure");
+            return false;
+        });
+        if (failed.isEmpty()) {
+            EXPECT_TRUE(outcome.success);
+            break;
+        }
+        SCOPED_TRACE(failed.toStdString());
+        if (outcome.success) {
+            EXPECT_EQ(programFiles(), whole);
+        } else {
+            EXPECT_TRUE(outcome.text.contains(QStringLiteral("injected failure")))
+                << outcome.text.toStdString();
+            EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("Installation aborted!")));
+            EXPECT_EQ(programFiles(), before);
+        }
+        EXPECT_TRUE(run().success);
+        EXPECT_EQ(snapshot(install), whole);
     }
 }
 
@@ -211,7 +120,8 @@ TEST_F(ServicePackInstallTest, AFailedMergeLeavesTheProgramFolderAsItWas)
     ASSERT_TRUE(TestMessages::exec(installedMessages(),
                                    {QStringLiteral("CREATE TABLE Translate (NrCrt INTEGER PRIMARY "
                                                    "KEY, Lang1 TEXT)"),
-                                    installFormTable}));
+                                    QStringLiteral("CREATE TABLE FormTable (FormID INTEGER "
+                                                   "PRIMARY KEY, Description TEXT)")}));
     const QMap<QString, QString> before = snapshot(install);
     const ServicePack::Outcome outcome = run();
     EXPECT_FALSE(outcome.success);
