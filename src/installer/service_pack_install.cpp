@@ -264,7 +264,10 @@ std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepH
         return std::nullopt;
     QString error;
     if (!InstallTransaction::putBack(root, hook, &error))
-        return abortWith(notPutBack(error));
+        return abortWith(QStringLiteral("An installation in %1 was interrupted and could not be "
+                                        "put back:\n%2\nIts backups stay in %3 for the next "
+                                        "try.")
+                             .arg(root, error, InstallJournal::workFolder(root)));
     return Outcome{true,
                    QStringLiteral("An installation in %1 was interrupted. The files it had "
                                   "replaced have been put back as they were before it.")

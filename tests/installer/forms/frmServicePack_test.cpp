@@ -2,6 +2,8 @@
 // a whole install, and a damaged cabinet reported in a message box.
 #include "installer/forms/frmServicePack.h"
 
+#include "installer/install_journal.h"
+
 #include "platform/system/settings.h"
 #include "platform/views/forms/picture_box_widget.h"
 #include "support/cabinet_files.h"
@@ -170,6 +172,65 @@ TEST_F(ServicePackWindowTest, AFailedCopyIsReportedNeverAsSuccess)
     EXPECT_EQ(window->Label3->text(), QStringLiteral("Press Cancel to exit"));
     EXPECT_EQ(window->cmdCancel->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "old");
+}
+
+// An install cut off midway (the main program already replaced, a new library already in place)
+// is put back when the installer starts, before its welcome page; one whose backup is gone is
+// said, and its journal stays for the next try.
+TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
+{
+    setAppPath();
+    const QString work = install + QStringLiteral("/SpTavrel");
+    struct Case {
+        const char *name;
+        bool backupKept;
+        QString text;
+        MsgIcon icon;
+    };
+    const Case cases[] = {
+        {"backups kept", true,
+         QStringLiteral("An installation in %1 was interrupted. The files it had replaced have "
+                        "been put back as they were before it.")
+             .arg(install),
+         MsgIcon::Information},
+        {"a backup gone", false,
+         QStringLiteral("An installation in %1 was interrupted and could not be put back:\n"
+                        "These files could not be put back:\n"
+                        "tavrel: its backup %2/backup/0 is missing\n"
+                        "Its backups stay in %2 for the next try.")
+             .arg(install, work),
+         MsgIcon::Critical},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(work).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("/backup")));
+        if (c.backupKept) {
+            ASSERT_TRUE(FileBytes::write(work + QStringLiteral("/backup/0"), "old"));
+        }
+        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/tavrel"), "new program"));
+        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/libnew.so"), "new library"));
+        QString error;
+        ASSERT_TRUE(InstallJournal::write(
+            install, {{{QStringLiteral("tavrel"), QStringLiteral("0")}, {QStringLiteral("libnew.so"), {}}}, {}},
+            &error))
+            << error.toStdString();
+        ScopedPrompter prompts;
+        prompts.expectMessage(c.text, MsgButtons::OK, c.icon, 1, MsgResult::OK);
+
+        frmServicePack started(installer);
+
+        prompts.verifyDone();
+        EXPECT_EQ(started.Step(), 1);
+        EXPECT_EQ(started.Label1->text(),
+                  QStringLiteral("Welcome to the ServicePack Installer for Tavrel"));
+        EXPECT_EQ(InstallJournal::exists(install), !c.backupKept);
+        if (c.backupKept) {
+            EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "old");
+            EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("/libnew.so")));
+            EXPECT_FALSE(QFileInfo::exists(work));
+        }
+    }
 }
 
 } // namespace
