@@ -81,6 +81,65 @@ QString notPutBack(const QString &reason)
         + QLatin1Char('\n') + aborted;
 }
 
+
+// Unpacks every file of the pack into `folder`, each checked for its length: nullopt when all
+// are there whole, else the abort.
+std::optional<Outcome> unpack(InstallView &view, const InstallTransaction::StepHook &hook,
+                              const Cabinet::CabinetReader &cab,
+                              const QList<Cabinet::Entry> &entries, const QString &folder)
+{
+    QString errors;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Cabinet::Entry &entry = entries[i];
+        view.status(QStringLiteral("Extracting file ") + entry.name);
+        QString error;
+        if (!InstallTransaction::allowed(hook, QStringLiteral("extract ") + entry.name, &error))
+            return abortWith(QStringLiteral("Extracting file %1 failed:\n%2\n").arg(entry.name, error)
+                             + aborted);
+        QString written;
+        Cabinet::Error cabError;
+        if (!cab.extract(entry.fullName, folder, &written, &cabError))
+            return cabinetFailure(cabError);
+        view.progress(double(i + 1) / double(entries.size()) * 0.45);
+        if (!hasLength(folder + QLatin1Char('/') + entry.name, entry.size))
+            errors += listLine(entry.name);
+    }
+    if (!errors.isEmpty())
+        return abortWith(filesWithErrors(errors));
+    return std::nullopt;
+}
+
+// Readies the messages database in the work folder: the new one merged into a copy of the
+// installed one, so that the user's translations stay, or the new one itself when none is
+// installed. The file to put in place, or empty with *doing ("Upgrading", "Copying") and *error.
+QString readyMessages(InstallView &view, const InstallTransaction::StepHook &hook,
+                      const QString &name, const QString &installFolder, const WorkFolder &work,
+                      QString *doing, QString *error)
+{
+    const QString installed = installFolder + name;
+    const QString unpacked = work.unpacked() + QLatin1Char('/') + name;
+    if (!modCabLumavex::FileExists(installed)) {
+        view.status(QStringLiteral("Copying file ") + name);
+        *doing = QStringLiteral("Copying");
+        return unpacked;
+    }
+    view.status(QStringLiteral("Upgrading file ") + name);
+    *doing = QStringLiteral("Upgrading");
+    const QString merged = work.staged() + QLatin1Char('/') + name;
+    if (!InstallTransaction::allowed(hook, QStringLiteral("merge ") + name, error))
+        return {};
+    if (!QFile::copy(installed, merged)) {
+        *error = QStringLiteral("%1 cannot be copied").arg(installed);
+        return {};
+    }
+    const MessageMerge::Result result = MessageMerge::UpGradeMessage(unpacked, merged);
+    if (!result.ok) {
+        *error = result.error;
+        return {};
+    }
+    return merged;
+}
+
 } // namespace
 
 QString Name() { return QStringLiteral("SP%1").arg(Number); }
@@ -144,23 +203,8 @@ Outcome Install(InstallView &view, const Options &options)
     if (!work.make(&error))
         return abortWith(error + QLatin1Char('\n') + aborted);
 
-    // Unpacking.
-    QString errors;
-    for (qsizetype i = 0; i < count; ++i) {
-        const Cabinet::Entry &entry = (*entries)[i];
-        view.status(QStringLiteral("Extracting file ") + entry.name);
-        if (!InstallTransaction::allowed(hook, QStringLiteral("extract ") + entry.name, &error))
-            return abortWith(QStringLiteral("Extracting file %1 failed:\n%2\n").arg(entry.name, error)
-                             + aborted);
-        QString written;
-        if (!cab.extract(entry.fullName, work.unpacked(), &written, &cabError))
-            return cabinetFailure(cabError);
-        view.progress(double(i + 1) / double(count) * 0.45);
-        if (!hasLength(work.unpacked() + QLatin1Char('/') + entry.name, entry.size))
-            errors += listLine(entry.name);
-    }
-    if (!errors.isEmpty())
-        return abortWith(filesWithErrors(errors));
+    if (std::optional<Outcome> failed = unpack(view, hook, cab, *entries, work.unpacked()))
+        return *failed;
 
     // Which files change, all noted before the first one does: the files of the pack, the
     // firmware image in the loader's folder, the messages database.
@@ -170,17 +214,24 @@ Outcome Install(InstallView &view, const Options &options)
             messages = &entry;
     const QString firmwareName = QString::fromLatin1(FirmwareFile);
     const QString firmware = installFolder + firmwareName;
-    const bool packHasFirmware = std::any_of(entries->begin(), entries->end(),
-                                             [&](const Cabinet::Entry &e) { return e.name == firmwareName; });
+    const bool packHasFirmware =
+        std::any_of(entries->begin(), entries->end(),
+                    [&](const Cabinet::Entry &entry) { return entry.name == firmwareName; });
     const bool placesFirmware = packHasFirmware
         || (QFileInfo(firmware).isFile() && !QFileInfo(firmware).isSymLink());
     const QString firmwareTarget =
         QLatin1String(ProgramFolder::ImageFolderName) + QLatin1Char('/') + firmwareName;
+    const auto isMessages = [](const Cabinet::Entry &entry) {
+        return entry.name.toUpper() == QLatin1String(MessagesFile);
+    };
     InstallTransaction files(root, hook);
     for (const Cabinet::Entry &entry : *entries)
-        files.note(entry.name);
+        if (!isMessages(entry))
+            files.note(entry.name);
     if (placesFirmware)
         files.note(firmwareTarget);
+    if (messages)
+        files.note(messages->name);
 
     const auto undone = [&files](const QString &text) {
         QString restoreError;
@@ -188,24 +239,26 @@ Outcome Install(InstallView &view, const Options &options)
             return abortWith(text + QLatin1Char('\n') + restoreError);
         return abortWith(text);
     };
-    const auto failed = [&](const char *doing, const QString &name, const QString &reason) {
-        return undone(QStringLiteral("%1 file %2 failed:\n%3\n")
-                          .arg(QLatin1String(doing), name, reason)
-                      + aborted);
+    const auto failed = [&](const QString &doing, const QString &name, const QString &reason) {
+        return undone(QStringLiteral("%1 file %2 failed:\n%3\n").arg(doing, name, reason) + aborted);
     };
     QString file;
     if (!files.begin(&file, &error))
         return file.isEmpty()
             ? undone(QStringLiteral("The backups cannot be kept:\n%1\n").arg(error) + aborted)
-            : failed("Copying", file, error);
+            : failed(QStringLiteral("Copying"), file, error);
 
     // Replacing the program's files; the transaction puts them back on any failure below.
+    QString errors;
+    QStringList placed;
     for (qsizetype i = 0; i < count; ++i) {
         const Cabinet::Entry &entry = (*entries)[i];
-        if (&entry != messages && entry.name.toUpper() != QLatin1String(MessagesFile)) {
+        // A name the pack holds twice was unpacked into one file, which is placed once.
+        if (!isMessages(entry) && !placed.contains(entry.name)) {
             view.status(QStringLiteral("Copying file ") + entry.name);
             if (!files.replace(work.unpacked() + QLatin1Char('/') + entry.name, entry.name, &error))
-                return failed("Copying", entry.name, error);
+                return failed(QStringLiteral("Copying"), entry.name, error);
+            placed << entry.name;
             if (!hasLength(installFolder + entry.name, entry.size))
                 errors += listLine(entry.name);
         }
@@ -217,33 +270,20 @@ Outcome Install(InstallView &view, const Options &options)
     // The firmware image goes where the firmware loader reads it.
     if (placesFirmware) {
         const QString staged = work.staged() + QLatin1Char('/') + firmwareName;
-        if (!InstallTransaction::allowed(hook, QStringLiteral("copy ") + firmwareName, &error)
-            || !QFile::copy(firmware, staged) || !files.replace(staged, firmwareTarget, &error))
-            return failed("Copying", firmwareName, error.isEmpty() ? QStringLiteral("it cannot be copied") : error);
+        if (!InstallTransaction::allowed(hook, QStringLiteral("copy ") + firmwareName, &error))
+            return failed(QStringLiteral("Copying"), firmwareName, error);
+        if (!QFile::copy(firmware, staged))
+            return failed(QStringLiteral("Copying"), firmwareName, QStringLiteral("%1 cannot be copied").arg(firmware));
+        if (!files.replace(staged, firmwareTarget, &error))
+            return failed(QStringLiteral("Copying"), firmwareName, error);
     }
 
-    // The messages database: merged into a copy of the installed one, so that the user's
-    // translations stay, or the new one when none is installed; either goes into place whole.
     if (messages) {
-        const QString installed = installFolder + messages->name;
-        const QString unpacked = work.unpacked() + QLatin1Char('/') + messages->name;
-        if (modCabLumavex::FileExists(installed)) {
-            view.status(QStringLiteral("Upgrading file ") + messages->name);
-            const QString merged = work.staged() + QLatin1Char('/') + messages->name;
-            if (!InstallTransaction::allowed(hook, QStringLiteral("merge ") + messages->name, &error))
-                return failed("Upgrading", messages->name, error);
-            if (!QFile::copy(installed, merged))
-                return failed("Upgrading", messages->name, QStringLiteral("%1 cannot be copied").arg(installed));
-            const MessageMerge::Result result = MessageMerge::UpGradeMessage(unpacked, merged);
-            if (!result.ok)
-                return failed("Upgrading", messages->name, result.error);
-            if (!files.replace(merged, messages->name, &error))
-                return failed("Upgrading", messages->name, error);
-        } else {
-            view.status(QStringLiteral("Copying file ") + messages->name);
-            if (!files.replace(unpacked, messages->name, &error))
-                return failed("Copying", messages->name, error);
-        }
+        QString doing;
+        const QString ready =
+            readyMessages(view, hook, messages->name, installFolder, work, &doing, &error);
+        if (ready.isEmpty() || !files.replace(ready, messages->name, &error))
+            return failed(doing, messages->name, error);
     }
 
     if (!files.commit(&error))

@@ -64,6 +64,20 @@ TEST_F(ServicePackInstallTest, TheFirmwareLoaderOffersTheImageOfThePack)
     EXPECT_EQ(FileBytes::read(chosen), "new image");
 }
 
+// A pack that holds a name twice is unpacked into one file (the reader takes the first file of a
+// name) and installs it once.
+TEST_F(ServicePackInstallTest, ANameHeldTwiceIsInstalledOnce)
+{
+    packFiles.append({QStringLiteral("Tipz.txt"), QByteArray("tips two")});
+    packFiles[1].second = "tips one";
+    ASSERT_TRUE(makePack());
+    ASSERT_TRUE(CabinetFiles::patch(cabPath(), "Tipz.txt", "Tips.txt"));
+    const ServicePack::Outcome outcome = run();
+    EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
+    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/Tips.txt")), "tips one");
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("/SpTavrel")));
+}
+
 TEST_F(ServicePackInstallTest, WithoutAnInstalledMessagesDatabaseTheNewOneIsCopied)
 {
     ASSERT_TRUE(makePack());
