@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +68,18 @@ bool copyInto(const QString &source, const QString &folder, const QString &targe
 QString folderOf(const QString &relative)
 {
     return relative.left(qMax<qsizetype>(0, relative.lastIndexOf(QLatin1Char('/'))));
+}
+
+// The folders on the way to the file `relative`, from the top: "a", "a/b" for "a/b/c".
+QStringList foldersOnTheWay(const QString &relative)
+{
+    QStringList folders;
+    QString folder;
+    for (const QString &part : folderOf(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        folder += (folder.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        folders << folder;
+    }
+    return folders;
 }
 
 } // namespace
@@ -146,13 +159,10 @@ bool InstallTransaction::begin(QString *file, QString *error)
         journal.targets.push_back({noted.relative, noted.backup});
         // The folders the file needs and the program folder lacks are made, and removed again
         // when the install is put back.
-        QString folder;
-        for (const QString &part : folderOf(noted.relative).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-            folder += (folder.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        for (const QString &folder : foldersOnTheWay(noted.relative))
             if (!OwnPaths::standsThere(installFolder_ + QLatin1Char('/') + folder)
                 && !newFolders_.contains(folder))
                 newFolders_ << folder;
-        }
     }
     file->clear();
     journal.newFolders = newFolders_;
@@ -166,10 +176,7 @@ bool InstallTransaction::begin(QString *file, QString *error)
 
 bool InstallTransaction::makeFolders(const QString &relative, QString *error)
 {
-    QString folder;
-    for (const QString &part : folderOf(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QString parent = installFolder_ + (folder.isEmpty() ? QString() : QLatin1Char('/') + folder);
-        folder += (folder.isEmpty() ? QString() : QStringLiteral("/")) + part;
+    for (const QString &folder : foldersOnTheWay(relative)) {
         const QString path = installFolder_ + QLatin1Char('/') + folder;
         if (OwnPaths::standsThere(path) || !newFolders_.contains(folder))
             continue;
@@ -179,7 +186,7 @@ bool InstallTransaction::makeFolders(const QString &relative, QString *error)
             *error = QStringLiteral("%1: the folder cannot be created").arg(folder);
             return false;
         }
-        if (!Platform::FlushFolder(parent, error))
+        if (!Platform::FlushFolder(QFileInfo(path).absolutePath(), error))
             return false;
     }
     return true;
@@ -222,7 +229,8 @@ bool InstallTransaction::commit(QString *error)
         || !QFile::remove(InstallJournal::path(installFolder_))
         || !Platform::FlushFolder(backups, error)) {
         if (error->isEmpty())
-            *error = QStringLiteral("%1 cannot be removed.").arg(InstallJournal::path(installFolder_));
+            *error = QStringLiteral("%1 cannot be removed.")
+                         .arg(InstallJournal::path(installFolder_));
         QString restoreError;
         if (!putBack(installFolder_, hook_, &restoreError))
             *error += QLatin1Char('\n') + restoreError;
@@ -274,7 +282,8 @@ bool InstallTransaction::putBack(const QString &installFolder, const StepHook &h
             failed << it->relative + QStringLiteral(": ") + reason;
     }
     if (!failed.isEmpty()) {
-        *error = QStringLiteral("These files could not be put back:\n") + failed.join(QLatin1Char('\n'));
+        *error = QStringLiteral("These files could not be put back:\n")
+            + failed.join(QLatin1Char('\n'));
         return false;
     }
     QString ignored;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace ServicePack {
 
@@ -94,8 +95,8 @@ std::optional<Outcome> unpack(InstallView &view, const InstallTransaction::StepH
         view.status(QStringLiteral("Extracting file ") + entry.name);
         QString error;
         if (!InstallTransaction::allowed(hook, QStringLiteral("extract ") + entry.name, &error))
-            return abortWith(QStringLiteral("Extracting file %1 failed:\n%2\n").arg(entry.name, error)
-                             + aborted);
+            return abortWith(
+                QStringLiteral("Extracting file %1 failed:\n%2\n").arg(entry.name, error) + aborted);
         QString written;
         Cabinet::Error cabError;
         if (!cab.extract(entry.fullName, folder, &written, &cabError))
@@ -154,7 +155,8 @@ QString listLine(const QString &fileName)
 Outcome Install(InstallView &view, const Options &options)
 {
     // The checks: nothing is written before they all pass.
-    const QString cabPath = modCabLumavex::NormalizePath(options.installerFolder) + CabinetFileName();
+    const QString cabPath =
+        modCabLumavex::NormalizePath(options.installerFolder) + CabinetFileName();
     if (!modCabLumavex::FileExists(cabPath))
         return abortWith(QStringLiteral("File ") + cabPath + QStringLiteral(" missing!\n")
                          + QStringLiteral("Installation aborted"));
@@ -240,7 +242,8 @@ Outcome Install(InstallView &view, const Options &options)
         return abortWith(text);
     };
     const auto failed = [&](const QString &doing, const QString &name, const QString &reason) {
-        return undone(QStringLiteral("%1 file %2 failed:\n%3\n").arg(doing, name, reason) + aborted);
+        return undone(QStringLiteral("%1 file %2 failed:\n%3\n").arg(doing, name, reason)
+                      + aborted);
     };
     QString file;
     if (!files.begin(&file, &error))
@@ -273,7 +276,8 @@ Outcome Install(InstallView &view, const Options &options)
         if (!InstallTransaction::allowed(hook, QStringLiteral("copy ") + firmwareName, &error))
             return failed(QStringLiteral("Copying"), firmwareName, error);
         if (!QFile::copy(firmware, staged))
-            return failed(QStringLiteral("Copying"), firmwareName, QStringLiteral("%1 cannot be copied").arg(firmware));
+            return failed(QStringLiteral("Copying"), firmwareName,
+                          QStringLiteral("%1 cannot be copied").arg(firmware));
         if (!files.replace(staged, firmwareTarget, &error))
             return failed(QStringLiteral("Copying"), firmwareName, error);
     }

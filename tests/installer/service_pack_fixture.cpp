@@ -56,7 +56,8 @@ void ServicePackInstallTest::SetUp()
     const QString newMessages = root + QStringLiteral("/new.mdb");
     ASSERT_TRUE(TestMessages::exec(
         newMessages,
-        {installedTranslateTable, installedFormTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
+        {installedTranslateTable, installedFormTable,
+         QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
          QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Offnen', 'Ouvrir', NULL, "
                         "NULL, NULL, 1)"),
          QStringLiteral("INSERT INTO Translate VALUES (11, 'Close', 'Schliessen', NULL, NULL, "
@@ -72,8 +73,9 @@ void ServicePackInstallTest::SetUp()
 void ServicePackInstallTest::writeOldProgram()
 {
     const QDir folder(install);
-    for (const QFileInfo &entry :
-         folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    const QDir::Filters everything =
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo &entry : folder.entryInfoList(everything)) {
         if (entry.fileName() == QLatin1String("SP_Download"))
             continue;
         if (entry.isDir() && !entry.isSymLink())
@@ -90,7 +92,8 @@ void ServicePackInstallTest::writeOldProgram()
     ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/DRAVON_534.bin"), "old image"));
     ASSERT_TRUE(TestMessages::exec(
         installedMessages(),
-        {installedTranslateTable, installedFormTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
+        {installedTranslateTable, installedFormTable,
+         QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
          QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Auf (mine)', NULL, NULL, "
                         "NULL, NULL, 1)"),
          QStringLiteral("INSERT INTO Translate VALUES (900, 'Mine', 'Meins', NULL, NULL, NULL, "
@@ -100,9 +103,8 @@ void ServicePackInstallTest::writeOldProgram()
 QMap<QString, QString> ServicePackInstallTest::programFiles() const
 {
     QMap<QString, QString> files = folderSnapshot(install);
-    files.removeIf([](const auto &file) {
-        return file.key().section(QLatin1Char('/'), 0, 0) == QLatin1String(InstallJournal::WorkFolder);
-    });
+    const QString work = QLatin1String(InstallJournal::WorkFolder);
+    files.removeIf([&](const auto &file) { return file.key().section(QLatin1Char('/'), 0, 0) == work; });
     return files;
 }
 

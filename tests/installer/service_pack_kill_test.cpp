@@ -73,7 +73,8 @@ protected:
     {
         const QMap<QString, QString> killed = killedState();
         const bool journal = InstallJournal::exists(install);
-        const std::optional<ServicePack::Outcome> putBack = ServicePack::PutBackInterruptedInstall();
+        const std::optional<ServicePack::Outcome> putBack =
+            ServicePack::PutBackInterruptedInstall();
         EXPECT_EQ(putBack.has_value(), journal);
         if (putBack) {
             EXPECT_TRUE(putBack->success) << putBack->text.toStdString();
@@ -105,7 +106,8 @@ protected:
     {
         const QMap<QString, QString> killed = programFiles();
         if (killed != oldSet && killed != newSet) {
-            EXPECT_TRUE(InstallJournal::exists(install)) << "a mixed program folder without its journal";
+            EXPECT_TRUE(InstallJournal::exists(install))
+                << "a mixed program folder without its journal";
         }
         return killed;
     }

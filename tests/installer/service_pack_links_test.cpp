@@ -33,13 +33,15 @@ public:
 
     // A journal and its backup as an interrupted install would leave them, in `folder`: put
     // back, it would replace the main program.
-    void plantJournal(const QString &folder) const
+    void plantJournal(const QString &folder, const QString &file = QStringLiteral("tavrel")) const
     {
         QDir().mkpath(folder);
         ASSERT_TRUE(FileBytes::write(folder + QStringLiteral("/0"), "planted program"));
-        ASSERT_TRUE(FileBytes::write(folder + QStringLiteral("/journal"),
-                                     R"({"targets": [{"file": "tavrel", "backup": "0"}], )"
-                                     R"("newFolders": []})"));
+        ASSERT_TRUE(FileBytes::write(
+            folder + QStringLiteral("/journal"),
+            QStringLiteral(R"({"targets": [{"file": "%1", "backup": "0"}], "newFolders": []})")
+                .arg(file)
+                .toUtf8()));
     }
 
     QString work() const { return install + QStringLiteral("/SpTavrel"); }
@@ -80,6 +82,16 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
          [&](const LinkedInstallTest &t) {
              return QStringLiteral("An installation interrupted earlier could not be put back:\n")
                  + refusedLink.arg(t.work() + QStringLiteral("/backup")) + aborted;
+         }},
+        {"a journal that names a file outside",
+         [&](LinkedInstallTest &t) {
+             t.plantJournal(t.work() + QStringLiteral("/backup"), QStringLiteral("../outside/kept.txt"));
+         },
+         [&](const LinkedInstallTest &t) {
+             return QStringLiteral("An installation interrupted earlier could not be put back:\n"
+                                   "%1/backup/journal is damaged.")
+                        .arg(t.work())
+                 + aborted;
          }},
         {"the backup folder of a work folder left over",
          [&](LinkedInstallTest &t) {

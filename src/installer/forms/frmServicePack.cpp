@@ -140,7 +140,8 @@ frmServicePack::frmServicePack(QString installerFolder, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 
     // An install cut off earlier (a kill, a power loss) is put back before anything else.
-    if (const std::optional<ServicePack::Outcome> putBack = ServicePack::PutBackInterruptedInstall())
+    if (const std::optional<ServicePack::Outcome> putBack =
+            ServicePack::PutBackInterruptedInstall())
         prompter().message(putBack->text, MsgButtons::OK,
                            putBack->success ? MsgIcon::Information : MsgIcon::Critical);
 

@@ -212,7 +212,9 @@ TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
         ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/libnew.so"), "new library"));
         QString error;
         ASSERT_TRUE(InstallJournal::write(
-            install, {{{QStringLiteral("tavrel"), QStringLiteral("0")}, {QStringLiteral("libnew.so"), {}}}, {}},
+            install,
+            {{{QStringLiteral("tavrel"), QStringLiteral("0")}, {QStringLiteral("libnew.so"), {}}},
+             {}},
             &error))
             << error.toStdString();
         ScopedPrompter prompts;
