@@ -1,5 +1,6 @@
 #include "installer/install_transaction.h"
 
+#include "installer/cab_lumavex.h"
 #include "installer/install_journal.h"
 #include "installer/own_paths.h"
 #include "platform/system/durable_rename.h"
@@ -265,6 +266,9 @@ bool InstallTransaction::putBack(const QString &installFolder, const StepHook &h
         // The folders on the way must still be real; the file itself may be anything, since a
         // rename or a removal replaces a link without following it.
         QString reason = OwnPaths::linkOnTheWay(root, folderOf(it->relative));
+        // A program that holds the file open would go on with the one replaced under it.
+        if (reason.isEmpty() && modCabLumavex::IsFileInUse(target))
+            reason = QStringLiteral("it is in use by another program");
         if (reason.isEmpty() && it->backup.isEmpty()) {
             if (OwnPaths::standsThere(target)
                 && allowed(hook, QStringLiteral("remove the new file ") + it->relative, &reason)

@@ -13,8 +13,8 @@ void WarnOfInterruptedInstall()
         return;
     prompter().message(QStringLiteral("An installation of a service pack into %1 was interrupted: "
                                       "some of the program's files may be old and some new.\n"
-                                      "Start Ambrin again: it puts the files back as they were "
-                                      "before the installation.")
+                                      "Close the Tavrel programs and start Ambrin again: it puts "
+                                      "the files back as they were before the installation.")
                            .arg(folder),
                        MsgButtons::OK, MsgIcon::Exclamation);
 }

@@ -5,7 +5,7 @@ namespace modGeneral {
 
 // When an install was cut off in the program folder (its journal is still there), tells the
 // user that the program's files may be partly old and partly new, and that the installer puts
-// them back when it is started again.
+// them back when it is started again with the programs closed.
 void WarnOfInterruptedInstall();
 
 } // namespace modGeneral

@@ -138,8 +138,9 @@ TEST_F(ProgramTest, MainSaysThatAnInstallWasInterrupted)
         << error.toStdString();
     prompts.expectMessage(QStringLiteral("An installation of a service pack into %1 was "
                                          "interrupted: some of the program's files may be old "
-                                         "and some new.\nStart Ambrin again: it puts the files "
-                                         "back as they were before the installation.")
+                                         "and some new.\nClose the Tavrel programs and start "
+                                         "Ambrin again: it puts the files back as they were "
+                                         "before the installation.")
                               .arg(folder),
                           MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
 

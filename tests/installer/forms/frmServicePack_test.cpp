@@ -8,6 +8,7 @@
 #include "platform/views/forms/picture_box_widget.h"
 #include "support/cabinet_files.h"
 #include "support/file_bytes.h"
+#include "support/file_lock_holder.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
@@ -175,31 +176,33 @@ TEST_F(ServicePackWindowTest, AFailedCopyIsReportedNeverAsSuccess)
 }
 
 // An install cut off midway (the main program already replaced, a new library already in place)
-// is put back when the installer starts, before its welcome page; one whose backup is gone is
-// said, and its journal stays for the next try.
+// is put back when the installer starts, before its welcome page. One whose backup is gone, or
+// whose file another program holds, is said; its journal stays for the next try.
 TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
 {
     setAppPath();
     const QString work = install + QStringLiteral("/SpTavrel");
+    const QString notPutBack =
+        QStringLiteral("An installation in %1 was interrupted and could not be put back:\n"
+                       "These files could not be put back:\n%3\n"
+                       "Its backups stay in %2 for the next try.");
     struct Case {
         const char *name;
         bool backupKept;
+        bool libraryHeld;
         QString text;
-        MsgIcon icon;
     };
     const Case cases[] = {
-        {"backups kept", true,
+        {"backups kept", true, false,
          QStringLiteral("An installation in %1 was interrupted. The files it had replaced have "
                         "been put back as they were before it.")
-             .arg(install),
-         MsgIcon::Information},
-        {"a backup gone", false,
-         QStringLiteral("An installation in %1 was interrupted and could not be put back:\n"
-                        "These files could not be put back:\n"
-                        "tavrel: its backup %2/backup/0 is missing\n"
-                        "Its backups stay in %2 for the next try.")
-             .arg(install, work),
-         MsgIcon::Critical},
+             .arg(install)},
+        {"a backup gone", false, false,
+         notPutBack.arg(install, work,
+                        QStringLiteral("tavrel: its backup %1/backup/0 is missing").arg(work))},
+        {"a file held by a running program", true, true,
+         notPutBack.arg(install, work,
+                        QStringLiteral("libnew.so: it is in use by another program"))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,8 +220,14 @@ TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
              {}},
             &error))
             << error.toStdString();
+        FileLockHolder holder;
+        if (c.libraryHeld) {
+            ASSERT_EQ(holder.holdOpen(install + QStringLiteral("/libnew.so")), QString());
+        }
+        const bool putBack = c.backupKept && !c.libraryHeld;
         ScopedPrompter prompts;
-        prompts.expectMessage(c.text, MsgButtons::OK, c.icon, 1, MsgResult::OK);
+        prompts.expectMessage(c.text, MsgButtons::OK,
+                              putBack ? MsgIcon::Information : MsgIcon::Critical, 1, MsgResult::OK);
 
         frmServicePack started(installer);
 
@@ -226,10 +235,12 @@ TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
         EXPECT_EQ(started.Step(), 1);
         EXPECT_EQ(started.Label1->text(),
                   QStringLiteral("Welcome to the ServicePack Installer for Tavrel"));
-        EXPECT_EQ(InstallJournal::exists(install), !c.backupKept);
+        EXPECT_EQ(InstallJournal::exists(install), !putBack);
+        EXPECT_EQ(QFileInfo::exists(install + QStringLiteral("/libnew.so")), c.libraryHeld);
         if (c.backupKept) {
             EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "old");
-            EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("/libnew.so")));
+        }
+        if (putBack) {
             EXPECT_FALSE(QFileInfo::exists(work));
         }
     }
