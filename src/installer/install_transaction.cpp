@@ -286,8 +286,7 @@ bool InstallTransaction::putBack(const QString &installFolder, const StepHook &h
             failed << it->relative + QStringLiteral(": ") + reason;
     }
     if (!failed.isEmpty()) {
-        *error = QStringLiteral("These files could not be put back:\n")
-            + failed.join(QLatin1Char('\n'));
+        *error = failed.join(QLatin1Char('\n'));
         return false;
     }
     QString ignored;

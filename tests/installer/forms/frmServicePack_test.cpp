@@ -184,7 +184,7 @@ TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
     const QString work = install + QStringLiteral("/SpTavrel");
     const QString notPutBack =
         QStringLiteral("An installation in %1 was interrupted and could not be put back:\n"
-                       "These files could not be put back:\n%3\n"
+                       "%3\n"
                        "Its backups stay in %2 for the next try.");
     struct Case {
         const char *name;
