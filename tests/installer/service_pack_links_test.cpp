@@ -85,7 +85,8 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
          }},
         {"a journal that names a file outside",
          [&](LinkedInstallTest &t) {
-             t.plantJournal(t.work() + QStringLiteral("/backup"), QStringLiteral("../outside/kept.txt"));
+             t.plantJournal(t.work() + QStringLiteral("/backup"),
+                            QStringLiteral("../outside/kept.txt"));
          },
          [&](const LinkedInstallTest &t) {
              return QStringLiteral("An installation interrupted earlier could not be put back:\n"
