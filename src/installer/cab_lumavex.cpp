@@ -1,5 +1,7 @@
 #include "installer/cab_lumavex.h"
 
+#include "platform/system/open_file_holders.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
@@ -62,6 +64,11 @@ bool IsFileInUse(const QString &path)
     const QString prepared = preparedPath(path);
     if (!QFileInfo(prepared).isFile())
         return false;
+    // A running program may keep its database open between statements without any lock; a file
+    // renamed over it then would leave that program working in the old one.
+    if (!Platform::OtherProcessesHolding(prepared).isEmpty())
+        return true;
+    // The processes of other users are not listed; a lock they hold still shows.
     const int fd = ::open(QFile::encodeName(prepared).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;

@@ -22,8 +22,9 @@ bool FileExists(const QString &path);
 // Whether the path names a folder.
 bool FolderExists(const QString &path);
 
-// Whether another process holds a lock on the file (as a running program holding its database
-// does). A missing file is not in use.
+// Whether another process holds the file open (as a running program keeps its database, even
+// idle and without a lock) or holds a lock on it. Processes of other users are seen only by
+// their locks. A missing file is not in use.
 bool IsFileInUse(const QString &path);
 
 } // namespace modCabLumavex

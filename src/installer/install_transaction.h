@@ -1,7 +1,10 @@
-// Replaces files of the program folder so that a failure part-way can put every file back as it
-// was: each replaced file is kept in a backup folder first, each new file and folder is noted.
+// Replaces files of the program folder so that a failure, or a kill at any step, can put every
+// file back as it was: before the first file is replaced, a flushed backup of each file to be
+// replaced and the journal that names them are on disk, and each new file is renamed into place
+// whole.
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -9,53 +12,62 @@
 
 class InstallTransaction {
 public:
-    // Copies `source` to `target` (a fresh file); false with *error set when it fails. Tests
-    // put in one that fails on a chosen file.
-    using Copier = std::function<bool(const QString &source, const QString &target, QString *error)>;
+    // Called before each change on disk with what it is about to change; false, with the reason
+    // in *error, makes that change fail. Tests stop the process or fail the change there.
+    using StepHook = std::function<bool(const QString &change, QString *error)>;
+    // Asks `hook` (when set) whether `change` may go ahead; a refusal without a reason gets one.
+    static bool allowed(const StepHook &hook, const QString &change, QString *error);
 
-    // installFolder: the program folder, the only folder written; backupFolder: where the
-    // replaced files are kept until commit() or rollback() (made when needed).
-    InstallTransaction(QString installFolder, QString backupFolder);
-    // A transaction neither committed nor rolled back is rolled back.
+    // installFolder: the program folder. Its work folder (InstallJournal::workFolder) must be a
+    // real folder the installer made; the backups and the journal go into it.
+    explicit InstallTransaction(QString installFolder, StepHook hook = {});
+    // A transaction begun and neither committed nor rolled back is rolled back.
     ~InstallTransaction();
     InstallTransaction(const InstallTransaction &) = delete;
     InstallTransaction &operator=(const InstallTransaction &) = delete;
 
-    void setCopier(Copier copier) { copier_ = std::move(copier); }
+    // Notes the file `relative` (inside the program folder, "/" between folders) that the
+    // install replaces or adds; before begin(). A file noted twice is noted once.
+    void note(const QString &relative);
 
-    // Notes the file `relative` (a path inside the program folder, "/" between folders) before
-    // it is changed in place: an existing file is copied to the backup folder, a missing one is
-    // removed again by rollback(). Noting a file twice keeps the first state.
-    bool keep(const QString &relative, QString *error);
+    // Checks every noted file (no link on its way; an existing one is a regular file that may be
+    // written), keeps a flushed backup of each existing one and puts the journal in place. False
+    // with *file naming the noted file refused (empty for the journal itself) and *error the
+    // reason; nothing in the program folder has changed then.
+    bool begin(QString *file, QString *error);
 
-    // Puts `source` in place of `relative`: the file is noted (keep()), written beside the
-    // target under a temporary name and renamed over it, so the target is either the old file
-    // or the whole new one. A read-only target is refused. The new file takes the permissions of
-    // the file it replaces (readable by all when it is new).
-    bool replace(const QString &source, const QString &relative, QString *error);
+    // Renames `staged`, a finished file in the work folder, over the noted file `relative`, with
+    // the permissions of the file it replaces (readable by all when it is new); makes the noted
+    // folders that are missing on its way.
+    bool replace(const QString &staged, const QString &relative, QString *error);
 
-    // Puts every noted file back as it was and removes the files and folders that were new.
-    // False with *error naming the files it could not restore.
+    // Puts every noted file back as it was (putBack()).
     bool rollback(QString *error);
 
-    // Keeps the changes and drops the backups.
-    void commit();
+    // Keeps the changes: removes the journal, then the backups. False when the journal could not
+    // be removed; the install is put back then.
+    bool commit(QString *error);
 
-    // The paths written so far (relative), in order.
-    QStringList changed() const;
+    // Puts back the install whose journal lies in the work folder of `installFolder`: copies each
+    // backup over its file, removes the files and folders that were new, then the journal and the
+    // work folder. True when there was nothing to put back. On failure the journal and the
+    // backups stay for the next try, and *error names each file that could not be put back, one
+    // a line, with the reason.
+    static bool putBack(const QString &installFolder, const StepHook &hook, QString *error);
 
 private:
     struct Noted {
         QString relative;
-        QString backup;   // empty: the file did not exist
+        QString backup; // empty: the file did not exist
+        QFile::Permissions permissions;
     };
-    QString absolute(const QString &relative) const;
+    bool step(const QString &change, QString *error) const;
     bool makeFolders(const QString &relative, QString *error);
 
     QString installFolder_;
-    QString backupFolder_;
-    Copier copier_;
+    StepHook hook_;
     std::vector<Noted> noted_;
-    QStringList createdFolders_;   // absolute, in the order made
+    QStringList newFolders_;
+    bool begun_ = false;
     bool open_ = true;
 };

@@ -18,8 +18,6 @@ QString CabinetFileName();            // "Ambrin18.cab"
 inline constexpr char MainProgramFile[] = "tavrel";
 inline constexpr char MessagesFile[] = "MESSAGETL.MDB";
 inline constexpr char FirmwareFile[] = "DRAVON_534.bin";
-// The unpacking and backup folder, inside the program folder and removed at the end.
-inline constexpr char WorkFolder[] = "SpTavrel";
 
 // What the sequence shows while it runs.
 class InstallView {
@@ -42,13 +40,20 @@ struct Outcome {
 
 struct Options {
     QString installerFolder;   // where the cabinet lies
-    // Copies the files into the program folder; empty: the plain copy. Tests make it fail.
-    InstallTransaction::Copier copier;
+    // Asked before each change on disk; tests stop the process or fail the change there.
+    InstallTransaction::StepHook beforeEachChange;
 };
 
 // Runs the whole sequence. The program folder is the per-user "General" "AppPath" of the main
-// program. Nothing is written outside it; on any failure every file it holds is as before.
+// program. An install of it that was cut off earlier is put back first. Nothing is written
+// outside the program folder and through no link; on any failure, and after a kill at any step
+// once put back, every file it holds is as before.
 Outcome Install(InstallView &view, const Options &options);
+
+// Puts back an install that was cut off in the program folder of "General" "AppPath", before
+// anything else is done: nullopt when there was none, else whether it was put back, with the
+// text for the user.
+std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepHook &hook = {});
 
 // The line of one file in a list of files ("       - name" and a line break).
 QString listLine(const QString &fileName);

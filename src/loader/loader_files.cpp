@@ -20,7 +20,8 @@ QString NormPath(const QString &path)
 
 QString ImageFolder()
 {
-    return NormPath(ProgramFolder::path()) + QStringLiteral("BIN/");
+    return NormPath(ProgramFolder::path()) + QLatin1String(ProgramFolder::ImageFolderName)
+           + QLatin1Char('/');
 }
 
 QString GetNewerFile(const QString &folder)

@@ -234,7 +234,8 @@ QString CabinetPath(const QString &servicePack)
 }
 QString ImagePath(const QString &imageName)
 {
-    return ProgramFolder::file(QStringLiteral("\\BIN\\")) + imageName;
+    return ProgramFolder::file(QLatin1String(ProgramFolder::ImageFolderName)) + QLatin1Char('/')
+           + imageName;
 }
 QString LoaderPath() { return ProgramFolder::file(QStringLiteral("\\brennik")); }
 

@@ -1,5 +1,5 @@
 // The installer's file functions: quotes and separators as tables, and a file that another
-// process holds locked.
+// process holds.
 #include "installer/cab_lumavex.h"
 
 #include "support/file_bytes.h"
@@ -41,17 +41,24 @@ TEST(CabLumavex, FilesAndFolders)
     EXPECT_FALSE(modCabLumavex::IsFileInUse(file));
 }
 
-// A database engine of another program locks the file it works in; the install must not replace
-// it then.
-TEST(CabLumavex, AFileLockedByAnotherProcessIsInUse)
+// Another program that locks the file, or only holds it open (an idle database connection holds
+// no lock): the install must not replace the file under it, where that program would go on
+// using the old one.
+TEST(CabLumavex, AFileHeldByAnotherProcessIsInUse)
 {
     const QString file = TestEnvironment::programFolder() + QStringLiteral("/MessageTL.mdb");
     ASSERT_TRUE(FileBytes::write(file, "database"));
-    FileLockHolder holder;
-    ASSERT_EQ(holder.lock(file), QString());
+    using Hold = QString (FileLockHolder::*)(const QString &);
+    const std::pair<const char *, Hold> holds[] = {{"locked", &FileLockHolder::lock},
+                                                   {"open", &FileLockHolder::holdOpen}};
+    for (const auto &[name, hold] : holds) {
+        SCOPED_TRACE(name);
+        FileLockHolder holder;
+        ASSERT_EQ((holder.*hold)(file), QString());
 
-    EXPECT_TRUE(modCabLumavex::IsFileInUse(file));
+        EXPECT_TRUE(modCabLumavex::IsFileInUse(file));
 
-    ASSERT_TRUE(holder.release());
-    EXPECT_FALSE(modCabLumavex::IsFileInUse(file));
+        ASSERT_TRUE(holder.release());
+        EXPECT_FALSE(modCabLumavex::IsFileInUse(file));
+    }
 }

@@ -1,121 +1,20 @@
 // The install sequence on a program folder made by the test and cabinets made by gcab: the
 // checks, the replacement with its backups, the merge, and the program folder left as it was
 // after a failure at any step.
-#include "installer/service_pack_install.h"
+#include "service_pack_fixture.h"
 
+#include "loader/loader_files.h"
 #include "platform/system/settings.h"
-#include "support/cabinet_files.h"
 #include "support/file_bytes.h"
 #include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
-#include "support/test_environment.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
-
-// What the sequence showed.
-class RecordingView : public ServicePack::InstallView {
-public:
-    void startWork() override { started = true; }
-    void status(const QString &text) override { statuses << text; }
-    void progress(double fraction) override { fractions.push_back(fraction); }
-
-    bool started = false;
-    QStringList statuses;
-    std::vector<double> fractions;
-};
-
-// Every file and folder below a folder with a digest of its bytes and its permissions.
-QMap<QString, QString> snapshot(const QString &folder)
-{
-    QMap<QString, QString> files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        files.insert(QDir(folder).relativeFilePath(path),
-                     info.isDir() ? QStringLiteral("<folder>")
-                                  : QString::fromLatin1(QCryptographicHash::hash(
-                                                            FileBytes::read(path),
-                                                            QCryptographicHash::Sha1)
-                                                            .toHex())
-                                        + QStringLiteral(" %1").arg(int(info.permissions()), 0, 16));
-    }
-    return files;
-}
-
-const QString installTranslateTable = QStringLiteral(
-    "CREATE TABLE Translate (NrCrt INTEGER PRIMARY KEY, Lang1 TEXT, Lang2 TEXT, Lang3 TEXT, "
-    "Lang4 TEXT, Lang5 TEXT, Lang6 TEXT, FormNameID INTEGER)");
-const QString installFormTable =
-    QStringLiteral("CREATE TABLE FormTable (FormID INTEGER PRIMARY KEY, Description TEXT)");
-
-class ServicePackInstallTest : public testing::Test {
-public:
-    void SetUp() override
-    {
-        root = TestEnvironment::programFolder();
-        install = root + QStringLiteral("/installed");
-        installer = install + QStringLiteral("/SP_Download");
-        QDir().mkpath(installer);
-        Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("General"),
-                              QStringLiteral("AppPath"), install);
-        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/tavrel"), "old main program"));
-        QFile::setPermissions(install + QStringLiteral("/tavrel"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                  | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser
-                                  | QFile::ReadOther | QFile::ExeOther);
-        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/Tips.txt"), "old tips"));
-        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/DRAVON_534.bin"), "old image"));
-        ASSERT_TRUE(TestMessages::exec(
-            installedMessages(),
-            {installTranslateTable, installFormTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
-             QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Auf (mine)', NULL, NULL, "
-                            "NULL, NULL, 1)"),
-             QStringLiteral("INSERT INTO Translate VALUES (900, 'Mine', 'Meins', NULL, NULL, NULL, "
-                            "NULL, 1)")}));
-        const QString newMessages = root + QStringLiteral("/new.mdb");
-        ASSERT_TRUE(TestMessages::exec(
-            newMessages,
-            {installTranslateTable, installFormTable, QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
-             QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Offnen', 'Ouvrir', NULL, "
-                            "NULL, NULL, 1)"),
-             QStringLiteral("INSERT INTO Translate VALUES (11, 'Close', 'Schliessen', NULL, NULL, "
-                            "NULL, NULL, 1)")}));
-        packFiles = {{QStringLiteral("tavrel"), QByteArray("new main program, longer")},
-                     {QStringLiteral("Tips.txt"), QByteArray("new tips")},
-                     {QStringLiteral("libnew.so"), QByteArray("a new library")},
-                     {QStringLiteral("DRAVON_534.bin"), QByteArray("new image")},
-                     {QStringLiteral("MessageTL.mdb"), FileBytes::read(newMessages)}};
-        QFile::remove(newMessages);
-    }
-
-    QString installedMessages() const { return install + QStringLiteral("/MessageTL.mdb"); }
-    QString cabPath() const { return installer + QStringLiteral("/Ambrin18.cab"); }
-    bool makePack() const { return CabinetFiles::make(cabPath(), packFiles, true); }
-
-    ServicePack::Outcome run(InstallTransaction::Copier copier = {})
-    {
-        ServicePack::Options options;
-        options.installerFolder = installer;
-        options.copier = std::move(copier);
-        return ServicePack::Install(view, options);
-    }
-
-    QString root;
-    QString install;
-    QString installer;
-    QList<CabinetFiles::File> packFiles;
-    RecordingView view;
-};
 
 TEST_F(ServicePackInstallTest, InstallsEveryFileAndMergesTheMessages)
 {
@@ -130,7 +29,7 @@ TEST_F(ServicePackInstallTest, InstallsEveryFileAndMergesTheMessages)
     EXPECT_EQ(QFile::permissions(install + QStringLiteral("/tavrel")), oldPermissions);
     EXPECT_EQ(FileBytes::read(install + QStringLiteral("/Tips.txt")), "new tips");
     EXPECT_EQ(FileBytes::read(install + QStringLiteral("/libnew.so")), "a new library");
-    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/bin/DRAVON_534.bin")), "new image");
+    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/BIN/DRAVON_534.bin")), "new image");
     // The user's translation and own message stay; the new message and the empty field come in.
     EXPECT_EQ(TestMessages::value(10, "Lang2", installedMessages()), QStringLiteral("Auf (mine)"));
     EXPECT_EQ(TestMessages::value(10, "Lang3", installedMessages()), QStringLiteral("Ouvrir"));
@@ -153,6 +52,32 @@ TEST_F(ServicePackInstallTest, InstallsEveryFileAndMergesTheMessages)
     EXPECT_DOUBLE_EQ(view.fractions[11], 1.0);
 }
 
+// The firmware loader, started from the program folder, offers the image the pack brought.
+TEST_F(ServicePackInstallTest, TheFirmwareLoaderOffersTheImageOfThePack)
+{
+    ASSERT_TRUE(makePack());
+    ASSERT_TRUE(run().success);
+    qputenv("TAVREL_HOME", QFile::encodeName(install));
+    const QString chosen = LoaderFiles::GetNewerFile(LoaderFiles::ImageFolder());
+    EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(),
+              QFileInfo(install + QStringLiteral("/BIN/DRAVON_534.bin")).canonicalFilePath());
+    EXPECT_EQ(FileBytes::read(chosen), "new image");
+}
+
+// A pack that holds a name twice is unpacked into one file (the reader takes the first file of a
+// name) and installs it once.
+TEST_F(ServicePackInstallTest, ANameHeldTwiceIsInstalledOnce)
+{
+    packFiles.append({QStringLiteral("Tipz.txt"), QByteArray("tips two")});
+    packFiles[1].second = "tips one";
+    ASSERT_TRUE(makePack());
+    ASSERT_TRUE(CabinetFiles::patch(cabPath(), "Tipz.txt", "Tips.txt"));
+    const ServicePack::Outcome outcome = run();
+    EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
+    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/Tips.txt")), "tips one");
+    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("/SpTavrel")));
+}
+
 TEST_F(ServicePackInstallTest, WithoutAnInstalledMessagesDatabaseTheNewOneIsCopied)
 {
     ASSERT_TRUE(makePack());
@@ -163,29 +88,41 @@ TEST_F(ServicePackInstallTest, WithoutAnInstalledMessagesDatabaseTheNewOneIsCopi
     EXPECT_EQ(TestMessages::count(installedMessages()), 2);
 }
 
-// A copy that fails at any file, or a merge that fails, puts every file back as it was.
-TEST_F(ServicePackInstallTest, AFailureAtAnyFileLeavesTheProgramFolderAsItWas)
+// A change on disk that fails, at any step, leaves the program folder as it was, or, past the
+// point where the install is whole, the whole new set; the next run installs it all.
+TEST_F(ServicePackInstallTest, AFailureAtAnyStepLeavesTheOldOrTheNewSet)
 {
     ASSERT_TRUE(makePack());
-    // The copies a whole install makes: the four files, the firmware image.
-    const int copies = 5;
-    for (int failing = 1; failing <= copies; ++failing) {
+    const QMap<QString, QString> before = snapshot(install);
+    ASSERT_TRUE(run().success);
+    const QMap<QString, QString> whole = snapshot(install);
+    for (int failing = 1;; ++failing) {
         SCOPED_TRACE(failing);
-        const QMap<QString, QString> before = snapshot(install);
+        writeOldProgram();
+        QString failed;
         int calls = 0;
-        const ServicePack::Outcome outcome =
-            run([&](const QString &source, const QString &target, QString *error) {
-                if (++calls == failing) {
-                    *error = QStringLiteral("injected failure");
-                    return false;
-                }
-                return QFile::remove(target) && QFile::copy(source, target);
-            });
-        EXPECT_FALSE(outcome.success);
-        EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Copying file "))) << outcome.text.toStdString();
-        EXPECT_TRUE(outcome.text.contains(QStringLiteral("injected failure")));
-        EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("Installation aborted!")));
-        EXPECT_EQ(snapshot(install), before);
+        const ServicePack::Outcome outcome = run([&](const QString &change, QString *error) {
+            if (++calls != failing)
+                return true;
+            failed = change;
+            *error = QStringLiteral("injected failure");
+            return false;
+        });
+        if (failed.isEmpty()) {
+            EXPECT_TRUE(outcome.success);
+            break;
+        }
+        SCOPED_TRACE(failed.toStdString());
+        if (outcome.success) {
+            EXPECT_EQ(programFiles(), whole);
+        } else {
+            EXPECT_TRUE(outcome.text.contains(QStringLiteral("injected failure")))
+                << outcome.text.toStdString();
+            EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("Installation aborted!")));
+            EXPECT_EQ(programFiles(), before);
+        }
+        EXPECT_TRUE(run().success);
+        EXPECT_EQ(snapshot(install), whole);
     }
 }
 
@@ -197,7 +134,8 @@ TEST_F(ServicePackInstallTest, AFailedMergeLeavesTheProgramFolderAsItWas)
     ASSERT_TRUE(TestMessages::exec(installedMessages(),
                                    {QStringLiteral("CREATE TABLE Translate (NrCrt INTEGER PRIMARY "
                                                    "KEY, Lang1 TEXT)"),
-                                    installFormTable}));
+                                    QStringLiteral("CREATE TABLE FormTable (FormID INTEGER "
+                                                   "PRIMARY KEY, Description TEXT)")}));
     const QMap<QString, QString> before = snapshot(install);
     const ServicePack::Outcome outcome = run();
     EXPECT_FALSE(outcome.success);
@@ -231,37 +169,77 @@ TEST_F(ServicePackInstallTest, ADamagedCabinetStopsBeforeAnyFileIsReplaced)
     EXPECT_EQ(snapshot(install), before);
 }
 
-TEST_F(ServicePackInstallTest, AFileInACabinetFolderFailsItsLengthCheck)
+// A name that holds a folder, with "\\" or "/" between the parts, could put its file anywhere
+// below the program folder (the user's demo database, an image for the loader) and, through a
+// linked folder, outside it: the pack is refused before anything is written.
+TEST_F(ServicePackInstallTest, ACabinetEntryInAFolderIsRefused)
 {
-    packFiles.append({QStringLiteral("bin/extra.dll"), QByteArray("extra")});
-    ASSERT_TRUE(makePack());
-    const QMap<QString, QString> before = snapshot(install);
-    const ServicePack::Outcome outcome = run();
-    EXPECT_FALSE(outcome.success);
-    EXPECT_EQ(outcome.text, QStringLiteral("The following file(s) extracted with errors \n"
-                                           "       - extra.dll\n\n"
-                                           "Please try again.\nInstallation aborted!"));
-    EXPECT_EQ(snapshot(install), before);
+    const QString outside = root + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    ASSERT_TRUE(FileBytes::write(outside + QStringLiteral("/kept.txt"), "kept"));
+    QDir().mkpath(install + QStringLiteral("/Data"));
+    ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/Data/TDemo.lv3"), "the user's demo"));
+    ASSERT_TRUE(QFile::link(outside, install + QStringLiteral("/Linked")));
+    struct Case {
+        const char *stored;   // as gcab writes it, "/" becoming "\"
+        const char *patched;  // the name as the cabinet then holds it, or null
+        const char *listed;
+    };
+    const Case cases[] = {
+        {"bin/extra.dll", nullptr, "extra.dll"},
+        {"Data_TDemo.lv3", "Data/TDemo.lv3", "TDemo.lv3"},
+        {"BIN_x.bin", "BIN/x.bin", "x.bin"},
+        {"Linked_kept.txt", "Linked/kept.txt", "kept.txt"},
+        {"xx_outside_kept.txt", "..\\outside\\kept.txt", "kept.txt"},
+    };
+    const QList<CabinetFiles::File> plainPack = packFiles;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        packFiles = plainPack;
+        packFiles.append({QString::fromLatin1(c.stored), QByteArray("planted!!")});
+        ASSERT_TRUE(makePack());
+        if (c.patched) {
+            QByteArray stored(c.stored);
+            stored.replace('/', '\\');
+            ASSERT_TRUE(CabinetFiles::patch(cabPath(), stored, c.patched));
+        }
+        const QMap<QString, QString> before = snapshot(root);
+        const ServicePack::Outcome outcome = run();
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.text, QStringLiteral("The following file(s) extracted with errors \n"
+                                               "       - %1\n\n"
+                                               "Please try again.\nInstallation aborted!")
+                                    .arg(QLatin1String(c.listed)));
+        EXPECT_EQ(snapshot(root), before);
+    }
 }
 
-// A running program that holds the messages database locked keeps the install from starting.
+// A running program that works in the messages database (a lock) or only keeps its connection
+// to it open (no lock) keeps the install from starting.
 TEST_F(ServicePackInstallTest, AFileInUseStopsTheInstallBeforeAnythingIsWritten)
 {
     ASSERT_TRUE(makePack());
-    FileLockHolder holder;
-    ASSERT_EQ(holder.lock(installedMessages()), QString());
-    const QMap<QString, QString> before = snapshot(install);
+    using Hold = QString (FileLockHolder::*)(const QString &);
+    const std::pair<const char *, Hold> holds[] = {{"locked", &FileLockHolder::lock},
+                                                   {"idle connection", &FileLockHolder::connectIdle}};
+    for (const auto &[name, hold] : holds) {
+        SCOPED_TRACE(name);
+        FileLockHolder holder;
+        ASSERT_EQ((holder.*hold)(installedMessages()), QString());
+        const QMap<QString, QString> before = snapshot(install);
+        view.started = false;
 
-    const ServicePack::Outcome outcome = run();
+        const ServicePack::Outcome outcome = run();
 
-    holder.release();
-    EXPECT_FALSE(outcome.success);
-    EXPECT_EQ(outcome.text, QStringLiteral("The following files are in use\n"
-                                           "       - MessageTL.mdb\n\n"
-                                           "Please close any Tavrel programs and try again.\n"
-                                           "Installation aborted!"));
-    EXPECT_FALSE(view.started);
-    EXPECT_EQ(snapshot(install), before);
+        holder.release();
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.text, QStringLiteral("The following files are in use\n"
+                                               "       - MessageTL.mdb\n\n"
+                                               "Please close any Tavrel programs and try again.\n"
+                                               "Installation aborted!"));
+        EXPECT_FALSE(view.started);
+        EXPECT_EQ(snapshot(install), before);
+    }
 }
 
 // The checks before anything is written, each with its text.

@@ -1,3 +1,4 @@
+#include "installer/install_journal.h"
 #include "platform/views/forms/picture_box_widget.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/system/profile_file.h"
@@ -16,6 +17,7 @@
 #include "startup_fixture.h"
 #include "startup_modal.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +122,35 @@ TEST_F(ProgramTest, MainShowsTheTipOfTheDayOnlyWhenItsSettingIsOne)
         // A text that is no number counts as the default, which shows the tip.
         EXPECT_EQ(Forms::byName(QStringLiteral("frmTip")).size(), qstrcmp(setting, "x") == 0 ? 1 : 0);
     }
+}
+
+// A service-pack install cut off in the program folder leaves its journal there: the program
+// says so at start and goes on starting.
+TEST_F(ProgramTest, MainSaysThatAnInstallWasInterrupted)
+{
+    ASSERT_TRUE(modGeneral::WriteDefaultIni(modGeneral::ProgramIniFilePath()));
+    Settings::SaveSetting(App, QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
+                          QStringLiteral("0"));
+    const QString folder = TestEnvironment::programFolder();
+    ASSERT_TRUE(QDir().mkpath(InstallJournal::backupFolder(folder)));
+    QString error;
+    ASSERT_TRUE(InstallJournal::write(folder, {{{QStringLiteral("tavrel"), {}}}, {}}, &error))
+        << error.toStdString();
+    prompts.expectMessage(QStringLiteral("An installation of a service pack into %1 was "
+                                         "interrupted: some of the program's files may be old "
+                                         "and some new.\nClose the Tavrel programs and start "
+                                         "Ambrin again: it puts the files back as they were "
+                                         "before the installation.")
+                              .arg(folder),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+
+    const bool started = modGeneral::Main();
+    const std::unique_ptr<frmMain> main(MainForm.data());
+
+    prompts.verifyDone();
+    EXPECT_TRUE(started);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(ProgramTest, ShutDownUnloadsTheChildWindowsAndClosesTheMessagesAndTheActiveDatabase)

@@ -1,5 +1,6 @@
-// Another process that holds a shared lock on a file, as a running program's database engine
-// does, until the holder is released (or destroyed).
+// Another process that holds a file until the holder is released (or destroyed): with a shared
+// lock, as a database engine holds the file it works in, or only open, as an idle connection of
+// a running program keeps its database.
 #pragma once
 
 #include <QProcess>
@@ -15,9 +16,16 @@ public:
     // Starts the process on `file` (which must exist) and waits until it holds the lock. Empty on
     // success, otherwise what went wrong.
     QString lock(const QString &file);
-    // Ends the process, which gives the lock back; true once it has ended.
+    // The same, holding the file open for reading and writing without any lock.
+    QString holdOpen(const QString &file);
+    // The same, with an SQLite connection to the database `file` that has read a table and then
+    // waits idle: the engine keeps the file open and holds no lock.
+    QString connectIdle(const QString &file);
+    // Ends the process, which gives the file back; true once it has ended.
     bool release();
 
 private:
+    QString start(const QString &script, const QString &file);
+
     QProcess holder;
 };

@@ -139,6 +139,12 @@ frmServicePack::frmServicePack(QString installerFolder, QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    // An install cut off earlier (a kill, a power loss) is put back before anything else.
+    if (const std::optional<ServicePack::Outcome> putBack =
+            ServicePack::PutBackInterruptedInstall())
+        prompter().message(putBack->text, MsgButtons::OK,
+                           putBack->success ? MsgIcon::Information : MsgIcon::Critical);
+
     step_ = 0;
     cmdNext_Click();
 }

@@ -39,7 +39,12 @@ bool DurableRename(const QString &from, const QString &to, QString *error)
                          .arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    return flushToDisk(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY, error);
+    return FlushFolder(QFileInfo(to).absolutePath(), error);
+}
+
+bool FlushFolder(const QString &folder, QString *error)
+{
+    return flushToDisk(folder, O_RDONLY | O_DIRECTORY, error);
 }
 
 } // namespace Platform

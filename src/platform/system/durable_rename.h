@@ -11,4 +11,7 @@ namespace Platform {
 // unless the rename itself happened and only the folder's flush failed.
 bool DurableRename(const QString &from, const QString &to, QString *error);
 
+// Flushes the entries of `folder` (names made, renamed or removed in it) to the disk.
+bool FlushFolder(const QString &folder, QString *error);
+
 } // namespace Platform

@@ -5,6 +5,11 @@
 
 namespace ProgramFolder {
 
+// The folder of the instrument's firmware images inside the program folder: the installer puts
+// the image there, the update check downloads into it and the firmware loader offers the newest
+// image from it. One name for all three, since Linux tells "BIN" and "bin" apart.
+inline constexpr char ImageFolderName[] = "BIN";
+
 // The folder named by TAVREL_HOME when set, else the folder of the running executable.
 QString path();
 

@@ -10,6 +10,7 @@
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/frmTip.h"
 #include "shell/forms/main_commands.h"
+#include "shell/interrupted_install.h"
 
 namespace modGeneral {
 
@@ -25,6 +26,7 @@ bool Main()
     globals().Hooks.EndProgram = [](int code) { EndProgram(code); };
     StampUserSettings();
     ChooseLanguageOnFirstStart();
+    WarnOfInterruptedInstall();
 
     StartupHooks steps;
     steps.refreshCommandBar = [] { RefreshCommandBar(); };

@@ -2,10 +2,13 @@
 // a whole install, and a damaged cabinet reported in a message box.
 #include "installer/forms/frmServicePack.h"
 
+#include "installer/install_journal.h"
+
 #include "platform/system/settings.h"
 #include "platform/views/forms/picture_box_widget.h"
 #include "support/cabinet_files.h"
 #include "support/file_bytes.h"
+#include "support/file_lock_holder.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
@@ -170,6 +173,77 @@ TEST_F(ServicePackWindowTest, AFailedCopyIsReportedNeverAsSuccess)
     EXPECT_EQ(window->Label3->text(), QStringLiteral("Press Cancel to exit"));
     EXPECT_EQ(window->cmdCancel->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "old");
+}
+
+// An install cut off midway (the main program already replaced, a new library already in place)
+// is put back when the installer starts, before its welcome page. One whose backup is gone, or
+// whose file another program holds, is said; its journal stays for the next try.
+TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
+{
+    setAppPath();
+    const QString work = install + QStringLiteral("/SpTavrel");
+    const QString notPutBack =
+        QStringLiteral("An installation in %1 was interrupted and could not be put back:\n"
+                       "%3\n"
+                       "Its backups stay in %2 for the next try.");
+    struct Case {
+        const char *name;
+        bool backupKept;
+        bool libraryHeld;
+        QString text;
+    };
+    const Case cases[] = {
+        {"backups kept", true, false,
+         QStringLiteral("An installation in %1 was interrupted. The files it had replaced have "
+                        "been put back as they were before it.")
+             .arg(install)},
+        {"a backup gone", false, false,
+         notPutBack.arg(install, work,
+                        QStringLiteral("tavrel: its backup %1/backup/0 is missing").arg(work))},
+        {"a file held by a running program", true, true,
+         notPutBack.arg(install, work,
+                        QStringLiteral("libnew.so: it is in use by another program"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(work).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("/backup")));
+        if (c.backupKept) {
+            ASSERT_TRUE(FileBytes::write(work + QStringLiteral("/backup/0"), "old"));
+        }
+        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/tavrel"), "new program"));
+        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/libnew.so"), "new library"));
+        QString error;
+        ASSERT_TRUE(InstallJournal::write(
+            install,
+            {{{QStringLiteral("tavrel"), QStringLiteral("0")}, {QStringLiteral("libnew.so"), {}}},
+             {}},
+            &error))
+            << error.toStdString();
+        FileLockHolder holder;
+        if (c.libraryHeld) {
+            ASSERT_EQ(holder.holdOpen(install + QStringLiteral("/libnew.so")), QString());
+        }
+        const bool putBack = c.backupKept && !c.libraryHeld;
+        ScopedPrompter prompts;
+        prompts.expectMessage(c.text, MsgButtons::OK,
+                              putBack ? MsgIcon::Information : MsgIcon::Critical, 1, MsgResult::OK);
+
+        frmServicePack started(installer);
+
+        prompts.verifyDone();
+        EXPECT_EQ(started.Step(), 1);
+        EXPECT_EQ(started.Label1->text(),
+                  QStringLiteral("Welcome to the ServicePack Installer for Tavrel"));
+        EXPECT_EQ(InstallJournal::exists(install), !putBack);
+        EXPECT_EQ(QFileInfo::exists(install + QStringLiteral("/libnew.so")), c.libraryHeld);
+        if (c.backupKept) {
+            EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "old");
+        }
+        if (putBack) {
+            EXPECT_FALSE(QFileInfo::exists(work));
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+// The installer follows no link on its way: the folders it empties or writes into must be real
+// folders, and a file it replaces must not be a link, whoever made them.
+#pragma once
+
+#include <QString>
+
+namespace OwnPaths {
+
+// Whether anything stands at `path`, a link that leads nowhere included.
+bool standsThere(const QString &path);
+
+// Whether `path` is a folder itself, not a link to one.
+bool isRealFolder(const QString &path);
+
+// Why a folder the installer empties or fills cannot be used: empty when nothing stands at
+// `path` or it is a real folder; otherwise the text for the user, naming `shownAs`.
+QString folderRefusal(const QString &path, const QString &shownAs);
+
+// Why the file `relative` below `root` ("/" between its parts) cannot be written without
+// following a link: a folder part that is a link or no folder, or a file that is a link. Empty
+// when every part that exists is a real folder and the file, if there, is no link.
+QString linkOnTheWay(const QString &root, const QString &relative);
+
+} // namespace OwnPaths

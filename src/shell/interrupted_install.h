@@ -1,0 +1,11 @@
+// The start-up's word about a service-pack install into the program folder that was cut off.
+#pragma once
+
+namespace modGeneral {
+
+// When an install was cut off in the program folder (its journal is still there), tells the
+// user that the program's files may be partly old and partly new, and that the installer puts
+// them back when it is started again with the programs closed.
+void WarnOfInterruptedInstall();
+
+} // namespace modGeneral

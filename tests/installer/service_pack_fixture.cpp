@@ -1,0 +1,117 @@
+#include "service_pack_fixture.h"
+
+#include "installer/install_journal.h"
+#include "platform/system/settings.h"
+#include "support/file_bytes.h"
+#include "support/message_database.h"
+#include "support/test_environment.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+const QString installedTranslateTable = QStringLiteral(
+    "CREATE TABLE Translate (NrCrt INTEGER PRIMARY KEY, Lang1 TEXT, Lang2 TEXT, Lang3 TEXT, "
+    "Lang4 TEXT, Lang5 TEXT, Lang6 TEXT, FormNameID INTEGER)");
+const QString installedFormTable =
+    QStringLiteral("CREATE TABLE FormTable (FormID INTEGER PRIMARY KEY, Description TEXT)");
+
+} // namespace
+
+QMap<QString, QString> folderSnapshot(const QString &folder)
+{
+    QMap<QString, QString> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QString content;
+        if (info.isSymLink())
+            content = QStringLiteral("<link to %1>").arg(info.symLinkTarget());
+        else if (info.isDir())
+            content = QStringLiteral("<folder>");
+        else
+            content = QString::fromLatin1(
+                          QCryptographicHash::hash(FileBytes::read(path), QCryptographicHash::Sha1)
+                              .toHex())
+                + QStringLiteral(" %1").arg(int(info.permissions()), 0, 16);
+        files.insert(QDir(folder).relativeFilePath(path), content);
+    }
+    return files;
+}
+
+void ServicePackInstallTest::SetUp()
+{
+    root = TestEnvironment::programFolder();
+    install = root + QStringLiteral("/installed");
+    installer = install + QStringLiteral("/SP_Download");
+    QDir().mkpath(installer);
+    Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("General"),
+                          QStringLiteral("AppPath"), install);
+    writeOldProgram();
+    const QString newMessages = root + QStringLiteral("/new.mdb");
+    ASSERT_TRUE(TestMessages::exec(
+        newMessages,
+        {installedTranslateTable, installedFormTable,
+         QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
+         QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Offnen', 'Ouvrir', NULL, "
+                        "NULL, NULL, 1)"),
+         QStringLiteral("INSERT INTO Translate VALUES (11, 'Close', 'Schliessen', NULL, NULL, "
+                        "NULL, NULL, 1)")}));
+    packFiles = {{QStringLiteral("tavrel"), QByteArray("new main program, longer")},
+                 {QStringLiteral("Tips.txt"), QByteArray("new tips")},
+                 {QStringLiteral("libnew.so"), QByteArray("a new library")},
+                 {QStringLiteral("DRAVON_534.bin"), QByteArray("new image")},
+                 {QStringLiteral("MessageTL.mdb"), FileBytes::read(newMessages)}};
+    QFile::remove(newMessages);
+}
+
+void ServicePackInstallTest::writeOldProgram()
+{
+    const QDir folder(install);
+    const QDir::Filters everything =
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo &entry : folder.entryInfoList(everything)) {
+        if (entry.fileName() == QLatin1String("SP_Download"))
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+    ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/tavrel"), "old main program"));
+    QFile::setPermissions(install + QStringLiteral("/tavrel"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                              | QFile::WriteUser | QFile::ExeUser | QFile::ReadOther
+                              | QFile::ExeOther);
+    ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/Tips.txt"), "old tips"));
+    ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/DRAVON_534.bin"), "old image"));
+    ASSERT_TRUE(TestMessages::exec(
+        installedMessages(),
+        {installedTranslateTable, installedFormTable,
+         QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
+         QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', 'Auf (mine)', NULL, NULL, "
+                        "NULL, NULL, 1)"),
+         QStringLiteral("INSERT INTO Translate VALUES (900, 'Mine', 'Meins', NULL, NULL, NULL, "
+                        "NULL, 1)")}));
+}
+
+QMap<QString, QString> ServicePackInstallTest::programFiles() const
+{
+    QMap<QString, QString> files = folderSnapshot(install);
+    const QString work = QLatin1String(InstallJournal::WorkFolder);
+    files.removeIf([&](const auto &file) { return file.key().section(QLatin1Char('/'), 0, 0) == work; });
+    return files;
+}
+
+ServicePack::Outcome ServicePackInstallTest::run(InstallTransaction::StepHook beforeEachChange)
+{
+    ServicePack::Options options;
+    options.installerFolder = installer;
+    options.beforeEachChange = std::move(beforeEachChange);
+    return ServicePack::Install(view, options);
+}

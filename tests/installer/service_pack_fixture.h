@@ -1,0 +1,52 @@
+// An installed program folder made by the test (an old main program, tips, a firmware image and
+// a messages database with the user's own texts), a service pack made by gcab beside it, and
+// what the install showed.
+#pragma once
+
+#include "installer/service_pack_install.h"
+#include "support/cabinet_files.h"
+
+#include <QMap>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <vector>
+
+// What the sequence showed.
+class RecordingView : public ServicePack::InstallView {
+public:
+    void startWork() override { started = true; }
+    void status(const QString &text) override { statuses << text; }
+    void progress(double fraction) override { fractions.push_back(fraction); }
+
+    bool started = false;
+    QStringList statuses;
+    std::vector<double> fractions;
+};
+
+// Every file and folder below a folder with a digest of its bytes and its permissions (a link
+// is listed, not followed).
+QMap<QString, QString> folderSnapshot(const QString &folder);
+
+class ServicePackInstallTest : public testing::Test {
+public:
+    void SetUp() override;
+
+    // Puts the old program back into the program folder, every other file in it removed but the
+    // service pack.
+    void writeOldProgram();
+
+    QString installedMessages() const { return install + QStringLiteral("/MessageTL.mdb"); }
+    QString cabPath() const { return installer + QStringLiteral("/Ambrin18.cab"); }
+    bool makePack() const { return CabinetFiles::make(cabPath(), packFiles, true); }
+    QMap<QString, QString> snapshot(const QString &folder) const { return folderSnapshot(folder); }
+    // The program folder without the installer's work folder.
+    QMap<QString, QString> programFiles() const;
+
+    ServicePack::Outcome run(InstallTransaction::StepHook beforeEachChange = {});
+
+    QString root;
+    QString install;
+    QString installer;
+    QList<CabinetFiles::File> packFiles;
+    RecordingView view;
+};

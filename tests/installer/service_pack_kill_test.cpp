@@ -1,0 +1,172 @@
+// Installs killed just before each change they make on disk, and put-backs killed likewise: until
+// the next start has put it back, the journal and the backups stay whenever the program folder is
+// neither wholly old nor wholly new; after it the folder is wholly one or the other, and the next
+// install leaves the whole new set with no file left over.
+#include "service_pack_fixture.h"
+
+#include "installer/install_journal.h"
+#include "support/qstring_printer.h"
+
+#include <QFileInfo>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Operation = std::function<void(const InstallTransaction::StepHook &)>;
+
+// Runs `operation` in a child process that is killed just before its `step`-th change on disk.
+// True when it was killed there, false when it ended before that step.
+bool killedAt(int step, const Operation &operation)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int changes = 0;
+        operation([&](const QString &, QString *) {
+            if (++changes == step)
+                ::raise(SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "the child process did not run";
+        return false;
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+class KilledInstallTest : public ServicePackInstallTest {
+protected:
+    void SetUp() override
+    {
+        ServicePackInstallTest::SetUp();
+        ASSERT_TRUE(makePack());
+        oldSet = programFiles();
+        ASSERT_TRUE(run([this](const QString &change, QString *) {
+                        changes << change;
+                        return true;
+                    }).success);
+        newSet = programFiles();
+        whole = snapshot(root);
+        writeOldProgram();
+    }
+
+    Operation installing()
+    {
+        return [this](const InstallTransaction::StepHook &hook) { run(hook); };
+    }
+    static Operation puttingBack()
+    {
+        return [](const InstallTransaction::StepHook &hook) {
+            ServicePack::PutBackInterruptedInstall(hook);
+        };
+    }
+    // The number of the change of a whole install named `change`.
+    int stepOf(const QString &change) const { return int(changes.indexOf(change)) + 1; }
+
+    // What the next start of the installer does before anything else: put back what the journal
+    // names. The program folder is then wholly old, or wholly new when the install was whole.
+    void expectPutBackByTheNextStart()
+    {
+        const QMap<QString, QString> killed = killedState();
+        const bool journal = InstallJournal::exists(install);
+        const std::optional<ServicePack::Outcome> putBack =
+            ServicePack::PutBackInterruptedInstall();
+        EXPECT_EQ(putBack.has_value(), journal);
+        if (putBack) {
+            EXPECT_TRUE(putBack->success) << putBack->text.toStdString();
+        }
+        EXPECT_FALSE(InstallJournal::exists(install));
+        EXPECT_EQ(programFiles(), journal ? oldSet : killed);
+    }
+
+    // An install started again puts back first too, so that one which then stops early (here at
+    // its first unpacked file) leaves the old set, not a mixed one without its backups.
+    void expectPutBackByTheNextInstall()
+    {
+        const QMap<QString, QString> killed = killedState();
+        const bool journal = InstallJournal::exists(install);
+        const ServicePack::Outcome outcome = run([](const QString &change, QString *error) {
+            if (!change.startsWith(QLatin1String("extract ")))
+                return true;
+            *error = QStringLiteral("stopped");
+            return false;
+        });
+        EXPECT_FALSE(outcome.success);
+        EXPECT_FALSE(InstallJournal::exists(install));
+        EXPECT_EQ(programFiles(), journal ? oldSet : killed);
+    }
+
+    // The program folder after a kill: wholly old, wholly new, or mixed with the journal beside
+    // it that names every backup.
+    QMap<QString, QString> killedState() const
+    {
+        const QMap<QString, QString> killed = programFiles();
+        if (killed != oldSet && killed != newSet) {
+            EXPECT_TRUE(InstallJournal::exists(install))
+                << "a mixed program folder without its journal";
+        }
+        return killed;
+    }
+
+    // The operation again: the install runs whole and leaves nothing but the new set.
+    void expectAWholeInstall()
+    {
+        const ServicePack::Outcome outcome = run();
+        EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
+        EXPECT_EQ(snapshot(root), whole);
+    }
+
+    QStringList changes;
+    QMap<QString, QString> oldSet;
+    QMap<QString, QString> newSet;
+    QMap<QString, QString> whole;
+};
+
+TEST_F(KilledInstallTest, AKillAtAnyStepIsPutBackAndTheInstallRunsWholeAgain)
+{
+    for (int step = 1; step <= changes.size(); ++step) {
+        SCOPED_TRACE(changes[step - 1].toStdString());
+        writeOldProgram();
+        ASSERT_TRUE(killedAt(step, installing()));
+        if (step % 2)
+            expectPutBackByTheNextStart();
+        else
+            expectPutBackByTheNextInstall();
+        expectAWholeInstall();
+    }
+    // One step further the install is whole before it is killed.
+    writeOldProgram();
+    EXPECT_FALSE(killedAt(int(changes.size()) + 1, installing()));
+    EXPECT_EQ(snapshot(root), whole);
+}
+
+// A put-back killed in its turn is put back by the next start: the backups stay until the
+// program folder is whole again.
+TEST_F(KilledInstallTest, AKillWhilePuttingBackIsPutBackByTheNextStart)
+{
+    // Some files replaced and some not; every file replaced, the journal not yet removed.
+    for (const char *killedBefore : {"replace libnew.so", "remove the journal"}) {
+        SCOPED_TRACE(killedBefore);
+        const int installStep = stepOf(QString::fromLatin1(killedBefore));
+        ASSERT_GT(installStep, 0);
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(step);
+            writeOldProgram();
+            ASSERT_TRUE(killedAt(installStep, installing()));
+            ASSERT_TRUE(InstallJournal::exists(install));
+            if (!killedAt(step, puttingBack())) {
+                EXPECT_EQ(programFiles(), oldSet);
+                break;
+            }
+            expectPutBackByTheNextStart();
+            EXPECT_EQ(programFiles(), oldSet);
+            expectAWholeInstall();
+        }
+    }
+}
+
+} // namespace
