@@ -59,6 +59,7 @@ public:
         return m_target.query(sql, params);
     }
     QVariant lastInsertId() override { return m_target.lastInsertId(); }
+    qint64 lastRowsAffected() const override { return m_target.lastRowsAffected(); }
     QString lastError() const override { return m_target.lastError(); }
 
 protected:

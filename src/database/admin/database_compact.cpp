@@ -159,7 +159,10 @@ bool UpdateStatistics(Connection &connection)
 {
     if (!connection.isSqlServer())
         return false;
-    return connection.execDirect(QStringLiteral("EXEC sp_updatestats"));
+    // The server's count of affected rows decides: 0 says nothing was updated, while a negative
+    // count, which the server gives when it does not count rows, is success.
+    return connection.execDirect(QStringLiteral("EXEC sp_updatestats"))
+           && connection.lastRowsAffected() != 0;
 }
 
 } // namespace modDatabase

@@ -44,8 +44,8 @@ QString CompactReport(const CompactOutcome &outcome);
 namespace modDatabase {
 
 // Brings the statistics of every index of a SQL Server database up to date ("EXEC
-// sp_updatestats"). False when the server refused it (the connection's lastError() says why),
-// and, without sending anything, on another engine.
+// sp_updatestats"). False when the server refused it (the connection's lastError() says why) or
+// reported 0 affected rows, and, without sending anything, on another engine.
 bool UpdateStatistics(Connection &connection);
 
 } // namespace modDatabase
