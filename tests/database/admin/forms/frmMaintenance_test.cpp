@@ -23,6 +23,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QTableView>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -286,7 +287,10 @@ TEST_F(MaintenanceWindow, RepairAndCompactReportsTheSizesAndOpensTheDatabaseAgai
     EXPECT_TRUE(globals().ServerConnected);
     ASSERT_TRUE(globals().MainConnection && globals().MainConnection->isOpen());
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Plant"), 1);
-    EXPECT_FALSE(QFileInfo::exists(modMaintenance::CompactWorkingFile(path)));
+    // Neither a working file nor its journal stays beside the database.
+    EXPECT_EQ(QDir(QFileInfo(path).path())
+                  .entryList({"Measure.lv3?*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList());
 }
 
 // The database cannot always be opened again (here: no registration to open): the program then
