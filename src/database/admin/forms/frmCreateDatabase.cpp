@@ -303,24 +303,17 @@ bool frmCreateDatabase::cueWhenEmpty(QLineEdit *field)
 bool frmCreateDatabase::displayNameIsTaken()
 {
     using CreateDbWizard::text;
-    auto registry = CreateDbWizard::openRegistry();
-    if (!registry) {
+    // Compared as the registry compares its unique names, without regard to letter case: a name
+    // that passed here and failed there would cost a database built and dropped again.
+    QString why;
+    const std::optional<bool> taken =
+        CreateDatabase::isDisplayNameRegistered(txtAlias->text().trimmed(), &why);
+    if (!taken) {
         prompter().message(QStringLiteral("The connection registry 'Tavrel.dat' cannot be read."),
                            MsgButtons::OK, MsgIcon::Exclamation);
         return true;
     }
-    const auto rows = registry->query(QStringLiteral("SELECT LumavexName FROM Register"));
-    registry->close();
-    const QString wanted = txtAlias->text().trimmed();
-    bool taken = false;
-    for (int row = 0; rows && row < rows->size() && !taken; ++row)
-        taken = rows->value(row, 0).toString() == wanted;
-    if (!rows) {
-        prompter().message(QStringLiteral("The connection registry 'Tavrel.dat' cannot be read."),
-                           MsgButtons::OK, MsgIcon::Exclamation);
-        return true;
-    }
-    if (taken) {
+    if (*taken) {
         prompter().message(txtAlias->text() + QLatin1Char(' ')
                                + text("A Tavrel database is already registered with same name", 428)
                                + QLatin1Char('!'),
@@ -328,7 +321,7 @@ bool frmCreateDatabase::displayNameIsTaken()
         txtAlias->setFocus(Qt::OtherFocusReason);
         txtAlias->selectAll();
     }
-    return taken;
+    return *taken;
 }
 
 void frmCreateDatabase::cmdNext_Click()
@@ -394,9 +387,11 @@ void frmCreateDatabase::createDatabase()
     m_creating = true;
     {
         const BusyPointer busy;
-        // The folder ends in a separator, the system's own.
+        // The folder ends in a separator: the server's own for a folder on a named server or
+        // an Oracle one, the system's for a folder on this computer.
+        const bool onServer = selectedEngine() == 2 || selectedEngine() == 3;
         if (!txtPath->text().endsWith(QLatin1Char('\\')) && !txtPath->text().endsWith(QLatin1Char('/')))
-            txtPath->setText(txtPath->text() + QLatin1Char('/'));
+            txtPath->setText(txtPath->text() + QLatin1Char(onServer ? '\\' : '/'));
         txtLog->setPlainText(text("Wait while creating the database", 427) + QStringLiteral("..."));
         repaint();
         QCoreApplication::processEvents();
