@@ -158,6 +158,7 @@ frmCreateDatabase::frmCreateDatabase(QWidget *owner) : QDialog(owner, NamedContr
     connection->addWidget(TextUser, 2, 2);
     connection->addWidget(LabelPass, 3, 1);
     connection->addWidget(TextPass, 3, 2);
+    connection->setRowStretch(4, 1);   // the fields stay together at the top of a taller page
 
     imgSvr2 = label(fpage1[3], "imgSvr2");
     lblDBName = label(fpage1[3], "lblDBName");
@@ -174,6 +175,7 @@ frmCreateDatabase::frmCreateDatabase(QWidget *owner) : QDialog(owner, NamedContr
     settings->addWidget(txtPath, 1, 2);
     settings->addWidget(Alias, 2, 1);
     settings->addWidget(txtAlias, 2, 2);
+    settings->setRowStretch(3, 1);
 
     txtLog = NamedControls::named(new QPlainTextEdit(fpage1[4]), "txtLog");
     txtLog->setReadOnly(true);
@@ -192,10 +194,15 @@ frmCreateDatabase::frmCreateDatabase(QWidget *owner) : QDialog(owner, NamedContr
     cmdBack->setAutoDefault(false);
     cmdClose->setAutoDefault(false);
 
-    // The four pages share one spot.
+    // The four pages share one spot of one size, the largest page's: a hidden page keeps its
+    // room, so the window and its buttons stay where they are from page to page.
     auto *layout = new QGridLayout(this);
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 4; ++i) {
+        QSizePolicy policy = fpage1[i]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        fpage1[i]->setSizePolicy(policy);
         layout->addWidget(fpage1[i], 0, 0);
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdHelp);
     buttons->addStretch();
@@ -288,6 +295,11 @@ void frmCreateDatabase::Combo1_Click()
     lblPath->setVisible(engine != 3);
     txtPath->setVisible(engine != 3);
     imgSvr2->setPixmap(imgSvr1->pixmap());
+    // A hidden page tells no one that its texts changed: the pages' common size is taken anew.
+    for (int i = 1; i <= 4; ++i)
+        fpage1[i]->updateGeometry();
+    if (layout())
+        layout()->invalidate();
 }
 
 bool frmCreateDatabase::cueWhenEmpty(QLineEdit *field)

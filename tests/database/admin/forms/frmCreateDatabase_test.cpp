@@ -272,6 +272,26 @@ TEST_F(CreateDatabaseWizard, CreatesAndRegistersAFileThatThenOpens)
     EXPECT_EQ(registrations().size(), before.size() + 1);
 }
 
+// The pages are one size: the window and its buttons stay where they are from page to page.
+TEST_F(CreateDatabaseWizard, TheWindowKeepsOneSizeFromPageToPage)
+{
+    chooseEngine(4);
+    UserEvents::settle();   // the engine's labels have their size
+    const QSize size = made->size();
+    const QPoint nextAt = made->cmdNext->mapTo(made.get(), QPoint());
+    next();
+    ASSERT_EQ(shownPage(), 3);
+    UserEvents::settle();
+    EXPECT_EQ(made->size(), size);
+    EXPECT_EQ(made->cmdNext->mapTo(made.get(), QPoint()), nextAt);
+    typeInto(made->txtDBName, QStringLiteral("Plant"));
+    next();
+    ASSERT_EQ(shownPage(), 4);
+    UserEvents::settle();
+    EXPECT_EQ(made->size(), size);
+    EXPECT_EQ(made->cmdNext->mapTo(made.get(), QPoint()), nextAt);
+}
+
 TEST_F(CreateDatabaseWizard, EscapeClosesTheWizard)
 {
     UserEvents::key(made.get(), Qt::Key_Escape);
