@@ -57,6 +57,22 @@ TEST_F(OdbcConnection, RunsStatementsWithTheTextAsGiven)
     EXPECT_FALSE(db->lastError().isEmpty());
 }
 
+// The driver's count of the rows a statement changed, as a server reports it.
+TEST_F(OdbcConnection, EachChangeTellsTheRowsItChanged)
+{
+    auto db = open();
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Plant (Name) VALUES (?)"), {"South"}));
+    EXPECT_EQ(db->lastRowsAffected(), 1);
+    ASSERT_TRUE(db->execDirect(QStringLiteral("UPDATE Plant SET Speed = 3000")));
+    EXPECT_EQ(db->lastRowsAffected(), 2);
+    PreparedStatement &remove = db->prepared(QStringLiteral("DELETE FROM Plant WHERE Speed = ?"));
+    ASSERT_TRUE(remove.exec({3000}));
+    EXPECT_EQ(db->lastRowsAffected(), 2);
+    ASSERT_TRUE(remove.exec({3000}));
+    EXPECT_EQ(db->lastRowsAffected(), 0);
+}
+
 TEST_F(OdbcConnection, TransactionsRollBack)
 {
     auto db = open();

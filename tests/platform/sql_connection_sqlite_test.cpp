@@ -175,6 +175,7 @@ TEST_F(SqliteConnection, AWriteTheDatabaseRefusesKeepsTheEnginesReason)
         std::function<void(SqlConnection &db, std::unique_ptr<SqlConnection> &other)> arrange;
         QString statement;
         const char *reason;
+        int number;   // the engine's result code
         bool databaseWide;
     } cases[] = {
         {"write lock of another connection",
@@ -185,20 +186,20 @@ TEST_F(SqliteConnection, AWriteTheDatabaseRefusesKeepsTheEnginesReason)
              ASSERT_TRUE(other->execDirect(QStringLiteral("BEGIN EXCLUSIVE")));
              ASSERT_TRUE(db.execDirect(QStringLiteral("PRAGMA busy_timeout = 20")));
          },
-         insert, "database is locked", true},
+         insert, "database is locked", 5, true},
         {"read-only database",
          [](SqlConnection &db, std::unique_ptr<SqlConnection> &) {
              ASSERT_TRUE(db.execDirect(QStringLiteral("PRAGMA query_only = ON")));
          },
-         insert, "readonly database", true},
+         insert, "readonly database", 8, true},
         {"full disk",
          [](SqlConnection &db, std::unique_ptr<SqlConnection> &) {
              const int pages = db.scalar(QStringLiteral("PRAGMA page_count")).toInt();
              ASSERT_TRUE(db.query(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1)));
          },
-         insert, "database or disk is full", true},
+         insert, "database or disk is full", 13, true},
         {"row of no parent", [](SqlConnection &, std::unique_ptr<SqlConnection> &) {}, orphan,
-         "FOREIGN KEY", false},
+         "FOREIGN KEY", 19, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,12 +219,31 @@ TEST_F(SqliteConnection, AWriteTheDatabaseRefusesKeepsTheEnginesReason)
             << db->lastError().toStdString();
         EXPECT_FALSE(db->lastError().contains(QLatin1String("rollback"), Qt::CaseInsensitive))
             << db->lastError().toStdString();
+        EXPECT_EQ(db->lastErrorNumber() & 0xFF, c.number);
         EXPECT_EQ(db->lastErrorIsDatabaseWide(), c.databaseWide);
         other.reset();
         // Nothing of the transaction is left, and the next success clears the mark.
         EXPECT_EQ(count(*db, QStringLiteral("Machine")), 0);
         EXPECT_FALSE(db->lastErrorIsDatabaseWide());
+        EXPECT_EQ(db->lastErrorNumber(), 0);
     }
+}
+
+// Each change tells the rows it changed itself, whichever way it ran; a failed one changed none.
+TEST_F(SqliteConnection, EachChangeTellsTheRowsItChanged)
+{
+    auto db = createWithTables();
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Machine (Name) VALUES ('a'), ('b'), ('c')")));
+    EXPECT_EQ(db->lastRowsAffected(), 3);
+    ASSERT_TRUE(db->execDirect(QStringLiteral("UPDATE Machine SET Name = 'x' WHERE MachineID > 1")));
+    EXPECT_EQ(db->lastRowsAffected(), 2);
+    PreparedStatement &remove = db->prepared(QStringLiteral("DELETE FROM Machine WHERE MachineID = ?"));
+    ASSERT_TRUE(remove.exec({3}));
+    EXPECT_EQ(db->lastRowsAffected(), 1);
+    ASSERT_TRUE(remove.exec({3}));
+    EXPECT_EQ(db->lastRowsAffected(), 0);
+    EXPECT_FALSE(db->exec(QStringLiteral("DELETE FROM Nowhere")));
+    EXPECT_EQ(db->lastRowsAffected(), 0);
 }
 
 // SQLite rolls a transaction back by itself when the disk is full; a caller that passes over

@@ -48,6 +48,7 @@ public:
     // The inner connection's kept statement, each run counted.
     PreparedStatement &prepared(const QString &sql) override;
     QVariant lastInsertId() override { return m_inner.lastInsertId(); }
+    qint64 lastRowsAffected() const override { return m_inner.lastRowsAffected(); }
 
     QString lastError() const override { return m_cut ? m_cutError : m_inner.lastError(); }
 

@@ -17,6 +17,11 @@ void RecordingConnection::onQuery(const QString &substring, const ResultSet &row
     m_answers.append({substring, rows});
 }
 
+void RecordingConnection::reportRows(const QString &substring, qint64 rows)
+{
+    m_rowCounts.append({substring, rows});
+}
+
 QVector<RecordingConnection::Entry> RecordingConnection::statements() const
 {
     QVector<Entry> result;
@@ -113,6 +118,7 @@ bool RecordingConnection::transactionIsOpen()
 
 bool RecordingConnection::send(Call call, const QString &sql, const QVariantList &params)
 {
+    m_rowsAffected = 0;
     if (!m_open)
         return fail(QStringLiteral("The database connection is closed."));
     m_log.append({call, sql, params});
@@ -122,6 +128,12 @@ bool RecordingConnection::send(Call call, const QString &sql, const QVariantList
     for (const auto &[substring, error] : m_failWhen)
         if (sql.contains(substring, Qt::CaseInsensitive))
             return fail(error);
+    m_rowsAffected = -1;
+    for (auto it = m_rowCounts.crbegin(); it != m_rowCounts.crend(); ++it)
+        if (sql.contains(it->first, Qt::CaseInsensitive)) {
+            m_rowsAffected = it->second;
+            break;
+        }
     return succeed();
 }
 

@@ -35,6 +35,9 @@ public:
     // wins. Other queries answer no rows.
     void onQuery(const QString &substring, const ResultSet &rows);
     void setLastInsertId(const QVariant &id) { m_lastInsertId = id; }
+    // A statement whose text holds substring (in any case) reports `rows` changed rows; the
+    // latest matching script wins. Other statements report -1, as an engine that does not count.
+    void reportRows(const QString &substring, qint64 rows);
     void failCommit(const QString &error) { m_commitError = error; }
 
     // What was sent: every call in order, or the statement texts alone.
@@ -59,6 +62,7 @@ public:
     std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
     PreparedStatement &prepared(const QString &sql) override;
     QVariant lastInsertId() override { return m_lastInsertId; }
+    qint64 lastRowsAffected() const override { return m_rowsAffected; }
 
     QString lastError() const override { return m_error; }
 
@@ -86,6 +90,8 @@ private:
     QMap<int, QString> m_failAt;
     QVector<QPair<QString, QString>> m_failWhen;
     QVector<QPair<QString, ResultSet>> m_answers;
+    QVector<QPair<QString, qint64>> m_rowCounts;
+    qint64 m_rowsAffected = -1;
     QVariant m_lastInsertId;
     QString m_commitError;
     QString m_error;

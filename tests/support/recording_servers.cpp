@@ -19,3 +19,11 @@ RecordingServers::RecordingServers(ServerKind kind) : server(kind)
 }
 
 RecordingServers::~RecordingServers() { ModShareConnection::SetConnectionOpener({}); }
+
+void RecordingServers::knowProgramLogin()
+{
+    ResultSet users;
+    users.columns = {QStringLiteral("name")};
+    users.rows = {{QStringLiteral("ORV")}};
+    server.onQuery(QStringLiteral("sysusers"), users);
+}

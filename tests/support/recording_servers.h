@@ -22,4 +22,7 @@ public:
     QStringList texts;
     // Set: every open is refused with this text.
     QString refusal;
+
+    // The program's login exists on the server: the login step finds it and makes none.
+    void knowProgramLogin();
 };

@@ -59,6 +59,7 @@ public:
         return m_target.query(sql, params);
     }
     QVariant lastInsertId() override { return m_target.lastInsertId(); }
+    qint64 lastRowsAffected() const override { return m_target.lastRowsAffected(); }
     QString lastError() const override { return m_target.lastError(); }
 
 protected:
@@ -81,6 +82,22 @@ private:
 std::unique_ptr<SqlConnection> openRegistry(QString *error)
 {
     return SqlConnection::openSqlite(ProgramFolder::file(QStringLiteral("\\Tavrel.dat")), error);
+}
+
+// The registry's display names are unique without regard to letter case: its column compares
+// them so.
+std::optional<bool> displayNameRegistered(Connection &registry, const QString &displayName,
+                                          QString *error)
+{
+    const auto same = registry.query(
+        QStringLiteral("SELECT RegisterID FROM Register WHERE LumavexName = ? COLLATE NOCASE"),
+        {displayName});
+    if (!same) {
+        if (error)
+            *error = registry.lastError();
+        return std::nullopt;
+    }
+    return !same->isEmpty();
 }
 
 } // namespace
@@ -124,25 +141,29 @@ bool makeDataFolder(const QString &folder)
     return QDir().mkdir(info.absoluteFilePath());
 }
 
+std::optional<bool> isDisplayNameRegistered(const QString &displayName, QString *error)
+{
+    auto registry = openRegistry(error);
+    if (!registry)
+        return std::nullopt;
+    const std::optional<bool> registered = displayNameRegistered(*registry, displayName, error);
+    registry->close();
+    return registered;
+}
+
 bool registerDatabase(int engineCode, const QString &displayName, const QString &name,
                       const QString &service, QString *error)
 {
     auto registry = openRegistry(error);
     if (!registry)
         return false;
-    // The registry's display names are unique without regard to letter case.
-    const auto same = registry->query(
-        QStringLiteral("SELECT RegisterID FROM Register WHERE LumavexName = ? COLLATE NOCASE"),
-        {displayName});
+    const std::optional<bool> taken = displayNameRegistered(*registry, displayName, error);
     bool stored = false;
-    if (!same) {
-        if (error)
-            *error = registry->lastError();
-    } else if (!same->isEmpty()) {
+    if (taken && *taken) {
         if (error)
             *error = QStringLiteral("A database is registered already under the name \"%1\".")
                          .arg(displayName);
-    } else {
+    } else if (taken) {
         stored = registry->exec(
             QStringLiteral("INSERT INTO Register (LumavexName, ServerID, Name, Service) "
                            "VALUES (?, ?, ?, ?)"),

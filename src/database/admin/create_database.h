@@ -34,6 +34,11 @@ QString accessFilePath(const QString &folder, const QString &name);
 // it cannot be made (its parent is missing, or the name is not a folder's).
 bool makeDataFolder(const QString &folder);
 
+// Whether a database is registered under `displayName` already, compared as the registry's
+// unique names compare: without regard to letter case. nullopt, with *error saying why, when
+// the registry cannot be read.
+std::optional<bool> isDisplayNameRegistered(const QString &displayName, QString *error);
+
 // Adds the Register row of a new database (display name and server as typed). False, with
 // *error saying why, when the registry cannot be opened or refuses the row (a display name
 // registered already without regard to letter case among them).

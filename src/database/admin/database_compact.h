@@ -13,6 +13,7 @@ struct CompactOutcome {
     bool done = false;
     bool compactStage = false;   // the failure came in the compact stage (else the repair stage)
     QString error;               // why it failed
+    int errorNumber = 0;         // the failure's number: the engine's result code
     qint64 initialBytes = 0;
     qint64 finalBytes = 0;
     bool reopened = false;       // the database is open again afterwards
@@ -20,23 +21,22 @@ struct CompactOutcome {
 
 // Repairs and compacts the database file at `path`. `connection` (the database's connection,
 // may be null) is closed first. The file must open as a database (else the repair fails); then
-// VACUUM INTO a working file beside the database rebuilds every table and index (a damaged table
-// fails the compact stage), the copy is checked whole, flushed to the disk and renamed over the
-// database in one step. A failure at any point leaves the database file as it was. `reopen` is
-// called at the end, and its answer is whether the database is open again. A database another
-// program holds (a write lock, or merely the file open) is not closed at all: the run is refused
-// and `reopened` tells whether the connection is still open.
+// VACUUM INTO a working file made exclusively beside the database, under a name no one can
+// predict, rebuilds every table and index (a damaged table fails the compact stage); the copy is
+// checked whole, flushed to the disk and renamed over the database in one step, but only while
+// its name still stands for the file made here. A failure at any point leaves the database file
+// as it was, and no working file or journal stays; working files of a run stopped by a kill are
+// removed by the next run. `reopen` is called at the end, and its answer is whether the database
+// is open again. A database another program holds (a write lock, or merely the file open) is not
+// closed at all: the run is refused and `reopened` tells whether the connection is still open.
 CompactOutcome RepairAndCompact(Connection *connection, const QString &path,
                                 const std::function<bool()> &reopen);
-
-// The working file of the compaction beside the database; it does not outlive a run.
-QString CompactWorkingFile(const QString &path);
 
 // A file size in Mb, as the report shows it ("10.0 Mb"; thousands grouped).
 QString FileSizeText(qint64 bytes);
 
-// The message of a finished run: the two sizes after success, else the stage that failed and
-// its error.
+// The message of a finished run: the two sizes after success, else the stage that failed, the
+// line "Error number: " with its number, and its description.
 QString CompactReport(const CompactOutcome &outcome);
 
 } // namespace modMaintenance
@@ -44,8 +44,8 @@ QString CompactReport(const CompactOutcome &outcome);
 namespace modDatabase {
 
 // Brings the statistics of every index of a SQL Server database up to date ("EXEC
-// sp_updatestats"). False when the server refused it (the connection's lastError() says why),
-// and, without sending anything, on another engine.
+// sp_updatestats"). False when the server refused it (the connection's lastError() says why) or
+// reported 0 affected rows, and, without sending anything, on another engine.
 bool UpdateStatistics(Connection &connection);
 
 } // namespace modDatabase

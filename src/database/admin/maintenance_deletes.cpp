@@ -5,6 +5,7 @@
 #include "shared/numeric_key.h"
 #include "shared/translation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -20,40 +21,15 @@ qint64 &countOf(DeleteCounts &counts, int table)
     return table == 0 ? counts.data : table == 1 ? counts.timeSignals : counts.envelopes;
 }
 
-// The rows a condition picks, or nullopt when the count failed.
-std::optional<qint64> countRows(Connection &connection, const QString &sql,
-                                const QVariantList &params)
+// Runs one delete inside the open transaction and adds the rows it removed to `counted`: the
+// count the engine reports for the statement itself, so rows that other clients add or delete
+// meanwhile never enter it. An engine that does not count (a negative count) adds nothing.
+bool deleteCounted(Connection &connection, const QString &deletion, const QVariantList &params,
+                   qint64 &counted)
 {
-    const std::optional<ResultSet> rows = connection.prepared(sql).query(params);
-    if (!rows || rows->isEmpty())
-        return std::nullopt;
-    return rows->value(0, 0).toLongLong();
-}
-
-// Runs one delete inside the open transaction and adds the rows it removed to `counted`. SQLite
-// tells the count of the statement just run; on the servers it is the rows the scope holds
-// before and after, which the engine counts from an index, cheaper than counting the doomed
-// rows by the delete's own condition.
-bool deleteCounted(Connection &connection, const QString &scopeCount, const QVariantList &scope,
-                   const QString &deletion, const QVariantList &params, qint64 &counted)
-{
-    if (connection.isAccess()) {
-        if (!connection.prepared(deletion).exec(params))
-            return false;
-        const std::optional<qint64> changed =
-            countRows(connection, QStringLiteral("SELECT changes()"), {});
-        if (!changed)
-            return false;
-        counted += *changed;
-        return true;
-    }
-    const std::optional<qint64> before = countRows(connection, scopeCount, scope);
-    if (!before || !connection.prepared(deletion).exec(params))
+    if (!connection.prepared(deletion).exec(params))
         return false;
-    const std::optional<qint64> after = countRows(connection, scopeCount, scope);
-    if (!after)
-        return false;
-    counted += *before - *after;
+    counted += std::max<qint64>(connection.lastRowsAffected(), 0);
     return true;
 }
 
@@ -88,9 +64,8 @@ bool deleteNotes(Connection &connection, const QString &condition, const QVarian
                  DeleteCounts &counts)
 {
     return inTransaction(connection, [&] {
-        return deleteCounted(connection, QStringLiteral("SELECT COUNT(*) FROM NotePad"), {},
-                             QStringLiteral("DELETE FROM NotePad WHERE ") + condition, params,
-                             counts.notes);
+        return deleteCounted(connection, QStringLiteral("DELETE FROM NotePad WHERE ") + condition,
+                             params, counts.notes);
     });
 }
 
@@ -131,8 +106,6 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
                 const QString inBatch = QStringLiteral(" WHERE DirectionID IN (") + list
                                         + QLatin1Char(')');
                 if (!deleteCounted(connection,
-                                   QStringLiteral("SELECT COUNT(*) FROM ") + table + inBatch,
-                                   scope,
                                    QStringLiteral("DELETE FROM ") + table + inBatch
                                        + deletes.condition(table, list),
                                    scope + deletes.values(batch), countOf(batchCounts, t)))
@@ -152,17 +125,16 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
             return false;
         }
     }
+    DeleteCounts orphanCounts;   // counted once their transaction is committed
     const bool orphansDone = inTransaction(connection, [&] {
         for (int t = 0; t < int(MeasurementTables.size()); ++t) {
             const QString table = QString::fromLatin1(MeasurementTables[size_t(t)]);
             const QString orphans = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM Direction "
                                                    "WHERE Direction.DirectionID = ")
                                     + table + QStringLiteral(".DirectionID)");
-            if (!deleteCounted(connection,
-                               QStringLiteral("SELECT COUNT(*) FROM ") + table + orphans, {},
-                               QStringLiteral("DELETE FROM ") + table + orphans
+            if (!deleteCounted(connection, QStringLiteral("DELETE FROM ") + table + orphans
                                    + deletes.orphanCondition(table),
-                               deletes.orphanValues, countOf(counts, t)))
+                               deletes.orphanValues, countOf(orphanCounts, t)))
                 return false;
         }
         return true;
@@ -171,6 +143,8 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
         counts.error = connection.lastError();
         return false;
     }
+    for (int t = 0; t < int(MeasurementTables.size()); ++t)
+        countOf(counts, t) += countOf(orphanCounts, t);
     if (progress && !progress(to)) {
         counts.aborted = true;
         return false;
@@ -221,9 +195,8 @@ DeleteCounts DeleteUpToDate(Connection &connection, int cutOffDay, bool withNote
     if (!deleteByDirections(connection, deletes, counts, progress, 0.0, 0.9))
         return counts;
     const bool meDone = inTransaction(connection, [&] {
-        return deleteCounted(connection, QStringLiteral("SELECT COUNT(*) FROM MEData"), {},
-                             QStringLiteral("DELETE FROM MEData WHERE MeasDate <= ?"), {day},
-                             counts.meValues);
+        return deleteCounted(connection, QStringLiteral("DELETE FROM MEData WHERE MeasDate <= ?"),
+                             {day}, counts.meValues);
     });
     if (!meDone)
         counts.error = connection.lastError();
@@ -266,8 +239,7 @@ DeleteCounts KeepNewest(Connection &connection, int newest, bool withNotes,
         const QVariantList scope = modDatabase::BoundBatch(batch);
         const bool done = inTransaction(connection, [&] {
             return deleteCounted(
-                connection, QStringLiteral("SELECT COUNT(*) FROM MEData") + inBatch, scope,
-                QStringLiteral("DELETE FROM MEData") + inBatch
+                connection, QStringLiteral("DELETE FROM MEData") + inBatch
                     + QStringLiteral(" AND DataID NOT IN (SELECT DataID FROM (SELECT DataID, "
                                      "ROW_NUMBER() OVER (PARTITION BY PointID ORDER BY MeasDate "
                                      "DESC, DataID DESC) AS NewestRank FROM MEData WHERE PointID "

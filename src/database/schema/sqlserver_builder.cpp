@@ -97,6 +97,10 @@ bool CreateSqlServerSchema(Connection &admin, QString &databaseName, QString &pa
 {
     databaseName = databaseName.trimmed();
     path = path.trimmed();
+    // The server names its files with its own separator: a folder that ends in the other one
+    // (the system's, as a folder chosen on this computer does) ends in the server's instead.
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
     if (!path.endsWith(QLatin1Char('\\')))
         path += QLatin1Char('\\');
 

@@ -78,6 +78,12 @@ public:
     // ids come through insertReturningId.
     virtual QVariant lastInsertId() = 0;
 
+    // The rows the last insert, update or delete run through exec, execDirect or a kept
+    // statement's exec reported as changed, as the engine counted them in its own session (so
+    // other clients' work at the same time does not enter it). Negative when the engine does
+    // not count (a server with its row counts switched off, a procedure); 0 after a failure.
+    virtual qint64 lastRowsAffected() const { return -1; }
+
     // Runs one INSERT of a single row into a table whose key the engine numbers, and reads the
     // id the engine gave that row in the same session: SQLite's last row id, SQL Server's
     // SCOPE_IDENTITY() in the insert's own batch (a trigger's inserts cannot change it), on

@@ -141,9 +141,10 @@ bool SqlConnection::exec(const QString &sql, const QVariantList &params)
         return failClosed();
     QSqlQuery query(m_db);
     m_lastInsertId.clear();
+    m_rowsAffected = 0;
     if (!prepareAndRun(query, sql, params))
         return false;
-    noteInsertId(query, sql);
+    noteChanges(query, sql);
     return succeed();
 }
 
@@ -153,9 +154,10 @@ bool SqlConnection::execDirect(const QString &sql)
         return failClosed();
     QSqlQuery query(m_db);
     m_lastInsertId.clear();
+    m_rowsAffected = 0;
     if (!query.exec(sql))
         return fail(query.lastError());
-    noteInsertId(query, sql);
+    noteChanges(query, sql);
     return succeed();
 }
 
@@ -198,12 +200,14 @@ SqlConnection::readOfCurrentSchema(const std::function<std::optional<ResultSet>(
     if (rows)
         rows = read();
     const QString why = m_error;
+    const int whyNumber = m_errorNumber;
     const bool whyDatabaseWide = m_errorDatabaseWide;
     // Nothing was written: the end of the read transaction cannot lose work.
     if (!runPlain(QStringLiteral("COMMIT")))
         runPlain(QStringLiteral("ROLLBACK"));
     if (!rows) {
         m_error = why;
+        m_errorNumber = whyNumber;
         m_errorDatabaseWide = whyDatabaseWide;
     }
     return rows;
@@ -311,12 +315,14 @@ bool SqlConnection::prepareAndRun(QSqlQuery &query, const QString &sql, const QV
     return true;
 }
 
-// SQLite keeps the id of its last inserted row on the connection; it is read only after a
-// statement that inserted one, never asked of an ODBC driver, which would send a query of its
-// own (SQL Server's @@IDENTITY, which a trigger's insert changes) after every statement.
-void SqlConnection::noteInsertId(const QSqlQuery &query, const QString &sql)
+// The row count is the one the engine reports for this statement in this session. SQLite keeps
+// the id of its last inserted row on the connection; it is read only after a statement that
+// inserted one, never asked of an ODBC driver, which would send a query of its own (SQL Server's
+// @@IDENTITY, which a trigger's insert changes) after every statement.
+void SqlConnection::noteChanges(const QSqlQuery &query, const QString &sql)
 {
-    if (!isSqlite() || query.numRowsAffected() <= 0)
+    m_rowsAffected = query.numRowsAffected();
+    if (!isSqlite() || m_rowsAffected <= 0)
         return;
     const QString head = sql.trimmed().left(7);
     if (head.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)
@@ -333,6 +339,7 @@ bool SqlConnection::fail(const QSqlError &error, const QString &fallback)
     if (m_textIsSecret && !m_text.isEmpty())
         text.replace(m_text, QStringLiteral("(connection text)"));
     m_error = text;
+    m_errorNumber = error.nativeErrorCode().toInt();
     m_errorDatabaseWide = isSqlite() && sqliteFailsEveryWrite(error);
     if (m_errorDatabaseWide && m_engineTransaction && m_transactionFailure.isEmpty())
         m_transactionFailure = text;
@@ -342,6 +349,7 @@ bool SqlConnection::fail(const QSqlError &error, const QString &fallback)
 bool SqlConnection::failClosed()
 {
     m_error = QStringLiteral("The database connection is closed.");
+    m_errorNumber = 0;
     m_errorDatabaseWide = true;
     return false;
 }
@@ -349,6 +357,7 @@ bool SqlConnection::failClosed()
 bool SqlConnection::succeed()
 {
     m_error.clear();
+    m_errorNumber = 0;
     m_errorDatabaseWide = false;
     return true;
 }

@@ -49,8 +49,12 @@ public:
     // lock between runs.
     PreparedStatement &prepared(const QString &sql) override;
     QVariant lastInsertId() override { return m_lastInsertId; }
+    qint64 lastRowsAffected() const override { return m_rowsAffected; }
 
     QString lastError() const override { return m_error; }
+    // The engine's own number of the last failure (SQLite's result code, the server's native
+    // error number); 0 after a success and when the engine gave none.
+    int lastErrorNumber() const { return m_errorNumber; }
     bool lastErrorIsDatabaseWide() const override { return m_errorDatabaseWide; }
 
 protected:
@@ -72,7 +76,8 @@ private:
     bool readResult(QSqlQuery &query, ResultSet &result);
     bool runPlain(const QString &sql);
     bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);
-    void noteInsertId(const QSqlQuery &query, const QString &sql);
+    // Notes what a statement that ran changed: its row count, and its new row's id.
+    void noteChanges(const QSqlQuery &query, const QString &sql);
     bool fail(const QSqlError &error, const QString &fallback = {});
     bool failClosed();
     bool succeed();
@@ -83,12 +88,14 @@ private:
     QString m_name;   // the QSqlDatabase connection name this object owns
     QSqlDatabase m_db;
     QString m_error;
+    int m_errorNumber = 0;
     bool m_errorDatabaseWide = false;
     // The first failure of the open transaction that concerned the whole database. SQLite may
     // have rolled the transaction back by itself there; when a caller passed over that failure,
     // it is the reason its commit fails.
     QString m_transactionFailure;
     QVariant m_lastInsertId;
+    qint64 m_rowsAffected = -1;
     bool m_engineTransaction = false;   // begun by beginTransaction and not yet ended
     bool m_schemaCurrent = false;       // checked since the engine's transaction began
     // Gone before the database closes: a compiled statement must not outlive its connection.

@@ -27,8 +27,10 @@ bool SqlPreparedStatement::run(const QVariantList &params, ResultSet *rows)
 {
     if (!m_connection.isOpen())
         return m_connection.failClosed();
-    if (!rows)
+    if (!rows) {
         m_connection.m_lastInsertId.clear();
+        m_connection.m_rowsAffected = 0;
+    }
     if (!m_compiled) {
         m_query = QSqlQuery(m_connection.m_db);
         m_query.setForwardOnly(true);
@@ -49,7 +51,7 @@ bool SqlPreparedStatement::run(const QVariantList &params, ResultSet *rows)
         if (!read)
             return false;
     } else {
-        m_connection.noteInsertId(m_query, m_sql);
+        m_connection.noteChanges(m_query, m_sql);
         m_query.finish();
     }
     return m_connection.succeed();

@@ -54,10 +54,7 @@ protected:
         makeRegistry();
         before = registrations();
         // The program's login exists: the login step sends its two lookups only.
-        ResultSet users;
-        users.columns = {QStringLiteral("name")};
-        users.rows = {{QStringLiteral("ORV")}};
-        servers.server.onQuery(QStringLiteral("sysusers"), users);
+        servers.knowProgramLogin();
         fields.engineCode = 2;
         fields.server = QStringLiteral("SRV1 ");
         fields.adminUser = QStringLiteral("sa");
@@ -121,10 +118,7 @@ TEST_F(SqlServerCreation, AFailedBuildDropsOnlyTheDatabaseItMade)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.failing);
         RecordingServers recording(ServerKind::NetworkSqlServer);
-        ResultSet users;
-        users.columns = {QStringLiteral("name")};
-        users.rows = {{QStringLiteral("ORV")}};
-        recording.server.onQuery(QStringLiteral("sysusers"), users);
+        recording.knowProgramLogin();
         recording.server.failWhen(QLatin1String(c.failing),
                                   QStringLiteral("[SQL Server]Refused."));
         prompts.expectMessage(kNotCreated, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
@@ -162,10 +156,7 @@ TEST_F(SqlServerCreation, RefusingEachStatementInTurnDropsOnlyWhatThisRunMade)
         if (n > create && grant)
             continue;
         RecordingServers recording(ServerKind::NetworkSqlServer);
-        ResultSet users;
-        users.columns = {QStringLiteral("name")};
-        users.rows = {{QStringLiteral("ORV")}};
-        recording.server.onQuery(QStringLiteral("sysusers"), users);
+        recording.knowProgramLogin();
         recording.server.failAt(int(n) + 1, QStringLiteral("[SQL Server]Refused."));
         if (n >= create)
             prompts.expectMessage(kNotCreated, MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);

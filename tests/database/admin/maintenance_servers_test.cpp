@@ -133,3 +133,50 @@ TEST_P(MaintenanceServers, IndexStatisticsOnlyOnSqlServer)
         EXPECT_EQ(db.lastError(), QStringLiteral("permission denied"));
     }
 }
+
+// The statistics are updated when the server's count of affected rows is not 0; a negative
+// count is the server's way of not counting, and still a success.
+TEST(IndexStatistics, TheServersCountOfAffectedRowsDecides)
+{
+    const struct {
+        qint64 reported;
+        bool updated;
+    } cases[] = {{-1, true}, {0, false}, {1, true}, {250, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reported);
+        RecordingConnection server(ServerKind::LocalSqlServer);
+        server.reportRows(QStringLiteral("sp_updatestats"), c.reported);
+        EXPECT_EQ(modDatabase::UpdateStatistics(server), c.updated);
+    }
+}
+
+// Other clients add and delete rows while a run goes: the rows a table holds before and after a
+// delete say nothing of what the delete removed. The report counts what each delete reported.
+TEST_P(MaintenanceServers, TheReportCountsTheRowsEachDeleteReported)
+{
+    // Other clients' work makes every table look unchanged by the run.
+    db.onQuery(QStringLiteral("SELECT COUNT(*)"), oneColumn("N", {1000}));
+    db.reportRows(QStringLiteral("DELETE FROM Data WHERE DirectionID IN"), 40);
+    db.reportRows(QStringLiteral("DELETE FROM Data WHERE NOT EXISTS"), 2);
+    db.reportRows(QStringLiteral("DELETE FROM TimeSignalData WHERE DirectionID IN"), 5);
+    db.reportRows(QStringLiteral("DELETE FROM EnvelopeData"), 0);
+    db.reportRows(QStringLiteral("DELETE FROM MEData"), 7);
+    db.reportRows(QStringLiteral("DELETE FROM NotePad"), 3);
+    const DeleteCounts byDate = DeleteUpToDate(db, 45000, true);
+    EXPECT_FALSE(byDate.failed()) << byDate.error.toStdString();
+    EXPECT_EQ(byDate.data, 42);
+    EXPECT_EQ(byDate.timeSignals, 5);
+    EXPECT_EQ(byDate.envelopes, 0);
+    EXPECT_EQ(byDate.meValues, 7);
+    EXPECT_EQ(byDate.notes, 3);
+
+    const DeleteCounts newest = KeepNewest(db, 30, true);
+    EXPECT_FALSE(newest.failed()) << newest.error.toStdString();
+    EXPECT_EQ(newest.data, 42);
+    EXPECT_EQ(newest.meValues, 7);   // one batch of manual-entry points
+    EXPECT_EQ(newest.notes, 3);
+
+    // A server that does not count (its row counts switched off) adds nothing.
+    db.reportRows(QStringLiteral("DELETE FROM"), -1);
+    EXPECT_FALSE(DeleteUpToDate(db, 45000, true).any());
+}

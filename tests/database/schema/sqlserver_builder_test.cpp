@@ -109,7 +109,12 @@ TEST_F(SqlServerBuild, SendsEveryStatementInOrderAndWritesALinePerStep)
 
 TEST_F(SqlServerBuild, TrimsTheNameAndEndsTheFolderWithOneBackslash)
 {
-    for (const QString &typedPath : {QStringLiteral("  D:\\Data "), QStringLiteral("D:\\Data\\")}) {
+    // A folder ends in the server's own separator whatever it was typed with: "D:\Data/" as a
+    // wizard that ends folders with the system's "/" hands it on.
+    for (const QString &typedPath :
+         {QStringLiteral("  D:\\Data "), QStringLiteral("D:\\Data\\"), QStringLiteral("D:\\Data/"),
+          QStringLiteral(" D:\\Data/ ")}) {
+        SCOPED_TRACE(typedPath.toStdString());
         RecordingConnection server(ServerKind::NetworkSqlServer);
         MemoryResultLog box;
         QString typedName = QStringLiteral("  Plant2024 ");

@@ -158,6 +158,7 @@ frmCreateDatabase::frmCreateDatabase(QWidget *owner) : QDialog(owner, NamedContr
     connection->addWidget(TextUser, 2, 2);
     connection->addWidget(LabelPass, 3, 1);
     connection->addWidget(TextPass, 3, 2);
+    connection->setRowStretch(4, 1);   // the fields stay together at the top of a taller page
 
     imgSvr2 = label(fpage1[3], "imgSvr2");
     lblDBName = label(fpage1[3], "lblDBName");
@@ -174,6 +175,7 @@ frmCreateDatabase::frmCreateDatabase(QWidget *owner) : QDialog(owner, NamedContr
     settings->addWidget(txtPath, 1, 2);
     settings->addWidget(Alias, 2, 1);
     settings->addWidget(txtAlias, 2, 2);
+    settings->setRowStretch(3, 1);
 
     txtLog = NamedControls::named(new QPlainTextEdit(fpage1[4]), "txtLog");
     txtLog->setReadOnly(true);
@@ -192,10 +194,15 @@ frmCreateDatabase::frmCreateDatabase(QWidget *owner) : QDialog(owner, NamedContr
     cmdBack->setAutoDefault(false);
     cmdClose->setAutoDefault(false);
 
-    // The four pages share one spot.
+    // The four pages share one spot of one size, the largest page's: a hidden page keeps its
+    // room, so the window and its buttons stay where they are from page to page.
     auto *layout = new QGridLayout(this);
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 4; ++i) {
+        QSizePolicy policy = fpage1[i]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        fpage1[i]->setSizePolicy(policy);
         layout->addWidget(fpage1[i], 0, 0);
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdHelp);
     buttons->addStretch();
@@ -288,6 +295,11 @@ void frmCreateDatabase::Combo1_Click()
     lblPath->setVisible(engine != 3);
     txtPath->setVisible(engine != 3);
     imgSvr2->setPixmap(imgSvr1->pixmap());
+    // A hidden page tells no one that its texts changed: the pages' common size is taken anew.
+    for (int i = 1; i <= 4; ++i)
+        fpage1[i]->updateGeometry();
+    if (layout())
+        layout()->invalidate();
 }
 
 bool frmCreateDatabase::cueWhenEmpty(QLineEdit *field)
@@ -303,24 +315,17 @@ bool frmCreateDatabase::cueWhenEmpty(QLineEdit *field)
 bool frmCreateDatabase::displayNameIsTaken()
 {
     using CreateDbWizard::text;
-    auto registry = CreateDbWizard::openRegistry();
-    if (!registry) {
+    // Compared as the registry compares its unique names, without regard to letter case: a name
+    // that passed here and failed there would cost a database built and dropped again.
+    QString why;
+    const std::optional<bool> taken =
+        CreateDatabase::isDisplayNameRegistered(txtAlias->text().trimmed(), &why);
+    if (!taken) {
         prompter().message(QStringLiteral("The connection registry 'Tavrel.dat' cannot be read."),
                            MsgButtons::OK, MsgIcon::Exclamation);
         return true;
     }
-    const auto rows = registry->query(QStringLiteral("SELECT LumavexName FROM Register"));
-    registry->close();
-    const QString wanted = txtAlias->text().trimmed();
-    bool taken = false;
-    for (int row = 0; rows && row < rows->size() && !taken; ++row)
-        taken = rows->value(row, 0).toString() == wanted;
-    if (!rows) {
-        prompter().message(QStringLiteral("The connection registry 'Tavrel.dat' cannot be read."),
-                           MsgButtons::OK, MsgIcon::Exclamation);
-        return true;
-    }
-    if (taken) {
+    if (*taken) {
         prompter().message(txtAlias->text() + QLatin1Char(' ')
                                + text("A Tavrel database is already registered with same name", 428)
                                + QLatin1Char('!'),
@@ -328,7 +333,7 @@ bool frmCreateDatabase::displayNameIsTaken()
         txtAlias->setFocus(Qt::OtherFocusReason);
         txtAlias->selectAll();
     }
-    return taken;
+    return *taken;
 }
 
 void frmCreateDatabase::cmdNext_Click()
@@ -394,9 +399,11 @@ void frmCreateDatabase::createDatabase()
     m_creating = true;
     {
         const BusyPointer busy;
-        // The folder ends in a separator, the system's own.
+        // The folder ends in a separator: the server's own for a folder on a named server or
+        // an Oracle one, the system's for a folder on this computer.
+        const bool onServer = selectedEngine() == 2 || selectedEngine() == 3;
         if (!txtPath->text().endsWith(QLatin1Char('\\')) && !txtPath->text().endsWith(QLatin1Char('/')))
-            txtPath->setText(txtPath->text() + QLatin1Char('/'));
+            txtPath->setText(txtPath->text() + QLatin1Char(onServer ? '\\' : '/'));
         txtLog->setPlainText(text("Wait while creating the database", 427) + QStringLiteral("..."));
         repaint();
         QCoreApplication::processEvents();

@@ -189,14 +189,20 @@ void frmMaintenance::RefreshCtrl()
     txtStartDate->setText(maintenanceDate(cutOffDate_, QLocale::ShortFormat));
     const bool byDate = Option1_0->isChecked();
     const bool byCount = Option1_1->isChecked();
+    // While a run goes, nothing that chooses or changes a run can be used: the run yields to the
+    // event loop between its batches, and a calendar opened then would hold the run until it
+    // closed.
+    const bool idle = !running_;
+    Option1_0->setEnabled(idle);
+    Option1_1->setEnabled(idle);
     for (QWidget *w : {static_cast<QWidget *>(cmdCalendar1), static_cast<QWidget *>(txtStartDate),
                        static_cast<QWidget *>(lblStart), static_cast<QWidget *>(Check1)})
-        w->setEnabled(byDate);
+        w->setEnabled(byDate && idle);
     for (QWidget *w : {static_cast<QWidget *>(Label3), static_cast<QWidget *>(txtNoRecords),
                        static_cast<QWidget *>(UpDown1), static_cast<QWidget *>(Label4),
                        static_cast<QWidget *>(Check2)})
-        w->setEnabled(byCount);
-    cmdOk->setEnabled(!running_ && (byDate || byCount));
+        w->setEnabled(byCount && idle);
+    cmdOk->setEnabled(idle && (byDate || byCount));
 }
 
 void frmMaintenance::chooseOption(int index)
@@ -219,6 +225,8 @@ bool frmMaintenance::eventFilter(QObject *watched, QEvent *event)
 
 void frmMaintenance::pickDate()
 {
+    if (running_)
+        return;
     frmCalendar calendar(&mainWindow_.ownerWindow());
     calendar.setValDate(cutOffDate_);
     calendar.move(cmdCalendar1->mapToGlobal(QPoint(cmdCalendar1->width(), 0)));
@@ -328,12 +336,13 @@ void frmMaintenance::updateStatistics()
         updated = modDatabase::UpdateStatistics(*connection);
         setRunning(false);
     }
-    if (updated)
-        prompter().message(TranslateMessage(QStringLiteral("Statistics are updated"), 149)
-                           + QLatin1Char('!'));
-    else
-        prompter().message(TranslateMessage(QStringLiteral("Can't update statistics"), 150)
-                           + QStringLiteral("!\r\n") + connection->lastError());
+    QString report = updated ? TranslateMessage(QStringLiteral("Statistics are updated"), 149)
+                             : TranslateMessage(QStringLiteral("Can't update statistics"), 150);
+    report += QLatin1Char('!');
+    // A refusal says why; a run the server counted as updating nothing has no reason to add.
+    if (!updated && !connection->lastError().isEmpty())
+        report += QStringLiteral("\r\n") + connection->lastError();
+    prompter().message(report);
 }
 
 void frmMaintenance::repairAndCompact()

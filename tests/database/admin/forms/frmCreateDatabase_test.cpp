@@ -10,6 +10,7 @@
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/qstring_printer.h"
+#include "support/recording_servers.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 #include "support/user_events.h"
@@ -139,20 +140,80 @@ TEST_F(CreateDatabaseWizard, AnEmptyFieldGetsTheCueAndBackEmptiesIt)
     EXPECT_FALSE(made->cmdBack->isEnabled());
 }
 
+// The registry keeps display names unique without regard to letter case: a name registered
+// already in any letter case, typed with blanks around it or not, is refused on its page, and
+// nothing is built.
 TEST_F(CreateDatabaseWizard, ADisplayNameRegisteredAlreadyIsRefusedOnItsPage)
 {
     ConnectionFixtures::addRegistration(QStringLiteral("Lines"), 4, QStringLiteral("/x.lv3"),
                                         QStringLiteral("MS Access"));
+    const QStringList before = registrations();
+    const QString folder = TestEnvironment::programFolder() + QStringLiteral("/Made");
     chooseEngine(4);
     next();
     typeInto(made->txtDBName, QStringLiteral("Plant"));
-    typeInto(made->txtAlias, QStringLiteral(" Lines "));
-    prompts.expectMessage(
-        QStringLiteral(" Lines  A Tavrel database is already registered with same name!"),
-        MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
-    next();
-    EXPECT_EQ(shownPage(), 3);
-    EXPECT_TRUE(made->txtAlias->hasFocus());
+    typeInto(made->txtPath, folder);
+    for (const char *typed : {" Lines ", "LINES", "lines "}) {
+        SCOPED_TRACE(typed);
+        typeInto(made->txtAlias, QLatin1String(typed));
+        prompts.expectMessage(QLatin1String(typed)
+                                  + QStringLiteral(" A Tavrel database is already registered "
+                                                   "with same name!"),
+                              MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+        next();
+        prompts.verifyDone();
+        EXPECT_EQ(shownPage(), 3);
+        EXPECT_TRUE(made->txtAlias->hasFocus());
+        EXPECT_EQ(made->txtAlias->selectedText(), QLatin1String(typed));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(registrations(), before);
+}
+
+// A database on a named server: its files are named with the server's separator, whatever the
+// typed folder ends with.
+TEST_F(CreateDatabaseWizard, TheServersFilesAreNamedWithTheServersSeparator)
+{
+    const struct {
+        const char *typed;
+        const char *shownAfter;
+    } cases[] = {
+        {"D:\\Data", "D:\\Data\\"},
+        {"D:\\Data\\", "D:\\Data\\"},
+        {"D:\\Data/", "D:\\Data/"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        RecordingServers servers(ServerKind::NetworkSqlServer);
+        servers.knowProgramLogin();
+        made = std::make_unique<frmCreateDatabase>();
+        ASSERT_TRUE(WindowClicks::showWindow(made.get()));
+        made->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(made.get()));
+        chooseEngine(2);
+        typeInto(made->txtServer, QStringLiteral("SRV1"));
+        typeInto(made->TextUser, QStringLiteral("sa"));
+        next();
+        const QString name = QStringLiteral("Plant%1").arg(++n);
+        typeInto(made->txtDBName, name);
+        typeInto(made->txtPath, QLatin1String(c.typed));
+        next();
+        ASSERT_EQ(shownPage(), 4);
+        prompts.expectMessage(QStringLiteral("Database ") + name
+                                  + QStringLiteral(" successfully created"),
+                              MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+        next();
+        prompts.verifyDone();
+        EXPECT_EQ(made->txtPath->text(), QLatin1String(c.shownAfter));
+        const QStringList creates =
+            servers.server.statementTexts().filter(QStringLiteral("CREATE DATABASE"));
+        ASSERT_EQ(creates.size(), 1);
+        for (const char *file : {"_table", "_index", "_image", "_log"})
+            EXPECT_TRUE(creates.first().contains(QStringLiteral("FILENAME = 'D:\\Data\\") + name
+                                                 + QLatin1String(file) + QStringLiteral(".lv7'")))
+                << creates.first().toStdString();
+    }
 }
 
 TEST_F(CreateDatabaseWizard, CreatesAndRegistersAFileThatThenOpens)
@@ -209,6 +270,26 @@ TEST_F(CreateDatabaseWizard, CreatesAndRegistersAFileThatThenOpens)
     next();
     EXPECT_EQ(made->txtLog->toPlainText(), refused);
     EXPECT_EQ(registrations().size(), before.size() + 1);
+}
+
+// The pages are one size: the window and its buttons stay where they are from page to page.
+TEST_F(CreateDatabaseWizard, TheWindowKeepsOneSizeFromPageToPage)
+{
+    chooseEngine(4);
+    UserEvents::settle();   // the engine's labels have their size
+    const QSize size = made->size();
+    const QPoint nextAt = made->cmdNext->mapTo(made.get(), QPoint());
+    next();
+    ASSERT_EQ(shownPage(), 3);
+    UserEvents::settle();
+    EXPECT_EQ(made->size(), size);
+    EXPECT_EQ(made->cmdNext->mapTo(made.get(), QPoint()), nextAt);
+    typeInto(made->txtDBName, QStringLiteral("Plant"));
+    next();
+    ASSERT_EQ(shownPage(), 4);
+    UserEvents::settle();
+    EXPECT_EQ(made->size(), size);
+    EXPECT_EQ(made->cmdNext->mapTo(made.get(), QPoint()), nextAt);
 }
 
 TEST_F(CreateDatabaseWizard, EscapeClosesTheWizard)

@@ -23,6 +23,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QTableView>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -192,6 +193,49 @@ TEST_F(MaintenanceWindow, EscapeStopsARunningDeletionBetweenBatchesOfWholeDirect
     EXPECT_FALSE(window.isVisible());
 }
 
+// The run yields to the event loop between its batches, where a click still arrives: a calendar
+// opened there would hold the run until it closed, and another option would change the window
+// under it. Nothing that chooses a run can be used until it ends.
+TEST_F(MaintenanceWindow, WhileARunGoesTheOptionsAndTheCalendarCannotBeUsed)
+{
+    addDirections(1200);   // three batches of directions
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    ASSERT_TRUE(click(window.Option1_0));
+    bool clickedWhileRunning = false;
+    bool anOptionEnabled = true;
+    bool calendarEnabled = true;
+    bool calendarOpened = false;
+    QTimer::singleShot(0, &window, [&] {
+        clickedWhileRunning = window.running();
+        anOptionEnabled = window.Option1_0->isEnabled() || window.Option1_1->isEnabled();
+        calendarEnabled = window.cmdCalendar1->isEnabled();
+        // A calendar that opens is closed again at once, so that the test goes on.
+        QTimer::singleShot(0, &window, [&] {
+            if (auto *calendar = qobject_cast<frmCalendar *>(QApplication::activeModalWidget())) {
+                calendarOpened = true;
+                calendar->reject();
+            }
+        });
+        click(window.cmdCalendar1);
+        click(window.Option1_1);
+    });
+    prompts.expectMessage(report(2400), MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdOk));
+    prompts.verifyDone();
+    EXPECT_TRUE(clickedWhileRunning);
+    EXPECT_FALSE(anOptionEnabled);
+    EXPECT_FALSE(calendarEnabled);
+    EXPECT_FALSE(calendarOpened) << "the calendar opened in the middle of the run";
+    EXPECT_TRUE(window.Option1_0->isChecked());
+    EXPECT_FALSE(window.Option1_1->isChecked());
+    // After the run the window is as the user left it.
+    EXPECT_TRUE(window.Option1_0->isEnabled());
+    EXPECT_TRUE(window.Option1_1->isEnabled());
+    EXPECT_TRUE(window.cmdCalendar1->isEnabled());
+    EXPECT_FALSE(window.txtNoRecords->isEnabled());
+}
+
 TEST_F(MaintenanceWindow, TheThirdButtonFollowsTheEngine)
 {
     struct Case {
@@ -243,7 +287,10 @@ TEST_F(MaintenanceWindow, RepairAndCompactReportsTheSizesAndOpensTheDatabaseAgai
     EXPECT_TRUE(globals().ServerConnected);
     ASSERT_TRUE(globals().MainConnection && globals().MainConnection->isOpen());
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Plant"), 1);
-    EXPECT_FALSE(QFileInfo::exists(modMaintenance::CompactWorkingFile(path)));
+    // Neither a working file nor its journal stays beside the database.
+    EXPECT_EQ(QDir(QFileInfo(path).path())
+                  .entryList({"Measure.lv3?*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList());
 }
 
 // The database cannot always be opened again (here: no registration to open): the program then
@@ -330,6 +377,13 @@ TEST_F(MaintenanceWindow, UpdateStatisticsTellsWhetherTheServerDidIt)
     ASSERT_TRUE(click(window.cmdUpdate));
     prompts.verifyDone();
     EXPECT_EQ(recorded->statementTexts(), QStringList({"EXEC sp_updatestats"}));
+
+    // The server counted no affected rows: nothing was updated, and there is no reason to add.
+    recorded->reportRows("sp_updatestats", 0);
+    prompts.expectMessage("Can't update statistics!", MsgButtons::OK, MsgIcon::None, 1,
+                          MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdUpdate));
+    prompts.verifyDone();
 
     recorded->failWhen("sp_updatestats", "permission denied");
     prompts.expectMessage("Can't update statistics!\r\npermission denied", MsgButtons::OK,
