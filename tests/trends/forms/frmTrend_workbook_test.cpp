@@ -199,6 +199,7 @@ TEST_F(TrendWorkbookWindow, NothingToExportOrNoFolderIsToldAndWritesNothing)
             QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Tavrel/Documents");
         if (c.folderTaken) {
             QDir(folder).removeRecursively();
+            QDir().mkpath(QFileInfo(folder).path());
             QFile taken(folder);
             ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
         }
