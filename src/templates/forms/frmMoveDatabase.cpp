@@ -135,6 +135,9 @@ void frmMoveDatabase::buildControls()
 
     lblStatus = plainLabel(QStringLiteral("lblStatus"), this);
     lblStatus->setWordWrap(true);
+    // Room for two lines from the start: the window keeps its size as the line comes and goes.
+    lblStatus->setMinimumHeight(2 * lblStatus->fontMetrics().lineSpacing());
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(lblStatus);
 
     // The options and the buttons.
