@@ -147,7 +147,8 @@ void frmMain::FillList()
     }
     int counter = 1;
     for (const CheckerData::FileRow &row : *rows) {
-        const QString path = (row.expected.FilePath + row.FileName).toUpper();
+        const QString path =
+            CheckerStatus::expectedPath(m_setup.programFolder, row.expected.FilePath, row.FileName);
         const CheckerStatus::CheckedFile found = CheckerStatus::checkPath(path);
         auto *item = new QTreeWidgetItem(lvList);
         item->setData(FileNameColumn, KeyRole, QStringLiteral("K%1").arg(counter));
