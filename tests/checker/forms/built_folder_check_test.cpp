@@ -44,6 +44,10 @@ TEST_F(BuiltFolderCheck, EveryFileTheBuildListsIsFoundOK)
     frmMain window({bin, bin + QLatin1Char('/'), QStringLiteral("Linux")});
     const std::vector<Listed> rows = listOf(window);
     const QVector<CheckerData::ShippedFile> shipped = CheckerData::suiteFiles();
+    // Whole names: "MessageTL.mdb" is longer than a quarter of the list.
+    const QAbstractItemView *view = window.lvList;
+    EXPECT_GE(window.lvList->columnWidth(frmMain::FileNameColumn),
+              view->sizeHintForColumn(frmMain::FileNameColumn));
     ASSERT_EQ(rows.size(), size_t(shipped.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(shipped[int(i)].relativePath.toStdString());
