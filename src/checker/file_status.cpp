@@ -3,6 +3,8 @@
 
 #include "platform/vb/vb_numbers.h"
 
+#include <QDir>
+
 namespace CheckerStatus {
 
 QString statusText(FileStatus status)
@@ -29,6 +31,12 @@ FileStatus decideStatus(bool exists, const QString &foundVersion, double foundMo
         return FileStatus::OK;
     return wholeDay(foundModifyTime) >= wholeDay(expectedModifyTime) ? FileStatus::OK
                                                                       : FileStatus::OldVersion;
+}
+
+QString expectedPath(const QString &checkerFolder, const QString &filePath, const QString &fileName)
+{
+    const QString joined = (filePath + fileName).toUpper();
+    return QDir::isAbsolutePath(joined) ? joined : QDir(checkerFolder).filePath(joined);
 }
 
 CheckedFile checkPath(const QString &path)

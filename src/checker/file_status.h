@@ -23,6 +23,11 @@ double wholeDay(double dayNumber);
 FileStatus decideStatus(bool exists, const QString &foundVersion, double foundModifyTime,
                         const QString &expectedVersion, double expectedModifyTime);
 
+// The path a row of the list names: its folder and its name joined and upper-cased (the lookup
+// takes any letter case). A row whose folder is not absolute names a file of the checker's own
+// folder, as the list the build writes does, so that a copy of the program folder checks itself.
+QString expectedPath(const QString &checkerFolder, const QString &filePath, const QString &fileName);
+
 // Both descriptions of one path, made new for it, so that nothing of an earlier file shows
 // through: the version is read from the path the file lookup found.
 struct CheckedFile {

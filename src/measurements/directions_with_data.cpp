@@ -4,6 +4,7 @@
 #include "platform/sql/connection.h"
 #include "platform/vb/vb_numbers.h"
 #include "platform/views/list_items.h"
+#include "shared/busy_pointer.h"
 #include "shared/translation.h"
 
 #include <stdexcept>
@@ -133,6 +134,8 @@ QString DirectionsWithDataSql(bool oracle, std::int32_t machineId, std::int32_t 
 void FillDirectionsWithData(Connection &connection, ListItems &list, double listWidthTwips,
                             std::int32_t machineId, std::int32_t routeId)
 {
+    // A machine with many measured directions takes a moment to group.
+    const BusyPointer busy;
     list.setImageList(QStringLiteral("ImageListTree"));
     list.clear();
     list.clearColumns();

@@ -18,14 +18,21 @@ std::optional<QList<double>> TransferDates(Connection &connection)
     return dates;
 }
 
-bool HideTransferInReport(Connection &connection, double transDate)
+bool HideTransferInReport(Connection &connection, double transDate, QString *refusal)
 {
     // The rows of the transfer are found within the date window, as the report selects them,
     // so that a date that went through text still finds its rows.
     const QString window = DateWindowCondition(QStringLiteral("TransDate"), transDate);
     const int rows = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Data WHERE ") + window).toInt();
-    return connection.exec(QStringLiteral(" UPDATE Data SET TransDate=-TransDate WHERE ") + window)
-           && rows > 0;
+    if (!connection.exec(QStringLiteral(" UPDATE Data SET TransDate=-TransDate WHERE ") + window)) {
+        if (refusal) {
+            *refusal = connection.lastError();
+            if (refusal->isEmpty())
+                *refusal = QStringLiteral("The database refused the change.");
+        }
+        return false;
+    }
+    return rows > 0;
 }
 
 } // namespace modDatabase

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <optional>
 
 class Connection;
@@ -14,7 +15,9 @@ namespace modDatabase {
 std::optional<QList<double>> TransferDates(Connection &connection);
 
 // Takes a transfer off the list: the transfer dates of its overall measurements become negative.
-// Manual-entry values keep theirs. True when at least one row was changed.
-bool HideTransferInReport(Connection &connection, double transDate);
+// Manual-entry values keep theirs. True when at least one row was changed. When the engine
+// refuses the change nothing is changed, false is returned and `refusal` (when given) receives
+// the engine's reason; it stays empty for a date that matches no row.
+bool HideTransferInReport(Connection &connection, double transDate, QString *refusal = nullptr);
 
 } // namespace modDatabase

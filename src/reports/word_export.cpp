@@ -64,13 +64,10 @@ bool HandOverDocument(const DocumentKind &kind, const DocumentWriter &write)
     }
     if (WordProcessor::open(file))
         return true;
-    // The document is kept for the user to open with a program of their choice, in the user's
-    // data folder: the folder of the handed-over documents is emptied at logout. Where it cannot
-    // be moved there it stays where it is.
-    const QString kept = WordProcessor::keepDocument(file);
+    // The document stays where it was written, which outlives the session, for the user to open
+    // with a program of their choice.
     prompter().message(QStringLiteral("No program on this desktop opens %1. The %2 was saved as:\n%3")
-                           .arg(kind.typeName, kind.noun,
-                                QDir::toNativeSeparators(kept.isEmpty() ? file : kept)),
+                           .arg(kind.typeName, kind.noun, QDir::toNativeSeparators(file)),
                        MsgButtons::OK, MsgIcon::Exclamation);
     return false;
 }

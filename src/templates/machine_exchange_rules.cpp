@@ -1,5 +1,7 @@
 #include "templates/machine_exchange_rules.h"
 
+#include <QStringList>
+
 namespace MachineExchange {
 
 ButtonStates buttonStates(const QString &sourceKey, const QString &destinationKey,
@@ -30,6 +32,42 @@ modDatabase::MachineCopyOptions copyOptions(bool notesChecked, bool measurements
 {
     return modDatabase::MachineCopyOptions{notesChecked, measurementsChecked,
                                            measurementsChecked || referenceChecked};
+}
+
+namespace {
+
+QString machines(int count)
+{
+    return count == 1 ? QStringLiteral("1 machine") : QStringLiteral("%1 machines").arg(count);
+}
+
+} // namespace
+
+QString missingPlantText(bool sourceOpen, int sourcePlants, bool destinationOpen,
+                         int destinationPlants)
+{
+    QStringList why;
+    if (destinationOpen && destinationPlants == 0)
+        why << QStringLiteral("The destination database has no plant to copy machines into: add "
+                              "one in its database editor first.");
+    if (sourceOpen && sourcePlants == 0)
+        why << QStringLiteral("The source database has no plant, so it has no machine to copy.");
+    return why.join(QLatin1Char('\n'));
+}
+
+QString copyingText(int number, int marked)
+{
+    return QStringLiteral("Copying machine %1 of %2...").arg(number).arg(marked);
+}
+
+QString savedText(int copied, int notCopied)
+{
+    if (copied == 0 && notCopied == 0)
+        return QStringLiteral("No machine was marked for copying.");
+    if (notCopied == 0)
+        return machines(copied) + QStringLiteral(" copied.");
+    return machines(copied) + QStringLiteral(" copied, ") + machines(notCopied)
+           + QStringLiteral(" not copied.");
 }
 
 } // namespace MachineExchange

@@ -1,5 +1,6 @@
 // The decisions of the machine-exchange window, apart from its widgets: which buttons are
-// enabled, how the ids stand in the tree keys, and the copy options of its check boxes.
+// enabled, how the ids stand in the tree keys, the copy options of its check boxes, and what its
+// status line says.
 #pragma once
 
 #include "templates/machine_copy.h"
@@ -34,5 +35,17 @@ inline const QString kMarkTag = QStringLiteral("NEW");
 // (ck3). While measurements are included the reference box shows checked.
 modDatabase::MachineCopyOptions copyOptions(bool notesChecked, bool measurementsChecked,
                                             bool referenceChecked);
+
+// Why ">" cannot be used for want of a plant: an open database whose tree lists no plant (the
+// destination has nowhere to put a machine, the source no machine to give). Empty when every
+// open side has a plant.
+QString missingPlantText(bool sourceOpen, int sourcePlants, bool destinationOpen,
+                         int destinationPlants);
+
+// The status line while Save copies the `number`-th of the `marked` machines (from 1).
+QString copyingText(int number, int marked);
+
+// The status line at the end of a Save: how many machines were copied, and how many were not.
+QString savedText(int copied, int notCopied);
 
 } // namespace MachineExchange

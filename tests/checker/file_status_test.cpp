@@ -44,4 +44,21 @@ TEST(StatusRules, JudgeExistenceThenVersionThenDay)
     EXPECT_EQ(statusText(FileStatus::Missing), QStringLiteral("Missing"));
 }
 
+TEST(StatusRules, ARowWhoseFolderIsNotAbsoluteNamesAFileOfTheCheckersFolder)
+{
+    struct PathCase {
+        const char *folder, *name, *path;
+    };
+    const PathCase cases[] = {
+        {"/opt/other/", "Lib.so", "/OPT/OTHER/LIB.SO"},
+        {"", "tavrel", "/home/site/Tavrel/TAVREL"},
+        {"Data/", "TDemo.lv3", "/home/site/Tavrel/DATA/TDEMO.LV3"},
+    };
+    for (const PathCase &c : cases)
+        EXPECT_EQ(expectedPath(QStringLiteral("/home/site/Tavrel"), QString::fromLatin1(c.folder),
+                               QString::fromLatin1(c.name)),
+                  QString::fromLatin1(c.path))
+            << c.folder << c.name;
+}
+
 } // namespace FileStatusTest

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "checker/checker_data_file.h"
+#include "checker/system_file_writer.h"
 #include "platform/sql/sql_connection.h"
 
 #include <QDir>
@@ -43,19 +44,11 @@ public:
         QString error;
         connection = SqlConnection::openSqlite(CheckerData::dataFilePath(folder), &error, true);
         EXPECT_TRUE(connection) << error.toStdString();
-        if (withInfo)
-            run("CREATE TABLE DBInfo (CheckNumber INTEGER, Version INTEGER)");
+        if (withInfo) {
+            EXPECT_TRUE(CheckerData::createInfoTable(*connection)) << connection->lastError().toStdString();
+        }
         if (withFiles) {
-            QString columns = QStringLiteral(
-                "flag INTEGER, FileName TEXT, FilePath TEXT, DisplayName TEXT, TypeName TEXT, "
-                "FileSize TEXT, attrCompressedText TEXT, ShortPath TEXT, ShortName TEXT, "
-                "CreationTime REAL, ModifyTime REAL, LastAccessTime REAL, attrReadOnly INTEGER, "
-                "attrArchive INTEGER, attrCompressed INTEGER, attrHidden INTEGER, attrSystem INTEGER, "
-                "attrTemporary INTEGER, Available INTEGER, FileVersion TEXT, FileDescription TEXT, "
-                "LegalCopyright TEXT, viPredefinedFirst INTEGER, viPredefinedLast INTEGER");
-            for (int i = 1; i <= 15; ++i)
-                columns += QStringLiteral(", PredefinedValue%1 TEXT, PredefinedName%1 TEXT").arg(i);
-            run(QStringLiteral("CREATE TABLE Files (%1)").arg(columns));
+            EXPECT_TRUE(CheckerData::createFilesTable(*connection)) << connection->lastError().toStdString();
         }
     }
 

@@ -3,7 +3,10 @@
 #include "measurement_fixture.h"
 #include "measurements/directions_with_data.h"
 #include "platform/views/list_items.h"
+#include "support/counting_connection.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QSet>
 
 namespace {
@@ -97,6 +100,30 @@ TEST_F(DirectionsWithDataTest, NothingToShowGivesAnEmptyListAndMachineZeroOnlySe
     fill(0);
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(list.columns().size(), 2);
+}
+
+// The list of a machine with a year of measurements takes a moment: the hourglass shows for every
+// statement, failing ones too, and is gone afterwards.
+TEST_F(DirectionsWithDataTest, TheHourglassShowsWhileTheListIsRead)
+{
+    measure(directionId);
+    addNamedPoint("Oil", "1", 1);
+    CountingConnection counted(*db);
+    QList<Qt::CursorShape> shapes;
+    counted.onEachStep([&shapes] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        shapes << (cursor ? cursor->shape() : Qt::ArrowCursor);
+    });
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "with failing statements" : "with rows");
+        if (failing)
+            counted.cutAt(1, QStringLiteral("database disk image is malformed"));
+        shapes.clear();
+        modDatabase::FillDirectionsWithData(counted, list, 4000, machineId, 0);
+        EXPECT_EQ(shapes, QList<Qt::CursorShape>({Qt::WaitCursor, Qt::WaitCursor}));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(list.rowCount(), failing ? 0 : 2);
+    }
 }
 
 TEST_F(DirectionsWithDataTest, AStatementThatFailsLeavesTheRowsOfTheOther)

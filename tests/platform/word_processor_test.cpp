@@ -2,6 +2,7 @@
 #include "platform/system/word_processor.h"
 #include "support/qstring_printer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -35,42 +36,19 @@ TEST(WordProcessor, OpensThroughTheInstalledOpener)
     WordProcessor::setOpener({});
 }
 
-TEST(WordProcessor, AKeptDocumentMovesToTheUserDataFolderWithoutReplacingAnother)
+TEST(WordProcessor, DocumentsLiveInTheUserDataFolderNotTheSessionsRuntimeFolder)
 {
+    // The application that opens a document may save it in place: the runtime folder is emptied
+    // at logout, the user data folder is not.
     const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
     ASSERT_FALSE(data.isEmpty());
-    EXPECT_EQ(WordProcessor::keptFolder(), data + "/Tavrel/Documents");
+    ASSERT_FALSE(runtime.isEmpty());
+    EXPECT_EQ(WordProcessor::documentFolder(), data + "/Tavrel/Documents");
 
-    const QString first = WordProcessor::writeDocument("{\\rtf1 one}", "rtf");
-    QString error;
-    const QString kept = WordProcessor::keepDocument(first, &error);
-    EXPECT_EQ(kept, WordProcessor::keptFolder() + "/" + QFileInfo(first).fileName()) << error.toStdString();
-    EXPECT_FALSE(QFile::exists(first));
-    EXPECT_EQ(QFileInfo(WordProcessor::keptFolder()).permissions()
-                  & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup),
-              QFileDevice::Permissions{});
-
-    // A document whose name a kept one has already gets a name of its own.
-    const QString twin = WordProcessor::documentFolder() + "/" + QFileInfo(kept).fileName();
-    QFile file(twin);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{\\rtf1 two}");
-    file.close();
-    const QString second = WordProcessor::keepDocument(twin, &error);
-    ASSERT_FALSE(second.isEmpty()) << error.toStdString();
-    EXPECT_NE(second, kept);
-    EXPECT_TRUE(second.endsWith(".rtf"));
-    EXPECT_EQ(QFileInfo(second).absolutePath(), WordProcessor::keptFolder());
-    EXPECT_FALSE(QFile::exists(twin));
-    for (const auto &[path, content] : {std::pair{kept, "{\\rtf1 one}"}, {second, "{\\rtf1 two}"}}) {
-        QFile read(path);
-        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
-        EXPECT_EQ(read.readAll(), content);
-    }
-
-    // Nothing there to keep: no path, and a reason.
-    error.clear();
-    EXPECT_TRUE(WordProcessor::keepDocument(WordProcessor::documentFolder() + "/gone.rtf", &error)
-                    .isEmpty());
-    EXPECT_FALSE(error.isEmpty());
+    const QString written = WordProcessor::writeDocument("{\\rtf1 one}", "rtf");
+    EXPECT_TRUE(written.startsWith(data + "/Tavrel/Documents/")) << written.toStdString();
+    EXPECT_FALSE(written.startsWith(runtime + "/")) << written.toStdString();
+    EXPECT_TRUE(QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        << "nothing of the document in the runtime folder";
 }

@@ -153,6 +153,25 @@ TEST_F(TransferReport, TransfersAreListedNewestFirstAndAnErasedOneLeavesTheList)
 }
 
 
+// The engine refuses the erase (here a trigger, as a locked or read-only database would): the
+// caller learns the engine's reason, and the transfer stays listed.
+TEST_F(TransferReport, AnEraseTheEngineRefusesGivesItsReasonAndChangesNothing)
+{
+    addData(directionId, measured(45100.4, 2, 0, 0, 45100.5));
+    run("CREATE TRIGGER KeepTransfers BEFORE UPDATE OF TransDate ON Data "
+        "BEGIN SELECT RAISE(ABORT, 'transfers are kept by the site'); END");
+    QString refusal;
+    EXPECT_FALSE(modDatabase::HideTransferInReport(*db, 45100.5, &refusal));
+    EXPECT_TRUE(refusal.contains("transfers are kept by the site")) << refusal.toStdString();
+    EXPECT_EQ(modDatabase::TransferDates(*db), QList<double>{45100.5});
+
+    // A date of no transfer is no refusal.
+    run("DROP TRIGGER KeepTransfers");
+    refusal.clear();
+    EXPECT_FALSE(modDatabase::HideTransferInReport(*db, 45000.5, &refusal));
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+}
+
 TEST_F(TransferReport, ATransferStampedToTheMillisecondIsErasedWhateverTheDecimalSign)
 {
     // Transfer moments as the clock stamps them: no short decimal text matches them exactly.

@@ -70,7 +70,7 @@ TEST_F(WordExport, AnInsertedFileIsDeletedOnlyOnceItWasHandedOver)
         ScopedPrompter prompts;
         WordProcessor::setOpener([&](const QUrl &url) {
             opened.append(url.toLocalFile());
-            kept = WordProcessor::keptFolder() + "/" + url.fileName();
+            kept = WordProcessor::documentFolder() + "/" + url.fileName();
             prompts.expectMessage("No program on this desktop opens RTF documents. The report was "
                                   "saved as:\n" + kept,
                                   MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
@@ -91,7 +91,7 @@ TEST_F(WordExport, AnInsertedFileIsDeletedOnlyOnceItWasHandedOver)
     EXPECT_EQ(text(opened.value(1)), "balancing");
 }
 
-TEST_F(WordExport, AReportNothingOpensIsKeptInTheUserDataFolderNotTheSessionsRuntimeFolder)
+TEST_F(WordExport, AReportNothingOpensStaysInTheUserDataFolderNotTheSessionsRuntimeFolder)
 {
     ReportDocument report;
     report.addParagraph("TREND REPORT");
@@ -99,7 +99,7 @@ TEST_F(WordExport, AReportNothingOpensIsKeptInTheUserDataFolderNotTheSessionsRun
     ScopedPrompter prompts;
     const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Tavrel/";
     ASSERT_NE(data, "/Tavrel/");
-    // The name the report is kept under is learnt from the opener; the message must name it.
+    // The name the report is written under is learnt from the opener; the message must name it.
     QString kept;
     WordProcessor::setOpener([&](const QUrl &url) {
         opened.append(url.toLocalFile());
@@ -113,13 +113,37 @@ TEST_F(WordExport, AReportNothingOpensIsKeptInTheUserDataFolderNotTheSessionsRun
     prompts.verifyDone();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(text(kept), "TREND REPORT");
-    EXPECT_FALSE(QFile::exists(opened[0]));   // nothing left behind in the runtime folder
+    EXPECT_EQ(opened[0], kept);
 
-    // A second report nothing opens is kept beside the first.
+    // A second report nothing opens stays beside the first.
     EXPECT_FALSE(modPrint::SendReportToWord(report));
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_EQ(text(data + "Documents/" + QUrl::fromLocalFile(opened.value(1)).fileName()),
               "TREND REPORT");
+}
+
+// A user who saves the opened document in place keeps it after logging out: it was written in
+// the user data folder, never in the session's runtime folder, whatever the kind.
+TEST_F(WordExport, AnOpenedDocumentLivesInTheUserDataFolderWhichOutlivesTheSession)
+{
+    const QString documents = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Tavrel/Documents/";
+    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")) + "/";
+    ASSERT_NE(documents, "/Tavrel/Documents/");
+    ASSERT_NE(runtime, "/");
+    ReportDocument report;
+    report.addParagraph("TREND REPORT");
+    ASSERT_TRUE(modPrint::SendReportToWord(report));
+    const modPrint::DocumentKind book{"Trend", "xlsx", "spreadsheets", "spreadsheet"};
+    ASSERT_TRUE(modPrint::HandOverDocument(book, [](const QString &path, QString *) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("PK\x03\x04") == 4;
+    }));
+    ASSERT_EQ(opened.size(), 2);
+    for (const QString &path : opened) {
+        EXPECT_TRUE(path.startsWith(documents)) << path.toStdString();
+        EXPECT_FALSE(path.startsWith(runtime)) << path.toStdString();
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
 }
 
 TEST_F(WordExport, APictureGoesInFollowedByAParagraph)

@@ -5,6 +5,7 @@
 
 #include "platform/sql/connection.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -36,6 +37,9 @@ public:
     }
     // The statements and commits sent so far, refused ones included.
     int steps() const { return m_steps; }
+    // Runs `hook` at each step as it is sent, so that a test can look at what the program shows
+    // while the statement runs.
+    void onEachStep(std::function<void()> hook) { m_onStep = std::move(hook); }
 
     ServerKind kind() const override { return m_inner.kind(); }
     QString connectionText() const override { return m_inner.connectionText(); }
@@ -64,6 +68,8 @@ private:
     bool step()
     {
         ++m_steps;
+        if (m_onStep)
+            m_onStep();
         m_cut = m_cut || (m_cutAt > 0 && m_steps >= m_cutAt);
         return !m_cut;
     }
@@ -76,4 +82,5 @@ private:
     int m_cutAt = 0;
     bool m_cut = false;
     QString m_cutError;
+    std::function<void()> m_onStep;
 };

@@ -21,6 +21,16 @@ namespace {
 std::unique_ptr<QTemporaryDir> root;
 QString programDir;
 QString settingsDir;
+QStringList builtFolderBefore;
+
+// The entries of the program folder the build makes. A test works in its own program folder:
+// a file it leaves in the build's (a Tavrel.ini written at a first start, say) travels with every
+// copy of that folder, and the copy then skips its own first start.
+QStringList builtProgramFolderEntries()
+{
+    return QDir(QStringLiteral(TAVREL_BIN_DIR))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
 std::vector<std::function<void()>> &hooks()
 {
     static std::vector<std::function<void()>> list;
@@ -59,6 +69,7 @@ class FreshEnvironment : public testing::EmptyTestEventListener {
         // Files the program keeps for the user go here, never into the real home.
         qputenv("XDG_DATA_HOME", (base + QStringLiteral("/data")).toLocal8Bit());
         resetProcessState();
+        builtFolderBefore = builtProgramFolderEntries();
         (void)info;
     }
 
@@ -66,6 +77,12 @@ class FreshEnvironment : public testing::EmptyTestEventListener {
     {
         resetProcessState();
         root.reset();
+        QStringList left = builtProgramFolderEntries();
+        for (const QString &entry : std::as_const(builtFolderBefore))
+            left.removeAll(entry);
+        if (!left.isEmpty())
+            ADD_FAILURE() << "The test left files in the build's program folder "
+                          << TAVREL_BIN_DIR << ": " << left.join(QStringLiteral(", ")).toStdString();
     }
 };
 

@@ -50,4 +50,40 @@ TEST(MachineExchangeRules, KeysAndOptions)
     EXPECT_FALSE(none.measurements || none.referenceOnly || none.notes);
 }
 
+TEST(MachineExchangeRules, TheStatusLineSaysWhyAndHowFar)
+{
+    const QString noDestinationPlant =
+        "The destination database has no plant to copy machines into: add one in its database "
+        "editor first.";
+    const QString noSourcePlant = "The source database has no plant, so it has no machine to copy.";
+    struct Case {
+        bool sourceOpen;
+        int sourcePlants;
+        bool destinationOpen;
+        int destinationPlants;
+        QString text;
+    };
+    const Case cases[] = {
+        {true, 4, true, 1, ""},
+        {true, 4, true, 0, noDestinationPlant},
+        {true, 0, true, 2, noSourcePlant},
+        {true, 0, true, 0, noDestinationPlant + "\n" + noSourcePlant},
+        // A side that is not open lists nothing, and OK and Save say that already.
+        {false, 0, true, 1, ""},
+        {true, 3, false, 0, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MachineExchange::missingPlantText(c.sourceOpen, c.sourcePlants, c.destinationOpen,
+                                                    c.destinationPlants),
+                  c.text)
+            << c.sourcePlants << " " << c.destinationPlants;
+
+    EXPECT_EQ(MachineExchange::copyingText(3, 25), "Copying machine 3 of 25...");
+    EXPECT_EQ(MachineExchange::savedText(0, 0), "No machine was marked for copying.");
+    EXPECT_EQ(MachineExchange::savedText(1, 0), "1 machine copied.");
+    EXPECT_EQ(MachineExchange::savedText(25, 0), "25 machines copied.");
+    EXPECT_EQ(MachineExchange::savedText(2, 1), "2 machines copied, 1 machine not copied.");
+    EXPECT_EQ(MachineExchange::savedText(0, 3), "0 machines copied, 3 machines not copied.");
+}
+
 } // namespace MachineExchangeRuleTests

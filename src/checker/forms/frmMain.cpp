@@ -6,6 +6,7 @@
 #include "checker/file_status.h"
 #include "checker/forms/FFileInfo.h"
 #include "checker/forms/status_pictures.h"
+#include "checker/list_columns.h"
 #include "checker/os_description.h"
 #include "platform/system/program_folder.h"
 #include "platform/windows/icon_theme.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <algorithm>
 #include <QLabel>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -112,11 +114,7 @@ void frmMain::Load()
     lvList->setColumnCount(5);
     lvList->setHeaderLabels({QStringLiteral("FileName"), QStringLiteral("Need Version"),
                              QStringLiteral("Exist Version"), QStringLiteral("Status"), QStringLiteral("Path")});
-    const int width = lvList->minimumWidth() - 4;
-    lvList->setColumnWidth(FileNameColumn, width / 4);
-    lvList->setColumnWidth(NeedVersionColumn, width / 4);
-    lvList->setColumnWidth(ExistVersionColumn, width / 4);
-    lvList->setColumnWidth(StatusColumn, width / 5);
+    fitColumns();
     lvList->setColumnHidden(PathColumn, true);
     for (int column = NeedVersionColumn; column <= PathColumn; ++column)
         lvList->headerItem()->setTextAlignment(column, Qt::AlignCenter);
@@ -147,7 +145,8 @@ void frmMain::FillList()
     }
     int counter = 1;
     for (const CheckerData::FileRow &row : *rows) {
-        const QString path = (row.expected.FilePath + row.FileName).toUpper();
+        const QString path =
+            CheckerStatus::expectedPath(m_setup.programFolder, row.expected.FilePath, row.FileName);
         const CheckerStatus::CheckedFile found = CheckerStatus::checkPath(path);
         auto *item = new QTreeWidgetItem(lvList);
         item->setData(FileNameColumn, KeyRole, QStringLiteral("K%1").arg(counter));
@@ -166,6 +165,20 @@ void frmMain::FillList()
             item->setTextAlignment(column, Qt::AlignCenter);
         ++counter;
     }
+    fitColumns();
+}
+
+void frmMain::fitColumns()
+{
+    const QAbstractItemView *view = lvList;   // the tree view keeps the width hint to itself
+    const auto needs = [this, view](int column) {
+        return std::max(view->sizeHintForColumn(column), lvList->header()->sectionSizeHint(column));
+    };
+    const CheckerListColumns::Widths widths = CheckerListColumns::widths(
+        lvList->minimumWidth() - 4, needs(FileNameColumn),
+        {needs(NeedVersionColumn), needs(ExistVersionColumn)});
+    for (int column = FileNameColumn; column <= StatusColumn; ++column)
+        lvList->setColumnWidth(column, widths[size_t(column)]);
 }
 
 void frmMain::openDetails()

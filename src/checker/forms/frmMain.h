@@ -61,6 +61,8 @@ protected:
     void reject() override;
 
 private:
+    // The list's columns at their shares, a long name widened so that it is not cut.
+    void fitColumns();
     void buildControls();
     void Load();
     void openDetails();

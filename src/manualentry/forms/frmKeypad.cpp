@@ -453,8 +453,11 @@ void frmKeypad::cmdCalendar1_Click()
 
 void frmKeypad::showTrendWindow()
 {
-    if (!trendWindow)
+    if (!trendWindow) {
         trendWindow = METrendWindows::OpenMETrendWindow(&m_mainWindow, 0);
+        // The value just typed is the one to look at: the newest.
+        trendWindow->setCursorOnNewest(true);
+    }
     QWidget *frame = trendWindow->parentWidget() ? trendWindow->parentWidget() : trendWindow.data();
     frame->show();
     trendWindow->show();

@@ -245,7 +245,7 @@ void frmMETrend::DrawGraph(std::uint8_t outToDevice)
     placeMarkers(result.markers);
     picDraw->show();
     picDraw->update();
-    PutCursor(nrRecords - 1);
+    PutCursor(cursorOnNewest ? 0 : nrRecords - 1);
     reportButton->setEnabled(true);
 }
 

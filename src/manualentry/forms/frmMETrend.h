@@ -86,6 +86,10 @@ public:
 
     // The cursor: on value `index` (0 newest); an index outside the values hides the line.
     void PutCursor(int index);
+    // Where each drawing on the screen leaves the cursor: on the oldest value unless set, then on
+    // the newest, as the trend windows of directions open. The windows opened from the selection
+    // view and from the keypad set it.
+    void setCursorOnNewest(bool newest) { cursorOnNewest = newest; }
     int CursorIndex() const { return cursorIndex; }
     // Read: the date under the cursor, 2099-01-01 while none was placed. Write: puts the
     // cursor on the value nearest to the date.
@@ -182,6 +186,7 @@ private:
     bool isTrendSpectrum = false, isQuickView = false;
     int nrRecords = 0;
     int cursorIndex = 0;
+    bool cursorOnNewest = false;
     double cursorDate = 0;
     bool cursorOffScale = false;
     std::optional<QPointF> lastClick;

@@ -4,8 +4,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -55,57 +53,13 @@ void setOpener(Opener opener) { installed() = std::move(opener); }
 
 QString documentFolder()
 {
-    // The runtime folder belongs to the user alone; the cache folder is the fallback where a
-    // session has none.
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (base.isEmpty())
-        return {};
-    const QString folder = QDir(base).filePath(QStringLiteral("tavrel-documents"));
+    const QString folder = QDir(ProgramFolder::userDataFolder()).filePath(QStringLiteral("Documents"));
     return makePrivateFolder(folder) ? folder : QString();
 }
 
 QString writeDocument(const QByteArray &bytes, const QString &suffix, QString *error)
 {
     return writeIn(documentFolder(), bytes, suffix, error);
-}
-
-QString keptFolder()
-{
-    const QString folder = QDir(ProgramFolder::userDataFolder()).filePath(QStringLiteral("Documents"));
-    return makePrivateFolder(folder) ? folder : QString();
-}
-
-QString keepDocument(const QString &path, QString *error)
-{
-    const QString folder = keptFolder();
-    if (folder.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No folder for the document");
-        return {};
-    }
-    // The document keeps its unique name unless an older kept one has it already.
-    QFile source(path);
-    const QString target = QDir(folder).filePath(QFileInfo(path).fileName());
-    if (!QFile::exists(target)) {
-        if (source.rename(target))
-            return target;
-        if (error)
-            *error = source.errorString();
-        return {};
-    }
-    if (!source.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = source.errorString();
-        return {};
-    }
-    const QByteArray bytes = source.readAll();
-    source.close();
-    const QString kept = writeIn(folder, bytes, QFileInfo(path).suffix(), error);
-    if (!kept.isEmpty())
-        source.remove();
-    return kept;
 }
 
 bool open(const QString &path)

@@ -171,7 +171,17 @@ void frmTransferReport::mnuDelete_Click()
         return;
     ListItems &rows = list->list();
     const int position = rows.indexOf(transferKey(*selected));
-    modDatabase::HideTransferInReport(*connection, *selected);
+    QString refusal;
+    if (!modDatabase::HideTransferInReport(*connection, *selected, &refusal) && !refusal.isEmpty()) {
+        // The user asked for the erase and would otherwise see the report stay without a word.
+        MessageRequest refused;
+        refused.text = QStringLiteral("This report could not be removed:\n%1").arg(refusal);
+        refused.title = question.title;
+        refused.buttons = MsgButtons::OK;
+        refused.icon = MsgIcon::Critical;
+        prompter().message(refused);
+        return;
+    }
     fillList();
     // With the last transfer gone there is nothing left to print.
     print->setEnabled(rows.rowCount() > 0);

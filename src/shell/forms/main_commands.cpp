@@ -231,14 +231,26 @@ void installTrendCommands(frmMain &window)
     install(window, "frmMain.ArrangeQuickView", [](frmMain &) { frmQuickView::ArrangeQuickView(); });
 }
 
-// The selection view opens manual-entry trend windows as the machine plots do, and tiles the
-// child windows as the Window menu does.
+// The selection view opens manual-entry trend windows as the machine plots do, but with the
+// cursor on the newest value, as its trend windows of directions open.
+QWidget *openMETrendOnNewest(MainWindowServices *mainWindow, std::int32_t pointId,
+                             const Trends::PrepareTrendWindow &prepare)
+{
+    return openPreparedMETrend(mainWindow, pointId, [&prepare](QWidget *window) {
+        if (prepare)
+            prepare(window);
+        if (auto *trend = qobject_cast<frmMETrend *>(window))
+            trend->setCursorOnNewest(true);
+    });
+}
+
+// The selection view, which tiles the child windows as the Window menu does.
 void installSelectionView(frmMain &window)
 {
     install(window, "frmMain.ShowViewSelection", [](frmMain &w) {
         QPointer<frmMain> main(&w);
         frmViewLoad::ShowViewSelection(
-            w, {&openPreparedMETrend,
+            w, {&openMETrendOnNewest,
                 [main] {
                     if (main)
                         MainCommands::ArrangeTiled(*main->MDIClient(), Qt::Horizontal);

@@ -133,6 +133,13 @@ void frmMoveDatabase::buildControls()
     trees->addWidget(tvTreeDestination);
     layout->addLayout(trees);
 
+    lblStatus = plainLabel(QStringLiteral("lblStatus"), this);
+    lblStatus->setWordWrap(true);
+    // Room for two lines from the start: the window keeps its size as the line comes and goes.
+    lblStatus->setMinimumHeight(2 * lblStatus->fontMetrics().lineSpacing());
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(lblStatus);
+
     // The options and the buttons.
     auto *bottom = new QHBoxLayout;
     Frame3 = new QGroupBox(this);
@@ -335,6 +342,19 @@ void frmMoveDatabase::RefreshButoane()
     cmdRemove->setEnabled(states.remove);
     cmdOK->setEnabled(states.save);
     cmdSave->setEnabled(states.save);
+    // A database without plants leaves ">" disabled whatever is clicked: the user is told why.
+    lblStatus->setText(MachineExchange::missingPlantText(source.open, plantCount(source),
+                                                         destination.open,
+                                                         plantCount(destination)));
+}
+
+int frmMoveDatabase::plantCount(const Side &side)
+{
+    const KeyedTree &tree = side.tree->tree();
+    int plants = 0;
+    for (const QString &key : tree.children(QStringLiteral("R")))
+        plants += key.startsWith(QLatin1Char('I'));
+    return plants;
 }
 
 void frmMoveDatabase::cmdMove_Click()
@@ -396,7 +416,11 @@ void frmMoveDatabase::cmdSave_Click()
     QPointer<frmMoveDatabase> alive(this);
     KeyedTree &tree = tvTreeDestination->tree();
     const QStringList nodes = tree.keys();
+    int marked = 0;
+    for (const QString &key : nodes)
+        marked += tree.node(key).tag().toString() == MachineExchange::kMarkTag;
     int copied = 0;
+    int number = 0;
     QStringList failures;
     for (const QString &key : nodes) {
         QCoreApplication::processEvents();
@@ -405,6 +429,9 @@ void frmMoveDatabase::cmdSave_Click()
         const KeyedTreeNode node = tree.node(key);
         if (!node || node.tag().toString() != MachineExchange::kMarkTag)
             continue;
+        // The strip shows one machine's rows; the line shows how far the Save has come.
+        lblStatus->setText(MachineExchange::copyingText(++number, marked));
+        lblStatus->repaint();
         const std::int32_t plantId = MachineExchange::keyId(node.parentKey());
         const std::int32_t machineId = MachineExchange::keyId(key);
         const modDatabase::MachineCopyOptions options =
@@ -431,6 +458,7 @@ void frmMoveDatabase::cmdSave_Click()
     RefreshButoane();
     cmdOK->setEnabled(false);
     cmdSave->setEnabled(false);
+    lblStatus->setText(MachineExchange::savedText(copied, int(failures.size())));
     if (copied > 0 && !modONLINE::SetAlarmStatusMustUpdate(*destination.connection))
         prompter().message(modONLINE::AlarmStatusRefusal(*destination.connection), MsgButtons::OK,
                            MsgIcon::Exclamation);

@@ -46,6 +46,9 @@ public:
     KeyedTreeView *tvTreeDestination = nullptr;
     QPushButton *cmdMove = nullptr;
     QPushButton *cmdRemove = nullptr;
+    // Our own status line under the trees: why ">" cannot be used, the machine being copied and
+    // how the last Save ended.
+    QLabel *lblStatus = nullptr;
     QGroupBox *Frame3 = nullptr;
     QCheckBox *ck1 = nullptr;
     QCheckBox *ck2 = nullptr;
@@ -87,6 +90,8 @@ private:
     void cmdSave_Click();
     void cmdOK_Click();
     void drawEmptyProgress();
+    // Plants listed in a side's tree.
+    static int plantCount(const Side &side);
     void showTitlesOnly(Side &side);
     void closeConnections();
 

@@ -66,6 +66,8 @@ void frmPictView::setNr(std::int32_t machineId)
     QImage loadedPicture;
     if (Connection *connection = openMainConnection())
         loadedPicture = modDatabase::GetMachinePicture(*connection, machineId, fileSize);
+    else
+        fileSize = 0;   // nothing stored can be read: the editor must not show the last size
     setPicture(loadedPicture);
 }
 

@@ -23,7 +23,8 @@ public:
     // picture from the active database (and its stored size); writing the same one does nothing.
     std::int32_t Nr() const override { return nr; }
     void setNr(std::int32_t machineId) override;
-    // The bytes stored for the picture of machine Nr (0 when its row was not found).
+    // The bytes stored for the picture of machine Nr (0 when its row was not found or there is
+    // no open database).
     std::int32_t FileSize() const { return fileSize; }
 
     // The picture shown (null: none), as the template windows put it in directly.

@@ -2,6 +2,7 @@
 
 #include "hierarchy/forms/database_edit_contributions.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/tree_loading.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/keyed_tree.h"
 #include "platform/windows/prompter.h"
@@ -85,6 +86,22 @@ SelectedMachine selectedMachine(frmDatabaseEdit &editor)
     return {key.mid(1).toInt(), tree.node(key).text(), key};
 }
 
+// A copy onto a machine that has points deletes them with all their measurements: the user is
+// asked a second time, whether the tree has loaded the points yet or not. True to go ahead.
+bool replacingPointsConfirmed(frmDatabaseEdit &editor, Connection &connection,
+                              const SelectedMachine &target)
+{
+    if (editor.tvTreeView->tree().childCount(target.key) == 0
+        && !modDatabase::HasLowerLevels(connection, target.key))
+        return true;
+    return prompter().message(target.name + QLatin1Char(' ') + say("has already hierarchy", 120)
+                                  + QStringLiteral("!\r\n\r\n")
+                                  + say("Do you really want to replace the existing contents", 121)
+                                  + QLatin1Char('?'),
+                              MsgButtons::YesNo, MsgIcon::Exclamation, 1)
+           == MsgResult::Yes;
+}
+
 // A copy that the database refused: the reason, and the machine as it was.
 void tellCopyFailure(const QString &reason)
 {
@@ -111,7 +128,7 @@ void pasteMachine(frmDatabaseEdit &editor)
     if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1) != MsgResult::Yes)
         return;
     Connection *connection = openMainConnection();
-    if (!connection)
+    if (!connection || !replacingPointsConfirmed(editor, *connection, target))
         return;
     QString error;
     const std::int32_t staged = modDatabase::CopyMachineToTemplate(
@@ -152,15 +169,9 @@ void copyFromTemplate(frmDatabaseEdit &editor)
         const QString question = say("Copy template", 118) + QStringLiteral(" '") + templateName
                                  + QStringLiteral("' ") + say("to", 119) + QStringLiteral(" '")
                                  + target.name + QStringLiteral("' ?");
-        bool go = prompter().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1)
-                  == MsgResult::Yes;
-        if (go && editor.tvTreeView->tree().childCount(target.key) > 0)
-            go = prompter().message(target.name + QLatin1Char(' ') + say("has already hierarchy", 120)
-                                        + QStringLiteral("!\r\n\r\n")
-                                        + say("Do you really want to replace the existing contents", 121)
-                                        + QLatin1Char('?'),
-                                    MsgButtons::YesNo, MsgIcon::Exclamation, 1)
-                 == MsgResult::Yes;
+        const bool go = prompter().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1)
+                            == MsgResult::Yes
+                        && replacingPointsConfirmed(editor, *connection, target);
         if (go) {
             EditorCopyView view(editor);
             const modDatabase::FromTemplateResult copied =

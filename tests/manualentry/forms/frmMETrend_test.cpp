@@ -14,7 +14,9 @@
 #include "shell/main_window_clicks.h"
 #include "shared/translation.h"
 #include "support/message_database.h"
+#include "support/user_events.h"
 #include "support/window_clicks.h"
+#include "trends/forms/frmViewLoad.h"
 
 #include <QTest>
 #include <QToolBar>
@@ -82,6 +84,16 @@ protected:
         EXPECT_TRUE(keypad->cmdShowTrend->isEnabled());
         EXPECT_TRUE(WindowClicks::click(keypad->cmdShowTrend));
         return keypad;
+    }
+
+    // The cursor line and label on the newest value, dated `date`, whose label ends with `value`.
+    static void expectCursorOnNewest(frmMETrend &window, double date, const QString &value)
+    {
+        EXPECT_EQ(window.CursorIndex(), 0);
+        EXPECT_DOUBLE_EQ(window.CursorDate(), date);
+        EXPECT_TRUE(window.cursorLine()->isVisible());
+        EXPECT_TRUE(window.cursorLabel()->text().endsWith(value))
+            << window.cursorLabel()->text().toStdString();
     }
 
     void press(frmMETrend *window, Qt::Key key)
@@ -176,14 +188,43 @@ TEST_F(METrendTest, TheKeypadsTrendFollowsTheChosenPointAndItsNewValues)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->PointID(), gauge);
     EXPECT_EQ(window->NrRecords(), 5);
+    // The cursor on the newest value, as trend windows of directions open.
+    expectCursorOnNewest(*window, 45004, "11.0 bar");
     keypad->Readout->setText(QStringLiteral("4"));
     ASSERT_TRUE(WindowClicks::click(keypad->cmdEnter));
     EXPECT_EQ(window->NrRecords(), 6);
+    // The value just stored (dated now) is the newest: the cursor stands on it.
+    expectCursorOnNewest(*window, window->loadedTrend().values.value(0).MeasDate, "4.0 bar");
+    // Drawn again at a new size, it stays there.
+    window->parentWidget()->resize(window->parentWidget()->size() + QSize(60, 40));
+    UserEvents::settle();
+    expectCursorOnNewest(*window, window->loadedTrend().values.value(0).MeasDate, "4.0 bar");
     keypad->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(trendWindows().isEmpty());
     if (keypad)
         delete keypad->parentWidget();
+}
+
+TEST_F(METrendTest, FromTheSelectionViewTheCursorStandsOnTheNewestValue)
+{
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butView", "butVSelection"));
+    QPointer<frmViewLoad> view = frmViewLoad::loaded();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    for (const QString &node : {key('I', mill), key('M', fan1)})
+        ASSERT_TRUE(WindowClicks::clickNode(view->tvTreeView, node)) << node.toStdString();
+    const QString point = key('H', gauge);
+    ASSERT_TRUE(WindowClicks::openAbove(view->tvTreeView, point));
+    ASSERT_TRUE(UserEvents::doubleClick(view->tvTreeView, view->tree().indexOf(point)));
+    UserEvents::settle();
+    // Show opens the window and tiles the child windows, which draws it again at its new size.
+    ASSERT_TRUE(WindowClicks::click(view->Command1));
+    UserEvents::settle();
+    frmMETrend *window = trendWindows().value(0);
+    ASSERT_TRUE(window);
+    expectCursorOnNewest(*window, 45004, "11.0 bar");
+    view->close();
 }
 
 } // namespace

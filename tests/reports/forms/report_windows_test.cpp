@@ -78,6 +78,23 @@ protected:
         QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(erase).center());
     }
 
+    // The transfer window, shown.
+    std::unique_ptr<frmTransferReport> shownTransferWindow()
+    {
+        auto window = std::make_unique<frmTransferReport>(transferPoints);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+
+    static void expectEraseQuestion(ScriptedPrompter &prompts, MsgResult answer)
+    {
+        prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
+                              MsgIcon::Question, 1, answer, "Transfer Report");
+    }
+
+    modManualEntry::TransferValuesReader transferPoints;
+
     void measure(double day, double transfer)
     {
         exec("INSERT INTO Data (DirectionID, MeasDate, TransDate, BC, UnitCode, AverageCode, "
@@ -136,28 +153,42 @@ TEST_F(ReportWindows, ErasingATransferSelectsTheNextOlderOne)
     measure(45010.4, 45010.5);
     measure(45020.4, 45020.5);
     ScopedPrompter prompts;
-    modManualEntry::TransferValuesReader points;
-    frmTransferReport window(points);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
-                          MsgIcon::Question, 1, MsgResult::No, "Transfer Report");
-    eraseByMenu(window, 0);
-    EXPECT_EQ(window.listedDates().size(), 3);
+    const auto window = shownTransferWindow();
+    expectEraseQuestion(prompts, MsgResult::No);
+    eraseByMenu(*window, 0);
+    EXPECT_EQ(window->listedDates().size(), 3);
 
-    prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
-                          MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
-    eraseByMenu(window, 0);
-    EXPECT_EQ(window.listedDates(), (QList<double>{45010.5, 45000.5}));
-    ListItems &rows = window.ListView1().list();
+    expectEraseQuestion(prompts, MsgResult::Yes);
+    eraseByMenu(*window, 0);
+    EXPECT_EQ(window->listedDates(), (QList<double>{45010.5, 45000.5}));
+    ListItems &rows = window->ListView1().list();
     EXPECT_EQ(rows.selectedKeys(), QStringList{rows.rowAt(0).key()});
 
     // The right click makes the row it is on the current one.
-    prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
-                          MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
-    eraseByMenu(window, 1);
-    EXPECT_EQ(window.listedDates(), QList<double>{45010.5});
+    expectEraseQuestion(prompts, MsgResult::Yes);
+    eraseByMenu(*window, 1);
+    EXPECT_EQ(window->listedDates(), QList<double>{45010.5});
     EXPECT_EQ(rows.selectedKeys(), QStringList{"T45010.5"});
+}
+
+TEST_F(ReportWindows, AnEraseTheDatabaseRefusesIsToldWithItsReasonAndTheListStays)
+{
+    measure(45000.4, 45000.5);
+    measure(45010.4, 45010.5);
+    exec("CREATE TRIGGER KeepTransfers BEFORE UPDATE OF TransDate ON Data "
+         "BEGIN SELECT RAISE(ABORT, 'transfers are kept by the site'); END");
+    ScopedPrompter prompts;
+    const auto window = shownTransferWindow();
+    expectEraseQuestion(prompts, MsgResult::Yes);
+    // The engine's own words (SQLite's, as the driver passes them on) follow the sentence.
+    prompts.expectMessage("This report could not be removed:\ntransfers are kept by the site "
+                          "Unable to fetch row",
+                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK, "Transfer Report");
+    eraseByMenu(*window, 0);
+    prompts.verifyDone();
+    EXPECT_EQ(window->listedDates(), (QList<double>{45010.5, 45000.5}));
+    EXPECT_EQ(window->ListView1().list().selectedKeys(), QStringList{"T45010.5"});
+    EXPECT_TRUE(window->cmdPrint().isEnabled());
 }
 
 TEST_F(ReportWindows, ErasingTransfersStampedToTheMillisecondEmptiesTheListAndEndsPrint)
@@ -168,18 +199,14 @@ TEST_F(ReportWindows, ErasingTransfersStampedToTheMillisecondEmptiesTheListAndEn
     measure(newer - 0.1, newer);
     measure(newer - 0.2, newer);
     ScopedPrompter prompts;
-    modManualEntry::TransferValuesReader points;
-    frmTransferReport window(points);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_EQ(window.listedDates(), (QList<double>{newer, older}));
+    const auto window = shownTransferWindow();
+    ASSERT_EQ(window->listedDates(), (QList<double>{newer, older}));
 
     for (const int left : {1, 0}) {
-        prompts.expectMessage("Do you really want to remove this report?", MsgButtons::YesNo,
-                              MsgIcon::Question, 1, MsgResult::Yes, "Transfer Report");
-        eraseByMenu(window, 0);
-        EXPECT_EQ(window.listedDates().size(), left);
-        EXPECT_EQ(window.cmdPrint().isEnabled(), left > 0);
+        expectEraseQuestion(prompts, MsgResult::Yes);
+        eraseByMenu(*window, 0);
+        EXPECT_EQ(window->listedDates().size(), left);
+        EXPECT_EQ(window->cmdPrint().isEnabled(), left > 0);
     }
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Data WHERE TransDate < 0").toInt(), 3);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Data WHERE TransDate = ?", {-newer}).toInt(), 2);

@@ -92,6 +92,44 @@ TEST_F(EditorCopyTest, PasteAnsweredNoChangesNothing)
     EXPECT_EQ(templates->scalar("SELECT COUNT(*) FROM Machine").toInt(), 0);
 }
 
+// A paste deletes the target's points with their measurements: as the copy from a template, it
+// asks a second time. Answered No, nothing changes and no staged template stays behind.
+TEST_F(EditorCopyTest, PasteOntoAMachineWithPointsAsksAgainBeforeItReplacesThem)
+{
+    insert("INSERT INTO Data (DirectionID, MeasDate, TotalRMSV, FlagByte) VALUES (?, 45000.5, 2.5, 0)",
+           {directionH});
+    open();
+    click(key('I', mill));
+    rightClick(key('M', fan2), true);
+    clickPopupEntry("butTVCopy");
+    const struct {
+        MsgResult answer;
+        int points, measurements;
+        QStringList tree;
+    } cases[] = {
+        {MsgResult::No, 2, 1, {"1A", "Oil"}},
+        {MsgResult::Yes, 0, 0, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer == MsgResult::Yes ? "Yes" : "No");
+        prompts.expectMessage("Copy Machine 'Fan 2' to 'Fan 1' ?", MsgButtons::YesNo,
+                              MsgIcon::Exclamation, 1, MsgResult::Yes);
+        prompts.expectMessage("Fan 1 has already hierarchy!\r\n\r\nDo you really want to replace "
+                              "the existing contents?",
+                              MsgButtons::YesNo, MsgIcon::Exclamation, 1, c.answer);
+        if (c.answer == MsgResult::Yes)
+            prompts.expectMessage("Machine 'Fan 2' copied!", MsgButtons::OK, MsgIcon::Information,
+                                  1, MsgResult::OK);
+        rightClick(key('M', fan1), true);
+        clickPopupEntry("butTVPaste");
+        prompts.verifyDone();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE MachineID = ?", {fan1}), c.points);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Data"), c.measurements);
+        EXPECT_EQ(childTexts(key('M', fan1)), c.tree);
+        EXPECT_EQ(templates->scalar("SELECT COUNT(*) FROM Machine").toInt(), 0);
+    }
+}
+
 TEST_F(EditorCopyTest, CopyFromTheTemplateAsksTwiceOnAMachineWithPointsAndKeepsTheTemplate)
 {
     const int kept = modDatabase::CopyMachineToTemplate(*db, fan1, true);
@@ -180,6 +218,9 @@ TEST_F(EditorCopyTest, PasteOfAMachineDeletedSinceAsksAndThenEndsQuietly)
     ASSERT_TRUE(db->exec("DELETE FROM Machine WHERE MachineID = ?", {fan2}));
     prompts.expectMessage("Copy Machine 'Fan 2' to 'Fan 1' ?", MsgButtons::YesNo,
                           MsgIcon::Exclamation, 1, MsgResult::Yes);
+    prompts.expectMessage("Fan 1 has already hierarchy!\r\n\r\nDo you really want to replace the "
+                          "existing contents?",
+                          MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::Yes);
     rightClick(key('M', fan1), true);
     clickPopupEntry("butTVPaste");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE MachineID = ?", {fan1}), 2);

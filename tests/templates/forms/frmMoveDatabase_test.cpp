@@ -10,6 +10,7 @@
 #include "platform/sql/sql_connection.h"
 #include "platform/views/image_list.h"
 #include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/forms/picture_box_widget.h"
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/qstring_printer.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 namespace MoveDatabaseTests {
 
@@ -281,6 +284,85 @@ TEST_F(MoveDatabaseTest, MarksAreCopiedBySaveAndTheDestinationIsMarkedForAnAlarm
     ASSERT_TRUE(clickNode(w->tvTreeDestination, plantKey()));
     ASSERT_TRUE(click(w->cmdSave));
     EXPECT_EQ(destinationCount("SELECT COUNT(*) FROM Machine WHERE Name = 'Pump 1'"), 1);
+}
+
+// What the strip and the status line show at each repaint of the strip.
+class StripWatch : public QObject {
+public:
+    struct Sample {
+        QString status;
+        double barShare;   // of the strip's width, along its top row
+    };
+
+    explicit StripWatch(frmMoveDatabase &window) : m_window(window)
+    {
+        window.picProg->installEventFilter(this);
+    }
+    std::vector<Sample> samples;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QImage strip = m_window.picProg->picture().Image();
+            int bar = 0;
+            for (int x = 0; x < strip.width(); ++x)
+                bar += strip.pixelColor(x, 1) == QColor(0, 0, 0xC0);
+            samples.push_back({m_window.lblStatus->text(), double(bar) / strip.width()});
+        }
+        return false;
+    }
+
+private:
+    frmMoveDatabase &m_window;
+};
+
+// While Save runs the strip shows each machine's bar growing to full, and the status line how
+// far the Save has come; at the end it says how many machines were copied.
+TEST_F(MoveDatabaseTest, SaveShowsEachMachinesBarAndSaysHowItEnded)
+{
+    auto w = openWindow();
+    chooseBoth(*w);
+    mark(*w, 0, plantKey());
+    ASSERT_TRUE(click(w->cmdMove));   // the next machine of the plant
+    StripWatch watch(*w);
+    ASSERT_TRUE(click(w->cmdSave));
+    std::map<QString, double> fullest;
+    for (const StripWatch::Sample &sample : watch.samples)
+        fullest[sample.status] = std::max(fullest[sample.status], sample.barShare);
+    EXPECT_GT(fullest["Copying machine 1 of 2..."], 0.99);
+    EXPECT_GT(fullest["Copying machine 2 of 2..."], 0.99);
+    ASSERT_FALSE(watch.samples.empty());
+    EXPECT_EQ(watch.samples.back().barShare, 0) << "the strip is empty again at the end";
+    EXPECT_EQ(w->lblStatus->text(), "2 machines copied.");
+    EXPECT_TRUE(w->lblStatus->isVisible());
+
+    // A Save of nothing says so.
+    ASSERT_TRUE(clickNode(w->tvTreeDestination, plantKey()));
+    ASSERT_TRUE(click(w->cmdSave));
+    EXPECT_EQ(w->lblStatus->text(), "No machine was marked for copying.");
+}
+
+// A destination without plants leaves ">" disabled whatever is clicked, and the status line
+// says why; choosing a destination with plants takes the text away.
+TEST_F(MoveDatabaseTest, ADestinationWithoutPlantsSaysWhyNothingCanBeMarked)
+{
+    ConnectionFixtures::makeMeasurementFile(file("empty.lv3"));
+    ConnectionFixtures::addRegistration("Empty site", 4, file("empty.lv3"), "MS Access");
+    auto w = openWindow();
+    ASSERT_TRUE(chooseItem(w->cmbSource, itemOf(w->cmbSource, "Source site")));
+    ASSERT_TRUE(chooseItem(w->cmbDestination, itemOf(w->cmbDestination, "Empty site")));
+    ASSERT_TRUE(clickNode(w->tvTreeSource, "I" + QString::number(ids.plant)));
+    ASSERT_TRUE(clickNode(w->tvTreeSource, "M" + QString::number(ids.machines[0])));
+    ASSERT_TRUE(clickNode(w->tvTreeDestination, "R"));
+    EXPECT_FALSE(w->cmdMove->isEnabled());
+    EXPECT_EQ(w->lblStatus->text(), "The destination database has no plant to copy machines "
+                                    "into: add one in its database editor first.");
+    EXPECT_TRUE(w->lblStatus->isVisible());
+    EXPECT_FALSE(w->lblStatus->visibleRegion().isEmpty());
+
+    ASSERT_TRUE(chooseItem(w->cmbDestination, itemOf(w->cmbDestination, "Destination site")));
+    EXPECT_EQ(w->lblStatus->text(), "");
 }
 
 TEST_F(MoveDatabaseTest, ASaveWithoutMarksLeavesTheAlarmStatusAlone)

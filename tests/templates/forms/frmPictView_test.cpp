@@ -43,18 +43,32 @@ TEST(PictureWindow, FitsThePictureByTheWindowsShapeCentredAndCut)
     delete &view;
 }
 
-TEST(PictureWindow, LoadsAMachinesPictureAndForgetsItsMachineWhenClosed)
+namespace {
+
+// A measurement database, made the active one, with a plant and the machine "Fan" whose stored
+// picture is `bytes`; the machine's id, 0 when it could not be made.
+int activeDatabaseWithPicture(const QByteArray &bytes)
 {
     std::unique_ptr<SqlConnection> db = MeasurementDatabase::create();
-    ASSERT_TRUE(db);
-    const QByteArray bytes = TemplateWindows::pngPicture(20, 10, Qt::blue);
-    ASSERT_TRUE(db->exec("INSERT INTO Plant (Name) VALUES ('Mill')"));
-    ASSERT_TRUE(db->exec("INSERT INTO Machine (PlantID, Name, MachPicture) VALUES (?, 'Fan', ?)",
-                         {db->lastInsertId(), bytes}));
+    if (!db || !db->exec("INSERT INTO Plant (Name) VALUES ('Mill')")
+        || !db->exec("INSERT INTO Machine (PlantID, Name, MachPicture) VALUES (?, 'Fan', ?)",
+                     {db->lastInsertId(), bytes}))
+        return 0;
     const int machine = db->lastInsertId().toInt();
+    globals().MainConnection = std::move(db);
+    return machine;
+}
+
+} // namespace
+
+TEST(PictureWindow, LoadsAMachinesPictureAndForgetsItsMachineWhenClosed)
+{
+    const QByteArray bytes = TemplateWindows::pngPicture(20, 10, Qt::blue);
+    const int machine = activeDatabaseWithPicture(bytes);
+    ASSERT_NE(machine, 0);
+    Connection *db = globals().MainConnection.get();
     ASSERT_TRUE(db->exec("INSERT INTO Machine (PlantID, Name) VALUES (1, 'Bare')"));
     const int bare = db->lastInsertId().toInt();
-    globals().MainConnection = std::move(db);
 
     QPointer<frmPictView> view = &frmPictView::instance();
     view->setNr(machine);
@@ -73,4 +87,30 @@ TEST(PictureWindow, LoadsAMachinesPictureAndForgetsItsMachineWhenClosed)
     EXPECT_EQ(frmPictView::instance().Nr(), 0);
     delete &frmPictView::instance();
     globals().MainConnection.reset();
+}
+
+// Without an open database no picture and no size can be read: the size of the machine shown
+// before is not taken for the next one's, whether the database was closed or is gone.
+TEST(PictureWindow, WithoutADatabaseTheSizeIsZero)
+{
+    for (const bool closedOnly : {true, false}) {
+        SCOPED_TRACE(closedOnly ? "closed" : "gone");
+        const QByteArray bytes = TemplateWindows::pngPicture(20, 10, Qt::blue);
+        const int machine = activeDatabaseWithPicture(bytes);
+        ASSERT_NE(machine, 0);
+
+        frmPictView &view = frmPictView::instance();
+        view.setNr(machine);
+        ASSERT_EQ(view.FileSize(), bytes.size());
+        if (closedOnly)
+            globals().MainConnection->close();
+        else
+            globals().MainConnection.reset();
+        view.setNr(machine + 1);
+        EXPECT_EQ(view.Nr(), machine + 1);
+        EXPECT_EQ(view.FileSize(), 0);
+        EXPECT_TRUE(view.picture().isNull());
+        delete &view;
+        globals().MainConnection.reset();
+    }
 }

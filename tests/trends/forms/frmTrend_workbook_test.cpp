@@ -152,7 +152,7 @@ TEST_F(TrendWorkbookWindow, ABookNoProgramOpensIsKeptAndTheUserIsToldWhere)
     QString kept;
     WordProcessor::setOpener([&](const QUrl &url) {
         opened.append(url.toLocalFile());
-        kept = WordProcessor::keptFolder() + "/" + url.fileName();
+        kept = WordProcessor::documentFolder() + "/" + url.fileName();
         prompts.expectMessage("No program on this desktop opens spreadsheets. The spreadsheet was "
                               "saved as:\n" + kept,
                               MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
@@ -195,9 +195,11 @@ TEST_F(TrendWorkbookWindow, NothingToExportOrNoFolderIsToldAndWritesNothing)
         }
         auto w = open(source);
         ASSERT_TRUE(w->toolbar()->actions().value(5)->isEnabled());
-        const QString folder = QDir(runtimeFolder()).filePath("tavrel-documents");
+        const QString folder =
+            QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Tavrel/Documents");
         if (c.folderTaken) {
             QDir(folder).removeRecursively();
+            QDir().mkpath(QFileInfo(folder).path());
             QFile taken(folder);
             ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
         }
