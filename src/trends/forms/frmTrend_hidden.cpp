@@ -16,7 +16,6 @@
 #include "shared/refused_change.h"
 #include "shared/typed_date.h"
 #include "shared/units.h"
-#include "trends/forms/hidden_mode_label.h"
 #include "trends/hidden_measurement_edit.h"
 
 #include <QEvent>
@@ -104,9 +103,7 @@ void frmTrend::connectHiddenEditing()
         for (QLineEdit *box : {txtA[size_t(i)], txtF[size_t(i)]})
             connect(box, &QLineEdit::textEdited, this, [this] { cmdPellomarSave->setEnabled(true); });
 
-    // The mode says so beside its bar, as long as the bar shows.
-    lblHiddenMode = HiddenModeLabel::Make(this, 2880, 390);
-
+    // The mode says so in its bar, as long as the bar's buttons show.
     // The bar's button hides while the window is taken down, when only its QWidget part is
     // left: the watcher then reads nothing of the window.
     QPointer<QLabel> modeLabel = lblHiddenMode;
@@ -153,7 +150,7 @@ bool frmTrend::lineBoxesEdited() const
 {
     for (int i = 1; i <= 10; ++i) {
         QString amplitude = QStringLiteral("0"), frequency = QStringLiteral("0");
-        if (table.hasRows && i <= TrendSpectrum::TableRows && !txtA[size_t(i)]->isHidden()) {
+        if (lineBoxesFilled && i <= TrendSpectrum::TableRows) {
             amplitude = table.rows[size_t(i - 1)].amplitude;
             frequency = table.rows[size_t(i - 1)].frequency;
         }
