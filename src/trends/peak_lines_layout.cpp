@@ -32,10 +32,10 @@ PartExtent closedUpExtent(int part, double th, double rowRoom)
 
 // Stacks the parts from `first` on downwards from `top`; each part that shows whole gets its
 // top, and the stacking ends at the first that does not. The number of parts placed.
-int stack(TableLayout &layout, int first, double top, double bottom, double th, double rowRoom)
+int stack(TableLayout &layout, int first, int end, double top, double bottom, double th, double rowRoom)
 {
     int placed = 0;
-    for (int part = first; part < TableParts; ++part) {
+    for (int part = first; part < end; ++part) {
         const PartExtent extent = closedUpExtent(part, th, rowRoom);
         if (top + extent.room > bottom)
             break;
@@ -49,7 +49,7 @@ int stack(TableLayout &layout, int first, double top, double bottom, double th, 
 } // namespace
 
 TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom,
-                          double textHeight, int scrollValue)
+                          double textHeight, int scrollValue, bool withRows)
 {
     TableLayout layout;
     layout.left = width - TableLeftFromRight;
@@ -62,11 +62,13 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
 
     const double t = marginTop, th = textHeight, bottom = layout.frameBottom;
     const double rowRoom = std::max(th, RowBoxHeight);
-    if (t + RowsStart + RowSpacing * TableRows + rowRoom <= bottom) {
+    const int parts = withRows ? TableParts : int(FirstRowPart);
+    const double designedEnd = withRows ? t + RowsStart + RowSpacing * TableRows + rowRoom : t + 7.5 * th;
+    if (designedEnd <= bottom) {
         layout.partTop[TitlePart] = t;
         layout.partTop[HeadsPart] = t + 3 * th;
         layout.partTop[TotalPart] = t + 6 * th;
-        for (int k = 1; k <= TableRows; ++k)
+        for (int k = 1; withRows && k <= TableRows; ++k)
             layout.partTop[size_t(FirstRowPart + k - 1)] = t + RowsStart + RowSpacing * k;
         return layout;
     }
@@ -74,7 +76,7 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
     // Too short for the designed places: the parts close up. The title, heads and TOTAL stay
     // at the top when one row still fits under them; otherwise every part scrolls.
     const double pinnedHeight = 8 * th;
-    if (t + pinnedHeight + rowRoom <= bottom) {
+    if (withRows && t + pinnedHeight + rowRoom <= bottom) {
         layout.firstScrolled = FirstRowPart;
         layout.partTop[TitlePart] = t;
         layout.partTop[HeadsPart] = t + 3 * th;
@@ -86,11 +88,11 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
     }
 
     // The last scroll position is the first one from which every remaining part shows.
-    const int scrolled = TableParts - layout.firstScrolled;
+    const int scrolled = parts - layout.firstScrolled;
     layout.scrollMaximum = scrolled - 1;
     for (int value = 0; value < scrolled; ++value) {
         TableLayout trial = layout;
-        if (stack(trial, layout.firstScrolled + value, layout.scrollTop, bottom, th, rowRoom)
+        if (stack(trial, layout.firstScrolled + value, parts, layout.scrollTop, bottom, th, rowRoom)
             == scrolled - value) {
             layout.scrollMaximum = value;
             break;
@@ -98,7 +100,7 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
     }
     layout.scrolls = layout.scrollMaximum > 0;
     layout.scrollValue = std::clamp(scrollValue, 0, layout.scrollMaximum);
-    stack(layout, layout.firstScrolled + layout.scrollValue, layout.scrollTop, bottom, th, rowRoom);
+    stack(layout, layout.firstScrolled + layout.scrollValue, parts, layout.scrollTop, bottom, th, rowRoom);
     return layout;
 }
 
