@@ -39,8 +39,10 @@ const QString &WindowName = TrendWindowLife::TrendWindowName;
 // The smallest new window in which the toolbar and a plot still show, in twips.
 constexpr double MinimumWidth = 4800;
 constexpr double MinimumHeight = 3000;
-// The room around and between the controls of the hidden-mode strip, in pixels.
+// The room around and between the controls of the hidden-mode strip, and inside each of them
+// beside its text, in pixels.
 constexpr int EditBarMargin = 2;
+constexpr int EditBarPadding = 3;
 
 // A stored colour; a text that is not a number gives the default.
 quint32 colourSetting(const QString &key, quint32 defaultValue)
@@ -216,9 +218,10 @@ void frmTrend::buildEditBar()
     row->setSpacing(EditBarMargin);
     lblHiddenMode = HiddenModeLabel::Make(editBar, 0, 0);
     row->addWidget(lblHiddenMode);
-    const auto sized = [row](QWidget *control, double widthTwips, double heightTwips) {
-        control->setFixedSize(std::max(Twips::pixelsX(widthTwips), control->sizeHint().width()),
-                              Twips::pixelsY(heightTwips));
+    // Each control keeps its designed size, wider only when its text needs it.
+    const auto sized = [row](QWidget *control, const QString &text, double widthTwips, double heightTwips) {
+        const int textRoom = control->fontMetrics().horizontalAdvance(text) + 4 * EditBarPadding;
+        control->setFixedSize(std::max(Twips::pixelsX(widthTwips), textRoom), Twips::pixelsY(heightTwips));
         row->addWidget(control);
     };
     cmdPellomarDel = new QPushButton(QStringLiteral("Del"), editBar);
@@ -226,11 +229,13 @@ void frmTrend::buildEditBar()
     txtPellomarDate = new QLineEdit(editBar);
     txtPellomarTime = new QLineEdit(editBar);
     cmdPellomarSave = new QPushButton(QStringLiteral("Save"), editBar);
-    sized(cmdPellomarDel, 615, 315);
-    sized(cmdPellomarNew, 675, 315);
-    sized(txtPellomarDate, 1335, 285);
-    sized(txtPellomarTime, 915, 285);
-    sized(cmdPellomarSave, 675, 315);
+    // The boxes hold a date and a time of the cursor's measurement.
+    const double sampleDay = VB::today();
+    sized(cmdPellomarDel, cmdPellomarDel->text(), 615, 315);
+    sized(cmdPellomarNew, cmdPellomarNew->text(), 675, 315);
+    sized(txtPellomarDate, VB::formatDate(sampleDay, QStringLiteral("Short Date")), 1335, 285);
+    sized(txtPellomarTime, QStringLiteral("00:00:00"), 915, 285);
+    sized(cmdPellomarSave, cmdPellomarSave->text(), 675, 315);
     row->addStretch(1);
     editBar->hide();
 }
