@@ -93,8 +93,9 @@ frmISO::frmISO(QWidget *owner)
                                    isoWindow::UnitBox.width() - 30, isoWindow::UnitBox.height() - 30);
     Label2->setAlignment(Qt::AlignCenter);
     for (size_t i = 0; i < Label1.size(); ++i) {
-        Label1[i] = Twips::placed<QLabel>(this, SeverityChart::RowLeft + 15, SeverityChart::rowOf(int(i)) - 60,
-                                          isoWindow::ValueColumnRight - SeverityChart::RowLeft - 30, 195);
+        // As tall as a line of the face, centred where the designed label was.
+        Label1[i] = Twips::placed<QLabel>(this, SeverityChart::RowLeft + 15, SeverityChart::rowOf(int(i)) - 90,
+                                          isoWindow::ValueColumnRight - SeverityChart::RowLeft - 30, 255);
         Label1[i]->setAlignment(Qt::AlignCenter);
         Label1[i]->setAutoFillBackground(true);
     }

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -52,6 +53,9 @@ frmTrendSpecView::frmTrendSpecView(MainWindowServices &mainWindow, Trends::OpenP
     tvTreeView = new KeyedTreeView(this);
     tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
     tvTreeView->setGeometry(Twips::toPixels(60, 60, 3015, 3315));
+    // Long machine names show whole and scroll rather than being cut.
+    tvTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tvTreeView->header()->setStretchLastSection(false);
     List2 = new ListItemsView(this);
     List2->setObjectName(QStringLiteral("List2"));
     List2->setGeometry(Twips::toPixels(3180, 60, ListWidthTwips, 2715));

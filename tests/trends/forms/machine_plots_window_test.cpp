@@ -27,6 +27,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -163,6 +165,33 @@ TEST_F(MachinePlotsTest, ShowOpensOnePlotPerItemNumberedAndStackedFromTheTopAndC
         top += opened[i].frame->height();
     }
     EXPECT_TRUE(main->commandBar().tool(QStringLiteral("butWArrMachinePlots"))->visible());
+}
+
+TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
+{
+    const QString name = QStringLiteral("Boiler feed water pump 3B, motor drive end and gearbox");
+    run("UPDATE Machine SET Name = ? WHERE MachineID = ?", {name, pump});
+    QPointer<frmTrendSpecView> view = openView();
+    KeyedTreeView *tree = view->tvTreeView;
+    ASSERT_TRUE(WindowClicks::clickNode(tree, plant()));
+    ASSERT_TRUE(WindowClicks::openAbove(tree, QStringLiteral("M%1").arg(pump)));
+    const QModelIndex node = tree->tree().indexOf(QStringLiteral("M%1").arg(pump));
+    ASSERT_EQ(node.data().toString(), name);
+    UserEvents::settle();
+    // The name is wider than the tree: the column takes it whole and the tree scrolls.
+    const QRect place = tree->visualRect(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(place.left() + 30, place.center().y()));
+    UserEvents::settle();
+    const int picture = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    EXPECT_GE(place.width(), tree->fontMetrics().horizontalAdvance(name) + picture);
+    EXPECT_GT(place.right(), tree->viewport()->width());
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+
+    // So do the list's paths, which begin with the machine's name.
+    ListItemsView *list = view->List2;
+    const QModelIndex first = list->list().modelIndexOf(QStringLiteral("D%1").arg(motorH));
+    ASSERT_TRUE(first.data().toString().startsWith(name));
+    EXPECT_FALSE(list->textElided(first));
 }
 
 TEST_F(MachinePlotsTest, ShowClosesTheEarlierMachinePlotsAndLeavesOtherTrendWindows)
