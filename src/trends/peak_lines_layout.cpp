@@ -6,8 +6,6 @@ namespace TrendSpectrum {
 
 namespace {
 
-constexpr double TableLeftFromRight = 3900;
-constexpr double TableRightFromRight = 480;
 // The designed places of the line rows: row k (1 to 5) at RowsStart + RowSpacing × k under the
 // plot's top margin.
 constexpr double RowsStart = 1350;

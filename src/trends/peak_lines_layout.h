@@ -9,6 +9,10 @@
 
 namespace TrendSpectrum {
 
+// The table's left and right edges, measured from the right edge of the picture, in twips.
+constexpr double TableLeftFromRight = 3900;
+constexpr double TableRightFromRight = 480;
+
 // The height a line row keeps for the edit box that the hidden editing mode puts on it, in twips.
 constexpr double RowBoxHeight = 285;
 
