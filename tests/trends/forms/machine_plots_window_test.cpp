@@ -169,29 +169,46 @@ TEST_F(MachinePlotsTest, ShowOpensOnePlotPerItemNumberedAndStackedFromTheTopAndC
 
 TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
 {
-    const QString name = QStringLiteral("Boiler feed water pump 3B, motor drive end and gearbox");
-    run("UPDATE Machine SET Name = ? WHERE MachineID = ?", {name, pump});
-    QPointer<frmTrendSpecView> view = openView();
-    KeyedTreeView *tree = view->tvTreeView;
-    ASSERT_TRUE(WindowClicks::clickNode(tree, plant()));
-    ASSERT_TRUE(WindowClicks::openAbove(tree, QStringLiteral("M%1").arg(pump)));
-    const QModelIndex node = tree->tree().indexOf(QStringLiteral("M%1").arg(pump));
-    ASSERT_EQ(node.data().toString(), name);
-    UserEvents::settle();
-    // The name is wider than the tree: the column takes it whole and the tree scrolls.
-    const QRect place = tree->visualRect(node);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(place.left() + 30, place.center().y()));
-    UserEvents::settle();
-    const int picture = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
-    EXPECT_GE(place.width(), tree->fontMetrics().horizontalAdvance(name) + picture);
-    EXPECT_GT(place.right(), tree->viewport()->width());
-    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    const struct {
+        const char *what;
+        QString name;
+        bool wholeInView;   // else the window stops growing and the tree scrolls
+    } cases[] = {
+        {"a long name: the window widens for it",
+         QStringLiteral("Boiler feed water pump 3B, motor drive end and gearbox"), true},
+        {"a name wider than the main window: the tree scrolls", QString(120, QChar(u'W')) + QStringLiteral(" fan"),
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        run("UPDATE Machine SET Name = ? WHERE MachineID = ?", {c.name, pump});
+        QPointer<frmTrendSpecView> view = openView();
+        EXPECT_LE(view->width(), main->ownerWindow().width());
+        KeyedTreeView *tree = view->tvTreeView;
+        ASSERT_TRUE(WindowClicks::clickNode(tree, plant()));
+        const QString key = QStringLiteral("M%1").arg(pump);
+        ASSERT_TRUE(WindowClicks::openAbove(tree, key));
+        const QModelIndex node = tree->tree().indexOf(key);
+        ASSERT_EQ(node.data().toString(), c.name);
+        UserEvents::settle();
 
-    // So do the list's paths, which begin with the machine's name.
-    ListItemsView *list = view->List2;
-    const QModelIndex first = list->list().modelIndexOf(QStringLiteral("D%1").arg(motorH));
-    ASSERT_TRUE(first.data().toString().startsWith(name));
-    EXPECT_FALSE(list->textElided(first));
+        // The node takes the whole name, not cut short.
+        const QRect place = tree->visualRect(node);
+        const int picture = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+        EXPECT_GE(place.width(), tree->fontMetrics().horizontalAdvance(c.name) + picture);
+        EXPECT_EQ(tree->viewport()->rect().contains(place), c.wholeInView);
+        EXPECT_EQ(tree->horizontalScrollBar()->maximum() > 0, !c.wholeInView);
+
+        // The list's paths begin with the machine's name and show whole too.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(place.left() + 30, place.center().y()));
+        UserEvents::settle();
+        ListItemsView *list = view->List2;
+        const QModelIndex first = list->list().modelIndexOf(QStringLiteral("D%1").arg(motorH));
+        ASSERT_TRUE(first.data().toString().startsWith(c.name));
+        EXPECT_FALSE(list->textElided(first));
+        view->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MachinePlotsTest, ShowClosesTheEarlierMachinePlotsAndLeavesOtherTrendWindows)
