@@ -144,15 +144,17 @@ void frmTrendSpecView::fitMachineNames(const QStringList &names)
     const int picture = tvTreeView->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tvTreeView);
     const int wanted = 3 * tvTreeView->indentation() + picture + widest + 4 * margin
                        + tvTreeView->verticalScrollBar()->sizeHint().width() + 2 * tvTreeView->frameWidth();
-    // The window grows by what the tree lacks, up to most of the main window's width.
+    // The tree grows by what it lacks, and the list beside it as much, for its paths begin with
+    // the machine's name; the window with them, up to most of the main window's width.
     const int most = std::max(width(), int(MostOfMainWindow * m_mainWindow.ownerWindow().width()));
-    const int grow = std::clamp(wanted - tvTreeView->width(), 0, most - width());
+    const int grow = std::clamp(wanted - tvTreeView->width(), 0, (most - width()) / 2);
     if (grow == 0)
         return;
-    setFixedSize(width() + grow, height());
+    setFixedSize(width() + 2 * grow, height());
     tvTreeView->resize(tvTreeView->width() + grow, tvTreeView->height());
-    for (QWidget *right : std::initializer_list<QWidget *>{List2, cmdShow, cmdCancel})
-        right->move(right->x() + grow, right->y());
+    List2->setGeometry(List2->x() + grow, List2->y(), List2->width() + grow, List2->height());
+    for (QPushButton *button : {cmdShow, cmdCancel})
+        button->move(button->x() + 2 * grow, button->y());
 }
 
 void frmTrendSpecView::reject()

@@ -199,13 +199,14 @@ TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
         EXPECT_EQ(tree->viewport()->rect().contains(place), c.wholeInView);
         EXPECT_EQ(tree->horizontalScrollBar()->maximum() > 0, !c.wholeInView);
 
-        // The list's paths begin with the machine's name and show whole too.
+        // The list's paths begin with the machine's name: they show whole too, or scroll.
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(place.left() + 30, place.center().y()));
         UserEvents::settle();
         ListItemsView *list = view->List2;
         const QModelIndex first = list->list().modelIndexOf(QStringLiteral("D%1").arg(motorH));
         ASSERT_TRUE(first.data().toString().startsWith(c.name));
         EXPECT_FALSE(list->textElided(first));
+        EXPECT_EQ(list->viewport()->rect().contains(list->visualRect(first)), c.wholeInView);
         view->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
