@@ -247,6 +247,12 @@ int frmTrend::editBarHeight() const
 
 void frmTrend::placeEditBar()
 {
+    // The words that name the mode give way to the controls in a narrow window.
+    int controls = 2 * EditBarMargin;
+    for (QWidget *control : std::initializer_list<QWidget *>{cmdPellomarDel, cmdPellomarNew, txtPellomarDate,
+                                                             txtPellomarTime, cmdPellomarSave})
+        controls += control->minimumWidth() + EditBarMargin;
+    lblHiddenMode->setVisible(controls + lblHiddenMode->sizeHint().width() <= width());
     editBar->setGeometry(0, Toolbar1->height(), width(), editBar->sizeHint().height());
 }
 

@@ -21,7 +21,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTime>
 #include <QTimer>
@@ -103,19 +102,7 @@ void frmTrend::connectHiddenEditing()
         for (QLineEdit *box : {txtA[size_t(i)], txtF[size_t(i)]})
             connect(box, &QLineEdit::textEdited, this, [this] { cmdPellomarSave->setEnabled(true); });
 
-    // The mode says so in its bar, as long as the bar's buttons show.
-    // The bar's button hides while the window is taken down, when only its QWidget part is
-    // left: the watcher then reads nothing of the window.
-    QPointer<QLabel> modeLabel = lblHiddenMode;
-    QPushButton *newButton = cmdPellomarNew;
-    auto *events = new HiddenEditEvents(this, [this, modeLabel, newButton](QObject *watched, QEvent *event) {
-        if (watched == newButton) {
-            if (modeLabel && event->type() == QEvent::ShowToParent)
-                modeLabel->show();
-            else if (modeLabel && event->type() == QEvent::HideToParent)
-                modeLabel->hide();
-            return;
-        }
+    auto *events = new HiddenEditEvents(this, [this](QObject *, QEvent *event) {
         // Only a click into the date or time box counts as a date edit; typing into a box
         // reached with the keyboard does not.
         if (event->type() == QEvent::MouseButtonPress && globals().HiddenEditMode) {
@@ -123,7 +110,6 @@ void frmTrend::connectHiddenEditing()
             dateEdited = true;
         }
     });
-    cmdPellomarNew->installEventFilter(events);
     txtPellomarDate->installEventFilter(events);
     txtPellomarTime->installEventFilter(events);
 }

@@ -141,13 +141,27 @@ TEST_F(TrendLayoutTest, TheToolbarShowsPicturesWithTranslatedTips)
 TEST_F(TrendLayoutTest, TheHiddenModeStripLiesBetweenTheToolbarAndThePlot)
 {
     storeTrendWithLines();
-    for (const QSize size : {QSize(1200, 500), QSize(700, 260)}) {
+    // In a narrow window the words that name the mode give way to the controls.
+    const struct {
+        QSize size;
+        bool named;
+    } windows[] = {{{1200, 500}, true}, {{700, 260}, true}, {{340, 260}, false}};
+    for (const auto &window : windows) {
+        const QSize size = window.size;
         SCOPED_TRACE(QString("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         globals().HiddenEditMode = true;
         auto w = open(size);
         const QRect toolbar = w->toolbar()->geometry();
         const QRect plot = w->pictureWidget()->geometry();
-        QList<QWidget *> controls = {w->findChild<QLabel *>("lblHiddenMode")};
+        QLabel *name = w->findChild<QLabel *>("lblHiddenMode");
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->isVisible(), window.named);
+        if (window.named) {
+            EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text())) << "the words whole";
+        }
+        QList<QWidget *> controls;
+        if (window.named)
+            controls.append(name);
         for (int i = 0; i < 5; ++i)
             controls.append(w->hiddenModeControl(i));
         for (QWidget *control : controls) {
@@ -168,6 +182,7 @@ TEST_F(TrendLayoutTest, TheHiddenModeStripLiesBetweenTheToolbarAndThePlot)
         EXPECT_EQ(w->pictureWidget()->y(), toolbar.height());
         for (QWidget *control : controls)
             EXPECT_FALSE(control->isVisible());
+        EXPECT_FALSE(name->isVisible());
     }
 }
 
