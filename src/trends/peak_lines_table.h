@@ -3,10 +3,10 @@
 #pragma once
 
 #include "trends/peak_lines.h"
+#include "trends/peak_lines_layout.h"
 #include "trends/trend_plot_geometry.h"
 
 #include <QString>
-#include <array>
 #include <optional>
 
 class PictureBox;
@@ -38,20 +38,8 @@ struct TableInput {
     quint32 cursor = 0xFF0000;
 };
 
-// Where the table stands and what its rows show, for the window's controls.
-struct TableLayout {
-    double left = 0, right = 0, column1 = 0, column2 = 0;
-    double optionTop = 0;              // top of the frequency-unit option buttons
-    bool hasRows = false;
-    std::array<double, TableRows> rowTop{};
-    std::array<RowTexts, TableRows> rows{};
-};
-
-// Places the table between the plot's top and bottom margins of a box `width` twips wide.
-TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom);
-
-// Draws the table; the box's font turns bold for its texts.
+// Draws the table at a scroll position (ComputeLayout); the box's font turns bold for its texts.
 TableLayout DrawTable(PictureBox &box, const TableInput &input, float marginTop, float marginBottom,
-                      const TextMetrics &metrics);
+                      const TextMetrics &metrics, int scrollValue = 0);
 
 } // namespace TrendSpectrum

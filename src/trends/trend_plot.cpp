@@ -4,6 +4,7 @@
 #include "platform/views/picture_box.h"
 #include "platform/vb/vbformat.h"
 #include "shared/units.h"
+#include "trends/peak_lines_layout.h"
 
 #include <algorithm>
 
@@ -131,13 +132,16 @@ std::vector<int> drawTimeAxis(PictureBox &box, const PlotInput &input, const Geo
         if (input.showGrid)
             dottedLine(box, x, g.MarginTop, x, g.bottom(), input.colours.grid);
     }
-    const std::vector<int> dated = DatedPositions(g, widths);
+    // The dates stay clear of the lines table beside the overall plot, and inside the picture.
+    const double rightEdge = input.measure == Overall ? g.surfaceWidth - TrendSpectrum::TableLeftFromRight
+                                                     : g.surfaceWidth;
+    const std::vector<int> dated = DatedPositions(g, widths, rightEdge);
     for (int i : dated) {
         const double x = g.x(i);
         const QString &date = dates[size_t(i - 1)], &time = times[size_t(i - 1)];
         const double top = g.bottom() + LongTickLength;
-        printAt(box, x - metrics.width(date) / 2, top, date);
-        printAt(box, x - metrics.width(time) / 2, top + metrics.height(date), time);
+        printAt(box, LabelLeft(g, i, metrics.width(date), rightEdge), top, date);
+        printAt(box, LabelLeft(g, i, metrics.width(time), rightEdge), top + metrics.height(date), time);
         box.Line(x, g.bottom(), x, g.bottom() + LongTickLength, input.colours.axisFont);
     }
     return dated;

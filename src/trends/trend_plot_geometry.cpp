@@ -1,6 +1,8 @@
 // Margins, scale, limits and date placement of a trend plot.
 #include "trends/trend_plot_geometry.h"
 
+#include <algorithm>
+
 #include "platform/vb/vb_numbers.h"
 #include "shared/units.h"
 
@@ -81,13 +83,19 @@ quint32 MarkerColour(float value, const Limits &limits)
     return colour;
 }
 
-std::vector<int> DatedPositions(const Geometry &geometry, const std::vector<double> &dateWidths)
+double LabelLeft(const Geometry &geometry, int position, double width, double rightEdge)
+{
+    return std::min(geometry.x(position) - width / 2, rightEdge - width);
+}
+
+std::vector<int> DatedPositions(const Geometry &geometry, const std::vector<double> &dateWidths,
+                                double rightEdge)
 {
     std::vector<int> dated;
     double lastLeft = -double(geometry.MarginLeft);
     for (int i = 1; i <= int(dateWidths.size()); ++i) {
         const double width = dateWidths[size_t(i - 1)];
-        const double left = geometry.x(i) - width / 2;
+        const double left = LabelLeft(geometry, i, width, rightEdge);
         if (lastLeft + width < left) {
             dated.push_back(i);
             lastLeft = left;

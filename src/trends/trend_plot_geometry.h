@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <limits>
 #include <vector>
 
 // The size of texts in the font a plot draws with, in twips; injectable so the geometry can be
@@ -82,8 +83,13 @@ Limits StoredLimits(float warning, float danger);
 // Black without limits, else green, yellow from the warning limit, red from the danger limit.
 quint32 MarkerColour(float value, const Limits &limits);
 
+// The left edge of a label `width` wide under a position: centred under it, or ending at
+// `rightEdge` where it would run past it (into the lines table or out of the picture).
+double LabelLeft(const Geometry &geometry, int position, double width, double rightEdge);
+
 // The positions (1 to count) whose date and time are written: a date only where its left edge
-// lies more than one date width right of the last date written.
-std::vector<int> DatedPositions(const Geometry &geometry, const std::vector<double> &dateWidths);
+// (LabelLeft) lies more than one date width right of the last date written.
+std::vector<int> DatedPositions(const Geometry &geometry, const std::vector<double> &dateWidths,
+                                double rightEdge = std::numeric_limits<double>::infinity());
 
 } // namespace TrendPlot

@@ -104,4 +104,28 @@ TEST(TrendPlotGeometry, DatesOnlyWhereTheyHaveRoom)
     EXPECT_EQ(DatedPositions(g, std::vector<double>(24, 200)).size(), 24u);
 }
 
+TEST(TrendPlotGeometry, DatesEndBeforeTheRightEdge)
+{
+    // Four slots 1437.5 twips wide; labels 2000 wide. The last one, centred, would end at 6661
+    // twips, past the lines table's left edge at 6480: it ends there instead, and is left out
+    // when that brings it too close to the date before.
+    const Geometry g = ComputeGeometry(10380, 4320, zero90x195, Overall, 4, 5);
+    const struct {
+        const char *what;
+        int position;
+        double edge;
+        double left;
+    } labels[] = {
+        {"centred where it fits", 2, 6480, 2786.25 - 1000},
+        {"ending at the edge", 4, 6480, 4480},
+        {"without an edge", 4, std::numeric_limits<double>::infinity(), 5661.25 - 1000},
+    };
+    for (const auto &l : labels)
+        EXPECT_NEAR(LabelLeft(g, l.position, 2000, l.edge), l.left, 1e-3) << l.what;
+
+    const std::vector<double> widths(4, 2000);
+    EXPECT_EQ(DatedPositions(g, widths, 6480), (std::vector<int>{2, 4}));
+    EXPECT_EQ(DatedPositions(g, widths, 5700), (std::vector<int>{2})) << "pulled onto the date before";
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "hierarchy/forms/frmBearing.h"
 
 #include "hierarchy/chart_window_place.h"
+#include "hierarchy/forms/chart_window_origin.h"
 #include "platform/vb/vbformat.h"
 #include "platform/windows/twips.h"
 #include "shared/translation.h"
@@ -14,6 +15,11 @@
 #include <cmath>
 
 using ModShare::TranslateMessage;
+
+namespace {
+// The room a value label keeps from a reference line's name it is moved away from, in pixels.
+constexpr int ValueGap = 3;
+} // namespace
 
 namespace bearingWindow {
 
@@ -63,9 +69,9 @@ QLabel *overlayLabel(QWidget *parent, const QString &text, const QFont &font, co
     return label;
 }
 
-// Text with its top-left corner, its top centre or its right end at a point.
+// Text with its top-left corner, its top centre or its right end at a point; the box it took.
 enum class Anchor { TopLeft, TopCentre, RightCentre };
-void drawText(QPainter &painter, const QString &text, double x, double y, Anchor anchor)
+QRectF drawText(QPainter &painter, const QString &text, double x, double y, Anchor anchor)
 {
     const QFontMetrics metrics(painter.font());
     const int width = metrics.horizontalAdvance(text);
@@ -76,6 +82,7 @@ void drawText(QPainter &painter, const QString &text, double x, double y, Anchor
     else if (anchor == Anchor::RightCentre)
         box.moveLeft(x - width);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    return box;
 }
 
 } // namespace bearingWindow
@@ -169,7 +176,14 @@ frmBearing::frmBearing(QWidget *owner)
     warning = {192, false};
 
     setMinimumSize(Twips::pixelsX(bearingWindow::LeastWidth), Twips::pixelsY(bearingWindow::LeastHeight));
-    const ChartPlace::Place place = ChartPlace::read(bearingWindow::PlaceKey, bearingWindow::DefaultPlace, ChartPlace::screenTwips(), true);
+    // With no place stored the window stands at the corner of the main window's child area.
+    ChartPlace::Place defaults = bearingWindow::DefaultPlace;
+    if (owner) {
+        const QPointF origin = ChartOrigin::of(*owner);
+        defaults.left += origin.x();
+        defaults.top += origin.y();
+    }
+    const ChartPlace::Place place = ChartPlace::read(bearingWindow::PlaceKey, defaults, ChartPlace::screenTwips(), true);
     move(Twips::pixelsX(place.left), Twips::pixelsY(place.top));
     resize(Twips::pixelsX(place.width), Twips::pixelsY(place.height));
 }
@@ -284,13 +298,15 @@ void frmBearing::drawScales(QPainter &painter)
              scale.height - 25, bearingWindow::Anchor::TopCentre);
 
     painter.setFont(bearingWindow::arial(10, true));
+    zoneNames.clear();
     for (const BearingChart::ZoneLine &zone : BearingChart::zoneLines()) {
         const QPointF from(scale.column(BearingChart::DragSpeedFrom), scale.row(zone.factor * BearingChart::DragSpeedFrom));
         const QPointF to(scale.column(BearingChart::DragSpeedTo), scale.row(zone.factor * BearingChart::DragSpeedTo));
         painter.setPen(QPen(zone.colour, 3));
         painter.drawLine(from, to);
-        bearingWindow::drawText(painter, TranslateMessage(QString::fromLatin1(zone.name), zone.message),
-                 to.x() + 5, to.y() - 5, bearingWindow::Anchor::TopLeft);
+        zoneNames.append(bearingWindow::drawText(painter, TranslateMessage(QString::fromLatin1(zone.name), zone.message),
+                                                 to.x() + 5, to.y() - 5, bearingWindow::Anchor::TopLeft)
+                             .toAlignedRect());
     }
 }
 
@@ -306,7 +322,12 @@ void frmBearing::putValueOnLine(QLabel *valueLabel, double row)
 
 void frmBearing::putValueHome(QLabel *valueLabel)
 {
-    valueLabel->move(scale.width - BearingChart::ValueRightOffset - valueLabel->width() / 2, valueLabel->y());
+    int left = scale.width - BearingChart::ValueRightOffset - valueLabel->width() / 2;
+    const QRect home(left, valueLabel->y(), valueLabel->width(), valueLabel->height());
+    for (const QRect &name : std::as_const(zoneNames))
+        if (home.intersects(name))
+            left = std::min(left, name.left() - ValueGap - valueLabel->width());
+    valueLabel->move(left, valueLabel->y());
 }
 
 void frmBearing::placeLimit(double value, BearingChart::Line &line, QLabel *name, QLabel *valueLabel)
@@ -321,8 +342,8 @@ void frmBearing::placeLimit(double value, BearingChart::Line &line, QLabel *name
     name->move(BearingChart::NameLeft, name->y());
     putNameOnLine(name, line.at);
     bearingWindow::setLabelText(valueLabel, bearingWindow::twoDecimals(value));
-    putValueHome(valueLabel);
     putValueOnLine(valueLabel, line.at);
+    putValueHome(valueLabel);
     name->show();
     valueLabel->show();
 }
@@ -395,6 +416,9 @@ void frmBearing::dragLimit(BearingChart::Drag which, double row)
     // Beyond the axis ends the value shows as it is; the release puts the line back.
     bearingWindow::setLabelText(valueLabel, bearingWindow::twoDecimals(scale.valueAt(row)));
     putValueOnLine(valueLabel, row);
+    // A label moved apart from the other stays where that put it.
+    if (!labelsMovedApart)
+        putValueHome(valueLabel);
     keepNamesApart(which);
 }
 
@@ -446,6 +470,8 @@ void frmBearing::released()
         }
         putNameOnLine(name, line.at);
         putValueOnLine(valueLabel, line.at);
+        if (!labelsMovedApart)
+            putValueHome(valueLabel);
         limit = BearingChart::roundedLimit(scale.valueAt(line.at));
     };
     settle(danger, Label3, Label5, Dang);

@@ -48,6 +48,8 @@ public:
     double ShownSpeed() const { return shownSpeed; }
     // The drawing under the lines, as the last redraw left it.
     const QImage &chartImage() const { return image; }
+    // Where the last redraw wrote the names of the reference lines, in pixels of the surface.
+    const QList<QRect> &zoneNamePlaces() const { return zoneNames; }
 
     void done(int result) override;
 
@@ -64,6 +66,8 @@ private:
     void placeLimit(double value, BearingChart::Line &line, QLabel *name, QLabel *valueLabel);
     void putNameOnLine(QLabel *name, double row);
     void putValueOnLine(QLabel *valueLabel, double row);
+    // A value label's place across the chart: centred near the right end, or, where it would
+    // cover a reference line's name at its row, left of the names.
     void putValueHome(QLabel *valueLabel);
     void showSpeedCaption(double speedValue);
 
@@ -76,6 +80,7 @@ private:
 
     Surface *surface = nullptr;
     QImage image;
+    QList<QRect> zoneNames;
     BearingChart::Scale scale;
     BearingChart::Line speed, danger, warning, current;
     BearingChart::Drag dragMode = BearingChart::Drag::None;

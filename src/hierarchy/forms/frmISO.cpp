@@ -1,6 +1,8 @@
 #include "hierarchy/forms/frmISO.h"
 
 #include "hierarchy/chart_window_place.h"
+#include "hierarchy/fitted_font.h"
+#include "hierarchy/forms/chart_window_origin.h"
 #include "hierarchy/severity_chart.h"
 #include "platform/windows/forms/twips_placement.h"
 #include "platform/windows/forms_registry.h"
@@ -20,6 +22,10 @@ const QString WindowName = QStringLiteral("frmISO");
 constexpr int ClientWidth = 4125;
 constexpr int ClientHeight = 3975;
 constexpr double DefaultLeftTop = 20;
+// The box of the unit, and the right edge of the column of boundary values (the first band's
+// left edge), in twips.
+const QRect UnitBox(60, 360, 615, 315);
+constexpr int ValueColumnRight = 660;
 
 QRect pixels(const QRect &twips)
 {
@@ -45,7 +51,7 @@ void drawBox(QPainter &painter, const QRect &twips, const QColor &fill, const QS
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     if (!text.isEmpty()) {
-        painter.setFont(font);
+        painter.setFont(FittedFont::fitting(font, {text}, box.adjusted(1, 1, -1, -1).size()));
         painter.drawText(box, Qt::AlignCenter, text);
     }
 }
@@ -81,9 +87,15 @@ frmISO::frmISO(QWidget *owner)
     Label4 = Twips::placed<QLabel>(this, 60, 60, 3975, 195);
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setFont(isoWindow::fontOf(QStringLiteral("MS Sans Serif"), 8.25, true));
-    Label2 = Twips::placed<QLabel>(this, 180, 420, 480, 195);
+    // The unit fills its box and the boundary values the column left of the bands, wider than
+    // designed: "0.055" and "inch/s" need more room in the desktop's faces than in the design's.
+    Label2 = Twips::placed<QLabel>(this, isoWindow::UnitBox.left() + 15, isoWindow::UnitBox.top() + 15,
+                                   isoWindow::UnitBox.width() - 30, isoWindow::UnitBox.height() - 30);
+    Label2->setAlignment(Qt::AlignCenter);
     for (size_t i = 0; i < Label1.size(); ++i) {
-        Label1[i] = Twips::placed<QLabel>(this, 130, SeverityChart::rowOf(int(i)) - 60, 450, 195);
+        // As tall as a line of the face, centred where the designed label was.
+        Label1[i] = Twips::placed<QLabel>(this, SeverityChart::RowLeft + 15, SeverityChart::rowOf(int(i)) - 90,
+                                          isoWindow::ValueColumnRight - SeverityChart::RowLeft - 30, 255);
         Label1[i]->setAlignment(Qt::AlignCenter);
         Label1[i]->setAutoFillBackground(true);
     }
@@ -101,12 +113,20 @@ frmISO::frmISO(QWidget *owner)
     Label4->setText(TranslateMessage(QStringLiteral("Extraction from ISO 10816"), 169));
     const bool imperial = !ModShare::MetricUnits();
     const QStringList labels = SeverityChart::boundaryLabels(imperial);
-    for (size_t i = 0; i < Label1.size(); ++i)
+    const QFont labelFont = isoWindow::fontOf(QStringLiteral("Arial"), 8.25, false);
+    for (size_t i = 0; i < Label1.size(); ++i) {
         Label1[i]->setText(labels[qsizetype(i)]);
+        Label1[i]->setFont(FittedFont::fitting(labelFont, labels, Label1[i]->contentsRect().size()));
+    }
     Label2->setText(imperial ? TranslateMessage(QStringLiteral("inch/s"), 83)
                              : TranslateMessage(QStringLiteral("mm/s"), 81));
+    Label2->setFont(FittedFont::fitting(labelFont, {Label2->text()}, Label2->contentsRect().size()));
+    // With no place stored the window stands just inside the main window's child area.
+    const QPointF origin = owner ? ChartOrigin::of(*owner) : QPointF();
     const ChartPlace::Place place = ChartPlace::read(
-        isoWindow::WindowName, ChartPlace::Place{isoWindow::DefaultLeftTop, isoWindow::DefaultLeftTop, isoWindow::ClientWidth, isoWindow::ClientHeight},
+        isoWindow::WindowName,
+        ChartPlace::Place{origin.x() + isoWindow::DefaultLeftTop, origin.y() + isoWindow::DefaultLeftTop,
+                          isoWindow::ClientWidth, isoWindow::ClientHeight},
         ChartPlace::screenTwips(), false);
     move(Twips::pixelsX(place.left), Twips::pixelsY(place.top));
 }
@@ -120,7 +140,7 @@ void frmISO::paintEvent(QPaintEvent *)
     const QFont groupFont = isoWindow::fontOf(QStringLiteral("Arial"), 8.25, true);
     const QFont foundationFont = isoWindow::fontOf(QStringLiteral("Arial"), 6.75, false);
 
-    isoWindow::drawBox(painter, QRect(60, 360, 615, 315), {});
+    isoWindow::drawBox(painter, isoWindow::UnitBox, {});
     for (const Column &column : columns()) {
         for (int band = 0; band < BandCount; ++band)
             isoWindow::drawBox(painter, column.cells[size_t(band)], bandColour(band));

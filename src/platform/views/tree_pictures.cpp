@@ -1,7 +1,7 @@
-// The pictures of "ImageListTree". Generic things (the database, a filter, a chart, a check
-// mark, a note, a document) come from the icon theme; the kinds of the plant hierarchy and
-// every picture that tells an alarm zone are our own drawings, so that their colours always
-// mean the same.
+// The pictures of "ImageListTree" and "ImageListSpectru". Generic things (the database, a filter,
+// a chart, a check mark, a note, a document, an export) come from the icon theme; the kinds of
+// the plant hierarchy, the measures and every picture that tells an alarm zone are our own
+// drawings, so that their colours always mean the same.
 #include "platform/windows/icon_theme.h"
 #include "platform/views/image_list.h"
 
@@ -325,9 +325,23 @@ QPixmap drawn(const Picture &picture, int size)
     return QPixmap::fromImage(image);
 }
 
-QIcon pictureIcon(int position)
+// The pictures of the trend windows' toolbars: the three measures, then the spreadsheet export
+// and the report to the word processor. Position 4 holds none.
+Picture spectrumPictureAt(int position)
 {
-    const Picture picture = pictureAt(position);
+    const QColor measure(70, 120, 190);
+    switch (position) {
+    case 1: return {Shape::TrendChart, {}};
+    case 2: return {Shape::Bearing, measure};
+    case 3: return {Shape::Envelope, measure};
+    case 5: return {Shape::Document, {}, Mark::None, "document-export"};
+    case 6: return {Shape::Document, {}, Mark::None, "document-print-preview"};
+    default: return {Shape::Blank, {}};
+    }
+}
+
+QIcon pictureIcon(const Picture &picture)
+{
     if (picture.themeIcon) {
         const QIcon themed = IconTheme::icon(QString::fromLatin1(picture.themeIcon));
         if (!themed.isNull())
@@ -346,7 +360,18 @@ const ImageList &ImageList::ImageListTree()
     static const ImageList list = [] {
         ImageList made;
         for (int position = 1; position <= 71; ++position)
-            made.set(position, pictureIcon(position));
+            made.set(position, pictureIcon(pictureAt(position)));
+        return made;
+    }();
+    return list;
+}
+
+const ImageList &ImageList::ImageListSpectru()
+{
+    static const ImageList list = [] {
+        ImageList made;
+        for (int position : {1, 2, 3, 5, 6})
+            made.set(position, pictureIcon(spectrumPictureAt(position)));
         return made;
     }();
     return list;
@@ -356,5 +381,7 @@ const ImageList *ImageList::named(const QString &name)
 {
     if (name.compare(QLatin1String("ImageListTree"), Qt::CaseInsensitive) == 0)
         return &ImageListTree();
+    if (name.compare(QLatin1String("ImageListSpectru"), Qt::CaseInsensitive) == 0)
+        return &ImageListSpectru();
     return nullptr;
 }

@@ -297,10 +297,21 @@ void frmQuickView::placeNotesWindow(double areaWidth, double areaHeight)
     QWidget *outer = frame(this);
     if (!notes || !outer)
         return;
-    // Right of the quick view's frame on the screen, level with it.
+    // Right of the quick view's frame on the screen, level with it, and as high as it with its
+    // own frame and title bar: it ends where the trend window's title begins.
     const QPoint screen = outer->mapToGlobal(QPoint(0, 0));
     notes->move(screen.x() + outer->width(), screen.y());
-    notes->resize(Twips::pixelsX(areaWidth / 2 - 60), Twips::pixelsY(areaHeight / 2));
+    notes->resize(Twips::pixelsX(areaWidth / 2 - 60),
+                  Twips::pixelsY(areaHeight / 2) - frameHeight(*notes, services.ownerWindow()));
+}
+
+int frmQuickView::frameHeight(const QWidget &window, const QWidget &mainWindow)
+{
+    // A window's frame is known once it shows; until then the main window's stands for it.
+    const auto extra = [](const QWidget &w) { return w.frameGeometry().height() - w.height(); };
+    if (window.isVisible() && extra(window) > 0)
+        return extra(window);
+    return std::max(0, extra(mainWindow));
 }
 
 void frmQuickView::Refresh_Notepad()

@@ -74,6 +74,8 @@ private:
     // The parts of the arrangement (the main window's child area in twips: width and height).
     void arrangeWindows(double areaWidth, double areaHeight);
     void placeNotesWindow(double areaWidth, double areaHeight);
+    // The height the window manager's frame and title bar add to a window's inner area.
+    static int frameHeight(const QWidget &window, const QWidget &mainWindow);
     // Puts the stored positions back; false when one of them is no number.
     bool restorePositions();
     void storePositions();

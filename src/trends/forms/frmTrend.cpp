@@ -3,6 +3,7 @@
 
 #include "platform/windows/command_bar.h"
 #include "platform/views/forms/picture_box_widget.h"
+#include "platform/views/image_list.h"
 #include "platform/windows/forms/child_frame.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/system/settings.h"
@@ -11,7 +12,9 @@
 #include "platform/vb/vb_numbers.h"
 #include "platform/vb/vbformat.h"
 #include "shared/globals.h"
+#include "shared/translation.h"
 #include "shared/units.h"
+#include "trends/forms/hidden_mode_label.h"
 #include "trends/forms/no_data_text.h"
 #include "trends/forms/trend_window_follow.h"
 #include "trends/forms/trend_window_life.h"
@@ -19,11 +22,13 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolBar>
 
 namespace {
@@ -34,6 +39,10 @@ const QString &WindowName = TrendWindowLife::TrendWindowName;
 // The smallest new window in which the toolbar and a plot still show, in twips.
 constexpr double MinimumWidth = 4800;
 constexpr double MinimumHeight = 3000;
+// The room around and between the controls of the hidden-mode strip, and inside each of them
+// beside its text, in pixels.
+constexpr int EditBarMargin = 2;
+constexpr int EditBarPadding = 3;
 
 // A stored colour; a text that is not a number gives the default.
 quint32 colourSetting(const QString &key, quint32 defaultValue)
@@ -52,19 +61,23 @@ bool settingIs(const QString &section, const QString &key, int defaultValue, int
     return (ok ? value : defaultValue) == expected;
 }
 
-// The toolbar's six buttons: the tip, and whether a click does something. Button 4 is a
-// separator. Report (5) sends the trend report to the word processor; export (6) writes the
-// trend into a spreadsheet.
+// The toolbar's six buttons: the picture of the main window's toolbar image list, the tooltip
+// (a message), and whether a click does something. Button 4 is a separator. Report (5) sends
+// the trend report to the word processor; export (6) writes the trend into a spreadsheet.
 struct ToolbarButton {
+    int picture;
     const char *tip;
+    int message;
     bool acts;
 };
-constexpr std::array<ToolbarButton, 6> ToolbarButtons = {{{"Overall", true},
-                                                          {"Bearing condition", true},
-                                                          {"Envelope", true},
-                                                          {nullptr, false},
-                                                          {"Report", true},
-                                                          {"Export", true}}};
+constexpr std::array<ToolbarButton, 6> ToolbarButtons = {{{1, "Overall", 158, true},
+                                                          {2, "Bearing condition", 170, true},
+                                                          {3, "Envelope", 160, true},
+                                                          {0, nullptr, 0, false},
+                                                          {6, "Report", 23, true},
+                                                          {5, "Export", 243, true}}};
+// The pictures of the toolbar, as small as the window's other controls.
+constexpr int ToolbarIconSize = 16;
 
 } // namespace
 
@@ -117,13 +130,18 @@ void frmTrend::buildControls()
 {
     resize(Twips::pixelsX(10380), Twips::pixelsY(4680));
     Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(ToolbarIconSize, ToolbarIconSize));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int i = 0; i < 6; ++i) {
         const ToolbarButton &button = ToolbarButtons[size_t(i)];
         if (!button.tip) {
             toolButtons[size_t(i)] = Toolbar1->addSeparator();
             continue;
         }
-        toolButtons[size_t(i)] = Toolbar1->addAction(QString::fromLatin1(button.tip));
+        QAction *action = Toolbar1->addAction(ImageList::ImageListSpectru().icon(button.picture), QString());
+        action->setToolTip(ModShare::TranslateMessage(QString::fromLatin1(button.tip), button.message));
+        toolButtons[size_t(i)] = action;
         if (button.acts)
             connect(toolButtons[size_t(i)], &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i + 1); });
         else
@@ -161,6 +179,12 @@ void frmTrend::buildControls()
                 Option1_Click(i);
         });
     }
+    tableScroll = new QScrollBar(Qt::Vertical, picTrend);
+    tableScroll->setObjectName(QStringLiteral("tableScroll"));
+    // The arrow keys stay with the trend's cursor.
+    tableScroll->setFocusPolicy(Qt::NoFocus);
+    tableScroll->hide();
+    connect(tableScroll, &QScrollBar::valueChanged, this, [this](int value) { scrollTable(value); });
     QFont boxFont(QStringLiteral("Arial"));
     boxFont.setPointSizeF(8.25);
     boxFont.setBold(true);
@@ -175,22 +199,61 @@ void frmTrend::buildControls()
         }
     }
 
-    auto button = [this](const QString &text, double left, double width) {
-        auto *b = new QPushButton(text, this);
-        b->setGeometry(Twips::toPixels(left, 360, width, 315));
-        return b;
-    };
-    cmdPellomarDel = button(QStringLiteral("Del"), 4380, 615);
-    cmdPellomarNew = button(QStringLiteral("New"), 5040, 675);
-    cmdPellomarSave = button(QStringLiteral("Save"), 8220, 675);
-    txtPellomarDate = new QLineEdit(this);
-    txtPellomarDate->setGeometry(Twips::toPixels(5820, 360, 1335, 285));
-    txtPellomarTime = new QLineEdit(this);
-    txtPellomarTime->setGeometry(Twips::toPixels(7200, 360, 915, 285));
+    buildEditBar();
     connect(cmdPellomarDel, &QPushButton::clicked, this, [this] { Pellomar_Delete(); });
     connect(cmdPellomarNew, &QPushButton::clicked, this, [this] { Pellomar_Add(); });
     connect(cmdPellomarSave, &QPushButton::clicked, this, [this] { Pellomar_Save(); });
     connectHiddenEditing();
+}
+
+void frmTrend::buildEditBar()
+{
+    // The hidden-mode controls have their own strip under the toolbar, so that they cover
+    // neither the toolbar nor the plot; the plot starts under the strip while it shows. The
+    // controls keep their designed widths, or the width their text needs.
+    editBar = new QWidget(this);
+    editBar->setObjectName(QStringLiteral("editBar"));
+    auto *row = new QHBoxLayout(editBar);
+    row->setContentsMargins(EditBarMargin, EditBarMargin, EditBarMargin, EditBarMargin);
+    row->setSpacing(EditBarMargin);
+    lblHiddenMode = HiddenModeLabel::Make(editBar, 0, 0);
+    row->addWidget(lblHiddenMode);
+    // Each control keeps its designed size, wider only when its text needs it.
+    const auto sized = [row](QWidget *control, const QString &text, double widthTwips, double heightTwips) {
+        const int textRoom = control->fontMetrics().horizontalAdvance(text) + 4 * EditBarPadding;
+        control->setFixedSize(std::max(Twips::pixelsX(widthTwips), textRoom), Twips::pixelsY(heightTwips));
+        row->addWidget(control);
+    };
+    cmdPellomarDel = new QPushButton(QStringLiteral("Del"), editBar);
+    cmdPellomarNew = new QPushButton(QStringLiteral("New"), editBar);
+    txtPellomarDate = new QLineEdit(editBar);
+    txtPellomarTime = new QLineEdit(editBar);
+    cmdPellomarSave = new QPushButton(QStringLiteral("Save"), editBar);
+    // The boxes hold a date and a time of the cursor's measurement.
+    const double sampleDay = VB::today();
+    sized(cmdPellomarDel, cmdPellomarDel->text(), 615, 315);
+    sized(cmdPellomarNew, cmdPellomarNew->text(), 675, 315);
+    sized(txtPellomarDate, VB::formatDate(sampleDay, QStringLiteral("Short Date")), 1335, 285);
+    sized(txtPellomarTime, QStringLiteral("00:00:00"), 915, 285);
+    sized(cmdPellomarSave, cmdPellomarSave->text(), 675, 315);
+    row->addStretch(1);
+    editBar->hide();
+}
+
+int frmTrend::editBarHeight() const
+{
+    return editBar->isHidden() ? 0 : editBar->sizeHint().height();
+}
+
+void frmTrend::placeEditBar()
+{
+    // The words that name the mode give way to the controls in a narrow window.
+    int controls = 2 * EditBarMargin;
+    for (QWidget *control : std::initializer_list<QWidget *>{cmdPellomarDel, cmdPellomarNew, txtPellomarDate,
+                                                             txtPellomarTime, cmdPellomarSave})
+        controls += control->minimumWidth() + EditBarMargin;
+    lblHiddenMode->setVisible(controls + lblHiddenMode->sizeHint().width() <= width());
+    editBar->setGeometry(0, Toolbar1->height(), width(), editBar->sizeHint().height());
 }
 
 void frmTrend::Form_Load()
@@ -232,6 +295,8 @@ void frmTrend::showHiddenModeControls(bool shown)
     for (QWidget *w : std::initializer_list<QWidget *>{cmdPellomarNew, cmdPellomarSave, txtPellomarDate,
                                                        txtPellomarTime, cmdPellomarDel})
         w->setVisible(shown);
+    editBar->setVisible(shown);
+    placeEditBar();
 }
 
 void frmTrend::setNotepadToolEnabled(bool enabled)
@@ -276,6 +341,7 @@ void frmTrend::showEvent(QShowEvent *event)
 void frmTrend::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeEditBar();
     if (!isMinimized() && !(parentWidget() && parentWidget()->isMinimized()))
         Desenare(0);
 }

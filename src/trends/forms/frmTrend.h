@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QToolBar;
 class ReportDocument;
 
@@ -152,6 +153,8 @@ public:
     QLabel *rangeStrip() const { return lblChRange; }
     QLabel *markerTip() const { return lblCursor; }
     QFrame *rangeGuideLine() const { return lineSplitter; }
+    // The scroll bar of a lines table too long for its frame.
+    QScrollBar *linesScrollBar() const { return tableScroll; }
     QLabel *rangeGuideLabel() const { return lblSplitter; }
     // The window state the next double-click on the plot applies: 0 normal, 2 maximised.
     qint16 ZoomWindowState() const { return zoomWindowState; }
@@ -185,6 +188,11 @@ private:
     void followChanges();
     bool Form_Unload();
     void buildControls();
+    // The strip of the hidden-mode controls under the toolbar, its height while it shows (0
+    // while hidden) and its place across the window.
+    void buildEditBar();
+    int editBarHeight() const;
+    void placeEditBar();
     // The Left and Right arrows move the cursor of the measure shown, whichever control has
     // the focus; true when the key was one of them.
     bool previewKey(QKeyEvent *event);
@@ -193,6 +201,12 @@ private:
     void setNotepadToolEnabled(bool enabled);
     void drawPlot(std::uint8_t measure, std::uint8_t mode);
     void layoutMarkers(const TrendPlot::PlotResult &result);
+    // Draws the lines table of the last Draw10Lines at the table's scroll position; with
+    // `fillBoxes` the hidden mode's boxes take the rows' texts, otherwise they keep theirs.
+    void drawLinesTable(bool fillBoxes);
+    void placeTableScrollBar();
+    // The user scrolled the lines table of the screen picture.
+    void scrollTable(int value);
     void removeMarkers();
     void Option1_Click(int index);
     void Toolbar1_ButtonClick(int button);
@@ -232,7 +246,8 @@ private:
     bool dateEdited = false;          // the date or time box was clicked since the last save
     bool markerDragging = false;
     QPoint dragLastPoint;             // the pointer on the screen at the last step of a drag
-    QLabel *lblHiddenMode = nullptr;  // says beside the edit bar that values can be changed
+    QLabel *lblHiddenMode = nullptr;  // says in the edit bar that values can be changed
+    QWidget *editBar = nullptr;       // the strip that holds the mode's controls
     // --- end of hidden data editing ---
 
     // --- spreadsheet export (frmTrend_workbook.cpp) ---
@@ -263,6 +278,12 @@ private:
     PictureBox *DrawTarget = nullptr;
     TrendPlot::Geometry geometry;
     TrendSpectrum::TableLayout table;
+    // What the last lines table showed, its scroll position and its scroll bar; whether the
+    // hidden mode's line boxes hold the table's texts.
+    TrendSpectrum::TableInput tableInput;
+    int tableScrollValue = 0;
+    QScrollBar *tableScroll = nullptr;
+    bool lineBoxesFilled = false;
     // The automatic range of the last drawing with its unit.
     QString rangeCaption;
 

@@ -16,13 +16,11 @@
 #include "shared/refused_change.h"
 #include "shared/typed_date.h"
 #include "shared/units.h"
-#include "trends/forms/hidden_mode_label.h"
 #include "trends/hidden_measurement_edit.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTime>
 #include <QTimer>
@@ -104,21 +102,7 @@ void frmTrend::connectHiddenEditing()
         for (QLineEdit *box : {txtA[size_t(i)], txtF[size_t(i)]})
             connect(box, &QLineEdit::textEdited, this, [this] { cmdPellomarSave->setEnabled(true); });
 
-    // The mode says so beside its bar, as long as the bar shows.
-    lblHiddenMode = HiddenModeLabel::Make(this, 2880, 390);
-
-    // The bar's button hides while the window is taken down, when only its QWidget part is
-    // left: the watcher then reads nothing of the window.
-    QPointer<QLabel> modeLabel = lblHiddenMode;
-    QPushButton *newButton = cmdPellomarNew;
-    auto *events = new HiddenEditEvents(this, [this, modeLabel, newButton](QObject *watched, QEvent *event) {
-        if (watched == newButton) {
-            if (modeLabel && event->type() == QEvent::ShowToParent)
-                modeLabel->show();
-            else if (modeLabel && event->type() == QEvent::HideToParent)
-                modeLabel->hide();
-            return;
-        }
+    auto *events = new HiddenEditEvents(this, [this](QObject *, QEvent *event) {
         // Only a click into the date or time box counts as a date edit; typing into a box
         // reached with the keyboard does not.
         if (event->type() == QEvent::MouseButtonPress && globals().HiddenEditMode) {
@@ -126,7 +110,6 @@ void frmTrend::connectHiddenEditing()
             dateEdited = true;
         }
     });
-    cmdPellomarNew->installEventFilter(events);
     txtPellomarDate->installEventFilter(events);
     txtPellomarTime->installEventFilter(events);
 }
@@ -153,7 +136,7 @@ bool frmTrend::lineBoxesEdited() const
 {
     for (int i = 1; i <= 10; ++i) {
         QString amplitude = QStringLiteral("0"), frequency = QStringLiteral("0");
-        if (table.hasRows && i <= TrendSpectrum::TableRows && !txtA[size_t(i)]->isHidden()) {
+        if (lineBoxesFilled && i <= TrendSpectrum::TableRows) {
             amplitude = table.rows[size_t(i - 1)].amplitude;
             frequency = table.rows[size_t(i - 1)].frequency;
         }

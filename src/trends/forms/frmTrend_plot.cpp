@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <algorithm>
 #include <utility>
@@ -57,8 +59,10 @@ void frmTrend::drawPlot(std::uint8_t measure, std::uint8_t mode)
     if (onScreen) {
         RefreshCaption();
         DrawTarget = &picTrend->picture();
-        const double toolbarHeight = Toolbar1->height() * Twips::perPixelY();
-        picTrend->Move(0, toolbarHeight, innerWidthTwips(), innerHeightTwips() - toolbarHeight);
+        // The plot fills the window under the toolbar and the hidden-mode strip.
+        placeEditBar();
+        const double top = (Toolbar1->height() + editBarHeight()) * Twips::perPixelY();
+        picTrend->Move(0, top, innerWidthTwips(), innerHeightTwips() - top);
     } else {
         DrawTarget = picCopy2Clip.get();
     }
@@ -70,6 +74,8 @@ void frmTrend::drawPlot(std::uint8_t measure, std::uint8_t mode)
             txtA[size_t(i)]->hide();
             txtF[size_t(i)]->hide();
         }
+        // The lines table, its scroll bar and its boxes show with the overall plot only.
+        tableScroll->hide();
         removeMarkers();
         imgBaseline->hide();
     }
@@ -206,24 +212,10 @@ void frmTrend::Draw10Lines()
             box->setText(QStringLiteral("0"));
         }
     }
+    lineBoxesFilled = false;
     const TrendRecord *cursorRecord = state.record(TrendPlot::Overall, state.CursorIndexRMS);
     if (!DrawTarget || !cursorRecord)
         return;
-    PictureBox &box = *DrawTarget;
-    const bool onScreen = DrawTarget == &picTrend->picture();
-    const TrendSpectrum::TableLayout layout =
-        TrendSpectrum::ComputeLayout(box.ScaleWidth(), box.ScaleHeight(), geometry.MarginTop, geometry.MarginBottom);
-    if (onScreen) {
-        const QColor back = VB::colorFromValue(colorAxisBack), text = VB::colorFromValue(colorAxisFont);
-        for (int i = 0; i < 2; ++i) {
-            moveTwips(Option1[size_t(i)], i == 0 ? layout.left + 100 : layout.column1, layout.optionTop);
-            QPalette palette = Option1[size_t(i)]->palette();
-            palette.setColor(QPalette::Window, back);
-            palette.setColor(QPalette::WindowText, text);
-            Option1[size_t(i)]->setAutoFillBackground(true);
-            Option1[size_t(i)]->setPalette(palette);
-        }
-    }
 
     const TrendRecord &record = *cursorRecord;
     TrendSpectrum::TableInput input;
@@ -242,22 +234,71 @@ void frmTrend::Draw10Lines()
     input.axisBack = colorAxisBack;
     input.axisFont = colorAxisFont;
     input.cursor = colorCursor;
-    table = TrendSpectrum::DrawTable(box, input, geometry.MarginTop, geometry.MarginBottom,
-                                     TrendPlot::PictureTextMetrics(box));
+    tableInput = input;
+    drawLinesTable(true);
+}
 
+void frmTrend::drawLinesTable(bool fillBoxes)
+{
+    PictureBox &box = *DrawTarget;
+    const bool onScreen = DrawTarget == &picTrend->picture();
+    table = TrendSpectrum::DrawTable(box, tableInput, geometry.MarginTop, geometry.MarginBottom,
+                                     TrendPlot::PictureTextMetrics(box), tableScrollValue);
+    if (onScreen) {
+        const QColor back = VB::colorFromValue(colorAxisBack), text = VB::colorFromValue(colorAxisFont);
+        for (int i = 0; i < 2; ++i) {
+            moveTwips(Option1[size_t(i)], i == 0 ? table.left + 100 : table.column1, table.optionTop);
+            QPalette palette = Option1[size_t(i)]->palette();
+            palette.setColor(QPalette::Window, back);
+            palette.setColor(QPalette::WindowText, text);
+            Option1[size_t(i)]->setAutoFillBackground(true);
+            Option1[size_t(i)]->setPalette(palette);
+        }
+        placeTableScrollBar();
+    }
+
+    // In the hidden mode the rows' boxes take the rows' texts and stand on the rows that show;
+    // a row scrolled away keeps its box, hidden, with what it holds.
     if (globals().HiddenEditMode && table.hasRows) {
         for (int k = 1; k <= TrendSpectrum::TableRows; ++k) {
-            const double y = table.rowTop[size_t(k - 1)];
-            moveTwips(txtA[size_t(k)], table.left + 100, y);
-            txtA[size_t(k)]->setText(table.rows[size_t(k - 1)].amplitude);
-            txtA[size_t(k)]->show();
-            moveTwips(txtF[size_t(k)], table.column1 + 300, y);
-            txtF[size_t(k)]->setText(table.rows[size_t(k - 1)].frequency);
-            txtF[size_t(k)]->show();
+            QLineEdit *amplitude = txtA[size_t(k)], *frequency = txtF[size_t(k)];
+            if (fillBoxes) {
+                amplitude->setText(table.rows[size_t(k - 1)].amplitude);
+                frequency->setText(table.rows[size_t(k - 1)].frequency);
+            }
+            const std::optional<double> y = table.rowTop(k - 1);
+            if (y) {
+                moveTwips(amplitude, table.left + 100, *y);
+                moveTwips(frequency, table.column1 + 300, *y);
+            }
+            amplitude->setVisible(y.has_value());
+            frequency->setVisible(y.has_value());
         }
+        lineBoxesFilled = lineBoxesFilled || fillBoxes;
     }
     if (onScreen)
         picTrend->update();
+}
+
+void frmTrend::placeTableScrollBar()
+{
+    // Right of the table's frame, beside the parts that scroll.
+    const QSignalBlocker quiet(tableScroll);
+    tableScroll->setRange(0, table.scrollMaximum);
+    tableScroll->setValue(table.scrollValue);
+    tableScrollValue = table.scrollValue;
+    const int left = Twips::pixelsX(table.right) + 1;
+    const int top = Twips::pixelsY(table.scrollTop);
+    tableScroll->setGeometry(left, top, tableScroll->sizeHint().width(), Twips::pixelsY(table.frameBottom) - top);
+    tableScroll->setVisible(table.scrolls);
+}
+
+void frmTrend::scrollTable(int value)
+{
+    if (!DrawTarget || DrawTarget != &picTrend->picture() || !table.scrolls)
+        return;
+    tableScrollValue = value;
+    drawLinesTable(false);
 }
 
 void frmTrend::SpectrumGetOrderValori(int noRows, std::vector<float> &inLista, float inLbanda,

@@ -13,7 +13,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace TrendPointerForm {
@@ -72,6 +75,15 @@ void frmTrend::buildPointerControls()
 bool frmTrend::pointerEvent(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel && watched == picTrend && !tableScroll->isHidden()) {
+        // The wheel over the lines table scrolls its rows.
+        const QPointF at = TrendPointerForm::toTwips(static_cast<QWheelEvent *>(event)->position());
+        if (at.x() >= table.left && at.x() <= table.right && at.y() >= table.frameTop && at.y() <= table.frameBottom) {
+            QCoreApplication::sendEvent(tableScroll, event);
+            return true;
+        }
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
         && type != QEvent::MouseButtonDblClick)
         return false;

@@ -55,6 +55,8 @@ void frmTrend::RefreshTREND()
             found = source->ReadTrendData(DirectionID, metricUnits, data);
         }
     }
+    // The strip of the hidden-mode controls shows before the drawing, which starts under it.
+    showHiddenModeControls(hiddenMode && DirectionID != 0);
     if (found) {
         state.applyAutomaticRanges(&rangeCaption);
         trendLoaded = true;
@@ -69,7 +71,6 @@ void frmTrend::RefreshTREND()
         trendLoaded = false;
         setNotepadToolEnabled(false);
     }
-    showHiddenModeControls(hiddenMode && DirectionID != 0);
 }
 
 void frmTrend::RefreshCaption()

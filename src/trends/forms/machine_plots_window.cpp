@@ -15,15 +15,20 @@
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "trends/forms/trend_window_life.h"
+#include "trends/machine_names.h"
 #include "trends/trend_command_target.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 using ModShare::TranslateMessage;
@@ -36,6 +41,8 @@ namespace {
 constexpr double ListWidthTwips = 3435;
 // What the plots leave free at the right of the child area, in twips.
 constexpr double PlotRightMargin = 350;
+// The widest the window grows for long machine names, a share of the main window's width.
+constexpr double MostOfMainWindow = 0.9;
 
 } // namespace
 
@@ -52,6 +59,9 @@ frmTrendSpecView::frmTrendSpecView(MainWindowServices &mainWindow, Trends::OpenP
     tvTreeView = new KeyedTreeView(this);
     tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
     tvTreeView->setGeometry(Twips::toPixels(60, 60, 3015, 3315));
+    // Long machine names show whole and scroll rather than being cut.
+    tvTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tvTreeView->header()->setStretchLastSection(false);
     List2 = new ListItemsView(this);
     List2->setObjectName(QStringLiteral("List2"));
     List2->setGeometry(Twips::toPixels(3180, 60, ListWidthTwips, 2715));
@@ -98,10 +108,10 @@ void frmTrendSpecView::showEvent(QShowEvent *event)
 {
     if (!formLoaded) {
         formLoaded = true;
-        // Centred on the main window.
+        Form_Load();
+        // Centred on the main window, at the width the machine names gave it.
         const QWidget &owner = m_mainWindow.ownerWindow();
         move(owner.mapToGlobal(owner.rect().center()) - QPoint(width() / 2, height() / 2));
-        Form_Load();
     }
     QDialog::showEvent(event);
 }
@@ -114,11 +124,37 @@ void frmTrendSpecView::Form_Load()
     cmdShow->setText(TranslateMessage(QStringLiteral("Show"), 96));
     cmdShow->setEnabled(false);
     const Globals &g = globals();
-    if (Connection *connection = openMainConnection())
+    if (Connection *connection = openMainConnection()) {
         modDatabase::FillTreePlants(*connection, tvTreeView->tree(), g.ActiveDatabaseName, g.ActiveFilterID,
                                     g.ActiveFilterName, {});
+        fitMachineNames(Trends::MachineNames(*connection));
+    }
     tvTreeView->tree().setExpanded(QStringLiteral("R"), true);
     isBusy = false;
+}
+
+void frmTrendSpecView::fitMachineNames(const QStringList &names)
+{
+    // What a machine node needs: its place under the root and its plant, its picture, its
+    // text and the item's margins; the tree's frame and vertical scroll bar beside.
+    int widest = 0;
+    for (const QString &name : names)
+        widest = std::max(widest, tvTreeView->fontMetrics().horizontalAdvance(name));
+    const int margin = tvTreeView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tvTreeView) + 1;
+    const int picture = tvTreeView->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tvTreeView);
+    const int wanted = 3 * tvTreeView->indentation() + picture + widest + 4 * margin
+                       + tvTreeView->verticalScrollBar()->sizeHint().width() + 2 * tvTreeView->frameWidth();
+    // The tree grows by what it lacks, and the list beside it as much, for its paths begin with
+    // the machine's name; the window with them, up to most of the main window's width.
+    const int most = std::max(width(), int(MostOfMainWindow * m_mainWindow.ownerWindow().width()));
+    const int grow = std::clamp(wanted - tvTreeView->width(), 0, (most - width()) / 2);
+    if (grow == 0)
+        return;
+    setFixedSize(width() + 2 * grow, height());
+    tvTreeView->resize(tvTreeView->width() + grow, tvTreeView->height());
+    List2->setGeometry(List2->x() + grow, List2->y(), List2->width() + grow, List2->height());
+    for (QPushButton *button : {cmdShow, cmdCancel})
+        button->move(button->x() + 2 * grow, button->y());
 }
 
 void frmTrendSpecView::reject()

@@ -193,6 +193,108 @@ TEST_F(LimitChartWindows, TheSeverityWindowOpensWhereItWasClosed)
     EXPECT_EQ(iso->pos(), QPoint(200, 150));
 }
 
+TEST_F(LimitChartWindows, TheBoundaryValuesAndTheUnitFitTheirBoxes)
+{
+    // The values stand in the column left of the bands, the unit in its box; in either unit
+    // system every text fits the label that shows it, "0.055" and "inch/s" included.
+    const QRect valueColumn = Twips::toPixels(60, 660, 600, 3195);
+    const QRect unitBox = Twips::toPixels(60, 360, 615, 315);
+    for (bool imperial : {false, true}) {
+        SCOPED_TRACE(imperial ? "imperial" : "metric");
+        useImperial(imperial);
+        auto panel = openPanel();
+        ASSERT_TRUE(WindowClicks::click(panel->Command1));
+        frmISO *iso = openIso();
+        ASSERT_TRUE(iso);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(iso));
+        QList<QLabel *> labels(iso->Label1.begin(), iso->Label1.end());
+        labels.append(iso->Label2);
+        for (QLabel *label : labels) {
+            SCOPED_TRACE(label->text().toStdString());
+            const QFontMetrics metrics(label->font());
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width());
+            EXPECT_LE(metrics.height(), label->contentsRect().height());
+            EXPECT_TRUE((label == iso->Label2 ? unitBox : valueColumn).contains(label->geometry()));
+        }
+        iso->close();
+        UserEvents::settle();
+    }
+}
+
+TEST_F(LimitChartWindows, WithNoPlaceStoredBothChartsOpenAtTheCornerOfTheChildArea)
+{
+    // The main window stands away from the screen's corner; the charts open inside its child
+    // area, not over its title and menu.
+    QWidget &main = mainWindow.ownerWindow();
+    main.move(160, 120);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const QPoint corner = mainWindow.childArea().viewport()->mapToGlobal(QPoint(0, 0));
+    const QPoint inside(Twips::pixelsX(Twips::fromPixelsX(corner.x()) + 20),
+                        Twips::pixelsY(Twips::fromPixelsY(corner.y()) + 20));
+
+    auto panel = openPanel();
+    ASSERT_TRUE(WindowClicks::click(panel->Command1));
+    frmISO *iso = openIso();
+    ASSERT_TRUE(iso);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(iso));
+    EXPECT_EQ(iso->pos(), inside);
+
+    QPoint bearingPlace;
+    whenModalAppears<frmBearing>([&bearingPlace](frmBearing &chart) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        bearingPlace = chart.pos();
+        WindowClicks::closeWindow(&chart);
+    });
+    ASSERT_TRUE(WindowClicks::click(panel->Command2));
+    EXPECT_EQ(bearingPlace, corner);
+    main.hide();
+}
+
+TEST_F(LimitChartWindows, TheLimitValuesLeaveTheNamesOfTheReferenceLinesUncovered)
+{
+    // Limits on the right ends of the Good and Fair lines, where those lines' names stand.
+    auto panel = openPanel();
+    UserEvents::retype(panel->txtWarningG, "2");
+    UserEvents::retype(panel->txtDangerG, "10");
+    whenModalAppears<frmBearing>([](frmBearing &chart) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        ASSERT_EQ(chart.zoneNamePlaces().size(), 4);
+        const auto uncovered = [&chart](const char *when) {
+            SCOPED_TRACE(when);
+            const struct {
+                QLabel *label;
+                BearingChart::Line line;
+            } values[] = {{chart.Label5, chart.dangerLine()}, {chart.Label6, chart.warningLine()}};
+            for (const auto &v : values) {
+                ASSERT_TRUE(v.label->isVisible());
+                for (const QRect &name : chart.zoneNamePlaces())
+                    EXPECT_FALSE(v.label->geometry().intersects(name)) << v.label->text().toStdString();
+                EXPECT_NEAR(v.label->geometry().center().y(), v.line.at, 1) << "on its line";
+            }
+        };
+        uncovered("as the chart opens");
+
+        // Dragged onto the end of the Acceptable line, and let go there.
+        QWidget *surface = chart.Picture1();
+        QTest::mousePress(surface, Qt::LeftButton, {}, limitPoint(chart, 2));
+        QTest::mouseMove(surface, limitPoint(chart, 3));
+        QTest::mouseMove(surface, limitPoint(chart, 4));
+        uncovered("while the warning line is dragged");
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, limitPoint(chart, 4));
+        uncovered("after the release");
+
+        // A chart wide enough keeps the values at their home near the right end.
+        chart.resize(1400, chart.height());
+        UserEvents::settle();
+        const int home = chart.chartScale().width - BearingChart::ValueRightOffset - chart.Label6->width() / 2;
+        EXPECT_EQ(chart.Label6->x(), home);
+        uncovered("in a wide chart");
+        WindowClicks::closeWindow(&chart);
+    });
+    ASSERT_TRUE(WindowClicks::click(panel->Command2));
+}
+
 TEST_F(LimitChartWindows, DraggedLimitLinesComeBackIntoThePanelWhenTheChartCloses)
 {
     auto panel = openPanel();
@@ -379,14 +481,14 @@ TEST_F(LimitChartWindows, TheNamesOfCloseLimitLinesKeepApartOrMarkTheWrongOrder)
         QWidget *surface = chart.Picture1();
         const int x = int(scale.column(5000));
         const int warningRow = pixelRow(scale.row(2));
-        const int valueHome = chart.Label5->x();
 
         // The danger line just above the warning line: its name moves right of the warning
         // name and its value left of the warning value.
         QTest::mousePress(surface, Qt::LeftButton, {}, limitPoint(chart, 5));
         QTest::mouseMove(surface, QPoint(x, warningRow - 3));
         EXPECT_EQ(chart.Label3->x(), BearingChart::NameLeft + chart.Label4->width());
-        EXPECT_EQ(chart.Label5->x(), valueHome - chart.Label6->width());
+        EXPECT_EQ(chart.Label5->geometry().right() + 1, chart.Label6->x())
+            << "the danger value stands just left of the warning value";
         // Away again, both go home.
         QTest::mouseMove(surface, limitPoint(chart, 10));
         EXPECT_EQ(chart.Label3->x(), BearingChart::NameLeft);

@@ -392,6 +392,12 @@ TEST_F(QuickViewTest, TheFirstArrangementAndTheArrangeCommand)
     EXPECT_EQ(notes()->pos(), right);
     EXPECT_EQ(notes()->width(), Twips::pixelsX(Twips::fromPixelsX(main->MDIClient()->viewport()->width()) / 2 - 60));
     EXPECT_EQ(setting("frmNotePad"), QStringLiteral("1"));
+    // The notes window, its frame and title bar included, ends where the trend window's title
+    // begins, as the quick view does.
+    const auto trendTitleTop = [quick] { return frameOf(quick->trendWindow())->mapToGlobal(QPoint(0, 0)).y(); };
+    ASSERT_TRUE(notes()->isVisible());
+    ASSERT_GT(notes()->frameGeometry().height(), notes()->height()) << "the window has a frame";
+    EXPECT_EQ(notes()->frameGeometry().bottom() + 1, trendTitleTop());
 
     // Moved away, and put back by the Window menu's command.
     frameOf(quick)->setGeometry(300, 200, 250, 180);
@@ -402,6 +408,7 @@ TEST_F(QuickViewTest, TheFirstArrangementAndTheArrangeCommand)
     EXPECT_EQ(frameOf(quick->trendWindow())->geometry(), lowerHalf());
     EXPECT_EQ(frameOf(valuesOf(quick))->geometry(), lowerHalf());
     EXPECT_EQ(notes()->pos(), right);
+    EXPECT_EQ(notes()->frameGeometry().bottom() + 1, trendTitleTop());
 }
 
 TEST_F(QuickViewTest, PositionsAndTheClosedNotesWindowComeBackAsTheyWereLeft)

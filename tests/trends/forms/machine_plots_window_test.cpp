@@ -27,6 +27,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -163,6 +165,51 @@ TEST_F(MachinePlotsTest, ShowOpensOnePlotPerItemNumberedAndStackedFromTheTopAndC
         top += opened[i].frame->height();
     }
     EXPECT_TRUE(main->commandBar().tool(QStringLiteral("butWArrMachinePlots"))->visible());
+}
+
+TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
+{
+    const struct {
+        const char *what;
+        QString name;
+        bool wholeInView;   // else the window stops growing and the tree scrolls
+    } cases[] = {
+        {"a long name: the window widens for it",
+         QStringLiteral("Boiler feed water pump 3B, motor drive end and gearbox"), true},
+        {"a name wider than the main window: the tree scrolls", QString(120, QChar(u'W')) + QStringLiteral(" fan"),
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        run("UPDATE Machine SET Name = ? WHERE MachineID = ?", {c.name, pump});
+        QPointer<frmTrendSpecView> view = openView();
+        EXPECT_LE(view->width(), main->ownerWindow().width());
+        KeyedTreeView *tree = view->tvTreeView;
+        ASSERT_TRUE(WindowClicks::clickNode(tree, plant()));
+        const QString key = QStringLiteral("M%1").arg(pump);
+        ASSERT_TRUE(WindowClicks::openAbove(tree, key));
+        const QModelIndex node = tree->tree().indexOf(key);
+        ASSERT_EQ(node.data().toString(), c.name);
+        UserEvents::settle();
+
+        // The node takes the whole name, not cut short.
+        const QRect place = tree->visualRect(node);
+        const int picture = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+        EXPECT_GE(place.width(), tree->fontMetrics().horizontalAdvance(c.name) + picture);
+        EXPECT_EQ(tree->viewport()->rect().contains(place), c.wholeInView);
+        EXPECT_EQ(tree->horizontalScrollBar()->maximum() > 0, !c.wholeInView);
+
+        // The list's paths begin with the machine's name: they show whole too, or scroll.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(place.left() + 30, place.center().y()));
+        UserEvents::settle();
+        ListItemsView *list = view->List2;
+        const QModelIndex first = list->list().modelIndexOf(QStringLiteral("D%1").arg(motorH));
+        ASSERT_TRUE(first.data().toString().startsWith(c.name));
+        EXPECT_FALSE(list->textElided(first));
+        EXPECT_EQ(list->viewport()->rect().contains(list->visualRect(first)), c.wholeInView);
+        view->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MachinePlotsTest, ShowClosesTheEarlierMachinePlotsAndLeavesOtherTrendWindows)

@@ -1,0 +1,56 @@
+// Where the parts of the spectrum-lines table stand in the overall plot's right margin, and
+// which of them a frame too short for all of them shows at a scroll position.
+#pragma once
+
+#include "trends/peak_lines.h"
+
+#include <array>
+#include <optional>
+
+namespace TrendSpectrum {
+
+// The table's left and right edges, measured from the right edge of the picture, in twips.
+constexpr double TableLeftFromRight = 3900;
+constexpr double TableRightFromRight = 480;
+
+// The height a line row keeps for the edit box that the hidden editing mode puts on it, in twips.
+constexpr double RowBoxHeight = 285;
+
+// The parts of the table from the top: the title band (title and date), the heads (names and
+// units), the TOTAL row and the line rows.
+enum TablePart { TitlePart = 0, HeadsPart = 1, TotalPart = 2, FirstRowPart = 3 };
+constexpr int TableParts = FirstRowPart + TableRows;
+
+// Where the table stands and what its rows show, for the drawing and the window's controls.
+struct TableLayout {
+    double left = 0, right = 0, column1 = 0, column2 = 0;
+    double frameTop = 0, frameBottom = 0;   // the frame around the table
+    double optionTop = 0;                   // top of the frequency-unit option buttons
+    // The top of each part; none for a part the frame shows no whole room for.
+    std::array<std::optional<double>, TableParts> partTop{};
+    // A frame too short for every part scrolls them: the parts before `firstScrolled` stay,
+    // the others stack from `scrollTop` down, the first of them being part firstScrolled +
+    // scrollValue (0 to scrollMaximum).
+    bool scrolls = false;
+    int firstScrolled = TableParts;
+    int scrollValue = 0;
+    int scrollMaximum = 0;
+    double scrollTop = 0;
+
+    bool hasRows = false;
+    std::array<RowTexts, TableRows> rows{};
+
+    // The top of line row k (0 to 4) when it shows.
+    std::optional<double> rowTop(int k) const { return partTop[size_t(FirstRowPart + k)]; }
+};
+
+// Places the table between the plot's top and bottom margins of a box `width` x `height` twips
+// whose text "0" is `textHeight` high. With room for all, the parts stand where the table was
+// designed to put them; otherwise they close up under each other and, when that is still too
+// much, the title, heads and TOTAL stay while the rows scroll, or everything scrolls when not
+// even one row fits under them. `scrollValue` is kept within 0 and the layout's maximum. A
+// table without rows (no spectrum) has the title, heads and TOTAL only.
+TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom,
+                          double textHeight, int scrollValue = 0, bool withRows = true);
+
+} // namespace TrendSpectrum

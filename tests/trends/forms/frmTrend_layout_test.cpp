@@ -1,0 +1,257 @@
+// Where the trend window's parts stand: the toolbar's pictures and tips, the strip of the hidden
+// editing mode between the toolbar and the plot, and the lines table, whose rows and edit boxes
+// stay inside its frame and scroll when the window is too short for them.
+#include "trends/forms/frmTrend.h"
+
+#include "fake_trend_source.h"
+#include "platform/windows/twips.h"
+#include "shared/globals.h"
+#include "shared/translation.h"
+#include "support/locale_guard.h"
+#include "support/message_database.h"
+#include "support/qstring_printer.h"
+#include "support/user_events.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSet>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TrendLayoutTest : public EnglishLocaleTest {
+protected:
+    std::shared_ptr<FakeTrendSource> source = std::make_shared<FakeTrendSource>();
+
+    void TearDown() override { globals().HiddenEditMode = false; }
+
+    // A trend of three measurements whose newest has five stored lines.
+    void storeTrendWithLines()
+    {
+        source->addOverall({4.0f, 5.0f, 6.0f});
+        source->stored.AlarmUnit = 1;
+        source->stored.AlarmAverage = 50;
+        TrendSpectrum::StoredSpectrum pairs{1, 20, std::vector<float>(26, 0.0f)};
+        for (int i = 1; i <= 5; ++i) {
+            pairs.amplitudes[size_t(2 * i - 1)] = 3.0f - 0.5f * float(i);
+            pairs.amplitudes[size_t(2 * i)] = 25.0f * float(i);
+        }
+        source->spectra.insert(102, pairs);
+    }
+
+    std::unique_ptr<frmTrend> open(QSize size)
+    {
+        auto window = std::make_unique<frmTrend>(nullptr, source);
+        window->resize(size);
+        window->DirectionID = source->directionId;
+        window->RefreshTREND();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+
+    // A child's rectangle in the window's coordinates.
+    static QRect inWindow(const frmTrend &w, const QWidget *child)
+    {
+        return QRect(child->mapTo(&w, QPoint(0, 0)), child->size());
+    }
+
+    // A stretch of the table in pixels of the plot picture, a pixel of rounding allowed.
+    static QRect tablePixels(double left, double top, double right, double bottom)
+    {
+        return QRect(QPoint(Twips::pixelsX(left) - 1, Twips::pixelsY(top) - 1),
+                     QPoint(Twips::pixelsX(right) + 1, Twips::pixelsY(bottom) + 1));
+    }
+
+    // The rows whose edit boxes show, 1 to 5; each box inside its column of the table's frame.
+    static QList<int> rowsWithBoxesInside(const frmTrend &w)
+    {
+        const TrendSpectrum::TableLayout &t = w.lastTable();
+        const QRect amplitudes = tablePixels(t.left, t.frameTop, t.column1, t.frameBottom);
+        const QRect frequencies = tablePixels(t.column1, t.frameTop, t.column2, t.frameBottom);
+        QList<int> rows;
+        for (int k = 1; k <= 5; ++k) {
+            const QLineEdit *amplitude = w.amplitudeBox(k), *frequency = w.frequencyBox(k);
+            EXPECT_EQ(amplitude->isVisible(), frequency->isVisible()) << k;
+            if (!amplitude->isVisible())
+                continue;
+            EXPECT_TRUE(amplitudes.contains(amplitude->geometry())) << k;
+            EXPECT_TRUE(frequencies.contains(frequency->geometry())) << k;
+            rows.append(k);
+        }
+        return rows;
+    }
+
+    // The stretch of the scroll bar that moves one row down: its lower end.
+    static void clickDown(QScrollBar *bar)
+    {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+    }
+};
+
+TEST_F(TrendLayoutTest, TheToolbarShowsPicturesWithTranslatedTips)
+{
+    ASSERT_TRUE(TestMessages::create({{1, {"English", "Deutsch"}},
+                                      {23, {"Report", "Bericht"}},
+                                      {158, {"Overall", "Gesamtwert"}},
+                                      {160, {"Envelope", "Hüllkurve"}},
+                                      {170, {"Bearing Condition", "Lagerzustand"}},
+                                      {243, {"Export", "Ausgeben"}}}));
+    TestMessages::useLanguage(2);
+    ModShare::SetExpectedMessageRows(6);
+    ModShare::InitTranslation();
+    storeTrendWithLines();
+    auto w = open({900, 400});
+
+    const QStringList tips = {"Gesamtwert", "Lagerzustand", "Hüllkurve", QString(), "Bericht", "Ausgeben"};
+    const QList<QAction *> actions = w->toolbar()->actions();
+    ASSERT_EQ(actions.size(), tips.size());
+    QSet<QByteArray> pictures;
+    for (int i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        if (tips[i].isEmpty()) {
+            EXPECT_TRUE(actions[i]->isSeparator());
+            continue;
+        }
+        auto *tool = qobject_cast<QToolButton *>(w->toolbar()->widgetForAction(actions[i]));
+        ASSERT_TRUE(tool);
+        EXPECT_EQ(tool->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_TRUE(actions[i]->text().isEmpty());
+        EXPECT_EQ(tool->toolTip(), tips[i]);
+        // A picture, not a blank square: some pixels drawn in more than one colour.
+        const QImage picture = actions[i]->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture.isNull());
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) > 128)
+                    colours.insert(picture.pixel(x, y));
+        EXPECT_GE(colours.size(), 2);
+        pictures.insert(QByteArray(reinterpret_cast<const char *>(picture.constBits()), int(picture.sizeInBytes())));
+    }
+    EXPECT_EQ(pictures.size(), 5) << "each button has its own picture";
+}
+
+TEST_F(TrendLayoutTest, TheHiddenModeStripLiesBetweenTheToolbarAndThePlot)
+{
+    storeTrendWithLines();
+    // In a narrow window the words that name the mode give way to the controls.
+    const struct {
+        QSize size;
+        bool named;
+    } windows[] = {{{1200, 500}, true}, {{700, 260}, true}, {{340, 260}, false}};
+    for (const auto &window : windows) {
+        const QSize size = window.size;
+        SCOPED_TRACE(QString("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        globals().HiddenEditMode = true;
+        auto w = open(size);
+        const QRect toolbar = w->toolbar()->geometry();
+        const QRect plot = w->pictureWidget()->geometry();
+        QLabel *name = w->findChild<QLabel *>("lblHiddenMode");
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->isVisible(), window.named);
+        if (window.named) {
+            EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text())) << "the words whole";
+        }
+        QList<QWidget *> controls;
+        if (window.named)
+            controls.append(name);
+        for (int i = 0; i < 5; ++i)
+            controls.append(w->hiddenModeControl(i));
+        for (QWidget *control : controls) {
+            ASSERT_TRUE(control);
+            SCOPED_TRACE(control->objectName().isEmpty() ? control->metaObject()->className()
+                                                          : qPrintable(control->objectName()));
+            ASSERT_TRUE(control->isVisible());
+            const QRect place = inWindow(*w, control);
+            EXPECT_FALSE(place.intersects(toolbar));
+            EXPECT_FALSE(place.intersects(plot));
+            EXPECT_TRUE(w->rect().contains(place));
+        }
+        EXPECT_EQ(plot.bottom(), w->height() - 1) << "the plot still fills the window below";
+
+        // Without the mode the plot starts right under the toolbar.
+        globals().HiddenEditMode = false;
+        w->RefreshTREND();
+        EXPECT_EQ(w->pictureWidget()->y(), toolbar.height());
+        for (QWidget *control : controls)
+            EXPECT_FALSE(control->isVisible());
+        EXPECT_FALSE(name->isVisible());
+    }
+}
+
+TEST_F(TrendLayoutTest, TheLineBoxesStayInsideTheTableAndScrollInAShortWindow)
+{
+    globals().HiddenEditMode = true;
+    storeTrendWithLines();
+
+    // Room for every row: no scroll bar, all five rows with their boxes inside the frame.
+    auto tall = open({1200, 600});
+    EXPECT_FALSE(tall->linesScrollBar()->isVisible());
+    EXPECT_EQ(rowsWithBoxesInside(*tall), QList<int>({1, 2, 3, 4, 5}));
+    tall.reset();
+
+    // A window as short as a tiled one: fewer rows show, the boxes stay inside the frame (off
+    // the option buttons under it), and the scroll bar brings the others.
+    auto w = open({900, 250});
+    const QList<int> first = rowsWithBoxesInside(*w);
+    QScrollBar *bar = w->linesScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.first(), 1);
+    EXPECT_LT(first.size(), 5);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(w->frequencyOption(i)->geometry().intersects(w->amplitudeBox(first.last())->geometry()));
+    EXPECT_EQ(Twips::pixelsX(w->lastTable().right) < bar->x(), true) << "the bar stands right of the frame";
+
+    // A value typed into the first row survives scrolling it away and back.
+    UserEvents::retype(w->amplitudeBox(1), "2.75");
+    for (int step = 0; step < 5 && !w->amplitudeBox(5)->isVisible(); ++step)
+        clickDown(bar);
+    const QList<int> last = rowsWithBoxesInside(*w);
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_EQ(last.last(), 5);
+    EXPECT_FALSE(last.contains(1));
+    EXPECT_EQ(w->lastTable().rows[4].amplitude, w->amplitudeBox(5)->text());
+
+    // The wheel over the table scrolls back to the top.
+    const QPoint overTable(Twips::pixelsX((w->lastTable().left + w->lastTable().right) / 2),
+                           Twips::pixelsY(w->lastTable().frameBottom) - 5);
+    for (int i = 0; i < 5; ++i) {
+        QWheelEvent up(overTable, w->pictureWidget()->mapToGlobal(overTable), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->pictureWidget(), &up);
+    }
+    EXPECT_EQ(rowsWithBoxesInside(*w), first);
+    EXPECT_EQ(w->amplitudeBox(1)->text(), "2.75");
+}
+
+TEST_F(TrendLayoutTest, AShortWindowScrollsTheRowsOfTheTableOutsideTheHiddenMode)
+{
+    storeTrendWithLines();
+    auto w = open({900, 250});
+    QScrollBar *bar = w->linesScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const TrendSpectrum::TableLayout before = w->lastTable();
+    ASSERT_TRUE(before.rowTop(0));
+    EXPECT_FALSE(before.rowTop(4));
+    for (int step = 0; step < 5 && !w->lastTable().rowTop(4); ++step)
+        clickDown(bar);
+    EXPECT_TRUE(w->lastTable().rowTop(4));
+    EXPECT_FALSE(w->lastTable().rowTop(0));
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_FALSE(w->amplitudeBox(k)->isVisible()) << k;
+
+    // The cursor moved to a measurement without lines: the table has no rows and no bar.
+    qint32 first = 1;
+    w->PutCursor(first);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+} // namespace

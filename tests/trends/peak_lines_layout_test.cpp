@@ -1,0 +1,145 @@
+#include "trends/peak_lines_layout.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+using namespace TrendSpectrum;
+
+namespace {
+
+// The overall plot's margins for a text "0" 195 twips high: 1.5 and 3 text heights.
+constexpr double Th = 195;
+constexpr float Top = 292.5f;
+constexpr float Bottom = 585;
+constexpr double Width = 10380;
+
+TableLayout layoutOf(double height, int scrollValue = 0)
+{
+    return ComputeLayout(Width, height, Top, Bottom, Th, scrollValue);
+}
+
+std::vector<std::optional<double>> topsOf(const TableLayout &layout)
+{
+    return {layout.partTop.begin(), layout.partTop.end()};
+}
+
+const std::optional<double> None;
+
+TEST(PeakLinesLayout, PlacesThePartsOfTheTable)
+{
+    const struct {
+        const char *what;
+        double height;
+        int scrollValue;
+        std::vector<std::optional<double>> tops;   // title, heads, TOTAL, rows 1 to 5
+        bool scrolls;
+        int scrollMaximum;
+    } cases[] = {
+        {"room for all: the designed places", 4320, 0,
+         {292.5, 877.5, 1462.5, 1922.5, 2202.5, 2482.5, 2762.5, 3042.5}, false, 0},
+        {"a scroll position changes nothing while all show", 4320, 3,
+         {292.5, 877.5, 1462.5, 1922.5, 2202.5, 2482.5, 2762.5, 3042.5}, false, 0},
+        {"a little short: the rows close up under TOTAL, all still show", 3870, 0,
+         {292.5, 877.5, 1462.5, 1852.5, 2137.5, 2422.5, 2707.5, 2992.5}, false, 0},
+        {"short: the heads stay, one row shows, the rows scroll", 3000, 0,
+         {292.5, 877.5, 1462.5, 1852.5, None, None, None, None}, true, 4},
+        {"short, scrolled to the third row", 3000, 2,
+         {292.5, 877.5, 1462.5, None, None, 1852.5, None, None}, true, 4},
+        {"short, scrolled past the end: the last row", 3000, 9,
+         {292.5, 877.5, 1462.5, None, None, None, None, 1852.5}, true, 4},
+        {"short, a scroll position below 0: the first row", 3000, -2,
+         {292.5, 877.5, 1462.5, 1852.5, None, None, None, None}, true, 4},
+        {"no room for a row under the heads: everything scrolls", 2400, 0,
+         {292.5, 877.5, 1462.5, None, None, None, None, None}, true, 3},
+        {"everything scrolls, the heads first", 2400, 1,
+         {None, 292.5, 877.5, 1267.5, None, None, None, None}, true, 3},
+        {"everything scrolls, to the end: the five rows", 2400, 3,
+         {None, None, None, 292.5, 577.5, 862.5, 1147.5, 1432.5}, true, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TableLayout layout = layoutOf(c.height, c.scrollValue);
+        EXPECT_EQ(topsOf(layout), c.tops);
+        EXPECT_EQ(layout.scrolls, c.scrolls);
+        EXPECT_EQ(layout.scrollMaximum, c.scrollMaximum);
+        EXPECT_EQ(layout.left, Width - 3900);
+        EXPECT_EQ(layout.right, Width - 480);
+        EXPECT_DOUBLE_EQ(layout.frameBottom, c.height - Bottom);
+        EXPECT_DOUBLE_EQ(layout.optionTop, c.height - 0.7 * Bottom);
+    }
+}
+
+TEST(PeakLinesLayout, ATableWithoutLinesHasItsHeadsAndTotalOnly)
+{
+    const struct {
+        const char *what;
+        double height;
+        int scrollValue;
+        std::vector<std::optional<double>> tops;
+        bool scrolls;
+    } cases[] = {
+        {"room for the heads: the designed places", 3000, 0,
+         {292.5, 877.5, 1462.5, None, None, None, None, None}, false},
+        {"too short for TOTAL: the parts scroll", 2100, 0,
+         {292.5, 877.5, None, None, None, None, None, None}, true},
+        {"scrolled: the heads and TOTAL", 2100, 5,
+         {None, 292.5, 877.5, None, None, None, None, None}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TableLayout layout = ComputeLayout(Width, c.height, Top, Bottom, Th, c.scrollValue, false);
+        EXPECT_EQ(topsOf(layout), c.tops);
+        EXPECT_EQ(layout.scrolls, c.scrolls);
+    }
+}
+
+// Whatever the height and the scroll position, what shows lies whole inside the frame, one part
+// under the other, the parts that stay are the first ones and the scrolled ones follow on from
+// the scroll position; every row can be scrolled into view, and a table that does not scroll
+// shows every row.
+TEST(PeakLinesLayout, WhatShowsLiesInsideTheFrameAndEveryRowCanBeReached)
+{
+    const double rowRoom = RowBoxHeight;
+    for (double height = 1200; height <= 5000; height += 7.5) {
+        SCOPED_TRACE(height);
+        std::vector<bool> rowSeen(TableRows, false);
+        const TableLayout first = layoutOf(height);
+        for (int value = -1; value <= first.scrollMaximum + 1; ++value) {
+            SCOPED_TRACE(value);
+            const TableLayout layout = layoutOf(height, value);
+            ASSERT_EQ(layout.scrollValue, std::clamp(value, 0, layout.scrollMaximum));
+            double below = layout.frameTop;
+            int shown = 0, lastShown = -1;
+            for (int part = 0; part < TableParts; ++part) {
+                const auto top = layout.partTop[size_t(part)];
+                if (!top)
+                    continue;
+                const double room = part >= FirstRowPart ? rowRoom : (part == TotalPart ? 1.5 * Th : 3 * Th);
+                EXPECT_GE(*top, below - 1e-9) << part;
+                EXPECT_LE(*top + room, layout.frameBottom + 1e-9) << part;
+                // The designed rows stand 280 twips apart: their boxes, 285 high, may touch.
+                below = *top + (part >= FirstRowPart ? 280 : room);
+                if (part < layout.firstScrolled) {
+                    EXPECT_EQ(part, shown) << "the parts that stay are the first ones";
+                } else if (lastShown >= layout.firstScrolled) {
+                    EXPECT_EQ(part, lastShown + 1) << "the scrolled parts follow on";
+                } else {
+                    EXPECT_EQ(part, layout.firstScrolled + layout.scrollValue);
+                }
+                if (part >= FirstRowPart)
+                    rowSeen[size_t(part - FirstRowPart)] = true;
+                lastShown = part;
+                ++shown;
+            }
+            if (!layout.scrolls) {
+                EXPECT_EQ(shown, TableParts);
+            }
+        }
+        for (int k = 0; k < TableRows; ++k)
+            EXPECT_TRUE(rowSeen[size_t(k)]) << "row " << k + 1;
+    }
+}
+
+} // namespace
