@@ -6,10 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 namespace RouteFile {
@@ -135,50 +133,34 @@ bool pathReplaceable(const QString &path, QString *error)
     return true;
 }
 
-bool buildTables(const QString &path, QString *error)
+bool buildTables(Connection &file, QString *error)
 {
-    QString why;
-    auto file = SqlConnection::openSqlite(path, &why, false);
-    if (!file)
-        return failWith(error, why);
-    const bool built = inTransaction(*file, [&] {
-        return file->exec(createTable("Data", DataColumns))
-            && file->exec(QStringLiteral("CREATE UNIQUE INDEX DataIDIndex ON Data (DataID)"))
-            && file->exec(createTable("InfoDB", InfoColumns));
+    const bool built = inTransaction(file, [&] {
+        return file.exec(createTable("Data", DataColumns))
+            && file.exec(QStringLiteral("CREATE UNIQUE INDEX DataIDIndex ON Data (DataID)"))
+            && file.exec(createTable("InfoDB", InfoColumns));
     });
-    if (!built)
-        return failWith(error, file->lastError());
-    file->close();
-    return true;
+    return built || failWith(error, file.lastError());
 }
 
-bool create(const QString &path, QString *error)
+std::unique_ptr<Draft> create(const QString &path, QString *error)
 {
-    if (path.trimmed().isEmpty())
-        return failWith(error, QStringLiteral("No route file was named."));
+    if (path.trimmed().isEmpty()) {
+        failWith(error, QStringLiteral("No route file was named."));
+        return nullptr;
+    }
     if (!pathReplaceable(path, error))
-        return false;
-    const QFileInfo target(path);
-    QTemporaryFile building(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                            + QStringLiteral(".XXXXXX"));
-    if (!building.open())
-        return failWith(error, QStringLiteral("\"%1\" cannot be written: %2")
-                                   .arg(shown(path), building.errorString()));
-    building.close();
-    const QString temporary = building.fileName();
-    building.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        return nullptr;
+    std::unique_ptr<Draft> draft = Draft::Begin(path, error);
+    if (!draft)
+        return nullptr;
     QString why;
-    if (!buildTables(temporary, &why))
-        return failWith(error, QStringLiteral("The route file \"%1\" cannot be made: %2").arg(shown(path), why));
-    // The rename replaces an earlier file in one step; until then it stays as it was.
-    std::error_code renamed;
-    std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
-                            QFile::encodeName(path).toStdString(), renamed);
-    if (renamed)
-        return failWith(error, QStringLiteral("\"%1\" cannot be replaced: %2")
-                                   .arg(shown(path), QString::fromStdString(renamed.message())));
-    building.setAutoRemove(false);
-    return true;
+    const std::unique_ptr<Connection> file = draft->open(&why);
+    if (!file || !buildTables(*file, &why)) {
+        failWith(error, QStringLiteral("The route file \"%1\" cannot be made: %2").arg(shown(path), why));
+        return nullptr;
+    }
+    return draft;
 }
 
 } // namespace
@@ -301,7 +283,7 @@ Contents Read(const QString &path)
 
 namespace modTransferFile {
 
-bool CreateRouteFile(const QString &path, QString *error)
+std::unique_ptr<RouteFile::Draft> CreateRouteFile(const QString &path, QString *error)
 {
     return RouteFile::create(path, error);
 }

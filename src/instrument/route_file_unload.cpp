@@ -184,7 +184,7 @@ RouteFileOutcome FileUnloader::run()
 {
     start = c.link.clock.seconds();
     QString why;
-    file = RouteFile::Open(c.routeFilePath, &why);
+    file = c.draft.open(&why);
     if (!file) {
         outcome.end = RouteFileEnd::NotOpened;
         outcome.fileError = why;
@@ -267,6 +267,12 @@ RouteFileOutcome FileUnloader::run()
             notStoredEnd();
             return outcome;
         }
+        // Whole now: it takes the route file's place before the instrument hears the end.
+        file.reset();
+        if (!c.draft.putInPlace(&outcome.fileError)) {
+            notStoredEnd();
+            return outcome;
+        }
         outcome.infoWritten = true;
     }
 
@@ -294,6 +300,9 @@ RouteFileOutcome FileUnloader::run()
         outcome.report = timeLine("seconds") + n
                          + routeFileText(9031, "Route transferring aborted by the user!") + n + stored + n
                          + spectra + n + notStored;
+        // Stopped before its last record, the run kept nothing: the route file is as it was.
+        if (!outcome.infoWritten)
+            outcome.report += n + routeFileText(10108, "The route file was not written.");
     } else if (outcome.stored == qint64(c.state.RouteMeasuredCount)) {
         outcome.end = RouteFileEnd::Unloaded;
         outcome.report = timeLine("seconds.") + n + stored + n

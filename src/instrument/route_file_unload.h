@@ -5,6 +5,7 @@
 #pragma once
 
 #include "instrument/instrument_session.h"
+#include "instrument/route_file_draft.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -40,13 +41,17 @@ struct RouteFileContext {
     const InstrumentLink &link;
     InstrumentSessionState &state;
     RouteFileView &view;
-    QString routeFilePath;
+    // The route file in the making (modTransferFile::CreateRouteFile): filled, and put in the
+    // route file's place once its last record and its InfoDB row are in it.
+    RouteFile::Draft &draft;
     std::int32_t activeRegisterId = 0;
     QString instrumentSerial;
     // The InfoDB time stamp (a day number); the current local time when not set.
     double timeStamp = -1;
 };
 
+// Only a run that got past its last record puts the new route file in place; every other end
+// leaves what stood at the route file's name as it was.
 enum class RouteFileEnd {
     NotOpened,      // the route file could not be opened: nothing sent
     Declined,       // No to the foreign-route question: nothing sent
@@ -54,7 +59,8 @@ enum class RouteFileEnd {
     Stopped,        // the stop request ended it
     NoUsb,          // a send failed
     NoInstrument,   // a step got no good reply in three tries
-    NotStored,      // the route file refused a row: the run stopped there, the rows before kept
+    NotStored,      // the route file refused a row or could not be put in place: the run
+                    // stopped there and the instrument was told nothing more
 };
 
 struct RouteFileOutcome {
@@ -65,7 +71,7 @@ struct RouteFileOutcome {
     int speed = 0;
     int spectra = 0;       // rows stored with their spectrum
     qint32 retries = 0;    // record requests that got a bad reply
-    bool infoWritten = false;
+    bool infoWritten = false;   // the InfoDB row was written and the file put in place
     QString report;        // empty when none was shown
     QString fileError;     // why the route file refused, in the engine's words
 };

@@ -203,7 +203,8 @@ void frmDRAVON_FileTransfer::cmdUnLoad_Click()
     if (!slot || session.TransferBusy)
         return;
     QString why;
-    if (!modTransferFile::CreateRouteFile(routeFilePath, &why)) {
+    const std::unique_ptr<RouteFile::Draft> draft = modTransferFile::CreateRouteFile(routeFilePath, &why);
+    if (!draft) {
         prompter().message(transferText(13005, "Error creating transfer file") + QStringLiteral(": ")
                                + routeFilePath + RouteTransferWindow::CrLf
                                + transferText(13006, "Route not transfered") + QStringLiteral("!")
@@ -212,13 +213,13 @@ void frmDRAVON_FileTransfer::cmdUnLoad_Click()
                            MsgButtons::OK, MsgIcon::Critical);
         return;
     }
-    TransferRecords();
+    TransferRecords(*draft);
 }
 
-void frmDRAVON_FileTransfer::TransferRecords()
+void frmDRAVON_FileTransfer::TransferRecords(RouteFile::Draft &draft)
 {
     const InstrumentLink l = link();
-    RouteFileUnload::RouteFileContext context{l, session, *this, routeFilePath, globals().ActiveRegisterID,
+    RouteFileUnload::RouteFileContext context{l, session, *this, draft, globals().ActiveRegisterID,
                                               transferDevice().InstrumentSerial()};
     RouteFileUnload::TransferRecords(context);
 }

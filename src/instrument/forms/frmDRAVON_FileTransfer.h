@@ -30,7 +30,8 @@ public:
     bool Proceed_GH();
     void ShowDR_Serial();
     void ShowDR_Serial_Version(const QString &routeName) override;
-    void TransferRecords();
+    // Fills the route file in the making and puts it in place when the route is whole.
+    void TransferRecords(RouteFile::Draft &draft);
     // Draws the progress bar at `fraction` and tells whether the spectrum payload looks
     // measured. Nothing calls it; it shows the only spectrum fields that are known.
     bool Proceed_GetSpectrum(int length, const QByteArray &payload, float fraction);
