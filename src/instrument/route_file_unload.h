@@ -6,6 +6,7 @@
 
 #include "instrument/instrument_session.h"
 #include "instrument/route_file_draft.h"
+#include "instrument/transfer_window.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -14,27 +15,11 @@ namespace RouteFileUnload {
 
 enum Command : std::uint8_t { SpectrumCommand = 37 };
 
-// What the unload asks of the route-to-file window it runs in.
-class RouteFileView {
+// What the unload asks of the route-to-file window it runs in beyond what every transfer asks:
+// its progress bar.
+class RouteFileView : public TransferWindow {
 public:
-    virtual ~RouteFileView() = default;
-    virtual void processEvents() = 0;
-    // The no-USB state (device closed) and the no-instrument state.
-    virtual void Refresh_NoUSB() = 0;
-    virtual void Refresh_NoDRAVON() = 0;
-    virtual void ShowDR_Serial_Version(const QString &routeName) = 0;
     virtual void drawProgress(float fraction) = 0;
-    // Busy: "Busy to transfer...", "Abort with ESC key", Transfer and Exit disabled, Abort
-    // enabled.
-    virtual void showBusyState() = 0;
-    // Ready: Transfer and Exit enabled, Abort disabled, "Ready to transfer", no hint.
-    virtual void showReadyState() = 0;
-    // After a run that failed into the no-USB or no-instrument state: Exit enabled again and
-    // the abort hint gone, the rest as that state set it.
-    virtual void showFailedState() = 0;
-    virtual void setWaitCursor(bool on) = 0;
-    // The route transfer report, with only "Ok".
-    virtual void showReport(const QString &text) = 0;
 };
 
 struct RouteFileContext {
