@@ -194,8 +194,10 @@ RouteFileOutcome FileUnloader::run()
         cleanUp();
         return outcome;
     }
-    if (!RouteReading::ConfirmRoute(c.state, c.activeRegisterId, RouteFileMessages)) {
-        outcome.end = RouteFileEnd::Declined;
+    using RouteReading::RouteCheck;
+    if (const RouteCheck check = RouteReading::CheckRoute(c.state, c.activeRegisterId, RouteFileMessages);
+        check != RouteCheck::Unload) {
+        outcome.end = check == RouteCheck::NoRoute ? RouteFileEnd::NoRoute : RouteFileEnd::Declined;
         cleanUp();
         return outcome;
     }

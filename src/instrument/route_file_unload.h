@@ -40,6 +40,7 @@ struct RouteFileContext {
 enum class RouteFileEnd {
     NotOpened,      // the route file could not be opened: nothing sent
     Declined,       // No to the foreign-route question: nothing sent
+    NoRoute,        // the instrument holds no route: nothing sent
     Unloaded,       // every record asked for
     Stopped,        // the stop request ended it
     NoUsb,          // a send failed

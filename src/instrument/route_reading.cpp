@@ -12,15 +12,21 @@ QString Translated(int number, const char *english)
     return ModShare::TranslateMessage(QString::fromUtf8(english), number);
 }
 
-bool ConfirmRoute(const InstrumentSessionState &state, std::int32_t activeRegisterId,
-                  const Messages &messages)
+RouteCheck CheckRoute(const InstrumentSessionState &state, std::int32_t activeRegisterId,
+                      const Messages &messages)
 {
+    if (!state.HoldsRoute) {
+        prompter().message(Translated(10107, "The instrument holds no route."), MsgButtons::OK,
+                           MsgIcon::Information);
+        return RouteCheck::NoRoute;
+    }
     if (state.RouteDatabaseID == activeRegisterId)
-        return true;
-    return prompter().message(Translated(messages.foreignRoute, "This route seems not to be for this database.")
-                                  + CrLf + CrLf + Translated(messages.proceedAnyway, "Do you want proceed anyway?"),
-                              MsgButtons::YesNo, MsgIcon::Question, 2)
-           == MsgResult::Yes;
+        return RouteCheck::Unload;
+    const MsgResult answer =
+        prompter().message(Translated(messages.foreignRoute, "This route seems not to be for this database.")
+                               + CrLf + CrLf + Translated(messages.proceedAnyway, "Do you want proceed anyway?"),
+                           MsgButtons::YesNo, MsgIcon::Question, 2);
+    return answer == MsgResult::Yes ? RouteCheck::Unload : RouteCheck::Declined;
 }
 
 void EnterBusy(TransferWindow &view, InstrumentSessionState &state)

@@ -30,9 +30,11 @@ struct Messages {
 QString Translated(int number, const char *english);
 
 // Whether the route the instrument holds is to be unloaded: one loaded from another database
-// only on Yes to the question.
-bool ConfirmRoute(const InstrumentSessionState &state, std::int32_t activeRegisterId,
-                  const Messages &messages);
+// only on Yes to the question. An instrument without a route is told as such, and there is
+// nothing to unload.
+enum class RouteCheck { Unload, Declined, NoRoute };
+RouteCheck CheckRoute(const InstrumentSessionState &state, std::int32_t activeRegisterId,
+                      const Messages &messages);
 
 // The busy state: the stop request cleared as Abort is offered.
 void EnterBusy(TransferWindow &view, InstrumentSessionState &state);

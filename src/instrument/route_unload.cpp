@@ -205,7 +205,10 @@ QString Unloader::pointPath(const MeasuredRecord &record)
 UnloadOutcome Unloader::run()
 {
     start = c.link.clock.seconds();
-    if (!RouteReading::ConfirmRoute(c.state, c.activeRegisterId, UnloadMessages)) {
+    using RouteReading::RouteCheck;
+    if (const RouteCheck check = RouteReading::CheckRoute(c.state, c.activeRegisterId, UnloadMessages);
+        check != RouteCheck::Unload) {
+        outcome.end = check == RouteCheck::NoRoute ? UnloadEnd::NoRoute : UnloadEnd::Declined;
         readyState();
         return outcome;
     }

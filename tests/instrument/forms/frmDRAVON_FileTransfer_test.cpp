@@ -229,6 +229,24 @@ TEST_F(RouteToFileWindow, AFileThatCannotBeMadeIsReportedAndNothingIsAsked)
     EXPECT_EQ(controls(*window), ReadyWithFile);
 }
 
+// An instrument that holds no route: the transfer says so, asks the instrument nothing and
+// leaves the route file that stands at the chosen name as it was.
+TEST_F(RouteToFileWindow, ATransferFromAnInstrumentWithoutARouteSaysThatItHoldsNone)
+{
+    instrument->route = SimulatedInstrument::Route();
+    frmDRAVON_FileTransfer *window = open();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->lblRouteName->text(), "Route: (none)");
+    const QString path = dir.filePath(QStringLiteral("R0001.DRR"));
+    ASSERT_TRUE(FileBytes::write(path, "an earlier route file"));
+    choose(window, path);
+    pressUnloadWithoutRoute(window->cmdUnLoad);
+    EXPECT_EQ(FileBytes::read(path), "an earlier route file");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"R0001.DRR"}));
+    EXPECT_EQ(window->statusText(), "Ready to transfer");
+    EXPECT_EQ(controls(*window), ReadyWithFile);
+}
+
 TEST_F(RouteToFileWindow, AbortOrEscapeStopsTheTransferAndAnotherKeyWithdrawsTheStop)
 {
     enum class Stop { AbortButton, EscapeKey, EscapeThenOtherKey };
