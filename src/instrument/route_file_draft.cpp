@@ -78,8 +78,7 @@ Draft::Draft(QString target, QString workingFile, int fd)
 
 Draft::~Draft()
 {
-    if (!placed && stillOurs(nullptr))
-        ::unlink(QFile::encodeName(working).constData());
+    discard();
     if (descriptor >= 0)
         ::close(descriptor);
     liveDrafts().remove(working);
@@ -137,10 +136,22 @@ std::unique_ptr<Connection> Draft::open(QString *error) const
     return file;
 }
 
+void Draft::discard()
+{
+    if (placed || discarded)
+        return;
+    discarded = true;
+    if (stillOurs(nullptr))
+        ::unlink(QFile::encodeName(working).constData());
+}
+
 bool Draft::putInPlace(QString *error)
 {
     if (placed)
         return true;
+    if (discarded)
+        return draftFail(error, QStringLiteral("The working file \"%1\" was given up.")
+                                    .arg(QDir::toNativeSeparators(working)));
     if (!stillOurs(error))
         return false;
     // The file takes the usual modes of a document, not the private ones it was made with.

@@ -36,6 +36,10 @@ public:
     // the rename fails: the name then keeps what it had.
     bool putInPlace(QString *error);
 
+    // Gives the unfinished file up at once: its working file goes, and whatever stands at the
+    // route file's name stays. Nothing after it, and nothing once the file is in place.
+    void discard();
+
 private:
     Draft(QString target, QString working, int descriptor);
     bool stillOurs(QString *error) const;
@@ -44,6 +48,7 @@ private:
     QString working;
     int descriptor = -1;
     bool placed = false;
+    bool discarded = false;
 };
 
 // Removes the working files that unloads into route files beside `target` left when they were

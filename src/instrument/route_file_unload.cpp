@@ -146,6 +146,7 @@ QString FileUnloader::notTransferred() const
 void FileUnloader::cleanUp()
 {
     file.reset();
+    c.draft.discard();
     c.view.setWaitCursor(false);
     c.view.drawProgress(0);
     c.state.TransferBusy = false;
@@ -226,6 +227,12 @@ RouteFileOutcome FileUnloader::run()
     reader.end = [&] { return exchange(InstrumentSession::EndReading, 0, recordReply); };
     using ReadingTries::Ending;
     const Ending ending = ReadingTries::ReadRoute(c.link, c.state.AbortRequested, records, reader);
+    // A run that did not get past its last record keeps nothing: its working file goes before
+    // the report, and the route file's name keeps what it had.
+    if (!outcome.infoWritten) {
+        file.reset();
+        c.draft.discard();
+    }
     if (RouteReading::EndedWithoutRoute(ending, [this](bool noUsb) { communicationEnd(noUsb); },
                                         [this] { notStoredEnd(); }))
         return outcome;

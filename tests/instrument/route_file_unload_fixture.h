@@ -17,12 +17,21 @@
 #include <QTemporaryDir>
 #include <functional>
 
-// The route-to-file window as the unload sees it: it records states, reports and progress.
+// The route-to-file window as the unload sees it: it records states, reports and progress, and
+// the files of `folder` as the user could see them while the report is shown.
 class RecordingFileView : public RecordingStates<RouteFileUnload::RouteFileView> {
 public:
     QList<float> progress;
+    QString folder;
+    QStringList filesAtReport;
 
     void drawProgress(float fraction) override { progress << fraction; }
+    void showReport(const QString &text) override
+    {
+        RecordingStates::showReport(text);
+        if (!folder.isEmpty())
+            filesAtReport = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
 };
 
 inline QByteArray measuredFileRecord(std::uint8_t kindFlags, int recordNo)
@@ -132,6 +141,7 @@ protected:
         instrument().forgetRequests();
         if (beforeRun)
             beforeRun();
+        view.folder = dir.path();
         RouteFileUnload::RouteFileContext context{rig->link, state, view, draft, RegisterId,
                                                   QStringLiteral("DR000123"), 46000.5};
         return RouteFileUnload::TransferRecords(context);
@@ -150,11 +160,21 @@ protected:
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
 
-    // The run left the earlier route file byte for byte and nothing beside it.
+    // The run left the earlier route file byte for byte and nothing beside it, already while
+    // its report was shown.
     void expectEarlierFileKept(const std::string &what)
     {
         EXPECT_TRUE(FileBytes::read(file) == earlier) << what << ": the earlier route file changed";
-        EXPECT_EQ(filesInFolder(), QStringList({QString::fromLatin1(RouteFileName)})) << what;
+        expectNothingBeside(what);
+    }
+
+    void expectNothingBeside(const std::string &what)
+    {
+        const QStringList alone{QString::fromLatin1(RouteFileName)};
+        EXPECT_EQ(filesInFolder(), alone) << what;
+        if (!view.reports.isEmpty()) {
+            EXPECT_EQ(view.filesAtReport, alone) << what << ", while the report was shown";
+        }
     }
 
     // The rows stored: each once, in the order of their records, each as the instrument gave
@@ -202,6 +222,6 @@ protected:
         ASSERT_TRUE(contents.info) << what;
         EXPECT_EQ(contents.info->routeName, "Monday round") << what;
         EXPECT_EQ(contents.info->measured, 5) << what;
-        EXPECT_EQ(filesInFolder(), QStringList({QString::fromLatin1(RouteFileName)})) << what;
+        expectNothingBeside(what);
     }
 };
