@@ -142,7 +142,8 @@ QString FileUnloader::notTransferred() const
     return QString::number(std::max<qint64>(left, 0));
 }
 
-// The route file is closed, the progress bar emptied and the window ready again.
+// The working file is closed (and given up unless it is in place), the progress bar emptied
+// and the window ready again.
 void FileUnloader::cleanUp()
 {
     file.reset();
@@ -163,8 +164,9 @@ void FileUnloader::communicationEnd(bool noUsb)
     });
 }
 
-// The route file refused a row: what was stored before stays, the instrument is told nothing
-// more, so it keeps every record for another unload, and the report says why.
+// The route file in the making refused a row or its InfoDB row, or could not be put in place:
+// nothing of the run is kept and the route file's name keeps what it had; the instrument is
+// told nothing more, so it keeps every record for another unload; the report says why.
 void FileUnloader::notStoredEnd()
 {
     outcome.end = RouteFileEnd::NotStored;

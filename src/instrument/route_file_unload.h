@@ -1,7 +1,8 @@
 // Unloading the measured route from the instrument into a route file: every record is asked for
 // in turn and stored as the instrument returned it, with the spectrum of each vibration record,
-// then the route's InfoDB row is written and the outcome reported. Nothing of the measurement
-// database is read or written.
+// into the route file in the making; then the route's InfoDB row is written, the whole file put
+// in the route file's place and the outcome reported. Nothing of the measurement database is
+// read or written.
 #pragma once
 
 #include "instrument/instrument_session.h"
