@@ -1,9 +1,10 @@
 // Unloading a measured route of 1,000 records (four in five vibration records, each with a
 // spectrum) from the simulated instrument (no link delay) into a new route file, beside a raw
-// sqlite3 loop that stores the same rows, one committed insert each, as the unload does. The
-// whole unload also frames, checks and decodes every request and reply on the simulated link;
-// the second pair times the store part alone, the same rows through our route-file writer and
-// through the raw loop. The goal is at most 1.5x.
+// sqlite3 loop that does the same work: the same rows, one committed insert each, into a
+// working file without a journal on disk or flushes of its own, then one flush and the rename
+// over the route file's name. The whole unload also frames, checks and decodes every request
+// and reply on the simulated link; the second pair times the store part alone, the same rows
+// through our route-file writer and through the raw loop. The goal is at most 1.5x.
 #include "instrument/link/frame_link.h"
 #include "instrument/link/monotonic_clock.h"
 #include "instrument/measured_record.h"
@@ -16,7 +17,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,12 +95,9 @@ QList<RouteFile::DataRow> rowsOf(const SimulatedInstrument::Route &route)
     return rows;
 }
 
-QString newRouteFile(QTemporaryDir &dir, const char *name)
+std::unique_ptr<RouteFile::Draft> newRouteFile(QTemporaryDir &dir, const char *name)
 {
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    if (!modTransferFile::CreateRouteFile(path))
-        return QString();
-    return path;
+    return modTransferFile::CreateRouteFile(dir.filePath(QString::fromLatin1(name)));
 }
 
 void countResult(benchmark::State &state, const QString &path)
@@ -119,7 +120,8 @@ void unloadOurs(benchmark::State &state)
     QString path;
     for (auto _ : state) {
         state.PauseTiming();
-        path = newRouteFile(dir, "unload-ours.DRR");
+        const std::unique_ptr<RouteFile::Draft> draft = newRouteFile(dir, "unload-ours.DRR");
+        path = draft->target();
         ManualClock clock;
         SimulatedInstrument instrument(clock);
         instrument.openBySerial(instrument.serialNumber);
@@ -128,7 +130,7 @@ void unloadOurs(benchmark::State &state)
         InstrumentSessionState session;
         InstrumentSession::Proceed_GH(link, session);
         QuietFileView view;
-        RouteFileUnload::RouteFileContext context{link, session, view, path, 1, QStringLiteral("DR000123")};
+        RouteFileUnload::RouteFileContext context{link, session, view, *draft, 1, QStringLiteral("DR000123")};
         state.ResumeTiming();
         const RouteFileUnload::RouteFileOutcome outcome = RouteFileUnload::TransferRecords(context);
         state.PauseTiming();
@@ -139,7 +141,8 @@ void unloadOurs(benchmark::State &state)
     countResult(state, path);
 }
 
-// The store part alone through our route-file writer: one committed insert per row.
+// The store part alone through our route-file writer: one committed insert per row, then the
+// file put in place.
 void storeOurs(benchmark::State &state)
 {
     const QList<RouteFile::DataRow> rows = rowsOf(measuredRoute());
@@ -147,12 +150,16 @@ void storeOurs(benchmark::State &state)
     QString path;
     for (auto _ : state) {
         state.PauseTiming();
-        path = newRouteFile(dir, "store-ours.DRR");
+        const std::unique_ptr<RouteFile::Draft> draft = newRouteFile(dir, "store-ours.DRR");
+        path = draft->target();
         state.ResumeTiming();
-        const auto file = RouteFile::Open(path, nullptr);
+        auto file = draft->open(nullptr);
         for (const RouteFile::DataRow &row : rows)
             if (!file || !RouteFile::StoreRow(*file, row))
                 state.SkipWithError("a row was refused");
+        file.reset();
+        if (!draft->putInPlace(nullptr))
+            state.SkipWithError("the file was not put in place");
     }
     countResult(state, path);
 }
@@ -165,10 +172,13 @@ void storeRaw(benchmark::State &state)
     QString path;
     for (auto _ : state) {
         state.PauseTiming();
-        path = newRouteFile(dir, "store-raw.DRR");
+        const std::unique_ptr<RouteFile::Draft> draft = newRouteFile(dir, "store-raw.DRR");
+        path = draft->target();
+        const std::string working = draft->path().toStdString();
         state.ResumeTiming();
-        RawDatabase db(path.toStdString());
-        db.exec("PRAGMA busy_timeout = 5000; PRAGMA foreign_keys = ON");
+        RawDatabase db(working);
+        db.exec("PRAGMA busy_timeout = 5000; PRAGMA foreign_keys = ON; PRAGMA journal_mode = MEMORY; "
+                "PRAGMA synchronous = OFF");
         sqlite3_stmt *insert = nullptr;
         sqlite3_prepare_v2(db.handle(),
                            "INSERT INTO Data (MeasType, Flag_M, Cmd_M, Status_M, Lenght_M, Addres_M, "
@@ -194,6 +204,11 @@ void storeRaw(benchmark::State &state)
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
+        const int fd = ::open(working.c_str(), O_RDONLY);
+        if (fd < 0 || ::fsync(fd) != 0 || std::rename(working.c_str(), path.toStdString().c_str()) != 0)
+            state.SkipWithError("the file was not put in place");
+        if (fd >= 0)
+            ::close(fd);
     }
     countResult(state, path);
 }

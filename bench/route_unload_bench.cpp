@@ -96,10 +96,9 @@ void unloadOurs(benchmark::State &state)
         const auto db = SqlConnection::openSqlite(path, &error);
         SilentView view;
         InstrumentLink link{instrument, clock, {}};
+        // The route header, as the window's handshake asks for it.
         InstrumentSessionState session;
-        session.RouteDatabaseID = RegisterId;
-        session.RouteRecordCount = double(records.size());
-        session.RouteMeasuredCount = double(records.size());
+        InstrumentSession::Proceed_GH(link, session);
         RouteUnload::UnloadContext context{link, session, view, *db, TransferDate, RegisterId,
                                            QStringLiteral("Bench"), path};
         const auto start = std::chrono::steady_clock::now();

@@ -25,6 +25,7 @@ void TakeRouteHeader(QByteArrayView header, InstrumentSessionState &state)
 {
     using namespace modDRAVONTransfer;
     state.InstrumentRouteName.clear();
+    state.HoldsRoute = !header.isEmpty();
     if (header.isEmpty()) {
         state.RouteDatabaseID = 0;
         state.RouteRecordCount = 0;

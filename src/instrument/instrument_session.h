@@ -20,6 +20,7 @@ struct InstrumentSessionState {
     double RouteRecordCount = 0;
     double RouteMeasuredCount = 0;
     QString InstrumentRouteName;      // empty when the instrument holds no route
+    bool HoldsRoute = false;          // the last route header named a route
 };
 
 namespace InstrumentSession {

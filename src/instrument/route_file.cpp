@@ -1,91 +1,18 @@
 #include "instrument/route_file.h"
 
-#include "platform/sql/database_file.h"
+#include "instrument/route_file_tables.h"
 #include "platform/sql/sql_connection.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 namespace RouteFile {
 namespace {
 
-// A column of a route-file table: its name, its SQLite type and its default (none when null).
-struct RouteFileColumn {
-    const char *name;
-    const char *type;
-    const char *defaultValue;
-};
-
-// Table Data, in column order. DataID numbers the rows in the order they are stored.
-const RouteFileColumn DataColumns[] = {
-    {"DataID", "INTEGER PRIMARY KEY AUTOINCREMENT", nullptr},
-    {"MeasType", "INTEGER", "0"},
-    {"Flag_M", "INTEGER", "0"},
-    {"Cmd_M", "INTEGER", "0"},
-    {"Status_M", "INTEGER", "0"},
-    {"Lenght_M", "INTEGER", "0"},
-    {"Addres_M", "INTEGER", "0"},
-    {"Flag_S", "INTEGER", "0"},
-    {"Cmd_S", "INTEGER", "0"},
-    {"Status_S", "INTEGER", "0"},
-    {"Lenght_S", "INTEGER", "0"},
-    {"Addres_S", "INTEGER", "0"},
-    {"RecContents", "BLOB", nullptr},
-    {"Specdata", "BLOB", nullptr},
-};
-
-// Table InfoDB, in column order; TimeStamp is a day number.
-const RouteFileColumn InfoColumns[] = {
-    {"TimeStamp", "REAL", "0"},
-    {"FileType", "INTEGER", "0"},
-    {"Version", "INTEGER", "0"},
-    {"DatabaseID", "INTEGER", "0"},
-    {"RouteName", "TEXT", "'0'"},
-    {"TotalMeas", "INTEGER", "0"},
-    {"Measured", "INTEGER", "0"},
-    {"VibrationM", "INTEGER", "0"},
-    {"TemperatureM", "INTEGER", "0"},
-    {"SpeedM", "INTEGER", "0"},
-    {"DRAVON_SN", "TEXT", "'0'"},
-    {"DRAVON_Firmware", "TEXT", "'0'"},
-};
-
-// The text columns hold at most this many characters.
-constexpr int TextSize = 255;
-
-template <std::size_t N>
-QString createTable(const char *table, const RouteFileColumn (&columns)[N])
-{
-    QStringList parts;
-    for (const RouteFileColumn &c : columns) {
-        QString part = QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.type));
-        if (c.defaultValue)
-            part += QStringLiteral(" DEFAULT ") + QLatin1String(c.defaultValue);
-        parts << part;
-    }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table), parts.join(QStringLiteral(", ")));
-}
-
-template <std::size_t N>
-QString insertInto(const char *table, const RouteFileColumn (&columns)[N], int skip)
-{
-    QStringList names, marks;
-    for (std::size_t i = std::size_t(skip); i < N; ++i) {
-        names << QLatin1String(columns[i].name);
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(QLatin1String(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-}
-
-const QString InsertRow = insertInto("Data", DataColumns, 1);
-const QString InsertInfo = insertInto("InfoDB", InfoColumns, 0);
+const QString InsertRow = InsertInto("Data", DataColumns, 1);
+const QString InsertInfo = InsertInto("InfoDB", InfoColumns, 0);
 
 QString shown(const QString &path)
 {
@@ -114,71 +41,6 @@ qint64 wholeOf(const QVariant &value, qint64 low, qint64 high)
 QByteArray bytesOf(const QVariant &value)
 {
     return value.isValid() && !value.isNull() ? value.toByteArray() : QByteArray();
-}
-
-// Whether a route file may take the place of what is at the path: nothing, or a file that is
-// neither read-only nor an MS Access route file.
-bool pathReplaceable(const QString &path, QString *error)
-{
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    if (info.isDir())
-        return failWith(error, QStringLiteral("\"%1\" is a folder.").arg(shown(path)));
-    // Read-only by its permissions, whoever runs the program.
-    if (!(info.permissions() & QFile::WriteOwner))
-        return failWith(error, QStringLiteral("\"%1\" is read-only.").arg(shown(path)));
-    if (isJetFile(path))
-        return failWith(error, QStringLiteral("\"%1\" is an MS Access route file, which this version "
-                                              "cannot replace.")
-                                   .arg(shown(path)));
-    return true;
-}
-
-bool buildTables(const QString &path, QString *error)
-{
-    QString why;
-    auto file = SqlConnection::openSqlite(path, &why, false);
-    if (!file)
-        return failWith(error, why);
-    const bool built = inTransaction(*file, [&] {
-        return file->exec(createTable("Data", DataColumns))
-            && file->exec(QStringLiteral("CREATE UNIQUE INDEX DataIDIndex ON Data (DataID)"))
-            && file->exec(createTable("InfoDB", InfoColumns));
-    });
-    if (!built)
-        return failWith(error, file->lastError());
-    file->close();
-    return true;
-}
-
-bool create(const QString &path, QString *error)
-{
-    if (path.trimmed().isEmpty())
-        return failWith(error, QStringLiteral("No route file was named."));
-    if (!pathReplaceable(path, error))
-        return false;
-    const QFileInfo target(path);
-    QTemporaryFile building(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                            + QStringLiteral(".XXXXXX"));
-    if (!building.open())
-        return failWith(error, QStringLiteral("\"%1\" cannot be written: %2")
-                                   .arg(shown(path), building.errorString()));
-    building.close();
-    const QString temporary = building.fileName();
-    building.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    QString why;
-    if (!buildTables(temporary, &why))
-        return failWith(error, QStringLiteral("The route file \"%1\" cannot be made: %2").arg(shown(path), why));
-    // The rename replaces an earlier file in one step; until then it stays as it was.
-    std::error_code renamed;
-    std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
-                            QFile::encodeName(path).toStdString(), renamed);
-    if (renamed)
-        return failWith(error, QStringLiteral("\"%1\" cannot be replaced: %2")
-                                   .arg(shown(path), QString::fromStdString(renamed.message())));
-    building.setAutoRemove(false);
-    return true;
 }
 
 } // namespace
@@ -298,12 +160,3 @@ Contents Read(const QString &path)
 }
 
 } // namespace RouteFile
-
-namespace modTransferFile {
-
-bool CreateRouteFile(const QString &path, QString *error)
-{
-    return RouteFile::create(path, error);
-}
-
-} // namespace modTransferFile

@@ -4,6 +4,7 @@
 // instrument. The file is an SQLite database made by CreateRouteFile.
 #pragma once
 
+#include "instrument/route_file_draft.h"
 #include "platform/sql/connection.h"
 
 #include <QByteArray>
@@ -16,12 +17,13 @@
 
 namespace modTransferFile {
 
-// Creates an empty route file with its tables Data and InfoDB at `path`. The file is built
-// beside the path under a temporary name and renamed into place once complete, so an earlier
-// file there is replaced only by a whole new one. False (and `error` says why) when the folder
-// cannot be written, the path is a folder or a read-only file, or holds an MS Access route file
-// of an earlier version, which is never replaced; the earlier file then stays as it was.
-bool CreateRouteFile(const QString &path, QString *error = nullptr);
+// Begins a route file for `path`: an empty one with its tables Data and InfoDB, built beside
+// the path under a name of its own. The unload fills it and puts it in place only when it is
+// complete (RouteFile::Draft), so that whatever stands at the path stays as it was until then.
+// Null (and `error` says why) when the folder cannot be written, the path is a folder or a
+// read-only file, or holds an MS Access route file of an earlier version, which is never
+// replaced.
+std::unique_ptr<RouteFile::Draft> CreateRouteFile(const QString &path, QString *error = nullptr);
 
 } // namespace modTransferFile
 

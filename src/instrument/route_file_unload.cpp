@@ -4,10 +4,9 @@
 #include "instrument/link/monotonic_clock.h"
 #include "instrument/reading_tries.h"
 #include "instrument/route_file.h"
+#include "instrument/route_reading.h"
 #include "platform/usb/usb_serial.h"
 #include "platform/vb/vbformat.h"
-#include "platform/windows/prompter.h"
-#include "shared/translation.h"
 
 #include <algorithm>
 
@@ -15,12 +14,11 @@ namespace RouteFileUnload {
 
 namespace {
 
-const QString RouteFileCrLf = QStringLiteral("\r\n");
+using RouteReading::CrLf;
+using RouteReading::Translated;
 
-QString routeFileText(int number, const char *english)
-{
-    return ModShare::TranslateMessage(QString::fromUtf8(english), number);
-}
+// This unload's numbers of the texts it shares with the unload into the database.
+const RouteReading::Messages RouteFileMessages{5002, 510, 9027, 9027, 515, 9028, 9029};
 
 RouteFile::ReplyHead headOf(const InstrumentFrame &reply)
 {
@@ -44,12 +42,14 @@ private:
     // A good record reply: counted by kind and, when it holds a measurement, stored with its
     // spectrum. False when the file refused the row.
     bool takeRecord(int recordNo);
-    void communicationEnd(RouteFileEnd end);
+    // After the last record: the InfoDB row, and the whole file put in place. False when the
+    // file refused either.
+    bool finishFile();
+    // The instrument was lost: the converter refused a write (`noUsb`), or it did not answer.
+    void communicationEnd(bool noUsb);
     void notStoredEnd();
     void cleanUp();
-    QString elapsed() const;
     QString timeLine(const char *seconds) const;
-    QString retriesLine() const;
     QString notTransferred() const;
 
     RouteFileContext &c;
@@ -66,10 +66,7 @@ FileUnloader::Try FileUnloader::exchange(std::uint8_t command, std::int32_t addr
                                          InstrumentFrame &reply)
 {
     reply.clear();
-    InstrumentFrame request;
-    request.Command = command;
-    request.Address = address;
-    return modDRAVONTransfer::TryRequest(c.link, request, reply);
+    return ReadingTries::Ask(c.link, command, address, reply);
 }
 
 bool FileUnloader::takeRecord(int recordNo)
@@ -107,22 +104,36 @@ bool FileUnloader::takeRecord(int recordNo)
     return true;
 }
 
-QString FileUnloader::elapsed() const
+bool FileUnloader::finishFile()
 {
-    return VB::format(c.link.clock.seconds() - start, QStringLiteral("0.00"));
+    c.view.drawProgress(1);
+    RouteFile::InfoRow info;
+    info.timeStamp = c.timeStamp >= 0 ? c.timeStamp : VB::now();
+    info.databaseId = c.state.RouteDatabaseID;
+    info.routeName = c.state.InstrumentRouteName;
+    info.totalMeas = std::int16_t(c.state.RouteRecordCount);
+    info.measured = outcome.stored;
+    info.vibration = outcome.vibration;
+    info.temperature = outcome.temperature;
+    info.speed = outcome.speed;
+    info.serialNumber = QString(c.instrumentSerial).remove(QStringLiteral("DR"));
+    info.firmware = c.state.FirmwareVersion;
+    if (!RouteFile::StoreInfo(*file, info)) {
+        outcome.fileError = file->lastError();
+        return false;
+    }
+    // Whole now: it takes the route file's place before the instrument hears the end.
+    file.reset();
+    if (!c.draft.putInPlace(&outcome.fileError))
+        return false;
+    outcome.infoWritten = true;
+    return true;
 }
 
 QString FileUnloader::timeLine(const char *seconds) const
 {
-    return routeFileText(9022, "Time of execution") + QLatin1Char(' ') + elapsed() + QLatin1Char(' ')
-           + routeFileText(9023, seconds);
-}
-
-QString FileUnloader::retriesLine() const
-{
-    if (outcome.retries <= 0)
-        return QString();
-    return RouteFileCrLf + QStringLiteral("Number of retries counting: ") + QString::number(outcome.retries);
+    return Translated(9022, "Time of execution") + QLatin1Char(' ') + RouteReading::Elapsed(c.link, start)
+           + QLatin1Char(' ') + Translated(9023, seconds);
 }
 
 QString FileUnloader::notTransferred() const
@@ -131,52 +142,44 @@ QString FileUnloader::notTransferred() const
     return QString::number(std::max<qint64>(left, 0));
 }
 
-// The route file is closed, the progress bar emptied and the window ready again.
+// The working file is closed (and given up unless it is in place), the progress bar emptied
+// and the window ready again.
 void FileUnloader::cleanUp()
 {
     file.reset();
+    c.draft.discard();
     c.view.setWaitCursor(false);
     c.view.drawProgress(0);
     c.state.TransferBusy = false;
     c.view.showReadyState();
 }
 
-void FileUnloader::communicationEnd(RouteFileEnd end)
+void FileUnloader::communicationEnd(bool noUsb)
 {
-    if (end == RouteFileEnd::NoUsb)
-        c.view.Refresh_NoUSB();
-    else
-        c.view.Refresh_NoDRAVON();
-    c.view.setWaitCursor(false);
-    c.state.TransferBusy = false;
-    outcome.end = end;
-    outcome.report = routeFileText(9027, "Communication error [TIMEOUT ERROR] with Dravon!") + RouteFileCrLf
-                     + RouteFileCrLf
-                     + (end == RouteFileEnd::NoUsb ? routeFileText(515, "Route not transferred!")
-                                                : routeFileText(9028, "Route not transferred!"))
-                     + RouteFileCrLf + routeFileText(9029, "Try again") + QLatin1Char('!');
-    c.view.showReport(outcome.report);
-    file.reset();
-    c.view.drawProgress(0);
-    c.view.showFailedState();
+    outcome.end = noUsb ? RouteFileEnd::NoUsb : RouteFileEnd::NoInstrument;
+    outcome.report = RouteReading::CommunicationReport(RouteFileMessages, noUsb);
+    RouteReading::FailedEnd(c.view, c.state, noUsb, outcome.report, [this] {
+        file.reset();
+        c.view.drawProgress(0);
+    });
 }
 
-// The route file refused a row: what was stored before stays, the instrument is told nothing
-// more, so it keeps every record for another unload, and the report says why.
+// The route file in the making refused a row or its InfoDB row, or could not be put in place:
+// nothing of the run is kept and the route file's name keeps what it had; the instrument is
+// told nothing more, so it keeps every record for another unload; the report says why.
 void FileUnloader::notStoredEnd()
 {
     outcome.end = RouteFileEnd::NotStored;
-    outcome.report = timeLine("seconds.") + RouteFileCrLf
+    outcome.report = timeLine("seconds.") + CrLf
                      + QStringLiteral("The route file could not be written: ") + outcome.fileError
-                     + RouteFileCrLf + routeFileText(9032, "Transfered measurements") + QStringLiteral(": ")
-                     + QString::number(outcome.stored) + RouteFileCrLf
-                     + routeFileText(13004, "Transfered spectra") + QStringLiteral(": ")
-                     + QString::number(outcome.spectra) + RouteFileCrLf
+                     + CrLf + Translated(9032, "Transfered measurements") + QStringLiteral(": ")
+                     + QString::number(outcome.stored) + CrLf
+                     + Translated(13004, "Transfered spectra") + QStringLiteral(": ")
+                     + QString::number(outcome.spectra) + CrLf
                      + QStringLiteral("The measurements stay in the instrument: unload the route again.")
-                     + retriesLine();
+                     + RouteReading::RetriesLine(outcome.retries);
     c.view.setWaitCursor(false);
-    c.view.ShowDR_Serial_Version(c.state.InstrumentRouteName);
-    c.view.showReport(outcome.report);
+    RouteReading::ShowReport(c.view, c.state, outcome.report);
     cleanUp();
 }
 
@@ -184,33 +187,25 @@ RouteFileOutcome FileUnloader::run()
 {
     start = c.link.clock.seconds();
     QString why;
-    file = RouteFile::Open(c.routeFilePath, &why);
+    file = c.draft.open(&why);
     if (!file) {
         outcome.end = RouteFileEnd::NotOpened;
         outcome.fileError = why;
-        outcome.report = QStringLiteral("The route file cannot be opened: ") + why + RouteFileCrLf
-                         + routeFileText(9028, "Route not transferred!");
+        outcome.report = QStringLiteral("The route file cannot be opened: ") + why + CrLf
+                         + Translated(9028, "Route not transferred!");
         c.view.showReport(outcome.report);
         cleanUp();
         return outcome;
     }
-    if (c.activeRegisterId != c.state.RouteDatabaseID) {
-        const MsgResult answer = prompter().message(
-            routeFileText(5002, "This route seems not to be for this database.") + RouteFileCrLf
-                + RouteFileCrLf + routeFileText(510, "Do you want proceed anyway?"),
-            MsgButtons::YesNo, MsgIcon::Question, 2);
-        if (answer != MsgResult::Yes) {
-            outcome.end = RouteFileEnd::Declined;
-            cleanUp();
-            return outcome;
-        }
+    using RouteReading::RouteCheck;
+    if (const RouteCheck check = RouteReading::CheckRoute(c.state, c.activeRegisterId, RouteFileMessages);
+        check != RouteCheck::Unload) {
+        outcome.end = check == RouteCheck::NoRoute ? RouteFileEnd::NoRoute : RouteFileEnd::Declined;
+        cleanUp();
+        return outcome;
     }
 
-    // The stop request is cleared as the busy state shows Abort, not after the header request:
-    // a press while the header is asked for stops the run.
-    c.state.AbortRequested = false;
-    c.view.showBusyState();
-    c.state.TransferBusy = true;
+    RouteReading::EnterBusy(c.view, c.state);
     if (InstrumentSession::Proceed_GH(c.link, c.state))
         c.view.ShowDR_Serial_Version(c.state.InstrumentRouteName);
     c.view.drawProgress(0);
@@ -220,7 +215,6 @@ RouteFileOutcome FileUnloader::run()
     // The header's record count is a 16-bit number.
     const int records = std::int16_t(c.state.RouteRecordCount);
     float fraction = 0;
-    // Begin, then the records.
     ReadingTries::Reader reader;
     reader.begin = [&] { return exchange(InstrumentSession::BeginReading, 0, recordReply); };
     reader.before = [&](int) { c.view.drawProgress(fraction); };
@@ -231,87 +225,53 @@ RouteFileOutcome FileUnloader::run()
     };
     reader.retried = [&] { ++outcome.retries; };
     reader.take = [&](int k) { return takeRecord(k); };
-    using ReadingTries::Reading;
-    const Reading reading = ReadingTries::ReadRecords(c.link, c.state.AbortRequested, records, reader);
-    switch (reading) {
-    case Reading::SendFailed:
-        communicationEnd(RouteFileEnd::NoUsb);
-        return outcome;
-    case Reading::NoAnswer:
-        communicationEnd(RouteFileEnd::NoInstrument);
-        return outcome;
-    case Reading::Refused:
-        notStoredEnd();
-        return outcome;
-    case Reading::Read:
-    case Reading::Stopped:
-    case Reading::StoppedOnFailure:
-        break;
+    reader.afterLast = [&] { return finishFile(); };
+    reader.end = [&] { return exchange(InstrumentSession::EndReading, 0, recordReply); };
+    using ReadingTries::Ending;
+    const Ending ending = ReadingTries::ReadRoute(c.link, c.state.AbortRequested, records, reader);
+    // A run that did not get past its last record keeps nothing: its working file goes before
+    // the report, and the route file's name keeps what it had.
+    if (!outcome.infoWritten) {
+        file.reset();
+        c.draft.discard();
     }
-
-    if (reading == Reading::Read) {
-        c.view.drawProgress(1);
-        RouteFile::InfoRow info;
-        info.timeStamp = c.timeStamp >= 0 ? c.timeStamp : VB::now();
-        info.databaseId = c.state.RouteDatabaseID;
-        info.routeName = c.state.InstrumentRouteName;
-        info.totalMeas = std::int16_t(c.state.RouteRecordCount);
-        info.measured = outcome.stored;
-        info.vibration = outcome.vibration;
-        info.temperature = outcome.temperature;
-        info.speed = outcome.speed;
-        info.serialNumber = QString(c.instrumentSerial).remove(QStringLiteral("DR"));
-        info.firmware = c.state.FirmwareVersion;
-        if (!RouteFile::StoreInfo(*file, info)) {
-            outcome.fileError = file->lastError();
-            notStoredEnd();
-            return outcome;
-        }
-        outcome.infoWritten = true;
-    }
-
-    // End.
-    if (!ReadingTries::TryEnd([&] { return exchange(InstrumentSession::EndReading, 0, recordReply); },
-                              c.state.AbortRequested)) {
-        communicationEnd(RouteFileEnd::NoUsb);
+    if (RouteReading::EndedWithoutRoute(ending, [this](bool noUsb) { communicationEnd(noUsb); },
+                                        [this] { notStoredEnd(); }))
         return outcome;
-    }
-    if (reading == Reading::StoppedOnFailure) {
-        communicationEnd(RouteFileEnd::NoInstrument);
-        return outcome;
-    }
 
     c.view.setWaitCursor(false);
-    const QString stored = routeFileText(9032, "Transfered measurements") + QStringLiteral(": ")
+    const QString stored = Translated(9032, "Transfered measurements") + QStringLiteral(": ")
                            + QString::number(outcome.stored);
-    const QString spectra = routeFileText(13004, "Transfered spectra") + QStringLiteral(": ")
+    const QString spectra = Translated(13004, "Transfered spectra") + QStringLiteral(": ")
                             + QString::number(outcome.spectra);
-    const QString notStored = routeFileText(9033, "Not transfered measurements") + QStringLiteral(": ")
+    const QString notStored = Translated(9033, "Not transfered measurements") + QStringLiteral(": ")
                               + notTransferred();
-    const QString n = RouteFileCrLf;
-    if (c.state.AbortRequested) {
+    const QString n = CrLf;
+    if (ending == Ending::Stopped) {
         outcome.end = RouteFileEnd::Stopped;
         outcome.report = timeLine("seconds") + n
-                         + routeFileText(9031, "Route transferring aborted by the user!") + n + stored + n
+                         + Translated(9031, "Route transferring aborted by the user!") + n + stored + n
                          + spectra + n + notStored;
+        // Stopped before its last record, the run kept nothing: the route file is as it was.
+        if (!outcome.infoWritten)
+            outcome.report += n + Translated(10108, "The route file was not written.");
     } else if (outcome.stored == qint64(c.state.RouteMeasuredCount)) {
         outcome.end = RouteFileEnd::Unloaded;
         outcome.report = timeLine("seconds.") + n + stored + n
-                         + routeFileText(13010, "Transfered vibration") + QStringLiteral(": ")
+                         + Translated(13010, "Transfered vibration") + QStringLiteral(": ")
                          + QString::number(outcome.vibration) + n + spectra + n
-                         + routeFileText(13011, "Transfered temperature") + QStringLiteral(": ")
+                         + Translated(13011, "Transfered temperature") + QStringLiteral(": ")
                          + QString::number(outcome.temperature) + n
-                         + routeFileText(13012, "Transfered speed") + QStringLiteral(": ")
+                         + Translated(13012, "Transfered speed") + QStringLiteral(": ")
                          + QString::number(outcome.speed) + n
-                         + routeFileText(9034, "Route successfully unloaded!");
+                         + Translated(9034, "Route successfully unloaded!");
     } else {
         outcome.end = RouteFileEnd::Unloaded;
-        outcome.report = timeLine("seconds.") + n + routeFileText(9035, "Route transfered with error!")
+        outcome.report = timeLine("seconds.") + n + Translated(9035, "Route transfered with error!")
                          + n + stored + n + spectra + n + notStored;
     }
-    outcome.report += retriesLine();
-    c.view.ShowDR_Serial_Version(c.state.InstrumentRouteName);
-    c.view.showReport(outcome.report);
+    outcome.report += RouteReading::RetriesLine(outcome.retries);
+    RouteReading::ShowReport(c.view, c.state, outcome.report);
     cleanUp();
     return outcome;
 }

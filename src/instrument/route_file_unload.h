@@ -1,10 +1,13 @@
 // Unloading the measured route from the instrument into a route file: every record is asked for
 // in turn and stored as the instrument returned it, with the spectrum of each vibration record,
-// then the route's InfoDB row is written and the outcome reported. Nothing of the measurement
-// database is read or written.
+// into the route file in the making; then the route's InfoDB row is written, the whole file put
+// in the route file's place and the outcome reported. Nothing of the measurement database is
+// read or written.
 #pragma once
 
 #include "instrument/instrument_session.h"
+#include "instrument/route_file_draft.h"
+#include "instrument/transfer_window.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -13,48 +16,38 @@ namespace RouteFileUnload {
 
 enum Command : std::uint8_t { SpectrumCommand = 37 };
 
-// What the unload asks of the route-to-file window it runs in.
-class RouteFileView {
+// What the unload asks of the route-to-file window it runs in beyond what every transfer asks:
+// its progress bar.
+class RouteFileView : public TransferWindow {
 public:
-    virtual ~RouteFileView() = default;
-    virtual void processEvents() = 0;
-    // The no-USB state (device closed) and the no-instrument state.
-    virtual void Refresh_NoUSB() = 0;
-    virtual void Refresh_NoDRAVON() = 0;
-    virtual void ShowDR_Serial_Version(const QString &routeName) = 0;
     virtual void drawProgress(float fraction) = 0;
-    // Busy: "Busy to transfer...", "Abort with ESC key", Transfer and Exit disabled, Abort
-    // enabled.
-    virtual void showBusyState() = 0;
-    // Ready: Transfer and Exit enabled, Abort disabled, "Ready to transfer", no hint.
-    virtual void showReadyState() = 0;
-    // After a run that failed into the no-USB or no-instrument state: Exit enabled again and
-    // the abort hint gone, the rest as that state set it.
-    virtual void showFailedState() = 0;
-    virtual void setWaitCursor(bool on) = 0;
-    // The route transfer report, with only "Ok".
-    virtual void showReport(const QString &text) = 0;
 };
 
 struct RouteFileContext {
     const InstrumentLink &link;
     InstrumentSessionState &state;
     RouteFileView &view;
-    QString routeFilePath;
+    // The route file in the making (modTransferFile::CreateRouteFile): filled, and put in the
+    // route file's place once its last record and its InfoDB row are in it.
+    RouteFile::Draft &draft;
     std::int32_t activeRegisterId = 0;
     QString instrumentSerial;
     // The InfoDB time stamp (a day number); the current local time when not set.
     double timeStamp = -1;
 };
 
+// Only a run that got past its last record puts the new route file in place; every other end
+// leaves what stood at the route file's name as it was.
 enum class RouteFileEnd {
     NotOpened,      // the route file could not be opened: nothing sent
     Declined,       // No to the foreign-route question: nothing sent
+    NoRoute,        // the instrument holds no route: nothing sent
     Unloaded,       // every record asked for
     Stopped,        // the stop request ended it
     NoUsb,          // a send failed
     NoInstrument,   // a step got no good reply in three tries
-    NotStored,      // the route file refused a row: the run stopped there, the rows before kept
+    NotStored,      // the route file refused a row or could not be put in place: the run
+                    // stopped there and the instrument was told nothing more
 };
 
 struct RouteFileOutcome {
@@ -65,7 +58,7 @@ struct RouteFileOutcome {
     int speed = 0;
     int spectra = 0;       // rows stored with their spectrum
     qint32 retries = 0;    // record requests that got a bad reply
-    bool infoWritten = false;
+    bool infoWritten = false;   // the InfoDB row was written and the file put in place
     QString report;        // empty when none was shown
     QString fileError;     // why the route file refused, in the engine's words
 };

@@ -4,16 +4,14 @@
 #include "instrument/measured_record.h"
 #include "instrument/measured_record_store.h"
 #include "instrument/reading_tries.h"
+#include "instrument/route_reading.h"
 #include "instrument/route_transfer_view.h"
 #include "instrument/unload_log.h"
 #include "manualentry/me_values.h"
 #include "measurements/alarm_status.h"
 #include "platform/sql/connection.h"
-#include "platform/windows/prompter.h"
 #include "platform/usb/usb_serial.h"
-#include "platform/vb/vbformat.h"
 #include "shared/data_changes.h"
-#include "shared/translation.h"
 
 #include <cmath>
 
@@ -21,12 +19,11 @@ namespace RouteUnload {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
+using RouteReading::CrLf;
+using RouteReading::Translated;
 
-QString msg(int number, const char *english)
-{
-    return ModShare::TranslateMessage(QString::fromUtf8(english), number);
-}
+// This unload's numbers of the texts it shares with the unload into a route file.
+const RouteReading::Messages UnloadMessages{350, 113, 356, 357, 332, 332, 345};
 
 class Unloader {
 public:
@@ -36,16 +33,15 @@ public:
 private:
     using Try = modDRAVONTransfer::TryResult;
     Try exchange(std::uint8_t command, std::int32_t address);
-    void communicationEnd(UnloadEnd end);
+    // The instrument was lost: the converter refused a write (`noUsb`), or it did not answer.
+    void communicationEnd(bool noUsb);
     void notStoredEnd();
     void readyState();
     void takeRecord(float fraction);
     MeasuredRecordStore::Result store(const MeasuredRecord &record);
     QString notStoredLines() const;
-    QString retriesLine() const;
     QString closeLog();
     QString pointPath(const MeasuredRecord &record);
-    QString elapsed() const;
     QString timeLine() const;
 
     UnloadContext &c;
@@ -59,10 +55,7 @@ private:
 
 Unloader::Try Unloader::exchange(std::uint8_t command, std::int32_t address)
 {
-    InstrumentFrame request;
-    request.Command = command;
-    request.Address = address;
-    return modDRAVONTransfer::TryRequest(c.link, request, reply);
+    return ReadingTries::Ask(c.link, command, address, reply);
 }
 
 void Unloader::readyState()
@@ -78,19 +71,12 @@ QString Unloader::notStoredLines() const
 {
     QString lines;
     if (outcome.notStored > 0)
-        lines += CrLf + msg(10102, "Measurements not stored") + QStringLiteral(": ")
+        lines += CrLf + Translated(10102, "Measurements not stored") + QStringLiteral(": ")
                  + QString::number(outcome.notStored);
     if (!outcome.storeErrors.isEmpty())
-        lines += CrLf + msg(10103, "The database refused a measurement") + QStringLiteral(": ")
+        lines += CrLf + Translated(10103, "The database refused a measurement") + QStringLiteral(": ")
                  + outcome.storeErrors.front();
     return lines;
-}
-
-QString Unloader::retriesLine() const
-{
-    if (outcome.retries <= 0)
-        return QString();
-    return CrLf + QStringLiteral("Number of retries counting: ") + QString::number(outcome.retries);
 }
 
 // Closes the log, which only then takes the place of the previous one, and tells when it could
@@ -105,27 +91,15 @@ QString Unloader::closeLog()
 
 QString Unloader::timeLine() const
 {
-    return msg(10014, "Time of execution") + QLatin1Char(' ') + elapsed() + QLatin1Char(' ')
-           + msg(10015, "seconds.");
+    return Translated(10014, "Time of execution") + QLatin1Char(' ') + RouteReading::Elapsed(c.link, start)
+           + QLatin1Char(' ') + Translated(10015, "seconds.");
 }
 
-void Unloader::communicationEnd(UnloadEnd end)
+void Unloader::communicationEnd(bool noUsb)
 {
-    if (end == UnloadEnd::NoUsb)
-        c.view.Refresh_NoUSB();
-    else
-        c.view.Refresh_NoDRAVON();
-    c.view.setWaitCursor(false);
-    c.state.TransferBusy = false;
-    outcome.end = end;
-    outcome.report = (end == UnloadEnd::NoUsb
-                          ? msg(356, "Communication error [TIMEOUT ERROR] with Dravon!")
-                          : msg(357, "Communication error [TIMEOUT ERROR] with Dravon!"))
-                     + CrLf + CrLf + msg(332, "Route not transferred!") + CrLf
-                     + msg(345, "Try again") + QLatin1Char('!') + notStoredLines();
-    c.view.showReport(outcome.report);
-    log.close();
-    c.view.showFailedState();
+    outcome.end = noUsb ? UnloadEnd::NoUsb : UnloadEnd::NoInstrument;
+    outcome.report = RouteReading::CommunicationReport(UnloadMessages, noUsb) + notStoredLines();
+    RouteReading::FailedEnd(c.view, c.state, noUsb, outcome.report, [this] { log.close(); });
 }
 
 // The database refused a record for a reason that refuses every record after it (another
@@ -137,13 +111,12 @@ void Unloader::notStoredEnd()
     c.view.setWaitCursor(false);
     outcome.end = UnloadEnd::NotStored;
     outcome.report = timeLine() + CrLf
-                     + msg(10100, "The measurements could not be stored in the database!") + CrLf
-                     + msg(10105, "Stored measurements") + QStringLiteral(": ")
+                     + Translated(10100, "The measurements could not be stored in the database!") + CrLf
+                     + Translated(10105, "Stored measurements") + QStringLiteral(": ")
                      + QString::number(outcome.stored) + notStoredLines() + CrLf
-                     + msg(10104, "The measurements stay in the instrument: unload the route again.")
-                     + retriesLine() + closeLog();
-    c.view.ShowDR_Serial_Version(c.state.InstrumentRouteName);
-    c.view.showReport(outcome.report);
+                     + Translated(10104, "The measurements stay in the instrument: unload the route again.")
+                     + RouteReading::RetriesLine(outcome.retries) + closeLog();
+    RouteReading::ShowReport(c.view, c.state, outcome.report);
     readyState();
 }
 
@@ -172,7 +145,7 @@ MeasuredRecordStore::Result Unloader::store(const MeasuredRecord &record)
     }
     const bool marking = !outcome.alarmStatusMarked;
     if (marking && !modONLINE::WriteAlarmStatusUpdated(c.connection, true)) {
-        refused(msg(10106, "The alarm status could not be marked") + QStringLiteral(": ")
+        refused(Translated(10106, "The alarm status could not be marked") + QStringLiteral(": ")
                 + c.connection.lastError());
         transaction.rollback();
         return result;
@@ -229,35 +202,24 @@ QString Unloader::pointPath(const MeasuredRecord &record)
     return QStringList{path.plantName, path.machineName, path.pointName}.join(QLatin1Char('\\'));
 }
 
-QString Unloader::elapsed() const
-{
-    return VB::format(c.link.clock.seconds() - start, QStringLiteral("0.00"));
-}
-
 UnloadOutcome Unloader::run()
 {
     start = c.link.clock.seconds();
-    if (c.state.RouteDatabaseID != c.activeRegisterId) {
-        const MsgResult answer = prompter().message(
-            msg(350, "This route seems not to be for this database.") + CrLf + CrLf
-                + msg(113, "Do you want proceed anyway?"),
-            MsgButtons::YesNo, MsgIcon::Question, 2);
-        if (answer != MsgResult::Yes) {
-            readyState();
-            return outcome;
-        }
+    using RouteReading::RouteCheck;
+    if (const RouteCheck check = RouteReading::CheckRoute(c.state, c.activeRegisterId, UnloadMessages);
+        check != RouteCheck::Unload) {
+        outcome.end = check == RouteCheck::NoRoute ? UnloadEnd::NoRoute : UnloadEnd::Declined;
+        readyState();
+        return outcome;
     }
     log.create(c.activeRegisterId, c.activeDatabaseName, c.activeDatabaseFile);
 
-    c.view.showBusyState();
-    c.state.TransferBusy = true;
-    c.state.AbortRequested = false;
+    RouteReading::EnterBusy(c.view, c.state);
     c.view.drawProgress(0, QStringLiteral("*"), false);
     c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
 
     const int records = int(std::llround(c.state.RouteRecordCount));
     float fraction = 0;
-    // Begin, then the records.
     ReadingTries::Reader reader;
     reader.begin = [&] { return exchange(InstrumentSession::BeginReading, 0); };
     reader.before = [&](int n) { fraction = float(n) / float(records); };
@@ -276,65 +238,42 @@ UnloadOutcome Unloader::run()
             takeRecord(fraction);
         return !databaseRefused;
     };
-    using ReadingTries::Reading;
-    const Reading reading = ReadingTries::ReadRecords(c.link, c.state.AbortRequested, records, reader);
-    switch (reading) {
-    case Reading::SendFailed:
-        communicationEnd(UnloadEnd::NoUsb);
+    reader.end = [&] { return exchange(InstrumentSession::EndReading, 0); };
+    using ReadingTries::Ending;
+    const Ending ending = ReadingTries::ReadRoute(c.link, c.state.AbortRequested, records, reader);
+    if (RouteReading::EndedWithoutRoute(ending, [this](bool noUsb) { communicationEnd(noUsb); },
+                                        [this] { notStoredEnd(); }))
         return outcome;
-    case Reading::NoAnswer:
-        communicationEnd(UnloadEnd::NoInstrument);
-        return outcome;
-    case Reading::Refused:
-        notStoredEnd();
-        return outcome;
-    case Reading::Read:
-    case Reading::Stopped:
-    case Reading::StoppedOnFailure:
-        break;
-    }
-
-    // End.
-    if (!ReadingTries::TryEnd([&] { return exchange(InstrumentSession::EndReading, 0); },
-                              c.state.AbortRequested)) {
-        communicationEnd(UnloadEnd::NoUsb);
-        return outcome;
-    }
-    if (reading == Reading::StoppedOnFailure) {
-        communicationEnd(UnloadEnd::NoInstrument);
-        return outcome;
-    }
 
     c.view.setWaitCursor(false);
     const int count = outcome.transferred;
     const QString notTransferred =
         QString::number(qlonglong(std::llround(c.state.RouteMeasuredCount)) - count);
-    if (c.state.AbortRequested) {
+    if (ending == Ending::Stopped) {
         outcome.end = UnloadEnd::Stopped;
-        outcome.report = QStringLiteral("Time of execution ") + elapsed()
+        outcome.report = QStringLiteral("Time of execution ") + RouteReading::Elapsed(c.link, start)
                          + QStringLiteral(" seconds.") + CrLf
-                         + msg(351, "Route transferring aborted by the user!") + CrLf
-                         + msg(352, "Tranfered measurements") + QStringLiteral(": ")
-                         + QString::number(count) + CrLf + msg(353, "Not tranfered measurements")
+                         + Translated(351, "Route transferring aborted by the user!") + CrLf
+                         + Translated(352, "Tranfered measurements") + QStringLiteral(": ")
+                         + QString::number(count) + CrLf + Translated(353, "Not tranfered measurements")
                          + QStringLiteral(": ") + notTransferred;
     } else {
         outcome.end = UnloadEnd::Unloaded;
         // Success is claimed only when every record that came back is in the database.
         if (count != std::llround(c.state.RouteMeasuredCount))
-            outcome.report = timeLine() + CrLf + msg(355, "Route transfered with error!") + CrLf
-                             + msg(352, "Tranfered measurements") + QStringLiteral(": ")
+            outcome.report = timeLine() + CrLf + Translated(355, "Route transfered with error!") + CrLf
+                             + Translated(352, "Tranfered measurements") + QStringLiteral(": ")
                              + QString::number(count) + CrLf
-                             + msg(353, "Not tranfered measurements") + QStringLiteral(": ")
+                             + Translated(353, "Not tranfered measurements") + QStringLiteral(": ")
                              + notTransferred;
         else if (outcome.notStored > 0)
             outcome.report = timeLine() + CrLf
-                             + msg(10101, "Route unloaded, but not every measurement was stored!");
+                             + Translated(10101, "Route unloaded, but not every measurement was stored!");
         else
-            outcome.report = timeLine() + CrLf + msg(354, "Route successfully unloaded!");
+            outcome.report = timeLine() + CrLf + Translated(354, "Route successfully unloaded!");
     }
-    outcome.report += retriesLine() + notStoredLines() + closeLog();
-    c.view.ShowDR_Serial_Version(c.state.InstrumentRouteName);
-    c.view.showReport(outcome.report);
+    outcome.report += RouteReading::RetriesLine(outcome.retries) + notStoredLines() + closeLog();
+    RouteReading::ShowReport(c.view, c.state, outcome.report);
     readyState();
     return outcome;
 }

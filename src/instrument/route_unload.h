@@ -25,6 +25,7 @@ struct UnloadContext {
 
 enum class UnloadEnd {
     Declined,        // No to the foreign-route question: nothing sent
+    NoRoute,         // the instrument holds no route: nothing sent
     Unloaded,        // every record asked for
     Stopped,         // the stop request ended it
     NoUsb,           // a send failed

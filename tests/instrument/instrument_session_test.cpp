@@ -33,12 +33,17 @@ TEST(InstrumentSession, RouteHeadersFillTheRouteValues)
     EXPECT_EQ(state.RouteRecordCount, 6);
     EXPECT_EQ(state.RouteMeasuredCount, 2);
     EXPECT_EQ(state.InstrumentRouteName, "Monday");
+    EXPECT_TRUE(state.HoldsRoute);
     // No route: every route value is reset, not left from the route before.
     TakeRouteHeader(QByteArray(), state);
     EXPECT_EQ(state.RouteDatabaseID, 0);
     EXPECT_EQ(state.RouteRecordCount, 0);
     EXPECT_EQ(state.RouteMeasuredCount, 0);
     EXPECT_EQ(state.InstrumentRouteName, "");
+    EXPECT_FALSE(state.HoldsRoute);
+    // A route is held as long as the header names one, even without a name.
+    TakeRouteHeader(QByteArray::fromHex("07000000" "0000" "0000"), state);
+    EXPECT_TRUE(state.HoldsRoute);
 }
 
 TEST(InstrumentSession, TheDisplayShowsSerialVersionAndRoute)

@@ -1,5 +1,6 @@
-// The route file: its tables as they are made, an earlier file replaced only by a whole new one,
-// paths that cannot take a route file, files that are no route files, and rows read back.
+// The route file: its tables as they are made, an earlier file replaced only when the new one is
+// put in place, paths that cannot take a route file, files that are no route files, and rows
+// read back.
 #include "instrument/route_file.h"
 #include "platform/sql/sql_connection.h"
 #include "support/file_bytes.h"
@@ -35,6 +36,13 @@ protected:
     {
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
+
+    // An empty route file at `file`, made and put in place.
+    static bool makeRouteFile(const QString &file)
+    {
+        const std::unique_ptr<RouteFile::Draft> draft = modTransferFile::CreateRouteFile(file);
+        return draft && draft->putInPlace(nullptr);
+    }
 };
 
 } // namespace
@@ -43,7 +51,9 @@ TEST_F(RouteFileTest, ANewFileHoldsBothTablesWithTheirColumnsInOrderAndNoRows)
 {
     const QString file = path("Monday.DRR");
     QString error;
-    ASSERT_TRUE(modTransferFile::CreateRouteFile(file, &error)) << error.toStdString();
+    const std::unique_ptr<RouteFile::Draft> draft = modTransferFile::CreateRouteFile(file, &error);
+    ASSERT_TRUE(draft) << error.toStdString();
+    ASSERT_TRUE(draft->putInPlace(&error)) << error.toStdString();
     auto db = SqlConnection::openSqlite(file, &error);
     ASSERT_TRUE(db) << error.toStdString();
     const auto tables = db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
@@ -84,10 +94,12 @@ TEST_F(RouteFileTest, ANewFileHoldsBothTablesWithTheirColumnsInOrderAndNoRows)
               "0000.0");
 }
 
-TEST_F(RouteFileTest, AnEarlierFileIsReplacedByAnEmptyRouteFile)
+// Whatever stands at the name stays as it was while the new file is made and filled, and when
+// the new file is dropped unfinished; only putting it in place replaces it.
+TEST_F(RouteFileTest, AnEarlierFileIsReplacedOnlyWhenTheNewOneIsPutInPlace)
 {
     const QString file = path("route.drr");
-    ASSERT_TRUE(modTransferFile::CreateRouteFile(file));
+    ASSERT_TRUE(makeRouteFile(file));
     {
         auto db = RouteFile::Open(file, nullptr);
         ASSERT_TRUE(db);
@@ -96,17 +108,30 @@ TEST_F(RouteFileTest, AnEarlierFileIsReplacedByAnEmptyRouteFile)
         row.recContents = QByteArray(4097, 'x');
         ASSERT_TRUE(RouteFile::StoreRow(*db, row));
     }
-    ASSERT_EQ(RouteFile::Read(file).rows.size(), 1);
-    ASSERT_TRUE(modTransferFile::CreateRouteFile(file));
+    const QByteArray before = FileBytes::read(file);
+    {
+        const std::unique_ptr<RouteFile::Draft> draft = modTransferFile::CreateRouteFile(file);
+        ASSERT_TRUE(draft);
+        EXPECT_EQ(QFileInfo(draft->path()).absolutePath(), QFileInfo(file).absolutePath());
+        EXPECT_TRUE(RouteFile::Read(draft->path()).opened);
+        EXPECT_TRUE(FileBytes::read(file) == before) << "the earlier route file changed";
+    }
+    EXPECT_TRUE(FileBytes::read(file) == before) << "a draft dropped unfinished replaces nothing";
+    EXPECT_EQ(filesInFolder(), QStringList({"route.drr"}));
+    ASSERT_TRUE(makeRouteFile(file));
     const RouteFile::Contents again = RouteFile::Read(file);
     EXPECT_TRUE(again.opened) << again.error.toStdString();
     EXPECT_TRUE(again.rows.isEmpty());
 
     // A file of another kind is replaced too: the user confirmed the overwrite.
     ASSERT_TRUE(FileBytes::write(file, "some notes"));
-    ASSERT_TRUE(modTransferFile::CreateRouteFile(file));
+    ASSERT_TRUE(makeRouteFile(file));
     EXPECT_TRUE(RouteFile::Read(file).opened);
     EXPECT_EQ(filesInFolder(), QStringList({"route.drr"}));
+    // Put in place, the file has the modes of a document.
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                               | QFile::ReadOther | QFile::WriteOther),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 // Paths where no route file can be made: the creation fails with a reason, and whatever was
@@ -187,7 +212,7 @@ TEST_F(RouteFileTest, FilesThatAreNotRouteFilesAreRefusedWhenOpened)
 TEST_F(RouteFileTest, RowsAndTheInfoRowReadBackAsStored)
 {
     const QString file = path("route.DRR");
-    ASSERT_TRUE(modTransferFile::CreateRouteFile(file));
+    ASSERT_TRUE(makeRouteFile(file));
     {
         auto db = RouteFile::Open(file, nullptr);
         ASSERT_TRUE(db);

@@ -1,150 +1,22 @@
 // The unload of a measured route into a route file, against the simulated instrument behind a
 // fault-injecting converter: the rows it stores, the InfoDB row, the requests it sends, its
 // reports and the window states it leaves, for whole runs, faults at every step, stops and
-// files that refuse a row.
-#include "instrument/route_file.h"
-#include "instrument/route_file_unload.h"
-#include "instrument_rig.h"
-#include "platform/sql/sql_connection.h"
-#include "recording_view.h"
-#include "support/scripted_prompter.h"
+// files that refuse a row. Only a run that gets past its last record replaces the earlier
+// route file.
+#include "route_file_unload_fixture.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
-#include <functional>
 
-using RouteFileUnload::RouteFileContext;
 using RouteFileUnload::RouteFileEnd;
 using RouteFileUnload::RouteFileOutcome;
-using RouteFileUnload::RouteFileView;
 
 namespace {
 
-// The route-to-file window as the unload sees it: it records states, reports and progress.
-class RecordingFileView : public RecordingStates<RouteFileView> {
-public:
-    QList<float> progress;
-
-    void drawProgress(float fraction) override { progress << fraction; }
-};
-
-constexpr std::int32_t RegisterId = 7;
-
-QByteArray measured(std::uint8_t kindFlags, int recordNo)
-{
-    MeasuredRecord r;
-    r.MeasuredFlag = 1;
-    r.KindFlags = kindFlags;
-    r.RecordNo = std::int16_t(recordNo);
-    r.ItemID = 100 + recordNo;
-    r.VelRMS = 2.5f;
-    r.hasPeaks = (kindFlags & 0x07) != 0;
-    return MeasuredRecords::Encode(r);
-}
-
-QByteArray spectrum(int size, char fill)
-{
-    QByteArray bytes(size, fill);
-    bytes[0] = char(size & 0xFF);
-    return bytes;
-}
-
-// The whole data area of a reply whose data were `payload`.
-QByteArray area(const QByteArray &payload)
-{
-    return payload + QByteArray(InstrumentFrame::DataSize - payload.size(), '\0');
-}
-
-class RouteFileUnloadTest : public ::testing::Test {
-protected:
-    std::unique_ptr<InstrumentRig> rig;
-    InstrumentSessionState state;
-    RecordingFileView view;
-    ScopedPrompter prompts;
-    QTemporaryDir dir;
-    QString file;
-    SimulatedInstrument &instrument() { return rig->instrument; }
-    FaultyUsbSerial &faulty() { return rig->faulty; }
-
-    void SetUp() override
-    {
-        rig = std::make_unique<InstrumentRig>([this] { view.processEvents(); });
-        state = InstrumentSessionState();
-        state.FirmwareVersion = QStringLiteral("4.18");
-        view = RecordingFileView();
-        file = dir.filePath(QStringLiteral("Monday.DRR"));
-        // Record 1 vibration with a long spectrum, 2 temperature, 3 vibration with bearing
-        // condition and a shorter spectrum, 4 speed, 5 vibration whose spectrum is empty, 6 not
-        // measured.
-        auto &route = instrument().route;
-        route.hasRoute = true;
-        route.databaseId = RegisterId;
-        route.name = "Monday round";
-        route.recordCount = 6;
-        route.measured = {{1, measured(1, 1)}, {2, measured(8, 2)}, {3, measured(3, 3)},
-                          {4, measured(16, 4)}, {5, measured(1, 5)}};
-        route.spectra = {{1, spectrum(600, 'a')}, {3, spectrum(300, 'b')}};
-    }
-
-    // Creates the file, asks for the header as the window's handshake does, lets `beforeRun`
-    // change the file and runs the unload.
-    RouteFileOutcome unload(const std::function<void()> &beforeRun = {})
-    {
-        EXPECT_TRUE(modTransferFile::CreateRouteFile(file));
-        InstrumentSession::Proceed_GH(rig->link, state);
-        instrument().forgetRequests();
-        if (beforeRun)
-            beforeRun();
-        RouteFileContext context{rig->link, state, view, file, RegisterId, QStringLiteral("DR000123"), 46000.5};
-        return RouteFileUnload::TransferRecords(context);
-    }
-
-    void runOnFile(const QString &sql)
-    {
-        auto db = SqlConnection::openSqlite(file, nullptr);
-        ASSERT_TRUE(db);
-        ASSERT_TRUE(db->exec(sql)) << db->lastError().toStdString();
-    }
-
-    // The rows stored: each once, in the order of their records, each as the instrument gave
-    // it. Returns the record numbers of the rows.
-    QList<int> checkRows(const RouteFile::Contents &contents, const std::string &what)
-    {
-        QList<int> records;
-        qint64 lastId = 0;
-        for (const RouteFile::DataRow &row : contents.rows) {
-            const int k = row.record.address;
-            EXPECT_EQ(row.dataId, lastId + 1) << what;
-            lastId = row.dataId;
-            EXPECT_TRUE(records.isEmpty() || k > records.back()) << what << " record " << k;
-            records << k;
-            const QByteArray payload = instrument().route.measured.value(k);
-            EXPECT_EQ(row.recContents, area(payload)) << what << " record " << k;
-            EXPECT_EQ(row.record.length, payload.size()) << what;
-            EXPECT_EQ(row.record.flag, 0x3C) << what;
-            EXPECT_EQ(row.record.command, 21) << what;
-            EXPECT_EQ(row.record.status, 0) << what;
-            EXPECT_EQ(row.measType, RouteFile::KindOf(std::uint8_t(payload[1]))) << what;
-            if (row.hasSpectrum) {
-                const QByteArray spectrumBytes = instrument().route.spectra.value(k);
-                EXPECT_EQ(row.specData, area(spectrumBytes)) << what << " record " << k;
-                EXPECT_EQ(row.spectrum.length, spectrumBytes.size()) << what;
-                EXPECT_EQ(row.spectrum.command, 37) << what;
-                EXPECT_EQ(row.spectrum.address, k) << what;
-            } else {
-                EXPECT_EQ(row.spectrum.flag + row.spectrum.command + row.spectrum.length
-                              + row.spectrum.address,
-                          0)
-                    << what;
-            }
-        }
-        return records;
-    }
-};
+using RouteFileUnloadTest = RouteFileUnloadFixture;
 
 const QRegularExpression TimeLine(QStringLiteral("^Time of execution \\d+\\.\\d\\d seconds\\.?\r\n"));
 
@@ -185,6 +57,7 @@ TEST_F(RouteFileUnloadTest, AWholeUnloadStoresEveryMeasuredRecordWithItsSpectrum
     EXPECT_EQ(contents.info->speed, 1);
     EXPECT_EQ(contents.info->serialNumber, "000123");
     EXPECT_EQ(contents.info->firmware, "4.18");
+    EXPECT_EQ(filesInFolder(), QStringList({"Monday.DRR"}));
     ASSERT_EQ(view.reports.size(), 1);
     EXPECT_TRUE(view.reports[0].contains(TimeLine)) << view.reports[0].toStdString();
     EXPECT_EQ(withoutTime(view.reports[0]),
@@ -203,19 +76,19 @@ TEST_F(RouteFileUnloadTest, AWholeUnloadStoresEveryMeasuredRecordWithItsSpectrum
 // length, not the bytes the longer one left.
 TEST_F(RouteFileUnloadTest, RowsCarryNoBytesOfAnEarlierLongerReply)
 {
-    instrument().route.measured[2] = measured(8, 2);
-    instrument().route.measured[3] = measured(1, 3);
-    instrument().route.spectra = {{1, spectrum(900, 'x')}, {3, spectrum(40, 'y')}};
+    instrument().route.measured[2] = measuredFileRecord(8, 2);
+    instrument().route.measured[3] = measuredFileRecord(1, 3);
+    instrument().route.spectra = {{1, spectrumPayload(900, 'x')}, {3, spectrumPayload(40, 'y')}};
     unload();
     const RouteFile::Contents contents = RouteFile::Read(file);
     ASSERT_EQ(contents.rows.size(), 5);
-    EXPECT_EQ(contents.rows[1].recContents, area(measured(8, 2)));
-    EXPECT_EQ(contents.rows[2].specData, area(spectrum(40, 'y')));
+    EXPECT_EQ(contents.rows[1].recContents, replyArea(measuredFileRecord(8, 2)));
+    EXPECT_EQ(contents.rows[2].specData, replyArea(spectrumPayload(40, 'y')));
 }
 
-// Every kind of fault at every step of the unload: afterwards each record that came back is in
-// the file once and in order, the InfoDB row is there only when the run got past the last
-// record, and the report and states tell how it ended.
+// Every kind of fault at every step of the unload: a run that gets past its last record puts
+// the whole file in place, with each record that came back once and in order; any other leaves
+// the earlier route file as it was; and the report and states tell how it ended.
 TEST_F(RouteFileUnloadTest, OneFaultAtAnyStepKeepsEveryStoredRowOnceAndInOrder)
 {
     const struct {
@@ -232,10 +105,6 @@ TEST_F(RouteFileUnloadTest, OneFaultAtAnyStepKeepsEveryStoredRowOnceAndInOrder)
             const std::string what = std::to_string(step.command) + "/" + std::to_string(step.occurrence)
                                      + " " + describe(fault);
             const RouteFileOutcome outcome = unload();
-            const RouteFile::Contents contents = RouteFile::Read(file);
-            ASSERT_TRUE(contents.opened) << what;
-            const QList<int> records = checkRows(contents, what);
-            EXPECT_EQ(records.size(), outcome.stored) << what;
             EXPECT_FALSE(state.TransferBusy) << what;
             ASSERT_EQ(view.reports.size(), 1) << what;
             const bool writeFails = fault == LinkFault::FailedWrite || fault == LinkFault::Unplugged;
@@ -246,7 +115,11 @@ TEST_F(RouteFileUnloadTest, OneFaultAtAnyStepKeepsEveryStoredRowOnceAndInOrder)
                 EXPECT_EQ(outcome.end, RouteFileEnd::NoUsb) << what;
                 EXPECT_EQ(view.reports[0], communication) << what;
                 EXPECT_EQ(view.states, QStringList({"Busy", "NoUSB", "Failed"})) << what;
-                EXPECT_EQ(contents.info.has_value(), step.command == 25) << what;
+                // Only the end of reading comes after the last record.
+                if (step.command == 25)
+                    expectWholeNewFile(what);
+                else
+                    expectEarlierFileKept(what);
                 const int expectedRows = step.command == 24 ? 0
                                          : step.command == 21 ? step.occurrence - 1
                                          : step.command == 37 ? (step.occurrence == 1 ? 1 : 3)
@@ -255,9 +128,7 @@ TEST_F(RouteFileUnloadTest, OneFaultAtAnyStepKeepsEveryStoredRowOnceAndInOrder)
                 continue;
             }
             EXPECT_EQ(outcome.end, RouteFileEnd::Unloaded) << what;
-            EXPECT_EQ(records, QList<int>({1, 2, 3, 4, 5})) << what;
-            ASSERT_TRUE(contents.info) << what;
-            EXPECT_EQ(contents.info->measured, 5) << what;
+            expectWholeNewFile(what);
             EXPECT_EQ(view.states, QStringList({"Busy", "Ready"})) << what;
             EXPECT_TRUE(view.reports[0].contains("Route successfully unloaded!")) << what;
             // A late reply is still read by the same request's second read. A spectrum reply
@@ -274,15 +145,14 @@ TEST_F(RouteFileUnloadTest, OneFaultAtAnyStepKeepsEveryStoredRowOnceAndInOrder)
     }
 }
 
-TEST_F(RouteFileUnloadTest, ThreeBadRepliesToARecordEndInTheNoInstrumentStateKeepingTheRowsBefore)
+TEST_F(RouteFileUnloadTest, ThreeBadRepliesToARecordEndInTheNoInstrumentStateKeepingTheEarlierFile)
 {
     for (int k = 3; k <= 5; ++k)
         faulty().add(21, k, LinkFault::BadCheckValue);
     const RouteFileOutcome outcome = unload();
     EXPECT_EQ(outcome.end, RouteFileEnd::NoInstrument);
-    const RouteFile::Contents contents = RouteFile::Read(file);
-    EXPECT_EQ(checkRows(contents, "no instrument"), QList<int>({1, 2}));
-    EXPECT_FALSE(contents.info);
+    EXPECT_EQ(outcome.stored, 2);
+    expectEarlierFileKept("no instrument");
     EXPECT_FALSE(instrument().commandsReceived().contains(25));
     EXPECT_EQ(view.states, QStringList({"Busy", "NoDRAVON", "Failed"}));
     ASSERT_EQ(view.reports.size(), 1);
@@ -308,11 +178,12 @@ TEST_F(RouteFileUnloadTest, ARecordThatSucceedsOnItsThirdTryIsStoredAndTheRetrie
 TEST_F(RouteFileUnloadTest, TheKindByteDecidesTheRowTheCountsAndTheSpectrumRequests)
 {
     auto &route = instrument().route;
-    QByteArray notMeasured = measured(1, 6);
+    QByteArray notMeasured = measuredFileRecord(1, 6);
     notMeasured[0] = '\0';
     route.recordCount = 7;
-    route.measured = {{1, measured(2, 1)}, {2, measured(4, 2)}, {3, measured(9, 3)},
-                      {4, measured(24, 4)}, {5, measured(32, 5)}, {6, notMeasured}};
+    route.measured = {{1, measuredFileRecord(2, 1)}, {2, measuredFileRecord(4, 2)},
+                      {3, measuredFileRecord(9, 3)}, {4, measuredFileRecord(24, 4)},
+                      {5, measuredFileRecord(32, 5)}, {6, notMeasured}};
     route.spectra.clear();
     const RouteFileOutcome outcome = unload();
     EXPECT_EQ(instrument().commandsReceived(),
@@ -351,7 +222,7 @@ TEST_F(RouteFileUnloadTest, ARouteWithoutRecordsGetsItsInfoRowAndTheSuccessRepor
     EXPECT_TRUE(view.reports[0].endsWith("Route successfully unloaded!"));
 }
 
-TEST_F(RouteFileUnloadTest, NoToTheDatabaseQuestionSendsNothingAndLeavesTheTablesEmpty)
+TEST_F(RouteFileUnloadTest, NoToTheDatabaseQuestionSendsNothingAndLeavesTheEarlierFile)
 {
     instrument().route.databaseId = 99;
     prompts.expectMessage("This route seems not to be for this database.\r\n\r\nDo you want proceed anyway?",
@@ -359,10 +230,7 @@ TEST_F(RouteFileUnloadTest, NoToTheDatabaseQuestionSendsNothingAndLeavesTheTable
     const RouteFileOutcome outcome = unload();
     EXPECT_EQ(outcome.end, RouteFileEnd::Declined);
     EXPECT_TRUE(instrument().commandsReceived().isEmpty());
-    const RouteFile::Contents contents = RouteFile::Read(file);
-    ASSERT_TRUE(contents.opened);
-    EXPECT_TRUE(contents.rows.isEmpty());
-    EXPECT_FALSE(contents.info);
+    expectEarlierFileKept("declined");
     EXPECT_TRUE(view.reports.isEmpty());
     EXPECT_EQ(view.states, QStringList({"Ready"}));
 
@@ -386,13 +254,12 @@ TEST_F(RouteFileUnloadTest, AStopAfterABadReplyToTheBeginSendsTheEndOnceAndRepor
     const RouteFileOutcome outcome = unload();
     EXPECT_EQ(outcome.end, RouteFileEnd::Stopped);
     EXPECT_EQ(instrument().commandsReceived(), QList<int>({23, 24, 25}));
-    EXPECT_TRUE(RouteFile::Read(file).rows.isEmpty());
-    EXPECT_FALSE(RouteFile::Read(file).info);
+    expectEarlierFileKept("stop at the begin");
     ASSERT_EQ(view.reports.size(), 1);
     EXPECT_TRUE(view.reports[0].contains(QRegularExpression("^Time of execution \\d+\\.\\d\\d seconds\r\n")));
     EXPECT_EQ(withoutTime(view.reports[0]),
               "Route transferring aborted by the user!\r\nTransfered measurements: 0\r\n"
-              "Transfered spectra: 0\r\nNot transfered measurements: 5");
+              "Transfered spectra: 0\r\nNot transfered measurements: 5\r\nThe route file was not written.");
     EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
 }
 
@@ -407,10 +274,13 @@ TEST_F(RouteFileUnloadTest, AStopWhileTheHeaderIsAskedForStopsTheRun)
     const RouteFileOutcome outcome = unload();
     EXPECT_EQ(outcome.end, RouteFileEnd::Stopped);
     EXPECT_EQ(instrument().commandsReceived(), QList<int>({23, 24, 21, 37, 25}));
-    EXPECT_EQ(checkRows(RouteFile::Read(file), "header stop"), QList<int>({1}));
+    EXPECT_EQ(outcome.stored, 1);
+    expectEarlierFileKept("header stop");
 }
 
-TEST_F(RouteFileUnloadTest, AStopAfterARecordSkipsTheInfoRowButOneDuringTheEndKeepsIt)
+// A stop before the last record keeps nothing of the run; one while the end of reading is tried
+// comes after the whole file is in place.
+TEST_F(RouteFileUnloadTest, AStopAfterARecordKeepsTheEarlierFileButOneDuringTheEndPutsTheNewOneInPlace)
 {
     // Stop as record 2 is asked for: the run ends after it.
     view.onEvents = [this] {
@@ -419,11 +289,12 @@ TEST_F(RouteFileUnloadTest, AStopAfterARecordSkipsTheInfoRowButOneDuringTheEndKe
     };
     RouteFileOutcome outcome = unload();
     EXPECT_EQ(outcome.end, RouteFileEnd::Stopped);
-    EXPECT_EQ(checkRows(RouteFile::Read(file), "stop"), QList<int>({1, 2}));
-    EXPECT_FALSE(RouteFile::Read(file).info);
+    EXPECT_EQ(outcome.stored, 2);
+    expectEarlierFileKept("stop");
     EXPECT_EQ(instrument().commandsReceived().back(), 25);
     EXPECT_TRUE(view.reports[0].endsWith("Transfered measurements: 2\r\nTransfered spectra: 1\r\n"
-                                         "Not transfered measurements: 3"));
+                                         "Not transfered measurements: 3\r\nThe route file was not written."))
+        << view.reports[0].toStdString();
 
     // Stop while the end is tried after the last record.
     TearDown();
@@ -436,12 +307,13 @@ TEST_F(RouteFileUnloadTest, AStopAfterARecordSkipsTheInfoRowButOneDuringTheEndKe
     outcome = unload();
     EXPECT_EQ(outcome.end, RouteFileEnd::Stopped);
     EXPECT_EQ(instrument().commandsReceived().count(25), 1);
-    ASSERT_TRUE(RouteFile::Read(file).info);
+    expectWholeNewFile("stop at the end");
     EXPECT_TRUE(view.reports[0].contains("Route transferring aborted by the user!"));
+    EXPECT_FALSE(view.reports[0].contains("not written"));
 }
 
 // A stop pressed while a record gets no answer: the end of reading is still sent, then the run
-// fails as one without the instrument, with the rows before kept and no InfoDB row.
+// fails as one without the instrument, and the earlier file stays.
 TEST_F(RouteFileUnloadTest, AStopDuringARecordThatNeverAnswersSendsTheEndAndFailsTheRun)
 {
     for (int occurrence = 2; occurrence <= 4; ++occurrence)
@@ -454,48 +326,60 @@ TEST_F(RouteFileUnloadTest, AStopDuringARecordThatNeverAnswersSendsTheEndAndFail
     EXPECT_EQ(outcome.end, RouteFileEnd::NoInstrument);
     EXPECT_EQ(instrument().commandsReceived().count(21), 4);
     EXPECT_EQ(instrument().commandsReceived().back(), 25);
-    EXPECT_EQ(checkRows(RouteFile::Read(file), "stop at a silent record"), QList<int>({1}));
-    EXPECT_FALSE(RouteFile::Read(file).info);
+    EXPECT_EQ(outcome.stored, 1);
+    expectEarlierFileKept("stop at a silent record");
     EXPECT_EQ(view.states, QStringList({"Busy", "NoDRAVON", "Failed"}));
 }
 
-// The route file refuses a row, or the InfoDB row, or cannot be opened at all: the run stops
-// with a report that says so, the rows stored before stay, the instrument is told nothing more
-// and the window is ready again.
-TEST_F(RouteFileUnloadTest, ARouteFileThatRefusesARowEndsTheRunKeepingTheRowsBefore)
+// The route file in the making refuses a row or the InfoDB row, or cannot be opened at all: the
+// run stops with a report that says so, the instrument is told nothing more (so that it keeps
+// its records for another unload), the earlier route file stays and the window is ready again.
+TEST_F(RouteFileUnloadTest, ARouteFileThatRefusesARowEndsTheRunKeepingTheEarlierFile)
 {
-    RouteFileOutcome outcome = unload([this] {
-        runOnFile("CREATE TRIGGER full BEFORE INSERT ON Data WHEN NEW.Addres_M = 3 "
-                  "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
-    });
-    EXPECT_EQ(outcome.end, RouteFileEnd::NotStored);
-    EXPECT_EQ(checkRows(RouteFile::Read(file), "refused"), QList<int>({1, 2}));
-    EXPECT_FALSE(RouteFile::Read(file).info);
-    EXPECT_FALSE(instrument().commandsReceived().contains(25));
-    ASSERT_EQ(view.reports.size(), 1);
-    EXPECT_TRUE(view.reports[0].contains("The route file could not be written: ")) << view.reports[0].toStdString();
-    EXPECT_TRUE(view.reports[0].contains("the disk is full"));
-    EXPECT_TRUE(view.reports[0].contains("Transfered measurements: 2\r\nTransfered spectra: 1"));
-    EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
-    EXPECT_FALSE(state.TransferBusy);
-
-    TearDown();
-    SetUp();
-    outcome = unload([this] {
-        runOnFile("CREATE TRIGGER full BEFORE INSERT ON InfoDB BEGIN SELECT RAISE(ABORT, 'no room'); END");
-    });
-    EXPECT_EQ(outcome.end, RouteFileEnd::NotStored);
-    EXPECT_EQ(RouteFile::Read(file).rows.size(), 5);
-    EXPECT_TRUE(view.reports[0].contains("no room"));
-
-    TearDown();
-    SetUp();
-    outcome = unload([this] { QFile::remove(file); });
-    EXPECT_EQ(outcome.end, RouteFileEnd::NotOpened);
-    EXPECT_TRUE(instrument().commandsReceived().isEmpty());
-    ASSERT_EQ(view.reports.size(), 1);
-    EXPECT_TRUE(view.reports[0].startsWith("The route file cannot be opened: ")) << view.reports[0].toStdString();
-    EXPECT_EQ(view.states, QStringList({"Ready"}));
+    const struct {
+        const char *what;
+        std::function<void()> spoil;
+        RouteFileEnd end;
+        int stored;
+        const char *reason;
+    } cases[] = {
+        {"a row",
+         [this] {
+             runOnWorkingFile("CREATE TRIGGER full BEFORE INSERT ON Data WHEN NEW.Addres_M = 3 "
+                              "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+         },
+         RouteFileEnd::NotStored, 2, "the disk is full"},
+        {"the InfoDB row",
+         [this] {
+             runOnWorkingFile("CREATE TRIGGER full BEFORE INSERT ON InfoDB BEGIN SELECT RAISE(ABORT, 'no room'); END");
+         },
+         RouteFileEnd::NotStored, 5, "no room"},
+        {"the whole file", [this] { QFile::remove(working); }, RouteFileEnd::NotOpened, 0,
+         "The route file cannot be opened: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const RouteFileOutcome outcome = unload(c.spoil);
+        EXPECT_EQ(outcome.end, c.end);
+        EXPECT_EQ(outcome.stored, c.stored);
+        expectEarlierFileKept(c.what);
+        EXPECT_FALSE(instrument().commandsReceived().contains(25));
+        ASSERT_EQ(view.reports.size(), 1);
+        const QString report = view.reports[0];
+        EXPECT_TRUE(report.contains(QLatin1String(c.reason))) << report.toStdString();
+        EXPECT_FALSE(state.TransferBusy);
+        if (c.end == RouteFileEnd::NotOpened) {
+            EXPECT_TRUE(instrument().commandsReceived().isEmpty());
+            EXPECT_EQ(view.states, QStringList({"Ready"}));
+            continue;
+        }
+        EXPECT_TRUE(report.contains("The route file could not be written: ")) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("Transfered measurements: %1\r\n").arg(c.stored)));
+        EXPECT_TRUE(report.contains("The measurements stay in the instrument: unload the route again."));
+        EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
+    }
 }
 
 TEST(RouteFileSpectrum, APayloadLooksMeasuredOnlyWithItsThreeFieldsInRange)

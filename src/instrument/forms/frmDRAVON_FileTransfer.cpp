@@ -61,9 +61,7 @@ frmDRAVON_FileTransfer *frmDRAVON_FileTransfer::loaded()
 
 frmDRAVON_FileTransfer *frmDRAVON_FileTransfer::ShowRouteToFile(MainWindowServices &mainWindow)
 {
-    return InstrumentWindow::ShowOne(
-        loaded(), mainWindow, [&] { return new frmDRAVON_FileTransfer(mainWindow); },
-        [](frmDRAVON_FileTransfer *window) { window->Form_Load(); });
+    return showNamed<frmDRAVON_FileTransfer>(RouteToFileName, mainWindow);
 }
 
 void frmDRAVON_FileTransfer::buildControls()
@@ -114,17 +112,9 @@ void frmDRAVON_FileTransfer::buildControls()
     cmdAbort->setEnabled(false);
     cmdUnLoad->setEnabled(false);
 
-    addStatusBar(width());
-
-    connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
-    connect(cmdTryAgain, &QPushButton::clicked, this, [this] { cmdTryAgain_Click(); });
-    connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(cmdUnLoad, &QPushButton::clicked, this, [this] { cmdUnLoad_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-
-    // Key preview: the window sees every key typed in its controls first.
-    InstrumentWindow::InstallKeyPreview(this, this);
+    finishControls(width());
 }
 
 void frmDRAVON_FileTransfer::Form_Load()
@@ -136,13 +126,7 @@ void frmDRAVON_FileTransfer::Form_Load()
     lblVersion->setText(QStringLiteral("Version:"));
     lblRouteName->setText(QStringLiteral("(none)"));
     lblRecord->clear();
-    drawProgress(0);
-    InstrumentWindow::ShowCentred(this, services);
-    show();
-    processEvents();
-    drawProgress(0);
-    session.AbortRequested = false;
-    USBConnection();
+    showAndConnect();
 }
 
 void frmDRAVON_FileTransfer::drawProgress(float fraction)
@@ -160,6 +144,11 @@ bool frmDRAVON_FileTransfer::Proceed_GetSpectrum(int, const QByteArray &payload,
 void frmDRAVON_FileTransfer::setStatus(const QString &text, int statusPicture)
 {
     StatusPanel1->setText(text);
+    setStatusPicture(statusPicture);
+}
+
+void frmDRAVON_FileTransfer::setStatusPicture(int statusPicture)
+{
     picture = statusPicture;
     StatusPicture1->setPixmap(routeFileStatusPixmap(statusPicture));
 }
@@ -203,7 +192,8 @@ void frmDRAVON_FileTransfer::cmdUnLoad_Click()
     if (!slot || session.TransferBusy)
         return;
     QString why;
-    if (!modTransferFile::CreateRouteFile(routeFilePath, &why)) {
+    const std::unique_ptr<RouteFile::Draft> draft = modTransferFile::CreateRouteFile(routeFilePath, &why);
+    if (!draft) {
         prompter().message(transferText(13005, "Error creating transfer file") + QStringLiteral(": ")
                                + routeFilePath + RouteTransferWindow::CrLf
                                + transferText(13006, "Route not transfered") + QStringLiteral("!")
@@ -212,13 +202,13 @@ void frmDRAVON_FileTransfer::cmdUnLoad_Click()
                            MsgButtons::OK, MsgIcon::Critical);
         return;
     }
-    TransferRecords();
+    TransferRecords(*draft);
 }
 
-void frmDRAVON_FileTransfer::TransferRecords()
+void frmDRAVON_FileTransfer::TransferRecords(RouteFile::Draft &draft)
 {
     const InstrumentLink l = link();
-    RouteFileUnload::RouteFileContext context{l, session, *this, routeFilePath, globals().ActiveRegisterID,
+    RouteFileUnload::RouteFileContext context{l, session, *this, draft, globals().ActiveRegisterID,
                                               transferDevice().InstrumentSerial()};
     RouteFileUnload::TransferRecords(context);
 }
@@ -253,14 +243,4 @@ void frmDRAVON_FileTransfer::showFailedState()
 void frmDRAVON_FileTransfer::showReport(const QString &text)
 {
     frmRouteTransferError::ShowReport(this, text, QString(), false);
-}
-
-void frmDRAVON_FileTransfer::closeEvent(QCloseEvent *event)
-{
-    InstrumentWindow::CloseUnlessBusy(this, event, unloaded, session.TransferBusy, [this] {
-        session.AbortRequested = true;
-        Notice_DREnd();
-        setWaitCursor(false);
-        Form_Unload();
-    });
 }

@@ -3,7 +3,7 @@
 // An MDI child of the main window; one at a time.
 #pragma once
 
-#include "instrument/forms/instrument_window.h"
+#include "instrument/forms/instrument_session_window.h"
 #include "instrument/route_file_unload.h"
 
 class PictureBoxWidget;
@@ -20,29 +20,22 @@ public:
     static frmDRAVON_FileTransfer *ShowRouteToFile(MainWindowServices &mainWindow);
     static frmDRAVON_FileTransfer *loaded();
 
-    // Members the controls and the session call.
+    // Members the controls and the session call (the session's own are the base's).
     void Notice_DREnd() {}
-    void USBConnection();
-    void Refresh_NoUSB() override;
-    void Refresh_NoDRAVON() override;
-    void Connect2DRAVON();
-    bool Proceed_GV();
-    bool Proceed_GH();
-    void ShowDR_Serial();
+    using Base::Proceed_GH;
+    void ShowDR_Serial() override;
     void ShowDR_Serial_Version(const QString &routeName) override;
-    void TransferRecords();
+    // Fills the route file in the making and puts it in place when the route is whole.
+    void TransferRecords(RouteFile::Draft &draft);
     // Draws the progress bar at `fraction` and tells whether the spectrum payload looks
     // measured. Nothing calls it; it shows the only spectrum fields that are known.
     bool Proceed_GetSpectrum(int length, const QByteArray &payload, float fraction);
 
-    void cmdOpen_Click() { USBConnection(); }
-    void cmdTryAgain_Click() { Connect2DRAVON(); }
     void cmdBrowse_Click() { ChooseRouteFile(); }
     void cmdUnLoad_Click();
 
     bool FileChosen() const { return fileChosen; }
     const QString &RouteFilePath() const { return routeFilePath; }
-    bool DeviceOpen() const { return deviceOpen; }
     // The status picture shown: 1 ready, 2 awaiting connection, 3 failure.
     int statusPicture() const { return picture; }
 
@@ -50,7 +43,7 @@ public:
     QLabel *lblFile, *Label2, *lblSerialNo, *lblVersion, *lblRouteName, *lblRecord;
     QLineEdit *txtFile;
     PictureBoxWidget *picProg1;
-    QPushButton *cmdOpen, *cmdTryAgain, *cmdAbort, *cmdBrowse, *cmdUnLoad, *cmdExit;
+    QPushButton *cmdBrowse, *cmdUnLoad;
 
     // RouteFileView.
     void drawProgress(float fraction) override;
@@ -61,17 +54,23 @@ public:
     void showReport(const QString &text) override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void closing() override { Notice_DREnd(); }
+    // The session's fill-ins: Transfer offered once connected when a file is chosen, and the
+    // status picture of each state.
+    void showConnected() override;
+    void transferControlsOff() override;
+    void resetProgress() override { drawProgress(0); }
+    void sessionStatusShown(InstrumentWindow::SessionStatus status) override;
 
 private:
     void buildControls();
-    void Form_Load();
+    void Form_Load() override;
     void ChooseRouteFile();
     void clearFileChoice();
     void setStatus(const QString &text, int statusPicture);
+    void setStatusPicture(int statusPicture);
 
     bool fileChosen = false;
     QString routeFilePath;
-    bool deviceOpen = false;
     int picture = 0;
 };

@@ -38,6 +38,7 @@ const QString Warning = QStringLiteral("Warning");
 
 frmDataLogger::frmDataLogger(MainWindowServices &mainWindow) : Base(mainWindow, LoggerWindowName)
 {
+    awaitingConnection = "Awaiting connexion";
     buildControls();
     registerWindow();
 }
@@ -49,9 +50,7 @@ frmDataLogger *frmDataLogger::loaded()
 
 frmDataLogger *frmDataLogger::ShowDataLogger(MainWindowServices &mainWindow)
 {
-    return InstrumentWindow::ShowOne(
-        loaded(), mainWindow, [&] { return new frmDataLogger(mainWindow); },
-        [](frmDataLogger *window) { window->Form_Load(); });
+    return showNamed<frmDataLogger>(LoggerWindowName, mainWindow);
 }
 
 void frmDataLogger::buildControls()
@@ -99,35 +98,22 @@ void frmDataLogger::buildControls()
     cmdTryAgain = button(this, transferText(471, "Try again"), 1140, 5340, 975, 672);
     cmdAbort = button(this, transferText(472, "Abort"), 2220, 5340, 975, 672);
     cmdExit = button(this, transferText(325, "Terminate"), 6360, 5340, 975, 672);
-    addStatusBar(width());
     setWindowTitle(transferText(12002, "Transfer DataLogger file from Dravon"));
     cmdUnLoad->setEnabled(false);
     cmdTryAgain->setEnabled(false);
     cmdAbort->setEnabled(false);
 
-    connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
-    connect(cmdTryAgain, &QPushButton::clicked, this, [this] { cmdTryAgain_Click(); });
-    connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
     connect(cmdUnLoad, &QPushButton::clicked, this, [this] { cmdUnLoad_Click(); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-
-    // Key preview: the window sees every key typed in its controls first.
-    InstrumentWindow::InstallKeyPreview(this, this);
+    finishControls(width());
 }
 
 void frmDataLogger::Form_Load()
 {
     loadDay = QDate::currentDate();
     txtFile->setText(DataLogger::DefaultFileName(DataLogger::DefaultFolder(), loadDay));
-    drawProgress(0);
-    InstrumentWindow::ShowCentred(this, services);
-    show();
-    processEvents();
-    drawProgress(0);
-    session.AbortRequested = false;
     StatusPicture1->setPixmap(IconTheme::icon(QStringLiteral("emblem-important")).pixmap(16, 16));
-    USBConnection();
+    showAndConnect();
 }
 
 void frmDataLogger::drawProgress(double fraction)
@@ -258,15 +244,6 @@ void frmDataLogger::timeoutEnd()
     cmdOpen->setEnabled(true);
     cmdTryAgain->setEnabled(false);
     StatusPanel2->clear();
-    setStatus(transferText(10005, "Awaiting connexion"));
+    setSessionStatus(InstrumentWindow::SessionStatus::AwaitingConnection);
     transferDevice().close(this);
-}
-
-void frmDataLogger::closeEvent(QCloseEvent *event)
-{
-    InstrumentWindow::CloseUnlessBusy(this, event, unloaded, session.TransferBusy, [this] {
-        session.AbortRequested = true;
-        setWaitCursor(false);
-        Form_Unload();
-    });
 }

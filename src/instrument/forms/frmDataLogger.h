@@ -5,7 +5,7 @@
 #pragma once
 
 #include "instrument/data_logger_transfer.h"
-#include "instrument/forms/instrument_window.h"
+#include "instrument/forms/instrument_session_window.h"
 
 #include <QDate>
 
@@ -23,19 +23,14 @@ public:
     static frmDataLogger *ShowDataLogger(MainWindowServices &mainWindow);
     static frmDataLogger *loaded();
 
-    // Members the controls and the session call.
+    // Members the controls and the session call (the session's own are the base's).
     void TransferLOGGING();
-    void USBConnection();
-    void Refresh_NoUSB();
-    void Refresh_NoDRAVON();
-    void Connect2DRAVON();
-    bool Proceed_GV();
     bool Proceed_GL();
-    void ShowDR_Serial();
+    void ShowDR_Serial() override;
     void ShowDR_Serial_Version();
+    // The session's redraw of the display, which shows no route.
+    void ShowDR_Serial_Version(const QString &) override { ShowDR_Serial_Version(); }
 
-    void cmdOpen_Click() { USBConnection(); }
-    void cmdTryAgain_Click() { Connect2DRAVON(); }
     void cmdUnLoad_Click() { TransferLOGGING(); }
     void cmdBrowse_Click();
 
@@ -46,7 +41,7 @@ public:
     QLabel *Image3, *Image1, *lblEstimate, *Label1;
     QGroupBox *Frame1;
     QLineEdit *txtFile;
-    QPushButton *cmdUnLoad, *cmdBrowse, *cmdOpen, *cmdTryAgain, *cmdAbort, *cmdExit;
+    QPushButton *cmdUnLoad, *cmdBrowse;
 
     // LoggerTransferView.
     bool abortRequested() const override { return session.AbortRequested; }
@@ -54,11 +49,17 @@ public:
     void showEstimate(const QString &text) override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    // The session's fill-ins: the logging information after the version, the unload button
+    // and its estimate by the records the instrument holds, the file controls usable whenever
+    // no transfer runs.
+    bool secondHandshake() override;
+    void showConnected() override;
+    void transferControlsOff() override;
+    void resetProgress() override { drawProgress(0); }
 
 private:
     void buildControls();
-    void Form_Load();
+    void Form_Load() override;
     void setFileControls(bool on);
     void readyEnd();
     void timeoutEnd();

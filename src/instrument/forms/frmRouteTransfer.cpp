@@ -62,9 +62,7 @@ frmRouteTransfer *frmRouteTransfer::loaded()
 frmRouteTransfer *frmRouteTransfer::ShowTransfer_DR(MainWindowServices &mainWindow,
                                                    modPrint::PointTransferReader &points)
 {
-    return InstrumentWindow::ShowOne(
-        loaded(), mainWindow, [&] { return new frmRouteTransfer(mainWindow, points); },
-        [](frmRouteTransfer *window) { window->Form_Load(); });
+    return showNamed<frmRouteTransfer>(TransferWindowName, mainWindow, points);
 }
 
 void frmRouteTransfer::buildControls()
@@ -132,38 +130,25 @@ void frmRouteTransfer::buildControls()
     Check1->setToolTip(Check1->text());
     ckAutoReport->setToolTip(ckAutoReport->text());
     cmdExit = button(transferText(325, "Terminate"), 6480, 5340, 945, 672);
-    addStatusBar(Twips::pixelsX(WideWidth));
     setWindowTitle(transferText(320, "Transfer from Dravon"));
 
-    connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
-    connect(cmdTryAgain, &QPushButton::clicked, this, [this] { cmdTryAgain_Click(); });
-    connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
     connect(CmdLoad, &QPushButton::clicked, this, [this] { CmdLoad_Click(); });
     connect(cmdUnLoad, &QPushButton::clicked, this, [this] { cmdUnLoad_Click(); });
     connect(CmdSincroClock, &QPushButton::clicked, this, [this] { CmdSincroClock_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     connect(lvListRoute, &ListItemsView::rowClicked, this, [this] { lvListRoute_Click(); });
     connect(lvListRoute, &ListItemsView::rowDoubleClicked, this, [this] { lvListRoute_DblClick(); });
     connect(lvListRoute, &ListItemsView::columnClicked, this,
             [this](int column) { lvListRoute_ColumnClick(column); });
-
-    // Key preview: the window sees every key typed in its controls first.
-    InstrumentWindow::InstallKeyPreview(this, this);
+    finishControls(Twips::pixelsX(WideWidth));
 }
 
 void frmRouteTransfer::Form_Load()
 {
     transferDate = VB::now();
     metricUnits = ModShare::MetricUnits();
-    resetProgress();
     showDetails(false);
-    InstrumentWindow::ShowCentred(this, services);
-    show();
-    processEvents();
-    resetProgress();
-    session.AbortRequested = false;
-    USBConnection();
+    showAndConnect();
     if (Connection *connection = openMainConnection())
         modDatabase::FillRouteList(*connection, lvListRoute->list(), modDatabase::RouteListKind::Routes,
                                    true, 3735);
@@ -424,19 +409,12 @@ bool frmRouteTransfer::eventFilter(QObject *watched, QEvent *event)
     return filtered;
 }
 
-void frmRouteTransfer::closeEvent(QCloseEvent *event)
+void frmRouteTransfer::closing()
 {
-    // However the close came (its Exit button, its frame, the closing of every child window),
-    // the window ends its session once and its frame goes with it.
-    InstrumentWindow::CloseUnlessBusy(this, event, unloaded, session.TransferBusy, [this] {
-        session.AbortRequested = true;
-        Notice_DREnd();
-        // The report of every row this window's unloads filed, also when there was none.
-        if (ckAutoReport->isChecked())
-            if (Connection *connection = openMainConnection())
-                modPrint::PrintTransferReport(0, *connection, transferDate, transferPoints, {},
-                                              &services.ownerWindow());
-        setWaitCursor(false);
-        Form_Unload();
-    });
+    Notice_DREnd();
+    // The report of every row this window's unloads filed, also when there was none.
+    if (ckAutoReport->isChecked())
+        if (Connection *connection = openMainConnection())
+            modPrint::PrintTransferReport(0, *connection, transferDate, transferPoints, {},
+                                          &services.ownerWindow());
 }

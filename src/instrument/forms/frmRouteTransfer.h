@@ -4,7 +4,7 @@
 // MDI child of the main window; one at a time.
 #pragma once
 
-#include "instrument/forms/instrument_window.h"
+#include "instrument/forms/instrument_session_window.h"
 #include "instrument/route_transfer_view.h"
 
 class KeyedTreeView;
@@ -27,23 +27,16 @@ public:
                                              modPrint::PointTransferReader &points);
     static frmRouteTransfer *loaded();
 
-    // Members the transfers and the session call.
+    // Members the transfers and the session call (the session's own are the base's).
     void TransferROUTE2DR(std::int32_t routeId, const QString &routeName);
     void TransferDR2ROUTE();
     void UpDateStatistics();
-    void USBConnection();
-    void Refresh_NoUSB() override;
-    void Refresh_NoDRAVON() override;
-    void Connect2DRAVON();
-    bool Proceed_GV();
-    bool Proceed_GH();
-    void ShowDR_Serial();
+    using Base::Proceed_GH;
+    void ShowDR_Serial() override;
     void ShowDR_Serial_Version(const QString &routeName) override;
     void Notice_DREnd() {}
 
     // Handlers, as the controls call them.
-    void cmdOpen_Click() { USBConnection(); }
-    void cmdTryAgain_Click() { Connect2DRAVON(); }
     void CmdLoad_Click();
     void cmdUnLoad_Click();
     void CmdSincroClock_Click();
@@ -62,8 +55,7 @@ public:
 
     PictureBoxWidget *picDR_LCD, *picProg1, *picInfo;
     QLabel *Image3, *Image1, *cmdShowBalancing;
-    QPushButton *cmdUnLoad, *CmdLoad, *Command1, *cmdOpen, *cmdTryAgain, *cmdAbort,
-        *CmdSincroClock, *cmdExit;
+    QPushButton *cmdUnLoad, *CmdLoad, *Command1, *CmdSincroClock;
     ListItemsView *lvListRoute;
     KeyedTreeView *tvRoute;
     QCheckBox *Check1, *ckAutoReport;
@@ -79,12 +71,17 @@ public:
     void refreshAlarmStatus() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    // Closing: the transfer report of the window's unloads, when it is asked for.
+    void closing() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The session's fill-ins: every transfer control follows the connection.
+    void showConnected() override;
+    void transferControlsOff() override { enableTransferControls(false); }
+    void resetProgress() override;
 
 private:
     void buildControls();
-    void Form_Load();
+    void Form_Load() override;
     // The window at its wide size with the route details, or at its narrow size without.
     void showDetails(bool shown);
     void enableTransferControls(bool on);
@@ -92,7 +89,6 @@ private:
     void balancingLabelEvent(const QEvent &event);
     void setLoadEnabled();
     bool routeListHasRoutes() const;
-    void resetProgress();
     void drawDisplay(const QStringList &lines);
     void setStatus(const QString &text);
 

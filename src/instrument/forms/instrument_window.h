@@ -1,8 +1,8 @@
 // What the instrument windows (route transfer, data logger, route to file) share: opening the
 // one window of a kind as an MDI child, centring it, key preview, the status bar, the wait
 // cursor, the link to the device, connecting with the device's failure messages, the message
-// of a failed handshake, the close that is refused while a transfer runs, and the base class
-// that holds the session and the parts every such window has.
+// of a failed handshake and the close that is refused while a transfer runs. The base class of
+// the windows, with the session they run, is in instrument_session_window.h.
 #pragma once
 
 #include "instrument/forms/frmRouteTransfer_texts.h"
@@ -107,62 +107,5 @@ void CloseUnlessBusy(QWidget *window, QCloseEvent *event, bool &unloaded, bool t
 
 // Closes the window through its frame, as its close box does.
 void CloseFrame(QWidget *window);
-
-// The base of an instrument window that is also the `View` its transfers run in: the session
-// with the device, the status bar's panels, the wait cursor, the link, Esc as the stop request
-// (the window previews every key of its controls), Exit and Abort, and the device given up when
-// the window goes.
-template <class View>
-class Base : public QWidget, public View {
-public:
-    const InstrumentSessionState &state() const { return session; }
-    QString statusText() const { return StatusPanel1->text(); }
-    QString hintText() const { return StatusPanel2->text(); }
-
-    void cmdAbort_Click() { session.AbortRequested = true; }
-    void cmdExit_Click() { CloseFrame(this); }
-
-    QStatusBar *StatusBar1 = nullptr;
-    QLabel *StatusPicture1 = nullptr, *StatusPanel1 = nullptr, *StatusPanel2 = nullptr;
-
-    void processEvents() override { QCoreApplication::processEvents(); }
-
-protected:
-    Base(MainWindowServices &mainWindow, const QString &name) : services(mainWindow)
-    {
-        setObjectName(name);
-    }
-    ~Base() override
-    {
-        // A window deleted without a close still gives the device up.
-        if (!unloaded)
-            Form_Unload();
-    }
-
-    // Registers the built window under its name, where loaded() finds it.
-    void registerWindow() { Forms::add(this, objectName()); }
-    void addStatusBar(int width)
-    {
-        std::tie(StatusBar1, StatusPicture1, StatusPanel1, StatusPanel2) = AddStatusBar(this, width);
-    }
-    void showWaitCursor(bool on) { SetWaitCursor(this, waitCursor, on); }
-    InstrumentLink link()
-    {
-        return Link(this, [this] { processEvents(); });
-    }
-    void Form_KeyPress(int key) { session.AbortRequested = key == 27; }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (const std::optional<int> key = RouteTransferWindow::pressedKeyCode(*event))
-            Form_KeyPress(*key);
-        return QWidget::eventFilter(watched, event);
-    }
-    void Form_Unload() { RouteTransferWindow::transferDevice().close(this); }
-
-    MainWindowServices &services;
-    InstrumentSessionState session;
-    bool unloaded = false;
-    bool waitCursor = false;
-};
 
 } // namespace InstrumentWindow

@@ -5,9 +5,11 @@
 #include "instrument/route_file.h"
 #include "instrument_window_fixture.h"
 #include "shared/globals.h"
+#include "support/file_bytes.h"
 #include "support/locale_guard.h"
 #include "support/window_clicks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -227,6 +229,24 @@ TEST_F(RouteToFileWindow, AFileThatCannotBeMadeIsReportedAndNothingIsAsked)
     EXPECT_EQ(controls(*window), ReadyWithFile);
 }
 
+// An instrument that holds no route: the transfer says so, asks the instrument nothing and
+// leaves the route file that stands at the chosen name as it was.
+TEST_F(RouteToFileWindow, ATransferFromAnInstrumentWithoutARouteSaysThatItHoldsNone)
+{
+    instrument->route = SimulatedInstrument::Route();
+    frmDRAVON_FileTransfer *window = open();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->lblRouteName->text(), "Route: (none)");
+    const QString path = dir.filePath(QStringLiteral("R0001.DRR"));
+    ASSERT_TRUE(FileBytes::write(path, "an earlier route file"));
+    choose(window, path);
+    pressUnloadWithoutRoute(window->cmdUnLoad);
+    EXPECT_EQ(FileBytes::read(path), "an earlier route file");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"R0001.DRR"}));
+    EXPECT_EQ(window->statusText(), "Ready to transfer");
+    EXPECT_EQ(controls(*window), ReadyWithFile);
+}
+
 TEST_F(RouteToFileWindow, AbortOrEscapeStopsTheTransferAndAnotherKeyWithdrawsTheStop)
 {
     enum class Stop { AbortButton, EscapeKey, EscapeThenOtherKey };
@@ -255,8 +275,8 @@ TEST_F(RouteToFileWindow, AbortOrEscapeStopsTheTransferAndAnotherKeyWithdrawsThe
             EXPECT_EQ(RouteFile::Read(path).rows.size(), 3);
         } else {
             EXPECT_TRUE(reports[0].contains("Route transferring aborted by the user!")) << int(stop);
-            EXPECT_LT(RouteFile::Read(path).rows.size(), 3);
-            EXPECT_FALSE(RouteFile::Read(path).info);
+            EXPECT_TRUE(reports[0].endsWith("The route file was not written.")) << int(stop);
+            EXPECT_FALSE(QFile::exists(path)) << int(stop);
         }
         EXPECT_EQ(controls(*window), ReadyWithFile);
         WindowClicks::press(window->cmdExit);
@@ -314,20 +334,34 @@ TEST_F(RouteToFileWindow, AnotherTransferHoldingTheDeviceKeepsTheTransferFromSta
     EXPECT_EQ(recordsAsked(), QList<int>({1, 2, 3, 4}));
 }
 
-// A cable pulled during the transfer: the report, the rows stored before kept, and the window
+// A transfer over an earlier route file replaces it with the whole route. A cable pulled during
+// the next one: the report, the earlier file as it was with nothing beside it, and the window
 // waiting for "Connect" with Exit usable again.
-TEST_F(RouteToFileWindow, APulledCableEndsInTheNoUsbStateWithExitUsable)
+TEST_F(RouteToFileWindow, APulledCableEndsInTheNoUsbStateKeepingTheEarlierFile)
 {
     frmDRAVON_FileTransfer *window = open();
     ASSERT_TRUE(window);
     const QString path = dir.filePath(QStringLiteral("Monday.DRR"));
     choose(window, path);
-    faulty->add(21, 3, LinkFault::Unplugged);
+    WindowClicks::press(window->cmdUnLoad);
+    ASSERT_EQ(RouteFile::Read(path).rows.size(), 3);
+    instrument->route.measured[1] = record(16);
+    WindowClicks::press(window->cmdUnLoad);
+    const RouteFile::Contents contents = RouteFile::Read(path);
+    ASSERT_EQ(contents.rows.size(), 3);
+    EXPECT_EQ(contents.rows[0].measType, RouteFile::Speed);
+    const QByteArray earlier = FileBytes::read(path);
+
+    reports.clear();
+    // The cable goes as the third record of this transfer is asked for.
+    faulty->add(21, int(recordsAsked().size()) + 3, LinkFault::Unplugged);
+    instrument->route.measured[1] = record(8);
     WindowClicks::press(window->cmdUnLoad);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0], "Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\n"
                           "Route not transferred!\r\nTry again!");
-    EXPECT_EQ(RouteFile::Read(path).rows.size(), 2);
+    EXPECT_TRUE(FileBytes::read(path) == earlier) << "the earlier route file changed";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Monday.DRR"}));
     EXPECT_EQ(window->statusText(), "Awaiting connection");
     EXPECT_EQ(window->statusPicture(), 2);
     EXPECT_EQ(window->hintText(), "");

@@ -154,6 +154,18 @@ TEST_F(RouteTransferWindow, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
     EXPECT_FALSE(window->state().TransferBusy);
 }
 
+// An instrument that holds no route: the unload says so, rather than asking whether the route
+// is for this database, asks the instrument nothing and leaves the window ready.
+TEST_F(RouteTransferWindow, AnUnloadFromAnInstrumentWithoutARouteSaysThatItHoldsNone)
+{
+    frmRouteTransfer *window = open();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->displayLines().value(2), "Route: (none)");
+    pressUnloadWithoutRoute(window->cmdUnLoad);
+    EXPECT_EQ(window->statusText(), "Ready to transfer");
+    EXPECT_EQ(controls(*window), Connected);
+}
+
 TEST_F(RouteTransferWindow, APulledCableLeavesTheWindowReadyToConnectAgain)
 {
     frmRouteTransfer *window = open();

@@ -12,7 +12,9 @@
 #include "manualentry/me_transfer_values.h"
 #include "support/plain_main_window.h"
 #include "support/scripted_prompter.h"
+#include "support/window_clicks.h"
 
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <memory>
@@ -75,6 +77,19 @@ protected:
             if (r.command == command)
                 asked << r.address;
         return asked;
+    }
+
+    // Presses a window's unload `button` while the instrument holds no route: the window says
+    // so, asks the instrument nothing and shows no report.
+    void pressUnloadWithoutRoute(QPushButton *button)
+    {
+        instrument->forgetRequests();
+        prompts.expectMessage("The instrument holds no route.", MsgButtons::OK, MsgIcon::Information, 1,
+                              MsgResult::OK);
+        WindowClicks::press(button);
+        prompts.verifyDone();
+        EXPECT_TRUE(instrument->commandsReceived().isEmpty());
+        EXPECT_TRUE(reports.isEmpty());
     }
 
     // Runs the main window's `command` from its tool `button` and shows the window it loaded.
