@@ -2,19 +2,13 @@
 
 #include "platform/sql/sql_connection.h"
 #include "platform/system/durable_rename.h"
-#include "platform/system/open_file_holders.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSet>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace RouteFile {
 
@@ -25,38 +19,11 @@ namespace {
 constexpr int DraftUniqueLength = 12;
 const QString DraftSuffix = QStringLiteral(".tmp");
 
-QString draftUnique()
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString unique;
-    for (int i = 0; i < DraftUniqueLength; ++i)
-        unique += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]);
-    return unique;
-}
-
-// The working files of the drafts alive in this program, which no clean-up takes for leftovers.
-QSet<QString> &liveDrafts()
-{
-    static QSet<QString> drafts;
-    return drafts;
-}
-
-QString systemReason()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 bool draftFail(QString *error, const QString &text)
 {
     if (error)
         *error = text;
     return false;
-}
-
-// The file at `path` itself, a link not followed.
-bool statOf(const QString &path, struct stat &info)
-{
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 QRegularExpression leftoverName(const QString &targetName)
@@ -70,49 +37,39 @@ QRegularExpression leftoverName(const QString &targetName)
 
 } // namespace
 
-Draft::Draft(QString target, QString workingFile, int fd)
-    : targetPath(std::move(target)), working(std::move(workingFile)), descriptor(fd)
+Draft::Draft(QString target, std::unique_ptr<Platform::WorkingFile> file)
+    : targetPath(std::move(target)), working(std::move(file))
 {
-    liveDrafts().insert(working);
 }
 
 Draft::~Draft()
 {
     discard();
-    if (descriptor >= 0)
-        ::close(descriptor);
-    liveDrafts().remove(working);
 }
 
 std::unique_ptr<Draft> Draft::Begin(const QString &target, QString *error)
 {
     const QFileInfo info(target);
-    const QString shownTarget = QDir::toNativeSeparators(target);
     RemoveLeftovers(target);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString path = info.absolutePath() + QLatin1Char('/') + info.fileName() + QLatin1Char('.')
-                             + draftUnique() + DraftSuffix;
-        // Made here or not at all: an existing name, a link among them, is never opened.
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            return std::unique_ptr<Draft>(new Draft(target, path, fd));
-        if (errno != EEXIST)
-            break;
+    QString why;
+    std::unique_ptr<Platform::WorkingFile> file = Platform::WorkingFile::Make(
+        info.absolutePath() + QLatin1Char('/') + info.fileName(), QStringLiteral("."),
+        DraftUniqueLength, DraftSuffix, &why);
+    if (!file) {
+        draftFail(error, QStringLiteral("\"%1\" cannot be written: %2")
+                             .arg(QDir::toNativeSeparators(target), why));
+        return nullptr;
     }
-    draftFail(error, QStringLiteral("\"%1\" cannot be written: %2").arg(shownTarget, systemReason()));
-    return nullptr;
+    return std::unique_ptr<Draft>(new Draft(target, std::move(file)));
 }
 
 // The working file is still the regular file made here: no one put another file or a link at
 // its name.
 bool Draft::stillOurs(QString *error) const
 {
-    struct stat atName{}, made{};
-    if (descriptor < 0 || ::fstat(descriptor, &made) != 0 || !statOf(working, atName)
-        || !S_ISREG(atName.st_mode) || atName.st_dev != made.st_dev || atName.st_ino != made.st_ino)
+    if (!working->isStillOurs())
         return draftFail(error, QStringLiteral("The working file \"%1\" was replaced by another program.")
-                                    .arg(QDir::toNativeSeparators(working)));
+                                    .arg(QDir::toNativeSeparators(working->path())));
     return true;
 }
 
@@ -121,7 +78,7 @@ std::unique_ptr<Connection> Draft::open(QString *error) const
     if (!stillOurs(error))
         return nullptr;
     QString why;
-    std::unique_ptr<Connection> file = SqlConnection::openSqlite(working, &why, false);
+    std::unique_ptr<Connection> file = SqlConnection::openSqlite(working->path(), &why, false);
     if (!file) {
         draftFail(error, why);
         return nullptr;
@@ -141,8 +98,7 @@ void Draft::discard()
     if (placed || discarded)
         return;
     discarded = true;
-    if (stillOurs(nullptr))
-        ::unlink(QFile::encodeName(working).constData());
+    working->remove();
 }
 
 bool Draft::putInPlace(QString *error)
@@ -151,34 +107,25 @@ bool Draft::putInPlace(QString *error)
         return true;
     if (discarded)
         return draftFail(error, QStringLiteral("The working file \"%1\" was given up.")
-                                    .arg(QDir::toNativeSeparators(working)));
+                                    .arg(QDir::toNativeSeparators(working->path())));
     if (!stillOurs(error))
         return false;
     // The file takes the usual modes of a document, not the private ones it was made with.
-    if (::fchmod(descriptor, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) != 0)
+    if (::fchmod(working->handle(), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) != 0)
         return draftFail(error, QStringLiteral("\"%1\" cannot be written: %2")
-                                    .arg(QDir::toNativeSeparators(working), systemReason()));
-    if (!Platform::DurableRename(working, targetPath, error))
+                                    .arg(QDir::toNativeSeparators(working->path()),
+                                         QString::fromLocal8Bit(std::strerror(errno))));
+    if (!Platform::DurableRename(working->path(), targetPath, error))
         return false;
     placed = true;
+    working->placed();
     return true;
 }
 
 void RemoveLeftovers(const QString &target)
 {
     const QFileInfo info(target);
-    const QDir folder(info.absolutePath());
-    const QRegularExpression pattern = leftoverName(info.fileName());
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const QString path = folder.filePath(name);
-        if (!pattern.match(name).hasMatch() || liveDrafts().contains(path))
-            continue;
-        struct stat file{};
-        // Another unload at work on it holds it open.
-        if (statOf(path, file) && S_ISREG(file.st_mode) && Platform::OtherProcessesHolding(path).isEmpty())
-            ::unlink(QFile::encodeName(path).constData());
-    }
+    Platform::RemoveLeftoverWorkingFiles(info.absolutePath(), leftoverName(info.fileName()));
 }
 
 } // namespace RouteFile

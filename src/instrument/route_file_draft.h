@@ -3,6 +3,8 @@
 // unload that fails, is stopped or is killed leaves whatever stood at the name as it was.
 #pragma once
 
+#include "platform/system/working_file.h"
+
 #include <QString>
 #include <memory>
 
@@ -22,7 +24,7 @@ public:
     Draft(const Draft &) = delete;
     Draft &operator=(const Draft &) = delete;
 
-    const QString &path() const { return working; }
+    const QString &path() const { return working->path(); }
     const QString &target() const { return targetPath; }
 
     // Opens the working file for building and filling. It needs to survive nothing until it
@@ -41,12 +43,11 @@ public:
     void discard();
 
 private:
-    Draft(QString target, QString working, int descriptor);
+    Draft(QString target, std::unique_ptr<Platform::WorkingFile> working);
     bool stillOurs(QString *error) const;
 
     QString targetPath;
-    QString working;
-    int descriptor = -1;
+    std::unique_ptr<Platform::WorkingFile> working;
     bool placed = false;
     bool discarded = false;
 };

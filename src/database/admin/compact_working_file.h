@@ -3,8 +3,10 @@
 // database's name.
 #pragma once
 
+#include "platform/system/working_file.h"
+
 #include <QString>
-#include <sys/types.h>
+#include <memory>
 
 namespace modMaintenance {
 
@@ -21,15 +23,19 @@ public:
     CompactWorkingFile &operator=(const CompactWorkingFile &) = delete;
 
     // False when no file could be made; error() then says why.
-    bool isMade() const { return m_handle >= 0; }
+    bool isMade() const { return m_file != nullptr; }
     QString error() const { return m_error; }
-    QString path() const { return m_path; }
+    QString path() const { return m_file ? m_file->path() : QString(); }
 
     // Whether the name still stands for the regular file made here: not a link, not another file
     // put in its place.
-    bool isStillOurs() const;
+    bool isStillOurs() const { return m_file && m_file->isStillOurs(); }
     // The file took the database's name: nothing of it is to be removed.
-    void renamed() { m_renamed = true; }
+    void renamed()
+    {
+        if (m_file)
+            m_file->placed();
+    }
 
     // Removes what runs stopped before their end (a kill, a power loss) left beside `database`:
     // working files by their name's shape and their journals, never a file another program has
@@ -37,12 +43,8 @@ public:
     static void removeLeftovers(const QString &database);
 
 private:
-    QString m_path;
+    std::unique_ptr<Platform::WorkingFile> m_file;
     QString m_error;
-    int m_handle = -1;   // kept open, so the file's identity cannot pass to another file
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
-    bool m_renamed = false;
 };
 
 } // namespace modMaintenance

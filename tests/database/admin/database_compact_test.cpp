@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <csignal>
@@ -337,7 +338,7 @@ TEST_F(DatabaseCompact, TheWorkingFileIsMadeBesideTheDatabaseUnderAnUnforeseeabl
 }
 
 // The name is checked for the file made here before it takes the database's name: a link or
-// another file put in its place is not ours, and what a link points to is never removed.
+// another file put in its place is not ours and stays, and what a link points to is never removed.
 TEST_F(DatabaseCompact, AWorkingFileSwappedForAnotherIsNoLongerOurs)
 {
     db->close();
@@ -368,15 +369,23 @@ TEST_F(DatabaseCompact, AWorkingFileSwappedForAnotherIsNoLongerOurs)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(FileBytes::write(precious, "kept"));
+        const bool planted = std::string(c.what).find("put in its place") != std::string::npos;
+        QString name;
         {
             CompactWorkingFile working(path);
             ASSERT_TRUE(working.isMade());
+            name = QFileInfo(working.path()).fileName();
             ASSERT_TRUE(FileBytes::write(working.path() + "-journal", "journal"));
             c.swap(working.path());
             EXPECT_EQ(working.isStillOurs(), std::string(c.what) == "left alone");
         }
         EXPECT_EQ(FileBytes::read(precious), QByteArray("kept"));
-        EXPECT_EQ(folderNames(), QStringList({"Plant.lv3", "precious.txt"}));
+        // What another put at the name is not the run's to remove; its journal is.
+        QStringList expected{"Plant.lv3", "precious.txt"};
+        if (planted)
+            expected.insert(1, name);
+        EXPECT_EQ(folderNames(), expected);
+        ::unlink(QFile::encodeName(folder + "/" + name).constData());
     }
 }
 
