@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace UpdateCheck {
 
@@ -73,13 +74,21 @@ Step download(UpdateCheckView &view, const QString &folder, const QString &name,
     if (modFTP::FtpAbortFlag || view.cancelled())
         return Step::End;
     if (!done) {
-        if (modFTP::LastDownloadTooLarge())
+        if (modFTP::LastDownloadTooLarge() && mostBytes == SmallFileLimit)
             tellTooLarge(name);
         else
             tellDownloadError();
         return Step::End;
     }
     return Step::Next;
+}
+
+// A file whose length the version file gives is refused anyway when it is longer: its download
+// stops there, so that a server that sends more fills no disk. A length that is no length (-1)
+// lets nothing through.
+qint64 announcedLimit(qint64 length)
+{
+    return std::max<qint64>(length, 0);
 }
 
 // A folder of the program folder that downloads go into: made when missing. False when it is
@@ -141,11 +150,13 @@ Outcome servicePack(UpdateCheckView &view, const VersionFile &version)
     const QString cabinetName = QStringLiteral("Ambrin") + sp + QStringLiteral(".cab");
     if (download(view, ServicePackServerFolder, InstallerName, InstallerPath(),
                  version.exeFileLength,
-                 matching({version.exeFileLength, std::nullopt, version.exeSha256}))
+                 matching({version.exeFileLength, std::nullopt, version.exeSha256}),
+                 announcedLimit(version.exeFileLength))
             == Step::End
         || download(view, ServicePackServerFolder, cabinetName, CabinetPath(sp),
                     version.cabFileLength,
-                    matching({version.cabFileLength, std::nullopt, version.cabSha256}))
+                    matching({version.cabFileLength, std::nullopt, version.cabSha256}),
+                    announcedLimit(version.cabFileLength))
                == Step::End)
         return {false, true};
     if (!ask(QStringLiteral("Latest Service Pack version SP") + sp
@@ -210,7 +221,8 @@ Outcome firmware(UpdateCheckView &view, const VersionFile &version)
     const bool done = modFTP::DownloadFile(
         FirmwareServerFolder, version.binFileName, ImagePath(version.binFileName),
         qint32(version.binFileLength), view.progressStrip(),
-        matching({version.binFileLength, checkValue, version.binSha256}));
+        matching({version.binFileLength, checkValue, version.binSha256}),
+        announcedLimit(version.binFileLength));
     if (modFTP::FtpAbortFlag || view.cancelled())
         return {false, true};
     view.setBusyPointer(true);

@@ -366,6 +366,48 @@ TEST_F(UpdateCheckRun, AnImageThatDiffersInLengthCheckValueOrSumIsNotStoredAndNo
     }
 }
 
+// A file longer than the version file says is refused anyway: its download stops at the length
+// given, so a server that sends far more fills no disk, and nothing of it is kept.
+TEST_F(UpdateCheckRun, ADownloadLongerThanTheVersionFileSaysStopsThereAndKeepsNothing)
+{
+    const QByteArray huge(3 << 20, 'x');
+    struct Case {
+        const char *name;
+        QString served;
+        QByteArray version;
+        std::vector<std::tuple<QString, MsgIcon, int, MsgResult>> prompts;
+        QString notKept;
+    };
+    const std::vector<Case> cases = {
+        {"the firmware image", QStringLiteral("ORVUPDATE/DRAVON/DR420.bin"),
+         versionFile("SP18", imageSha()),
+         {{m3("4.20"), MsgIcon::Information, 2, MsgResult::Yes},
+          {M4, MsgIcon::Exclamation, 1, MsgResult::OK}},
+         imagePath()},
+        {"the service pack's cabinet",
+         QStringLiteral("ORVUPDATE/CD_IMAGE_TAVREL/ServicePack/Ambrin19.cab"),
+         versionFile("SP19", {}, packSha()).replace("Last_Version=4.20", "Last_Version=4.18"),
+         {{m1("19"), MsgIcon::Information, 2, MsgResult::Yes},
+          {M4, MsgIcon::Exclamation, 1, MsgResult::OK}},
+         CabinetPath(QStringLiteral("19"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.put(c.served, huge));
+        serve(c.version);
+        for (const auto &[text, icon, button, answer] : c.prompts)
+            expect(text, icon, button, answer);
+        Check(view);
+        prompts.verifyDone();
+        EXPECT_TRUE(modFTP::LastDownloadTooLarge());
+        EXPECT_FALSE(QFileInfo::exists(c.notKept));
+        EXPECT_EQ(QDir(QFileInfo(c.notKept).path()).entryList(QDir::Files | QDir::Hidden)
+                      .filter(QStringLiteral("part")),
+                  QStringList());
+        EXPECT_TRUE(view.started.isEmpty());
+    }
+}
+
 TEST_F(UpdateCheckRun, AnImageNameOrCheckValueThatIsNotPlainIsRefusedBeforeAnyDownload)
 {
     ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/x.bin"), image));
