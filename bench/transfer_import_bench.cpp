@@ -1,7 +1,8 @@
 // Importing a transfer file of 1,000 measurements onto 1,000 directions of a database of 10,000
-// directions, record by record as the import window files them (read from the file, stored in a
-// transaction of its own, removed from the file), beside a raw sqlite3 loop doing the same reads,
-// inserts and deletes. The goal is at most 1.5 times the raw loop.
+// directions, record by record as the import window files them (the file attached to the
+// database's connection, the record read from it, stored and removed from it in one transaction
+// of its own), beside a raw sqlite3 loop doing the same reads, inserts and deletes in the same
+// way. The goal is at most 1.5 times the raw loop.
 #include "bench_plant.h"
 #include "instrument/transfer_file.h"
 #include "instrument/transfer_file_import.h"
@@ -58,9 +59,11 @@ void importOurs(benchmark::State &state)
         state.ResumeTiming();
         int filed = 0;
         // The window holds the listed file open while it is shown.
-        const auto open = modDatabaseDAO::OpenTransferFile(file);
+        const auto open = modDatabaseDAO::OpenedTransferFile::open(file);
         for (const Filing &f : filings)
-            filed += TransferImport::FileMeasurement(*db, *open, f.recordId, f.directionId, OpenedAt)
+            filed += TransferImport::FileRecord(*db, *open,
+                                                {modDatabaseDAO::TransferKind::Measurement, f.recordId},
+                                                {true, f.directionId}, OpenedAt)
                              .outcome
                          == TransferImport::Outcome::Filed;
         state.PauseTiming();
@@ -71,9 +74,10 @@ void importOurs(benchmark::State &state)
     state.counters["data rows"] = double(countRows(path, "SELECT COUNT(*) FROM Data"));
 }
 
-// The same work through sqlite3, both files open throughout: per record the row is read from
-// the transfer file, one transaction finds the direction's machine and row of the date, adds the
-// Data row and the day's note, and the row is deleted from the transfer file.
+// The same work through sqlite3: the transfer file attached to the database's connection for
+// the run; per record one transaction reads the row from the file, finds the direction's
+// machine and row of the date, adds the Data row and the day's note, and deletes the row from
+// the file, so that both files commit together.
 void importRaw(benchmark::State &state)
 {
     QTemporaryDir home;
@@ -85,11 +89,13 @@ void importRaw(benchmark::State &state)
         const QList<Filing> filings = transferFile(path, fileName);
         RawDatabase db(path.toStdString());
         db.exec("PRAGMA foreign_keys = ON");
-        RawDatabase file(fileName.toStdString());
         state.ResumeTiming();
-        RawStatement read(file.handle(), "SELECT measDate, NoLines, BandWidth, totalrmsd, totalrmsv, "
-                                         "totalrmsa, specDATA FROM Data WHERE RecordID = ? LIMIT 1");
-        RawStatement remove(file.handle(), "DELETE FROM Data WHERE RecordID = ?");
+        RawStatement attach(db.handle(), "ATTACH DATABASE ? AS transferfile");
+        attach.bind(1, fileName.toStdString()).run();
+        RawStatement read(db.handle(), "SELECT rowid, measDate, NoLines, BandWidth, totalrmsd, "
+                                       "totalrmsv, totalrmsa, specDATA FROM transferfile.Data "
+                                       "WHERE RecordID = ? ORDER BY rowid");
+        RawStatement remove(db.handle(), "DELETE FROM transferfile.Data WHERE rowid = ?");
         RawStatement machine(db.handle(), "SELECT Point.MachineID FROM Direction INNER JOIN Point ON "
                                           "Point.PointID = Direction.PointID WHERE DirectionID = ?");
         RawStatement find(db.handle(), "SELECT DataID FROM Data WHERE DirectionID = ? AND FlagByte = 0 "
@@ -101,13 +107,14 @@ void importRaw(benchmark::State &state)
                                        "AND NoteDate < ?");
         RawStatement addNote(db.handle(), "INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, '')");
         for (const Filing &f : filings) {
+            db.exec("BEGIN");
             read.bind(1, f.recordId);
             read.step();
-            const double date = read.real(0);
-            const int lines = read.integer(1);
-            const double width = read.real(2), d = read.real(3), v = read.real(4), a = read.real(5);
+            const int row = read.integer(0);
+            const double date = read.real(1);
+            const int lines = read.integer(2);
+            const double width = read.real(3), d = read.real(4), v = read.real(5), a = read.real(6);
             read.reset();
-            db.exec("BEGIN");
             machine.bind(1, f.directionId);
             machine.step();
             const int machineId = machine.integer(0);
@@ -123,8 +130,8 @@ void importRaw(benchmark::State &state)
             note.reset();
             if (!hasNote)
                 addNote.bind(1, machineId).bind(2, double(int(date))).run();
+            remove.bind(1, row).run();
             db.exec("COMMIT");
-            remove.bind(1, f.recordId).run();
         }
     }
     state.counters["data rows"] = double(countRows(path, "SELECT COUNT(*) FROM Data"));

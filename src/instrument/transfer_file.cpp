@@ -40,6 +40,21 @@ std::unique_ptr<SqlConnection> openTransferFile(const QString &path, QString *er
     return file;
 }
 
+// A file in write-ahead-log mode commits by itself even when attached to another database; in
+// rollback-journal mode SQLite commits the files of one transaction together. The switch needs
+// the file to itself, as it is right after opening.
+bool useRollbackJournal(Connection &file, QString *error)
+{
+    const QString mode = file.scalar(QStringLiteral("PRAGMA main.journal_mode")).toString();
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0
+        || file.execDirect(QStringLiteral("PRAGMA main.journal_mode = DELETE")))
+        return true;
+    if (error)
+        *error = QStringLiteral("The transfer file \"%1\" cannot be prepared for filing: %2")
+                     .arg(QFileInfo(file.connectionText()).fileName(), file.lastError());
+    return false;
+}
+
 std::optional<qint32> int32Of(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
@@ -70,9 +85,9 @@ std::optional<float> floatOf(const QVariant &value)
 }
 
 // Each member is read by itself: a column that is missing, Null or unconvertible leaves it.
-void readMembers(const ResultSet &rows, MeasurementRecord &r)
+void readMembers(const ResultSet &rows, int row, MeasurementRecord &r)
 {
-    auto at = [&](const char *name) { return rows.value(0, QString::fromLatin1(name)); };
+    auto at = [&](const char *name) { return rows.value(row, QString::fromLatin1(name)); };
     auto setInt = [&](const char *name, qint32 &member) {
         if (const auto v = int32Of(at(name)))
             member = *v;
@@ -114,12 +129,29 @@ void readMembers(const ResultSet &rows, MeasurementRecord &r)
         r.Unit = unit.toString();
 }
 
-// The first row of that id, in the table's order. Other programs may keep the id as a text or a
-// real number; the listing takes those as the integer they hold, and so does the look-up.
-const QString RowOfId = QStringLiteral("SELECT * FROM Data WHERE CAST(RecordID AS INTEGER) = ? "
-                                       "LIMIT 1");
-const QString PlaceOfId = QStringLiteral("SELECT rowid FROM Data WHERE CAST(RecordID AS INTEGER) = ? "
-                                         "ORDER BY rowid LIMIT 1");
+// The rows of that id in the table's order, each with its place first. Other programs may keep
+// the id as a text or a real number; the listing takes those as the integer they hold, and so
+// does the look-up. The table of another database's connection is named with its schema.
+QString rowsOfIdIn(const QString &schema)
+{
+    return QStringLiteral("SELECT rowid, * FROM %1.Data WHERE CAST(RecordID AS INTEGER) = ? "
+                          "ORDER BY rowid").arg(schema);
+}
+
+// The first row of that number and kind, in the table's order: its row in `rows`, nullopt for
+// none. `rows` is nullopt when the file could not be read.
+std::optional<int> rowOfRecord(Connection &file, const QString &schema, modDatabaseDAO::RecordRef ref,
+                               std::optional<ResultSet> &rows)
+{
+    rows = file.query(rowsOfIdIn(schema), {ref.recordId});
+    if (!rows)
+        return std::nullopt;
+    for (int r = 0; r < rows->size(); ++r)
+        if (int32Of(rows->value(r, QStringLiteral("RecordID"))) == ref.recordId
+            && TransferFile::KindOfFlag(rows->value(r, QStringLiteral("FlagByte"))) == ref.kind)
+            return r;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -173,65 +205,81 @@ TransferListing ReadTransferFileRecords(const QString &path)
     return listing;
 }
 
-std::unique_ptr<Connection> OpenTransferFile(const QString &path, QString *error)
-{
-    return openTransferFile(path, error);
-}
-
-bool ReadTransferFileRecord(qint32 recordId, const QString &path, MeasurementRecord &record,
-                            TransferKind *kind, QString *error)
+bool ReadTransferFileRecord(RecordRef ref, const QString &path, MeasurementRecord &record,
+                            QString *error)
 {
     if (error)
         error->clear();
     const auto file = openTransferFile(path, error);
-    return file && ReadTransferFileRecord(*file, recordId, record, kind, error);
+    return file && ReadTransferFileRecord(*file, TransferFileAlone, ref, record, error);
 }
 
-bool ReadTransferFileRecord(Connection &file, qint32 recordId, MeasurementRecord &record,
-                            TransferKind *kind, QString *error)
+bool ReadTransferFileRecord(Connection &file, const QString &schema, RecordRef ref,
+                            MeasurementRecord &record, QString *error)
 {
-    const auto rows = file.query(RowOfId, {recordId});
+    std::optional<ResultSet> rows;
+    const auto row = rowOfRecord(file, schema, ref, rows);
     if (!rows) {
         if (error)
             *error = file.lastError();
         return false;
     }
-    if (rows->isEmpty())
+    if (!row)
         return false;
-    readMembers(*rows, record);
-    if (kind) {
-        const auto k = TransferFile::KindOfFlag(rows->value(0, QStringLiteral("FlagByte")));
-        *kind = k.value_or(TransferKind::Measurement);
-    }
+    readMembers(*rows, *row, record);
     return true;
 }
 
-std::optional<bool> DeleteTransferFileRecord(qint32 recordId, const QString &path, QString *error)
+std::optional<bool> DeleteTransferFileRecord(RecordRef ref, const QString &path, QString *error)
 {
     const auto file = openTransferFile(path, error);
     if (!file)
         return std::nullopt;
-    return DeleteTransferFileRecord(*file, recordId, error);
+    return DeleteTransferFileRecord(*file, TransferFileAlone, ref, error);
 }
 
-std::optional<bool> DeleteTransferFileRecord(Connection &file, qint32 recordId, QString *error)
+std::optional<bool> DeleteTransferFileRecord(Connection &file, const QString &schema, RecordRef ref,
+                                             QString *error)
 {
     bool found = false;
     const bool done = inTransaction(file, [&] {
-        const auto rows = file.query(PlaceOfId, {recordId});
+        std::optional<ResultSet> rows;
+        const auto row = rowOfRecord(file, schema, ref, rows);
         if (!rows)
             return false;
-        found = !rows->isEmpty();
+        found = row.has_value();
         return !found
-            || file.exec(QStringLiteral("DELETE FROM Data WHERE rowid = ?"), {rows->value(0, 0)});
+            || file.exec(QStringLiteral("DELETE FROM %1.Data WHERE rowid = ?").arg(schema),
+                         {rows->value(*row, 0)});
     });
     if (!done) {
         if (error)
-            *error = QStringLiteral("The record cannot be removed from the transfer file \"%1\": %2")
-                         .arg(QFileInfo(file.connectionText()).fileName(), file.lastError());
+            *error = QStringLiteral("The record cannot be removed from the transfer file: %1")
+                         .arg(file.lastError());
         return std::nullopt;
     }
     return found;
+}
+
+std::unique_ptr<OpenedTransferFile> OpenedTransferFile::open(const QString &path, QString *error)
+{
+    auto file = openTransferFile(path, error);
+    if (!file || !useRollbackJournal(*file, error))
+        return nullptr;
+    return std::unique_ptr<OpenedTransferFile>(new OpenedTransferFile(path, std::move(file)));
+}
+
+OpenedTransferFile::OpenedTransferFile(const QString &path, std::unique_ptr<Connection> connection)
+    : m_path(path), m_connection(std::move(connection)),
+      m_identity(Platform::FileIdentityOf(path))
+{
+}
+
+OpenedTransferFile::~OpenedTransferFile() = default;
+
+bool OpenedTransferFile::stillAtPath() const
+{
+    return m_identity && Platform::FileIdentityOf(m_path) == m_identity;
 }
 
 } // namespace modDatabaseDAO
@@ -271,6 +319,13 @@ int Icon(TransferKind kind)
     return 20;
 }
 
+bool CommitsWithOthers(const QString &journalMode)
+{
+    const QString mode = journalMode.toLower();
+    return mode == QLatin1String("delete") || mode == QLatin1String("truncate")
+        || mode == QLatin1String("persist");
+}
+
 bool IsNote(TransferKind kind) { return kind == TransferKind::Note || kind == TransferKind::Remark; }
 
 QString ListKey(TransferKind kind, qint32 recordId)
@@ -278,7 +333,7 @@ QString ListKey(TransferKind kind, qint32 recordId)
     return KeyLetter(kind) + QString::number(recordId);
 }
 
-std::optional<ParsedKey> ParseKey(const QString &key)
+std::optional<modDatabaseDAO::RecordRef> ParseKey(const QString &key)
 {
     if (key.size() < 2)
         return std::nullopt;
@@ -297,7 +352,7 @@ std::optional<ParsedKey> ParseKey(const QString &key)
     if (!kind || !signOk || !ok || id < std::numeric_limits<qint32>::min()
         || id > std::numeric_limits<qint32>::max())
         return std::nullopt;
-    return ParsedKey{*kind, qint32(id)};
+    return modDatabaseDAO::RecordRef{*kind, qint32(id)};
 }
 
 std::optional<double> DayNumberOf(const QVariant &value)

@@ -1,10 +1,12 @@
 // The transfer file (.tr3): measurements and notes taken elsewhere, one row of its table Data
 // per record, read one at a time for filing into the measurement database and deleted from the
-// file once filed. The file is an SQLite database; each operation opens it, works and closes it.
+// file once filed. The file is an SQLite database, opened for one operation or held open for a
+// run of them.
 #pragma once
 
 #include "measurements/measurement_storage.h"
 #include "platform/sql/connection.h"
+#include "platform/system/file_identity.h"
 
 #include <QList>
 #include <QString>
@@ -41,24 +43,56 @@ struct TransferListing {
 // and no items; the file is never changed by listing.
 TransferListing ReadTransferFileRecords(const QString &path);
 
-// Reads the row of that RecordID into `record` (which the caller clears); `kind` receives the
-// row's kind. A column that is missing or unconvertible leaves its member as it was. False when
-// the file cannot be opened or no row has that id; `error` then says why (empty for no row).
-bool ReadTransferFileRecord(qint32 recordId, const QString &path, MeasurementRecord &record,
-                            TransferKind *kind = nullptr, QString *error = nullptr);
+// A record of the file: its number and its kind. A file may hold a note and a measurement under
+// one number; each is read, filed and deleted by itself.
+struct RecordRef {
+    TransferKind kind = TransferKind::Measurement;
+    qint32 recordId = 0;
+    bool operator==(const RecordRef &) const = default;
+};
 
-// The file opened for several operations in a row (the forms above open and close it each
-// time); null with `error` when it is no transfer file.
-std::unique_ptr<Connection> OpenTransferFile(const QString &path, QString *error = nullptr);
-bool ReadTransferFileRecord(Connection &file, qint32 recordId, MeasurementRecord &record,
-                            TransferKind *kind = nullptr, QString *error = nullptr);
-std::optional<bool> DeleteTransferFileRecord(Connection &file, qint32 recordId,
+// The schema under which a connection reaches the file's table Data: "main" for the file opened
+// by itself; the file attached to another database's connection has a name of its own.
+inline const QString TransferFileAlone = QStringLiteral("main");
+
+// Reads the first row of that number and kind into `record` (which the caller clears). A column
+// that is missing or unconvertible leaves its member as it was. False when the file cannot be
+// read or no row is that record; `error` then says why (empty for no row).
+bool ReadTransferFileRecord(Connection &file, const QString &schema, RecordRef ref,
+                            MeasurementRecord &record, QString *error = nullptr);
+bool ReadTransferFileRecord(RecordRef ref, const QString &path, MeasurementRecord &record,
+                            QString *error = nullptr);
+
+// Deletes the first row of that number and kind, in the caller's transaction when one is open.
+// nullopt on failure (the file cannot be opened or written; `error` says why), false when no
+// row is that record, true when it was deleted.
+std::optional<bool> DeleteTransferFileRecord(Connection &file, const QString &schema,
+                                             RecordRef ref, QString *error = nullptr);
+std::optional<bool> DeleteTransferFileRecord(RecordRef ref, const QString &path,
                                              QString *error = nullptr);
 
-// Deletes the first row of that RecordID. nullopt on failure (the file cannot be opened or
-// written; `error` says why), false when no row has that id, true when it was deleted.
-std::optional<bool> DeleteTransferFileRecord(qint32 recordId, const QString &path,
-                                             QString *error = nullptr);
+// A transfer file opened for a run of operations (the listing window holds its file so). It is
+// held open, so that its record numbers are never applied to another file put at its path: the
+// path still names it only while `stillAtPath` says so. A file kept in write-ahead-log mode is
+// switched to a rollback journal when it is opened, so that it commits together with a database
+// it is attached to.
+class OpenedTransferFile {
+public:
+    // Null with `error` when the path names no transfer file.
+    static std::unique_ptr<OpenedTransferFile> open(const QString &path, QString *error = nullptr);
+    ~OpenedTransferFile();
+
+    const QString &path() const { return m_path; }
+    Connection &connection() { return *m_connection; }
+    bool stillAtPath() const;
+
+private:
+    OpenedTransferFile(const QString &path, std::unique_ptr<Connection> connection);
+
+    QString m_path;
+    std::unique_ptr<Connection> m_connection;
+    std::optional<Platform::FileIdentity> m_identity;
+};
 
 } // namespace modDatabaseDAO
 
@@ -70,13 +104,11 @@ QChar KeyLetter(modDatabaseDAO::TransferKind kind);
 int Icon(modDatabaseDAO::TransferKind kind);
 bool IsNote(modDatabaseDAO::TransferKind kind);
 QString ListKey(modDatabaseDAO::TransferKind kind, qint32 recordId);
-// The kind and RecordID of a list key: a kind letter followed by decimal digits that fit a
-// 32-bit integer; nullopt for anything else.
-struct ParsedKey {
-    modDatabaseDAO::TransferKind kind;
-    qint32 recordId;
-};
-std::optional<ParsedKey> ParseKey(const QString &key);
+// The journal modes in which SQLite commits a file together with the others of a transaction.
+bool CommitsWithOthers(const QString &journalMode);
+// The record of a list key: a kind letter followed by decimal digits that fit a 32-bit integer;
+// nullopt for anything else.
+std::optional<modDatabaseDAO::RecordRef> ParseKey(const QString &key);
 
 // A date column as a day number: a number as it stands, a text in ISO form ("2026-03-04" or
 // "2026-03-04T10:30:00"); nullopt for anything else.

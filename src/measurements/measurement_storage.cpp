@@ -127,23 +127,25 @@ QString DateWindowBetween(const QString &column, const QString &other)
            + QStringLiteral(" + ") + window + QStringLiteral(" ");
 }
 
+bool IsStoredAsRow(const MeasurementRecord &record)
+{
+    return record.FlagByte == 1
+        || (record.FlagByte == 0 && record.TotalRMSD != 0 && record.TotalRMSV != 0
+            && record.TotalRMSA != 0);
+}
+
 bool SaveSpectrumRecord(Connection &connection, qint32 directionId, MeasurementRecord &record)
 {
     if (record.FlagByte != 0 && record.FlagByte != 1)
         return true;
 
-    bool succeeded = true;
-    const bool measured =
-        record.TotalRMSD != 0 && record.TotalRMSV != 0 && record.TotalRMSA != 0;
-    if (record.FlagByte == 1 || measured) {
+    if (IsStoredAsRow(record)) {
         const std::optional<qint32> overwrite = rowToOverwrite(connection, directionId, record);
-        succeeded = overwrite && writeRow(connection, directionId, *overwrite, record);
+        if (!overwrite || !writeRow(connection, directionId, *overwrite, record))
+            return false;
     }
-
     const std::optional<qint32> machine = machineOf(connection, directionId);
-    succeeded = succeeded && machine.has_value();
-    AppendNote(connection, machine.value_or(0), record.MeasDate, record.Note);
-    return succeeded;
+    return machine && AppendNote(connection, *machine, record.MeasDate, record.Note);
 }
 
 bool ReadSpectrum(Connection &connection, qint32 dataId, float &bandwidth, qint32 &lineCount,

@@ -193,15 +193,18 @@ void frmFileTransfer::Form_Load()
 
 bool frmFileTransfer::listFile(const QString &path)
 {
-    const auto listing = modDatabaseDAO::ReadTransferFileRecords(path);
-    if (!listing.opened) {
-        tellFailure(listing.error);
-        return false;
-    }
     QString why;
-    auto held = modDatabaseDAO::OpenTransferFile(path, &why);
+    auto held = modDatabaseDAO::OpenedTransferFile::open(path, &why);
     if (!held) {
         tellFailure(why);
+        return false;
+    }
+    const auto listing = modDatabaseDAO::ReadTransferFileRecords(path);
+    if (!listing.opened || !held->stillAtPath()) {
+        tellFailure(listing.opened ? QStringLiteral("The transfer file \"%1\" was replaced while "
+                                                    "it was read: choose it again.")
+                                         .arg(QDir::toNativeSeparators(path))
+                                   : listing.error);
         return false;
     }
     // The numbers of the records belong to this file from now on.
@@ -321,7 +324,8 @@ void frmFileTransfer::cmdDelete_Click()
     QString why;
     if (!transferFile)
         return;
-    const auto deleted = modDatabaseDAO::DeleteTransferFileRecord(*transferFile, parsed->recordId, &why);
+    const auto deleted = modDatabaseDAO::DeleteTransferFileRecord(
+        transferFile->connection(), modDatabaseDAO::TransferFileAlone, *parsed, &why);
     if (!deleted) {
         tellFailure(why);
         return;
@@ -368,10 +372,7 @@ bool frmFileTransfer::fileSelectedOnto(const QString &nodeKey)
         return false;
     MainConnectionBusyScope busyConnection;
     const TransferImport::Result result =
-        target->direction
-            ? TransferImport::FileMeasurement(*connection, *transferFile, parsed->recordId,
-                                              target->id, openedAt)
-            : TransferImport::FileNote(*connection, *transferFile, parsed->recordId, target->id);
+        TransferImport::FileRecord(*connection, *transferFile, *parsed, *target, openedAt);
     switch (result.outcome) {
     case TransferImport::Outcome::Filed:
         if (target->direction)
@@ -384,6 +385,7 @@ bool frmFileTransfer::fileSelectedOnto(const QString &nodeKey)
         tellFailure(QStringLiteral("The record is stored, but it could not be removed from the "
                                    "transfer file: %1").arg(result.error));
         return false;
+    case TransferImport::Outcome::NotTaken:
     case TransferImport::Outcome::NotStored:
         tellFailure(QStringLiteral("The record could not be stored; it stays in the transfer "
                                    "file: %1").arg(result.error));
@@ -443,6 +445,8 @@ bool frmFileTransfer::listMouseRelease(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         leftPressed = false;
+    if (lvListView->viewport()->rect().contains(event->position().toPoint()))
+        showRowBeside(event->position().toPoint());
     if (!dragging)
         return false;
     const QPoint at = event->globalPosition().toPoint();
@@ -461,6 +465,25 @@ bool frmFileTransfer::listMouseRelease(QMouseEvent *event)
     }
     endDrag();
     return true;
+}
+
+void frmFileTransfer::showRowBeside(const QPoint &viewportPoint)
+{
+    const int hit = list().indexOf(lvListView->keyAt(viewportPoint));
+    const bool lowerHalf = viewportPoint.y() > lvListView->viewport()->height() / 2;
+    const auto row = TransferImport::RowToShowAfterMouseUp(hit, list().rowCount(), lowerHalf);
+    if (!row)
+        return;
+    // After the list has taken the release itself, so that a click still lands on the row
+    // that was pressed.
+    const QString key = list().rowAt(*row).key();
+    QMetaObject::invokeMethod(
+        lvListView,
+        [view = QPointer<ListItemsView>(lvListView), key] {
+            if (view && view->list().indexOf(key) >= 0)
+                view->scrollTo(view->list().modelIndexOf(key));
+        },
+        Qt::QueuedConnection);
 }
 
 void frmFileTransfer::startDrag()

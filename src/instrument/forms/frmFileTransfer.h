@@ -66,6 +66,8 @@ private:
     void setListButtons(bool on);
     QString selectedRecordKey() const;
     std::optional<modDatabaseDAO::TransferKind> selectedKind() const;
+    // Brings the row beside the one under the pointer into view, as a button is released there.
+    void showRowBeside(const QPoint &viewportPoint);
 
     // The pointer drag of a record from the list onto the tree.
     bool listMousePress(QMouseEvent *event);
@@ -81,7 +83,7 @@ private:
 
     // The listed file, held open while it is listed, so that its record numbers are never
     // applied to another file put in its place.
-    std::unique_ptr<Connection> transferFile;
+    std::unique_ptr<modDatabaseDAO::OpenedTransferFile> transferFile;
     MainWindowServices &services;
     modPrint::PointTransferReader &transferPoints;
     double openedAt = 0;

@@ -385,7 +385,10 @@ TEST_F(FileTransferWindow, ARefusedRecordStaysListedAndInTheFile)
     Connection &mainConnection = *globals().MainConnection;
     ASSERT_TRUE(mainConnection.execDirect("PRAGMA query_only = ON"));
     // The reason the engine gives, as the same record on the same database meets it.
-    const auto refused = TransferImport::FileMeasurement(mainConnection, probe, 1, pumpH, 46000);
+    const auto opened = modDatabaseDAO::OpenedTransferFile::open(probe);
+    ASSERT_TRUE(opened);
+    const auto refused = TransferImport::FileRecord(
+        mainConnection, *opened, {modDatabaseDAO::TransferKind::Measurement, 1}, {true, pumpH}, 46000);
     ASSERT_EQ(refused.outcome, TransferImport::Outcome::NotStored);
     EXPECT_TRUE(refused.error.contains("readonly")) << refused.error.toStdString();
     prompts.expectMessage("The record could not be stored; it stays in the transfer file: "
