@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -129,28 +130,44 @@ void readMembers(const ResultSet &rows, int row, MeasurementRecord &r)
         r.Unit = unit.toString();
 }
 
-// The rows of that id in the table's order, each with its place first. Other programs may keep
-// the id as a text or a real number; the listing takes those as the integer they hold, and so
-// does the look-up. The table of another database's connection is named with its schema.
-QString rowsOfIdIn(const QString &schema)
+// The first row after `after`, in the table's order and with its place first, that may be the
+// record: other programs may keep the number and the kind as texts or real numbers, which the
+// listing takes as the integer they hold.
+QString candidateAfterIn(const modDatabaseDAO::TransferTable &table)
 {
-    return QStringLiteral("SELECT rowid, * FROM %1.Data WHERE CAST(RecordID AS INTEGER) = ? "
-                          "ORDER BY rowid").arg(schema);
+    return QStringLiteral("SELECT rowid, %1 FROM %2.Data WHERE CAST(RecordID AS INTEGER) = ? AND "
+                          "CAST(FlagByte AS INTEGER) = ? AND rowid > ? ORDER BY rowid LIMIT 1")
+        .arg(table.columns, table.schema);
 }
 
-// The first row of that number and kind, in the table's order: its row in `rows`, nullopt for
-// none. `rows` is nullopt when the file could not be read.
-std::optional<int> rowOfRecord(Connection &file, const QString &schema, modDatabaseDAO::RecordRef ref,
-                               std::optional<ResultSet> &rows)
+// The first row of that number and kind, in the table's order, as the only row of `rows`;
+// nullopt for none. `rows` is nullopt when the file could not be read. The search stops at the
+// row, so that a file whose records are filed in their order is not read whole for each.
+std::optional<int> rowOfRecord(Connection &file, const modDatabaseDAO::TransferTable &table,
+                               modDatabaseDAO::RecordRef ref, std::optional<ResultSet> &rows)
 {
-    rows = file.query(rowsOfIdIn(schema), {ref.recordId});
-    if (!rows)
-        return std::nullopt;
-    for (int r = 0; r < rows->size(); ++r)
-        if (int32Of(rows->value(r, QStringLiteral("RecordID"))) == ref.recordId
-            && TransferFile::KindOfFlag(rows->value(r, QStringLiteral("FlagByte"))) == ref.kind)
-            return r;
-    return std::nullopt;
+    PreparedStatement &candidate = file.prepared(candidateAfterIn(table));
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        rows = candidate.query({ref.recordId, TransferFile::FlagOf(ref.kind), after});
+        if (!rows || rows->isEmpty())
+            return std::nullopt;
+        if (int32Of(rows->value(0, QStringLiteral("RecordID"))) == ref.recordId
+            && TransferFile::KindOfFlag(rows->value(0, QStringLiteral("FlagByte"))) == ref.kind)
+            return 0;
+        after = rows->value(0, 0).toLongLong();
+    }
+}
+
+bool deleteRow(Connection &file, const modDatabaseDAO::TransferTable &table, qint64 place)
+{
+    return file.prepared(QStringLiteral("DELETE FROM %1.Data WHERE rowid = ?").arg(table.schema))
+        .exec({place});
+}
+
+QString removalFailure(Connection &file)
+{
+    return QStringLiteral("The record cannot be removed from the transfer file: %1").arg(file.lastError());
 }
 
 } // namespace
@@ -205,20 +222,45 @@ TransferListing ReadTransferFileRecords(const QString &path)
     return listing;
 }
 
+std::optional<TransferTable> TableOf(Connection &file, const QString &schema)
+{
+    const auto described = file.query(QStringLiteral("PRAGMA %1.table_info(Data)").arg(schema));
+    if (!described)
+        return std::nullopt;
+    QStringList present;
+    for (int r = 0; r < described->size(); ++r)
+        present << described->value(r, QStringLiteral("name")).toString().toLower();
+    // The program's own spelling of each column the table has: no name from the file enters a
+    // statement.
+    QStringList columns;
+    for (const char *name : TransferColumns)
+        if (present.contains(QString::fromLatin1(name).toLower()))
+            columns << QString::fromLatin1(name);
+    return TransferTable{schema, columns.join(QStringLiteral(", "))};
+}
+
 bool ReadTransferFileRecord(RecordRef ref, const QString &path, MeasurementRecord &record,
                             QString *error)
 {
     if (error)
         error->clear();
     const auto file = openTransferFile(path, error);
-    return file && ReadTransferFileRecord(*file, TransferFileAlone, ref, record, error);
+    if (!file)
+        return false;
+    const auto table = TableOf(*file);
+    if (!table) {
+        if (error)
+            *error = file->lastError();
+        return false;
+    }
+    return ReadTransferFileRecord(*file, *table, ref, record, error);
 }
 
-bool ReadTransferFileRecord(Connection &file, const QString &schema, RecordRef ref,
-                            MeasurementRecord &record, QString *error)
+bool ReadTransferFileRecord(Connection &file, const TransferTable &table, RecordRef ref,
+                            MeasurementRecord &record, QString *error, qint64 *place)
 {
     std::optional<ResultSet> rows;
-    const auto row = rowOfRecord(file, schema, ref, rows);
+    const auto row = rowOfRecord(file, table, ref, rows);
     if (!rows) {
         if (error)
             *error = file.lastError();
@@ -227,6 +269,8 @@ bool ReadTransferFileRecord(Connection &file, const QString &schema, RecordRef r
     if (!row)
         return false;
     readMembers(*rows, *row, record);
+    if (place)
+        *place = rows->value(*row, 0).toLongLong();
     return true;
 }
 
@@ -235,30 +279,43 @@ std::optional<bool> DeleteTransferFileRecord(RecordRef ref, const QString &path,
     const auto file = openTransferFile(path, error);
     if (!file)
         return std::nullopt;
-    return DeleteTransferFileRecord(*file, TransferFileAlone, ref, error);
+    const auto table = TableOf(*file);
+    if (!table) {
+        if (error)
+            *error = removalFailure(*file);
+        return std::nullopt;
+    }
+    return DeleteTransferFileRecord(*file, *table, ref, error);
 }
 
-std::optional<bool> DeleteTransferFileRecord(Connection &file, const QString &schema, RecordRef ref,
-                                             QString *error)
+std::optional<bool> DeleteTransferFileRecord(Connection &file, const TransferTable &table,
+                                             RecordRef ref, QString *error)
 {
     bool found = false;
     const bool done = inTransaction(file, [&] {
         std::optional<ResultSet> rows;
-        const auto row = rowOfRecord(file, schema, ref, rows);
+        const auto row = rowOfRecord(file, table, ref, rows);
         if (!rows)
             return false;
         found = row.has_value();
-        return !found
-            || file.exec(QStringLiteral("DELETE FROM %1.Data WHERE rowid = ?").arg(schema),
-                         {rows->value(*row, 0)});
+        return !found || deleteRow(file, table, rows->value(*row, 0).toLongLong());
     });
     if (!done) {
         if (error)
-            *error = QStringLiteral("The record cannot be removed from the transfer file: %1")
-                         .arg(file.lastError());
+            *error = removalFailure(file);
         return std::nullopt;
     }
     return found;
+}
+
+bool DeleteTransferFileRow(Connection &file, const TransferTable &table, qint64 place,
+                           QString *error)
+{
+    if (deleteRow(file, table, place))
+        return true;
+    if (error)
+        *error = removalFailure(file);
+    return false;
 }
 
 std::unique_ptr<OpenedTransferFile> OpenedTransferFile::open(const QString &path, QString *error)
@@ -266,13 +323,25 @@ std::unique_ptr<OpenedTransferFile> OpenedTransferFile::open(const QString &path
     auto file = openTransferFile(path, error);
     if (!file || !useRollbackJournal(*file, error))
         return nullptr;
-    return std::unique_ptr<OpenedTransferFile>(new OpenedTransferFile(path, std::move(file)));
+    auto table = TableOf(*file);
+    if (!table) {
+        if (error)
+            *error = QStringLiteral("The transfer file \"%1\" cannot be read: %2")
+                         .arg(QFileInfo(path).fileName(), file->lastError());
+        return nullptr;
+    }
+    return std::unique_ptr<OpenedTransferFile>(
+        new OpenedTransferFile(path, std::move(file), std::move(*table)));
 }
 
-OpenedTransferFile::OpenedTransferFile(const QString &path, std::unique_ptr<Connection> connection)
-    : m_path(path), m_connection(std::move(connection)),
+OpenedTransferFile::OpenedTransferFile(const QString &path, std::unique_ptr<Connection> connection,
+                                       TransferTable table)
+    : m_path(path), m_connection(std::move(connection)), m_table(std::move(table)),
       m_identity(Platform::FileIdentityOf(path))
 {
+    static std::atomic<quint64> opened{0};
+    m_attachName = AttachedTransferFilePrefix + QString::number(++opened);
+    m_attachedTable = TransferTable{m_attachName, m_table.columns};
 }
 
 OpenedTransferFile::~OpenedTransferFile() = default;
@@ -295,6 +364,17 @@ std::optional<TransferKind> KindOfFlag(const QVariant &flagByte)
     case 3: return TransferKind::Remark;
     default: return std::nullopt;
     }
+}
+
+int FlagOf(TransferKind kind)
+{
+    switch (kind) {
+    case TransferKind::Measurement: return 0;
+    case TransferKind::Run: return 1;
+    case TransferKind::Note: return 2;
+    case TransferKind::Remark: return 3;
+    }
+    return 0;
 }
 
 QChar KeyLetter(TransferKind kind)

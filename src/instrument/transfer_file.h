@@ -51,25 +51,38 @@ struct RecordRef {
     bool operator==(const RecordRef &) const = default;
 };
 
-// The schema under which a connection reaches the file's table Data: "main" for the file opened
-// by itself; the file attached to another database's connection has a name of its own.
-inline const QString TransferFileAlone = QStringLiteral("main");
+// The file's table Data as a connection reaches it: under the schema "main" for the file opened
+// by itself, under a name of its own when attached to another database's connection; and the
+// columns of a record that the table has, which every read names (never "*", so that a table
+// widened by another program meanwhile reads the same).
+struct TransferTable {
+    QString schema = QStringLiteral("main");
+    QString columns;   // the select list
+};
+// The table of the file under `schema` of a connection; nullopt when it cannot be read.
+std::optional<TransferTable> TableOf(Connection &file, const QString &schema = QStringLiteral("main"));
 
 // Reads the first row of that number and kind into `record` (which the caller clears). A column
 // that is missing or unconvertible leaves its member as it was. False when the file cannot be
-// read or no row is that record; `error` then says why (empty for no row).
-bool ReadTransferFileRecord(Connection &file, const QString &schema, RecordRef ref,
-                            MeasurementRecord &record, QString *error = nullptr);
+// read or no row is that record; `error` then says why (empty for no row). `place` receives the
+// row's place in the table, which names it until the caller's transaction ends.
+bool ReadTransferFileRecord(Connection &file, const TransferTable &table, RecordRef ref,
+                            MeasurementRecord &record, QString *error = nullptr,
+                            qint64 *place = nullptr);
 bool ReadTransferFileRecord(RecordRef ref, const QString &path, MeasurementRecord &record,
                             QString *error = nullptr);
 
 // Deletes the first row of that number and kind, in the caller's transaction when one is open.
 // nullopt on failure (the file cannot be opened or written; `error` says why), false when no
 // row is that record, true when it was deleted.
-std::optional<bool> DeleteTransferFileRecord(Connection &file, const QString &schema,
+std::optional<bool> DeleteTransferFileRecord(Connection &file, const TransferTable &table,
                                              RecordRef ref, QString *error = nullptr);
 std::optional<bool> DeleteTransferFileRecord(RecordRef ref, const QString &path,
                                              QString *error = nullptr);
+// Deletes the row at the place a read gave in the same transaction; false with `error` when the
+// file refuses.
+bool DeleteTransferFileRow(Connection &file, const TransferTable &table, qint64 place,
+                           QString *error = nullptr);
 
 // A transfer file opened for a run of operations (the listing window holds its file so). It is
 // held open, so that its record numbers are never applied to another file put at its path: the
@@ -84,15 +97,34 @@ public:
 
     const QString &path() const { return m_path; }
     Connection &connection() { return *m_connection; }
+    // The table on the file's own connection, and as it is reached once attached.
+    const TransferTable &table() const { return m_table; }
+    const TransferTable &attachedTable() const { return m_attachedTable; }
     bool stillAtPath() const;
 
+    // The schema name under which this file is attached to another database's connection: its
+    // own, so that an attachment of that name found on a connection is this very file.
+    const QString &attachName() const { return m_attachName; }
+    // Found when the file was last attached (nullopt before): both files keep a rollback
+    // journal, so that one transaction commits them together.
+    std::optional<bool> commitsTogether() const { return m_commitsTogether; }
+    void setCommitsTogether(bool together) { m_commitsTogether = together; }
+
 private:
-    OpenedTransferFile(const QString &path, std::unique_ptr<Connection> connection);
+    OpenedTransferFile(const QString &path, std::unique_ptr<Connection> connection,
+                       TransferTable table);
 
     QString m_path;
     std::unique_ptr<Connection> m_connection;
+    TransferTable m_table;
+    TransferTable m_attachedTable;
     std::optional<Platform::FileIdentity> m_identity;
+    QString m_attachName;
+    std::optional<bool> m_commitsTogether;
 };
+
+// The start of the schema names of attached transfer files.
+inline const QString AttachedTransferFilePrefix = QStringLiteral("transferfile");
 
 } // namespace modDatabaseDAO
 
@@ -100,6 +132,7 @@ namespace TransferFile {
 
 // The key letter, the list picture and the kind of a FlagByte; nullopt for kinds not listed.
 std::optional<modDatabaseDAO::TransferKind> KindOfFlag(const QVariant &flagByte);
+int FlagOf(modDatabaseDAO::TransferKind kind);
 QChar KeyLetter(modDatabaseDAO::TransferKind kind);
 int Icon(modDatabaseDAO::TransferKind kind);
 bool IsNote(modDatabaseDAO::TransferKind kind);

@@ -29,34 +29,40 @@ Result notInTheFile()
                   false};
 }
 
-// The refusal when the direction or machine a record goes to is not in the database (or cannot
-// be looked up); nullopt when it is there.
-std::optional<Result> targetMissing(Connection &database, const QString &table, qint32 id)
+// The refusal of a record the database did not take: the engine's reason, or that the direction
+// or machine the record goes to is no longer there (the database's own rules refuse a row of
+// neither).
+Result refusedStore(Connection &database, const QString &table, qint32 id)
 {
+    const Result result = refused(database);
+    if (result.databaseWide)
+        return result;
     const auto rows = database
                           .prepared(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %1ID = ?").arg(table))
                           .query({id});
-    if (!rows)
-        return refused(database);
-    if (rows->value(0, 0).toInt() > 0)
-        return std::nullopt;
+    if (!rows || rows->value(0, 0).toInt() > 0)
+        return result;
     return Result{Outcome::NotStored,
                   QStringLiteral("The %1 the record goes to is no longer in the database.")
                       .arg(table.toLower()),
                   false};
 }
 
-// Reads the record from the file's table under `schema` of `file` and stores it in the
-// database, in the transaction the caller holds open on the database. Every write ends at the
-// first refusal: after a full disk or a lock SQLite may have ended the transaction itself, and
-// a statement sent after it would commit on its own.
-Result readAndStore(Connection &database, Connection &file, const QString &schema, RecordRef ref,
-                    Target target, double openedAt)
+// Reads the record from the file's `table` on the connection `file`; a result when it cannot.
+std::optional<Result> readRecord(Connection &file, const modDatabaseDAO::TransferTable &table,
+                                 RecordRef ref, MeasurementRecord &record, qint64 *place = nullptr)
 {
-    MeasurementRecord record;
     QString why;
-    if (!modDatabaseDAO::ReadTransferFileRecord(file, schema, ref, record, &why))
-        return why.isEmpty() ? notInTheFile() : Result{Outcome::NotRead, why, false};
+    if (modDatabaseDAO::ReadTransferFileRecord(file, table, ref, record, &why, place))
+        return std::nullopt;
+    return why.isEmpty() ? notInTheFile() : Result{Outcome::NotRead, why, false};
+}
+
+// Stores a record read from the file in the database, in the transaction the caller holds open
+// on the database. Every write ends at the first refusal: after a full disk or a lock SQLite
+// may have ended the transaction itself, and a statement sent after it would commit on its own.
+Result store(Connection &database, MeasurementRecord &record, Target target, double openedAt)
+{
     if (target.direction) {
         record.TransDate = openedAt;
         if (!modDatabase::IsStoredAsRow(record))
@@ -64,45 +70,16 @@ Result readAndStore(Connection &database, Connection &file, const QString &schem
                           QStringLiteral("The measurement has no values to store: its "
                                          "displacement, velocity or acceleration total is 0."),
                           false};
-        if (const auto absent = targetMissing(database, QStringLiteral("Direction"), target.id))
-            return *absent;
         if (!modDatabase::SaveSpectrumRecord(database, target.id, record))
-            return refused(database);
+            return refusedStore(database, QStringLiteral("Direction"), target.id);
         return Result{Outcome::Filed, {}, false};
     }
-    if (const auto absent = targetMissing(database, QStringLiteral("Machine"), target.id))
-        return *absent;
     // A note from another program is plain text whatever it looks like.
     QString text = TransferFile::NoteTextOf(record.SpecData);
     if (!modDatabase::AppendNote(database, target.id, record.MeasDate, text,
                                  modDatabase::NoteText::Plain))
-        return refused(database);
+        return refusedStore(database, QStringLiteral("Machine"), target.id);
     return Result{Outcome::Filed, {}, false};
-}
-
-// The stored rows and the record's deletion from the attached file in one transaction.
-Result fileTogether(Connection &database, RecordRef ref, Target target, double openedAt)
-{
-    Transaction transaction(database);
-    if (!transaction.isOpen())
-        return refused(database);
-    const QString &file = AttachedTransferFile::Schema;
-    Result result = readAndStore(database, database, file, ref, target, openedAt);
-    if (result.outcome == Outcome::Filed) {
-        QString why;
-        const auto removed = modDatabaseDAO::DeleteTransferFileRecord(database, file, ref, &why);
-        if (!removed)
-            result = Result{Outcome::NotStored, why, database.lastErrorIsDatabaseWide()};
-        else if (!*removed)
-            result = notInTheFile();
-    }
-    if (result.outcome != Outcome::Filed) {
-        transaction.rollback();
-        return result;
-    }
-    if (!transaction.commit())
-        return refused(database);
-    return result;
 }
 
 // Stored and committed first, then deleted from the file: a program killed between the two
@@ -114,8 +91,9 @@ Result fileApart(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
     bool ran = false;
     const bool stored = inTransaction(database, [&] {
         ran = true;
-        result = readAndStore(database, file.connection(), modDatabaseDAO::TransferFileAlone, ref,
-                              target, openedAt);
+        MeasurementRecord record;
+        const auto unread = readRecord(file.connection(), file.table(), ref, record);
+        result = unread ? *unread : store(database, record, target, openedAt);
         return result.outcome == Outcome::Filed;
     });
     if (ran && result.outcome != Outcome::Filed)
@@ -123,13 +101,45 @@ Result fileApart(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
     if (!stored)
         return refused(database);
     QString why;
-    const auto removed = modDatabaseDAO::DeleteTransferFileRecord(
-        file.connection(), modDatabaseDAO::TransferFileAlone, ref, &why);
+    const auto removed =
+        modDatabaseDAO::DeleteTransferFileRecord(file.connection(), file.table(), ref, &why);
     if (removed && *removed)
         return result;
     return Result{Outcome::NotRemoved,
                   removed ? QStringLiteral("The record is no longer in the transfer file.") : why,
                   false};
+}
+
+// The stored rows and the record's deletion from the attached file in one transaction. nullopt,
+// with nothing done, when the file is not attached to the database's connection (as after the
+// connection was opened again).
+std::optional<Result> fileTogether(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
+                                   RecordRef ref, Target target, double openedAt)
+{
+    Transaction transaction(database);
+    if (!transaction.isOpen())
+        return refused(database);
+    const modDatabaseDAO::TransferTable &table = file.attachedTable();
+    MeasurementRecord record;
+    qint64 place = 0;
+    std::optional<Result> unread = readRecord(database, table, ref, record, &place);
+    if (unread && unread->outcome == Outcome::NotRead && !IsAttached(database, file)) {
+        transaction.rollback();
+        return std::nullopt;
+    }
+    Result result = unread ? *unread : store(database, record, target, openedAt);
+    if (result.outcome == Outcome::Filed) {
+        QString why;
+        if (!modDatabaseDAO::DeleteTransferFileRow(database, table, place, &why))
+            result = Result{Outcome::NotStored, why, database.lastErrorIsDatabaseWide()};
+    }
+    if (result.outcome != Outcome::Filed) {
+        transaction.rollback();
+        return result;
+    }
+    if (!transaction.commit())
+        return refused(database);
+    return result;
 }
 
 std::optional<qint32> idOfKey(const QString &key, QChar letter)
@@ -157,11 +167,27 @@ Result FileRecord(Connection &database, modDatabaseDAO::OpenedTransferFile &file
                       false};
     if (!database.isAccess())
         return fileApart(database, file, record, target, openedAt);
-    const AttachedTransferFile attached(database, file);
-    if (!attached.isAttached())
-        return Result{Outcome::NotRead, attached.error(), false};
-    return attached.commitsTogether() ? fileTogether(database, record, target, openedAt)
-                                      : fileApart(database, file, record, target, openedAt);
+    // An attached file is the listed one only while the path still leads to it.
+    if (!file.stillAtPath()) {
+        DetachTransferFiles(database);
+        return Result{Outcome::NotRead, ReplacedFileText(file), false};
+    }
+    // The file stays attached from one record to the next; it is attached again where the
+    // connection no longer has it (opened again since).
+    const auto fileAttached = [&]() -> std::optional<Result> {
+        if (!*file.commitsTogether())
+            return fileApart(database, file, record, target, openedAt);
+        return fileTogether(database, file, record, target, openedAt);
+    };
+    if (file.commitsTogether())
+        if (auto filed = fileAttached())
+            return *filed;
+    QString why;
+    if (!AttachTransferFile(database, file, &why))
+        return Result{Outcome::NotRead, why, false};
+    if (auto filed = fileAttached())
+        return *filed;
+    return Result{Outcome::NotRead, QStringLiteral("The transfer file cannot be attached."), false};
 }
 
 std::optional<Target> TargetOf(modDatabaseDAO::TransferKind kind, const QString &nodeKey,

@@ -1,8 +1,9 @@
 // Files one record of a transfer file into the measurement database: a measurement as a Data
 // row of a direction, a note onto a machine's note of its day. On an SQLite database the file is
-// attached to the database's connection and the stored rows and the record's deletion from the
-// file commit as one, so that each record ends up in the file or in the database, exactly once.
-// On a database server the record is stored and committed first and then deleted from the file.
+// attached to the database's connection (and stays so for the next records) and the stored rows
+// and the record's deletion from the file commit as one, so that each record ends up in the file
+// or in the database, exactly once. On a database server the record is stored and committed
+// first and then deleted from the file.
 #pragma once
 
 #include "instrument/transfer_file.h"

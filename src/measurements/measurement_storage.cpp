@@ -96,15 +96,17 @@ bool writeRow(Connection &connection, qint32 directionId, qint32 overwrite,
 // The machine of a direction; 0 when it is not found, nullopt when the look-up failed.
 std::optional<qint32> machineOf(Connection &connection, qint32 directionId)
 {
-    const std::optional<ResultSet> rows =
-        connection
-            .prepared(AdaptSqlToDialect(
-                QStringLiteral(" SELECT Point.MachineID, Direction.DirectionID  FROM (Machine INNER "
-                               "JOIN Point ON Machine.MachineID = Point.MachineID) INNER JOIN "
-                               "Direction ON Point.PointID = Direction.PointID  WHERE "
-                               "Direction.DirectionID = ? "),
-                connection))
-            .query({directionId});
+    // Adapted once for each dialect: it runs for every record filed.
+    static QString adapted[2];
+    QString &text = adapted[connection.isOracle() ? 1 : 0];
+    if (text.isEmpty())
+        text = AdaptSqlToDialect(
+            QStringLiteral(" SELECT Point.MachineID, Direction.DirectionID  FROM (Machine INNER "
+                           "JOIN Point ON Machine.MachineID = Point.MachineID) INNER JOIN "
+                           "Direction ON Point.PointID = Direction.PointID  WHERE "
+                           "Direction.DirectionID = ? "),
+            connection);
+    const std::optional<ResultSet> rows = connection.prepared(text).query({directionId});
     if (!rows)
         return std::nullopt;
     return rows->isEmpty() ? 0 : rows->value(0, 0).toInt();

@@ -1,6 +1,7 @@
 // Filing the records of a transfer file into a real measurement database: what is stored, what
 // leaves the file, records that share a number, a database or a file that refuses, a full disk,
 // the same records filed again, and a database server that cannot commit together with the file.
+#include "instrument/transfer_file_attach.h"
 #include "platform/sql/sql_connection.h"
 #include "support/file_size_limit.h"
 #include "support/recording_connection.h"
@@ -302,6 +303,45 @@ TEST_F(TransferImportTest, AFileInWriteAheadLogModeIsFiledInOneCommit)
                                                    {true, pumpH}, OpenedAt);
     EXPECT_EQ(result.outcome, Outcome::Filed) << result.error.toStdString();
     EXPECT_EQ(keys(path), QString());
+}
+
+// The listed file stays attached to the database's connection from one record to the next; a
+// connection that lost it (opened again since) has it attached again, and another listed file
+// takes its place rather than joining it.
+TEST_F(TransferImportTest, TheListedFileStaysAttachedAndIsAttachedAgainWhereLost)
+{
+    const auto attachedFiles = [&] {
+        QStringList names;
+        const auto rows = db->query(QStringLiteral("SELECT name FROM pragma_database_list"));
+        for (int r = 0; rows && r < rows->size(); ++r)
+            if (rows->value(r, 0).toString() != QStringLiteral("main"))
+                names << rows->value(r, 0).toString();
+        return names;
+    };
+    const QString path = write({measurement(1, 46000.25), measurement(2, 46001.25), measurement(3, 46002.25)});
+    const auto listed = modDatabaseDAO::OpenedTransferFile::open(path);
+    ASSERT_TRUE(listed);
+    const auto fileOnto = [&](modDatabaseDAO::OpenedTransferFile &from, qint32 id, qint32 direction) {
+        return TransferImport::FileRecord(*db, from, {Kind::Measurement, id}, {true, direction}, OpenedAt)
+            .outcome;
+    };
+    EXPECT_EQ(fileOnto(*listed, 1, pumpH), Outcome::Filed);
+    EXPECT_EQ(attachedFiles(), QStringList{listed->attachName()});
+    EXPECT_EQ(fileOnto(*listed, 2, pumpH), Outcome::Filed);
+
+    TransferImport::DetachTransferFiles(*db);
+    EXPECT_EQ(attachedFiles(), QStringList());
+    EXPECT_EQ(fileOnto(*listed, 3, pumpH), Outcome::Filed);
+    EXPECT_EQ(attachedFiles(), QStringList{listed->attachName()});
+
+    const QString otherPath = write({measurement(1, 46003.25)}, QStringLiteral("other.tr3"));
+    const auto other = modDatabaseDAO::OpenedTransferFile::open(otherPath);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(fileOnto(*other, 1, pumpV), Outcome::Filed);
+    EXPECT_EQ(attachedFiles(), QStringList{other->attachName()});
+    EXPECT_EQ(keys(path), QString());
+    EXPECT_EQ(keys(otherPath), QString());
+    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2/0 46001.25/46100.5/2/0 46002.25/46100.5/2/0"));
 }
 
 // A database server cannot commit together with the file: the record is committed there first

@@ -1,5 +1,6 @@
 #include "instrument/forms/frmFileTransfer.h"
 
+#include "instrument/transfer_file_attach.h"
 #include "instrument/transfer_file_import.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
@@ -208,6 +209,7 @@ bool frmFileTransfer::listFile(const QString &path)
         return false;
     }
     // The numbers of the records belong to this file from now on.
+    detachListedFile();
     transferFile = std::move(held);
     transferFilePath() = path;
     showFileCaption();
@@ -219,6 +221,12 @@ bool frmFileTransfer::listFile(const QString &path)
     if (list().rowCount() > 0)
         list().select(list().rowAt(0).key());
     return true;
+}
+
+void frmFileTransfer::detachListedFile()
+{
+    if (Connection *connection = openMainConnection(); connection && transferFile)
+        TransferImport::DetachTransferFiles(*connection);
 }
 
 void frmFileTransfer::showFileCaption()
@@ -325,7 +333,7 @@ void frmFileTransfer::cmdDelete_Click()
     if (!transferFile)
         return;
     const auto deleted = modDatabaseDAO::DeleteTransferFileRecord(
-        transferFile->connection(), modDatabaseDAO::TransferFileAlone, *parsed, &why);
+        transferFile->connection(), transferFile->table(), *parsed, &why);
     if (!deleted) {
         tellFailure(why);
         return;
@@ -542,6 +550,7 @@ void frmFileTransfer::closeEvent(QCloseEvent *event)
 
 void frmFileTransfer::Form_Unload()
 {
+    detachListedFile();
     transferFile.reset();
     Connection *connection = openMainConnection();
     if (!connection)

@@ -60,6 +60,8 @@ private:
     // Lists a file; false (the list and the file as they were) when it cannot be listed.
     bool listFile(const QString &path);
     void showFileCaption();
+    // The listed file leaves the database's connection, to which filing attached it.
+    void detachListedFile();
     // Files the selected record onto a node; true when it left the list.
     bool fileSelectedOnto(const QString &nodeKey);
     void removeListed(const QString &key);
