@@ -92,17 +92,25 @@ void importRaw(benchmark::State &state)
         state.ResumeTiming();
         RawStatement attach(db.handle(), "ATTACH DATABASE ? AS transferfile");
         attach.bind(1, fileName.toStdString()).run();
-        RawStatement read(db.handle(), "SELECT rowid, measDate, NoLines, BandWidth, totalrmsd, "
-                                       "totalrmsv, totalrmsa, specDATA FROM transferfile.Data "
-                                       "WHERE RecordID = ? ORDER BY rowid");
+        // Every column of the record, as the import reads it.
+        RawStatement read(db.handle(),
+                          "SELECT rowid, measDate, UnitCode, AverageCode, MeasSpeed, BC, NoLines, "
+                          "BandWidth, ValuePeakMaxV, FreqPeakMaxV, totalrmsd, totalrmsv, totalrmsa, "
+                          "totalpeakd, TotalPeakV, TotalPeakA, specDATA, Destination, Sensitivity, "
+                          "Unit, RecordID, FlagByte FROM transferfile.Data WHERE RecordID = ? AND "
+                          "FlagByte = 0 ORDER BY rowid LIMIT 1");
         RawStatement remove(db.handle(), "DELETE FROM transferfile.Data WHERE rowid = ?");
         RawStatement machine(db.handle(), "SELECT Point.MachineID FROM Direction INNER JOIN Point ON "
                                           "Point.PointID = Direction.PointID WHERE DirectionID = ?");
         RawStatement find(db.handle(), "SELECT DataID FROM Data WHERE DirectionID = ? AND FlagByte = 0 "
                                        "AND MeasDate >= ? AND MeasDate <= ?");
-        RawStatement data(db.handle(), "INSERT INTO Data (DirectionID, FlagByte, TransDate, MeasDate, "
-                                       "NoLines, BandWidth, TotalRMSD, TotalRMSV, TotalRMSA, SpecData) "
-                                       "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, zeroblob(1600))");
+        // Every column the import stores, the record's spectrum among them.
+        RawStatement data(db.handle(),
+                          "INSERT INTO Data (DirectionID, MeasDate, TransDate, BC, MeasSpeed, "
+                          "UnitCode, AverageCode, BandWidth, NoLines, ValuePeakMaxV, FreqPeakMaxV, "
+                          "TotalRMSD, TotalRMSV, TotalRMSA, TotalPeakD, TotalPeakV, TotalPeakA, "
+                          "SpecData, Sensitivity, Unit, FlagByte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
         RawStatement note(db.handle(), "SELECT Notes FROM NotePad WHERE MachineID = ? AND NoteDate >= ? "
                                        "AND NoteDate < ?");
         RawStatement addNote(db.handle(), "INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, '')");
@@ -112,9 +120,6 @@ void importRaw(benchmark::State &state)
             read.step();
             const int row = read.integer(0);
             const double date = read.real(1);
-            const int lines = read.integer(2);
-            const double width = read.real(3), d = read.real(4), v = read.real(5), a = read.real(6);
-            read.reset();
             machine.bind(1, f.directionId);
             machine.step();
             const int machineId = machine.integer(0);
@@ -123,8 +128,13 @@ void importRaw(benchmark::State &state)
             while (find.step()) {
             }
             find.reset();
-            data.bind(1, f.directionId).bind(2, OpenedAt).bind(3, date).bind(4, lines)
-                .bind(5, width).bind(6, d).bind(7, v).bind(8, a).run();
+            data.bind(1, f.directionId).bind(2, date).bind(3, OpenedAt);
+            // BC, speed, unit code, detector, band width, lines, peak, totals, spectrum.
+            const int from[] = {5, 4, 2, 3, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+            for (int k = 0; k < 15; ++k)
+                data.bind(4 + k, read.value(from[k]));
+            data.bind(19, read.value(18)).bind(20, read.value(19)).run();
+            read.reset();
             note.bind(1, machineId).bind(2, double(int(date))).bind(3, double(int(date)) + 1);
             const bool hasNote = note.step();
             note.reset();

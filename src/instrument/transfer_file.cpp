@@ -86,9 +86,13 @@ std::optional<float> floatOf(const QVariant &value)
 }
 
 // Each member is read by itself: a column that is missing, Null or unconvertible leaves it.
-void readMembers(const ResultSet &rows, int row, MeasurementRecord &r)
+void readMembers(const ResultSet &rows, int row, const QStringList &columns, MeasurementRecord &r)
 {
-    auto at = [&](const char *name) { return rows.value(row, QString::fromLatin1(name)); };
+    // The row holds its place, then the columns in the order they were asked for.
+    auto at = [&](const char *name) {
+        const qsizetype column = columns.indexOf(QLatin1String(name));
+        return column < 0 ? QVariant() : rows.value(row, int(column) + 1);
+    };
     auto setInt = [&](const char *name, qint32 &member) {
         if (const auto v = int32Of(at(name)))
             member = *v;
@@ -130,23 +134,13 @@ void readMembers(const ResultSet &rows, int row, MeasurementRecord &r)
         r.Unit = unit.toString();
 }
 
-// The first row after `after`, in the table's order and with its place first, that may be the
-// record: other programs may keep the number and the kind as texts or real numbers, which the
-// listing takes as the integer they hold.
-QString candidateAfterIn(const modDatabaseDAO::TransferTable &table)
-{
-    return QStringLiteral("SELECT rowid, %1 FROM %2.Data WHERE CAST(RecordID AS INTEGER) = ? AND "
-                          "CAST(FlagByte AS INTEGER) = ? AND rowid > ? ORDER BY rowid LIMIT 1")
-        .arg(table.columns, table.schema);
-}
-
 // The first row of that number and kind, in the table's order, as the only row of `rows`;
 // nullopt for none. `rows` is nullopt when the file could not be read. The search stops at the
 // row, so that a file whose records are filed in their order is not read whole for each.
 std::optional<int> rowOfRecord(Connection &file, const modDatabaseDAO::TransferTable &table,
                                modDatabaseDAO::RecordRef ref, std::optional<ResultSet> &rows)
 {
-    PreparedStatement &candidate = file.prepared(candidateAfterIn(table));
+    PreparedStatement &candidate = file.prepared(table.findText);
     qint64 after = std::numeric_limits<qint64>::min();
     for (;;) {
         rows = candidate.query({ref.recordId, TransferFile::FlagOf(ref.kind), after});
@@ -161,8 +155,7 @@ std::optional<int> rowOfRecord(Connection &file, const modDatabaseDAO::TransferT
 
 bool deleteRow(Connection &file, const modDatabaseDAO::TransferTable &table, qint64 place)
 {
-    return file.prepared(QStringLiteral("DELETE FROM %1.Data WHERE rowid = ?").arg(table.schema))
-        .exec({place});
+    return file.prepared(table.deleteText).exec({place});
 }
 
 QString removalFailure(Connection &file)
@@ -236,7 +229,21 @@ std::optional<TransferTable> TableOf(Connection &file, const QString &schema)
     for (const char *name : TransferColumns)
         if (present.contains(QString::fromLatin1(name).toLower()))
             columns << QString::fromLatin1(name);
-    return TransferTable{schema, columns.join(QStringLiteral(", "))};
+    return TransferTable::make(schema, columns);
+}
+
+// The first row after `after` (in the table's order, with its place first) that may be the
+// record: other programs may keep the number and the kind as texts or real numbers, which the
+// listing takes as the integer they hold; the row's own values then decide.
+TransferTable TransferTable::make(const QString &schema, const QStringList &columns)
+{
+    TransferTable table{schema, columns, {}, {}};
+    table.findText = QStringLiteral("SELECT rowid, %1 FROM %2.Data WHERE CAST(RecordID AS INTEGER) = ? "
+                                    "AND CAST(FlagByte AS INTEGER) = ? AND rowid > ? ORDER BY rowid "
+                                    "LIMIT 1")
+                         .arg(columns.join(QStringLiteral(", ")), schema);
+    table.deleteText = QStringLiteral("DELETE FROM %1.Data WHERE rowid = ?").arg(schema);
+    return table;
 }
 
 bool ReadTransferFileRecord(RecordRef ref, const QString &path, MeasurementRecord &record,
@@ -268,7 +275,7 @@ bool ReadTransferFileRecord(Connection &file, const TransferTable &table, Record
     }
     if (!row)
         return false;
-    readMembers(*rows, *row, record);
+    readMembers(*rows, *row, table.columns, record);
     if (place)
         *place = rows->value(*row, 0).toLongLong();
     return true;
@@ -341,7 +348,7 @@ OpenedTransferFile::OpenedTransferFile(const QString &path, std::unique_ptr<Conn
 {
     static std::atomic<quint64> opened{0};
     m_attachName = AttachedTransferFilePrefix + QString::number(++opened);
-    m_attachedTable = TransferTable{m_attachName, m_table.columns};
+    m_attachedTable = TransferTable::make(m_attachName, m_table.columns);
 }
 
 OpenedTransferFile::~OpenedTransferFile() = default;

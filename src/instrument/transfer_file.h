@@ -9,6 +9,7 @@
 #include "platform/system/file_identity.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -56,8 +57,13 @@ struct RecordRef {
 // columns of a record that the table has, which every read names (never "*", so that a table
 // widened by another program meanwhile reads the same).
 struct TransferTable {
-    QString schema = QStringLiteral("main");
-    QString columns;   // the select list
+    QString schema;
+    QStringList columns;   // in the program's spelling; a row read holds its place, then these
+    // The texts of the statements that find a record and delete a row, made once.
+    QString findText;
+    QString deleteText;
+
+    static TransferTable make(const QString &schema, const QStringList &columns);
 };
 // The table of the file under `schema` of a connection; nullopt when it cannot be read.
 std::optional<TransferTable> TableOf(Connection &file, const QString &schema = QStringLiteral("main"));
