@@ -409,3 +409,113 @@ TEST_F(FileTransferWindow, ARefusedRecordStaysListedAndInTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// A note and a measurement under one number: each is filed as itself, and the other stays
+// listed and in the file with its text.
+TEST_F(FileTransferWindow, RecordsSharingANumberAreFiledEachAsItself)
+{
+    const QString file = write({note(5, 46000.5, "belt replaced"), measurement(5, 46000.25, "loud")});
+    remember(file);
+    open();
+    ASSERT_EQ(listed(), "B5 K5");
+    openPump();
+    dragOnto("K5", key('D', pumpH));
+    EXPECT_EQ(dataRows(pumpH), 1);
+    EXPECT_EQ(notes(pump), "46000:loud");
+    EXPECT_EQ(listed(), "B5");
+    EXPECT_EQ(modDatabaseDAO::ReadTransferFileRecords(file).items.size(), 1);
+
+    dragOnto("B5", key('M', pump));
+    EXPECT_EQ(notes(pump), "46000:loud\nbelt replaced");
+    EXPECT_EQ(listed(), "");
+}
+
+// A measurement whose totals are not all there is not filed: the window says why, and the record
+// stays listed, in the file and out of the count of filed measurements.
+TEST_F(FileTransferWindow, AMeasurementWithoutValuesStaysListed)
+{
+    TransferFile::Row empty = measurement(1, 46000.25, "no signal");
+    empty.record.TotalRMSV = 0;
+    const QString file = write({empty, measurement(2, 46001.25)});
+    remember(file);
+    open();
+    openPump();
+    clickNode(key('D', pumpH));
+    clickRecord("K1");
+    prompts.expectMessage("The record could not be stored; it stays in the transfer file: The "
+                          "measurement has no values to store: its displacement, velocity or "
+                          "acceleration total is 0.",
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
+    UserEvents::settle();
+    EXPECT_EQ(listed(), "K1 K2");
+    EXPECT_EQ(selectedRecord(), "K1");
+    EXPECT_EQ(dataRows(pumpH), 0);
+    EXPECT_EQ(notes(pump), "");
+    EXPECT_EQ(window->TransferredCount(), 0);
+    EXPECT_EQ(modDatabaseDAO::ReadTransferFileRecords(file).items.size(), 2);
+}
+
+// Releasing the button over a row in the lower half of the list brings the row after it into
+// view, in the upper half the row before it.
+TEST_F(FileTransferWindow, AReleaseOverTheListShowsTheNeighbouringRow)
+{
+    QList<TransferFile::Row> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows << measurement(i, 46000 + i);
+    remember(write(rows));
+    open();
+    ListItemsView *view = window->lvListView;
+    const auto place = [&](int row) { return view->visualRect(list().model()->index(row, 0)); };
+    const auto wholeInView = [&](int row) { return view->viewport()->rect().contains(place(row)); };
+    int last = 0;
+    while (last + 1 < list().rowCount() && wholeInView(last + 1))
+        ++last;
+    ASSERT_LT(last + 1, list().rowCount()) << "the list shows every row";
+    ASSERT_FALSE(wholeInView(last + 1));
+    ASSERT_GT(place(last).center().y(), view->viewport()->height() / 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place(last).center());
+    UserEvents::settle();
+    EXPECT_TRUE(wholeInView(last + 1));
+    EXPECT_EQ(selectedRecord(), list().rowAt(last).key()) << "the click still selects its row";
+
+    int top = 0;
+    while (!wholeInView(top))
+        ++top;
+    ASSERT_GT(top, 0);
+    ASSERT_FALSE(wholeInView(top - 1));
+    ASSERT_LT(place(top).center().y(), view->viewport()->height() / 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place(top).center());
+    UserEvents::settle();
+    EXPECT_TRUE(wholeInView(top - 1));
+}
+
+// Filing attaches the listed file to the database's connection; choosing another file and
+// closing the window take it off again.
+TEST_F(FileTransferWindow, TheListedFileLeavesTheDatabaseConnection)
+{
+    const auto attached = [] {
+        return globals().MainConnection->scalar("SELECT COUNT(*) FROM pragma_database_list "
+                                                "WHERE name <> 'main'").toInt();
+    };
+    const QString first = write({measurement(1, 46000.25), measurement(2, 46001.25)});
+    const QString second = write({measurement(3, 46002.25), measurement(4, 46003.25)}, "second.tr3");
+    remember(first);
+    open();
+    openPump();
+    dragOnto("K1", key('D', pumpH));
+    EXPECT_EQ(attached(), 1);
+    prompts.expectOpenFile("", "Transfer file (*.tr3)|*.tr3", second);
+    ASSERT_TRUE(WindowClicks::click(window->cmdFile));
+    EXPECT_EQ(attached(), 0);
+    dragOnto("K3", key('D', pumpH));
+    EXPECT_EQ(attached(), 1);
+    WindowClicks::closeWindow(window);
+    UserEvents::settle();
+    EXPECT_EQ(attached(), 0);
+    EXPECT_EQ(dataRows(pumpH), 2);
+}
+
+} // namespace
