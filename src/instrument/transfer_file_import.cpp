@@ -4,6 +4,7 @@
 #include "instrument/transfer_file_attach.h"
 #include "platform/sql/connection.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace TransferImport {
@@ -224,6 +225,14 @@ std::optional<int> RowToShowAfterMouseUp(int hit, int rows, bool lowerHalf)
     if (hit < 0 || hit >= rows || row < 0 || row >= rows)
         return std::nullopt;
     return row;
+}
+
+int ListWidening(int wanted, int designedList, int designedWindow, int screenWidth)
+{
+    const int widening = std::max(0, wanted - designedList);
+    if (screenWidth <= 0)
+        return widening;
+    return std::min(widening, std::max(0, screenWidth * 4 / 5 - designedWindow));
 }
 
 } // namespace TransferImport

@@ -54,4 +54,9 @@ std::optional<int> PositionAfterRemoval(int removed, int remaining);
 // it in the upper half; nullopt when there is no such row.
 std::optional<int> RowToShowAfterMouseUp(int hit, int rows, bool lowerHalf);
 
+// How many pixels wider than designed the record list is made so that its rows show whole
+// (`wanted` its width for that): none when they fit, and never so much that the window would
+// take more than four fifths of a screen `screenWidth` wide (0: no screen known, no bound).
+int ListWidening(int wanted, int designedList, int designedWindow, int screenWidth);
+
 } // namespace TransferImport

@@ -355,3 +355,25 @@ TEST(TransferListSelection, TheItemBesideTheRemovedOneIsSelected)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TransferListWidth, TheListGrowsForItsRowsAsFarAsTheScreenLeavesRoom)
+{
+    struct Case {
+        const char *name;
+        int wanted, screen, widening;
+    };
+    // A list designed 233 pixels wide in a window of 516.
+    const Case cases[] = {
+        {"rows that fit", 200, 1600, 0},
+        {"rows a little wider", 300, 1600, 67},
+        {"rows wider than the screen allows", 2000, 1024, 819 - 516},
+        {"a screen narrower than the design", 400, 600, 0},
+        {"no screen known", 400, 0, 167},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TransferImport::ListWidening(c.wanted, 233, 516, c.screen), c.widening) << c.name;
+}
+
+} // namespace

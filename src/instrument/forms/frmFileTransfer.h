@@ -60,6 +60,11 @@ private:
     // Lists a file; false (the list and the file as they were) when it cannot be listed.
     bool listFile(const QString &path);
     void showFileCaption();
+    // The controls in their places, the list and the window `widening` pixels wider than
+    // designed, the tree and the controls under it moved right by as much.
+    void placeControls(int widening);
+    // Widens the list so that its rows show whole, as far as the screen leaves room.
+    void fitListToRows();
     // The listed file leaves the database's connection, to which filing attached it.
     void detachListedFile();
     // Files the selected record onto a node; true when it left the list.

@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QFileInfo>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -516,6 +518,57 @@ TEST_F(FileTransferWindow, TheListedFileLeavesTheDatabaseConnection)
     UserEvents::settle();
     EXPECT_EQ(attached(), 0);
     EXPECT_EQ(dataRows(pumpH), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Long destinations widen the list (and the window) so that both columns of the shown rows read
+// whole without scrolling sideways; the tree and the buttons right of the list move with it.
+TEST_F(FileTransferWindow, TheColumnsOfTheListReadWhole)
+{
+    // As wide as the small screen of the tests leaves room for.
+    QList<TransferFile::Row> rows;
+    for (int i = 1; i <= 12; ++i)
+        rows << measurement(i, 46000.3 + i, QString("Plant %1 \\ Machine %2 \\ 1A \\ H").arg(i % 4).arg(i, 2, 10, QChar('0')));
+    remember(write(rows));
+    open();
+    ListItemsView *view = window->lvListView;
+    UserEvents::settle();
+    for (int row = 0; row < list().rowCount(); ++row)
+        for (int column : {0, 1}) {
+            const QModelIndex index = list().model()->index(row, column);
+            if (view->viewport()->rect().contains(view->visualRect(index))) {
+                EXPECT_FALSE(view->textElided(index)) << row << "/" << column;
+            }
+        }
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_GT(window->tvTreeView->x(), view->geometry().right());
+    EXPECT_GE(window->cmdExit->x(), window->tvTreeView->x());
+    EXPECT_LE(window->cmdExit->geometry().right(), window->width());
+    EXPECT_LE(window->width(), window->screen()->availableGeometry().width() * 4 / 5);
+}
+
+// Every kind of record shows its picture in the list, notes and remarks too.
+TEST_F(FileTransferWindow, EveryKindOfRecordHasAPicture)
+{
+    TransferFile::Row run = measurement(2, 46000.5);
+    run.flagByte = 1;
+    TransferFile::Row remark = note(4, 46001.5, "r");
+    remark.flagByte = 3;
+    remember(write({measurement(1, 46000.25), run, note(3, 46001, "n"), remark}));
+    open();
+    ASSERT_EQ(listed(), "K1 R2 B3 A4");
+    for (int row = 0; row < list().rowCount(); ++row) {
+        const QImage picture = list().model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>()
+                                   .pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x)
+                drawn = qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn) << list().rowAt(row).key().toStdString();
+    }
 }
 
 } // namespace
