@@ -40,6 +40,12 @@ RawStatement &RawStatement::bind(int position, const std::string &value)
     return *this;
 }
 
+RawStatement &RawStatement::bind(int position, const sqlite3_value *value)
+{
+    sqlite3_bind_value(m_statement, position, value);
+    return *this;
+}
+
 RawStatement &RawStatement::bindNull(int position)
 {
     sqlite3_bind_null(m_statement, position);

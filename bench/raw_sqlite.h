@@ -18,6 +18,9 @@ public:
     RawStatement &bind(int position, double value);
     RawStatement &bind(int position, const std::string &value);
     RawStatement &bindNull(int position);
+    // The value a column of another statement's row holds, as it is (valid until that statement
+    // steps on or is reset).
+    RawStatement &bind(int position, const sqlite3_value *value);
     // One step: true while a row is at hand. Aborts the benchmark on an error.
     bool step();
     // Runs a statement that returns no rows and makes it ready for the next binding.
@@ -28,6 +31,7 @@ public:
     double real(int column) const { return sqlite3_column_double(m_statement, column); }
     bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     std::string text(int column) const;
+    const sqlite3_value *value(int column) const { return sqlite3_column_value(m_statement, column); }
 
 private:
     sqlite3 *m_db;

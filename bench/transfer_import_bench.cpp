@@ -1,7 +1,8 @@
 // Importing a transfer file of 1,000 measurements onto 1,000 directions of a database of 10,000
-// directions, record by record as the import window files them (read from the file, stored in a
-// transaction of its own, removed from the file), beside a raw sqlite3 loop doing the same reads,
-// inserts and deletes. The goal is at most 1.5 times the raw loop.
+// directions, record by record as the import window files them (the file attached to the
+// database's connection, the record read from it, stored and removed from it in one transaction
+// of its own), beside a raw sqlite3 loop doing the same reads, inserts and deletes in the same
+// way. The goal is at most 1.5 times the raw loop.
 #include "bench_plant.h"
 #include "instrument/transfer_file.h"
 #include "instrument/transfer_file_import.h"
@@ -58,9 +59,11 @@ void importOurs(benchmark::State &state)
         state.ResumeTiming();
         int filed = 0;
         // The window holds the listed file open while it is shown.
-        const auto open = modDatabaseDAO::OpenTransferFile(file);
+        const auto open = modDatabaseDAO::OpenedTransferFile::open(file);
         for (const Filing &f : filings)
-            filed += TransferImport::FileMeasurement(*db, *open, f.recordId, f.directionId, OpenedAt)
+            filed += TransferImport::FileRecord(*db, *open,
+                                                {modDatabaseDAO::TransferKind::Measurement, f.recordId},
+                                                {true, f.directionId}, OpenedAt)
                              .outcome
                          == TransferImport::Outcome::Filed;
         state.PauseTiming();
@@ -71,9 +74,10 @@ void importOurs(benchmark::State &state)
     state.counters["data rows"] = double(countRows(path, "SELECT COUNT(*) FROM Data"));
 }
 
-// The same work through sqlite3, both files open throughout: per record the row is read from
-// the transfer file, one transaction finds the direction's machine and row of the date, adds the
-// Data row and the day's note, and the row is deleted from the transfer file.
+// The same work through sqlite3: the transfer file attached to the database's connection for
+// the run; per record one transaction reads the row from the file, finds the direction's
+// machine and row of the date, adds the Data row and the day's note, and deletes the row from
+// the file, so that both files commit together.
 void importRaw(benchmark::State &state)
 {
     QTemporaryDir home;
@@ -85,29 +89,37 @@ void importRaw(benchmark::State &state)
         const QList<Filing> filings = transferFile(path, fileName);
         RawDatabase db(path.toStdString());
         db.exec("PRAGMA foreign_keys = ON");
-        RawDatabase file(fileName.toStdString());
         state.ResumeTiming();
-        RawStatement read(file.handle(), "SELECT measDate, NoLines, BandWidth, totalrmsd, totalrmsv, "
-                                         "totalrmsa, specDATA FROM Data WHERE RecordID = ? LIMIT 1");
-        RawStatement remove(file.handle(), "DELETE FROM Data WHERE RecordID = ?");
+        RawStatement attach(db.handle(), "ATTACH DATABASE ? AS transferfile");
+        attach.bind(1, fileName.toStdString()).run();
+        // Every column of the record, as the import reads it.
+        RawStatement read(db.handle(),
+                          "SELECT rowid, measDate, UnitCode, AverageCode, MeasSpeed, BC, NoLines, "
+                          "BandWidth, ValuePeakMaxV, FreqPeakMaxV, totalrmsd, totalrmsv, totalrmsa, "
+                          "totalpeakd, TotalPeakV, TotalPeakA, specDATA, Destination, Sensitivity, "
+                          "Unit, RecordID, FlagByte FROM transferfile.Data WHERE RecordID = ? AND "
+                          "FlagByte = 0 ORDER BY rowid LIMIT 1");
+        RawStatement remove(db.handle(), "DELETE FROM transferfile.Data WHERE rowid = ?");
         RawStatement machine(db.handle(), "SELECT Point.MachineID FROM Direction INNER JOIN Point ON "
                                           "Point.PointID = Direction.PointID WHERE DirectionID = ?");
         RawStatement find(db.handle(), "SELECT DataID FROM Data WHERE DirectionID = ? AND FlagByte = 0 "
                                        "AND MeasDate >= ? AND MeasDate <= ?");
-        RawStatement data(db.handle(), "INSERT INTO Data (DirectionID, FlagByte, TransDate, MeasDate, "
-                                       "NoLines, BandWidth, TotalRMSD, TotalRMSV, TotalRMSA, SpecData) "
-                                       "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, zeroblob(1600))");
+        // Every column the import stores, the record's spectrum among them.
+        RawStatement data(db.handle(),
+                          "INSERT INTO Data (DirectionID, MeasDate, TransDate, BC, MeasSpeed, "
+                          "UnitCode, AverageCode, BandWidth, NoLines, ValuePeakMaxV, FreqPeakMaxV, "
+                          "TotalRMSD, TotalRMSV, TotalRMSA, TotalPeakD, TotalPeakV, TotalPeakA, "
+                          "SpecData, Sensitivity, Unit, FlagByte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
         RawStatement note(db.handle(), "SELECT Notes FROM NotePad WHERE MachineID = ? AND NoteDate >= ? "
                                        "AND NoteDate < ?");
         RawStatement addNote(db.handle(), "INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, '')");
         for (const Filing &f : filings) {
+            db.exec("BEGIN");
             read.bind(1, f.recordId);
             read.step();
-            const double date = read.real(0);
-            const int lines = read.integer(1);
-            const double width = read.real(2), d = read.real(3), v = read.real(4), a = read.real(5);
-            read.reset();
-            db.exec("BEGIN");
+            const int row = read.integer(0);
+            const double date = read.real(1);
             machine.bind(1, f.directionId);
             machine.step();
             const int machineId = machine.integer(0);
@@ -116,15 +128,20 @@ void importRaw(benchmark::State &state)
             while (find.step()) {
             }
             find.reset();
-            data.bind(1, f.directionId).bind(2, OpenedAt).bind(3, date).bind(4, lines)
-                .bind(5, width).bind(6, d).bind(7, v).bind(8, a).run();
+            data.bind(1, f.directionId).bind(2, date).bind(3, OpenedAt);
+            // BC, speed, unit code, detector, band width, lines, peak, totals, spectrum.
+            const int from[] = {5, 4, 2, 3, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+            for (int k = 0; k < 15; ++k)
+                data.bind(4 + k, read.value(from[k]));
+            data.bind(19, read.value(18)).bind(20, read.value(19)).run();
+            read.reset();
             note.bind(1, machineId).bind(2, double(int(date))).bind(3, double(int(date)) + 1);
             const bool hasNote = note.step();
             note.reset();
             if (!hasNote)
                 addNote.bind(1, machineId).bind(2, double(int(date))).run();
+            remove.bind(1, row).run();
             db.exec("COMMIT");
-            remove.bind(1, f.recordId).run();
         }
     }
     state.counters["data rows"] = double(countRows(path, "SELECT COUNT(*) FROM Data"));

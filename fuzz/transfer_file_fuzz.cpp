@@ -45,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!parsed || parsed->recordId != item.recordId || parsed->kind != item.kind)
             fail("a listed key does not read back");
         MeasurementRecord record;
-        if (!modDatabaseDAO::ReadTransferFileRecord(item.recordId, path, record))
+        if (!modDatabaseDAO::ReadTransferFileRecord(*parsed, path, record))
             fail("a listed record cannot be read");
         (void)TransferFile::NoteTextOf(record.SpecData);
-        (void)modDatabaseDAO::DeleteTransferFileRecord(item.recordId, path);
+        (void)modDatabaseDAO::DeleteTransferFileRecord(*parsed, path);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +41,21 @@ std::unique_ptr<SqlConnection> openTransferFile(const QString &path, QString *er
     return file;
 }
 
+// A file in write-ahead-log mode commits by itself even when attached to another database; in
+// rollback-journal mode SQLite commits the files of one transaction together. The switch needs
+// the file to itself, as it is right after opening.
+bool useRollbackJournal(Connection &file, QString *error)
+{
+    const QString mode = file.scalar(QStringLiteral("PRAGMA main.journal_mode")).toString();
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0
+        || file.execDirect(QStringLiteral("PRAGMA main.journal_mode = DELETE")))
+        return true;
+    if (error)
+        *error = QStringLiteral("The transfer file \"%1\" cannot be prepared for filing: %2")
+                     .arg(QFileInfo(file.connectionText()).fileName(), file.lastError());
+    return false;
+}
+
 std::optional<qint32> int32Of(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
@@ -70,9 +86,13 @@ std::optional<float> floatOf(const QVariant &value)
 }
 
 // Each member is read by itself: a column that is missing, Null or unconvertible leaves it.
-void readMembers(const ResultSet &rows, MeasurementRecord &r)
+void readMembers(const ResultSet &rows, int row, const QStringList &columns, MeasurementRecord &r)
 {
-    auto at = [&](const char *name) { return rows.value(0, QString::fromLatin1(name)); };
+    // The row holds its place, then the columns in the order they were asked for.
+    auto at = [&](const char *name) {
+        const qsizetype column = columns.indexOf(QLatin1String(name));
+        return column < 0 ? QVariant() : rows.value(row, int(column) + 1);
+    };
     auto setInt = [&](const char *name, qint32 &member) {
         if (const auto v = int32Of(at(name)))
             member = *v;
@@ -114,12 +134,34 @@ void readMembers(const ResultSet &rows, MeasurementRecord &r)
         r.Unit = unit.toString();
 }
 
-// The first row of that id, in the table's order. Other programs may keep the id as a text or a
-// real number; the listing takes those as the integer they hold, and so does the look-up.
-const QString RowOfId = QStringLiteral("SELECT * FROM Data WHERE CAST(RecordID AS INTEGER) = ? "
-                                       "LIMIT 1");
-const QString PlaceOfId = QStringLiteral("SELECT rowid FROM Data WHERE CAST(RecordID AS INTEGER) = ? "
-                                         "ORDER BY rowid LIMIT 1");
+// The first row of that number and kind, in the table's order, as the only row of `rows`;
+// nullopt for none. `rows` is nullopt when the file could not be read. The search stops at the
+// row, so that a file whose records are filed in their order is not read whole for each.
+std::optional<int> rowOfRecord(Connection &file, const modDatabaseDAO::TransferTable &table,
+                               modDatabaseDAO::RecordRef ref, std::optional<ResultSet> &rows)
+{
+    PreparedStatement &candidate = file.prepared(table.findText);
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        rows = candidate.query({ref.recordId, TransferFile::FlagOf(ref.kind), after});
+        if (!rows || rows->isEmpty())
+            return std::nullopt;
+        if (int32Of(rows->value(0, QStringLiteral("RecordID"))) == ref.recordId
+            && TransferFile::KindOfFlag(rows->value(0, QStringLiteral("FlagByte"))) == ref.kind)
+            return 0;
+        after = rows->value(0, 0).toLongLong();
+    }
+}
+
+bool deleteRow(Connection &file, const modDatabaseDAO::TransferTable &table, qint64 place)
+{
+    return file.prepared(table.deleteText).exec({place});
+}
+
+QString removalFailure(Connection &file)
+{
+    return QStringLiteral("The record cannot be removed from the transfer file: %1").arg(file.lastError());
+}
 
 } // namespace
 
@@ -173,65 +215,147 @@ TransferListing ReadTransferFileRecords(const QString &path)
     return listing;
 }
 
-std::unique_ptr<Connection> OpenTransferFile(const QString &path, QString *error)
+std::optional<TransferTable> TableOf(Connection &file, const QString &schema)
 {
-    return openTransferFile(path, error);
+    const auto described = file.query(QStringLiteral("PRAGMA %1.table_info(Data)").arg(schema));
+    if (!described)
+        return std::nullopt;
+    QStringList present;
+    for (int r = 0; r < described->size(); ++r)
+        present << described->value(r, QStringLiteral("name")).toString().toLower();
+    // The program's own spelling of each column the table has: no name from the file enters a
+    // statement.
+    QStringList columns;
+    for (const char *name : TransferColumns)
+        if (present.contains(QString::fromLatin1(name).toLower()))
+            columns << QString::fromLatin1(name);
+    return TransferTable::make(schema, columns);
 }
 
-bool ReadTransferFileRecord(qint32 recordId, const QString &path, MeasurementRecord &record,
-                            TransferKind *kind, QString *error)
+// The first row after `after` (in the table's order, with its place first) that may be the
+// record: other programs may keep the number and the kind as texts or real numbers, which the
+// listing takes as the integer they hold; the row's own values then decide.
+TransferTable TransferTable::make(const QString &schema, const QStringList &columns)
+{
+    TransferTable table{schema, columns, {}, {}};
+    table.findText = QStringLiteral("SELECT rowid, %1 FROM %2.Data WHERE CAST(RecordID AS INTEGER) = ? "
+                                    "AND CAST(FlagByte AS INTEGER) = ? AND rowid > ? ORDER BY rowid "
+                                    "LIMIT 1")
+                         .arg(columns.join(QStringLiteral(", ")), schema);
+    table.deleteText = QStringLiteral("DELETE FROM %1.Data WHERE rowid = ?").arg(schema);
+    return table;
+}
+
+bool ReadTransferFileRecord(RecordRef ref, const QString &path, MeasurementRecord &record,
+                            QString *error)
 {
     if (error)
         error->clear();
     const auto file = openTransferFile(path, error);
-    return file && ReadTransferFileRecord(*file, recordId, record, kind, error);
+    if (!file)
+        return false;
+    const auto table = TableOf(*file);
+    if (!table) {
+        if (error)
+            *error = file->lastError();
+        return false;
+    }
+    return ReadTransferFileRecord(*file, *table, ref, record, error);
 }
 
-bool ReadTransferFileRecord(Connection &file, qint32 recordId, MeasurementRecord &record,
-                            TransferKind *kind, QString *error)
+bool ReadTransferFileRecord(Connection &file, const TransferTable &table, RecordRef ref,
+                            MeasurementRecord &record, QString *error, qint64 *place)
 {
-    const auto rows = file.query(RowOfId, {recordId});
+    std::optional<ResultSet> rows;
+    const auto row = rowOfRecord(file, table, ref, rows);
     if (!rows) {
         if (error)
             *error = file.lastError();
         return false;
     }
-    if (rows->isEmpty())
+    if (!row)
         return false;
-    readMembers(*rows, record);
-    if (kind) {
-        const auto k = TransferFile::KindOfFlag(rows->value(0, QStringLiteral("FlagByte")));
-        *kind = k.value_or(TransferKind::Measurement);
-    }
+    readMembers(*rows, *row, table.columns, record);
+    if (place)
+        *place = rows->value(*row, 0).toLongLong();
     return true;
 }
 
-std::optional<bool> DeleteTransferFileRecord(qint32 recordId, const QString &path, QString *error)
+std::optional<bool> DeleteTransferFileRecord(RecordRef ref, const QString &path, QString *error)
 {
     const auto file = openTransferFile(path, error);
     if (!file)
         return std::nullopt;
-    return DeleteTransferFileRecord(*file, recordId, error);
+    const auto table = TableOf(*file);
+    if (!table) {
+        if (error)
+            *error = removalFailure(*file);
+        return std::nullopt;
+    }
+    return DeleteTransferFileRecord(*file, *table, ref, error);
 }
 
-std::optional<bool> DeleteTransferFileRecord(Connection &file, qint32 recordId, QString *error)
+std::optional<bool> DeleteTransferFileRecord(Connection &file, const TransferTable &table,
+                                             RecordRef ref, QString *error)
 {
     bool found = false;
     const bool done = inTransaction(file, [&] {
-        const auto rows = file.query(PlaceOfId, {recordId});
+        std::optional<ResultSet> rows;
+        const auto row = rowOfRecord(file, table, ref, rows);
         if (!rows)
             return false;
-        found = !rows->isEmpty();
-        return !found
-            || file.exec(QStringLiteral("DELETE FROM Data WHERE rowid = ?"), {rows->value(0, 0)});
+        found = row.has_value();
+        return !found || deleteRow(file, table, rows->value(*row, 0).toLongLong());
     });
     if (!done) {
         if (error)
-            *error = QStringLiteral("The record cannot be removed from the transfer file \"%1\": %2")
-                         .arg(QFileInfo(file.connectionText()).fileName(), file.lastError());
+            *error = removalFailure(file);
         return std::nullopt;
     }
     return found;
+}
+
+bool DeleteTransferFileRow(Connection &file, const TransferTable &table, qint64 place,
+                           QString *error)
+{
+    if (deleteRow(file, table, place))
+        return true;
+    if (error)
+        *error = removalFailure(file);
+    return false;
+}
+
+std::unique_ptr<OpenedTransferFile> OpenedTransferFile::open(const QString &path, QString *error)
+{
+    auto file = openTransferFile(path, error);
+    if (!file || !useRollbackJournal(*file, error))
+        return nullptr;
+    auto table = TableOf(*file);
+    if (!table) {
+        if (error)
+            *error = QStringLiteral("The transfer file \"%1\" cannot be read: %2")
+                         .arg(QFileInfo(path).fileName(), file->lastError());
+        return nullptr;
+    }
+    return std::unique_ptr<OpenedTransferFile>(
+        new OpenedTransferFile(path, std::move(file), std::move(*table)));
+}
+
+OpenedTransferFile::OpenedTransferFile(const QString &path, std::unique_ptr<Connection> connection,
+                                       TransferTable table)
+    : m_path(path), m_connection(std::move(connection)), m_table(std::move(table)),
+      m_identity(Platform::FileIdentityOf(path))
+{
+    static std::atomic<quint64> opened{0};
+    m_attachName = AttachedTransferFilePrefix + QString::number(++opened);
+    m_attachedTable = TransferTable::make(m_attachName, m_table.columns);
+}
+
+OpenedTransferFile::~OpenedTransferFile() = default;
+
+bool OpenedTransferFile::stillAtPath() const
+{
+    return m_identity && Platform::FileIdentityOf(m_path) == m_identity;
 }
 
 } // namespace modDatabaseDAO
@@ -247,6 +371,17 @@ std::optional<TransferKind> KindOfFlag(const QVariant &flagByte)
     case 3: return TransferKind::Remark;
     default: return std::nullopt;
     }
+}
+
+int FlagOf(TransferKind kind)
+{
+    switch (kind) {
+    case TransferKind::Measurement: return 0;
+    case TransferKind::Run: return 1;
+    case TransferKind::Note: return 2;
+    case TransferKind::Remark: return 3;
+    }
+    return 0;
 }
 
 QChar KeyLetter(TransferKind kind)
@@ -271,6 +406,13 @@ int Icon(TransferKind kind)
     return 20;
 }
 
+bool CommitsWithOthers(const QString &journalMode)
+{
+    const QString mode = journalMode.toLower();
+    return mode == QLatin1String("delete") || mode == QLatin1String("truncate")
+        || mode == QLatin1String("persist");
+}
+
 bool IsNote(TransferKind kind) { return kind == TransferKind::Note || kind == TransferKind::Remark; }
 
 QString ListKey(TransferKind kind, qint32 recordId)
@@ -278,7 +420,7 @@ QString ListKey(TransferKind kind, qint32 recordId)
     return KeyLetter(kind) + QString::number(recordId);
 }
 
-std::optional<ParsedKey> ParseKey(const QString &key)
+std::optional<modDatabaseDAO::RecordRef> ParseKey(const QString &key)
 {
     if (key.size() < 2)
         return std::nullopt;
@@ -297,7 +439,7 @@ std::optional<ParsedKey> ParseKey(const QString &key)
     if (!kind || !signOk || !ok || id < std::numeric_limits<qint32>::min()
         || id > std::numeric_limits<qint32>::max())
         return std::nullopt;
-    return ParsedKey{*kind, qint32(id)};
+    return modDatabaseDAO::RecordRef{*kind, qint32(id)};
 }
 
 std::optional<double> DayNumberOf(const QVariant &value)

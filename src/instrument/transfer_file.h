@@ -1,12 +1,15 @@
 // The transfer file (.tr3): measurements and notes taken elsewhere, one row of its table Data
 // per record, read one at a time for filing into the measurement database and deleted from the
-// file once filed. The file is an SQLite database; each operation opens it, works and closes it.
+// file once filed. The file is an SQLite database, opened for one operation or held open for a
+// run of them.
 #pragma once
 
 #include "measurements/measurement_storage.h"
 #include "platform/sql/connection.h"
+#include "platform/system/file_identity.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -41,24 +44,93 @@ struct TransferListing {
 // and no items; the file is never changed by listing.
 TransferListing ReadTransferFileRecords(const QString &path);
 
-// Reads the row of that RecordID into `record` (which the caller clears); `kind` receives the
-// row's kind. A column that is missing or unconvertible leaves its member as it was. False when
-// the file cannot be opened or no row has that id; `error` then says why (empty for no row).
-bool ReadTransferFileRecord(qint32 recordId, const QString &path, MeasurementRecord &record,
-                            TransferKind *kind = nullptr, QString *error = nullptr);
+// A record of the file: its number and its kind. A file may hold a note and a measurement under
+// one number; each is read, filed and deleted by itself.
+struct RecordRef {
+    TransferKind kind = TransferKind::Measurement;
+    qint32 recordId = 0;
+    bool operator==(const RecordRef &) const = default;
+};
 
-// The file opened for several operations in a row (the forms above open and close it each
-// time); null with `error` when it is no transfer file.
-std::unique_ptr<Connection> OpenTransferFile(const QString &path, QString *error = nullptr);
-bool ReadTransferFileRecord(Connection &file, qint32 recordId, MeasurementRecord &record,
-                            TransferKind *kind = nullptr, QString *error = nullptr);
-std::optional<bool> DeleteTransferFileRecord(Connection &file, qint32 recordId,
-                                             QString *error = nullptr);
+// The file's table Data as a connection reaches it: under the schema "main" for the file opened
+// by itself, under a name of its own when attached to another database's connection; and the
+// columns of a record that the table has, which every read names (never "*", so that a table
+// widened by another program meanwhile reads the same).
+struct TransferTable {
+    QString schema;
+    QStringList columns;   // in the program's spelling; a row read holds its place, then these
+    // The texts of the statements that find a record and delete a row, made once.
+    QString findText;
+    QString deleteText;
 
-// Deletes the first row of that RecordID. nullopt on failure (the file cannot be opened or
-// written; `error` says why), false when no row has that id, true when it was deleted.
-std::optional<bool> DeleteTransferFileRecord(qint32 recordId, const QString &path,
+    static TransferTable make(const QString &schema, const QStringList &columns);
+};
+// The table of the file under `schema` of a connection; nullopt when it cannot be read.
+std::optional<TransferTable> TableOf(Connection &file, const QString &schema = QStringLiteral("main"));
+
+// Reads the first row of that number and kind into `record` (which the caller clears). A column
+// that is missing or unconvertible leaves its member as it was. False when the file cannot be
+// read or no row is that record; `error` then says why (empty for no row). `place` receives the
+// row's place in the table, which names it until the caller's transaction ends.
+bool ReadTransferFileRecord(Connection &file, const TransferTable &table, RecordRef ref,
+                            MeasurementRecord &record, QString *error = nullptr,
+                            qint64 *place = nullptr);
+bool ReadTransferFileRecord(RecordRef ref, const QString &path, MeasurementRecord &record,
+                            QString *error = nullptr);
+
+// Deletes the first row of that number and kind, in the caller's transaction when one is open.
+// nullopt on failure (the file cannot be opened or written; `error` says why), false when no
+// row is that record, true when it was deleted.
+std::optional<bool> DeleteTransferFileRecord(Connection &file, const TransferTable &table,
+                                             RecordRef ref, QString *error = nullptr);
+std::optional<bool> DeleteTransferFileRecord(RecordRef ref, const QString &path,
                                              QString *error = nullptr);
+// Deletes the row at the place a read gave in the same transaction; false with `error` when the
+// file refuses.
+bool DeleteTransferFileRow(Connection &file, const TransferTable &table, qint64 place,
+                           QString *error = nullptr);
+
+// A transfer file opened for a run of operations (the listing window holds its file so). It is
+// held open, so that its record numbers are never applied to another file put at its path: the
+// path still names it only while `stillAtPath` says so. A file kept in write-ahead-log mode is
+// switched to a rollback journal when it is opened, so that it commits together with a database
+// it is attached to.
+class OpenedTransferFile {
+public:
+    // Null with `error` when the path names no transfer file.
+    static std::unique_ptr<OpenedTransferFile> open(const QString &path, QString *error = nullptr);
+    ~OpenedTransferFile();
+
+    const QString &path() const { return m_path; }
+    Connection &connection() { return *m_connection; }
+    // The table on the file's own connection, and as it is reached once attached.
+    const TransferTable &table() const { return m_table; }
+    const TransferTable &attachedTable() const { return m_attachedTable; }
+    bool stillAtPath() const;
+
+    // The schema name under which this file is attached to another database's connection: its
+    // own, so that an attachment of that name found on a connection is this very file.
+    const QString &attachName() const { return m_attachName; }
+    // Found when the file was last attached (nullopt before): both files keep a rollback
+    // journal, so that one transaction commits them together.
+    std::optional<bool> commitsTogether() const { return m_commitsTogether; }
+    void setCommitsTogether(bool together) { m_commitsTogether = together; }
+
+private:
+    OpenedTransferFile(const QString &path, std::unique_ptr<Connection> connection,
+                       TransferTable table);
+
+    QString m_path;
+    std::unique_ptr<Connection> m_connection;
+    TransferTable m_table;
+    TransferTable m_attachedTable;
+    std::optional<Platform::FileIdentity> m_identity;
+    QString m_attachName;
+    std::optional<bool> m_commitsTogether;
+};
+
+// The start of the schema names of attached transfer files.
+inline const QString AttachedTransferFilePrefix = QStringLiteral("transferfile");
 
 } // namespace modDatabaseDAO
 
@@ -66,17 +138,16 @@ namespace TransferFile {
 
 // The key letter, the list picture and the kind of a FlagByte; nullopt for kinds not listed.
 std::optional<modDatabaseDAO::TransferKind> KindOfFlag(const QVariant &flagByte);
+int FlagOf(modDatabaseDAO::TransferKind kind);
 QChar KeyLetter(modDatabaseDAO::TransferKind kind);
 int Icon(modDatabaseDAO::TransferKind kind);
 bool IsNote(modDatabaseDAO::TransferKind kind);
 QString ListKey(modDatabaseDAO::TransferKind kind, qint32 recordId);
-// The kind and RecordID of a list key: a kind letter followed by decimal digits that fit a
-// 32-bit integer; nullopt for anything else.
-struct ParsedKey {
-    modDatabaseDAO::TransferKind kind;
-    qint32 recordId;
-};
-std::optional<ParsedKey> ParseKey(const QString &key);
+// The journal modes in which SQLite commits a file together with the others of a transaction.
+bool CommitsWithOthers(const QString &journalMode);
+// The record of a list key: a kind letter followed by decimal digits that fit a 32-bit integer;
+// nullopt for anything else.
+std::optional<modDatabaseDAO::RecordRef> ParseKey(const QString &key);
 
 // A date column as a day number: a number as it stands, a text in ISO form ("2026-03-04" or
 // "2026-03-04T10:30:00"); nullopt for anything else.

@@ -1,39 +1,17 @@
 #include "instrument/transfer_file_import.h"
 
 #include "documents/machine_notes.h"
-#include "platform/rtf/rich_text_document.h"
+#include "instrument/transfer_file_attach.h"
 #include "platform/sql/connection.h"
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 namespace TransferImport {
 
 namespace {
 
-// Whether the machine's note of the day already holds the text as one of its paragraphs.
-// nullopt when the note cannot be read.
-std::optional<bool> noteHolds(Connection &connection, qint32 machineId, double date,
-                              const QString &text)
-{
-    const QString wanted = text.trimmed();
-    if (wanted.isEmpty())
-        return false;
-    const auto rows = connection.query(
-        QStringLiteral("SELECT Notes FROM NotePad WHERE MachineID = ? AND NoteDate >= ? AND "
-                       "NoteDate < ?"),
-        {machineId, std::floor(date), std::floor(date) + 1});
-    if (!rows)
-        return std::nullopt;
-    for (int r = 0; r < rows->size(); ++r) {
-        RichTextDocument note;
-        note.setTextRTF(rows->value(r, 0).toString());
-        const QString plain = note.Text();
-        if (plain.split(QLatin1Char('\n')).contains(wanted) || plain.trimmed() == wanted)
-            return true;
-    }
-    return false;
-}
+using modDatabaseDAO::RecordRef;
 
 Result refused(Connection &connection)
 {
@@ -46,24 +24,124 @@ Result refused(Connection &connection)
     return result;
 }
 
-// The record leaves the file once the database holds it.
-Result removeFiled(Connection &file, qint32 recordId)
+Result notInTheFile()
 {
-    Result result;
-    QString why;
-    const auto removed = modDatabaseDAO::DeleteTransferFileRecord(file, recordId, &why);
-    if (removed && *removed) {
-        result.outcome = Outcome::Filed;
-        return result;
-    }
-    result.outcome = Outcome::NotRemoved;
-    result.error = removed ? QStringLiteral("The record is no longer in the transfer file.") : why;
-    return result;
+    return Result{Outcome::NotRead, QStringLiteral("The record is no longer in the transfer file."),
+                  false};
 }
 
-} // namespace
+// The refusal of a record the database did not take: the engine's reason, or that the direction
+// or machine the record goes to is no longer there (the database's own rules refuse a row of
+// neither).
+Result refusedStore(Connection &database, const QString &table, qint32 id)
+{
+    const Result result = refused(database);
+    if (result.databaseWide)
+        return result;
+    const auto rows = database
+                          .prepared(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %1ID = ?").arg(table))
+                          .query({id});
+    if (!rows || rows->value(0, 0).toInt() > 0)
+        return result;
+    return Result{Outcome::NotStored,
+                  QStringLiteral("The %1 the record goes to is no longer in the database.")
+                      .arg(table.toLower()),
+                  false};
+}
 
-namespace {
+// Reads the record from the file's `table` on the connection `file`; a result when it cannot.
+std::optional<Result> readRecord(Connection &file, const modDatabaseDAO::TransferTable &table,
+                                 RecordRef ref, MeasurementRecord &record, qint64 *place = nullptr)
+{
+    QString why;
+    if (modDatabaseDAO::ReadTransferFileRecord(file, table, ref, record, &why, place))
+        return std::nullopt;
+    return why.isEmpty() ? notInTheFile() : Result{Outcome::NotRead, why, false};
+}
+
+// Stores a record read from the file in the database, in the transaction the caller holds open
+// on the database. Every write ends at the first refusal: after a full disk or a lock SQLite
+// may have ended the transaction itself, and a statement sent after it would commit on its own.
+Result store(Connection &database, MeasurementRecord &record, Target target, double openedAt)
+{
+    if (target.direction) {
+        record.TransDate = openedAt;
+        if (!modDatabase::IsStoredAsRow(record))
+            return Result{Outcome::NotTaken,
+                          QStringLiteral("The measurement has no values to store: its "
+                                         "displacement, velocity or acceleration total is 0."),
+                          false};
+        if (!modDatabase::SaveSpectrumRecord(database, target.id, record))
+            return refusedStore(database, QStringLiteral("Direction"), target.id);
+        return Result{Outcome::Filed, {}, false};
+    }
+    // A note from another program is plain text whatever it looks like.
+    QString text = TransferFile::NoteTextOf(record.SpecData);
+    if (!modDatabase::AppendNote(database, target.id, record.MeasDate, text,
+                                 modDatabase::NoteText::Plain))
+        return refusedStore(database, QStringLiteral("Machine"), target.id);
+    return Result{Outcome::Filed, {}, false};
+}
+
+// Stored and committed first, then deleted from the file: a program killed between the two
+// leaves the record in both.
+Result fileApart(Connection &database, modDatabaseDAO::OpenedTransferFile &file, RecordRef ref,
+                 Target target, double openedAt)
+{
+    Result result;
+    bool ran = false;
+    const bool stored = inTransaction(database, [&] {
+        ran = true;
+        MeasurementRecord record;
+        const auto unread = readRecord(file.connection(), file.table(), ref, record);
+        result = unread ? *unread : store(database, record, target, openedAt);
+        return result.outcome == Outcome::Filed;
+    });
+    if (ran && result.outcome != Outcome::Filed)
+        return result;
+    if (!stored)
+        return refused(database);
+    QString why;
+    const auto removed =
+        modDatabaseDAO::DeleteTransferFileRecord(file.connection(), file.table(), ref, &why);
+    if (removed && *removed)
+        return result;
+    return Result{Outcome::NotRemoved,
+                  removed ? QStringLiteral("The record is no longer in the transfer file.") : why,
+                  false};
+}
+
+// The stored rows and the record's deletion from the attached file in one transaction. nullopt,
+// with nothing done, when the file is not attached to the database's connection (as after the
+// connection was opened again).
+std::optional<Result> fileTogether(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
+                                   RecordRef ref, Target target, double openedAt)
+{
+    Transaction transaction(database);
+    if (!transaction.isOpen())
+        return refused(database);
+    const modDatabaseDAO::TransferTable &table = file.attachedTable();
+    MeasurementRecord record;
+    qint64 place = 0;
+    std::optional<Result> unread = readRecord(database, table, ref, record, &place);
+    if (unread && unread->outcome == Outcome::NotRead && !IsAttached(database, file)) {
+        transaction.rollback();
+        return std::nullopt;
+    }
+    Result result = unread ? *unread : store(database, record, target, openedAt);
+    if (result.outcome == Outcome::Filed) {
+        QString why;
+        if (!modDatabaseDAO::DeleteTransferFileRow(database, table, place, &why))
+            result = Result{Outcome::NotStored, why, database.lastErrorIsDatabaseWide()};
+    }
+    if (result.outcome != Outcome::Filed) {
+        transaction.rollback();
+        return result;
+    }
+    if (!transaction.commit())
+        return refused(database);
+    return result;
+}
 
 std::optional<qint32> idOfKey(const QString &key, QChar letter)
 {
@@ -80,6 +158,38 @@ std::optional<qint32> idOfKey(const QString &key, QChar letter)
 }
 
 } // namespace
+
+Result FileRecord(Connection &database, modDatabaseDAO::OpenedTransferFile &file, RecordRef record,
+                  Target target, double openedAt)
+{
+    if (target.direction == TransferFile::IsNote(record.kind))
+        return Result{Outcome::NotStored,
+                      QStringLiteral("A measurement is filed onto a direction, a note onto a machine."),
+                      false};
+    if (!database.isAccess())
+        return fileApart(database, file, record, target, openedAt);
+    // An attached file is the listed one only while the path still leads to it.
+    if (!file.stillAtPath()) {
+        DetachTransferFiles(database);
+        return Result{Outcome::NotRead, ReplacedFileText(file), false};
+    }
+    // The file stays attached from one record to the next; it is attached again where the
+    // connection no longer has it (opened again since).
+    const auto fileAttached = [&]() -> std::optional<Result> {
+        if (!*file.commitsTogether())
+            return fileApart(database, file, record, target, openedAt);
+        return fileTogether(database, file, record, target, openedAt);
+    };
+    if (file.commitsTogether())
+        if (auto filed = fileAttached())
+            return *filed;
+    QString why;
+    if (!AttachTransferFile(database, file, &why))
+        return Result{Outcome::NotRead, why, false};
+    if (auto filed = fileAttached())
+        return *filed;
+    return Result{Outcome::NotRead, QStringLiteral("The transfer file cannot be attached."), false};
+}
 
 std::optional<Target> TargetOf(modDatabaseDAO::TransferKind kind, const QString &nodeKey,
                                const QString &parentKey, const QString &grandparentKey)
@@ -109,92 +219,20 @@ std::optional<int> PositionAfterRemoval(int removed, int remaining)
     return position;
 }
 
-std::optional<qint32> MachineOfDirection(Connection &connection, qint32 directionId)
+std::optional<int> RowToShowAfterMouseUp(int hit, int rows, bool lowerHalf)
 {
-    const auto rows = connection
-                          .prepared(QStringLiteral(
-                              "SELECT Point.MachineID FROM Direction INNER JOIN Point ON "
-                              "Point.PointID = Direction.PointID WHERE Direction.DirectionID = ?"))
-                          .query({directionId});
-    if (!rows || rows->isEmpty())
+    const int row = lowerHalf ? hit + 1 : hit - 1;
+    if (hit < 0 || hit >= rows || row < 0 || row >= rows)
         return std::nullopt;
-    return rows->value(0, 0).toInt();
+    return row;
 }
 
-Result FileMeasurement(Connection &connection, const QString &path, qint32 recordId,
-                       qint32 directionId, double openedAt)
+int ListWidening(int wanted, int designedList, int designedWindow, int screenWidth)
 {
-    QString why;
-    const auto file = modDatabaseDAO::OpenTransferFile(path, &why);
-    if (!file)
-        return Result{Outcome::NotRead, why, false};
-    return FileMeasurement(connection, *file, recordId, directionId, openedAt);
-}
-
-Result FileNote(Connection &connection, const QString &path, qint32 recordId, qint32 machineId)
-{
-    QString why;
-    const auto file = modDatabaseDAO::OpenTransferFile(path, &why);
-    if (!file)
-        return Result{Outcome::NotRead, why, false};
-    return FileNote(connection, *file, recordId, machineId);
-}
-
-Result FileMeasurement(Connection &connection, Connection &file, qint32 recordId,
-                       qint32 directionId, double openedAt)
-{
-    MeasurementRecord record;
-    QString why;
-    if (!modDatabaseDAO::ReadTransferFileRecord(file, recordId, record, nullptr, &why))
-        return Result{Outcome::NotRead, why.isEmpty() ? QStringLiteral("The record is no longer in the transfer file.") : why, false};
-    record.TransDate = openedAt;
-
-    const bool stored = inTransaction(connection, [&] {
-        const auto machine = MachineOfDirection(connection, directionId);
-        if (!machine)
-            return false;
-        // The note went in with the first import of this record.
-        const auto held = noteHolds(connection, *machine, record.MeasDate, record.Note);
-        if (!held)
-            return false;
-        if (*held)
-            record.Note.clear();
-        // The note is appended last and passes its failures over: an error left on the
-        // connection after the store is its failure.
-        return modDatabase::SaveSpectrumRecord(connection, directionId, record)
-            && connection.lastError().isEmpty();
-    });
-    if (!stored)
-        return refused(connection);
-    return removeFiled(file, recordId);
-}
-
-Result FileNote(Connection &connection, Connection &file, qint32 recordId, qint32 machineId)
-{
-    MeasurementRecord record;
-    QString why;
-    if (!modDatabaseDAO::ReadTransferFileRecord(file, recordId, record, nullptr, &why))
-        return Result{Outcome::NotRead, why.isEmpty() ? QStringLiteral("The record is no longer in the transfer file.") : why, false};
-    // A note from another program is plain text whatever it looks like.
-    QString text = TransferFile::NoteTextOf(record.SpecData);
-
-    const bool stored = inTransaction(connection, [&] {
-        const auto machine = connection.query(QStringLiteral("SELECT MachineID FROM Machine WHERE MachineID = ?"),
-                                              {machineId});
-        if (!machine || machine->isEmpty())
-            return false;
-        const auto held = noteHolds(connection, machineId, record.MeasDate, text);
-        if (!held)
-            return false;
-        if (*held)
-            return true;
-        modDatabase::AppendNote(connection, machineId, record.MeasDate, text,
-                                modDatabase::NoteText::Plain);
-        return connection.lastError().isEmpty();
-    });
-    if (!stored)
-        return refused(connection);
-    return removeFiled(file, recordId);
+    const int widening = std::max(0, wanted - designedList);
+    if (screenWidth <= 0)
+        return widening;
+    return std::min(widening, std::max(0, screenWidth * 4 / 5 - designedWindow));
 }
 
 } // namespace TransferImport

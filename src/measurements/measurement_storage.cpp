@@ -96,15 +96,17 @@ bool writeRow(Connection &connection, qint32 directionId, qint32 overwrite,
 // The machine of a direction; 0 when it is not found, nullopt when the look-up failed.
 std::optional<qint32> machineOf(Connection &connection, qint32 directionId)
 {
-    const std::optional<ResultSet> rows =
-        connection
-            .prepared(AdaptSqlToDialect(
-                QStringLiteral(" SELECT Point.MachineID, Direction.DirectionID  FROM (Machine INNER "
-                               "JOIN Point ON Machine.MachineID = Point.MachineID) INNER JOIN "
-                               "Direction ON Point.PointID = Direction.PointID  WHERE "
-                               "Direction.DirectionID = ? "),
-                connection))
-            .query({directionId});
+    // Adapted once for each dialect: it runs for every record filed.
+    static QString adapted[2];
+    QString &text = adapted[connection.isOracle() ? 1 : 0];
+    if (text.isEmpty())
+        text = AdaptSqlToDialect(
+            QStringLiteral(" SELECT Point.MachineID, Direction.DirectionID  FROM (Machine INNER "
+                           "JOIN Point ON Machine.MachineID = Point.MachineID) INNER JOIN "
+                           "Direction ON Point.PointID = Direction.PointID  WHERE "
+                           "Direction.DirectionID = ? "),
+            connection);
+    const std::optional<ResultSet> rows = connection.prepared(text).query({directionId});
     if (!rows)
         return std::nullopt;
     return rows->isEmpty() ? 0 : rows->value(0, 0).toInt();
@@ -127,23 +129,25 @@ QString DateWindowBetween(const QString &column, const QString &other)
            + QStringLiteral(" + ") + window + QStringLiteral(" ");
 }
 
+bool IsStoredAsRow(const MeasurementRecord &record)
+{
+    return record.FlagByte == 1
+        || (record.FlagByte == 0 && record.TotalRMSD != 0 && record.TotalRMSV != 0
+            && record.TotalRMSA != 0);
+}
+
 bool SaveSpectrumRecord(Connection &connection, qint32 directionId, MeasurementRecord &record)
 {
     if (record.FlagByte != 0 && record.FlagByte != 1)
         return true;
 
-    bool succeeded = true;
-    const bool measured =
-        record.TotalRMSD != 0 && record.TotalRMSV != 0 && record.TotalRMSA != 0;
-    if (record.FlagByte == 1 || measured) {
+    if (IsStoredAsRow(record)) {
         const std::optional<qint32> overwrite = rowToOverwrite(connection, directionId, record);
-        succeeded = overwrite && writeRow(connection, directionId, *overwrite, record);
+        if (!overwrite || !writeRow(connection, directionId, *overwrite, record))
+            return false;
     }
-
     const std::optional<qint32> machine = machineOf(connection, directionId);
-    succeeded = succeeded && machine.has_value();
-    AppendNote(connection, machine.value_or(0), record.MeasDate, record.Note);
-    return succeeded;
+    return machine && AppendNote(connection, *machine, record.MeasDate, record.Note);
 }
 
 bool ReadSpectrum(Connection &connection, qint32 dataId, float &bandwidth, qint32 &lineCount,

@@ -45,11 +45,16 @@ QString DateWindowCondition(const QString &column, double date);
 // " column >= other - 1e-10 AND column <= other + 1e-10 ".
 QString DateWindowBetween(const QString &column, const QString &other);
 
+// Whether SaveSpectrumRecord writes the record as a row: a record of kind 1 always, one of kind
+// 0 only when its displacement, velocity and acceleration totals are all non-zero.
+bool IsStoredAsRow(const MeasurementRecord &record);
+
 // Stores the record as a row of the direction in Data, overwriting the row of the same kind
-// and date (within the date window) when there is one; a measurement whose displacement,
-// velocity or acceleration total is 0 is not stored. For every record of kind 0 or 1 the note
-// is appended to the machine's note of that day, which is created when missing. True when the
-// write and the note's machine look-up succeeded (or nothing was to be written).
+// and date (within the date window) when there is one; a record that IsStoredAsRow refuses is
+// not stored. For every record of kind 0 or 1 the note is appended to the machine's note of
+// that day, which is created when missing. The first statement refused ends the work (the
+// database may have ended the caller's transaction there): false, and the connection's
+// lastError() says why. True when every step succeeded (or nothing was to be written).
 bool SaveSpectrumRecord(Connection &connection, qint32 directionId, MeasurementRecord &record);
 
 // Reads the spectrum of a Data row. The amplitudes get indices 0 to lineCount + 5, line k at

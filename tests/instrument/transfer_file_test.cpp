@@ -88,10 +88,8 @@ TEST_F(TransferFileTest, RecordsComeBackAsWritten)
     EXPECT_EQ(listing.items[1].icon, 14);
 
     MeasurementRecord back;
-    TransferKind kind = TransferKind::Note;
-    ASSERT_TRUE(modDatabaseDAO::ReadTransferFileRecord(17, file, back, &kind));
+    ASSERT_TRUE(modDatabaseDAO::ReadTransferFileRecord({TransferKind::Measurement, 17}, file, back));
     const MeasurementRecord sent = sampleMeasurement(46000.25);
-    EXPECT_EQ(kind, TransferKind::Measurement);
     EXPECT_EQ(back.MeasDate, sent.MeasDate);
     EXPECT_EQ(back.TransDate, sent.TransDate);
     EXPECT_EQ(back.UnitCode, sent.UnitCode);
@@ -108,17 +106,19 @@ TEST_F(TransferFileTest, RecordsComeBackAsWritten)
     EXPECT_EQ(back.Unit, sent.Unit);
 
     MeasurementRecord run;
-    ASSERT_TRUE(modDatabaseDAO::ReadTransferFileRecord(18, file, run));
+    ASSERT_TRUE(modDatabaseDAO::ReadTransferFileRecord({TransferKind::Run, 18}, file, run));
     EXPECT_EQ(run.FlagByte, 1);
     // A note leaves FlagByte as the caller put it and carries its text in SpecData.
     MeasurementRecord note;
     note.FlagByte = 0;
-    ASSERT_TRUE(modDatabaseDAO::ReadTransferFileRecord(3, file, note, &kind));
-    EXPECT_EQ(kind, TransferKind::Note);
+    ASSERT_TRUE(modDatabaseDAO::ReadTransferFileRecord({TransferKind::Note, 3}, file, note));
     EXPECT_EQ(note.FlagByte, 0);
     EXPECT_EQ(TransferFile::NoteTextOf(note.SpecData), QStringLiteral("oil changed \u00e9"));
 
-    EXPECT_FALSE(modDatabaseDAO::ReadTransferFileRecord(99, file, note));
+    EXPECT_FALSE(modDatabaseDAO::ReadTransferFileRecord({TransferKind::Note, 99}, file, note));
+    // A number is read only as the kind it is listed as.
+    EXPECT_FALSE(modDatabaseDAO::ReadTransferFileRecord({TransferKind::Measurement, 3}, file, note));
+    EXPECT_FALSE(modDatabaseDAO::ReadTransferFileRecord({TransferKind::Run, 17}, file, note));
 }
 
 TEST_F(TransferFileTest, RowsOfOtherKindsAreNotListedAndDeletingTakesTheFirstOfAnId)
@@ -130,16 +130,46 @@ TEST_F(TransferFileTest, RowsOfOtherKindsAreNotListedAndDeletingTakesTheFirstOfA
     auto listing = modDatabaseDAO::ReadTransferFileRecords(file);
     EXPECT_EQ(listKeys(listing), QStringLiteral("K7 K7"));
 
-    EXPECT_EQ(modDatabaseDAO::DeleteTransferFileRecord(7, file), std::optional<bool>(true));
+    EXPECT_EQ(modDatabaseDAO::DeleteTransferFileRecord({TransferKind::Measurement, 7}, file),
+              std::optional<bool>(true));
     listing = modDatabaseDAO::ReadTransferFileRecords(file);
     ASSERT_EQ(listing.items.size(), 1);
     EXPECT_EQ(listing.items[0].measDate, 46001);
-    EXPECT_EQ(modDatabaseDAO::DeleteTransferFileRecord(42, file), std::optional<bool>(false));
+    EXPECT_EQ(modDatabaseDAO::DeleteTransferFileRecord({TransferKind::Measurement, 42}, file),
+              std::optional<bool>(false));
 
     const QString empty = write({}, QStringLiteral("empty.tr3"));
     listing = modDatabaseDAO::ReadTransferFileRecords(empty);
     EXPECT_TRUE(listing.opened);
     EXPECT_FALSE(listing.hasRows);
+}
+
+// Rows of one number and different kinds: deleting one kind leaves the others, whatever their
+// order in the table.
+TEST_F(TransferFileTest, DeletingTakesTheRowOfTheNumberAndKind)
+{
+    struct Case {
+        const char *name;
+        TransferKind kind;
+        std::optional<bool> deleted;
+        const char *left;
+    };
+    const Case cases[] = {
+        {"the note", TransferKind::Note, true, "K5 R5 A5 K6"},
+        {"the measurement", TransferKind::Measurement, true, "B5 R5 A5 K6"},
+        {"the run", TransferKind::Run, true, "B5 K5 A5 K6"},
+        {"the remark", TransferKind::Remark, true, "B5 K5 R5 K6"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = write({noteRow(5, 46000, QStringLiteral("n")), measurementRow(5, 46000.5),
+                                    measurementRow(5, 46001, 1), noteRow(5, 46001.5, QStringLiteral("r"), 3),
+                                    measurementRow(6, 46002)},
+                                   QString::fromLatin1(c.name) + QStringLiteral(".tr3"));
+        EXPECT_EQ(modDatabaseDAO::DeleteTransferFileRecord({c.kind, 5}, file), c.deleted);
+        EXPECT_EQ(listKeys(modDatabaseDAO::ReadTransferFileRecords(file)), QString::fromLatin1(c.left));
+        EXPECT_EQ(modDatabaseDAO::DeleteTransferFileRecord({c.kind, 5}, file), std::optional<bool>(false));
+    }
 }
 
 // A file that is not a transfer file, or is cut short, is refused with a reason and stays as it
@@ -181,9 +211,10 @@ TEST_F(TransferFileTest, FilesThatAreNotTransferFilesAreRefusedUntouched)
             << listing.error.toStdString();
         MeasurementRecord r;
         QString why;
-        EXPECT_FALSE(modDatabaseDAO::ReadTransferFileRecord(1, file, r, nullptr, &why));
+        EXPECT_FALSE(modDatabaseDAO::ReadTransferFileRecord({TransferKind::Measurement, 1}, file, r, &why));
         EXPECT_FALSE(why.isEmpty());
-        EXPECT_FALSE(modDatabaseDAO::DeleteTransferFileRecord(1, file).has_value());
+        EXPECT_FALSE(modDatabaseDAO::DeleteTransferFileRecord({TransferKind::Measurement, 1}, file)
+                         .has_value());
 
         QFile back(file);
         ASSERT_TRUE(back.open(QIODevice::ReadOnly));
@@ -321,6 +352,28 @@ TEST(TransferListSelection, TheItemBesideTheRemovedOneIsSelected)
     for (const Case &c : cases)
         EXPECT_EQ(TransferImport::PositionAfterRemoval(c.removed, c.remaining), c.selected)
             << c.removed << " of " << c.remaining + 1;
+}
+
+} // namespace
+
+namespace {
+
+TEST(TransferListWidth, TheListGrowsForItsRowsAsFarAsTheScreenLeavesRoom)
+{
+    struct Case {
+        const char *name;
+        int wanted, screen, widening;
+    };
+    // A list designed 233 pixels wide in a window of 516.
+    const Case cases[] = {
+        {"rows that fit", 200, 1600, 0},
+        {"rows a little wider", 300, 1600, 67},
+        {"rows wider than the screen allows", 2000, 1024, 819 - 516},
+        {"a screen narrower than the design", 400, 600, 0},
+        {"no screen known", 400, 0, 167},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TransferImport::ListWidening(c.wanted, 233, 516, c.screen), c.widening) << c.name;
 }
 
 } // namespace

@@ -1,109 +1,54 @@
 // Filing the records of a transfer file into a real measurement database: what is stored, what
-// leaves the file, a database that refuses in the middle, and the same file imported twice.
-#include "documents/machine_notes.h"
-#include "instrument/transfer_file.h"
-#include "instrument/transfer_file_import.h"
-#include "platform/rtf/rich_text_document.h"
-#include "routes/route_database.h"
+// leaves the file, records that share a number, a database or a file that refuses, a full disk,
+// the same records filed again, and a database server that cannot commit together with the file.
+#include "instrument/transfer_file_attach.h"
+#include "platform/sql/sql_connection.h"
+#include "support/file_size_limit.h"
+#include "support/recording_connection.h"
+#include "transfer_import_fixture.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <functional>
 
 namespace {
 
-using TransferImport::Outcome;
-
-MeasurementRecord importMeasurement(double date, float rms, const QString &note)
-{
-    MeasurementRecord r;
-    r.MeasDate = date;
-    r.NoLines = 2;
-    r.BandWidth = 5;
-    r.TotalRMSD = rms;
-    r.TotalRMSV = rms;
-    r.TotalRMSA = rms;
-    for (float line : {0.5f, 1.5f})
-        r.SpecData.append(reinterpret_cast<const char *>(&line), 4);
-    r.Note = note;
-    return r;
-}
-
-class TransferImportTest : public RouteDatabase {
+class TransferImportTest : public TransferImportFixture {
 protected:
-    QTemporaryDir dir;
-    static constexpr double OpenedAt = 46100.5;
-
-    QString write(const QList<TransferFile::Row> &rows, const QString &name = QStringLiteral("in.tr3"))
+    // Makes every delete of the file's rows fail, as a file that will not give its records up.
+    static void keepRows(const QString &path, bool keep)
     {
-        QString error;
-        EXPECT_TRUE(TransferFile::Write(dir.filePath(name), rows, &error)) << error.toStdString();
-        return dir.filePath(name);
+        const auto file = SqlConnection::openSqlite(path, nullptr);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->execDirect(keep ? QStringLiteral("CREATE TRIGGER KeepRows BEFORE DELETE ON "
+                                                           "Data BEGIN SELECT RAISE(ABORT, 'kept'); END")
+                                          : QStringLiteral("DROP TRIGGER KeepRows")));
     }
-    static TransferFile::Row measurement(qint32 id, double date, float rms = 2,
-                                         const QString &note = QStringLiteral("loud"))
+    static QByteArray bytes(const QString &path)
     {
-        return TransferFile::Row{id, 0, importMeasurement(date, rms, note), note};
-    }
-    static TransferFile::Row note(qint32 id, double date, const QString &text)
-    {
-        MeasurementRecord r;
-        r.MeasDate = date;
-        r.SpecData = TransferFile::NoteBytes(text);
-        return TransferFile::Row{id, 2, r, QVariant()};
-    }
-    static QString keys(const QString &file)
-    {
-        QStringList out;
-        for (const auto &item : modDatabaseDAO::ReadTransferFileRecords(file).items)
-            out << item.key;
-        return out.join(QLatin1Char(' '));
-    }
-    // The plain text of the machine's notes, each prefixed by its day.
-    QString notes(qint32 machineId)
-    {
-        QStringList out;
-        const auto rows = db->query(QStringLiteral("SELECT NoteDate, Notes FROM NotePad WHERE "
-                                                   "MachineID = ? ORDER BY NoteDate"), {machineId});
-        EXPECT_TRUE(rows);
-        for (int r = 0; rows && r < rows->size(); ++r) {
-            RichTextDocument doc;
-            doc.setTextRTF(rows->value(r, 1).toString());
-            out << QString::number(rows->value(r, 0).toDouble()) + QLatin1Char(':')
-                       + doc.Text().trimmed();
-        }
-        return out.join(QLatin1Char('|'));
-    }
-    QString dataRows(qint32 directionId)
-    {
-        QStringList out;
-        const auto rows = db->query(QStringLiteral("SELECT MeasDate, TransDate, TotalRMSV FROM Data "
-                                                   "WHERE DirectionID = ? ORDER BY MeasDate"),
-                                    {directionId});
-        EXPECT_TRUE(rows);
-        for (int r = 0; rows && r < rows->size(); ++r)
-            out << QStringLiteral("%1/%2/%3").arg(rows->value(r, 0).toDouble(), 0, 'g', 12).arg(rows->value(r, 1).toDouble(), 0, 'g', 12).arg(rows->value(r, 2).toDouble(), 0, 'g', 12);
-        return out.join(QLatin1Char(' '));
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
 TEST_F(TransferImportTest, FiledRecordsAreStoredAndLeaveTheFile)
 {
-    const QString file = write({measurement(1, 46000.25, 2, QStringLiteral("loud")),
+    const QString path = write({measurement(1, 46000.25, 2, QStringLiteral("loud")),
                                 note(2, 46001.75, QStringLiteral("belt replaced")),
                                 measurement(3, 46002.5, 4, QString())});
-    auto result = TransferImport::FileMeasurement(*db, file, 1, pumpH, OpenedAt);
+    auto result = file(path, QStringLiteral("K1"), pumpH);
     EXPECT_EQ(result.outcome, Outcome::Filed) << result.error.toStdString();
-    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2"));
-    EXPECT_EQ(keys(file), QStringLiteral("B2 K3"));
+    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2/0"));
+    EXPECT_EQ(keys(path), QStringLiteral("B2 K3"));
 
     // The note's day comes from the record's date, not from any text of it.
-    result = TransferImport::FileNote(*db, file, 2, pump);
+    result = file(path, QStringLiteral("B2"), pump);
     EXPECT_EQ(result.outcome, Outcome::Filed) << result.error.toStdString();
     EXPECT_EQ(notes(pump), QStringLiteral("46000:loud|46001:belt replaced"));
-    EXPECT_EQ(keys(file), QStringLiteral("K3"));
+    EXPECT_EQ(keys(path), QStringLiteral("K3"));
 
     // A record that is gone from the file stores nothing.
-    result = TransferImport::FileMeasurement(*db, file, 1, pumpV, OpenedAt);
+    result = file(path, QStringLiteral("K1"), pumpV);
     EXPECT_EQ(result.outcome, Outcome::NotRead);
     EXPECT_EQ(dataRows(pumpV), QString());
 }
@@ -116,89 +61,318 @@ TEST_F(TransferImportTest, ForeignNoteTextStaysPlainText)
     QList<TransferFile::Row> rows;
     for (int i = 0; i < texts.size(); ++i)
         rows << note(i + 1, 46000 + i, texts[i]);
-    const QString file = write(rows);
+    const QString path = write(rows);
     for (int i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i].toStdString());
-        ASSERT_EQ(TransferImport::FileNote(*db, file, i + 1, fan).outcome, Outcome::Filed);
+        ASSERT_EQ(file(path, QStringLiteral("B%1").arg(i + 1), fan).outcome, Outcome::Filed);
         EXPECT_TRUE(notes(fan).endsWith(QString::number(46000 + i) + QLatin1Char(':') + texts[i]))
             << notes(fan).toStdString();
     }
+}
+
+// A note, a measurement and a record without values under one number: each is read, stored and
+// deleted as itself, whichever comes first in the file.
+TEST_F(TransferImportTest, RecordsSharingANumberAreFiledEachByItsKind)
+{
+    const QString path = write({note(5, 46000.5, QStringLiteral("belt replaced")),
+                                measurement(5, 46000.25, 3, QStringLiteral("loud")),
+                                measurement(5, 46000.75, 4, QStringLiteral("idle"), 1)});
+    ASSERT_EQ(keys(path), QStringLiteral("B5 K5 R5"));
+
+    auto result = file(path, QStringLiteral("K5"), pumpH);
+    ASSERT_EQ(result.outcome, Outcome::Filed) << result.error.toStdString();
+    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/3/0"));
+    EXPECT_EQ(notes(pump), QStringLiteral("46000:loud"));
+    EXPECT_EQ(keys(path), QStringLiteral("B5 R5"));
+
+    result = file(path, QStringLiteral("R5"), pumpH);
+    ASSERT_EQ(result.outcome, Outcome::Filed) << result.error.toStdString();
+    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/3/0 46000.75/46100.5/4/1"));
+    EXPECT_EQ(keys(path), QStringLiteral("B5"));
+
+    // The measurement is gone: its number does not lead to the note.
+    EXPECT_EQ(file(path, QStringLiteral("K5"), pumpV).outcome, Outcome::NotRead);
+    EXPECT_EQ(keys(path), QStringLiteral("B5"));
+
+    ASSERT_EQ(file(path, QStringLiteral("B5"), pump).outcome, Outcome::Filed);
+    EXPECT_EQ(notes(pump), QStringLiteral("46000:loud\nidle\nbelt replaced"));
+    EXPECT_EQ(keys(path), QString());
 }
 
 // The database turns read-only after two records: those two are stored and gone from the file,
 // the rest stay in the file and nothing of them is in the database.
 TEST_F(TransferImportTest, ARefusingDatabaseKeepsTheRecordsNotStoredInTheFile)
 {
-    const QString file = write({measurement(1, 46000.25), note(2, 46000.5, QStringLiteral("first")),
+    const QString path = write({measurement(1, 46000.25), note(2, 46000.5, QStringLiteral("first")),
                                 measurement(3, 46001.25), note(4, 46001.5, QStringLiteral("second"))});
-    ASSERT_EQ(TransferImport::FileMeasurement(*db, file, 1, pumpH, OpenedAt).outcome, Outcome::Filed);
-    ASSERT_EQ(TransferImport::FileNote(*db, file, 2, pump).outcome, Outcome::Filed);
+    ASSERT_EQ(file(path, QStringLiteral("K1"), pumpH).outcome, Outcome::Filed);
+    ASSERT_EQ(file(path, QStringLiteral("B2"), pump).outcome, Outcome::Filed);
     const QString notesBefore = notes(pump);
 
     ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA query_only = ON")));
-    const auto measured = TransferImport::FileMeasurement(*db, file, 3, pumpH, OpenedAt);
+    const auto measured = file(path, QStringLiteral("K3"), pumpH);
     EXPECT_EQ(measured.outcome, Outcome::NotStored);
     EXPECT_FALSE(measured.error.isEmpty());
-    const auto noted = TransferImport::FileNote(*db, file, 4, pump);
+    const auto noted = file(path, QStringLiteral("B4"), pump);
     EXPECT_EQ(noted.outcome, Outcome::NotStored);
     ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA query_only = OFF")));
 
-    EXPECT_EQ(keys(file), QStringLiteral("K3 B4"));
-    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2"));
+    EXPECT_EQ(keys(path), QStringLiteral("K3 B4"));
+    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2/0"));
     EXPECT_EQ(notes(pump), notesBefore);
 
     // Once the database takes writes again the rest is filed.
-    EXPECT_EQ(TransferImport::FileMeasurement(*db, file, 3, pumpH, OpenedAt).outcome, Outcome::Filed);
-    EXPECT_EQ(TransferImport::FileNote(*db, file, 4, pump).outcome, Outcome::Filed);
-    EXPECT_EQ(keys(file), QString());
+    EXPECT_EQ(file(path, QStringLiteral("K3"), pumpH).outcome, Outcome::Filed);
+    EXPECT_EQ(file(path, QStringLiteral("B4"), pump).outcome, Outcome::Filed);
+    EXPECT_EQ(keys(path), QString());
 }
 
-// A copy of a file imported after the file itself, and a file that could not give its records
-// up after they were stored: each record is stored once.
-TEST_F(TransferImportTest, TheSameFileTwiceStoresEachRecordOnce)
+// Whether a record is stored never depends on the texts the day's note holds already: a note of
+// several lines filed again from the same file adds nothing, as it has left the file, and a
+// different record whose text is a paragraph of the note is stored all the same.
+TEST_F(TransferImportTest, EachRecordIsStoredOnceWhateverItsText)
 {
-    const QList<TransferFile::Row> rows{measurement(1, 46000.25, 2, QStringLiteral("loud")),
-                                        note(2, 46000.5, QStringLiteral("checked"))};
-    const QString file = write(rows);
+    const QList<TransferFile::Row> rows{note(1, 46000.5, QStringLiteral("checked\nbearing warm")),
+                                        measurement(2, 46000.25, 2, QStringLiteral("loud"))};
+    const QString path = write(rows);
     const QString copy = write(rows, QStringLiteral("copy.tr3"));
-    for (const QString &f : {file, copy}) {
-        EXPECT_EQ(TransferImport::FileMeasurement(*db, f, 1, pumpH, OpenedAt).outcome, Outcome::Filed);
-        EXPECT_EQ(TransferImport::FileNote(*db, f, 2, pump).outcome, Outcome::Filed);
-    }
-    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2"));
-    EXPECT_EQ(notes(pump), QStringLiteral("46000:loud\nchecked"));
+    ASSERT_EQ(file(path, QStringLiteral("B1"), pump).outcome, Outcome::Filed);
+    ASSERT_EQ(file(path, QStringLiteral("K2"), pumpH).outcome, Outcome::Filed);
+    EXPECT_EQ(file(path, QStringLiteral("B1"), pump).outcome, Outcome::NotRead);
+    EXPECT_EQ(file(path, QStringLiteral("K2"), pumpH).outcome, Outcome::NotRead);
+    EXPECT_EQ(notes(pump), QStringLiteral("46000:checked\nbearing warm\nloud"));
 
-    // A file that refuses to give its records up keeps them; filing them again adds nothing.
-    const QString locked = write(rows, QStringLiteral("locked.tr3"));
-    const QString keep = QStringLiteral("CREATE TRIGGER KeepRows BEFORE DELETE ON Data BEGIN "
-                                        "SELECT RAISE(ABORT, 'kept'); END");
-    ASSERT_TRUE(SqlConnection::openSqlite(locked, nullptr)->execDirect(keep));
-    const auto kept = TransferImport::FileNote(*db, locked, 2, pump);
-    EXPECT_EQ(kept.outcome, Outcome::NotRemoved);
-    EXPECT_FALSE(kept.error.isEmpty());
-    EXPECT_EQ(TransferImport::FileMeasurement(*db, locked, 1, pumpH, OpenedAt).outcome,
-              Outcome::NotRemoved);
-    ASSERT_TRUE(SqlConnection::openSqlite(locked, nullptr)->execDirect(QStringLiteral("DROP TRIGGER KeepRows")));
-    EXPECT_EQ(keys(locked), QStringLiteral("K1 B2"));
-    EXPECT_EQ(TransferImport::FileNote(*db, locked, 2, pump).outcome, Outcome::Filed);
-    EXPECT_EQ(TransferImport::FileMeasurement(*db, locked, 1, pumpH, OpenedAt).outcome, Outcome::Filed);
-    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2"));
-    EXPECT_EQ(notes(pump), QStringLiteral("46000:loud\nchecked"));
+    const QString other = write({note(7, 46000.9, QStringLiteral("loud"))}, QStringLiteral("other.tr3"));
+    ASSERT_EQ(file(other, QStringLiteral("B7"), pump).outcome, Outcome::Filed);
+    EXPECT_EQ(notes(pump), QStringLiteral("46000:checked\nbearing warm\nloud\nloud"));
+    EXPECT_EQ(keys(other), QString());
+
+    // A copy of the file: its measurement replaces the stored row of the same direction, kind
+    // and date instead of adding a second one.
+    ASSERT_EQ(file(copy, QStringLiteral("K2"), pumpH).outcome, Outcome::Filed);
+    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2/0"));
 }
 
-// A measurement without all three totals is not a Data row, but its note is filed and it
-// leaves the file; a direction that is not in the database refuses the record.
-TEST_F(TransferImportTest, UnmeasuredRecordsFileTheirNoteAndUnknownTargetsRefuse)
+// The file refuses to give a record up: the database keeps nothing of it either, and once the
+// file lets it go it is filed once.
+TEST_F(TransferImportTest, ARecordTheFileKeepsIsNotStored)
 {
-    const QString file = write({measurement(1, 46000.25, 0, QStringLiteral("no signal")),
-                                measurement(2, 46000.25), note(3, 46000, QStringLiteral("x"))});
-    EXPECT_EQ(TransferImport::FileMeasurement(*db, file, 1, fanH, OpenedAt).outcome, Outcome::Filed);
-    EXPECT_EQ(dataRows(fanH), QString());
-    EXPECT_EQ(notes(fan), QStringLiteral("46000:no signal"));
+    const QString path = write({measurement(1, 46000.25, 2, QStringLiteral("loud")),
+                                note(2, 46000.5, QStringLiteral("checked"))});
+    keepRows(path, true);
+    for (const auto &[key, target] : {std::pair{QStringLiteral("K1"), pumpH},
+                                      std::pair{QStringLiteral("B2"), pump}}) {
+        SCOPED_TRACE(key.toStdString());
+        const auto kept = file(path, key, target);
+        EXPECT_EQ(kept.outcome, Outcome::NotStored);
+        EXPECT_TRUE(kept.error.contains(QLatin1String("kept"))) << kept.error.toStdString();
+    }
+    EXPECT_EQ(dataRows(pumpH), QString());
+    EXPECT_EQ(notes(pump), QString());
+    EXPECT_EQ(keys(path), QStringLiteral("K1 B2"));
 
-    EXPECT_EQ(TransferImport::FileMeasurement(*db, file, 2, 999999, OpenedAt).outcome, Outcome::NotStored);
-    EXPECT_EQ(TransferImport::FileNote(*db, file, 3, 999999).outcome, Outcome::NotStored);
-    EXPECT_EQ(keys(file), QStringLiteral("K2 B3"));
+    keepRows(path, false);
+    EXPECT_EQ(file(path, QStringLiteral("B2"), pump).outcome, Outcome::Filed);
+    EXPECT_EQ(file(path, QStringLiteral("K1"), pumpH).outcome, Outcome::Filed);
+    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2/0"));
+    EXPECT_EQ(notes(pump), QStringLiteral("46000:checked\nloud"));
+    EXPECT_EQ(keys(path), QString());
+}
+
+// A measurement without all three totals is no Data row: it is not filed, keeps its place in
+// the file, and the reason is given; a record without values is stored whatever its totals. A
+// direction or machine that is not in the database refuses the record.
+TEST_F(TransferImportTest, MeasurementsWithoutValuesStayInTheFile)
+{
+    const QString path = write({measurement(1, 46000.25, 0, QStringLiteral("no signal")),
+                                measurement(2, 46000.5, 0, QStringLiteral("stopped"), 1),
+                                measurement(3, 46000.75), note(4, 46000, QStringLiteral("x"))});
+    const auto skipped = file(path, QStringLiteral("K1"), fanH);
+    EXPECT_EQ(skipped.outcome, Outcome::NotTaken);
+    EXPECT_TRUE(skipped.error.contains(QLatin1String("total is 0"))) << skipped.error.toStdString();
+    EXPECT_EQ(dataRows(fanH), QString());
+    EXPECT_EQ(notes(fan), QString());
+
+    EXPECT_EQ(file(path, QStringLiteral("R2"), fanH).outcome, Outcome::Filed);
+    EXPECT_EQ(dataRows(fanH), QStringLiteral("46000.5/46100.5/0/1"));
+
+    for (const QString &key : {QStringLiteral("K3"), QStringLiteral("B4")}) {
+        const auto nowhere = file(path, key, 999999);
+        EXPECT_EQ(nowhere.outcome, Outcome::NotStored) << key.toStdString();
+        EXPECT_TRUE(nowhere.error.contains(QLatin1String("no longer in the database")))
+            << nowhere.error.toStdString();
+    }
+    EXPECT_EQ(keys(path), QStringLiteral("K1 K3 B4"));
+}
+
+// A disk that fills while a record is filed, as the database's own limit or as the limit of
+// every file the program writes: the engine's reason (never that of the roll-back that found
+// the transaction ended already), a refusal of the whole database (a run of records stops
+// there), nothing of the record stored and the file as it was.
+TEST_F(TransferImportTest, AFullDiskGivesTheEnginesReasonAndKeepsTheRecord)
+{
+    MeasurementRecord wide = values(46000.25, 2);
+    wide.NoLines = 64 * 1024;
+    wide.SpecData = QByteArray(wide.NoLines * 4, '\x01');
+    struct Case {
+        const char *what;
+        std::function<TransferImport::Result(const QString &path)> fileWhileFull;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"the database may not grow",
+         [&](const QString &path) {
+             const int pages = db->scalar(QStringLiteral("PRAGMA page_count")).toInt();
+             EXPECT_TRUE(db->query(QStringLiteral("PRAGMA main.max_page_count = %1").arg(pages + 1)));
+             const auto refused = file(path, QStringLiteral("K1"), pumpH);
+             EXPECT_TRUE(db->query(QStringLiteral("PRAGMA main.max_page_count = 1073741823")));
+             return refused;
+         },
+         "database or disk is full"},
+        // Here the journal of the record's deletion from the file is the first write refused.
+        {"no file may grow",
+         [&](const QString &path) {
+             const FileSizeLimit full(128 * 1024);
+             return file(path, QStringLiteral("K1"), pumpH);
+         },
+         "disk"},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = write({TransferFile::Row{1, 0, wide, QStringLiteral("loud")},
+                                    note(2, 46000.5, QStringLiteral("checked"))},
+                                   QStringLiteral("full%1.tr3").arg(++round));
+        const QByteArray fileBefore = bytes(path);
+        const TransferImport::Result refused = c.fileWhileFull(path);
+        EXPECT_EQ(refused.outcome, Outcome::NotStored);
+        EXPECT_TRUE(refused.error.contains(QLatin1String(c.reason))) << refused.error.toStdString();
+        EXPECT_FALSE(refused.error.contains(QLatin1String("rollback"))) << refused.error.toStdString();
+        EXPECT_TRUE(refused.databaseWide);
+        EXPECT_TRUE(bytes(path) == fileBefore);
+        EXPECT_EQ(dataRows(pumpH), QString());
+        EXPECT_EQ(notes(pump), QString());
+
+        EXPECT_EQ(file(path, QStringLiteral("K1"), pumpH).outcome, Outcome::Filed);
+        EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2/0"));
+        EXPECT_EQ(keys(path), QStringLiteral("B2"));
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM Data")));
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM NotePad")));
+    }
+}
+
+// The records of the listed file are never taken from another file put at its path, and a path
+// whose file has gone is not made again.
+TEST_F(TransferImportTest, AFileReplacedSinceItWasOpenedGivesNoRecord)
+{
+    const QString path = write({measurement(1, 46000.25)});
+    const QString other = write({measurement(1, 46001.25, 5)}, QStringLiteral("other.tr3"));
+    const auto listed = modDatabaseDAO::OpenedTransferFile::open(path);
+    ASSERT_TRUE(listed);
+    ASSERT_TRUE(QFile::remove(path));
+    const TransferImport::Target direction{true, pumpH};
+    const modDatabaseDAO::RecordRef k1{Kind::Measurement, 1};
+    auto result = TransferImport::FileRecord(*db, *listed, k1, direction, OpenedAt);
+    EXPECT_EQ(result.outcome, Outcome::NotRead);
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    ASSERT_TRUE(QFile::rename(other, path));
+    result = TransferImport::FileRecord(*db, *listed, k1, direction, OpenedAt);
+    EXPECT_EQ(result.outcome, Outcome::NotRead);
+    EXPECT_TRUE(result.error.contains(QLatin1String("no longer the file"))) << result.error.toStdString();
+    EXPECT_EQ(dataRows(pumpH), QString());
+    EXPECT_EQ(keys(path), QStringLiteral("K1"));
+}
+
+// A file kept in write-ahead-log mode would commit apart from the database; it is switched to a
+// rollback journal when it is opened for filing.
+TEST_F(TransferImportTest, AFileInWriteAheadLogModeIsFiledInOneCommit)
+{
+    const QString path = write({measurement(1, 46000.25)});
+    {
+        const auto raw = SqlConnection::openSqlite(path, nullptr);
+        ASSERT_TRUE(raw);
+        ASSERT_TRUE(raw->execDirect(QStringLiteral("PRAGMA journal_mode = WAL")));
+        ASSERT_EQ(raw->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    }
+    const auto opened = modDatabaseDAO::OpenedTransferFile::open(path);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->connection().scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              QStringLiteral("delete"));
+    const auto result = TransferImport::FileRecord(*db, *opened, {Kind::Measurement, 1},
+                                                   {true, pumpH}, OpenedAt);
+    EXPECT_EQ(result.outcome, Outcome::Filed) << result.error.toStdString();
+    EXPECT_EQ(keys(path), QString());
+}
+
+// The listed file stays attached to the database's connection from one record to the next; a
+// connection that lost it (opened again since) has it attached again, and another listed file
+// takes its place rather than joining it.
+TEST_F(TransferImportTest, TheListedFileStaysAttachedAndIsAttachedAgainWhereLost)
+{
+    const auto attachedFiles = [&] {
+        QStringList names;
+        const auto rows = db->query(QStringLiteral("SELECT name FROM pragma_database_list"));
+        for (int r = 0; rows && r < rows->size(); ++r)
+            if (rows->value(r, 0).toString() != QStringLiteral("main"))
+                names << rows->value(r, 0).toString();
+        return names;
+    };
+    const QString path = write({measurement(1, 46000.25), measurement(2, 46001.25), measurement(3, 46002.25)});
+    const auto listed = modDatabaseDAO::OpenedTransferFile::open(path);
+    ASSERT_TRUE(listed);
+    const auto fileOnto = [&](modDatabaseDAO::OpenedTransferFile &from, qint32 id, qint32 direction) {
+        return TransferImport::FileRecord(*db, from, {Kind::Measurement, id}, {true, direction}, OpenedAt)
+            .outcome;
+    };
+    EXPECT_EQ(fileOnto(*listed, 1, pumpH), Outcome::Filed);
+    EXPECT_EQ(attachedFiles(), QStringList{listed->attachName()});
+    EXPECT_EQ(fileOnto(*listed, 2, pumpH), Outcome::Filed);
+
+    TransferImport::DetachTransferFiles(*db);
+    EXPECT_EQ(attachedFiles(), QStringList());
+    EXPECT_EQ(fileOnto(*listed, 3, pumpH), Outcome::Filed);
+    EXPECT_EQ(attachedFiles(), QStringList{listed->attachName()});
+
+    const QString otherPath = write({measurement(1, 46003.25)}, QStringLiteral("other.tr3"));
+    const auto other = modDatabaseDAO::OpenedTransferFile::open(otherPath);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(fileOnto(*other, 1, pumpV), Outcome::Filed);
+    EXPECT_EQ(attachedFiles(), QStringList{other->attachName()});
+    EXPECT_EQ(keys(path), QString());
+    EXPECT_EQ(keys(otherPath), QString());
+    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2/0 46001.25/46100.5/2/0 46002.25/46100.5/2/0"));
+}
+
+// A database server cannot commit together with the file: the record is committed there first
+// and leaves the file only then, so a refused commit keeps it in the file, and a file that keeps
+// it after the commit is said.
+TEST_F(TransferImportTest, OnAServerTheRecordLeavesTheFileAfterTheCommit)
+{
+    RecordingConnection server(ServerKind::NetworkSqlServer);
+    server.onQuery(QStringLiteral("FROM Direction"), ResultSet{{QStringLiteral("n")}, {{1}}});
+    server.onQuery(QStringLiteral("Point.MachineID"),
+                   ResultSet{{QStringLiteral("MachineID"), QStringLiteral("DirectionID")}, {{pump, pumpH}}});
+    const QString path = write({measurement(1, 46000.25), measurement(2, 46001.25), measurement(3, 46002.25)});
+
+    auto result = file(server, path, QStringLiteral("K1"), pumpH);
+    EXPECT_EQ(result.outcome, Outcome::Filed) << result.error.toStdString();
+    EXPECT_EQ(keys(path), QStringLiteral("K2 K3"));
+    EXPECT_EQ(server.statementTexts().filter(QStringLiteral("INSERT INTO Data")).size(), 1);
+    ASSERT_FALSE(server.log().isEmpty());
+    EXPECT_EQ(server.log().back().call, RecordingConnection::Call::Commit);
+
+    server.failCommit(QStringLiteral("the link to the server is lost"));
+    result = file(server, path, QStringLiteral("K2"), pumpH);
+    EXPECT_EQ(result.outcome, Outcome::NotStored);
+    EXPECT_TRUE(result.error.contains(QLatin1String("link to the server"))) << result.error.toStdString();
+    EXPECT_EQ(keys(path), QStringLiteral("K2 K3"));
+
+    server.failCommit(QString());
+    keepRows(path, true);
+    result = file(server, path, QStringLiteral("K3"), pumpH);
+    EXPECT_EQ(result.outcome, Outcome::NotRemoved);
+    EXPECT_TRUE(result.error.contains(QLatin1String("kept"))) << result.error.toStdString();
 }
 
 } // namespace

@@ -89,6 +89,20 @@ TEST_F(MeasurementStorage, WhatIsStoredDependsOnTheKindAndTheTotals)
     EXPECT_EQ(notes().size(), 2);
 }
 
+// A row the database refuses ends the store: no note is appended after it, which outside a
+// transaction (or after the engine ended one) would stand on its own.
+TEST_F(MeasurementStorage, ARefusedRowAppendsNoNote)
+{
+    ASSERT_TRUE(db->execDirect("CREATE TRIGGER RefuseData BEFORE INSERT ON Data BEGIN "
+                               "SELECT RAISE(ABORT, 'refused'); END"));
+    MeasurementRecord r = measured(45000.75, 3);
+    r.Note = "loose guard";
+    EXPECT_FALSE(SaveSpectrumRecord(*db, directionId, r));
+    EXPECT_TRUE(db->lastError().contains("refused")) << db->lastError().toStdString();
+    EXPECT_EQ(dataRows(), 0);
+    EXPECT_EQ(notes(), QStringList());
+}
+
 TEST_F(MeasurementStorage, BearingConditionAndUnitTextAreCorrectedOnTheWay)
 {
     struct Case {

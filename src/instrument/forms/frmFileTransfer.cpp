@@ -1,5 +1,6 @@
 #include "instrument/forms/frmFileTransfer.h"
 
+#include "instrument/transfer_file_attach.h"
 #include "instrument/transfer_file_import.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
@@ -30,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 
 using ModShare::TranslateMessage;
@@ -101,28 +103,26 @@ KeyedTree &frmFileTransfer::tree() { return tvTreeView->tree(); }
 
 void frmFileTransfer::buildControls()
 {
-    setFixedSize(Twips::pixelsX(7740), Twips::pixelsY(4095));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
     lvListView = new ListItemsView(this);
     lvListView->setObjectName(QStringLiteral("lvListView"));
-    lvListView->setGeometry(Twips::toPixels(60, 60, 3495, 3195));
     tvTreeView = new KeyedTreeView(this);
     tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
-    tvTreeView->setGeometry(Twips::toPixels(3660, 60, 3975, 3195));
-    auto button = [this](const char *name, double left, double width) {
+    auto button = [this](const char *name) {
         auto *b = new QPushButton(this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(Twips::toPixels(left, 3360, width, 672));
         return b;
     };
-    cmdDelete = button("cmdDelete", 60, 828);
-    cmdShow = button("cmdShow", 900, 828);
-    cmdFile = button("cmdFile", 1740, 828);
-    cmdTransfer = button("cmdTransfer", 2760, 828);
-    cmdExit = button("cmdExit", 6720, 945);
+    cmdDelete = button("cmdDelete");
+    cmdShow = button("cmdShow");
+    cmdFile = button("cmdFile");
+    cmdTransfer = button("cmdTransfer");
+    cmdExit = button("cmdExit");
     ckAutoReport = new QCheckBox(this);
     ckAutoReport->setObjectName(QStringLiteral("ckAutoReport"));
     ckAutoReport->setLayoutDirection(Qt::RightToLeft);   // the text left of the box
-    ckAutoReport->setGeometry(Twips::toPixels(4080, 3780, 2424, 276));
 
     // The drag label: a framed caption that follows the pointer while a record is dragged.
     Picture1 = new QFrame(this);
@@ -137,6 +137,7 @@ void frmFileTransfer::buildControls()
     Label6->move(Twips::pixelsX(180), 0);
     Picture1->setGeometry(Twips::toPixels(3780, 3480, 792, 252));
     Picture1->hide();
+    placeControls(0);
 
     lvListView->list().setImageList(QStringLiteral("ImageListTree"));
     tvTreeView->tree().setImageList(QStringLiteral("ImageListTree"));
@@ -160,12 +161,6 @@ void frmFileTransfer::Form_Load()
     isLoading = true;
     setWindowTitle(titleText());
     ckAutoReport->setText(TranslateMessage(QStringLiteral("Automatic Alarm Report"), 280));
-    {
-        // The caption stands left of the box: a caption wider than the place grows to the left.
-        const QRect place = ckAutoReport->geometry();
-        const int width = std::max(place.width(), ckAutoReport->sizeHint().width());
-        ckAutoReport->setGeometry(place.right() + 1 - width, place.y(), width, place.height());
-    }
     cmdDelete->setText(TranslateMessage(QStringLiteral("Delete"), 75));
     cmdFile->setText(TranslateMessage(QStringLiteral("File"), 185));
     cmdShow->setText(TranslateMessage(QStringLiteral("Show"), 96));
@@ -177,6 +172,7 @@ void frmFileTransfer::Form_Load()
     list().clearColumns();
     list().addColumn(TranslateMessage(QStringLiteral("Date"), 197), 1440);
     list().addColumn(TranslateMessage(QStringLiteral("Destination"), 452), 1800);
+    placeControls(0);
 
     transferFilePath().clear();
     const QString remembered =
@@ -193,18 +189,22 @@ void frmFileTransfer::Form_Load()
 
 bool frmFileTransfer::listFile(const QString &path)
 {
-    const auto listing = modDatabaseDAO::ReadTransferFileRecords(path);
-    if (!listing.opened) {
-        tellFailure(listing.error);
-        return false;
-    }
     QString why;
-    auto held = modDatabaseDAO::OpenTransferFile(path, &why);
+    auto held = modDatabaseDAO::OpenedTransferFile::open(path, &why);
     if (!held) {
         tellFailure(why);
         return false;
     }
+    const auto listing = modDatabaseDAO::ReadTransferFileRecords(path);
+    if (!listing.opened || !held->stillAtPath()) {
+        tellFailure(listing.opened ? QStringLiteral("The transfer file \"%1\" was replaced while "
+                                                    "it was read: choose it again.")
+                                         .arg(QDir::toNativeSeparators(path))
+                                   : listing.error);
+        return false;
+    }
     // The numbers of the records belong to this file from now on.
+    detachListedFile();
     transferFile = std::move(held);
     transferFilePath() = path;
     showFileCaption();
@@ -215,7 +215,44 @@ bool frmFileTransfer::listFile(const QString &path)
     }
     if (list().rowCount() > 0)
         list().select(list().rowAt(0).key());
+    fitListToRows();
     return true;
+}
+
+void frmFileTransfer::placeControls(int widening)
+{
+    const int x = widening;
+    setFixedSize(Twips::pixelsX(7740) + x, Twips::pixelsY(4095));
+    lvListView->setGeometry(Twips::toPixels(60, 60, 3495, 3195).adjusted(0, 0, x, 0));
+    tvTreeView->setGeometry(Twips::toPixels(3660, 60, 3975, 3195).translated(x, 0));
+    const struct {
+        QPushButton *button;
+        double left, width;
+        bool right;   // stands right of the list, and moves with its right edge
+    } buttons[] = {{cmdDelete, 60, 828, false}, {cmdShow, 900, 828, false},
+                   {cmdFile, 1740, 828, false}, {cmdTransfer, 2760, 828, false},
+                   {cmdExit, 6720, 945, true}};
+    for (const auto &b : buttons)
+        b.button->setGeometry(Twips::toPixels(b.left, 3360, b.width, 672).translated(b.right ? x : 0, 0));
+    // The caption stands left of the box: a caption wider than the place grows to the left.
+    const QRect place = Twips::toPixels(4080, 3780, 2424, 276).translated(x, 0);
+    const int width = std::max(place.width(), ckAutoReport->sizeHint().width());
+    ckAutoReport->setGeometry(place.right() + 1 - width, place.y(), width, place.height());
+}
+
+void frmFileTransfer::fitListToRows()
+{
+    const QScreen *screen = this->screen();
+    const int widening = TransferImport::ListWidening(
+        lvListView->wantedWidth(), Twips::pixelsX(3495), Twips::pixelsX(7740),
+        screen ? screen->availableGeometry().width() : 0);
+    placeControls(widening);
+}
+
+void frmFileTransfer::detachListedFile()
+{
+    if (Connection *connection = openMainConnection(); connection && transferFile)
+        TransferImport::DetachTransferFiles(*connection);
 }
 
 void frmFileTransfer::showFileCaption()
@@ -321,7 +358,8 @@ void frmFileTransfer::cmdDelete_Click()
     QString why;
     if (!transferFile)
         return;
-    const auto deleted = modDatabaseDAO::DeleteTransferFileRecord(*transferFile, parsed->recordId, &why);
+    const auto deleted = modDatabaseDAO::DeleteTransferFileRecord(
+        transferFile->connection(), transferFile->table(), *parsed, &why);
     if (!deleted) {
         tellFailure(why);
         return;
@@ -368,10 +406,7 @@ bool frmFileTransfer::fileSelectedOnto(const QString &nodeKey)
         return false;
     MainConnectionBusyScope busyConnection;
     const TransferImport::Result result =
-        target->direction
-            ? TransferImport::FileMeasurement(*connection, *transferFile, parsed->recordId,
-                                              target->id, openedAt)
-            : TransferImport::FileNote(*connection, *transferFile, parsed->recordId, target->id);
+        TransferImport::FileRecord(*connection, *transferFile, *parsed, *target, openedAt);
     switch (result.outcome) {
     case TransferImport::Outcome::Filed:
         if (target->direction)
@@ -384,6 +419,7 @@ bool frmFileTransfer::fileSelectedOnto(const QString &nodeKey)
         tellFailure(QStringLiteral("The record is stored, but it could not be removed from the "
                                    "transfer file: %1").arg(result.error));
         return false;
+    case TransferImport::Outcome::NotTaken:
     case TransferImport::Outcome::NotStored:
         tellFailure(QStringLiteral("The record could not be stored; it stays in the transfer "
                                    "file: %1").arg(result.error));
@@ -443,6 +479,8 @@ bool frmFileTransfer::listMouseRelease(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         leftPressed = false;
+    if (lvListView->viewport()->rect().contains(event->position().toPoint()))
+        showRowBeside(event->position().toPoint());
     if (!dragging)
         return false;
     const QPoint at = event->globalPosition().toPoint();
@@ -461,6 +499,25 @@ bool frmFileTransfer::listMouseRelease(QMouseEvent *event)
     }
     endDrag();
     return true;
+}
+
+void frmFileTransfer::showRowBeside(const QPoint &viewportPoint)
+{
+    const int hit = list().indexOf(lvListView->keyAt(viewportPoint));
+    const bool lowerHalf = viewportPoint.y() > lvListView->viewport()->height() / 2;
+    const auto row = TransferImport::RowToShowAfterMouseUp(hit, list().rowCount(), lowerHalf);
+    if (!row)
+        return;
+    // After the list has taken the release itself, so that a click still lands on the row
+    // that was pressed.
+    const QString key = list().rowAt(*row).key();
+    QMetaObject::invokeMethod(
+        lvListView,
+        [view = QPointer<ListItemsView>(lvListView), key] {
+            if (view && view->list().indexOf(key) >= 0)
+                view->scrollTo(view->list().modelIndexOf(key));
+        },
+        Qt::QueuedConnection);
 }
 
 void frmFileTransfer::startDrag()
@@ -519,6 +576,7 @@ void frmFileTransfer::closeEvent(QCloseEvent *event)
 
 void frmFileTransfer::Form_Unload()
 {
+    detachListedFile();
     transferFile.reset();
     Connection *connection = openMainConnection();
     if (!connection)

@@ -60,12 +60,21 @@ private:
     // Lists a file; false (the list and the file as they were) when it cannot be listed.
     bool listFile(const QString &path);
     void showFileCaption();
+    // The controls in their places, the list and the window `widening` pixels wider than
+    // designed, the tree and the controls under it moved right by as much.
+    void placeControls(int widening);
+    // Widens the list so that its rows show whole, as far as the screen leaves room.
+    void fitListToRows();
+    // The listed file leaves the database's connection, to which filing attached it.
+    void detachListedFile();
     // Files the selected record onto a node; true when it left the list.
     bool fileSelectedOnto(const QString &nodeKey);
     void removeListed(const QString &key);
     void setListButtons(bool on);
     QString selectedRecordKey() const;
     std::optional<modDatabaseDAO::TransferKind> selectedKind() const;
+    // Brings the row beside the one under the pointer into view, as a button is released there.
+    void showRowBeside(const QPoint &viewportPoint);
 
     // The pointer drag of a record from the list onto the tree.
     bool listMousePress(QMouseEvent *event);
@@ -81,7 +90,7 @@ private:
 
     // The listed file, held open while it is listed, so that its record numbers are never
     // applied to another file put in its place.
-    std::unique_ptr<Connection> transferFile;
+    std::unique_ptr<modDatabaseDAO::OpenedTransferFile> transferFile;
     MainWindowServices &services;
     modPrint::PointTransferReader &transferPoints;
     double openedAt = 0;

@@ -47,11 +47,14 @@ Picture pictureAt(int position)
     case 21: return {Shape::Spectrum, Yellow};
     case 22: return {Shape::Spectrum, Red};
     case 23: return {Shape::Spectrum, Grey};
+    // The two kinds of note record of a transfer file.
+    case 24: return {Shape::Note, {}};
     case 25: return {Shape::TrendChart, {}, Mark::None, "office-chart-line"};
     case 26: return {Shape::Millivolt, Grey};
     case 27: return {Shape::Check, {}, Mark::None, "checkmark"};
     case 29: return {Shape::Bearing, Yellow};
     case 30: return {Shape::Bearing, Red};
+    case 32: return {Shape::Note, {}, Mark::Tick};
     case 33: return {Shape::Direction, {}, Mark::Excluded};
     case 34: return {Shape::Note, {}, Mark::None, "note"};
     // A machine marked for copying into another database.

@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QFileInfo>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -385,7 +387,10 @@ TEST_F(FileTransferWindow, ARefusedRecordStaysListedAndInTheFile)
     Connection &mainConnection = *globals().MainConnection;
     ASSERT_TRUE(mainConnection.execDirect("PRAGMA query_only = ON"));
     // The reason the engine gives, as the same record on the same database meets it.
-    const auto refused = TransferImport::FileMeasurement(mainConnection, probe, 1, pumpH, 46000);
+    const auto opened = modDatabaseDAO::OpenedTransferFile::open(probe);
+    ASSERT_TRUE(opened);
+    const auto refused = TransferImport::FileRecord(
+        mainConnection, *opened, {modDatabaseDAO::TransferKind::Measurement, 1}, {true, pumpH}, 46000);
     ASSERT_EQ(refused.outcome, TransferImport::Outcome::NotStored);
     EXPECT_TRUE(refused.error.contains("readonly")) << refused.error.toStdString();
     prompts.expectMessage("The record could not be stored; it stays in the transfer file: "
@@ -403,6 +408,167 @@ TEST_F(FileTransferWindow, ARefusedRecordStaysListedAndInTheFile)
     EXPECT_EQ(listed(), "K2");
     EXPECT_EQ(dataRows(pumpH), 1);
     EXPECT_EQ(window->TransferredCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A note and a measurement under one number: each is filed as itself, and the other stays
+// listed and in the file with its text.
+TEST_F(FileTransferWindow, RecordsSharingANumberAreFiledEachAsItself)
+{
+    const QString file = write({note(5, 46000.5, "belt replaced"), measurement(5, 46000.25, "loud")});
+    remember(file);
+    open();
+    ASSERT_EQ(listed(), "B5 K5");
+    openPump();
+    dragOnto("K5", key('D', pumpH));
+    EXPECT_EQ(dataRows(pumpH), 1);
+    EXPECT_EQ(notes(pump), "46000:loud");
+    EXPECT_EQ(listed(), "B5");
+    EXPECT_EQ(modDatabaseDAO::ReadTransferFileRecords(file).items.size(), 1);
+
+    dragOnto("B5", key('M', pump));
+    EXPECT_EQ(notes(pump), "46000:loud\nbelt replaced");
+    EXPECT_EQ(listed(), "");
+}
+
+// A measurement whose totals are not all there is not filed: the window says why, and the record
+// stays listed, in the file and out of the count of filed measurements.
+TEST_F(FileTransferWindow, AMeasurementWithoutValuesStaysListed)
+{
+    TransferFile::Row empty = measurement(1, 46000.25, "no signal");
+    empty.record.TotalRMSV = 0;
+    const QString file = write({empty, measurement(2, 46001.25)});
+    remember(file);
+    open();
+    openPump();
+    clickNode(key('D', pumpH));
+    clickRecord("K1");
+    prompts.expectMessage("The record could not be stored; it stays in the transfer file: The "
+                          "measurement has no values to store: its displacement, velocity or "
+                          "acceleration total is 0.",
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
+    UserEvents::settle();
+    EXPECT_EQ(listed(), "K1 K2");
+    EXPECT_EQ(selectedRecord(), "K1");
+    EXPECT_EQ(dataRows(pumpH), 0);
+    EXPECT_EQ(notes(pump), "");
+    EXPECT_EQ(window->TransferredCount(), 0);
+    EXPECT_EQ(modDatabaseDAO::ReadTransferFileRecords(file).items.size(), 2);
+}
+
+// Releasing the button over a row in the lower half of the list brings the row after it into
+// view, in the upper half the row before it.
+TEST_F(FileTransferWindow, AReleaseOverTheListShowsTheNeighbouringRow)
+{
+    QList<TransferFile::Row> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows << measurement(i, 46000 + i);
+    remember(write(rows));
+    open();
+    ListItemsView *view = window->lvListView;
+    const auto place = [&](int row) { return view->visualRect(list().model()->index(row, 0)); };
+    const auto wholeInView = [&](int row) { return view->viewport()->rect().contains(place(row)); };
+    int last = 0;
+    while (last + 1 < list().rowCount() && wholeInView(last + 1))
+        ++last;
+    ASSERT_LT(last + 1, list().rowCount()) << "the list shows every row";
+    ASSERT_FALSE(wholeInView(last + 1));
+    ASSERT_GT(place(last).center().y(), view->viewport()->height() / 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place(last).center());
+    UserEvents::settle();
+    EXPECT_TRUE(wholeInView(last + 1));
+    EXPECT_EQ(selectedRecord(), list().rowAt(last).key()) << "the click still selects its row";
+
+    int top = 0;
+    while (!wholeInView(top))
+        ++top;
+    ASSERT_GT(top, 0);
+    ASSERT_FALSE(wholeInView(top - 1));
+    ASSERT_LT(place(top).center().y(), view->viewport()->height() / 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place(top).center());
+    UserEvents::settle();
+    EXPECT_TRUE(wholeInView(top - 1));
+}
+
+// Filing attaches the listed file to the database's connection; choosing another file and
+// closing the window take it off again.
+TEST_F(FileTransferWindow, TheListedFileLeavesTheDatabaseConnection)
+{
+    const auto attached = [] {
+        return globals().MainConnection->scalar("SELECT COUNT(*) FROM pragma_database_list "
+                                                "WHERE name <> 'main'").toInt();
+    };
+    const QString first = write({measurement(1, 46000.25), measurement(2, 46001.25)});
+    const QString second = write({measurement(3, 46002.25), measurement(4, 46003.25)}, "second.tr3");
+    remember(first);
+    open();
+    openPump();
+    dragOnto("K1", key('D', pumpH));
+    EXPECT_EQ(attached(), 1);
+    prompts.expectOpenFile("", "Transfer file (*.tr3)|*.tr3", second);
+    ASSERT_TRUE(WindowClicks::click(window->cmdFile));
+    EXPECT_EQ(attached(), 0);
+    dragOnto("K3", key('D', pumpH));
+    EXPECT_EQ(attached(), 1);
+    WindowClicks::closeWindow(window);
+    UserEvents::settle();
+    EXPECT_EQ(attached(), 0);
+    EXPECT_EQ(dataRows(pumpH), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Long destinations widen the list (and the window) so that both columns of the shown rows read
+// whole without scrolling sideways; the tree and the buttons right of the list move with it.
+TEST_F(FileTransferWindow, TheColumnsOfTheListReadWhole)
+{
+    // As wide as the small screen of the tests leaves room for.
+    QList<TransferFile::Row> rows;
+    for (int i = 1; i <= 12; ++i)
+        rows << measurement(i, 46000.3 + i, QString("Plant %1 \\ Machine %2 \\ 1A \\ H").arg(i % 4).arg(i, 2, 10, QChar('0')));
+    remember(write(rows));
+    open();
+    ListItemsView *view = window->lvListView;
+    UserEvents::settle();
+    for (int row = 0; row < list().rowCount(); ++row)
+        for (int column : {0, 1}) {
+            const QModelIndex index = list().model()->index(row, column);
+            if (view->viewport()->rect().contains(view->visualRect(index))) {
+                EXPECT_FALSE(view->textElided(index)) << row << "/" << column;
+            }
+        }
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_GT(window->tvTreeView->x(), view->geometry().right());
+    EXPECT_GE(window->cmdExit->x(), window->tvTreeView->x());
+    EXPECT_LE(window->cmdExit->geometry().right(), window->width());
+    EXPECT_LE(window->width(), window->screen()->availableGeometry().width() * 4 / 5);
+}
+
+// Every kind of record shows its picture in the list, notes and remarks too.
+TEST_F(FileTransferWindow, EveryKindOfRecordHasAPicture)
+{
+    TransferFile::Row run = measurement(2, 46000.5);
+    run.flagByte = 1;
+    TransferFile::Row remark = note(4, 46001.5, "r");
+    remark.flagByte = 3;
+    remember(write({measurement(1, 46000.25), run, note(3, 46001, "n"), remark}));
+    open();
+    ASSERT_EQ(listed(), "K1 R2 B3 A4");
+    for (int row = 0; row < list().rowCount(); ++row) {
+        const QImage picture = list().model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>()
+                                   .pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x)
+                drawn = qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn) << list().rowAt(row).key().toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,141 @@
+// An import of a transfer file killed at random moments, then run again: every record ends up in
+// the database exactly once and the file ends empty, wherever the kill fell (between records,
+// inside a record's statements or in the middle of the commit of both files).
+#include "platform/sql/sql_connection.h"
+#include "transfer_import_fixture.h"
+
+#include <QElapsedTimer>
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct Planned {
+    QString key;
+    qint32 target;
+    QString text;      // the note the record leaves in its machine's notes, unique in the test
+    qint32 machine;
+    qint32 direction;  // 0 for a note
+    double date;
+};
+
+class TransferImportKillRun : public TransferImportFixture {
+protected:
+    static constexpr int Records = 8;
+
+    // A transfer file of notes and measurements of the round, each with a text of its own.
+    QList<Planned> plan(int round, const QString &path)
+    {
+        QList<Planned> planned;
+        QList<TransferFile::Row> rows;
+        const qint32 directions[] = {pumpH, pumpV, fanH};
+        for (int i = 0; i < Records; ++i) {
+            const double date = 46000 + round + (i + 1) / 100.0;
+            const QString text = QStringLiteral("round %1 record %2").arg(round).arg(i);
+            if (i % 3 == 2) {
+                rows << note(i, date, text);
+                planned << Planned{QStringLiteral("B%1").arg(i), i % 2 ? pump : fan, text,
+                                   i % 2 ? pump : fan, 0, date};
+            } else {
+                const qint32 direction = directions[i % 3];
+                rows << measurement(i, date, 2, text);
+                planned << Planned{QStringLiteral("K%1").arg(i), direction, text,
+                                   direction == fanH ? fan : pump, direction, date};
+            }
+        }
+        EXPECT_TRUE(TransferFile::Write(path, rows));
+        return planned;
+    }
+
+    // Files every record still in the file on a connection of its own.
+    static bool importRest(const QString &database, const QString &path, const QList<Planned> &planned)
+    {
+        const auto connection = SqlConnection::openSqlite(database, nullptr);
+        const auto opened = modDatabaseDAO::OpenedTransferFile::open(path);
+        if (!connection || !opened)
+            return false;
+        for (const auto &item : modDatabaseDAO::ReadTransferFileRecords(path).items)
+            for (const Planned &p : planned)
+                if (p.key == item.key
+                    && TransferImport::FileRecord(*connection, *opened,
+                                                  *TransferFile::ParseKey(item.key),
+                                                  {p.direction != 0, p.target}, OpenedAt)
+                               .outcome
+                           != Outcome::Filed)
+                    return false;
+        return true;
+    }
+
+    // Runs the import in a child process and kills it after `delay`; a negative delay lets it
+    // end by itself. The child's exit status, or -1 when it was killed.
+    static int importKilledAfter(const QString &database, const QString &path,
+                                 const QList<Planned> &planned, std::chrono::microseconds delay)
+    {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(importRest(database, path, planned) ? 0 : 3);
+        if (delay.count() >= 0) {
+            std::this_thread::sleep_for(delay);
+            ::kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // How many times the record's text stands in its machine's notes, and how many Data rows
+    // it has.
+    std::pair<int, int> copiesOf(const Planned &p)
+    {
+        const int inNotes = int(notes(p.machine).count(p.text));
+        const int rows = p.direction == 0
+                             ? 0
+                             : db->scalar(QStringLiteral("SELECT COUNT(*) FROM Data WHERE "
+                                                         "DirectionID = ? AND MeasDate = ?"),
+                                          {p.direction, p.date})
+                                   .toInt();
+        return {inNotes, rows};
+    }
+};
+
+TEST_F(TransferImportKillRun, AKilledImportLosesAndDoublesNothing)
+{
+    const QString database = db->connectionText();
+    // How long a whole import takes here, so that the kills fall all over it.
+    const QString first = dir.filePath(QStringLiteral("round0.tr3"));
+    const QList<Planned> warmUp = plan(0, first);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(importKilledAfter(database, first, warmUp, std::chrono::microseconds(-1)), 0);
+    const auto whole = std::chrono::microseconds(clock.nsecsElapsed() / 1000);
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<qint64> when(0, qint64(whole.count() * 1.1));
+    int cutMidway = 0;
+    for (int round = 1; round <= 30; ++round) {
+        SCOPED_TRACE(round);
+        const QString path = dir.filePath(QStringLiteral("round%1.tr3").arg(round));
+        const QList<Planned> planned = plan(round, path);
+        importKilledAfter(database, path, planned, std::chrono::microseconds(when(random)));
+        const int left = int(modDatabaseDAO::ReadTransferFileRecords(path).items.size());
+        cutMidway += left > 0 && left < Records;
+
+        ASSERT_TRUE(importRest(database, path, planned));
+        EXPECT_EQ(keys(path), QString());
+        for (const Planned &p : planned) {
+            const auto [inNotes, rows] = copiesOf(p);
+            EXPECT_EQ(inNotes, 1) << p.key.toStdString();
+            EXPECT_EQ(rows, p.direction == 0 ? 0 : 1) << p.key.toStdString();
+        }
+    }
+    // The kills fell inside the imports, not all before or after them.
+    EXPECT_GT(cutMidway, 0);
+}
+
+} // namespace
