@@ -3,6 +3,7 @@
 // step leave the earlier file byte for byte, and the next unload loses and doubles nothing and
 // leaves nothing beside the file.
 #include "route_file_unload_fixture.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -15,31 +16,6 @@ using RouteFileUnload::RouteFileEnd;
 using RouteFileUnload::RouteFileOutcome;
 
 namespace {
-
-// Files of this process may grow to `bytes` at most while it lives, as on a disk that is full
-// beyond that size; a write past it fails instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit saved{};
-    void (*previous)(int) = SIG_DFL;
-};
 
 using RouteFileReplaceTest = RouteFileUnloadFixture;
 

@@ -6,6 +6,7 @@
 #include "platform/rtf/rich_text.h"
 #include "platform/rtf/rich_text_document.h"
 #include "platform/rtf/rtf_pictures.h"
+#include "support/file_size_limit.h"
 #include "support/qstring_printer.h"
 
 #include <QBuffer>
@@ -168,17 +169,13 @@ TEST(ReportRenderingExport, AnExportWithoutRoomLeavesTheOldFileWhole)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(old);
         }
-        // No file of this process may grow past 64 bytes from here: a full disk.
-        rlimit before{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-        rlimit tiny = before;
-        tiny.rlim_cur = 64;
-        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
         QString error;
-        const bool written = c.write(reportOfTwoPictures(), path, &error);
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, handler);
+        bool written = false;
+        {
+            // No file of this process may grow past 64 bytes meanwhile: a full disk.
+            const FileSizeLimit full(64);
+            written = c.write(reportOfTwoPictures(), path, &error);
+        }
 
         EXPECT_FALSE(written);
         EXPECT_FALSE(error.isEmpty());

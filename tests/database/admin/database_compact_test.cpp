@@ -3,6 +3,7 @@
 #include "database/admin/database_compact.h"
 #include "database/admin/compact_working_file.h"
 #include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 #include "support/locale_guard.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
@@ -212,28 +213,6 @@ void fillKeptRows(SqlConnection &db)
     ASSERT_TRUE(db.exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
                         "WHERE i < 300) INSERT INTO Kept (Bytes) SELECT randomblob(1000) FROM k"));
 }
-
-// Files this process writes cannot grow past `bytes` while it lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int) = nullptr;
-};
 
 } // namespace
 

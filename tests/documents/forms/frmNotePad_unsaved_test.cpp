@@ -13,6 +13,7 @@
 #include "platform/windows/forms/qt_command_bar.h"
 #include "platform/sql/sql_connection.h"
 #include "shared/notepad_machine.h"
+#include "support/file_size_limit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <sys/resource.h>
 
@@ -386,35 +388,23 @@ TEST_F(UnsavedText, AFailedSaveAsLeavesTheOldFileWhole)
     struct Case {
         const char *name;
         QString path;
-        // Makes writes fail from here on; undone when the returned function runs.
-        std::function<std::function<void()>()> breakWrites;
+        // Makes writes fail while what it returns lives.
+        std::function<std::unique_ptr<FileSizeLimit>()> breakWrites;
     };
     const Case cases[] = {
-        {"a folder in its place", folder + "/taken.rtf", [] { return std::function<void()>([] {}); }},
-        {"no room for the new file", oldFile,
-         [] {
-             // No file may grow past 16 bytes: a full disk for this process.
-             rlimit before{};
-             getrlimit(RLIMIT_FSIZE, &before);
-             rlimit tiny = before;
-             tiny.rlim_cur = 16;
-             const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-             setrlimit(RLIMIT_FSIZE, &tiny);
-             return std::function<void()>([before, oldHandler] {
-                 setrlimit(RLIMIT_FSIZE, &before);
-                 std::signal(SIGXFSZ, oldHandler);
-             });
-         }},
+        {"a folder in its place", folder + "/taken.rtf", [] { return nullptr; }},
+        // No file may grow past 16 bytes: a full disk for this process.
+        {"no room for the new file", oldFile, [] { return std::make_unique<FileSizeLimit>(16); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         prompts.expectSaveFile("Save As...", "Rich Text File (*.rtf)|*.rtf", c.path);
-        const std::function<void()> mend = c.breakWrites();
+        std::unique_ptr<FileSizeLimit> broken = c.breakWrites();
         prompts.expectMessage("The document could not be saved as "
                                   + QDir::toNativeSeparators(c.path) + ":\n" + saveError(c.path),
                               MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
         clickToolbarButton("barStandard", "miFSaveAs");
-        mend();
+        broken.reset();
         prompts.verifyDone();
         QFile file(oldFile);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
