@@ -1,9 +1,10 @@
 #include "platform/system/open_file_holders.h"
 
+#include "platform/system/file_identity.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -11,8 +12,8 @@ namespace Platform {
 QList<qint64> OtherProcessesHolding(const QString &path)
 {
     QList<qint64> holders;
-    struct stat target{};
-    if (::stat(QFile::encodeName(path).constData(), &target) != 0)
+    const std::optional<FileIdentity> target = FileIdentityOf(path);
+    if (!target)
         return holders;
     const qint64 self = ::getpid();
     const QDir proc(QStringLiteral("/proc"));
@@ -25,9 +26,7 @@ QList<qint64> OtherProcessesHolding(const QString &path)
         // seen, and the listing simply comes back empty.
         const QDir fds(proc.filePath(entry + QStringLiteral("/fd")));
         for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
-            struct stat open{};
-            if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) == 0
-                && open.st_dev == target.st_dev && open.st_ino == target.st_ino) {
+            if (FileIdentityOf(fds.filePath(fd)) == target) {
                 holders << pid;
                 break;
             }

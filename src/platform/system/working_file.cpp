@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -25,18 +24,11 @@ QSet<QString> &liveFiles()
     return files;
 }
 
-// The file at `path` itself, a link not followed.
-bool statOf(const QString &path, struct stat &info)
-{
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
 // Unlinks a name if it stands for a regular file; a link is left as it is, and what it points
 // to is never touched.
 void removeRegularFile(const QString &path)
 {
-    struct stat info {};
-    if (statOf(path, info) && S_ISREG(info.st_mode))
+    if (RegularFileIdentityAt(path))
         ::unlink(QFile::encodeName(path).constData());
 }
 
@@ -67,24 +59,23 @@ std::unique_ptr<WorkingFile> WorkingFile::Make(const QString &beside, const QStr
                 *error = QString::fromLocal8Bit(std::strerror(errno));
             return nullptr;
         }
-        struct stat info {};
-        if (::fstat(handle, &info) != 0) {
+        const std::optional<FileIdentity> identity = FileIdentityOfHandle(handle);
+        if (!identity) {
             if (error)
                 *error = QString::fromLocal8Bit(std::strerror(errno));
             ::close(handle);
             ::unlink(QFile::encodeName(candidate).constData());
             return nullptr;
         }
-        return std::unique_ptr<WorkingFile>(
-            new WorkingFile(candidate, handle, info.st_dev, info.st_ino));
+        return std::unique_ptr<WorkingFile>(new WorkingFile(candidate, handle, *identity));
     }
     if (error)
         *error = QStringLiteral("no free name was found");
     return nullptr;
 }
 
-WorkingFile::WorkingFile(QString path, int handle, dev_t device, ino_t inode)
-    : m_path(std::move(path)), m_handle(handle), m_device(device), m_inode(inode)
+WorkingFile::WorkingFile(QString path, int handle, FileIdentity identity)
+    : m_path(std::move(path)), m_handle(handle), m_identity(identity)
 {
     liveFiles().insert(m_path);
 }
@@ -98,9 +89,7 @@ WorkingFile::~WorkingFile()
 
 bool WorkingFile::isStillOurs() const
 {
-    struct stat info {};
-    return statOf(m_path, info) && S_ISREG(info.st_mode) && info.st_dev == m_device
-           && info.st_ino == m_inode;
+    return RegularFileIdentityAt(m_path) == m_identity;
 }
 
 void WorkingFile::remove()

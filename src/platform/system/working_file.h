@@ -3,11 +3,12 @@
 // other file's name and a link planted in the folder is never written through.
 #pragma once
 
+#include "platform/system/file_identity.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <sys/types.h>
 
 namespace Platform {
 
@@ -48,13 +49,12 @@ public:
     static bool IsLive(const QString &path);
 
 private:
-    WorkingFile(QString path, int handle, dev_t device, ino_t inode);
+    WorkingFile(QString path, int handle, FileIdentity identity);
 
     QString m_path;
     QStringList m_companions;
     int m_handle = -1;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
+    FileIdentity m_identity;
     bool m_placed = false;
     bool m_removed = false;
 };
