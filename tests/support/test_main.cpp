@@ -5,6 +5,7 @@
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shell/ftp_session.h"
+#include "support/folder_snapshot.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 
@@ -21,16 +22,11 @@ namespace {
 std::unique_ptr<QTemporaryDir> root;
 QString programDir;
 QString settingsDir;
-QStringList builtFolderBefore;
-
-// The entries of the program folder the build makes. A test works in its own program folder:
-// a file it leaves in the build's (a Tavrel.ini written at a first start, say) travels with every
-// copy of that folder, and the copy then skips its own first start.
-QStringList builtProgramFolderEntries()
-{
-    return QDir(QStringLiteral(TAVREL_BIN_DIR))
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
+// The program folder the build makes, as it stood when the running test began. A test works in
+// its own program folder: a file it leaves or rewrites in the build's (a Tavrel.ini written at a
+// first start, say) travels with every copy of that folder, and the copy then skips its own
+// first start.
+FolderSnapshot builtFolderBefore;
 std::vector<std::function<void()>> &hooks()
 {
     static std::vector<std::function<void()>> list;
@@ -69,7 +65,7 @@ class FreshEnvironment : public testing::EmptyTestEventListener {
         // Files the program keeps for the user go here, never into the real home.
         qputenv("XDG_DATA_HOME", (base + QStringLiteral("/data")).toLocal8Bit());
         resetProcessState();
-        builtFolderBefore = builtProgramFolderEntries();
+        builtFolderBefore = FolderSnapshot::take(QStringLiteral(TAVREL_BIN_DIR));
         (void)info;
     }
 
@@ -77,12 +73,11 @@ class FreshEnvironment : public testing::EmptyTestEventListener {
     {
         resetProcessState();
         root.reset();
-        QStringList left = builtProgramFolderEntries();
-        for (const QString &entry : std::as_const(builtFolderBefore))
-            left.removeAll(entry);
-        if (!left.isEmpty())
-            ADD_FAILURE() << "The test left files in the build's program folder "
-                          << TAVREL_BIN_DIR << ": " << left.join(QStringLiteral(", ")).toStdString();
+        const QStringList changes =
+            FolderSnapshot::take(QStringLiteral(TAVREL_BIN_DIR)).changesSince(builtFolderBefore);
+        if (!changes.isEmpty())
+            ADD_FAILURE() << "The test changed the build's program folder " << TAVREL_BIN_DIR
+                          << ": " << changes.join(QStringLiteral(", ")).toStdString();
     }
 };
 
