@@ -212,6 +212,25 @@ TEST_F(DatabaseCompact, AWorkingFileSwappedBeforeTheEngineOpensItIsNeverWrittenT
     }
 }
 
+// The engine opens no link, yet a database whose folder is reached through one (a linked data
+// folder) is compacted as any other: the names it is given are those of the files themselves.
+TEST_F(DatabaseCompact, ADatabaseInALinkedFolderIsCompactedInItsOwnFolder)
+{
+    fillKeptRows(*db);
+    db->close();
+    const QString linked = TestEnvironment::programFolder() + "/LinkedData";
+    ASSERT_TRUE(QFile::link(folder, linked));
+    const QString throughLink = linked + "/Plant.lv3";
+    const CompactOutcome outcome = RepairAndCompact(nullptr, throughLink, {});
+    EXPECT_TRUE(outcome.done) << outcome.error.toStdString();
+    EXPECT_LT(outcome.finalBytes, outcome.initialBytes);
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
+    EXPECT_EQ(QFileInfo(path).size(), outcome.finalBytes);
+    expectOnlyTheDatabase();
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Kept").toInt(), 300);
+}
+
 // The copy took the database's name, but the disk did not confirm the folder: the run is done,
 // and its report says that the new file is in place, with the reason the flush gave.
 TEST_F(DatabaseCompact, AFolderTheDiskDoesNotTakeIsToldAfterTheCopyTookTheName)
