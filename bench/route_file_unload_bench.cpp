@@ -158,7 +158,7 @@ void storeOurs(benchmark::State &state)
             if (!file || !RouteFile::StoreRow(*file, row))
                 state.SkipWithError("a row was refused");
         file.reset();
-        if (!draft->putInPlace(nullptr))
+        if (draft->putInPlace(nullptr) != Platform::Replacement::Replaced)
             state.SkipWithError("the file was not put in place");
     }
     countResult(state, path);

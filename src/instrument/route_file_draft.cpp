@@ -1,7 +1,6 @@
 #include "instrument/route_file_draft.h"
 
 #include "platform/sql/sql_connection.h"
-#include "platform/system/durable_rename.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,25 +100,32 @@ void Draft::discard()
     working->remove();
 }
 
-bool Draft::putInPlace(QString *error)
+Platform::Replacement Draft::putInPlace(QString *error)
 {
+    using Platform::Replacement;
     if (placed)
-        return true;
-    if (discarded)
-        return draftFail(error, QStringLiteral("The working file \"%1\" was given up.")
-                                    .arg(QDir::toNativeSeparators(working->path())));
+        return Replacement::Replaced;
+    if (discarded) {
+        draftFail(error, QStringLiteral("The working file \"%1\" was given up.")
+                             .arg(QDir::toNativeSeparators(working->path())));
+        return Replacement::NotReplaced;
+    }
     if (!stillOurs(error))
-        return false;
+        return Replacement::NotReplaced;
     // The file takes the usual modes of a document, not the private ones it was made with.
-    if (::fchmod(working->handle(), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) != 0)
-        return draftFail(error, QStringLiteral("\"%1\" cannot be written: %2")
-                                    .arg(QDir::toNativeSeparators(working->path()),
-                                         QString::fromLocal8Bit(std::strerror(errno))));
-    if (!Platform::DurableRename(working->path(), targetPath, error))
-        return false;
+    if (::fchmod(working->handle(), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) != 0) {
+        draftFail(error, QStringLiteral("\"%1\" cannot be written: %2")
+                             .arg(QDir::toNativeSeparators(working->path()),
+                                  QString::fromLocal8Bit(std::strerror(errno))));
+        return Replacement::NotReplaced;
+    }
+    const Replacement replaced = Platform::DurableReplace(working->path(), targetPath, error);
+    if (replaced == Replacement::NotReplaced)
+        return replaced;
+    // The file stands at the route file's name, whether or not its folder reached the disk.
     placed = true;
     working->placed();
-    return true;
+    return replaced;
 }
 
 void RemoveLeftovers(const QString &target)

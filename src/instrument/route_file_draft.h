@@ -3,6 +3,7 @@
 // unload that fails, is stopped or is killed leaves whatever stood at the name as it was.
 #pragma once
 
+#include "platform/system/durable_rename.h"
 #include "platform/system/working_file.h"
 
 #include <QString>
@@ -34,9 +35,10 @@ public:
 
     // Puts the complete working file in the route file's place, flushed to the disk first;
     // whatever stood at the name (a link planted there included) is replaced, never written
-    // through. False with the reason when the working file is no longer the file made here or
-    // the rename fails: the name then keeps what it had.
-    bool putInPlace(QString *error);
+    // through. NotReplaced with the reason when the working file is no longer the file made
+    // here or the rename fails: the name then keeps what it had. NotFlushed with the reason
+    // when the file took the name but the folder's flush failed.
+    Platform::Replacement putInPlace(QString *error);
 
     // Gives the unfinished file up at once: its working file goes, and whatever stands at the
     // route file's name stays. Nothing after it, and nothing once the file is in place.

@@ -47,9 +47,13 @@ private:
     bool finishFile();
     // The instrument was lost: the converter refused a write (`noUsb`), or it did not answer.
     void communicationEnd(bool noUsb);
+    void writtenNotToldEnd();
     void notStoredEnd();
     void cleanUp();
     QString timeLine(const char *seconds) const;
+    QString storedLine() const;
+    QString spectraLine() const;
+    QString notFlushedLine() const;
     QString notTransferred() const;
 
     RouteFileContext &c;
@@ -124,8 +128,17 @@ bool FileUnloader::finishFile()
     }
     // Whole now: it takes the route file's place before the instrument hears the end.
     file.reset();
-    if (!c.draft.putInPlace(&outcome.fileError))
+    QString why;
+    switch (c.draft.putInPlace(&why)) {
+    case Platform::Replacement::NotReplaced:
+        outcome.fileError = why;
         return false;
+    case Platform::Replacement::NotFlushed:
+        outcome.notFlushed = why;
+        break;
+    case Platform::Replacement::Replaced:
+        break;
+    }
     outcome.infoWritten = true;
     return true;
 }
@@ -134,6 +147,29 @@ QString FileUnloader::timeLine(const char *seconds) const
 {
     return Translated(9022, "Time of execution") + QLatin1Char(' ') + RouteReading::Elapsed(c.link, start)
            + QLatin1Char(' ') + Translated(9023, seconds);
+}
+
+QString FileUnloader::storedLine() const
+{
+    return Translated(9032, "Transfered measurements") + QStringLiteral(": ")
+           + QString::number(outcome.stored);
+}
+
+QString FileUnloader::spectraLine() const
+{
+    return Translated(13004, "Transfered spectra") + QStringLiteral(": ")
+           + QString::number(outcome.spectra);
+}
+
+// The line that tells a route file in place whose folder the disk did not take, with its line
+// break; empty when it did.
+QString FileUnloader::notFlushedLine() const
+{
+    if (outcome.notFlushed.isEmpty())
+        return QString();
+    return CrLf
+           + Translated(10110, "The new file is in place, but the change may not survive a power failure")
+           + QStringLiteral(": ") + outcome.notFlushed;
 }
 
 QString FileUnloader::notTransferred() const
@@ -164,6 +200,21 @@ void FileUnloader::communicationEnd(bool noUsb)
     });
 }
 
+// The route file was put in place whole, then the end of reading could not be sent: the file
+// stays, and the report says that it was written and that the instrument was not told the end.
+void FileUnloader::writtenNotToldEnd()
+{
+    outcome.end = RouteFileEnd::NoUsb;
+    outcome.report = Translated(RouteFileMessages.timeoutNoUsb,
+                                "Communication error [TIMEOUT ERROR] with Dravon!")
+                     + CrLf + CrLf
+                     + Translated(10109, "The route file was written, but the instrument was not "
+                                         "told that the unload ended.")
+                     + CrLf + storedLine() + CrLf + spectraLine() + notFlushedLine()
+                     + RouteReading::RetriesLine(outcome.retries);
+    RouteReading::FailedEnd(c.view, c.state, true, outcome.report, [this] { c.view.drawProgress(0); });
+}
+
 // The route file in the making refused a row or its InfoDB row, or could not be put in place:
 // nothing of the run is kept and the route file's name keeps what it had; the instrument is
 // told nothing more, so it keeps every record for another unload; the report says why.
@@ -172,10 +223,7 @@ void FileUnloader::notStoredEnd()
     outcome.end = RouteFileEnd::NotStored;
     outcome.report = timeLine("seconds.") + CrLf
                      + QStringLiteral("The route file could not be written: ") + outcome.fileError
-                     + CrLf + Translated(9032, "Transfered measurements") + QStringLiteral(": ")
-                     + QString::number(outcome.stored) + CrLf
-                     + Translated(13004, "Transfered spectra") + QStringLiteral(": ")
-                     + QString::number(outcome.spectra) + CrLf
+                     + CrLf + storedLine() + CrLf + spectraLine() + CrLf
                      + QStringLiteral("The measurements stay in the instrument: unload the route again.")
                      + RouteReading::RetriesLine(outcome.retries);
     c.view.setWaitCursor(false);
@@ -234,16 +282,17 @@ RouteFileOutcome FileUnloader::run()
     if (!outcome.infoWritten) {
         file.reset();
         c.draft.discard();
+    } else if (ending == Ending::NoUsb) {
+        writtenNotToldEnd();
+        return outcome;
     }
     if (RouteReading::EndedWithoutRoute(ending, [this](bool noUsb) { communicationEnd(noUsb); },
                                         [this] { notStoredEnd(); }))
         return outcome;
 
     c.view.setWaitCursor(false);
-    const QString stored = Translated(9032, "Transfered measurements") + QStringLiteral(": ")
-                           + QString::number(outcome.stored);
-    const QString spectra = Translated(13004, "Transfered spectra") + QStringLiteral(": ")
-                            + QString::number(outcome.spectra);
+    const QString stored = storedLine();
+    const QString spectra = spectraLine();
     const QString notStored = Translated(9033, "Not transfered measurements") + QStringLiteral(": ")
                               + notTransferred();
     const QString n = CrLf;
@@ -270,7 +319,7 @@ RouteFileOutcome FileUnloader::run()
         outcome.report = timeLine("seconds.") + n + Translated(9035, "Route transfered with error!")
                          + n + stored + n + spectra + n + notStored;
     }
-    outcome.report += RouteReading::RetriesLine(outcome.retries);
+    outcome.report += notFlushedLine() + RouteReading::RetriesLine(outcome.retries);
     RouteReading::ShowReport(c.view, c.state, outcome.report);
     cleanUp();
     return outcome;

@@ -44,7 +44,8 @@ enum class RouteFileEnd {
     NoRoute,        // the instrument holds no route: nothing sent
     Unloaded,       // every record asked for
     Stopped,        // the stop request ended it
-    NoUsb,          // a send failed
+    NoUsb,          // a send failed (when it was the end of reading after the last record,
+                    // the new route file is in place: see infoWritten)
     NoInstrument,   // a step got no good reply in three tries
     NotStored,      // the route file refused a row or could not be put in place: the run
                     // stopped there and the instrument was told nothing more
@@ -61,6 +62,8 @@ struct RouteFileOutcome {
     bool infoWritten = false;   // the InfoDB row was written and the file put in place
     QString report;        // empty when none was shown
     QString fileError;     // why the route file refused, in the engine's words
+    QString notFlushed;    // why the folder of the file put in place did not reach the disk;
+                           // empty when it did
 };
 
 RouteFileOutcome TransferRecords(RouteFileContext &context);

@@ -114,7 +114,7 @@ TEST_F(RouteFileDraftTest, ALinkAtTheRouteFilesNameIsReplacedNotWrittenThrough)
     const auto draft = modTransferFile::CreateRouteFile(file);
     ASSERT_TRUE(draft);
     QString error;
-    ASSERT_TRUE(draft->putInPlace(&error)) << error.toStdString();
+    ASSERT_EQ(draft->putInPlace(&error), Platform::Replacement::Replaced) << error.toStdString();
     EXPECT_FALSE(QFileInfo(file).isSymLink());
     EXPECT_TRUE(RouteFile::Read(file).opened);
     EXPECT_EQ(FileBytes::read(target), "not a route file");
@@ -139,7 +139,7 @@ TEST_F(RouteFileDraftTest, AWorkingFileReplacedBehindItsBackIsNeitherFilledNorPu
             QString error;
             EXPECT_FALSE(draft->open(&error));
             EXPECT_TRUE(error.contains("replaced")) << error.toStdString();
-            EXPECT_FALSE(draft->putInPlace(&error));
+            EXPECT_EQ(draft->putInPlace(&error), Platform::Replacement::NotReplaced);
             EXPECT_EQ(FileBytes::read(file), "earlier");
         }
         EXPECT_EQ(FileBytes::read(target), "not a route file");

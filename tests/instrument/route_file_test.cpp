@@ -41,7 +41,7 @@ protected:
     static bool makeRouteFile(const QString &file)
     {
         const std::unique_ptr<RouteFile::Draft> draft = modTransferFile::CreateRouteFile(file);
-        return draft && draft->putInPlace(nullptr);
+        return draft && draft->putInPlace(nullptr) == Platform::Replacement::Replaced;
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(RouteFileTest, ANewFileHoldsBothTablesWithTheirColumnsInOrderAndNoRows)
     QString error;
     const std::unique_ptr<RouteFile::Draft> draft = modTransferFile::CreateRouteFile(file, &error);
     ASSERT_TRUE(draft) << error.toStdString();
-    ASSERT_TRUE(draft->putInPlace(&error)) << error.toStdString();
+    ASSERT_EQ(draft->putInPlace(&error), Platform::Replacement::Replaced) << error.toStdString();
     auto db = SqlConnection::openSqlite(file, &error);
     ASSERT_TRUE(db) << error.toStdString();
     const auto tables = db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "

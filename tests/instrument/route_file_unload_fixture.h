@@ -115,7 +115,7 @@ protected:
             info.routeName = QStringLiteral("Earlier round");
             ASSERT_TRUE(RouteFile::StoreRow(*db, row) && RouteFile::StoreInfo(*db, info));
         }
-        ASSERT_TRUE(draft->putInPlace(nullptr));
+        ASSERT_EQ(draft->putInPlace(nullptr), Platform::Replacement::Replaced);
         earlier = FileBytes::read(file);
         ASSERT_FALSE(earlier.isEmpty());
     }

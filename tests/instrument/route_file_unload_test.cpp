@@ -4,8 +4,10 @@
 // files that refuse a row. Only a run that gets past its last record replaces the earlier
 // route file.
 #include "route_file_unload_fixture.h"
+#include "support/failing_folder_flush.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <cmath>
@@ -97,6 +99,11 @@ TEST_F(RouteFileUnloadTest, OneFaultAtAnyStepKeepsEveryStoredRowOnceAndInOrder)
     } steps[] = {{24, 1}, {21, 1}, {21, 3}, {37, 1}, {37, 2}, {25, 1}};
     const QString communication = "Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\n"
                                   "Route not transferred!\r\nTry again!";
+    // The end of reading comes after the new file took its place: the report says so.
+    const QString writtenNotTold = "Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\n"
+                                   "The route file was written, but the instrument was not told "
+                                   "that the unload ended.\r\nTransfered measurements: 5\r\n"
+                                   "Transfered spectra: 2";
     for (const auto &step : steps) {
         for (LinkFault fault : AllLinkFaults) {
             TearDown();
@@ -113,9 +120,11 @@ TEST_F(RouteFileUnloadTest, OneFaultAtAnyStepKeepsEveryStoredRowOnceAndInOrder)
             const bool endsNoUsb = writeFails && !(step.command == 37 && fault == LinkFault::FailedWrite);
             if (endsNoUsb) {
                 EXPECT_EQ(outcome.end, RouteFileEnd::NoUsb) << what;
-                EXPECT_EQ(view.reports[0], communication) << what;
+                EXPECT_EQ(view.reports[0], step.command == 25 ? writtenNotTold : communication)
+                    << what;
                 EXPECT_EQ(view.states, QStringList({"Busy", "NoUSB", "Failed"})) << what;
                 // Only the end of reading comes after the last record.
+                EXPECT_EQ(outcome.infoWritten, step.command == 25) << what;
                 if (step.command == 25)
                     expectWholeNewFile(what);
                 else
@@ -379,6 +388,55 @@ TEST_F(RouteFileUnloadTest, ARouteFileThatRefusesARowEndsTheRunKeepingTheEarlier
         EXPECT_TRUE(report.contains(QStringLiteral("Transfered measurements: %1\r\n").arg(c.stored)));
         EXPECT_TRUE(report.contains("The measurements stay in the instrument: unload the route again."));
         EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
+    }
+}
+
+// The new route file took its name, but the disk did not confirm its folder: the file stands
+// whole, the run goes on to the end of reading, and every report says so with the flush's reason.
+TEST_F(RouteFileUnloadTest, AFolderTheDiskDoesNotTakeIsToldBesideTheNewFileInPlace)
+{
+    const QString notFlushed = "\r\nThe new file is in place, but the change may not survive a "
+                               "power failure: "
+                               + FailingFolderFlush::reason(QFileInfo(dir.path()).absoluteFilePath());
+    const struct {
+        const char *what;
+        std::function<void()> arrange;
+        RouteFileEnd end;
+        bool endHeard;        // the instrument received the end of reading
+        const char *ending;   // what the report says before the flush's line
+    } cases[] = {
+        {"a whole unload", [] {}, RouteFileEnd::Unloaded, true, "Route successfully unloaded!"},
+        {"a stop while the end is tried",
+         [this] {
+             faulty().add(25, 1, LinkFault::NoReply);
+             view.onEvents = [this] {
+                 if (!instrument().commandsReceived().isEmpty()
+                     && instrument().commandsReceived().back() == 25)
+                     state.AbortRequested = true;
+             };
+         },
+         RouteFileEnd::Stopped, true, "Not transfered measurements: 0"},
+        {"an end of reading that cannot be sent",
+         [this] { faulty().add(25, 1, LinkFault::FailedWrite); }, RouteFileEnd::NoUsb, false,
+         "Transfered spectra: 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.arrange();
+        RouteFileOutcome outcome;
+        {
+            FailingFolderFlush disk;
+            outcome = unload();
+        }
+        EXPECT_EQ(outcome.end, c.end);
+        EXPECT_TRUE(outcome.infoWritten);
+        expectWholeNewFile(c.what);
+        EXPECT_EQ(instrument().commandsReceived().contains(25), c.endHeard);
+        ASSERT_EQ(view.reports.size(), 1);
+        EXPECT_TRUE(view.reports[0].endsWith(QLatin1String(c.ending) + notFlushed))
+            << view.reports[0].toStdString();
     }
 }
 

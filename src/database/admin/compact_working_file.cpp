@@ -52,6 +52,14 @@ CompactWorkingFile::CompactWorkingFile(const QString &database)
 
 CompactWorkingFile::~CompactWorkingFile() = default;
 
+qint64 CompactWorkingFile::size() const
+{
+    struct stat info {};
+    if (!m_file || ::fstat(m_file->handle(), &info) != 0)
+        return -1;
+    return qint64(info.st_size);
+}
+
 void CompactWorkingFile::removeLeftovers(const QString &database)
 {
     const QFileInfo info(database);

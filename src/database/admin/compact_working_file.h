@@ -26,6 +26,8 @@ public:
     bool isMade() const { return m_file != nullptr; }
     QString error() const { return m_error; }
     QString path() const { return m_file ? m_file->path() : QString(); }
+    // The length of the file made here, by its handle; -1 when there is none.
+    qint64 size() const;
 
     // Whether the name still stands for the regular file made here: not a link, not another file
     // put in its place.

@@ -1,11 +1,13 @@
 #include "database/admin/database_compact.h"
 
+#include "database/admin/compact_copy.h"
 #include "database/admin/compact_working_file.h"
 #include "platform/sql/database_file.h"
 #include "platform/sql/sql_connection.h"
 #include "platform/system/durable_rename.h"
 #include "platform/system/open_file_holders.h"
 #include "platform/vb/vbformat.h"
+#include "shared/translation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,30 +65,8 @@ int schemaObjects(SqlConnection &db, CompactOutcome &outcome)
     return count.toInt();
 }
 
-// Whether the compacted copy is whole: it opens as a database, holds every object of the
-// schema, and is exactly as long as its own pages say (a copy cut short by a full disk is not).
-bool copyIsWhole(const QString &copyPath, int expectedObjects, CompactOutcome &outcome)
-{
-    const std::unique_ptr<SqlConnection> copy = openForRun(copyPath, outcome);
-    if (!copy)
-        return false;
-    const int objects = schemaObjects(*copy, outcome);
-    if (objects < 0)
-        return false;
-    if (objects != expectedObjects)
-        return fail(outcome, EngineCorrupt,
-                    QStringLiteral("The compacted copy holds %1 of the %2 tables and indexes.")
-                        .arg(objects)
-                        .arg(expectedObjects));
-    const qint64 pages = copy->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
-    const qint64 pageSize = copy->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-    if (pages <= 0 || pages * pageSize != QFileInfo(copyPath).size())
-        return fail(outcome, EngineCorrupt, QStringLiteral("The compacted copy is incomplete."));
-    return true;
-}
-
-// The working file was swapped for a link or another file while the engine wrote it: what is
-// there now is not the copy, and the database keeps its name.
+// The working file was swapped for a link or another file: what is there now is not the copy,
+// and the database keeps its name.
 bool workingFileReplaced(const CompactWorkingFile &working, CompactOutcome &outcome)
 {
     return fail(outcome, EngineCantOpen,
@@ -95,15 +75,52 @@ bool workingFileReplaced(const CompactWorkingFile &working, CompactOutcome &outc
                     .arg(QDir::toNativeSeparators(working.path())));
 }
 
+// Whether the compacted copy is whole: it opens as a database, holds every object of the
+// schema, and the file made here is exactly as long as its own pages say (a copy cut short by a
+// full disk is not).
+bool copyIsWhole(const CompactWorkingFile &working, int expectedObjects, CompactOutcome &outcome)
+{
+    const CopyReading copy = ReadCopy(working.path());
+    if (!copy.facts) {
+        if (!working.isStillOurs())
+            return workingFileReplaced(working, outcome);
+        return fail(outcome, copy.failure.number, copy.failure.text);
+    }
+    if (copy.facts->objects != expectedObjects)
+        return fail(outcome, EngineCorrupt,
+                    QStringLiteral("The compacted copy holds %1 of the %2 tables and indexes.")
+                        .arg(copy.facts->objects)
+                        .arg(expectedObjects));
+    if (copy.facts->pages <= 0 || copy.facts->pages * copy.facts->pageSize != working.size())
+        return fail(outcome, EngineCorrupt, QStringLiteral("The compacted copy is incomplete."));
+    return true;
+}
+
+// The folder of `path` under its own name, with no link in it: the one spelling of the working
+// file's name that the engine opens, since it refuses links.
+QString unlinkedFolderOf(const QString &path)
+{
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QFileInfo(path).absolutePath() : folder;
+}
+
 // The repair and compaction with the database closed; false with the outcome's error on
 // failure. SQLite's repair is the rebuild itself: VACUUM INTO reads every row of every table and
 // builds every index anew, and a damaged table stops it with an error before anything is
 // replaced. (A whole integrity check of the file and of its copy would take four times the
 // compaction.) The copy goes into an empty file made here, the one kind of existing file VACUUM
-// INTO writes into, and only that file, checked by its identity, takes the database's name.
-bool repairAndCompactFile(const QString &path, CompactOutcome &outcome)
+// INTO writes into, through a connection that refuses links, and only that file, checked by its
+// identity, takes the database's name. `beforeCopy` is told the working file's name between its
+// making and the engine's open of it.
+bool repairAndCompactFile(const QString &path, CompactOutcome &outcome,
+                          const std::function<void(const QString &)> &beforeCopy)
 {
     int objects = 0;
+    // The database as the engine opens it: its own file, whatever links lead to it.
+    const QString source = QFileInfo(path).canonicalFilePath();
+    if (source.isEmpty())
+        return fail(outcome, EngineCantOpen,
+                    QStringLiteral("The database file %1 does not exist.").arg(path));
     std::optional<CompactWorkingFile> working;   // outlives the database's connection
     {
         const std::unique_ptr<SqlConnection> db = openForRun(path, outcome);
@@ -112,23 +129,36 @@ bool repairAndCompactFile(const QString &path, CompactOutcome &outcome)
         objects = schemaObjects(*db, outcome);
         if (objects < 0)
             return false;
-        outcome.compactStage = true;
-        working.emplace(path);
-        if (!working->isMade())
-            return fail(outcome, EngineCantOpen, working->error());
-        if (!db->exec(QStringLiteral("VACUUM INTO ?"), {working->path()}))
-            return fail(outcome, engineNumber(*db, EngineIoError), db->lastError());
+    }
+    outcome.compactStage = true;
+    working.emplace(unlinkedFolderOf(path) + QLatin1Char('/') + QFileInfo(path).fileName());
+    if (!working->isMade())
+        return fail(outcome, EngineCantOpen, working->error());
+    if (beforeCopy)
+        beforeCopy(working->path());
+    if (const std::optional<EngineFailure> failure = CopyRebuilt(source, working->path())) {
+        if (!working->isStillOurs())
+            return workingFileReplaced(*working, outcome);
+        return fail(outcome, failure->number, failure->text);
     }
     if (!working->isStillOurs())
         return workingFileReplaced(*working, outcome);
-    if (!copyIsWhole(working->path(), objects, outcome))
+    if (!copyIsWhole(*working, objects, outcome))
         return false;
     // VACUUM INTO leaves its copy in the cache; it reaches the disk before it takes the name.
     if (!working->isStillOurs())
         return workingFileReplaced(*working, outcome);
     QString error;
-    if (!Platform::DurableRename(working->path(), path, &error))
+    switch (Platform::DurableReplace(working->path(), path, &error)) {
+    case Platform::Replacement::NotReplaced:
         return fail(outcome, EngineIoError, error);
+    case Platform::Replacement::NotFlushed:
+        // The copy took the name: the run is done, though the disk did not confirm it.
+        outcome.notFlushed = error;
+        break;
+    case Platform::Replacement::Replaced:
+        break;
+    }
     working->renamed();
     return true;
 }
@@ -136,7 +166,8 @@ bool repairAndCompactFile(const QString &path, CompactOutcome &outcome)
 } // namespace
 
 CompactOutcome RepairAndCompact(Connection *connection, const QString &path,
-                                const std::function<bool()> &reopen)
+                                const std::function<bool()> &reopen,
+                                const std::function<void(const QString &)> &beforeCopy)
 {
     CompactOutcome outcome;
     if (connection && connection->isOpen()) {
@@ -174,7 +205,7 @@ CompactOutcome RepairAndCompact(Connection *connection, const QString &path,
     } else {
         // What a run stopped by a kill left beside the database goes first.
         CompactWorkingFile::removeLeftovers(path);
-        outcome.done = repairAndCompactFile(path, outcome);
+        outcome.done = repairAndCompactFile(path, outcome, beforeCopy);
     }
     outcome.finalBytes = QFileInfo(path).size();
     outcome.reopened = reopen ? reopen() : false;
@@ -194,7 +225,15 @@ QString CompactReport(const CompactOutcome &outcome)
                               "file size: ")
                + FileSizeText(outcome.initialBytes)
                + QStringLiteral("\r\nFinal database file size: ")
-               + FileSizeText(outcome.finalBytes);
+               + FileSizeText(outcome.finalBytes)
+               + (outcome.notFlushed.isEmpty()
+                      ? QString()
+                      : QStringLiteral("\r\n")
+                            + ModShare::TranslateMessage(
+                                QStringLiteral("The new file is in place, but the change may "
+                                               "not survive a power failure"),
+                                10110)
+                            + QStringLiteral(": ") + outcome.notFlushed);
     return (outcome.compactStage ? QStringLiteral("Compact unsuccessful!")
                                  : QStringLiteral("Repair unsuccessful!"))
            + QStringLiteral("\rError number: ") + QString::number(outcome.errorNumber)

@@ -5,7 +5,6 @@
 #include "shared/numeric_key.h"
 #include "shared/translation.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -16,20 +15,21 @@ namespace {
 // The three tables of measurements taken per direction, in the order the report names them.
 constexpr std::array<const char *, 3> MeasurementTables{"Data", "TimeSignalData", "EnvelopeData"};
 
-qint64 &countOf(DeleteCounts &counts, int table)
+RowCount &countOf(DeleteCounts &counts, int table)
 {
     return table == 0 ? counts.data : table == 1 ? counts.timeSignals : counts.envelopes;
 }
 
 // Runs one delete inside the open transaction and adds the rows it removed to `counted`: the
 // count the engine reports for the statement itself, so rows that other clients add or delete
-// meanwhile never enter it. An engine that does not count (a negative count) adds nothing.
+// meanwhile never enter it. An engine that does not count (a negative count) leaves the count
+// not known.
 bool deleteCounted(Connection &connection, const QString &deletion, const QVariantList &params,
-                   qint64 &counted)
+                   RowCount &counted)
 {
     if (!connection.prepared(deletion).exec(params))
         return false;
-    counted += std::max<qint64>(connection.lastRowsAffected(), 0);
+    counted.add(connection.lastRowsAffected());
     return true;
 }
 
@@ -118,7 +118,7 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
             return false;
         }
         for (int t = 0; t < int(MeasurementTables.size()); ++t)
-            countOf(counts, t) += countOf(batchCounts, t);
+            countOf(counts, t).add(countOf(batchCounts, t));
         const double share = double(b + 1) / double(batches.size() + 1);
         if (progress && !progress(from + (to - from) * share)) {
             counts.aborted = true;
@@ -144,7 +144,7 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
         return false;
     }
     for (int t = 0; t < int(MeasurementTables.size()); ++t)
-        countOf(counts, t) += countOf(orphanCounts, t);
+        countOf(counts, t).add(countOf(orphanCounts, t));
     if (progress && !progress(to)) {
         counts.aborted = true;
         return false;
@@ -284,10 +284,12 @@ QString DeletionReport(const DeleteCounts &counts)
     using ModShare::TranslateMessage;
     if (!counts.any())
         return TranslateMessage(QStringLiteral("No records has been deleted"), 142);
-    const auto line = [](const QString &text, qint64 count) {
-        return text + QStringLiteral(" : ") + QString::number(count);
+    const QString notKnown = TranslateMessage(QStringLiteral("not known"), 10111);
+    const auto line = [&](const QString &text, const RowCount &count) {
+        return text + QStringLiteral(" : ")
+               + (count.known() ? QString::number(count.rows()) : notKnown);
     };
-    const QStringList lines{
+    QStringList lines{
         TranslateMessage(QStringLiteral("Total records deleted"), 143),
         QString(),
         line(TranslateMessage(QStringLiteral("Spectra measurements"), 144), counts.data),
@@ -297,6 +299,11 @@ QString DeletionReport(const DeleteCounts &counts)
         line(TranslateMessage(QStringLiteral("Manual entry measurements"), 147), counts.meValues),
         line(TranslateMessage(QStringLiteral("Notes"), 148), counts.notes),
     };
+    if (!counts.allKnown())
+        lines << QString()
+              << TranslateMessage(QStringLiteral("The database server does not report how many "
+                                                 "records a delete removes."),
+                                  10112);
     return lines.join(QStringLiteral("\r\n"));
 }
 

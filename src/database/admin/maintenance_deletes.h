@@ -9,17 +9,59 @@ class Connection;
 
 namespace modMaintenance {
 
+// The rows of one table that a deletion removed, as its deletes reported them: a count, or not
+// known once one delete went uncounted (a server whose row counting is switched off reports -1).
+class RowCount {
+public:
+    RowCount() = default;
+    RowCount(qint64 rows) : counted(rows) {}
+
+    // Takes what one delete reported; a negative report makes the count unknown.
+    void add(qint64 reported)
+    {
+        if (reported < 0)
+            unknown = true;
+        else
+            counted += reported;
+    }
+    void add(const RowCount &other)
+    {
+        counted += other.counted;
+        unknown = unknown || other.unknown;
+    }
+
+    bool known() const { return !unknown; }
+    // The rows counted: all the rows that went when known(), else those of the counted deletes.
+    qint64 rows() const { return counted; }
+    // Rows went, or may have gone: the count is not known.
+    bool any() const { return unknown || counted > 0; }
+    bool operator==(qint64 rows) const { return known() && counted == rows; }
+
+private:
+    qint64 counted = 0;
+    bool unknown = false;
+};
+
 // The rows a deletion removed, table by table, and how it ended.
 struct DeleteCounts {
-    qint64 data = 0;          // spectra (Data)
-    qint64 timeSignals = 0;   // TimeSignalData
-    qint64 envelopes = 0;     // EnvelopeData
-    qint64 meValues = 0;      // manual-entry values (MEData)
-    qint64 notes = 0;         // machine notes (NotePad)
+    RowCount data;            // spectra (Data)
+    RowCount timeSignals;     // TimeSignalData
+    RowCount envelopes;       // EnvelopeData
+    RowCount meValues;        // manual-entry values (MEData)
+    RowCount notes;           // machine notes (NotePad)
     bool aborted = false;     // stopped by the user between two batches
     QString error;            // set when a batch failed; that batch left nothing behind
 
-    bool any() const { return data || timeSignals || envelopes || meValues || notes; }
+    // Rows went, or may have gone where a count is not known.
+    bool any() const
+    {
+        return data.any() || timeSignals.any() || envelopes.any() || meValues.any() || notes.any();
+    }
+    bool allKnown() const
+    {
+        return data.known() && timeSignals.known() && envelopes.known() && meValues.known()
+               && notes.known();
+    }
     bool failed() const { return !error.isEmpty(); }
 };
 
@@ -49,7 +91,8 @@ DeleteCounts KeepNewest(Connection &connection, int newest, bool withNotes,
 int ReadKeepCount(const QString &text);
 
 // The closing report of a deletion: "No records has been deleted" when nothing went, else
-// "Total records deleted", an empty line and one "text : count" line per table.
+// "Total records deleted", an empty line and one "text : count" line per table. A count the
+// server did not give reads "not known", and a closing line after an empty one says why.
 QString DeletionReport(const DeleteCounts &counts);
 
 } // namespace modMaintenance

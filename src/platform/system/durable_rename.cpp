@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,8 @@
 namespace Platform {
 
 namespace {
+
+std::atomic<FolderFlusher> folderFlusher{nullptr};
 
 bool flushToDisk(const QString &path, int flags, QString *error)
 {
@@ -29,22 +32,35 @@ bool flushToDisk(const QString &path, int flags, QString *error)
 
 } // namespace
 
-bool DurableRename(const QString &from, const QString &to, QString *error)
+Replacement DurableReplace(const QString &from, const QString &to, QString *error)
 {
     if (!flushToDisk(from, O_RDONLY, error))
-        return false;
+        return Replacement::NotReplaced;
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         if (error)
             *error = QStringLiteral("%1 cannot replace %2: %3")
                          .arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+        return Replacement::NotReplaced;
     }
-    return FlushFolder(QFileInfo(to).absolutePath(), error);
+    const FolderFlusher flush = folderFlusher.load();
+    return (flush ? flush : FlushFolder)(QFileInfo(to).absolutePath(), error)
+               ? Replacement::Replaced
+               : Replacement::NotFlushed;
+}
+
+bool DurableRename(const QString &from, const QString &to, QString *error)
+{
+    return DurableReplace(from, to, error) == Replacement::Replaced;
 }
 
 bool FlushFolder(const QString &folder, QString *error)
 {
     return flushToDisk(folder, O_RDONLY | O_DIRECTORY, error);
+}
+
+FolderFlusher ReplaceFolderFlusher(FolderFlusher flusher)
+{
+    return folderFlusher.exchange(flusher);
 }
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 // outlives a run, and a failed compaction that leaves the file untouched and open again.
 #include "database/admin/database_compact.h"
 #include "database/admin/compact_working_file.h"
+#include "support/failing_folder_flush.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/locale_guard.h"
@@ -80,6 +81,14 @@ protected:
     }
 };
 
+// Rows that the compacted copy must carry, a few hundred kilobytes of them.
+void fillKeptRows(SqlConnection &db)
+{
+    ASSERT_TRUE(db.exec("CREATE TABLE Kept (Bytes BLOB)"));
+    ASSERT_TRUE(db.exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+                        "WHERE i < 300) INSERT INTO Kept (Bytes) SELECT randomblob(1000) FROM k"));
+}
+
 } // namespace
 
 TEST_F(DatabaseCompact, ACompactionShrinksTheFileAndOpensItAgain)
@@ -137,6 +146,116 @@ TEST_F(DatabaseCompact, NothingPlantedBesideTheDatabaseIsWrittenThroughOrTakesIt
         QFile::remove(planted);
         QDir(planted).removeRecursively();
     }
+}
+
+// Another user who can write the database's folder swaps the working file, after it is made
+// and before the engine opens it, for a link or a file of their own: the engine opens no link,
+// so nothing is written through one, and what stands at the working file's name never takes the
+// database's. The run fails, the database is as it was and open again.
+TEST_F(DatabaseCompact, AWorkingFileSwappedBeforeTheEngineOpensItIsNeverWrittenThrough)
+{
+    fillKeptRows(*db);
+    const QString outside = TestEnvironment::programFolder() + "/outside";
+    const QString target = outside + "/copy.lv3";
+    const struct {
+        const char *what;
+        std::function<void(const QString &working)> plant;
+    } cases[] = {
+        {"a link to a file that does not exist yet",
+         [&](const QString &working) { ASSERT_TRUE(QFile::link(target, working)); }},
+        {"a link to an empty file of the user's",
+         [&](const QString &working) {
+             ASSERT_TRUE(FileBytes::write(target, ""));
+             ASSERT_TRUE(QFile::link(target, working));
+         }},
+        {"a link to a folder",
+         [&](const QString &working) { ASSERT_TRUE(QFile::link(outside, working)); }},
+        {"an empty file of another's",
+         [&](const QString &working) { ASSERT_TRUE(FileBytes::write(working, "")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(outside).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(outside));
+        ASSERT_TRUE(db && db->isOpen());
+        db->close();
+        const QByteArray original = bytes();
+        ASSERT_TRUE(reopen());
+        QString planted;
+        const CompactOutcome outcome = RepairAndCompact(
+            db.get(), path, [this] { return reopen(); },
+            [&](const QString &working) {
+                planted = working;
+                ASSERT_TRUE(QFile::remove(working));
+                c.plant(working);
+            });
+        ASSERT_FALSE(planted.isEmpty());
+        EXPECT_FALSE(outcome.done);
+        EXPECT_TRUE(outcome.compactStage);
+        EXPECT_TRUE(outcome.error.contains("was replaced by another file"))
+            << outcome.error.toStdString();
+        EXPECT_TRUE(bytes() == original) << "the database changed";
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        const QStringList outsideNow =
+            QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_EQ(outsideNow, QFileInfo::exists(target) ? QStringList{"copy.lv3"} : QStringList())
+            << "something was written through the link";
+        if (QFileInfo::exists(target)) {
+            EXPECT_EQ(QFileInfo(target).size(), 0) << "the copy was written through the link";
+        }
+        // What was planted is not the run's to remove; nothing of the run stays beside it.
+        EXPECT_EQ(folderNames(), QStringList({"Plant.lv3", QFileInfo(planted).fileName()}));
+        EXPECT_TRUE(outcome.reopened);
+        ASSERT_TRUE(db && db->isOpen());
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Kept").toInt(), 300);
+        ASSERT_EQ(::unlink(QFile::encodeName(planted).constData()), 0);
+    }
+}
+
+// The engine opens no link, yet a database whose folder is reached through one (a linked data
+// folder) is compacted as any other: the names it is given are those of the files themselves.
+TEST_F(DatabaseCompact, ADatabaseInALinkedFolderIsCompactedInItsOwnFolder)
+{
+    fillKeptRows(*db);
+    db->close();
+    const QString linked = TestEnvironment::programFolder() + "/LinkedData";
+    ASSERT_TRUE(QFile::link(folder, linked));
+    const QString throughLink = linked + "/Plant.lv3";
+    const CompactOutcome outcome = RepairAndCompact(nullptr, throughLink, {});
+    EXPECT_TRUE(outcome.done) << outcome.error.toStdString();
+    EXPECT_LT(outcome.finalBytes, outcome.initialBytes);
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
+    EXPECT_EQ(QFileInfo(path).size(), outcome.finalBytes);
+    expectOnlyTheDatabase();
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Kept").toInt(), 300);
+}
+
+// The copy took the database's name, but the disk did not confirm the folder: the run is done,
+// and its report says that the new file is in place, with the reason the flush gave.
+TEST_F(DatabaseCompact, AFolderTheDiskDoesNotTakeIsToldAfterTheCopyTookTheName)
+{
+    fillKeptRows(*db);
+    CompactOutcome outcome;
+    {
+        FailingFolderFlush disk;
+        outcome = RepairAndCompact(db.get(), path, [this] { return reopen(); });
+    }
+    EXPECT_TRUE(outcome.done) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.notFlushed, FailingFolderFlush::reason(folder));
+    EXPECT_LT(outcome.finalBytes, outcome.initialBytes);
+    EXPECT_EQ(outcome.finalBytes, QFileInfo(path).size());
+    EXPECT_EQ(CompactReport(outcome),
+              "Repair and compact successfully done!\r\n\r\nInitial database file size: "
+                  + FileSizeText(outcome.initialBytes) + "\r\nFinal database file size: "
+                  + FileSizeText(outcome.finalBytes)
+                  + "\r\nThe new file is in place, but the change may not survive a power "
+                    "failure: "
+                  + FailingFolderFlush::reason(folder));
+    expectOnlyTheDatabase();
+    EXPECT_TRUE(outcome.reopened);
+    ASSERT_TRUE(db && db->isOpen());
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Kept").toInt(), 300);
 }
 
 // Another program holding the database would keep it from opening again after the compaction:
@@ -203,18 +322,6 @@ TEST_F(DatabaseCompact, AFolderThatCannotBeWrittenLeavesTheFileUntouchedAndOpen)
     EXPECT_TRUE(bytes() == before) << "the database file changed";
     expectOnlyTheDatabase();
 }
-
-namespace {
-
-// Rows that the compacted copy must carry, a few hundred kilobytes of them.
-void fillKeptRows(SqlConnection &db)
-{
-    ASSERT_TRUE(db.exec("CREATE TABLE Kept (Bytes BLOB)"));
-    ASSERT_TRUE(db.exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
-                        "WHERE i < 300) INSERT INTO Kept (Bytes) SELECT randomblob(1000) FROM k"));
-}
-
-} // namespace
 
 TEST_F(DatabaseCompact, NoRoomForTheCopyLeavesTheFileUntouchedAndOpen)
 {

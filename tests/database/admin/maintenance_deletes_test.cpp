@@ -1,6 +1,7 @@
 // The maintenance deletes on a real database file: what goes and what stays by date and by the
 // newest N, the exact counts, whole directions when a run stops half-way, and the counts' report.
 #include "database/admin/maintenance_deletes.h"
+#include "row_count_printer.h"
 #include "measurements/measurement_fixture.h"
 
 using namespace modMaintenance;

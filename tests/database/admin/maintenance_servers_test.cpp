@@ -2,6 +2,7 @@
 // every batch one transaction, the statement texts of each engine, a failed batch rolled back.
 #include "database/admin/database_compact.h"
 #include "database/admin/maintenance_deletes.h"
+#include "row_count_printer.h"
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"
 
@@ -156,6 +157,8 @@ TEST_P(MaintenanceServers, TheReportCountsTheRowsEachDeleteReported)
 {
     // Other clients' work makes every table look unchanged by the run.
     db.onQuery(QStringLiteral("SELECT COUNT(*)"), oneColumn("N", {1000}));
+    // Every delete counts; those that remove rows say how many.
+    db.reportRows(QStringLiteral("DELETE FROM"), 0);
     db.reportRows(QStringLiteral("DELETE FROM Data WHERE DirectionID IN"), 40);
     db.reportRows(QStringLiteral("DELETE FROM Data WHERE NOT EXISTS"), 2);
     db.reportRows(QStringLiteral("DELETE FROM TimeSignalData WHERE DirectionID IN"), 5);
@@ -175,8 +178,47 @@ TEST_P(MaintenanceServers, TheReportCountsTheRowsEachDeleteReported)
     EXPECT_EQ(newest.data, 42);
     EXPECT_EQ(newest.meValues, 7);   // one batch of manual-entry points
     EXPECT_EQ(newest.notes, 3);
+}
 
-    // A server that does not count (its row counts switched off) adds nothing.
-    db.reportRows(QStringLiteral("DELETE FROM"), -1);
-    EXPECT_FALSE(DeleteUpToDate(db, 45000, true).any());
+// A server whose row counting is switched off reports -1 for a delete that did remove rows: the
+// count of its table is not known, the deletion counts as one that may have removed rows (so the
+// alarm status is marked), and the report says "not known" and why, never 0.
+TEST_P(MaintenanceServers, ADeleteTheServerDidNotCountLeavesItsTableNotKnown)
+{
+    const QString notKnown = "\r\n\r\nThe database server does not report how many records a "
+                             "delete removes.";
+    const struct {
+        const char *uncounted;   // the deletes that report -1; the others report 4 rows
+        const char *report;
+    } cases[] = {
+        {"DELETE FROM",
+         "Total records deleted\r\n\r\nSpectra measurements : not known\r\nTime signal "
+         "measurements : not known\r\nEnvelope spectra measurements : not known\r\nManual entry "
+         "measurements : not known\r\nNotes : not known"},
+        // The batch of directions counted, the deletion of rows without a direction not.
+        {"DELETE FROM Data WHERE NOT EXISTS",
+         "Total records deleted\r\n\r\nSpectra measurements : not known\r\nTime signal "
+         "measurements : 8\r\nEnvelope spectra measurements : 8\r\nManual entry measurements : "
+         "4\r\nNotes : 4"},
+        {"DELETE FROM NotePad",
+         "Total records deleted\r\n\r\nSpectra measurements : 8\r\nTime signal measurements : "
+         "8\r\nEnvelope spectra measurements : 8\r\nManual entry measurements : 4\r\nNotes : "
+         "not known"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.uncounted);
+        db.reportRows(QStringLiteral("DELETE FROM"), 4);
+        db.reportRows(QString::fromLatin1(c.uncounted), -1);
+        const DeleteCounts counts = DeleteUpToDate(db, 45000, true);
+        EXPECT_FALSE(counts.failed()) << counts.error.toStdString();
+        EXPECT_TRUE(counts.any());
+        EXPECT_FALSE(counts.allKnown());
+        EXPECT_EQ(DeletionReport(counts), QString::fromLatin1(c.report) + notKnown);
+    }
+    // Nothing uncounted: the counts are the report.
+    db.reportRows(QStringLiteral("DELETE FROM"), 0);
+    const DeleteCounts none = KeepNewest(db, 30, true);
+    EXPECT_TRUE(none.allKnown());
+    EXPECT_FALSE(none.any());
+    EXPECT_EQ(DeletionReport(none), QStringLiteral("No records has been deleted"));
 }

@@ -139,6 +139,36 @@ TEST_F(MaintenanceWindow, DeletingUpToTheDateReportsTheCountsAndStaysOpen)
     prompts.verifyDone();
 }
 
+// A server whose row counting is switched off reports -1 for every delete: the report does not
+// claim that nothing went, it says the counts are not known and why, and the alarm status is
+// marked as after any deletion that may have removed rows.
+TEST_F(MaintenanceWindow, ADeletionOnAServerThatDoesNotCountSaysTheCountsAreNotKnown)
+{
+    globals().ActiveServerKind = int(ServerKind::NetworkSqlServer);
+    auto server = std::make_unique<RecordingConnection>(ServerKind::NetworkSqlServer);
+    RecordingConnection *recorded = server.get();
+    ResultSet directions;
+    directions.columns = QStringList{"DirectionID"};
+    directions.rows = {QVector<QVariant>{7}, QVector<QVariant>{8}};
+    recorded->onQuery("SELECT DirectionID FROM Direction", directions);
+    globals().MainConnection = std::move(server);
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    UserEvents::click(window.Label1);
+    prompts.expectMessage("Total records deleted\r\n\r\nSpectra measurements : not known\r\n"
+                          "Time signal measurements : not known\r\nEnvelope spectra "
+                          "measurements : not known\r\nManual entry measurements : not known\r\n"
+                          "Notes : 0\r\n\r\nThe database server does not report how many "
+                          "records a delete removes.",
+                          MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdOk));
+    prompts.verifyDone();
+    EXPECT_FALSE(recorded->statementTexts().filter("DELETE FROM Data").isEmpty());
+    EXPECT_FALSE(recorded->statementTexts().filter("AlarmStatus").isEmpty())
+        << "the alarm status was not marked";
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST_F(MaintenanceWindow, KeepingTheNewestRefusesACountBelowOneThenKeepsThem)
 {
     addDirections(2);
