@@ -35,11 +35,13 @@ private:
     Try exchange(std::uint8_t command, std::int32_t address);
     // The instrument was lost: the converter refused a write (`noUsb`), or it did not answer.
     void communicationEnd(bool noUsb);
+    void storedNotToldEnd();
     void notStoredEnd();
     void readyState();
     void takeRecord(float fraction);
     MeasuredRecordStore::Result store(const MeasuredRecord &record);
     QString notStoredLines() const;
+    QString storedLine() const;
     QString closeLog();
     QString pointPath(const MeasuredRecord &record);
     QString timeLine() const;
@@ -51,6 +53,8 @@ private:
     double start = 0;
     // The database refused a record in a way that refuses every record after it.
     bool databaseRefused = false;
+    // The reading got as far as the end of reading: every record it was to read is behind it.
+    bool endAsked = false;
 };
 
 Unloader::Try Unloader::exchange(std::uint8_t command, std::int32_t address)
@@ -95,11 +99,34 @@ QString Unloader::timeLine() const
            + QLatin1Char(' ') + Translated(10015, "seconds.");
 }
 
+// "Stored measurements: N" with its line break; each record is committed as it comes, so the
+// ones stored before a failure stay in the database.
+QString Unloader::storedLine() const
+{
+    return CrLf + Translated(10105, "Stored measurements") + QStringLiteral(": ")
+           + QString::number(outcome.stored);
+}
+
 void Unloader::communicationEnd(bool noUsb)
 {
     outcome.end = noUsb ? UnloadEnd::NoUsb : UnloadEnd::NoInstrument;
-    outcome.report = RouteReading::CommunicationReport(UnloadMessages, noUsb) + notStoredLines();
+    outcome.report = RouteReading::CommunicationReport(UnloadMessages, noUsb)
+                     + (outcome.stored > 0 ? storedLine() : QString()) + notStoredLines();
     RouteReading::FailedEnd(c.view, c.state, noUsb, outcome.report, [this] { log.close(); });
+}
+
+// Every record was read and stored, then the end of reading could not be sent: the measurements
+// are in the database, and the report says so instead of calling the route not transferred.
+void Unloader::storedNotToldEnd()
+{
+    outcome.end = UnloadEnd::NoUsb;
+    outcome.report = Translated(UnloadMessages.timeoutNoUsb,
+                                "Communication error [TIMEOUT ERROR] with Dravon!")
+                     + CrLf + CrLf
+                     + Translated(10113, "The measurements were stored in the database, but the "
+                                         "instrument was not told that the unload ended.")
+                     + storedLine() + notStoredLines() + RouteReading::RetriesLine(outcome.retries);
+    RouteReading::FailedEnd(c.view, c.state, true, outcome.report, [this] { log.close(); });
 }
 
 // The database refused a record for a reason that refuses every record after it (another
@@ -238,9 +265,16 @@ UnloadOutcome Unloader::run()
             takeRecord(fraction);
         return !databaseRefused;
     };
-    reader.end = [&] { return exchange(InstrumentSession::EndReading, 0); };
+    reader.end = [&] {
+        endAsked = true;
+        return exchange(InstrumentSession::EndReading, 0);
+    };
     using ReadingTries::Ending;
     const Ending ending = ReadingTries::ReadRoute(c.link, c.state.AbortRequested, records, reader);
+    if (ending == Ending::NoUsb && endAsked && !c.state.AbortRequested && outcome.stored > 0) {
+        storedNotToldEnd();
+        return outcome;
+    }
     if (RouteReading::EndedWithoutRoute(ending, [this](bool noUsb) { communicationEnd(noUsb); },
                                         [this] { notStoredEnd(); }))
         return outcome;

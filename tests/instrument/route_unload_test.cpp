@@ -241,9 +241,23 @@ TEST_F(RouteUnloadTest, OneFaultAtAnyStepKeepsEveryAcknowledgedRecordOnce)
             if (writeFails) {
                 EXPECT_EQ(outcome.end, UnloadEnd::NoUsb) << what;
                 EXPECT_EQ(view.states, QStringList({"Busy", "NoUSB", "Failed"})) << what;
-                EXPECT_TRUE(view.reports.front().startsWith(
-                    "Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\nRoute not transferred!"))
-                    << what;
+                // Records stored before the failure are in the database, and the report says
+                // so; after the last record it does not call the route not transferred.
+                const QString &report = view.reports.front();
+                const QString stored = QStringLiteral("Stored measurements: %1").arg(outcome.stored);
+                if (step.command == 25) {
+                    EXPECT_EQ(report.section(QStringLiteral("\r\n"), 0, 3),
+                              "Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\n"
+                              "The measurements were stored in the database, but the instrument "
+                              "was not told that the unload ended.\r\nStored measurements: 6")
+                        << what << report.toStdString();
+                } else {
+                    EXPECT_TRUE(report.startsWith("Communication error [TIMEOUT ERROR] with "
+                                                  "Dravon!\r\n\r\nRoute not transferred!"))
+                        << what;
+                    EXPECT_EQ(report.contains(stored), outcome.stored > 0)
+                        << what << report.toStdString();
+                }
                 // Rows stored before the failure mark the alarm status all the same.
                 EXPECT_EQ(alarmMarked(), outcome.stored > 0) << what;
             } else {
