@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         files = filesDir.path() + QLatin1Char('/');
-        setup = {programDir.path(), files, QStringLiteral("Linux Test (x64)")};
+        setup = {programDir.path(), QStringLiteral("Linux Test (x64)")};
         PeFixture::VersionLayout layout;
         layout.tables.front().strings.push_back({QStringLiteral("FileDescription"), QStringLiteral("Good library")});
         layout.tables.front().strings.push_back({QStringLiteral("ProductName"), QStringLiteral("Tools")});
