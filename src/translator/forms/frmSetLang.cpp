@@ -32,6 +32,17 @@ QFrame *separator(double top, QWidget *parent)
     return line;
 }
 
+int titleBarWidth(const QString &caption, const QFont &windowFont)
+{
+    // Window managers write captions in the bold of the desktop's font and put an icon and up
+    // to three buttons beside them, each about as wide as the bar is high.
+    QFont captionFont = windowFont;
+    captionFont.setBold(true);
+    const QFontMetrics bar(captionFont);
+    const int buttonWidth = bar.height() + 10;
+    return bar.horizontalAdvance(caption) + 5 * buttonWidth;
+}
+
 } // namespace SetLangLayout
 
 using SetLangLayout::placedLabel;
@@ -88,7 +99,7 @@ frmSetLang::frmSetLang(modTranslate::EditorState &editorState, const QVariantLis
     // The path may be longer than the dialog, and the caption longer than the title bar leaves
     // room for beside its buttons: the dialog widens so that both show whole.
     const QSize inner(Twips::pixelsX(4155), Twips::pixelsY(4710));
-    const int captionWidth = fontMetrics().horizontalAdvance(windowTitle()) + 120;
+    const int captionWidth = SetLangLayout::titleBarWidth(windowTitle(), font());
     setFixedSize(std::max({inner.width(), Label3->geometry().right() + 12, captionWidth}),
                  inner.height());
 }

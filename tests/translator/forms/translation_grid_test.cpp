@@ -12,6 +12,7 @@
 #include "translator/message_table_model.h"
 #include "translator/messages_fixture.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -249,6 +250,33 @@ TEST_F(TranslationGridTest, ClosingTheDialogByItsCloseBoxWritesTheLanguageToo)
     WindowClicks::closeWindow(window.get());
     EXPECT_EQ(FileBytes::read(ini), QByteArray("[General]\r\nLanguage=4\r\n"));
     EXPECT_EQ(state.DefaultLanguage, 4);
+}
+
+// The language goes into Tavrel.ini with the file's own line ends: a file of bare line feeds
+// stays so, one of CR LF lines too.
+TEST_F(TranslationGridTest, ClosingKeepsTheLineEndsOfTavrelIni)
+{
+    struct Case {
+        const char *what;
+        QByteArray before, after;
+    } cases[] = {
+        {"bare line feeds", "; settings\n[General]\nLanguage=4\nMessageLvx=x\n[Tail]\nA=1\n",
+         "; settings\n[General]\nLanguage=2\nMessageLvx=x\n[Tail]\nA=1\n"},
+        {"bare line feeds, no section yet", "[Tail]\nA=1\n", "[Tail]\nA=1\n\n[General]\nLanguage=2\n"},
+        {"CR LF", "[General]\r\nLanguage=4\r\n[Tail]\r\nA=1\r\n", "[General]\r\nLanguage=2\r\n[Tail]\r\nA=1\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(TranslatorFixture::messagesPath(folder));   // each case makes it anew
+        auto window = open(c.before);
+        ASSERT_TRUE(window);
+        whenDialogShows([](frmSetLang &dialog) {
+            WindowClicks::click(dialog.option(2));
+            WindowClicks::click(dialog.okButton());
+        });
+        WindowClicks::closeWindow(window.get());
+        EXPECT_EQ(FileBytes::read(ini), c.after);
+    }
 }
 
 TEST_F(TranslationGridTest, GridFillsTheWindowAndKeepsItsSizeWhenTheWindowIsTooLow)
