@@ -82,12 +82,12 @@ frmSetLang::frmSetLang(modTranslate::EditorState &editorState, const QVariantLis
             name->setText(names.value(k - 1).toString());
         Text1[k - 1] = name;
     }
-    separator(2640, this);
+    QFrame *upperLine = separator(2640, this);
     placedLabel(QStringLiteral("This setting will be saved in file:"), 120, 2880, this, true);
     Label3 = placedLabel(QStringLiteral("Tavrel.ini"), 120, 3120, this, false);
     placedLabel(QStringLiteral("[General]"), 360, 3420, this, false);
     Label5 = placedLabel(QStringLiteral("Key "), 360, 3660, this, false);
-    separator(3960, this);
+    QFrame *lowerLine = separator(3960, this);
     Command1 = new QPushButton(QStringLiteral("Ok"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
@@ -102,6 +102,11 @@ frmSetLang::frmSetLang(modTranslate::EditorState &editorState, const QVariantLis
     const int captionWidth = SetLangLayout::titleBarWidth(windowTitle(), font());
     setFixedSize(std::max({inner.width(), Label3->geometry().right() + 12, captionWidth}),
                  inner.height());
+    // In a widened dialog the lines still run across it and the button stays in the middle.
+    const int margin = Twips::pixelsX(60);
+    for (QFrame *line : {upperLine, lowerLine})
+        line->setGeometry(margin, line->y(), width() - 2 * margin, line->height());
+    Command1->move((width() - Command1->width()) / 2, Command1->y());
 }
 
 void frmSetLang::showChoice(int k)
