@@ -1,4 +1,5 @@
 #include "platform/system/settings.h"
+#include "platform/windows/twips.h"
 #include "support/file_bytes.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
@@ -13,13 +14,17 @@
 #include "translator/messages_fixture.h"
 
 #include <QFile>
+#include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -147,6 +152,41 @@ TEST_F(TranslationGridTest, OpensOnTheDefaultLanguage)
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->option(3)->isChecked());
     EXPECT_EQ(shownColumns(*window), (QList<int>{0, 1, 3, 7}));
+}
+
+// The grid window opens centred on the screen, clear of the main program's menu; the language
+// dialog is wide enough for its caption as a title bar writes it (bold, beside an icon and up to
+// three buttons), with its lines across it and its button in the middle.
+TEST_F(TranslationGridTest, WindowsOpenCentredAndShowTheirCaptionsWhole)
+{
+    auto window = open();
+    ASSERT_TRUE(window);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((window->frameGeometry().center() - screen.center()).manhattanLength(), 4)
+        << window->frameGeometry().x() << "," << window->frameGeometry().y();
+
+    int width = 0;
+    int captionRoom = 0;
+    QList<int> lineWidths;
+    int buttonCentre = 0;
+    whenDialogShows([&](frmSetLang &dialog) {
+        width = dialog.width();
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        const QFontMetrics bar(bold);
+        captionRoom = bar.horizontalAdvance(dialog.windowTitle()) + 4 * bar.height();
+        for (const QFrame *line : dialog.findChildren<QFrame *>())
+            if (line->frameShape() == QFrame::HLine)
+                lineWidths << line->width();
+        buttonCentre = dialog.okButton()->geometry().center().x();
+        WindowClicks::click(dialog.okButton());
+    });
+    WindowClicks::closeWindow(window.get());
+    EXPECT_GE(width, captionRoom);
+    EXPECT_EQ(lineWidths.size(), 2);
+    for (int lineWidth : lineWidths)
+        EXPECT_GE(lineWidth, width - 2 * Twips::pixelsX(60));
+    EXPECT_LE(std::abs(buttonCentre - width / 2), 1);
 }
 
 TEST_F(TranslationGridTest, SearchFindsTheTypedTextAsItStands)
