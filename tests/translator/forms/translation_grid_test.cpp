@@ -154,39 +154,44 @@ TEST_F(TranslationGridTest, OpensOnTheDefaultLanguage)
     EXPECT_EQ(shownColumns(*window), (QList<int>{0, 1, 3, 7}));
 }
 
-// The grid window opens centred on the screen, clear of the main program's menu; the language
-// dialog is wide enough for its caption as a title bar writes it (bold, beside an icon and up to
-// three buttons), with its lines across it and its button in the middle.
-TEST_F(TranslationGridTest, WindowsOpenCentredAndShowTheirCaptionsWhole)
+// The grid window opens centred on the screen, clear of the main program's menu.
+TEST_F(TranslationGridTest, TheGridOpensCentredOnTheScreen)
 {
     auto window = open();
     ASSERT_TRUE(window);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((window->frameGeometry().center() - screen.center()).manhattanLength(), 4)
         << window->frameGeometry().x() << "," << window->frameGeometry().y();
+}
 
-    int width = 0;
-    int captionRoom = 0;
-    QList<int> lineWidths;
-    int buttonCentre = 0;
-    whenDialogShows([&](frmSetLang &dialog) {
-        width = dialog.width();
+// The language dialog is wide enough for its caption as a title bar writes it (bold, beside an
+// icon and three buttons about as wide as the bar is high) and for the path it names; widened,
+// its lines still run across it and its button stands in the middle.
+TEST(LanguageDialogLayout, ShowsItsCaptionAndPathWholeWithLinesAcrossAndTheButtonCentred)
+{
+    for (const QString &folder : {QStringLiteral("/t"), QStringLiteral("/opt/a/rather/long/folder/of/"
+                                                                          "the/main/program/Tavrel")}) {
+        SCOPED_TRACE(folder.toStdString());
+        modTranslate::EditorState state;
+        state.MainProgramFolder = folder;
+        state.DefaultLanguage = 2;
+        frmSetLang dialog(state, {}, nullptr);
+        ASSERT_TRUE(WindowClicks::showWindow(&dialog));
         QFont bold = dialog.font();
         bold.setBold(true);
         const QFontMetrics bar(bold);
-        captionRoom = bar.horizontalAdvance(dialog.windowTitle()) + 4 * bar.height();
+        EXPECT_GE(dialog.width(), bar.horizontalAdvance(dialog.windowTitle()) + 4 * (bar.height() + 10));
+        EXPECT_LE(dialog.fileLabel()->geometry().right(), dialog.width());
+        EXPECT_EQ(dialog.fileLabel()->text(), folder + QStringLiteral("/Tavrel.ini"));
+        QList<int> lineWidths;
         for (const QFrame *line : dialog.findChildren<QFrame *>())
             if (line->frameShape() == QFrame::HLine)
                 lineWidths << line->width();
-        buttonCentre = dialog.okButton()->geometry().center().x();
-        WindowClicks::click(dialog.okButton());
-    });
-    WindowClicks::closeWindow(window.get());
-    EXPECT_GE(width, captionRoom);
-    EXPECT_EQ(lineWidths.size(), 2);
-    for (int lineWidth : lineWidths)
-        EXPECT_GE(lineWidth, width - 2 * Twips::pixelsX(60));
-    EXPECT_LE(std::abs(buttonCentre - width / 2), 1);
+        EXPECT_EQ(lineWidths, (QList<int>{dialog.width() - 2 * Twips::pixelsX(60),
+                                          dialog.width() - 2 * Twips::pixelsX(60)}));
+        EXPECT_LE(std::abs(dialog.okButton()->geometry().center().x() - dialog.width() / 2), 1);
+        dialog.hide();   // hidden, not closed: closing writes the language
+    }
 }
 
 TEST_F(TranslationGridTest, SearchFindsTheTypedTextAsItStands)
