@@ -1,12 +1,12 @@
 // The checker on the program folder the build makes: every file of the list the build writes is
 // found OK, and a copy of the folder checks its own files.
 #include "checker/forms/frmMain.h"
+#include "checker_window_fixture.h"
 #include "checker/file_info.h"
 #include "checker/system_file_writer.h"
 #include "support/locale_guard.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
-#include "support/window_clicks.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,15 +84,7 @@ TEST_F(BuiltFolderCheck, ACopyOfTheFolderChecksItsOwnFiles)
 
     // The log of the copy says what the list shows: the same file for each row, the same
     // verdict, and the size of the file found.
-    const QString log = copy.filePath(QStringLiteral("check.txt"));
-    prompts.expectSaveFile(QStringLiteral("Create log file..."), QStringLiteral("System log file (*.txt)|*.txt"), log);
-    prompts.expectMessage(QStringLiteral("File: ") + log + QStringLiteral(" successfully created!"), MsgButtons::OK,
-                          MsgIcon::Information, 1, MsgResult::OK);
-    ASSERT_TRUE(WindowClicks::press(window.cmdBrowse));
-    prompts.verifyDone();
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    const QStringList lines = CheckerWindowFixture::createLog(window, prompts, copy.filePath(QStringLiteral("check.txt")));
     ASSERT_EQ(lines.size(), qsizetype(7 + 16 * rows.size() + 1));
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].name.toStdString());

@@ -108,22 +108,14 @@ TEST_F(CheckerWindow, CreateLogWritesTheChosenFile)
     ScopedPrompter prompts;
     frmMain window(setup);
     const QString log = programDir.filePath(QStringLiteral("check.txt"));
-    prompts.expectSaveFile(QStringLiteral("Create log file..."), QStringLiteral("System log file (*.txt)|*.txt"), log);
-    prompts.expectMessage(QStringLiteral("File: ") + log + QStringLiteral(" successfully created!"), MsgButtons::OK,
-                          MsgIcon::Information, 1, MsgResult::OK);
-    ASSERT_TRUE(WindowClicks::press(window.cmdBrowse));
-    prompts.verifyDone();
+    const QStringList lines = CheckerWindowFixture::createLog(window, prompts, log);
     const FileRequest &asked = prompts.log().front().file;
     EXPECT_EQ(asked.fileName, QStringLiteral("LOG0001"));
     EXPECT_EQ(asked.initialFolder, programDir.path());
     EXPECT_EQ(asked.defaultExtension, QStringLiteral("TXT"));
     EXPECT_TRUE(asked.overwritePrompt);
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    EXPECT_TRUE(text.startsWith("*** FILE AUTOMATICALLY CREATED BY Corvello ***\r\n"));
+    EXPECT_EQ(lines.value(0), QStringLiteral("*** FILE AUTOMATICALLY CREATED BY Corvello ***"));
     // Each block names the file the list shows for its row, with the list's verdict.
-    const QStringList lines = QString::fromUtf8(text).split(QStringLiteral("\r\n"));
     ASSERT_EQ(window.lvList->topLevelItemCount(), 4);
     for (int i = 0; i < 4; ++i) {
         const QTreeWidgetItem *item = row(window, i);
