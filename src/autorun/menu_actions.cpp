@@ -50,11 +50,23 @@ QString buttonFolder(const QString &programFolder, const QString &folder)
     return QDir::cleanPath(parent + QLatin1Char('/') + folder);
 }
 
+QString systemName(const QString &name)
+{
+    return name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive) ? name.left(name.size() - 4).toLower()
+                                                                       : name;
+}
+
+QString lookedForNames(const QString &name)
+{
+    const QString own = systemName(name);
+    return own == name ? name : own + QStringLiteral(" (or ") + name + QLatin1Char(')');
+}
+
 QString programFile(const QString &folder, const QString &name)
 {
     QStringList names{name};
-    if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
-        names << name.left(name.size() - 4).toLower();
+    if (systemName(name) != name)
+        names << systemName(name);
     for (const QString &candidate : names) {
         const QFileInfo file(QDir(folder).filePath(candidate));
         if (file.isFile() && file.isExecutable())
@@ -71,9 +83,9 @@ StartOutcome ProgramStarter::start(const QString &programFolder, int button)
     const QString folder = buttonFolder(programFolder, action->folder);
     const QString file = programFile(folder, action->program);
     if (file.isEmpty())
-        return {false, QStringLiteral("The installer %1 was not found in %2 (or cannot be run "
-                                      "there), so nothing was started.")
-                           .arg(action->program, QDir::toNativeSeparators(folder))};
+        return {false, QStringLiteral("The installer %1 was not found in %2, or cannot be run "
+                                      "there, so nothing was started.")
+                           .arg(lookedForNames(action->program), QDir::toNativeSeparators(folder))};
     qint64 pid = 0;
     if (!QProcess::startDetached(file, {}, folder, &pid))
         return {false, QStringLiteral("The installer %1 could not be started.")

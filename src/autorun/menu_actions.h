@@ -26,10 +26,16 @@ bool endsMenu(int button);
 // In the root folder ".." stays in the root.
 QString buttonFolder(const QString &programFolder, const QString &folder);
 
-// The file to start in `folder`: the name as the CD gives it ("Ambrin.exe") or, as the
-// programs are named on this system, the name without ".exe" in lower case ("ambrin"); the
-// first that is an executable file. Empty when neither is.
+// The name a program of the CD has on this system: without ".exe", in lower case ("ambrin"
+// for "Ambrin.exe"); a name without ".exe" stays as it is.
+QString systemName(const QString &name);
+
+// The file to start in `folder`: the name as the CD gives it ("Ambrin.exe") or its name on this
+// system ("ambrin"); the first that is an executable file. Empty when neither is.
 QString programFile(const QString &folder, const QString &name);
+
+// The names programFile looks for, as a message gives them: "ambrin (or Ambrin.exe)".
+QString lookedForNames(const QString &name);
 
 // What came of a button's start: whether its installer runs, and if it does not, why (empty
 // for a number that starts nothing).

@@ -31,15 +31,14 @@ QStringList headerLines(const QString &osDescription)
             QString(19, QLatin1Char('=')), QString()};
 }
 
-QStringList blockLines(int number, const QString &path, const CheckerData::ExpectedFileRecord &expected,
-                       const CheckerStatus::CheckedFile &found)
+QStringList blockLines(int number, const CheckerStatus::RowFile &file,
+                       const CheckerData::ExpectedFileRecord &expected)
 {
-    using namespace CheckerStatus;
+    using CheckerStatus::FileStatus;
+    const QString &path = file.path;
+    const CheckerStatus::CheckedFile &found = file.found;
     QStringList lines{QStringLiteral("File No: ") + QString::number(number)};
-    const FileStatus status = decideStatus(found.file.FileExists(), found.version.FileVersion(),
-                                           found.file.ModifyTime(), expected.FileVersion,
-                                           expected.ModifyTime);
-    switch (status) {
+    switch (file.status) {
     case FileStatus::OK: lines << path + QStringLiteral("-File OK"); break;
     case FileStatus::OldVersion: lines << path + QStringLiteral("   *** ATTENTION *** Old version"); break;
     case FileStatus::Missing: lines << path + QStringLiteral("    *** ATTENTION *** File Missing"); break;
@@ -49,7 +48,8 @@ QStringList blockLines(int number, const QString &path, const CheckerData::Expec
           << found.version.FileOS() << expected.LegalCopyright << found.version.LegalTrademarks()
           << QString()
           << QStringLiteral("Creation Time ") + generalDate(expected.CreationTime) + tab
-                 + generalDate(found.file.CreationTime())
+                 + (found.file.creationTimeNotKept() ? CFileInfo::CreationTimeNotKeptText
+                                                     : generalDate(found.file.CreationTime()))
           << QStringLiteral("Modified Time ") + generalDate(expected.ModifyTime) + tab
                  + generalDate(found.file.ModifyTime())
           << QStringLiteral("File size ") + expected.FileSize + tab
@@ -61,7 +61,7 @@ QStringList blockLines(int number, const QString &path, const CheckerData::Expec
     return lines;
 }
 
-bool CreateLog(const QString &fileName, const QString &osDescription, const QString &systemFolder,
+bool CreateLog(const QString &fileName, const QString &osDescription, const QString &checkerFolder,
                Connection &connection, QString *error)
 {
     QFile file(fileName);
@@ -80,9 +80,8 @@ bool CreateLog(const QString &fileName, const QString &osDescription, const QStr
         return false;
     int number = 1;
     for (const CheckerData::FileRow &row : *rows) {
-        const QString path = systemFolder + row.FileName;
-        const CheckerStatus::CheckedFile found = CheckerStatus::checkPath(path.toUpper());
-        if (!writeLines(file, blockLines(number, path, row.expected, found))) {
+        const CheckerStatus::RowFile checked = CheckerStatus::checkRow(checkerFolder, row);
+        if (!writeLines(file, blockLines(number, checked, row.expected))) {
             if (error)
                 *error = file.errorString();
             return false;

@@ -108,8 +108,11 @@ void CFileInfo::Refresh()
     m_fileExists = true;
     m_pathExists = true;
 
+    // Qt reads the birth time through statx where the file system keeps one; nothing else
+    // stands in for it.
     const QDateTime born = info.birthTime();
-    m_creationTime = toDay(born.isValid() ? born : info.lastModified());
+    m_creationTimeNotKept = !born.isValid();
+    m_creationTime = toDay(born);
     m_lastAccessTime = toDay(info.lastRead());
     m_modifyTime = toDay(info.lastModified());
 

@@ -37,7 +37,12 @@ public:
     std::int32_t CompressedFileSize() const { return m_compressedSize; }
     std::int32_t CompressedFileSizeHigh() const { return m_compressedSizeHigh; }
     std::uint32_t Attributes() const { return m_attributes; }
+    // The file system's birth time of the file; 0 when it keeps none (see creationTimeNotKept).
     double CreationTime() const { return m_creationTime; }
+    // True for a found file whose file system keeps no birth time: there is no creation time
+    // to show, and the window and the log say so with CreationTimeNotKeptText.
+    bool creationTimeNotKept() const { return m_creationTimeNotKept; }
+    static inline const QString CreationTimeNotKeptText = QStringLiteral("Not kept by the file system");
     double LastAccessTime() const { return m_lastAccessTime; }
     double ModifyTime() const { return m_modifyTime; }
 
@@ -99,6 +104,7 @@ private:
     std::int32_t m_compressedSizeHigh = 0;
     std::uint32_t m_attributes = 0;
     double m_creationTime = 0;
+    bool m_creationTimeNotKept = false;
     double m_lastAccessTime = 0;
     double m_modifyTime = 0;
 };

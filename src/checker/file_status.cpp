@@ -33,10 +33,18 @@ FileStatus decideStatus(bool exists, const QString &foundVersion, double foundMo
                                                                       : FileStatus::OldVersion;
 }
 
+namespace {
+
+QString inCheckerFolder(const QString &checkerFolder, const QString &path)
+{
+    return QDir::isAbsolutePath(path) ? path : QDir(checkerFolder).filePath(path);
+}
+
+} // namespace
+
 QString expectedPath(const QString &checkerFolder, const QString &filePath, const QString &fileName)
 {
-    const QString joined = (filePath + fileName).toUpper();
-    return QDir::isAbsolutePath(joined) ? joined : QDir(checkerFolder).filePath(joined);
+    return inCheckerFolder(checkerFolder, (filePath + fileName).toUpper());
 }
 
 CheckedFile checkPath(const QString &path)
@@ -45,6 +53,18 @@ CheckedFile checkPath(const QString &path)
     checked.file.setFullPathName(path);
     checked.version.setFullPathName(checked.file.FullPathName());
     return checked;
+}
+
+RowFile checkRow(const QString &checkerFolder, const CheckerData::FileRow &row)
+{
+    RowFile file;
+    file.found = checkPath(expectedPath(checkerFolder, row.expected.FilePath, row.FileName));
+    file.path = file.found.file.FileExists()
+                    ? file.found.file.FullPathName()
+                    : QDir::cleanPath(inCheckerFolder(checkerFolder, row.expected.FilePath + row.FileName));
+    file.status = decideStatus(file.found.file.FileExists(), file.found.version.FileVersion(),
+                               file.found.file.ModifyTime(), row.expected.FileVersion, row.expected.ModifyTime);
+    return file;
 }
 
 } // namespace CheckerStatus

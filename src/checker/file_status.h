@@ -2,6 +2,7 @@
 // every judgement starts from.
 #pragma once
 
+#include "checker/checker_data_file.h"
 #include "checker/file_info.h"
 #include "checker/file_version_info.h"
 
@@ -35,5 +36,16 @@ struct CheckedFile {
     CFileVersionInfo version;
 };
 CheckedFile checkPath(const QString &path);
+
+// A flagged row of the data file resolved to the file it names and judged. The list and the
+// log both see a row only through this, so that they name, find and judge it alike. `path` is
+// the file as the disk spells it, or, for a missing file, the row's folder and name as the
+// row spells them (joined to the checker's folder when not absolute).
+struct RowFile {
+    QString path;
+    CheckedFile found;
+    FileStatus status = FileStatus::Missing;
+};
+RowFile checkRow(const QString &checkerFolder, const CheckerData::FileRow &row);
 
 } // namespace CheckerStatus

@@ -43,6 +43,12 @@ QString GetNewerFile(const QString &folder)
     return best.isEmpty() ? QString() : NormPath(folder) + best;
 }
 
+bool ImageChosen(const QString &imageFile)
+{
+    const QString path = imageFile.trimmed();
+    return !path.isEmpty() && path != NoFile && QFileInfo(path).isFile();
+}
+
 Image ReadImage(const QString &path)
 {
     Image image;

@@ -28,6 +28,10 @@ QString ImageFolder();
 // when there is none.
 QString GetNewerFile(const QString &folder);
 
+// True when `imageFile` names a file to load: not the "(no file)" of the file box, and an
+// existing file (whether it is an image the load finds out).
+bool ImageChosen(const QString &imageFile);
+
 // An image read for a load.
 struct Image {
     enum class State { Ok, Unreadable, NoMarker };

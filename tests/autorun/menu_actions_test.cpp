@@ -105,21 +105,22 @@ TEST_F(MenuActionsTest, ButtonsStartTheirInstallerInItsFolderWithoutArguments)
 // installer starts nothing and has nothing to say.
 TEST_F(MenuActionsTest, NothingStartsWithoutAnExecutableInstaller)
 {
+    // The message names the file looked for by its name on this system, and the CD's name.
     const auto notFound = [this](const char *program, const char *folder) {
-        return QStringLiteral("The installer %1 was not found in %2/%3 (or cannot be run there), "
+        return QStringLiteral("The installer %1 was not found in %2/%3, or cannot be run there, "
                               "so nothing was started.")
             .arg(QString::fromLatin1(program), cd, QString::fromLatin1(folder));
     };
     AutorunActions::ProgramStarter starter;
     AutorunActions::StartOutcome outcome = starter.start(menu, 1);
     EXPECT_FALSE(outcome.started) << "no folder";
-    EXPECT_EQ(outcome.why, notFound("setup.exe", "Tavrel"));
+    EXPECT_EQ(outcome.why, notFound("setup (or setup.exe)", "Tavrel"));
     standIn(QStringLiteral("Tavrel"), QStringLiteral("setup.exe"), false);
     outcome = starter.start(menu, 1);
     EXPECT_FALSE(outcome.started) << "not executable";
-    EXPECT_EQ(outcome.why, notFound("setup.exe", "Tavrel"));
+    EXPECT_EQ(outcome.why, notFound("setup (or setup.exe)", "Tavrel"));
     outcome = starter.start(menu, 2);
-    EXPECT_EQ(outcome.why, notFound("Ambrin.exe", "ServicePack"));
+    EXPECT_EQ(outcome.why, notFound("ambrin (or Ambrin.exe)", "ServicePack"));
     // A name with shell characters is a file name, never a command line.
     standIn(QStringLiteral("Corvello"), QStringLiteral("x; touch hacked"));
     EXPECT_FALSE(starter.start(menu, 3).started);

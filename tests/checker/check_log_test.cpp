@@ -1,4 +1,5 @@
-// The check log written from a data file against files in a system folder made by the test.
+// The check log written from a data file against files in folders made by the test: each row's
+// file is looked for where the row names it, as the checker's list looks for it.
 #include "checker/check_log.h"
 #include "pe_fixture.h"
 #include "support/locale_guard.h"
@@ -7,7 +8,9 @@
 #include "platform/vb/vbformat.h"
 #include "support/qstring_printer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,7 +23,7 @@ class CheckLogFile : public EnglishLocaleTest {
 protected:
     void SetUp() override
     {
-        system = systemDir.path() + QLatin1Char('/');
+        files = filesDir.path() + QLatin1Char('/');
         logPath = logDir.filePath(QStringLiteral("check.txt"));
     }
     // Writes the log and returns its lines (without the CR LF ends, which are checked).
@@ -30,7 +33,7 @@ protected:
         const auto connection = CheckerData::openDataFile(dataDir.path(), &error);
         EXPECT_TRUE(connection) << error.toStdString();
         const bool written =
-            CheckLog::CreateLog(logPath, QStringLiteral("Linux Test (x64)"), system, *connection, &error);
+            CheckLog::CreateLog(logPath, QStringLiteral("Linux Test (x64)"), dataDir.path(), *connection, &error);
         EXPECT_EQ(written, expectSuccess) << error.toStdString();
         QFile file(logPath);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -42,10 +45,10 @@ protected:
             EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')));
         return lines;
     }
-    QTemporaryDir dataDir;
-    QTemporaryDir systemDir;
+    QTemporaryDir dataDir;   // the checker's folder, with SystemFile.dat
+    QTemporaryDir filesDir;
     QTemporaryDir logDir;
-    QString system;
+    QString files;
     QString logPath;
 };
 
@@ -64,20 +67,20 @@ TEST_F(CheckLogFile, WithoutFlaggedRowsHoldsTheHeaderOnly)
 
 TEST_F(CheckLogFile, GivesAVerdictAndTheValuesOfEachFlaggedRow)
 {
-    ASSERT_TRUE(PeFixture::writeFile(system + QStringLiteral("Same.dll"), PeFixture::image(PeFixture::VersionLayout{})));
-    ASSERT_TRUE(PeFixture::writeFile(system + QStringLiteral("old.dll"), PeFixture::image(PeFixture::VersionLayout{})));
+    ASSERT_TRUE(PeFixture::writeFile(files + QStringLiteral("Same.dll"), PeFixture::image(PeFixture::VersionLayout{})));
+    ASSERT_TRUE(PeFixture::writeFile(files + QStringLiteral("old.dll"), PeFixture::image(PeFixture::VersionLayout{})));
     {
         DataFile file(dataDir.path());
-        // Found by its name in any case, with the expected version: OK.
-        file.add({QStringLiteral("same.DLL"), QStringLiteral("/elsewhere/"), true, true,
-                  QStringLiteral("1.2.3.4"), 99999.0, QStringLiteral("Same library"), QStringLiteral("(c) Acme"),
-                  QStringLiteral("1 KB"), 39000.0});
+        // Found by its name in any case, with the expected version: OK, named as the disk
+        // spells it.
+        file.add({QStringLiteral("same.DLL"), files, true, true, QStringLiteral("1.2.3.4"), 99999.0,
+                  QStringLiteral("Same library"), QStringLiteral("(c) Acme"), QStringLiteral("1 KB"), 39000.0});
         // Another version, expected newer than the file: old.
-        file.add({QStringLiteral("old.dll"), {}, true, true, QStringLiteral("2.0"), 99999.0});
-        file.add({QStringLiteral("skipped.dll"), {}, false});
-        // Missing files are missing whatever they expect.
-        file.add({QStringLiteral("gone.dll"), {}, true, false, QVariant(), QVariant()});
-        file.add({QStringLiteral("gone2.dll"), {}, true, true, QStringLiteral("3.0"), 40000.0,
+        file.add({QStringLiteral("old.dll"), files, true, true, QStringLiteral("2.0"), 99999.0});
+        file.add({QStringLiteral("skipped.dll"), files, false});
+        // Missing files are missing whatever they expect, named as the row spells them.
+        file.add({QStringLiteral("gone.dll"), files, true, false, QVariant(), QVariant()});
+        file.add({QStringLiteral("gone2.dll"), files, true, true, QStringLiteral("3.0"), 40000.0,
                   QStringLiteral("Gone"), QStringLiteral("(c) Gone"), QStringLiteral("5 KB"), 39000.0});
     }
     const QStringList lines = write();
@@ -85,7 +88,7 @@ TEST_F(CheckLogFile, GivesAVerdictAndTheValuesOfEachFlaggedRow)
     const QStringList blocks = lines.mid(7);
     ASSERT_EQ(blocks.size(), 4 * 16);
     EXPECT_EQ(blocks.at(0), QStringLiteral("File No: 1"));
-    EXPECT_EQ(blocks.at(1), system + QStringLiteral("same.DLL-File OK"));
+    EXPECT_EQ(blocks.at(1), files + QStringLiteral("Same.dll-File OK"));
     EXPECT_EQ(blocks.at(2), QString(71, QLatin1Char('=')));
     EXPECT_EQ(blocks.at(3), QStringLiteral("Acme Tools"));
     EXPECT_EQ(blocks.at(4), QStringLiteral("Same library"));
@@ -96,24 +99,25 @@ TEST_F(CheckLogFile, GivesAVerdictAndTheValuesOfEachFlaggedRow)
     EXPECT_TRUE(blocks.at(9).startsWith(QStringLiteral("Creation Time ")
                                         + VB::formatDate(39000.0, QString()) + QLatin1Char('\t')));
     EXPECT_TRUE(blocks.at(10).startsWith(QStringLiteral("Modified Time ")));
-    EXPECT_TRUE(blocks.at(11).startsWith(QStringLiteral("File size 1 KB\t")));
+    EXPECT_EQ(blocks.at(11), QStringLiteral("File size 1 KB\t") + CFileInfo::FormatFileSize(
+                                 std::int32_t(QFileInfo(files + QStringLiteral("Same.dll")).size())));
     EXPECT_EQ(blocks.at(12), QStringLiteral("File version 1.2.3.4\t1.2.3.4"));
     EXPECT_EQ(blocks.at(13), QStringLiteral("Internal file version 1.2.3.4\t1.2.3.4"));
     EXPECT_EQ(blocks.at(14), QString(73, QLatin1Char('=')));
     EXPECT_EQ(blocks.at(15), QString());
 
     EXPECT_EQ(blocks.at(16), QStringLiteral("File No: 2"));
-    EXPECT_EQ(blocks.at(17), system + QStringLiteral("old.dll   *** ATTENTION *** Old version"));
+    EXPECT_EQ(blocks.at(17), files + QStringLiteral("old.dll   *** ATTENTION *** Old version"));
 
     EXPECT_EQ(blocks.at(32), QStringLiteral("File No: 3"));
-    EXPECT_EQ(blocks.at(33), system + QStringLiteral("gone.dll    *** ATTENTION *** File Missing"));
+    EXPECT_EQ(blocks.at(33), files + QStringLiteral("gone.dll    *** ATTENTION *** File Missing"));
     EXPECT_EQ(blocks.at(34), QString(71, QLatin1Char('=')));
 
     const QString midnight = VB::formatDate(0, QString());
     const QStringList gone = blocks.mid(48, 16);
     const QStringList expectedGone{
         QStringLiteral("File No: 4"),
-        system + QStringLiteral("gone2.dll    *** ATTENTION *** File Missing"),
+        files + QStringLiteral("gone2.dll    *** ATTENTION *** File Missing"),
         QString(71, QLatin1Char('=')),
         QString(),
         QStringLiteral("Gone"),
@@ -129,6 +133,48 @@ TEST_F(CheckLogFile, GivesAVerdictAndTheValuesOfEachFlaggedRow)
         QString(73, QLatin1Char('=')),
         QString()};
     EXPECT_EQ(gone, expectedGone);
+}
+
+// A row finds its file where the checker's list finds it: in the row's folder when that is
+// absolute, else in the checker's own folder; nowhere else.
+TEST_F(CheckLogFile, LooksForEachFileWhereTheRowNamesIt)
+{
+    ASSERT_TRUE(PeFixture::writeFile(dataDir.filePath(QStringLiteral("beside.dll")), "beside"));
+    ASSERT_TRUE(QDir(dataDir.path()).mkpath(QStringLiteral("Data")));
+    ASSERT_TRUE(PeFixture::writeFile(dataDir.filePath(QStringLiteral("Data/TDemo.lv3")), "demo"));
+    ASSERT_TRUE(PeFixture::writeFile(files + QStringLiteral("there.dll"), "there"));
+    {
+        DataFile file(dataDir.path());
+        file.add({QStringLiteral("beside.dll"), QString()});
+        file.add({QStringLiteral("TDemo.lv3"), QStringLiteral("Data/")});
+        file.add({QStringLiteral("there.dll"), files});
+        // In the checker's folder, but the row names another one.
+        file.add({QStringLiteral("beside.dll"), files});
+    }
+    const QStringList blocks = write().mid(7);
+    ASSERT_EQ(blocks.size(), 4 * 16);
+    const QString checker = dataDir.path() + QLatin1Char('/');
+    EXPECT_EQ(blocks.at(1), checker + QStringLiteral("beside.dll-File OK"));
+    EXPECT_EQ(blocks.at(16 + 1), checker + QStringLiteral("Data/TDemo.lv3-File OK"));
+    EXPECT_EQ(blocks.at(32 + 1), files + QStringLiteral("there.dll-File OK"));
+    EXPECT_EQ(blocks.at(48 + 1), files + QStringLiteral("beside.dll    *** ATTENTION *** File Missing"));
+    EXPECT_EQ(blocks.at(11), QStringLiteral("File size \t6 bytes"));
+}
+
+// A file whose file system keeps no birth time has no creation time to give: the log says so
+// instead of writing another time in its place.
+TEST_F(CheckLogFile, SaysWhenTheFileSystemKeepsNoCreationTime)
+{
+    {
+        DataFile file(dataDir.path());
+        file.add({QStringLiteral("version"), QStringLiteral("/proc/"), true, false, QVariant(), QVariant(),
+                  QString(), QString(), QString(), 39000.0});
+    }
+    const QStringList blocks = write().mid(7);
+    ASSERT_EQ(blocks.size(), 16);
+    EXPECT_EQ(blocks.at(1), QStringLiteral("/proc/version-File OK"));
+    EXPECT_EQ(blocks.at(9), QStringLiteral("Creation Time ") + VB::formatDate(39000.0, QString())
+                                + QStringLiteral("\tNot kept by the file system"));
 }
 
 TEST_F(CheckLogFile, AMissingTableEndsTheRunAfterTheHeader)
@@ -147,7 +193,7 @@ TEST_F(CheckLogFile, AnUnwritableFileFails)
     QString error;
     const auto connection = CheckerData::openDataFile(dataDir.path(), &error);
     ASSERT_TRUE(connection);
-    EXPECT_FALSE(CheckLog::CreateLog(logDir.filePath(QStringLiteral("no/such/folder.txt")), QString(), system,
+    EXPECT_FALSE(CheckLog::CreateLog(logDir.filePath(QStringLiteral("no/such/folder.txt")), QString(), dataDir.path(),
                                      *connection, &error));
     EXPECT_FALSE(error.isEmpty());
 }

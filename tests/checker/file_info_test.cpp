@@ -5,10 +5,15 @@
 #include "support/locale_guard.h"
 #include "support/qstring_printer.h"
 
+#include "platform/vb/vbformat.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace FileInfoTest {
 
@@ -99,6 +104,45 @@ TEST_F(FileInfo, AMissingFileKeepsTheLastValuesOfTheObject)
     EXPECT_EQ(fresh.FileName(), QString());
     EXPECT_EQ(fresh.FileSize(), 0);
     EXPECT_DOUBLE_EQ(fresh.ModifyTime(), 0.0);
+}
+
+// Whether a file system keeps birth times, asked of the kernel directly.
+bool keepsBirthTime(const QString &path, std::int64_t *seconds)
+{
+    struct statx status {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME, &status) != 0
+        || !(status.stx_mask & STATX_BTIME))
+        return false;
+    *seconds = status.stx_btime.tv_sec;
+    return true;
+}
+
+// The creation time is the file system's birth time and nothing else: a file system that keeps
+// none (/proc here) leaves it 0 and says so, rather than showing another time as "Created".
+TEST_F(FileInfo, TheCreationTimeIsTheBirthTimeWhereTheFileSystemKeepsOne)
+{
+    CFileInfo proc;
+    proc.setFullPathName(QStringLiteral("/PROC/VERSION"));
+    ASSERT_TRUE(proc.FileExists());
+    EXPECT_TRUE(proc.creationTimeNotKept());
+    EXPECT_DOUBLE_EQ(proc.CreationTime(), 0.0);
+    EXPECT_GT(proc.ModifyTime(), 0.0);
+
+    const QString path = root + QStringLiteral("Data/Report.TXT");
+    CFileInfo info;
+    info.setFullPathName(path);
+    info.setModifyTime(37000.25);   // long before the file was made
+    std::int64_t born = 0;
+    if (!keepsBirthTime(path, &born)) {
+        EXPECT_TRUE(info.creationTimeNotKept());
+        EXPECT_DOUBLE_EQ(info.CreationTime(), 0.0);
+        return;
+    }
+    EXPECT_FALSE(info.creationTimeNotKept());
+    EXPECT_NE(info.CreationTime(), info.ModifyTime());
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(born).toLocalTime();
+    EXPECT_EQ(VB::formatDate(info.CreationTime(), QStringLiteral("General Date")),
+              VB::formatDate(VB::toDayNumber(local), QStringLiteral("General Date")));
 }
 
 TEST_F(FileInfo, WritesTheModifyTimeAndTheReadOnlyBit)

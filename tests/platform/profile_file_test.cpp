@@ -94,8 +94,15 @@ TEST_F(ProfileFileTest, WritesChangeOneKeyAndKeepEverythingElse)
          sample + "\r\n[Options]\r\nTip=1\r\n"},
         {"empty value", sample, "Trends", "Buffer", "", QByteArray(sample).replace("Buffer=24", "Buffer=")},
         {"Windows-1252 on disk", sample, "Trends", "Unit", "°C", sample + "Unit=\xB0" "C\r\n"},
-        {"bare line feeds become CR LF", "[General]\nLanguage=0\n\n[Trends]\nBuffer=24",
-         "General", "Language", "2", "[General]\r\nLanguage=2\r\n\r\n[Trends]\r\nBuffer=24\r\n"},
+        // A file keeps its own line ends: that of its first line, CR LF where it has none.
+        {"bare line feeds stay bare line feeds", "[General]\nLanguage=0\n\n[Trends]\nBuffer=24",
+         "General", "Language", "2", "[General]\nLanguage=2\n\n[Trends]\nBuffer=24\n"},
+        {"a new section in a file of bare line feeds", "[General]\nLanguage=0\n", "Trends", "Buffer",
+         "24", "[General]\nLanguage=0\n\n[Trends]\nBuffer=24\n"},
+        {"mixed line ends follow the first line", "[General]\nLanguage=0\r\nORV=1\n", "General",
+         "Language", "5", "[General]\nLanguage=5\nORV=1\n"},
+        {"a file of one line without its end gets CR LF", "[General]", "General", "Language", "1",
+         "[General]\r\nLanguage=1\r\n"},
         {"empty section gets its first key", "[General]\r\n[Trends]\r\n", "General", "Language", "1",
          "[General]\r\nLanguage=1\r\n[Trends]\r\n"},
     };

@@ -224,7 +224,8 @@ void FFileInfo::UpdateInfo(const QString &path)
                                                : QStringLiteral("File is not compressed"));
     txtDosPath->setText(file.ShortPath());
     txtDosName->setText(file.ShortName());
-    txtCreated->setText(CFileInfo::FormatFileDate(file.CreationTime()));
+    txtCreated->setText(file.creationTimeNotKept() ? CFileInfo::CreationTimeNotKeptText
+                                                   : CFileInfo::FormatFileDate(file.CreationTime()));
     txtModified->setText(CFileInfo::FormatFileDate(file.ModifyTime()));
     txtAccessed->setText(CFileInfo::FormatFileDate(file.LastAccessTime()));
     const bool flags[6] = {file.attrReadOnly(), file.attrArchive(), file.attrCompressed(),

@@ -25,7 +25,7 @@
 
 CheckerSetup runningSystemSetup()
 {
-    return {ProgramFolder::path(), ModGeneral::GetSystemDirectory(), modSysInfo::GetOSDescription()};
+    return {ProgramFolder::path(), modSysInfo::GetOSDescription()};
 }
 
 namespace Corvello {
@@ -145,19 +145,14 @@ void frmMain::FillList()
     }
     int counter = 1;
     for (const CheckerData::FileRow &row : *rows) {
-        const QString path =
-            CheckerStatus::expectedPath(m_setup.programFolder, row.expected.FilePath, row.FileName);
-        const CheckerStatus::CheckedFile found = CheckerStatus::checkPath(path);
+        const CheckerStatus::RowFile checked = CheckerStatus::checkRow(m_setup.programFolder, row);
         auto *item = new QTreeWidgetItem(lvList);
         item->setData(FileNameColumn, KeyRole, QStringLiteral("K%1").arg(counter));
         item->setText(FileNameColumn, row.FileName);
         item->setText(NeedVersionColumn, row.expected.FileVersion);
-        item->setText(ExistVersionColumn, found.version.FileVersion());
-        item->setText(PathColumn, found.version.FullPathName());
-        const CheckerStatus::FileStatus status =
-            CheckerStatus::decideStatus(found.file.FileExists(), found.version.FileVersion(),
-                                        found.file.ModifyTime(), row.expected.FileVersion,
-                                        row.expected.ModifyTime);
+        item->setText(ExistVersionColumn, checked.found.version.FileVersion());
+        item->setText(PathColumn, checked.path);
+        const CheckerStatus::FileStatus status = checked.status;
         item->setText(StatusColumn, CheckerStatus::statusText(status));
         item->setIcon(FileNameColumn, StatusPictures::picture(int(status)));
         item->setData(StatusColumn, KeyRole, int(status));
@@ -223,7 +218,7 @@ void frmMain::CreateLogFile()
     m_logFileName = *chosen;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written =
-        CheckLog::CreateLog(m_logFileName, m_setup.osDescription, m_setup.systemFolder, *m_connection, &error);
+        CheckLog::CreateLog(m_logFileName, m_setup.osDescription, m_setup.programFolder, *m_connection, &error);
     QApplication::restoreOverrideCursor();
     if (!written) {
         prompter().message(QStringLiteral("Unable to create log file!"), MsgButtons::OK, MsgIcon::Critical);

@@ -17,11 +17,10 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// What the window is pointed at: the folder of SystemFile.dat, the folder the log looks for
-// files in and the system line.
+// What the window is pointed at: the folder of SystemFile.dat (where the rows without an
+// absolute folder name their files) and the system line.
 struct CheckerSetup {
     QString programFolder;
-    QString systemFolder;
     QString osDescription;
 };
 

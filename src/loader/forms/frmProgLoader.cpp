@@ -27,6 +27,8 @@ namespace {
 
 constexpr quint32 LoaderProgressColour = 0xC00000;
 const QString LoaderCrlf = QStringLiteral("\r\n");
+const QString PressLoad = QStringLiteral("Press 'Load' button to continue...");
+const QString ChooseImage = QStringLiteral("Press 'Browse' button to select the image file to be loaded...");
 
 // The picture beside the instrument data: a chip on a board, the firmware's home.
 QPixmap chipPicture()
@@ -193,6 +195,7 @@ void frmProgLoader::USBConnection(bool)
         if (deviceOpen)
             device.close();
         deviceOpen = false;
+        identified = false;
         QString serial;
         const LoaderDevice::OpenResult result = LoaderDevice::Open(device, serial);
         if (!serial.isEmpty())
@@ -228,6 +231,7 @@ void frmProgLoader::USBConnection(bool)
 
 void frmProgLoader::Connect2DRAVON()
 {
+    identified = false;
     const LoaderSequence::Identification found = LoaderSequence::IdentifyInstrument(link);
     const QString start = QStringLiteral("Start DRAVON Instrument.") + LoaderCrlf
                           + QStringLiteral("Select menu 'INFO'") + LoaderCrlf;
@@ -248,9 +252,22 @@ void frmProgLoader::Connect2DRAVON()
         cmdTryAgain->setEnabled(true);
         return;
     }
-    cmdLoad->setEnabled(true);
     cmdTryAgain->setEnabled(false);
-    showMessage(QStringLiteral("Press 'Load' button to continue..."));
+    identified = true;
+    offerLoad(true);
+}
+
+void frmProgLoader::offerLoad(bool justIdentified)
+{
+    if (!identified || TransferRunning)
+        return;
+    const bool chosen = LoaderFiles::ImageChosen(ImageFile);
+    // Later the status changes with the offer only, so that the refusal of a load stays
+    // readable while the user edits the name.
+    if (!justIdentified && chosen == cmdLoad->isEnabled())
+        return;
+    cmdLoad->setEnabled(chosen);
+    showMessage(chosen ? PressLoad : ChooseImage);
 }
 
 void frmProgLoader::cmdLoad_Click()
@@ -281,6 +298,7 @@ void frmProgLoader::cmdLoad_Click()
     txtSoftware->clear();
     device.close();
     deviceOpen = false;
+    identified = false;
     drawProgress(0, QStringLiteral(" "));
     setIdle(true);
     cmdOpen->setEnabled(true);
@@ -315,6 +333,7 @@ void frmProgLoader::cmdBrowse_Click()
     ImageFile = path;
     Settings::SaveSetting(LoaderFiles::SettingsApp, LoaderFiles::SettingsSection,
                           LoaderFiles::SettingsKey, ImageFile);
+    offerLoad(false);
 }
 
 void frmProgLoader::txtFile_Change(const QString &text)
@@ -322,6 +341,7 @@ void frmProgLoader::txtFile_Change(const QString &text)
     ImageFile = text.trimmed();
     Settings::SaveSetting(LoaderFiles::SettingsApp, LoaderFiles::SettingsSection,
                           LoaderFiles::SettingsKey, ImageFile);
+    offerLoad(false);
 }
 
 void frmProgLoader::MakeCRC_FILE()

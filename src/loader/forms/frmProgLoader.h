@@ -68,6 +68,10 @@ private:
     void buildControls();
     void txtFile_Change(const QString &text);
     void setIdle(bool idle);
+    // Once the instrument is identified, Load waits for an image file: it is offered exactly
+    // while the file box names an existing file, and the status box says which step is next
+    // (at the identification, and whenever the offer changes).
+    void offerLoad(bool justIdentified);
 
     // LoaderSequence::View.
     void showMessage(const QString &text) override;
@@ -79,4 +83,5 @@ private:
     InstrumentLink link;
     bool deviceOpen = false;
     bool waitCursor = false;
+    bool identified = false;   // the instrument answered the identification; no load since
 };

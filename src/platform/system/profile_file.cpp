@@ -54,13 +54,25 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The lines of a file without their line ends, or nothing when the file cannot be read.
-std::optional<QStringList> readLines(const QString &file)
+const QString CrLf = QStringLiteral("\r\n");
+
+// The line end a file uses: that of its first line; CR LF for a file without any.
+QString lineEndOf(const QString &text)
+{
+    const qsizetype feed = text.indexOf(u'\n');
+    return feed < 0 || (feed > 0 && text.at(feed - 1) == u'\r') ? CrLf : QStringLiteral("\n");
+}
+
+// The lines of a file without their line ends, or nothing when the file cannot be read;
+// *lineEnd, when given, gets the line end the file uses.
+std::optional<QStringList> readLines(const QString &file, QString *lineEnd = nullptr)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QString text = Cp1252::decode(f.readAll());
+    if (lineEnd)
+        *lineEnd = lineEndOf(text);
     QStringList lines = text.split(u'\n');
     if (lines.last().isEmpty()) // the line end of the last line starts no new line
         lines.removeLast();
@@ -159,8 +171,9 @@ bool writeString(const QString &file, const QString &section, const QString &key
         return false;
 
     QStringList lines;
+    QString lineEnd = CrLf;
     if (QFile::exists(file)) {
-        std::optional<QStringList> existing = readLines(file);
+        std::optional<QStringList> existing = readLines(file, &lineEnd);
         if (!existing)
             return false;
         lines = std::move(*existing);
@@ -178,7 +191,7 @@ bool writeString(const QString &file, const QString &section, const QString &key
 
     QString text;
     for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
+        text += line + lineEnd;
     return saveBytes(file, Cp1252::encode(text));
 }
 

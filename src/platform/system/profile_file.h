@@ -1,5 +1,6 @@
 // INI profile files as the Windows profile functions treat them: names matched without regard
-// to case, one key changed in place with every other line kept, Windows-1252 text, CR LF lines.
+// to case, one key changed in place with every other line kept, Windows-1252 text, CR LF lines
+// in a new file (an existing file keeps its own line ends).
 #pragma once
 
 #include <QString>
@@ -18,7 +19,9 @@ QString readString(const QString &file, const QString &section, const QString &k
 // Sets one key of a section. An existing key (the first one, matched without regard to case)
 // gets the new value in its line; a missing key is added after the last entry of its section; a
 // missing section is added at the end of the file; a missing file is created. Every other line,
-// comment and blank line stays as it stands. The file is replaced in one step, so a failure
+// comment and blank line stays as it stands. Every line gets the line end of the file's first
+// line (a file of bare line feeds stays so, as an editor on Linux writes it); a new file, or
+// one without a line end, gets CR LF. The file is replaced in one step, so a failure
 // leaves the old file whole. Names and values that would break the line structure (a line
 // break anywhere, "]" in the section, "=" in the key, an empty key) are refused with false.
 bool writeString(const QString &file, const QString &section, const QString &key,

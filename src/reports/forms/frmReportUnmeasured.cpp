@@ -41,7 +41,6 @@ frmReportUnmeasured::frmReportUnmeasured(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmReportUnmeasured"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(TranslateMessage(QStringLiteral("Unmeasured machines report"), 62));
-    resize(Twips::pixelsX(7935), Twips::pixelsY(5370));
 
     auto *title = new QLabel(TranslateMessage(QStringLiteral("Search from"), 308), this);
     startLabel = new QLabel(this);
@@ -87,6 +86,10 @@ frmReportUnmeasured::frmReportUnmeasured(QWidget *owner) : QDialog(owner)
     layout->addWidget(print, 3, 2);
     layout->addWidget(cancel, 3, 3);
     layout->setColumnStretch(1, 1);
+    // A fixed dialog border: the window keeps the size its controls need, the grid at least as
+    // high as designed, and the desktop draws no resize handle under it.
+    grid->setMinimumHeight(Twips::pixelsY(3555));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(dateBox, &QLineEdit::textChanged, this, &frmReportUnmeasured::txtDate_Change);
     connect(calendar, &QPushButton::clicked, this, &frmReportUnmeasured::cmdCalendar1_Click);

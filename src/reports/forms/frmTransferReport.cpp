@@ -25,6 +25,7 @@ namespace {
 
 // The list's design width (twips); the date takes 0.7 of it, the time 0.25.
 constexpr double ListWidth = 4275;
+constexpr double ListHeight = 2235;
 // The yellow note sheet of the tree pictures.
 constexpr int TransferPicture = 34;
 
@@ -50,7 +51,6 @@ frmTransferReport::frmTransferReport(modPrint::PointTransferReader &points, QWid
     setObjectName(QStringLiteral("frmTransferReport"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(TranslateMessage(QStringLiteral("Transfer Report"), 61));
-    resize(Twips::pixelsX(4395), Twips::pixelsY(3555));
 
     list = new ListItemsView(this);
     list->setObjectName(QStringLiteral("ListView1"));
@@ -92,6 +92,10 @@ frmTransferReport::frmTransferReport(modPrint::PointTransferReader &points, QWid
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(list, 1);
     layout->addLayout(bottom);
+    // A fixed dialog border: the window keeps the size its controls need, the list at least as
+    // designed, and the desktop draws no resize handle under it.
+    list->setMinimumSize(Twips::pixelsX(ListWidth), Twips::pixelsY(ListHeight));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(print, &QPushButton::clicked, this, &frmTransferReport::CmdPrint_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -32,6 +32,17 @@ QFrame *separator(double top, QWidget *parent)
     return line;
 }
 
+int titleBarWidth(const QString &caption, const QFont &windowFont)
+{
+    // Window managers write captions in the bold of the desktop's font and put an icon and up
+    // to three buttons beside them, each about as wide as the bar is high.
+    QFont captionFont = windowFont;
+    captionFont.setBold(true);
+    const QFontMetrics bar(captionFont);
+    const int buttonWidth = bar.height() + 10;
+    return bar.horizontalAdvance(caption) + 5 * buttonWidth;
+}
+
 } // namespace SetLangLayout
 
 using SetLangLayout::placedLabel;
@@ -71,12 +82,12 @@ frmSetLang::frmSetLang(modTranslate::EditorState &editorState, const QVariantLis
             name->setText(names.value(k - 1).toString());
         Text1[k - 1] = name;
     }
-    separator(2640, this);
+    QFrame *upperLine = separator(2640, this);
     placedLabel(QStringLiteral("This setting will be saved in file:"), 120, 2880, this, true);
     Label3 = placedLabel(QStringLiteral("Tavrel.ini"), 120, 3120, this, false);
     placedLabel(QStringLiteral("[General]"), 360, 3420, this, false);
     Label5 = placedLabel(QStringLiteral("Key "), 360, 3660, this, false);
-    separator(3960, this);
+    QFrame *lowerLine = separator(3960, this);
     Command1 = new QPushButton(QStringLiteral("Ok"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
@@ -88,9 +99,14 @@ frmSetLang::frmSetLang(modTranslate::EditorState &editorState, const QVariantLis
     // The path may be longer than the dialog, and the caption longer than the title bar leaves
     // room for beside its buttons: the dialog widens so that both show whole.
     const QSize inner(Twips::pixelsX(4155), Twips::pixelsY(4710));
-    const int captionWidth = fontMetrics().horizontalAdvance(windowTitle()) + 120;
+    const int captionWidth = SetLangLayout::titleBarWidth(windowTitle(), font());
     setFixedSize(std::max({inner.width(), Label3->geometry().right() + 12, captionWidth}),
                  inner.height());
+    // In a widened dialog the lines still run across it and the button stays in the middle.
+    const int margin = Twips::pixelsX(60);
+    for (QFrame *line : {upperLine, lowerLine})
+        line->setGeometry(margin, line->y(), width() - 2 * margin, line->height());
+    Command1->move((width() - Command1->width()) / 2, Command1->y());
 }
 
 void frmSetLang::showChoice(int k)

@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSqlDatabase>
 
 namespace TranslateGridLayout {
@@ -41,6 +43,10 @@ frmTranslateLVX::frmTranslateLVX(modTranslate::EditorState &editorState, QWidget
     setObjectName(QStringLiteral("frmTranslateLVX"));
     setWindowTitle(QStringLiteral("Translate Tavrel messages (all messages are available)"));
     resize(Twips::pixelsX(11880), Twips::pixelsY(7815));
+    // Centred on the screen, so that it opens clear of the main program's menu and tool bars
+    // wherever the desktop would have put it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     for (int k = 1; k <= 6; ++k) {
         const double left = k <= 3 ? 120 : 3000;

@@ -161,10 +161,11 @@ TEST_F(Form1Test, AButtonWhoseInstallerIsMissingSaysSo)
     auto menu = openMenu();
     ScopedPrompter prompts;
     for (const auto &[button, program, folder] :
-         {std::tuple{2, "Ambrin.exe", "ServicePack"}, std::tuple{3, "CorvelloSetup.exe", "Corvello"}}) {
+         {std::tuple{2, "ambrin (or Ambrin.exe)", "ServicePack"},
+          std::tuple{3, "corvellosetup (or CorvelloSetup.exe)", "Corvello"}}) {
         SCOPED_TRACE(button);
-        prompts.expectMessage(QStringLiteral("The installer %1 was not found in %2/%3 (or cannot be "
-                                             "run there), so nothing was started.")
+        prompts.expectMessage(QStringLiteral("The installer %1 was not found in %2/%3, or cannot be "
+                                             "run there, so nothing was started.")
                                   .arg(QString::fromLatin1(program), cd, QString::fromLatin1(folder)),
                               MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
         press(menu->button(button));

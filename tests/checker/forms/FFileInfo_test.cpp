@@ -90,4 +90,23 @@ TEST_F(FileDetails, AMissingFileShowsFileMissingInRed)
     EXPECT_EQ(window.txtFileTest->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
+// "Created:" shows the file's birth time, or says plainly that its file system keeps none
+// (/proc keeps none); it never shows another time in its place.
+TEST_F(FileDetails, CreatedShowsTheBirthTimeOrSaysTheFileSystemKeepsNone)
+{
+    FFileInfo window(nullptr);
+    window.Load(QStringLiteral("/proc/version"), QStringLiteral("OK"));
+    EXPECT_EQ(window.txtCreated->text(), QStringLiteral("Not kept by the file system"));
+    EXPECT_NE(window.txtModified->text(), window.txtCreated->text());
+
+    CFileInfo good;
+    good.setFullPathName(files + QStringLiteral("Good.dll"));
+    good.setModifyTime(37000.25);
+    window.UpdateInfo(files + QStringLiteral("Good.dll"));
+    const QString created = good.creationTimeNotKept() ? QStringLiteral("Not kept by the file system")
+                                                      : CFileInfo::FormatFileDate(good.CreationTime());
+    EXPECT_EQ(window.txtCreated->text(), created);
+    EXPECT_NE(window.txtCreated->text(), window.txtModified->text());
+}
+
 } // namespace FileDetailsWindowTest

@@ -1,6 +1,8 @@
 // The checker on the program folder the build makes: every file of the list the build writes is
 // found OK, and a copy of the folder checks its own files.
 #include "checker/forms/frmMain.h"
+#include "checker_window_fixture.h"
+#include "checker/file_info.h"
 #include "checker/system_file_writer.h"
 #include "support/locale_guard.h"
 #include "support/qstring_printer.h"
@@ -41,7 +43,7 @@ protected:
 TEST_F(BuiltFolderCheck, EveryFileTheBuildListsIsFoundOK)
 {
     const QString bin = QStringLiteral(TAVREL_BIN_DIR);
-    frmMain window({bin, bin + QLatin1Char('/'), QStringLiteral("Linux")});
+    frmMain window({bin, QStringLiteral("Linux")});
     const std::vector<Listed> rows = listOf(window);
     const QVector<CheckerData::ShippedFile> shipped = CheckerData::suiteFiles();
     // Whole names: "MessageTL.mdb" is longer than a quarter of the list.
@@ -72,11 +74,27 @@ TEST_F(BuiltFolderCheck, ACopyOfTheFolderChecksItsOwnFiles)
         ASSERT_TRUE(QFile::copy(QDir(bin).filePath(name), copy.filePath(name))) << name.toStdString();
     ASSERT_TRUE(QFile::remove(copy.filePath("lexorin")));
 
-    frmMain window({copy.path(), copy.path() + QLatin1Char('/'), QStringLiteral("Linux")});
-    for (const Listed &row : listOf(window)) {
+    frmMain window({copy.path(), QStringLiteral("Linux")});
+    const std::vector<Listed> rows = listOf(window);
+    for (const Listed &row : rows) {
         SCOPED_TRACE(row.name.toStdString());
         EXPECT_EQ(row.status, row.name == "lexorin" ? "Missing" : "OK");
         EXPECT_TRUE(row.path.startsWith(copy.path() + QLatin1Char('/'))) << row.path.toStdString();
+    }
+
+    // The log of the copy says what the list shows: the same file for each row, the same
+    // verdict, and the size of the file found.
+    const QStringList lines = CheckerWindowFixture::createLog(window, prompts, copy.filePath(QStringLiteral("check.txt")));
+    ASSERT_EQ(lines.size(), qsizetype(7 + 16 * rows.size() + 1));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name.toStdString());
+        const QStringList block = lines.mid(qsizetype(7 + 16 * i), 16);
+        const bool missing = rows[i].name == "lexorin";
+        EXPECT_EQ(block.at(1), rows[i].path + (missing ? QStringLiteral("    *** ATTENTION *** File Missing")
+                                                       : QStringLiteral("-File OK")));
+        const qint64 size = QFileInfo(rows[i].path).size();
+        EXPECT_TRUE(block.at(11).endsWith(QLatin1Char('\t') + CFileInfo::FormatFileSize(std::int32_t(size))))
+            << block.at(11).toStdString();
     }
 }
 

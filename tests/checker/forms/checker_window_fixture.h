@@ -7,7 +7,10 @@
 #include "checker/pe_fixture.h"
 #include "checker/system_file_fixture.h"
 #include "support/locale_guard.h"
+#include "support/scripted_prompter.h"
+#include "support/window_clicks.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -18,7 +21,7 @@ protected:
     void SetUp() override
     {
         files = filesDir.path() + QLatin1Char('/');
-        setup = {programDir.path(), files, QStringLiteral("Linux Test (x64)")};
+        setup = {programDir.path(), QStringLiteral("Linux Test (x64)")};
         PeFixture::VersionLayout layout;
         layout.tables.front().strings.push_back({QStringLiteral("FileDescription"), QStringLiteral("Good library")});
         layout.tables.front().strings.push_back({QStringLiteral("ProductName"), QStringLiteral("Tools")});
@@ -50,6 +53,20 @@ protected:
 inline QTreeWidgetItem *row(Corvello::frmMain &window, int index)
 {
     return window.lvList->topLevelItem(index);
+}
+
+// Presses "Create Log", chooses `log` in the save dialog and takes the message that says it was
+// written; returns the log's lines (split at their CR LF ends).
+inline QStringList createLog(Corvello::frmMain &window, ScriptedPrompter &prompts, const QString &log)
+{
+    prompts.expectSaveFile(QStringLiteral("Create log file..."), QStringLiteral("System log file (*.txt)|*.txt"), log);
+    prompts.expectMessage(QStringLiteral("File: ") + log + QStringLiteral(" successfully created!"), MsgButtons::OK,
+                          MsgIcon::Information, 1, MsgResult::OK);
+    EXPECT_TRUE(WindowClicks::press(window.cmdBrowse));
+    prompts.verifyDone();
+    QFile file(log);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
 }
 
 } // namespace CheckerWindowFixture

@@ -108,23 +108,26 @@ TEST_F(CheckerWindow, CreateLogWritesTheChosenFile)
     ScopedPrompter prompts;
     frmMain window(setup);
     const QString log = programDir.filePath(QStringLiteral("check.txt"));
-    prompts.expectSaveFile(QStringLiteral("Create log file..."), QStringLiteral("System log file (*.txt)|*.txt"), log);
-    prompts.expectMessage(QStringLiteral("File: ") + log + QStringLiteral(" successfully created!"), MsgButtons::OK,
-                          MsgIcon::Information, 1, MsgResult::OK);
-    ASSERT_TRUE(WindowClicks::press(window.cmdBrowse));
-    prompts.verifyDone();
+    const QStringList lines = CheckerWindowFixture::createLog(window, prompts, log);
     const FileRequest &asked = prompts.log().front().file;
     EXPECT_EQ(asked.fileName, QStringLiteral("LOG0001"));
     EXPECT_EQ(asked.initialFolder, programDir.path());
     EXPECT_EQ(asked.defaultExtension, QStringLiteral("TXT"));
     EXPECT_TRUE(asked.overwritePrompt);
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    EXPECT_TRUE(text.startsWith("*** FILE AUTOMATICALLY CREATED BY Corvello ***\r\n"));
-    // The log looks in the system folder, which the test pointed at the files folder.
-    EXPECT_TRUE(text.contains((files + QStringLiteral("Good.dll-File OK\r\n")).toUtf8()));
-    EXPECT_TRUE(text.contains((files + QStringLiteral("Gone.dll    *** ATTENTION *** File Missing\r\n")).toUtf8()));
+    EXPECT_EQ(lines.value(0), QStringLiteral("*** FILE AUTOMATICALLY CREATED BY Corvello ***"));
+    // Each block names the file the list shows for its row, with the list's verdict.
+    ASSERT_EQ(window.lvList->topLevelItemCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QTreeWidgetItem *item = row(window, i);
+        SCOPED_TRACE(item->text(frmMain::FileNameColumn).toStdString());
+        const QString status = item->text(frmMain::StatusColumn);
+        const QString verdict = status == QLatin1String("OK")            ? QStringLiteral("-File OK")
+                                : status == QLatin1String("Old version") ? QStringLiteral("   *** ATTENTION *** Old version")
+                                                                         : QStringLiteral("    *** ATTENTION *** File Missing");
+        EXPECT_EQ(lines.value(7 + 16 * i), QStringLiteral("File No: %1").arg(i + 1));
+        EXPECT_EQ(lines.value(7 + 16 * i + 1), item->text(frmMain::PathColumn) + verdict);
+    }
+    EXPECT_EQ(lines.value(7 + 1), files + QStringLiteral("Good.dll-File OK"));
     EXPECT_EQ(window.logFileName(), log);
 
     // Cancelling the dialog writes nothing.

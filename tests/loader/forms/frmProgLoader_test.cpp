@@ -52,6 +52,7 @@ QByteArray firmware(int size)
 }
 
 const QString PressLoad = QStringLiteral("Press 'Load' button to continue...");
+const QString ChooseImage = QStringLiteral("Press 'Browse' button to select the image file to be loaded...");
 
 class LoaderWindow : public testing::Test {
 protected:
@@ -118,7 +119,9 @@ TEST_F(LoaderWindow, AFirstStartWithoutImagesWritesNoSetting)
     EXPECT_EQ(window->txtFile->text(), "(no file)");
     EXPECT_EQ(loaderSetting(), "<none>");
     EXPECT_EQ(window->txtSoftware->text(), "Boot loader only");
-    EXPECT_TRUE(window->cmdLoad->isEnabled());
+    // Nothing to load yet: Load waits for a file.
+    EXPECT_FALSE(window->cmdLoad->isEnabled());
+    EXPECT_EQ(message(), ChooseImage);
 }
 
 namespace {
@@ -138,6 +141,7 @@ class LoaderWindowOpening : public LoaderWindow, public testing::WithParamInterf
 TEST_P(LoaderWindowOpening, AFailedOpeningAndConnectAgain)
 {
     const OpeningFailure &c = GetParam();
+    putLoaderFile("fw.bin", firmware(100));
     loader.attached = c.attached;
     prompts.expectMessage(c.box, MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
     start();
@@ -182,6 +186,7 @@ class LoaderWindowIdentification : public LoaderWindow, public testing::WithPara
 // asks anew.
 TEST_P(LoaderWindowIdentification, NoIdentificationAndTryAgain)
 {
+    putLoaderFile("fw.bin", firmware(100));
     loader.inject(1, 1, GetParam());
     start();
     EXPECT_EQ(message(), "Start DRAVON Instrument.\r\nSelect menu 'INFO'\r\nortry to exit the menu "
@@ -265,12 +270,47 @@ TEST_F(LoaderWindow, AFileThatIsNoImageIsRefusedBeforeAnythingIsSent)
     EXPECT_TRUE(loader.isOpen());
 }
 
-TEST_F(LoaderWindow, WithoutAnImageNothingIsSent)
+// With the instrument identified, Load waits for a file: it is offered only while the file box
+// names an existing file, and the status box says what to do next.
+TEST_F(LoaderWindow, LoadWaitsForAnImageFile)
 {
     start();
     ASSERT_EQ(window->ImageFile, "(no file)");
+    EXPECT_FALSE(window->cmdLoad->isEnabled());
+    EXPECT_EQ(message(), ChooseImage);
+
+    const QString image = putLoaderFile("typed.bin", firmware(100));
+    const QString chosen = putLoaderFile("chosen.bin", firmware(100));
+    struct Case {
+        const char *what;
+        QString typed;
+        bool offered;
+    } cases[] = {
+        {"an existing file", image, true},
+        {"the same with blanks around", "  " + image + " ", true},
+        {"a file that does not exist", image + "x", false},
+        {"a folder", LoaderFiles::ImageFolder(), false},
+        {"the empty box", QString(), false},
+        {"the box's no-file text", "(no file)", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        UserEvents::retype(window->txtFile, c.typed);
+        EXPECT_EQ(window->cmdLoad->isEnabled(), c.offered);
+        EXPECT_EQ(message(), c.offered ? PressLoad : ChooseImage);
+    }
+
+    // A file chosen in the Open dialog is offered as well.
+    prompts.expectOpenFile("Select DRAVON image file (binary format)",
+                           "Dravon binary file (*.bin)|*.bin|(*.txt)|*.txt|(*.*)|*.*", chosen);
+    ASSERT_TRUE(WindowClicks::click(window->cmdBrowse));
+    EXPECT_TRUE(window->cmdLoad->isEnabled());
+    EXPECT_EQ(message(), PressLoad);
+
+    // A file gone after it was chosen is told at the load, and nothing is sent.
+    ASSERT_TRUE(QFile::remove(chosen));
     loadWith();
-    EXPECT_EQ(message(), "***ERROR! File (no file) can't be read! \r\n"
+    EXPECT_EQ(message(), "***ERROR! File " + chosen + " can't be read! \r\n"
                          "Press 'Browse' button  to select another file to be loaded or 'Exit' to abort");
     EXPECT_EQ(loader.commands(), QList<int>{1});
     EXPECT_FALSE(window->TransferRunning);

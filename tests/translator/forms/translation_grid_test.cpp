@@ -1,4 +1,5 @@
 #include "platform/system/settings.h"
+#include "platform/windows/twips.h"
 #include "support/file_bytes.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
@@ -12,13 +13,18 @@
 #include "translator/message_table_model.h"
 #include "translator/messages_fixture.h"
 
+#include <QFile>
+#include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -148,6 +154,46 @@ TEST_F(TranslationGridTest, OpensOnTheDefaultLanguage)
     EXPECT_EQ(shownColumns(*window), (QList<int>{0, 1, 3, 7}));
 }
 
+// The grid window opens centred on the screen, clear of the main program's menu.
+TEST_F(TranslationGridTest, TheGridOpensCentredOnTheScreen)
+{
+    auto window = open();
+    ASSERT_TRUE(window);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((window->frameGeometry().center() - screen.center()).manhattanLength(), 4)
+        << window->frameGeometry().x() << "," << window->frameGeometry().y();
+}
+
+// The language dialog is wide enough for its caption as a title bar writes it (bold, beside an
+// icon and three buttons about as wide as the bar is high) and for the path it names; widened,
+// its lines still run across it and its button stands in the middle.
+TEST(LanguageDialogLayout, ShowsItsCaptionAndPathWholeWithLinesAcrossAndTheButtonCentred)
+{
+    for (const QString &folder : {QStringLiteral("/t"), QStringLiteral("/opt/a/rather/long/folder/of/"
+                                                                          "the/main/program/Tavrel")}) {
+        SCOPED_TRACE(folder.toStdString());
+        modTranslate::EditorState state;
+        state.MainProgramFolder = folder;
+        state.DefaultLanguage = 2;
+        frmSetLang dialog(state, {}, nullptr);
+        ASSERT_TRUE(WindowClicks::showWindow(&dialog));
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        const QFontMetrics bar(bold);
+        EXPECT_GE(dialog.width(), bar.horizontalAdvance(dialog.windowTitle()) + 4 * (bar.height() + 10));
+        EXPECT_LE(dialog.fileLabel()->geometry().right(), dialog.width());
+        EXPECT_EQ(dialog.fileLabel()->text(), folder + QStringLiteral("/Tavrel.ini"));
+        QList<int> lineWidths;
+        for (const QFrame *line : dialog.findChildren<QFrame *>())
+            if (line->frameShape() == QFrame::HLine)
+                lineWidths << line->width();
+        EXPECT_EQ(lineWidths, (QList<int>{dialog.width() - 2 * Twips::pixelsX(60),
+                                          dialog.width() - 2 * Twips::pixelsX(60)}));
+        EXPECT_LE(std::abs(dialog.okButton()->geometry().center().x() - dialog.width() / 2), 1);
+        dialog.hide();   // hidden, not closed: closing writes the language
+    }
+}
+
 TEST_F(TranslationGridTest, SearchFindsTheTypedTextAsItStands)
 {
     auto window = open();
@@ -249,6 +295,33 @@ TEST_F(TranslationGridTest, ClosingTheDialogByItsCloseBoxWritesTheLanguageToo)
     WindowClicks::closeWindow(window.get());
     EXPECT_EQ(FileBytes::read(ini), QByteArray("[General]\r\nLanguage=4\r\n"));
     EXPECT_EQ(state.DefaultLanguage, 4);
+}
+
+// The language goes into Tavrel.ini with the file's own line ends: a file of bare line feeds
+// stays so, one of CR LF lines too.
+TEST_F(TranslationGridTest, ClosingKeepsTheLineEndsOfTavrelIni)
+{
+    struct Case {
+        const char *what;
+        QByteArray before, after;
+    } cases[] = {
+        {"bare line feeds", "; settings\n[General]\nLanguage=4\nMessageLvx=x\n[Tail]\nA=1\n",
+         "; settings\n[General]\nLanguage=2\nMessageLvx=x\n[Tail]\nA=1\n"},
+        {"bare line feeds, no section yet", "[Tail]\nA=1\n", "[Tail]\nA=1\n\n[General]\nLanguage=2\n"},
+        {"CR LF", "[General]\r\nLanguage=4\r\n[Tail]\r\nA=1\r\n", "[General]\r\nLanguage=2\r\n[Tail]\r\nA=1\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(TranslatorFixture::messagesPath(folder));   // each case makes it anew
+        auto window = open(c.before);
+        ASSERT_TRUE(window);
+        whenDialogShows([](frmSetLang &dialog) {
+            WindowClicks::click(dialog.option(2));
+            WindowClicks::click(dialog.okButton());
+        });
+        WindowClicks::closeWindow(window.get());
+        EXPECT_EQ(FileBytes::read(ini), c.after);
+    }
 }
 
 TEST_F(TranslationGridTest, GridFillsTheWindowAndKeepsItsSizeWhenTheWindowIsTooLow)
