@@ -105,7 +105,8 @@ std::optional<Platform::FileIdentity> FolderHandle::identity() const
 FolderHandle::Kind FolderHandle::kindAt(const QString &name) const
 {
     struct stat info {};
-    if (handle_ < 0 || ::fstatat(handle_, encoded(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (handle_ < 0
+        || ::fstatat(handle_, encoded(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return Kind::Nothing;
     if (S_ISDIR(info.st_mode))
         return Kind::Folder;
@@ -185,7 +186,8 @@ bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
         done = ::renameat(handle_, encoded(part).constData(), folder, encoded(target).constData())
             == 0;
         if (!done)
-            *error = QStringLiteral("%1 cannot replace %2: %3").arg(part, target, lastSystemError());
+            *error =
+                QStringLiteral("%1 cannot replace %2: %3").arg(part, target, lastSystemError());
     }
     if (!done) {
         ::unlinkat(handle_, encoded(part).constData(), 0);

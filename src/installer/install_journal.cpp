@@ -89,10 +89,12 @@ std::optional<Folders> openFolders(const QString &programFolder, QString *error)
 QString notInPlace(const Folders &folders, const QString &programFolder)
 {
     if (!folders.root.holds(QLatin1String(WorkFolder), folders.work))
-        return OwnPaths::takenFolder(folders.root, QLatin1String(WorkFolder), workFolder(programFolder));
+        return OwnPaths::takenFolder(folders.root, QLatin1String(WorkFolder),
+                                     workFolder(programFolder));
     if (folders.backups.isOpen()
         && !folders.work.holds(QLatin1String(BackupFolder), folders.backups))
-        return OwnPaths::takenFolder(folders.work, QLatin1String(BackupFolder), backupFolder(programFolder));
+        return OwnPaths::takenFolder(folders.work, QLatin1String(BackupFolder),
+                                     backupFolder(programFolder));
     return {};
 }
 

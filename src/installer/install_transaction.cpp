@@ -152,8 +152,8 @@ bool InstallTransaction::begin(QString *file, QString *error)
     *error = InstallJournal::notInPlace(folders_, installFolder_);
     if (!error->isEmpty())
         return false;
-    const bool written = InstallJournal::write(folders_.backups,
-                                               InstallJournal::path(installFolder_), journal, error);
+    const bool written = InstallJournal::write(
+        folders_.backups, InstallJournal::path(installFolder_), journal, error);
     // A journal renamed into place whose folder could not be flushed still counts.
     begun_ = InstallJournal::standsIn(folders_.backups);
     return written;

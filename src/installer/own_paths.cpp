@@ -52,12 +52,6 @@ bool standsThere(const QString &path)
     return status(path, &info);
 }
 
-bool isRealFolder(const QString &path)
-{
-    struct stat info {};
-    return status(path, &info) && S_ISDIR(info.st_mode);
-}
-
 QString folderRefusal(const QString &path, const QString &shownAs)
 {
     struct stat info {};

@@ -11,9 +11,6 @@ namespace OwnPaths {
 // Whether anything stands at `path`, a link that leads nowhere included.
 bool standsThere(const QString &path);
 
-// Whether `path` is a folder itself, not a link to one.
-bool isRealFolder(const QString &path);
-
 // Why a folder the installer empties or fills cannot be used: empty when nothing stands at
 // `path` or it is a real folder; otherwise the text for the user, naming `shownAs`.
 QString folderRefusal(const QString &path, const QString &shownAs);

@@ -100,16 +100,16 @@ std::optional<Outcome> unpack(InstallView &view, const InstallTransaction::StepH
         const Cabinet::Entry &entry = entries[i];
         view.status(QStringLiteral("Extracting file ") + entry.name);
         const auto failedWith = [&](const QString &reason) {
-            return abortWith(
-                QStringLiteral("Extracting file %1 failed:\n%2\n").arg(entry.name, reason) + aborted);
+            const QString text = QStringLiteral("Extracting file %1 failed:\n%2\n");
+            return abortWith(text.arg(entry.name, reason) + aborted);
         };
         QString error;
         if (!InstallTransaction::allowed(hook, QStringLiteral("extract ") + entry.name, &error))
             return failedWith(error);
         // The cabinet reader refuses to write through a link too; here the user learns which.
         if (work.unpackedFolder().kindAt(entry.name) == FolderHandle::Kind::Link)
-            return failedWith(OwnPaths::linkRefusal(work.path() + QStringLiteral("/unpacked/")
-                                                    + entry.name));
+            return failedWith(
+                OwnPaths::linkRefusal(work.shown(folder + QLatin1Char('/') + entry.name)));
         QString written;
         Cabinet::Error cabError;
         if (!cab.extract(entry.fullName, folder, &written, &cabError))
