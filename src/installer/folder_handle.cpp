@@ -1,10 +1,8 @@
 #include "installer/folder_handle.h"
 
-#include "platform/system/durable_rename.h"
 #include "platform/system/working_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
@@ -131,6 +129,14 @@ FolderHandle FolderHandle::folder(const QString &name) const
                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
+FolderHandle FolderHandle::below(const QString &relative) const
+{
+    FolderHandle reached(handle_ >= 0 ? ::dup(handle_) : -1);
+    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        reached = reached.folder(part);
+    return reached;
+}
+
 bool FolderHandle::makeFolder(const QString &name) const
 {
     return handle_ >= 0 && ::mkdirat(handle_, encoded(name).constData(), 0777) == 0;
@@ -169,7 +175,7 @@ int FolderHandle::makeFile(const QString &prefix, QString *name, QString *error)
 }
 
 bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
-                         const FolderHandle *into, const QString &target, QString *error) const
+                         const FolderHandle &into, const QString &target, QString *error) const
 {
     QString part;
     const int file = makeFile(prefix, &part, error);
@@ -182,8 +188,8 @@ bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
     }
     ::close(file);
     if (done) {
-        const int folder = into ? into->handle_ : AT_FDCWD;
-        done = ::renameat(handle_, encoded(part).constData(), folder, encoded(target).constData())
+        done = ::renameat(handle_, encoded(part).constData(), into.handle_,
+                          encoded(target).constData())
             == 0;
         if (!done)
             *error =
@@ -193,11 +199,27 @@ bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
         ::unlinkat(handle_, encoded(part).constData(), 0);
         return false;
     }
-    return into ? into->flush(error)
-                : Platform::FlushFolder(QFileInfo(target).absolutePath(), error);
+    return into.flush(error);
 }
 
-bool FolderHandle::placeCopy(int source, const FolderHandle *into, const QString &target,
+bool FolderHandle::moveIn(const QString &path, const QString &name, QString *error) const
+{
+    const int file = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool flushed = file >= 0 && ::fsync(file) == 0;
+    if (file >= 0)
+        ::close(file);
+    if (!flushed) {
+        *error = QStringLiteral("%1 cannot be written to the disk: %2").arg(path, lastSystemError());
+        return false;
+    }
+    if (::renameat(AT_FDCWD, encoded(path).constData(), handle_, encoded(name).constData()) != 0) {
+        *error = QStringLiteral("%1 cannot replace %2: %3").arg(path, name, lastSystemError());
+        return false;
+    }
+    return flush(error);
+}
+
+bool FolderHandle::placeCopy(int source, const FolderHandle &into, const QString &target,
                              QString *error) const
 {
     struct stat info {};
@@ -216,7 +238,7 @@ bool FolderHandle::placeCopy(int source, const FolderHandle *into, const QString
         info.st_mode & 07777, into, target, error);
 }
 
-bool FolderHandle::placeBytes(const QByteArray &bytes, const FolderHandle *into,
+bool FolderHandle::placeBytes(const QByteArray &bytes, const FolderHandle &into,
                               const QString &target, QString *error) const
 {
     return place(

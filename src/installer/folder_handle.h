@@ -36,6 +36,9 @@ public:
 
     // The folder `name` in this folder, opened only when it is a folder itself, not a link.
     FolderHandle folder(const QString &name) const;
+    // The folder `relative` below this one ("/" between its parts; empty: this folder itself),
+    // each part opened as a folder itself: not open when a part is a link, no folder or missing.
+    FolderHandle below(const QString &relative) const;
     // Makes the folder `name`; false when anything stands there.
     bool makeFolder(const QString &name) const;
 
@@ -46,16 +49,19 @@ public:
     int makeFile(const QString &prefix, QString *name, QString *error) const;
 
     // Fills a new file made here (makeFile) through `fill`, gives it `mode`, flushes it to the
-    // disk and renames it to `target`: a name in `into`, or with `into` null a path. The target
-    // is then the old file or the whole new one; on any failure the new file goes again.
+    // disk and renames it to the name `target` in `into`, which it flushes. The target is then
+    // the old file or the whole new one; on any failure the new file goes again.
     using Fill = std::function<bool(int file, QString *error)>;
-    bool place(const QString &prefix, const Fill &fill, mode_t mode, const FolderHandle *into,
+    bool place(const QString &prefix, const Fill &fill, mode_t mode, const FolderHandle &into,
                const QString &target, QString *error) const;
+    // Flushes the finished file at `path` to the disk and renames it to `name` here, then flushes
+    // this folder: `name` is the old file or the whole new one.
+    bool moveIn(const QString &path, const QString &name, QString *error) const;
     // place() of a copy of the open regular file `source`, with its permissions.
-    bool placeCopy(int source, const FolderHandle *into, const QString &target,
+    bool placeCopy(int source, const FolderHandle &into, const QString &target,
                    QString *error) const;
     // place() of `bytes`, readable by the owner only.
-    bool placeBytes(const QByteArray &bytes, const FolderHandle *into, const QString &target,
+    bool placeBytes(const QByteArray &bytes, const FolderHandle &into, const QString &target,
                     QString *error) const;
 
     // Removes `name`: a file or a link itself, a folder with everything in it (links in it

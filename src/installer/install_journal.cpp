@@ -111,7 +111,7 @@ bool write(const FolderHandle &backups, const QString &shownAs, const Journal &j
                                    QJsonArray::fromStringList(journal.newFolders)}})
             .toJson();
     QString reason;
-    if (backups.placeBytes(text, &backups, QLatin1String(FileName), &reason))
+    if (backups.placeBytes(text, backups, QLatin1String(FileName), &reason))
         return true;
     *error = QStringLiteral("%1: %2").arg(shownAs, reason);
     return false;

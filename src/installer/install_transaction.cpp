@@ -21,6 +21,11 @@ QString folderOf(const QString &relative)
     return relative.left(qMax<qsizetype>(0, relative.lastIndexOf(QLatin1Char('/'))));
 }
 
+QString fileNameOf(const QString &relative)
+{
+    return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 // The folders on the way to the file `relative`, from the top: "a", "a/b" for "a/b/c".
 QStringList foldersOnTheWay(const QString &relative)
 {
@@ -132,7 +137,7 @@ bool InstallTransaction::begin(QString *file, QString *error)
                 return false;
             }
             const bool kept =
-                folders_.backups.placeCopy(source, &folders_.backups, noted.backup, error);
+                folders_.backups.placeCopy(source, folders_.backups, noted.backup, error);
             ::close(source);
             if (!kept)
                 return false;
@@ -190,8 +195,17 @@ bool InstallTransaction::replace(const QString &staged, const QString &relative,
     *error = OwnPaths::linkOnTheWay(installFolder_, relative);
     if (!error->isEmpty() || !step(QStringLiteral("replace ") + relative, error))
         return false;
+    // The file goes into its folder as held open now, so a link put on its way after the check
+    // leads it nowhere else.
+    const FolderHandle into = folders_.root.below(folderOf(relative));
+    if (!into.isOpen()) {
+        *error = OwnPaths::linkOnTheWay(installFolder_, relative);
+        if (error->isEmpty())
+            *error = QStringLiteral("%1: its folder cannot be opened").arg(relative);
+        return false;
+    }
     QFile::setPermissions(staged, noted->permissions);
-    if (Platform::DurableRename(staged, installFolder_ + QLatin1Char('/') + relative, error))
+    if (into.moveIn(staged, fileNameOf(relative), error))
         return true;
     // Paths inside the program folder are named from it: the reason fits the window.
     error->replace(installFolder_ + QLatin1Char('/'), QString());
@@ -268,16 +282,21 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
     QStringList failed;
     for (auto it = journal->targets.rbegin(); it != journal->targets.rend(); ++it) {
         const QString target = root + QLatin1Char('/') + it->relative;
-        // The folders on the way must still be real; the file itself may be anything, since a
-        // rename or a removal replaces a link without following it.
+        const QString name = fileNameOf(it->relative);
+        // The folders on the way must still be real, and are held open from here; the file itself
+        // may be anything, since a rename or a removal replaces a link without following it.
         QString reason = OwnPaths::linkOnTheWay(root, folderOf(it->relative));
+        const FolderHandle into = folders.root.below(folderOf(it->relative));
+        // A new file whose folder is not there was never placed.
+        if (reason.isEmpty() && !into.isOpen() && !it->backup.isEmpty())
+            reason = QStringLiteral("its folder cannot be opened");
         // A program that holds the file open would go on with the one replaced under it.
         if (reason.isEmpty() && modCabLumavex::IsFileInUse(target))
             reason = QStringLiteral("it is in use by another program");
         if (reason.isEmpty() && it->backup.isEmpty()) {
-            if (OwnPaths::standsThere(target)
+            if (into.kindAt(name) != FolderHandle::Kind::Nothing
                 && allowed(hook, QStringLiteral("remove the new file ") + it->relative, &reason)
-                && !QFile::remove(target))
+                && ::unlinkat(into.handle(), QFile::encodeName(name).constData(), 0) != 0)
                 reason = QStringLiteral("it cannot be removed");
         } else if (reason.isEmpty()) {
             // The backup is read from the backup folder held open, never through a link.
@@ -286,7 +305,7 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
                 reason = QStringLiteral("its backup %1/%2 is missing")
                              .arg(InstallJournal::backupFolder(root), it->backup);
             else if (allowed(hook, QStringLiteral("put back ") + it->relative, &reason))
-                folders.work.placeCopy(backup, nullptr, target, &reason);
+                folders.work.placeCopy(backup, into, name, &reason);
             if (backup >= 0)
                 ::close(backup);
         }

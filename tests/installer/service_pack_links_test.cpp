@@ -130,6 +130,29 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
     }
 }
 
+// A link put in place of the image folder after it was checked, just before the image goes into
+// it: the image goes nowhere else, and the install is not reported as done.
+TEST_F(LinkedInstallTest, AnImageFolderSwappedForALinkBeforeItsImageIsRefused)
+{
+    writeOutside();
+    const QMap<QString, QString> outsideBefore = snapshot(outside);
+    const QString images = install + QStringLiteral("/BIN");
+
+    const ServicePack::Outcome outcome = run([&](const QString &change, QString *) {
+        if (change == QLatin1String("replace BIN/DRAVON_534.bin")) {
+            EXPECT_TRUE(QDir(images).removeRecursively());
+            EXPECT_TRUE(QFile::link(outside, images));
+        }
+        return true;
+    });
+
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Copying file DRAVON_534.bin failed:\n")
+                                        + refusedLink.arg(QStringLiteral("BIN"))))
+        << outcome.text.toStdString();
+    EXPECT_EQ(snapshot(outside), outsideBefore);
+}
+
 // A work folder left without a journal (a run killed while it unpacked or kept its backups, or
 // after its end) is removed by the next start, with the links in it, none of them followed. A
 // link in the work folder's place is left alone.
