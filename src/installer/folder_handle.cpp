@@ -209,7 +209,8 @@ bool FolderHandle::moveIn(const QString &path, const QString &name, QString *err
     if (file >= 0)
         ::close(file);
     if (!flushed) {
-        *error = QStringLiteral("%1 cannot be written to the disk: %2").arg(path, lastSystemError());
+        *error =
+            QStringLiteral("%1 cannot be written to the disk: %2").arg(path, lastSystemError());
         return false;
     }
     if (::renameat(AT_FDCWD, encoded(path).constData(), handle_, encoded(name).constData()) != 0) {

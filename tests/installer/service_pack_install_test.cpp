@@ -118,7 +118,8 @@ TEST_F(ServicePackInstallTest, AFailureAtAnyStepLeavesTheOldOrTheNewSet)
         } else {
             EXPECT_TRUE(outcome.text.contains(QStringLiteral("injected failure")))
                 << outcome.text.toStdString();
-            EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("Installation aborted!"))) << outcome.text.toStdString();
+            EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("Installation aborted!")))
+                << outcome.text.toStdString();
             EXPECT_EQ(programFiles(), before);
         }
         EXPECT_TRUE(run().success);
