@@ -1,21 +1,17 @@
 #include "installer/install_journal.h"
 
 #include "installer/own_paths.h"
-#include "platform/system/durable_rename.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 namespace InstallJournal {
 
 namespace {
 
-constexpr char BackupFolder[] = "backup";
-constexpr char FileName[] = "journal";
 // A journal holds a few dozen names; anything much larger is no journal of ours.
 constexpr qint64 LargestJournal = 1 << 20;
 
@@ -35,6 +31,18 @@ bool isBackupName(const QString &name)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,6}$"));
     return name.isEmpty() || digits.match(name).hasMatch();
+}
+
+// Reads at most `limit` bytes and one more of the open file, which it closes.
+std::optional<QByteArray> readUpTo(int file, qint64 limit)
+{
+    QFile in;
+    if (!in.open(file, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return std::nullopt;
+    const QByteArray bytes = in.read(limit + 1);
+    if (in.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -59,7 +67,39 @@ bool exists(const QString &programFolder)
     return OwnPaths::standsThere(path(programFolder));
 }
 
-bool write(const QString &programFolder, const Journal &journal, QString *error)
+std::optional<Folders> openFolders(const QString &programFolder, QString *error)
+{
+    Folders folders;
+    folders.root = FolderHandle::openPath(programFolder);
+    if (!folders.root.isOpen()) {
+        *error = QStringLiteral("%1 cannot be opened: %2").arg(programFolder, lastSystemError());
+        return std::nullopt;
+    }
+    folders.work = OwnPaths::ownFolder(folders.root, QLatin1String(WorkFolder),
+                                       workFolder(programFolder), error);
+    if (!folders.work.isOpen())
+        return std::nullopt;
+    folders.backups = OwnPaths::ownFolder(folders.work, QLatin1String(BackupFolder),
+                                          backupFolder(programFolder), error);
+    if (!folders.backups.isOpen())
+        return std::nullopt;
+    return folders;
+}
+
+QString notInPlace(const Folders &folders, const QString &programFolder)
+{
+    if (!folders.root.holds(QLatin1String(WorkFolder), folders.work))
+        return OwnPaths::takenFolder(folders.root, QLatin1String(WorkFolder),
+                                     workFolder(programFolder));
+    if (folders.backups.isOpen()
+        && !folders.work.holds(QLatin1String(BackupFolder), folders.backups))
+        return OwnPaths::takenFolder(folders.work, QLatin1String(BackupFolder),
+                                     backupFolder(programFolder));
+    return {};
+}
+
+bool write(const FolderHandle &backups, const QString &shownAs, const Journal &journal,
+           QString *error)
 {
     QJsonArray targets;
     for (const Target &target : journal.targets)
@@ -70,34 +110,36 @@ bool write(const QString &programFolder, const Journal &journal, QString *error)
                                   {QStringLiteral("newFolders"),
                                    QJsonArray::fromStringList(journal.newFolders)}})
             .toJson();
-    const QString final = path(programFolder);
-    QTemporaryFile part(final + QStringLiteral(".XXXXXX"));
-    if (!part.open() || part.write(text) != text.size() || !part.flush()) {
-        *error = QStringLiteral("%1: %2").arg(final, part.errorString());
-        return false;
-    }
-    part.close();
-    if (!Platform::DurableRename(part.fileName(), final, error))
-        return false;
-    part.setAutoRemove(false);
-    return true;
+    QString reason;
+    if (backups.placeBytes(text, backups, QLatin1String(FileName), &reason))
+        return true;
+    *error = QStringLiteral("%1: %2").arg(shownAs, reason);
+    return false;
 }
 
-std::optional<Journal> read(const QString &programFolder, QString *error)
+bool write(const QString &programFolder, const Journal &journal, QString *error)
 {
-    const QString file = path(programFolder);
-    const QString relative = QStringList{QLatin1String(WorkFolder), QLatin1String(BackupFolder),
-                                         QLatin1String(FileName)}
-                                 .join(QLatin1Char('/'));
+    const std::optional<Folders> folders = openFolders(programFolder, error);
+    return folders && write(folders->backups, path(programFolder), journal, error);
+}
+
+bool standsIn(const FolderHandle &backups)
+{
+    return backups.kindAt(QLatin1String(FileName)) != FolderHandle::Kind::Nothing;
+}
+
+std::optional<Journal> read(const FolderHandle &backups, const QString &shownAs, QString *error)
+{
     // Read through no link: a journal planted elsewhere could name any file to put back.
-    QFile in(file);
-    if (!OwnPaths::linkOnTheWay(programFolder, relative).isEmpty()
-        || !in.open(QIODevice::ReadOnly) || in.size() > LargestJournal) {
-        *error = QStringLiteral("%1 cannot be read.").arg(file);
+    const int file = backups.openFile(QLatin1String(FileName));
+    const std::optional<QByteArray> bytes =
+        file >= 0 ? readUpTo(file, LargestJournal) : std::nullopt;
+    if (!bytes || bytes->size() > LargestJournal) {
+        *error = QStringLiteral("%1 cannot be read.").arg(shownAs);
         return std::nullopt;
     }
     QJsonParseError parsed;
-    const QJsonObject root = QJsonDocument::fromJson(in.readAll(), &parsed).object();
+    const QJsonObject root = QJsonDocument::fromJson(*bytes, &parsed).object();
     Journal journal;
     bool sound = parsed.error == QJsonParseError::NoError;
     for (const QJsonValue &value : root.value(QStringLiteral("targets")).toArray()) {
@@ -112,7 +154,7 @@ std::optional<Journal> read(const QString &programFolder, QString *error)
         sound = sound && isInside(journal.newFolders.last());
     }
     if (!sound) {
-        *error = QStringLiteral("%1 is damaged.").arg(file);
+        *error = QStringLiteral("%1 is damaged.").arg(shownAs);
         return std::nullopt;
     }
     return journal;

@@ -2,6 +2,8 @@
 // and the backup that stands for it, so that a run cut off at any step can be put back.
 #pragma once
 
+#include "installer/folder_handle.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,6 +13,9 @@ namespace InstallJournal {
 
 // The installer's work folder in the program folder (unpacked files, backups, the journal).
 inline constexpr char WorkFolder[] = "SpTavrel";
+// The backup folder in the work folder, and the journal's name in it.
+inline constexpr char BackupFolder[] = "backup";
+inline constexpr char FileName[] = "journal";
 
 struct Target {
     QString relative; // inside the program folder, "/" between folders
@@ -26,15 +31,39 @@ QString workFolder(const QString &programFolder);
 QString backupFolder(const QString &programFolder);
 QString path(const QString &programFolder);
 
-// Whether an install in `programFolder` was cut off and not yet put back.
+// Whether an install in `programFolder` was cut off and not yet put back: a journal stands at
+// its place, or seems to through a link (which is then refused, never followed).
 bool exists(const QString &programFolder);
 
-// Writes the journal whole under a unique name in the backup folder, flushes it and renames it
-// into place. False with the reason when it is not in place.
+// The program folder, its work folder and the backup folder in it, each held open.
+struct Folders {
+    FolderHandle root;
+    FolderHandle work;
+    FolderHandle backups;
+};
+
+// Opens the folders of `programFolder`; nullopt with the text for the user when the work folder
+// or the backup folder is a link, no folder or missing.
+std::optional<Folders> openFolders(const QString &programFolder, QString *error);
+
+// Why `folders` may no longer be used: the work folder or the backup folder is no longer at its
+// name in the program folder (a link or another folder was put in its place). Empty while both
+// are there; a backup folder not yet opened is not asked for.
+QString notInPlace(const Folders &folders, const QString &programFolder);
+
+// Writes the journal whole under a unique name in `backups`, flushes it and renames it into
+// place. False with the reason (naming `shownAs`) when it is not in place.
+bool write(const FolderHandle &backups, const QString &shownAs, const Journal &journal,
+           QString *error);
+// The same in the backup folder of `programFolder`, which must be a folder, not a link.
 bool write(const QString &programFolder, const Journal &journal, QString *error);
 
-// The journal of `programFolder`; nullopt with the reason when it cannot be read or names a path
-// outside the program folder or a backup outside the backup folder.
-std::optional<Journal> read(const QString &programFolder, QString *error);
+// Whether the journal stands in `backups`.
+bool standsIn(const FolderHandle &backups);
+
+// The journal in `backups`, never read through a link; nullopt with the reason (naming
+// `shownAs`) when it cannot be read or names a path outside the program folder or a backup
+// outside the backup folder.
+std::optional<Journal> read(const FolderHandle &backups, const QString &shownAs, QString *error);
 
 } // namespace InstallJournal

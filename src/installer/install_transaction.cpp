@@ -7,68 +7,23 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr QFile::Permissions newFilePermissions = QFile::ReadOwner | QFile::WriteOwner
     | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
 
-bool plainCopy(const QString &source, const QString &target, QString *error)
-{
-    QFile from(source);
-    if (!from.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(source, from.errorString());
-        return false;
-    }
-    QFile to(target);
-    if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = QStringLiteral("%1: %2").arg(target, to.errorString());
-        return false;
-    }
-    while (!from.atEnd()) {
-        const QByteArray block = from.read(1 << 16);
-        if (block.isEmpty() && from.error() != QFileDevice::NoError) {
-            *error = QStringLiteral("%1: %2").arg(source, from.errorString());
-            return false;
-        }
-        if (to.write(block) != block.size()) {
-            *error = QStringLiteral("%1: %2").arg(target, to.errorString());
-            return false;
-        }
-    }
-    if (!to.flush()) {
-        *error = QStringLiteral("%1: %2").arg(target, to.errorString());
-        return false;
-    }
-    return true;
-}
-
-// Copies `source` whole under a unique name in `folder`, with `permissions`, and renames the copy
-// to `target` once it is on the disk: `target` is the old file or the whole copy, and a kill
-// leaves the partial copy in `folder` only.
-bool copyInto(const QString &source, const QString &folder, const QString &target,
-              QFile::Permissions permissions, QString *error)
-{
-    QTemporaryFile part(folder + QStringLiteral("/part.XXXXXX"));
-    if (!part.open()) {
-        *error = QStringLiteral("%1: %2").arg(part.fileTemplate(), part.errorString());
-        return false;
-    }
-    part.close();
-    if (!plainCopy(source, part.fileName(), error))
-        return false;
-    part.setPermissions(permissions);
-    if (!Platform::DurableRename(part.fileName(), target, error))
-        return false;
-    part.setAutoRemove(false);
-    return true;
-}
-
 QString folderOf(const QString &relative)
 {
     return relative.left(qMax<qsizetype>(0, relative.lastIndexOf(QLatin1Char('/'))));
+}
+
+QString fileNameOf(const QString &relative)
+{
+    return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 // The folders on the way to the file `relative`, from the top: "a", "a/b" for "a/b/c".
@@ -82,6 +37,16 @@ QStringList foldersOnTheWay(const QString &relative)
     }
     return folders;
 }
+
+// Opens the file at `path` for reading, never through a link at its name; -1 when it cannot.
+int openWithoutLink(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+const QLatin1String workName(InstallJournal::WorkFolder);
+const QLatin1String backupName(InstallJournal::BackupFolder);
+const QLatin1String journalName(InstallJournal::FileName);
 
 } // namespace
 
@@ -139,9 +104,18 @@ bool InstallTransaction::begin(QString *file, QString *error)
     }
     file->clear();
     const QString backups = InstallJournal::backupFolder(installFolder_);
-    if (!step(QStringLiteral("make the backup folder"), error))
+    folders_.root = FolderHandle::openPath(installFolder_);
+    folders_.work = OwnPaths::ownFolder(folders_.root, workName,
+                                        InstallJournal::workFolder(installFolder_), error);
+    if (!folders_.work.isOpen() || !step(QStringLiteral("make the backup folder"), error))
         return false;
-    if (!QDir().mkdir(backups)) {
+    // After each step the folders must still be those opened here, at their names: what is
+    // written goes nowhere else.
+    *error = InstallJournal::notInPlace(folders_, installFolder_);
+    if (!error->isEmpty())
+        return false;
+    if (!folders_.work.makeFolder(backupName)
+        || !(folders_.backups = folders_.work.folder(backupName)).isOpen()) {
         *error = QStringLiteral("%1: the folder cannot be created").arg(backups);
         return false;
     }
@@ -152,9 +126,20 @@ bool InstallTransaction::begin(QString *file, QString *error)
         if (OwnPaths::standsThere(target)) {
             *file = noted.relative;
             noted.backup = QString::number(i);
-            if (!step(QStringLiteral("back up ") + noted.relative, error)
-                || !copyInto(target, backups, backups + QLatin1Char('/') + noted.backup,
-                             noted.permissions, error))
+            if (!step(QStringLiteral("back up ") + noted.relative, error))
+                return false;
+            *error = InstallJournal::notInPlace(folders_, installFolder_);
+            if (!error->isEmpty())
+                return false;
+            const int source = openWithoutLink(target);
+            if (source < 0) {
+                *error = QStringLiteral("%1: %2").arg(noted.relative, lastSystemError());
+                return false;
+            }
+            const bool kept =
+                folders_.backups.placeCopy(source, folders_.backups, noted.backup, error);
+            ::close(source);
+            if (!kept)
                 return false;
         }
         journal.targets.push_back({noted.relative, noted.backup});
@@ -169,9 +154,13 @@ bool InstallTransaction::begin(QString *file, QString *error)
     journal.newFolders = newFolders_;
     if (!step(QStringLiteral("write the journal"), error))
         return false;
-    const bool written = InstallJournal::write(installFolder_, journal, error);
+    *error = InstallJournal::notInPlace(folders_, installFolder_);
+    if (!error->isEmpty())
+        return false;
+    const bool written = InstallJournal::write(
+        folders_.backups, InstallJournal::path(installFolder_), journal, error);
     // A journal renamed into place whose folder could not be flushed still counts.
-    begun_ = InstallJournal::exists(installFolder_);
+    begun_ = InstallJournal::standsIn(folders_.backups);
     return written;
 }
 
@@ -206,8 +195,17 @@ bool InstallTransaction::replace(const QString &staged, const QString &relative,
     *error = OwnPaths::linkOnTheWay(installFolder_, relative);
     if (!error->isEmpty() || !step(QStringLiteral("replace ") + relative, error))
         return false;
+    // The file goes into its folder as held open now, so a link put on its way after the check
+    // leads it nowhere else.
+    const FolderHandle into = folders_.root.below(folderOf(relative));
+    if (!into.isOpen()) {
+        *error = OwnPaths::linkOnTheWay(installFolder_, relative);
+        if (error->isEmpty())
+            *error = QStringLiteral("%1: its folder cannot be opened").arg(relative);
+        return false;
+    }
     QFile::setPermissions(staged, noted->permissions);
-    if (Platform::DurableRename(staged, installFolder_ + QLatin1Char('/') + relative, error))
+    if (into.moveIn(staged, fileNameOf(relative), error))
         return true;
     // Paths inside the program folder are named from it: the reason fits the window.
     error->replace(installFolder_ + QLatin1Char('/'), QString());
@@ -217,7 +215,10 @@ bool InstallTransaction::replace(const QString &staged, const QString &relative,
 bool InstallTransaction::rollback(QString *error)
 {
     open_ = false;
-    return !begun_ || putBack(installFolder_, hook_, error);
+    if (!begun_)
+        return true;
+    *error = InstallJournal::notInPlace(folders_, installFolder_);
+    return error->isEmpty() && putBackFrom(installFolder_, folders_, hook_, error);
 }
 
 bool InstallTransaction::commit(QString *error)
@@ -225,22 +226,37 @@ bool InstallTransaction::commit(QString *error)
     open_ = false;
     if (!begun_)
         return true;
-    const QString backups = InstallJournal::backupFolder(installFolder_);
-    if (!step(QStringLiteral("remove the journal"), error)
-        || !QFile::remove(InstallJournal::path(installFolder_))
-        || !Platform::FlushFolder(backups, error)) {
-        if (error->isEmpty())
-            *error = QStringLiteral("%1 cannot be removed.")
-                         .arg(InstallJournal::path(installFolder_));
-        QString restoreError;
-        if (!putBack(installFolder_, hook_, &restoreError))
-            *error += QLatin1Char('\n') + restoreError;
-        return false;
+    if (step(QStringLiteral("remove the journal"), error)) {
+        // A backup folder taken from its place is refused: the journal in it can neither be
+        // removed nor read to put the install back.
+        const QString refusal = InstallJournal::notInPlace(folders_, installFolder_);
+        if (!refusal.isEmpty()) {
+            *error = refusal;
+            return false;
+        }
+        if (::unlinkat(folders_.backups.handle(), journalName.data(), 0) == 0
+            && folders_.backups.flush(error))
+            return true;
     }
-    // From here the install is whole; the backups are only in the way.
+    if (error->isEmpty())
+        *error = QStringLiteral("%1 cannot be removed.").arg(InstallJournal::path(installFolder_));
+    QString restoreError;
+    if (!putBackFrom(installFolder_, folders_, hook_, &restoreError))
+        *error += QLatin1Char('\n') + restoreError;
+    return false;
+}
+
+bool InstallTransaction::removeBackups(QString *refusal)
+{
+    // From here the install is whole; the backups are only in the way, and a removal that fails
+    // is left to the next start.
     QString ignored;
-    step(QStringLiteral("remove the backups"), &ignored);
-    QDir(backups).removeRecursively();
+    if (!begun_ || !step(QStringLiteral("remove the backups"), &ignored))
+        return true;
+    *refusal = InstallJournal::notInPlace(folders_, installFolder_);
+    if (!refusal->isEmpty())
+        return false;
+    folders_.work.removeEmptied(backupName, folders_.backups, &ignored);
     return true;
 }
 
@@ -250,37 +266,48 @@ bool InstallTransaction::putBack(const QString &installFolder, const StepHook &h
     const QString root = QDir::cleanPath(installFolder);
     if (!InstallJournal::exists(root))
         return true;
-    const QString work = InstallJournal::workFolder(root);
-    const QString backups = InstallJournal::backupFolder(root);
-    for (const QString &folder : {work, backups}) {
-        *error = OwnPaths::folderRefusal(folder, folder);
-        if (!error->isEmpty())
-            return false;
-    }
-    const std::optional<InstallJournal::Journal> journal = InstallJournal::read(root, error);
+    const std::optional<InstallJournal::Folders> folders = InstallJournal::openFolders(root, error);
+    return folders && putBackFrom(root, *folders, hook, error);
+}
+
+bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::Folders &folders,
+                                     const StepHook &hook, QString *error)
+{
+    if (!InstallJournal::standsIn(folders.backups))
+        return true;
+    const std::optional<InstallJournal::Journal> journal =
+        InstallJournal::read(folders.backups, InstallJournal::path(root), error);
     if (!journal)
         return false;
     QStringList failed;
     for (auto it = journal->targets.rbegin(); it != journal->targets.rend(); ++it) {
         const QString target = root + QLatin1Char('/') + it->relative;
-        // The folders on the way must still be real; the file itself may be anything, since a
-        // rename or a removal replaces a link without following it.
+        const QString name = fileNameOf(it->relative);
+        // The folders on the way must still be real, and are held open from here; the file itself
+        // may be anything, since a rename or a removal replaces a link without following it.
         QString reason = OwnPaths::linkOnTheWay(root, folderOf(it->relative));
+        const FolderHandle into = folders.root.below(folderOf(it->relative));
+        // A new file whose folder is not there was never placed.
+        if (reason.isEmpty() && !into.isOpen() && !it->backup.isEmpty())
+            reason = QStringLiteral("its folder cannot be opened");
         // A program that holds the file open would go on with the one replaced under it.
         if (reason.isEmpty() && modCabLumavex::IsFileInUse(target))
             reason = QStringLiteral("it is in use by another program");
         if (reason.isEmpty() && it->backup.isEmpty()) {
-            if (OwnPaths::standsThere(target)
+            if (into.kindAt(name) != FolderHandle::Kind::Nothing
                 && allowed(hook, QStringLiteral("remove the new file ") + it->relative, &reason)
-                && !QFile::remove(target))
+                && ::unlinkat(into.handle(), QFile::encodeName(name).constData(), 0) != 0)
                 reason = QStringLiteral("it cannot be removed");
         } else if (reason.isEmpty()) {
-            const QString backup = backups + QLatin1Char('/') + it->backup;
-            const QFileInfo kept(backup);
-            if (!kept.isFile() || kept.isSymLink())
-                reason = QStringLiteral("its backup %1 is missing").arg(backup);
+            // The backup is read from the backup folder held open, never through a link.
+            const int backup = folders.backups.openFile(it->backup);
+            if (backup < 0)
+                reason = QStringLiteral("its backup %1/%2 is missing")
+                             .arg(InstallJournal::backupFolder(root), it->backup);
             else if (allowed(hook, QStringLiteral("put back ") + it->relative, &reason))
-                copyInto(backup, work, target, kept.permissions(), &reason);
+                folders.work.placeCopy(backup, into, name, &reason);
+            if (backup >= 0)
+                ::close(backup);
         }
         if (!reason.isEmpty())
             failed << it->relative + QStringLiteral(": ") + reason;
@@ -293,14 +320,20 @@ bool InstallTransaction::putBack(const QString &installFolder, const StepHook &h
     for (auto it = journal->newFolders.crbegin(); it != journal->newFolders.crend(); ++it)
         if (allowed(hook, QStringLiteral("remove the new folder ") + *it, &ignored))
             QDir().rmdir(root + QLatin1Char('/') + *it);
-    const QString journalPath = InstallJournal::path(root);
-    if (!allowed(hook, QStringLiteral("remove the journal"), error) || !QFile::remove(journalPath)
-        || !Platform::FlushFolder(backups, error)) {
-        if (error->isEmpty())
-            *error = QStringLiteral("%1 cannot be removed.").arg(journalPath);
+    if (!allowed(hook, QStringLiteral("remove the journal"), error))
+        return false;
+    *error = InstallJournal::notInPlace(folders, root);
+    if (!error->isEmpty())
+        return false;
+    if (::unlinkat(folders.backups.handle(), journalName.data(), 0) != 0) {
+        *error = QStringLiteral("%1 cannot be removed.").arg(InstallJournal::path(root));
         return false;
     }
-    allowed(hook, QStringLiteral("remove the work folder"), &ignored);
-    QDir(work).removeRecursively();
+    if (!folders.backups.flush(error))
+        return false;
+    // Without its journal the work folder is only in the way; one left here is removed by the
+    // next start.
+    if (allowed(hook, QStringLiteral("remove the work folder"), &ignored))
+        folders.root.removeEmptied(workName, folders.work, &ignored);
     return true;
 }

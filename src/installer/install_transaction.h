@@ -4,6 +4,8 @@
 // whole.
 #pragma once
 
+#include "installer/install_journal.h"
+
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,9 @@ public:
     static bool allowed(const StepHook &hook, const QString &change, QString *error);
 
     // installFolder: the program folder. Its work folder (InstallJournal::workFolder) must be a
-    // real folder the installer made; the backups and the journal go into it.
+    // real folder the installer made; the backup folder with the backups and the journal goes
+    // into it. Both are held open from begin() on, and used only while they are still at their
+    // names in the program folder: a link or another folder put in their place is refused.
     explicit InstallTransaction(QString installFolder, StepHook hook = {});
     // A transaction begun and neither committed nor rolled back is rolled back.
     ~InstallTransaction();
@@ -44,9 +48,15 @@ public:
     // Puts every noted file back as it was (putBack()).
     bool rollback(QString *error);
 
-    // Keeps the changes: removes the journal, then the backups. False when the journal could not
-    // be removed; the install is put back then.
+    // Keeps the changes: removes the journal. False when it could not be removed; the install is
+    // put back then, unless the backup folder was taken from its place, whose refusal *error
+    // gives: nothing in it, nor in what took its place, is touched.
     bool commit(QString *error);
+
+    // After commit(): removes the backups. False only when the backup folder was taken from its
+    // place (a link or another folder put at its name): nothing is removed then, and *refusal
+    // says why. A removal that fails otherwise leaves the backups to the next start.
+    bool removeBackups(QString *refusal);
 
     // Puts back the install whose journal lies in the work folder of `installFolder`: copies each
     // backup over its file, removes the files and folders that were new, then the journal and the
@@ -63,9 +73,12 @@ private:
     };
     bool step(const QString &change, QString *error) const;
     bool makeFolders(const QString &relative, QString *error);
+    static bool putBackFrom(const QString &root, const InstallJournal::Folders &folders,
+                            const StepHook &hook, QString *error);
 
     QString installFolder_;
     StepHook hook_;
+    InstallJournal::Folders folders_;
     std::vector<Noted> noted_;
     QStringList newFolders_;
     bool begun_ = false;

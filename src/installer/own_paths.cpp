@@ -13,25 +13,43 @@ bool status(const QString &path, struct stat *info)
     return ::lstat(QFile::encodeName(path).constData(), info) == 0;
 }
 
-QString isALink(const QString &shownAs)
+} // namespace
+
+QString linkRefusal(const QString &shownAs)
 {
     return QStringLiteral("%1 is a link. The installer writes through no link: remove it and try "
                           "again.")
         .arg(shownAs);
 }
 
-} // namespace
+FolderHandle ownFolder(const FolderHandle &parent, const QString &name, const QString &shownAs,
+                       QString *error)
+{
+    FolderHandle opened = parent.folder(name);
+    if (opened.isOpen())
+        return opened;
+    const QString reason = lastSystemError();
+    switch (parent.kindAt(name)) {
+    case FolderHandle::Kind::Nothing:
+        *error = QStringLiteral("%1 is missing.").arg(shownAs);
+        break;
+    case FolderHandle::Kind::Link:
+        *error = linkRefusal(shownAs);
+        break;
+    case FolderHandle::Kind::Other:
+        *error = QStringLiteral("%1 is not a folder: remove it and try again.").arg(shownAs);
+        break;
+    case FolderHandle::Kind::Folder:
+        *error = QStringLiteral("%1 cannot be opened: %2").arg(shownAs, reason);
+        break;
+    }
+    return {};
+}
 
 bool standsThere(const QString &path)
 {
     struct stat info {};
     return status(path, &info);
-}
-
-bool isRealFolder(const QString &path)
-{
-    struct stat info {};
-    return status(path, &info) && S_ISDIR(info.st_mode);
 }
 
 QString folderRefusal(const QString &path, const QString &shownAs)
@@ -40,8 +58,16 @@ QString folderRefusal(const QString &path, const QString &shownAs)
     if (!status(path, &info) || S_ISDIR(info.st_mode))
         return {};
     if (S_ISLNK(info.st_mode))
-        return isALink(shownAs);
+        return linkRefusal(shownAs);
     return QStringLiteral("%1 is not a folder: remove it and try again.").arg(shownAs);
+}
+
+QString takenFolder(const FolderHandle &parent, const QString &name, const QString &shownAs)
+{
+    if (parent.kindAt(name) == FolderHandle::Kind::Link)
+        return linkRefusal(shownAs);
+    return QStringLiteral("%1 is no longer the folder the installer made: it leaves it as it is.")
+        .arg(shownAs);
 }
 
 QString linkOnTheWay(const QString &root, const QString &relative)
@@ -60,7 +86,7 @@ QString linkOnTheWay(const QString &root, const QString &relative)
         }
         struct stat info {};
         if (status(path, &info) && S_ISLNK(info.st_mode))
-            return isALink(shown);
+            return linkRefusal(shown);
     }
     return {};
 }

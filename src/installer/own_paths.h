@@ -2,6 +2,8 @@
 // folders, and a file it replaces must not be a link, whoever made them.
 #pragma once
 
+#include "installer/folder_handle.h"
+
 #include <QString>
 
 namespace OwnPaths {
@@ -9,12 +11,21 @@ namespace OwnPaths {
 // Whether anything stands at `path`, a link that leads nowhere included.
 bool standsThere(const QString &path);
 
-// Whether `path` is a folder itself, not a link to one.
-bool isRealFolder(const QString &path);
-
 // Why a folder the installer empties or fills cannot be used: empty when nothing stands at
 // `path` or it is a real folder; otherwise the text for the user, naming `shownAs`.
 QString folderRefusal(const QString &path, const QString &shownAs);
+
+// The refusal of a link where the installer expected its own folder or file, naming `shownAs`.
+QString linkRefusal(const QString &shownAs);
+
+// The folder `name` in `parent`, opened when it is a folder itself, not a link. Otherwise not
+// open, with *error the text for the user naming `shownAs` (a link, no folder, missing).
+FolderHandle ownFolder(const FolderHandle &parent, const QString &name, const QString &shownAs,
+                       QString *error);
+
+// The refusal of whatever stands at `name` in `parent` where a folder the installer holds open
+// stood: a link, or another folder or file put in its place. Names `shownAs`.
+QString takenFolder(const FolderHandle &parent, const QString &name, const QString &shownAs);
 
 // Why the file `relative` below `root` ("/" between its parts) cannot be written without
 // following a link: a folder part that is a link or no folder, or a file that is a link. Empty

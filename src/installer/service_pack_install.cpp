@@ -3,6 +3,7 @@
 #include "installer/cab_lumavex.h"
 #include "installer/install_journal.h"
 #include "installer/message_merge.h"
+#include "installer/own_paths.h"
 #include "installer/work_folder.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
@@ -51,11 +52,15 @@ bool holdsFolder(const QString &fullName)
         || fullName.isEmpty() || fullName == QLatin1String(".") || fullName == QLatin1String("..");
 }
 
-// The name after the last folder part, with either separator.
-QString bareName(const QString &fullName)
+// The name after the last folder part, with either separator; the whole name when nothing that
+// names a file follows the last separator ("x/", "..\\"), so that the list names every entry.
+QString shownName(const QString &fullName)
 {
-    return fullName.mid(
+    const QString bare = fullName.mid(
         qMax(fullName.lastIndexOf(QLatin1Char('/')), fullName.lastIndexOf(QLatin1Char('\\'))) + 1);
+    if (!bare.isEmpty() && bare != QLatin1String(".") && bare != QLatin1String(".."))
+        return bare;
+    return fullName.isEmpty() ? QStringLiteral("\"\"") : fullName;
 }
 
 bool hasLength(const QString &path, qint64 size)
@@ -83,20 +88,28 @@ QString notPutBack(const QString &reason)
 }
 
 
-// Unpacks every file of the pack into `folder`, each checked for its length: nullopt when all
-// are there whole, else the abort.
+// Unpacks every file of the pack into the work folder, each checked for its length: nullopt when
+// all are there whole, else the abort.
 std::optional<Outcome> unpack(InstallView &view, const InstallTransaction::StepHook &hook,
                               const Cabinet::CabinetReader &cab,
-                              const QList<Cabinet::Entry> &entries, const QString &folder)
+                              const QList<Cabinet::Entry> &entries, const WorkFolder &work)
 {
+    const QString folder = work.unpacked();
     QString errors;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const Cabinet::Entry &entry = entries[i];
         view.status(QStringLiteral("Extracting file ") + entry.name);
+        const auto failedWith = [&](const QString &reason) {
+            const QString text = QStringLiteral("Extracting file %1 failed:\n%2\n");
+            return abortWith(text.arg(entry.name, reason) + aborted);
+        };
         QString error;
         if (!InstallTransaction::allowed(hook, QStringLiteral("extract ") + entry.name, &error))
-            return abortWith(
-                QStringLiteral("Extracting file %1 failed:\n%2\n").arg(entry.name, error) + aborted);
+            return failedWith(error);
+        // The cabinet reader refuses to write through a link too; here the user learns which.
+        if (work.unpackedFolder().kindAt(entry.name) == FolderHandle::Kind::Link)
+            return failedWith(
+                OwnPaths::linkRefusal(work.shown(folder + QLatin1Char('/') + entry.name)));
         QString written;
         Cabinet::Error cabError;
         if (!cab.extract(entry.fullName, folder, &written, &cabError))
@@ -187,7 +200,7 @@ Outcome Install(InstallView &view, const Options &options)
     QString inFolders;
     for (const Cabinet::Entry &entry : *entries)
         if (holdsFolder(entry.fullName))
-            inFolders += listLine(bareName(entry.fullName));
+            inFolders += listLine(shownName(entry.fullName));
     if (!inFolders.isEmpty())
         return abortWith(filesWithErrors(inFolders));
 
@@ -205,7 +218,7 @@ Outcome Install(InstallView &view, const Options &options)
     if (!work.make(&error))
         return abortWith(error + QLatin1Char('\n') + aborted);
 
-    if (std::optional<Outcome> failed = unpack(view, hook, cab, *entries, work.unpacked()))
+    if (std::optional<Outcome> failed = unpack(view, hook, cab, *entries, work))
         return *failed;
 
     // Which files change, all noted before the first one does: the files of the pack, the
@@ -242,8 +255,9 @@ Outcome Install(InstallView &view, const Options &options)
         return abortWith(text);
     };
     const auto failed = [&](const QString &doing, const QString &name, const QString &reason) {
-        return undone(QStringLiteral("%1 file %2 failed:\n%3\n").arg(doing, name, reason)
-                      + aborted);
+        return undone(
+            QStringLiteral("%1 file %2 failed:\n%3\n").arg(doing, name, work.shown(reason))
+            + aborted);
     };
     QString file;
     if (!files.begin(&file, &error))
@@ -293,6 +307,11 @@ Outcome Install(InstallView &view, const Options &options)
     if (!files.commit(&error))
         return abortWith(QStringLiteral("The installation cannot be completed:\n%1\n").arg(error)
                          + aborted);
+    // The install is whole. A work folder taken from its place is left alone, and said.
+    if (!files.removeBackups(&error) || !work.remove(&error))
+        return abortWith(QStringLiteral("The files of the service pack are in place, but the "
+                                        "installer cannot clear its work folder:\n%1\n")
+                             .arg(error));
     view.progress(0.95);
     view.progress(1.0);
     return Outcome{true, QStringLiteral("Setup successfully done"), std::nullopt};
@@ -304,8 +323,12 @@ std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepH
     if (installFolder.isEmpty())
         return std::nullopt;
     const QString root = QDir::cleanPath(installFolder);
-    if (!InstallJournal::exists(root))
+    if (!InstallJournal::exists(root)) {
+        // A run killed before its journal was written or after it was removed changed no file
+        // of the program: what it unpacked or kept is only in the way.
+        WorkFolder::removeLeftOver(root, hook);
         return std::nullopt;
+    }
     QString error;
     if (!InstallTransaction::putBack(root, hook, &error))
         return abortWith(QStringLiteral("An installation in %1 was interrupted and could not be "

@@ -5,6 +5,14 @@
 
 #include <QDir>
 
+namespace {
+
+const QLatin1String workFolderName(InstallJournal::WorkFolder);
+const QLatin1String unpackedName("unpacked");
+const QLatin1String stagedName("staged");
+
+} // namespace
+
 WorkFolder::WorkFolder(const QString &programFolder, InstallTransaction::StepHook hook)
     : programFolder_(QDir::cleanPath(programFolder)),
       path_(InstallJournal::workFolder(programFolder_)), hook_(std::move(hook))
@@ -13,8 +21,9 @@ WorkFolder::WorkFolder(const QString &programFolder, InstallTransaction::StepHoo
 
 WorkFolder::~WorkFolder()
 {
+    QString ignored;
     if (made_ && !InstallJournal::exists(programFolder_))
-        remove();
+        remove(&ignored);
 }
 
 bool WorkFolder::step(const QString &change, QString *error) const
@@ -22,39 +31,69 @@ bool WorkFolder::step(const QString &change, QString *error) const
     return InstallTransaction::allowed(hook_, change, error);
 }
 
-void WorkFolder::remove() const
+QString WorkFolder::shown(QString text) const
 {
-    // Only a real folder is emptied: the entries in it are removed, links among them included,
-    // without following any.
+    const QString slash = QStringLiteral("/");
+    text.replace(unpacked() + slash, path_ + slash + unpackedName + slash);
+    return text.replace(staged() + slash, path_ + slash + stagedName + slash);
+}
+
+bool WorkFolder::remove(QString *refusal)
+{
+    if (!made_)
+        return true;
+    made_ = false;
     QString ignored;
-    if (OwnPaths::isRealFolder(path_) && step(QStringLiteral("remove the work folder"), &ignored))
-        QDir(path_).removeRecursively();
+    if (!step(QStringLiteral("remove the work folder"), &ignored))
+        return true;
+    if (!root_.holds(workFolderName, work_)) {
+        *refusal = OwnPaths::takenFolder(root_, workFolderName, path_);
+        return false;
+    }
+    root_.removeEmptied(workFolderName, work_, &ignored);
+    return true;
+}
+
+void WorkFolder::removeLeftOver(const QString &programFolder,
+                                const InstallTransaction::StepHook &hook)
+{
+    const QString root = QDir::cleanPath(programFolder);
+    const FolderHandle folder = FolderHandle::openPath(root);
+    QString ignored;
+    const FolderHandle work =
+        OwnPaths::ownFolder(folder, workFolderName, InstallJournal::workFolder(root), &ignored);
+    if (work.isOpen()
+        && InstallTransaction::allowed(hook, QStringLiteral("remove the work folder left over"),
+                                       &ignored))
+        folder.removeEmptied(workFolderName, work, &ignored);
 }
 
 bool WorkFolder::make(QString *error)
 {
-    *error = OwnPaths::folderRefusal(path_, path_);
-    if (!error->isEmpty())
-        return false;
-    if (OwnPaths::standsThere(path_)) {
-        if (!step(QStringLiteral("remove the work folder left over"), error))
+    root_ = FolderHandle::openPath(programFolder_);
+    if (root_.kindAt(workFolderName) != FolderHandle::Kind::Nothing) {
+        // Only a folder itself is emptied: the entries in it go, links among them included,
+        // without following any.
+        const FolderHandle leftOver = OwnPaths::ownFolder(root_, workFolderName, path_, error);
+        if (!leftOver.isOpen() || !step(QStringLiteral("remove the work folder left over"), error))
             return false;
-        if (!QDir(path_).removeRecursively()) {
+        if (!root_.removeEmptied(workFolderName, leftOver, error)) {
             *error = QStringLiteral("The folder %1 cannot be emptied.").arg(path_);
             return false;
         }
     }
     if (!step(QStringLiteral("make the work folder"), error))
         return false;
-    // Made here and now, so nothing planted in between is taken for it.
-    if (!QDir().mkdir(path_)) {
+    // Made here and now, and opened as a folder itself, so nothing planted in between is taken
+    // for it.
+    if (!root_.makeFolder(workFolderName) || !(work_ = root_.folder(workFolderName)).isOpen()) {
         *error = QStringLiteral("The folder %1 cannot be created.").arg(path_);
         return false;
     }
     made_ = true;
-    for (const QString &folder : {unpacked(), staged()})
-        if (!QDir().mkdir(folder)) {
-            *error = QStringLiteral("The folder %1 cannot be created.").arg(folder);
+    for (const auto &[name, folder] : {std::pair{unpackedName, &unpacked_}, {stagedName, &staged_}})
+        if (!work_.makeFolder(name) || !(*folder = work_.folder(name)).isOpen()) {
+            *error = QStringLiteral("The folder %1/%2 cannot be created.").arg(path_, name);
             return false;
         }
     return true;

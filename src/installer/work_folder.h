@@ -2,6 +2,7 @@
 // to go into place, and the backups with their journal.
 #pragma once
 
+#include "installer/folder_handle.h"
 #include "installer/install_transaction.h"
 
 #include <QString>
@@ -9,27 +10,48 @@
 class WorkFolder {
 public:
     WorkFolder(const QString &programFolder, InstallTransaction::StepHook hook);
-    // Removes the folder once made, unless it keeps the journal and the backups of an install
-    // that could not be put back.
+    // Removes the folder once made (see remove()), unless it keeps the journal and the backups
+    // of an install that could not be put back.
     ~WorkFolder();
     WorkFolder(const WorkFolder &) = delete;
     WorkFolder &operator=(const WorkFolder &) = delete;
 
     // Removes a work folder left by an earlier run (one without a journal: that is put back
-    // first) and makes it anew with its sub-folders. A link or a file in its place is refused,
-    // never emptied or followed. False with the reason for the user.
+    // first) and makes it anew with its sub-folders, each held open. A link or a file in its
+    // place is refused, never emptied or followed. False with the reason for the user.
     bool make(QString *error);
 
+    // Removes the folder made by make() with everything in it, links in it removed and never
+    // followed. False only when the folder was taken from its place (a link or another folder
+    // put at its name): nothing is removed then, and *refusal says why. A removal that fails
+    // otherwise leaves the folder to the next start.
+    bool remove(QString *refusal);
+
+    // Removes the work folder that an earlier run left in `programFolder` without a journal (a
+    // run killed while it unpacked or kept its backups, or after its journal was removed): a
+    // folder itself only, with everything in it, following no link. A link at its name stays.
+    static void removeLeftOver(const QString &programFolder,
+                               const InstallTransaction::StepHook &hook);
+
+    // The folder's path as the user knows it.
     QString path() const { return path_; }
-    QString unpacked() const { return path_ + QStringLiteral("/unpacked"); }
-    QString staged() const { return path_ + QStringLiteral("/staged"); }
+    // The sub-folders by paths through their handles: they lead to the folders made here even
+    // when something else is put at their names.
+    QString unpacked() const { return unpacked_.pathThroughHandle(); }
+    QString staged() const { return staged_.pathThroughHandle(); }
+    const FolderHandle &unpackedFolder() const { return unpacked_; }
+    // `text` with the paths through the handles given as the user knows them.
+    QString shown(QString text) const;
 
 private:
     bool step(const QString &change, QString *error) const;
-    void remove() const;
 
     QString programFolder_;
     QString path_;
     InstallTransaction::StepHook hook_;
+    FolderHandle root_;
+    FolderHandle work_;
+    FolderHandle unpacked_;
+    FolderHandle staged_;
     bool made_ = false;
 };

@@ -49,6 +49,7 @@ void ServicePackInstallTest::SetUp()
     root = TestEnvironment::programFolder();
     install = root + QStringLiteral("/installed");
     installer = install + QStringLiteral("/SP_Download");
+    outside = root + QStringLiteral("/outside");
     QDir().mkpath(installer);
     Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("General"),
                           QStringLiteral("AppPath"), install);
@@ -98,6 +99,29 @@ void ServicePackInstallTest::writeOldProgram()
                         "NULL, NULL, 1)"),
          QStringLiteral("INSERT INTO Translate VALUES (900, 'Mine', 'Meins', NULL, NULL, NULL, "
                         "NULL, 1)")}));
+}
+
+bool ServicePackInstallTest::workStands() const
+{
+    return QFileInfo(work()).exists() || QFileInfo(work()).isSymLink();
+}
+
+void ServicePackInstallTest::writeOutside() const
+{
+    QDir(outside).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(FileBytes::write(outside + QStringLiteral("/kept.txt"), "someone else's"));
+}
+
+void ServicePackInstallTest::plantJournal(const QString &folder, const QString &file) const
+{
+    QDir().mkpath(folder);
+    ASSERT_TRUE(FileBytes::write(folder + QStringLiteral("/0"), "planted program"));
+    ASSERT_TRUE(FileBytes::write(
+        folder + QStringLiteral("/journal"),
+        QStringLiteral(R"({"targets": [{"file": "%1", "backup": "0"}], "newFolders": []})")
+            .arg(file)
+            .toUtf8()));
 }
 
 QMap<QString, QString> ServicePackInstallTest::programFiles() const

@@ -35,6 +35,17 @@ public:
     // service pack.
     void writeOldProgram();
 
+    // The installer's work folder in the program folder.
+    QString work() const { return install + QStringLiteral("/SpTavrel"); }
+    // Whether anything stands at the work folder's name, a link included.
+    bool workStands() const;
+
+    // A folder outside the program folder with a file of its own, and nothing else.
+    void writeOutside() const;
+    // A journal and its backup as an interrupted install would leave them, in `folder`: put
+    // back, it would replace the main program.
+    void plantJournal(const QString &folder, const QString &file = QStringLiteral("tavrel")) const;
+
     QString installedMessages() const { return install + QStringLiteral("/MessageTL.mdb"); }
     QString cabPath() const { return installer + QStringLiteral("/Ambrin18.cab"); }
     bool makePack() const { return CabinetFiles::make(cabPath(), packFiles, true); }
@@ -46,6 +57,7 @@ public:
 
     QString root;
     QString install;
+    QString outside;
     QString installer;
     QList<CabinetFiles::File> packFiles;
     RecordingView view;

@@ -118,7 +118,8 @@ TEST_F(ServicePackInstallTest, AFailureAtAnyStepLeavesTheOldOrTheNewSet)
         } else {
             EXPECT_TRUE(outcome.text.contains(QStringLiteral("injected failure")))
                 << outcome.text.toStdString();
-            EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("Installation aborted!")));
+            EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("Installation aborted!")))
+                << outcome.text.toStdString();
             EXPECT_EQ(programFiles(), before);
         }
         EXPECT_TRUE(run().success);
@@ -171,7 +172,8 @@ TEST_F(ServicePackInstallTest, ADamagedCabinetStopsBeforeAnyFileIsReplaced)
 
 // A name that holds a folder, with "\\" or "/" between the parts, could put its file anywhere
 // below the program folder (the user's demo database, an image for the loader) and, through a
-// linked folder, outside it: the pack is refused before anything is written.
+// linked folder, outside it: the pack is refused before anything is written, the list naming
+// each such entry.
 TEST_F(ServicePackInstallTest, ACabinetEntryInAFolderIsRefused)
 {
     const QString outside = root + QStringLiteral("/outside");
@@ -191,6 +193,9 @@ TEST_F(ServicePackInstallTest, ACabinetEntryInAFolderIsRefused)
         {"BIN_x.bin", "BIN/x.bin", "x.bin"},
         {"Linked_kept.txt", "Linked/kept.txt", "kept.txt"},
         {"xx_outside_kept.txt", "..\\outside\\kept.txt", "kept.txt"},
+        // Nothing that names a file after the last separator: the entry is named whole.
+        {"~~", "x/", "x/"},
+        {"~~~", "..\\", "..\\"},
     };
     const QList<CabinetFiles::File> plainPack = packFiles;
     for (const Case &c : cases) {
@@ -240,6 +245,25 @@ TEST_F(ServicePackInstallTest, AFileInUseStopsTheInstallBeforeAnythingIsWritten)
         EXPECT_FALSE(view.started);
         EXPECT_EQ(snapshot(install), before);
     }
+}
+
+// The in-use check looks at the files of the pack where they lie in the program folder; the copy
+// of the firmware image in BIN/ is not among them: another process that holds it open (the
+// firmware loader reads an image whole, then lets it go) does not stop the install.
+TEST_F(ServicePackInstallTest, TheImageInTheImageFolderIsNotCheckedForUse)
+{
+    ASSERT_TRUE(makePack());
+    ASSERT_TRUE(QDir().mkpath(install + QStringLiteral("/BIN")));
+    const QString image = install + QStringLiteral("/BIN/DRAVON_534.bin");
+    ASSERT_TRUE(FileBytes::write(image, "old image in BIN"));
+    FileLockHolder holder;
+    ASSERT_EQ(holder.holdOpen(image), QString());
+
+    const ServicePack::Outcome outcome = run();
+
+    holder.release();
+    EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
+    EXPECT_EQ(FileBytes::read(image), "new image");
 }
 
 // The checks before anything is written, each with its text.

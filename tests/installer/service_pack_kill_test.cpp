@@ -1,12 +1,17 @@
 // Installs killed just before each change they make on disk, and put-backs killed likewise: until
 // the next start has put it back, the journal and the backups stay whenever the program folder is
-// neither wholly old nor wholly new; after it the folder is wholly one or the other, and the next
-// install leaves the whole new set with no file left over.
+// neither wholly old nor wholly new; after it the folder is wholly one or the other with nothing
+// of the installer's left in it, and the next install leaves the whole new set with no file left
+// over. A link put in place of the installer's folders while it runs is refused: nothing it leads
+// to is touched, and the install is not reported as done.
 #include "service_pack_fixture.h"
 
 #include "installer/install_journal.h"
+#include "support/file_bytes.h"
 #include "support/qstring_printer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <csignal>
 #include <sys/wait.h>
@@ -81,6 +86,8 @@ protected:
         }
         EXPECT_FALSE(InstallJournal::exists(install));
         EXPECT_EQ(programFiles(), journal ? oldSet : killed);
+        // What the killed run unpacked or kept, with or without a journal, is gone too.
+        EXPECT_FALSE(workStands());
     }
 
     // An install started again puts back first too, so that one which then stops early (here at
@@ -98,6 +105,7 @@ protected:
         EXPECT_FALSE(outcome.success);
         EXPECT_FALSE(InstallJournal::exists(install));
         EXPECT_EQ(programFiles(), journal ? oldSet : killed);
+        EXPECT_FALSE(workStands());
     }
 
     // The program folder after a kill: wholly old, wholly new, or mixed with the journal beside
@@ -144,6 +152,32 @@ TEST_F(KilledInstallTest, AKillAtAnyStepIsPutBackAndTheInstallRunsWholeAgain)
     EXPECT_EQ(snapshot(root), whole);
 }
 
+// A run killed before its journal is written (while it unpacks or keeps its backups) changed no
+// file of the program, and one killed after its journal is removed changed them all: either way the
+// next start removes what it left in its work folder, and nothing else.
+TEST_F(KilledInstallTest, AKillWithoutAJournalLeavesNothingAfterTheNextStart)
+{
+    const int written = stepOf(QStringLiteral("write the journal"));
+    const int removed = stepOf(QStringLiteral("remove the journal"));
+    ASSERT_GT(written, 0);
+    ASSERT_GT(removed, written);
+    for (int step = 1; step <= changes.size(); ++step) {
+        if (step > written && step <= removed)
+            continue;
+        SCOPED_TRACE(changes[step - 1].toStdString());
+        writeOldProgram();
+        ASSERT_TRUE(killedAt(step, installing()));
+        ASSERT_FALSE(InstallJournal::exists(install));
+        const QMap<QString, QString> killed = programFiles();
+        EXPECT_EQ(killed, step <= written ? oldSet : newSet);
+
+        EXPECT_FALSE(ServicePack::PutBackInterruptedInstall().has_value());
+
+        EXPECT_FALSE(workStands());
+        EXPECT_EQ(programFiles(), killed);
+    }
+}
+
 // A put-back killed in its turn is put back by the next start: the backups stay until the
 // program folder is whole again.
 TEST_F(KilledInstallTest, AKillWhilePuttingBackIsPutBackByTheNextStart)
@@ -167,6 +201,69 @@ TEST_F(KilledInstallTest, AKillWhilePuttingBackIsPutBackByTheNextStart)
             expectAWholeInstall();
         }
     }
+}
+
+// A process that puts a link to a folder of its own in place of the backup folder, or of the whole
+// work folder, at any step after the backups are kept: the install removes nothing through it and
+// does not say it is done. The folder moved away, which holds the backups, is left as it is.
+TEST_F(KilledInstallTest, AFolderSwappedForALinkAfterTheBackupsIsRefused)
+{
+    const int firstStep = stepOf(QStringLiteral("write the journal"));
+    const int workRemoval = stepOf(QStringLiteral("remove the work folder"));
+    ASSERT_GT(firstStep, 0);
+    ASSERT_GT(workRemoval, firstStep);
+    const QString moved = root + QStringLiteral("/moved");
+    for (const QString &swapped :
+         {QStringLiteral("/SpTavrel/backup"), QStringLiteral("/SpTavrel")}) {
+        for (int step = firstStep; step <= changes.size(); ++step) {
+            SCOPED_TRACE((swapped + QLatin1Char(' ') + changes[step - 1]).toStdString());
+            writeOldProgram();
+            writeOutside();
+            plantJournal(outside);
+            QDir(moved).removeRecursively();
+            const QMap<QString, QString> outsideBefore = snapshot(outside);
+            QMap<QString, QString> movedBefore;
+            int calls = 0;
+            const ServicePack::Outcome outcome = run([&](const QString &, QString *) {
+                if (++calls == step) {
+                    if (QFileInfo::exists(install + swapped)) {
+                        EXPECT_TRUE(QFile::rename(install + swapped, moved));
+                    }
+                    EXPECT_TRUE(QFile::link(outside, install + swapped));
+                    movedBefore = snapshot(moved);
+                }
+                return true;
+            });
+
+            EXPECT_EQ(snapshot(outside), outsideBefore);
+            // The backups moved away are not the install's to remove any more. (A work folder
+            // moved away still gives up the files it unpacked, which are the install's own.)
+            if (swapped.endsWith(QLatin1String("backup"))) {
+                EXPECT_EQ(snapshot(moved), movedBefore);
+            }
+            // Only where the backup folder is gone already, the link in the work folder is
+            // removed with it, itself.
+            if (step == workRemoval && swapped.endsWith(QLatin1String("backup"))) {
+                EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
+                EXPECT_FALSE(workStands());
+                EXPECT_EQ(programFiles(), newSet);
+            } else {
+                EXPECT_FALSE(outcome.success);
+                EXPECT_NE(outcome.text, QStringLiteral("Setup successfully done"));
+                EXPECT_TRUE(outcome.text.contains(QStringLiteral(" is a link.")))
+                    << outcome.text.toStdString();
+            }
+            // The next start refuses the link too.
+            const std::optional<ServicePack::Outcome> putBack =
+                ServicePack::PutBackInterruptedInstall();
+            if (putBack) {
+                EXPECT_FALSE(putBack->success);
+            }
+            EXPECT_EQ(snapshot(outside), outsideBefore);
+            QFile::remove(install + swapped);
+        }
+    }
+    QDir(moved).removeRecursively();
 }
 
 } // namespace

@@ -20,33 +20,7 @@ public:
     {
         ServicePackInstallTest::SetUp();
         ASSERT_TRUE(makePack());
-        outside = root + QStringLiteral("/outside");
     }
-
-    // A folder outside the program folder with a file of its own, and nothing else.
-    void writeOutside() const
-    {
-        QDir(outside).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(outside));
-        ASSERT_TRUE(FileBytes::write(outside + QStringLiteral("/kept.txt"), "someone else's"));
-    }
-
-    // A journal and its backup as an interrupted install would leave them, in `folder`: put
-    // back, it would replace the main program.
-    void plantJournal(const QString &folder, const QString &file = QStringLiteral("tavrel")) const
-    {
-        QDir().mkpath(folder);
-        ASSERT_TRUE(FileBytes::write(folder + QStringLiteral("/0"), "planted program"));
-        ASSERT_TRUE(FileBytes::write(
-            folder + QStringLiteral("/journal"),
-            QStringLiteral(R"({"targets": [{"file": "%1", "backup": "0"}], "newFolders": []})")
-                .arg(file)
-                .toUtf8()));
-    }
-
-    QString work() const { return install + QStringLiteral("/SpTavrel"); }
-
-    QString outside;
 };
 
 TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
@@ -55,6 +29,8 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
         const char *name;
         std::function<void(LinkedInstallTest &)> plant;
         std::function<QString(const LinkedInstallTest &)> text; // empty: the install succeeds
+        // Plants while the install runs, before the change it is told.
+        std::function<void(LinkedInstallTest &, const QString &change)> during = {};
     };
     const auto link = [](const QString &target, const QString &at) {
         ASSERT_TRUE(QFile::link(target, at)) << at.toStdString();
@@ -106,6 +82,17 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
              return QStringLiteral("Copying file BIN/DRAVON_534.bin failed:\n")
                  + refusedLink.arg(QStringLiteral("BIN")) + aborted;
          }},
+        {"an unpacked file, planted while the pack is unpacked",
+         [](LinkedInstallTest &) {},
+         [&](const LinkedInstallTest &t) {
+             return QStringLiteral("Extracting file Tips.txt failed:\n")
+                 + refusedLink.arg(t.work() + QStringLiteral("/unpacked/Tips.txt")) + aborted;
+         },
+         [&](LinkedInstallTest &t, const QString &change) {
+             if (change == QLatin1String("extract Tips.txt"))
+                 link(t.outside + QStringLiteral("/kept.txt"),
+                      t.work() + QStringLiteral("/unpacked/Tips.txt"));
+         }},
         {"a file it replaces",
          [&](LinkedInstallTest &t) {
              QFile::remove(t.install + QStringLiteral("/Tips.txt"));
@@ -124,7 +111,11 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
         const QMap<QString, QString> before = programFiles();
         const QMap<QString, QString> outsideBefore = snapshot(outside);
 
-        const ServicePack::Outcome outcome = run();
+        const ServicePack::Outcome outcome = run([&](const QString &change, QString *) {
+            if (c.during)
+                c.during(*this, change);
+            return true;
+        });
 
         EXPECT_EQ(snapshot(outside), outsideBefore);
         if (!c.text) {
@@ -136,6 +127,78 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
         EXPECT_EQ(outcome.text, c.text(*this));
         EXPECT_EQ(programFiles(), before);
         EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "old main program");
+    }
+}
+
+// A link put in place of the image folder after it was checked, just before the image goes into
+// it: the image goes nowhere else, and the install is not reported as done.
+TEST_F(LinkedInstallTest, AnImageFolderSwappedForALinkBeforeItsImageIsRefused)
+{
+    writeOutside();
+    const QMap<QString, QString> outsideBefore = snapshot(outside);
+    const QString images = install + QStringLiteral("/BIN");
+
+    const ServicePack::Outcome outcome = run([&](const QString &change, QString *) {
+        if (change == QLatin1String("replace BIN/DRAVON_534.bin")) {
+            EXPECT_TRUE(QDir(images).removeRecursively());
+            EXPECT_TRUE(QFile::link(outside, images));
+        }
+        return true;
+    });
+
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Copying file DRAVON_534.bin failed:\n")
+                                        + refusedLink.arg(QStringLiteral("BIN"))))
+        << outcome.text.toStdString();
+    EXPECT_EQ(snapshot(outside), outsideBefore);
+}
+
+// A work folder left without a journal (a run killed while it unpacked or kept its backups, or
+// after its end) is removed by the next start, with the links in it, none of them followed. A
+// link in the work folder's place is left alone.
+TEST_F(LinkedInstallTest, TheNextStartRemovesALeftWorkFolderFollowingNoLink)
+{
+    struct Case {
+        const char *name;
+        std::function<void(LinkedInstallTest &)> leave;
+        bool removed;
+    };
+    const auto link = [](const QString &target, const QString &at) {
+        ASSERT_TRUE(QFile::link(target, at)) << at.toStdString();
+    };
+    const std::vector<Case> cases = {
+        {"unpacked files and a link among them",
+         [&](LinkedInstallTest &t) {
+             QDir().mkpath(t.work() + QStringLiteral("/unpacked"));
+             ASSERT_TRUE(FileBytes::write(t.work() + QStringLiteral("/unpacked/tavrel"), "new"));
+             link(t.outside + QStringLiteral("/kept.txt"),
+                  t.work() + QStringLiteral("/unpacked/Tips.txt"));
+         },
+         true},
+        {"backups without their journal, and a linked folder",
+         [&](LinkedInstallTest &t) {
+             QDir().mkpath(t.work() + QStringLiteral("/backup"));
+             ASSERT_TRUE(FileBytes::write(t.work() + QStringLiteral("/backup/0"), "old"));
+             link(t.outside, t.work() + QStringLiteral("/staged"));
+         },
+         true},
+        {"a link at the work folder's name",
+         [&](LinkedInstallTest &t) { link(t.outside, t.work()); },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOldProgram();
+        writeOutside();
+        const QMap<QString, QString> oldProgram = programFiles();
+        const QMap<QString, QString> outsideBefore = snapshot(outside);
+        c.leave(*this);
+
+        EXPECT_FALSE(ServicePack::PutBackInterruptedInstall().has_value());
+
+        EXPECT_EQ(snapshot(outside), outsideBefore);
+        EXPECT_EQ(programFiles(), oldProgram);
+        EXPECT_EQ(workStands(), !c.removed);
     }
 }
 

@@ -1,0 +1,330 @@
+#include "installer/folder_handle.h"
+
+#include "platform/system/working_file.h"
+
+#include <QFile>
+#include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int FreshNameTries = 100;
+
+QByteArray encoded(const QString &name)
+{
+    return QFile::encodeName(name);
+}
+
+QString failedOn(const QString &name)
+{
+    return QStringLiteral("%1: %2").arg(name, lastSystemError());
+}
+
+bool writeAll(int file, const char *data, qint64 size, QString *error)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(file, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            *error = lastSystemError();
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool copyAll(int source, int target, QString *error)
+{
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t read = ::read(source, block, sizeof block);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            *error = lastSystemError();
+            return false;
+        }
+        if (read == 0)
+            return true;
+        if (!writeAll(target, block, read, error))
+            return false;
+    }
+}
+
+} // namespace
+
+QString lastSystemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+FolderHandle::~FolderHandle()
+{
+    if (handle_ >= 0)
+        ::close(handle_);
+}
+
+FolderHandle::FolderHandle(FolderHandle &&other) noexcept : handle_(other.handle_)
+{
+    other.handle_ = -1;
+}
+
+FolderHandle &FolderHandle::operator=(FolderHandle &&other) noexcept
+{
+    if (this != &other) {
+        if (handle_ >= 0)
+            ::close(handle_);
+        handle_ = other.handle_;
+        other.handle_ = -1;
+    }
+    return *this;
+}
+
+FolderHandle FolderHandle::openPath(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    return FolderHandle(::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+std::optional<Platform::FileIdentity> FolderHandle::identity() const
+{
+    return Platform::FileIdentityOfHandle(handle_);
+}
+
+FolderHandle::Kind FolderHandle::kindAt(const QString &name) const
+{
+    struct stat info {};
+    if (handle_ < 0
+        || ::fstatat(handle_, encoded(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return Kind::Nothing;
+    if (S_ISDIR(info.st_mode))
+        return Kind::Folder;
+    return S_ISLNK(info.st_mode) ? Kind::Link : Kind::Other;
+}
+
+bool FolderHandle::holds(const QString &name, const FolderHandle &other) const
+{
+    struct stat info {};
+    const std::optional<Platform::FileIdentity> held = other.identity();
+    return handle_ >= 0 && held
+        && ::fstatat(handle_, encoded(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISDIR(info.st_mode)
+        && Platform::FileIdentity{quint64(info.st_dev), quint64(info.st_ino)} == *held;
+}
+
+FolderHandle FolderHandle::folder(const QString &name) const
+{
+    if (handle_ < 0)
+        return {};
+    return FolderHandle(::openat(handle_, encoded(name).constData(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+FolderHandle FolderHandle::below(const QString &relative) const
+{
+    FolderHandle reached(handle_ >= 0 ? ::dup(handle_) : -1);
+    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        reached = reached.folder(part);
+    return reached;
+}
+
+bool FolderHandle::makeFolder(const QString &name) const
+{
+    return handle_ >= 0 && ::mkdirat(handle_, encoded(name).constData(), 0777) == 0;
+}
+
+int FolderHandle::openFile(const QString &name) const
+{
+    if (handle_ < 0)
+        return -1;
+    const int file =
+        ::openat(handle_, encoded(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    if (file >= 0 && (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
+int FolderHandle::makeFile(const QString &prefix, QString *name, QString *error) const
+{
+    for (int i = 0; i < FreshNameTries && handle_ >= 0; ++i) {
+        *name = prefix + Platform::UnpredictableName(6);
+        // O_EXCL refuses any name that exists, a link that leads nowhere included.
+        const int file = ::openat(handle_, encoded(*name).constData(),
+                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file >= 0)
+            return file;
+        if (errno != EEXIST) {
+            *error = failedOn(*name);
+            return -1;
+        }
+    }
+    *error = QStringLiteral("%1: no free name was found").arg(prefix);
+    return -1;
+}
+
+bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
+                         const FolderHandle &into, const QString &target, QString *error) const
+{
+    QString part;
+    const int file = makeFile(prefix, &part, error);
+    if (file < 0)
+        return false;
+    bool done = fill(file, error);
+    if (done && (::fchmod(file, mode) != 0 || ::fsync(file) != 0)) {
+        *error = failedOn(target);
+        done = false;
+    }
+    ::close(file);
+    if (done) {
+        done = ::renameat(handle_, encoded(part).constData(), into.handle_,
+                          encoded(target).constData())
+            == 0;
+        if (!done)
+            *error =
+                QStringLiteral("%1 cannot replace %2: %3").arg(part, target, lastSystemError());
+    }
+    if (!done) {
+        ::unlinkat(handle_, encoded(part).constData(), 0);
+        return false;
+    }
+    return into.flush(error);
+}
+
+bool FolderHandle::moveIn(const QString &path, const QString &name, QString *error) const
+{
+    const int file = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool flushed = file >= 0 && ::fsync(file) == 0;
+    if (file >= 0)
+        ::close(file);
+    if (!flushed) {
+        *error =
+            QStringLiteral("%1 cannot be written to the disk: %2").arg(path, lastSystemError());
+        return false;
+    }
+    if (::renameat(AT_FDCWD, encoded(path).constData(), handle_, encoded(name).constData()) != 0) {
+        *error = QStringLiteral("%1 cannot replace %2: %3").arg(path, name, lastSystemError());
+        return false;
+    }
+    return flush(error);
+}
+
+bool FolderHandle::placeCopy(int source, const FolderHandle &into, const QString &target,
+                             QString *error) const
+{
+    struct stat info {};
+    if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *error = QStringLiteral("%1 is no file").arg(target);
+        return false;
+    }
+    return place(
+        QStringLiteral("part."),
+        [&](int file, QString *fillError) {
+            if (::lseek(source, 0, SEEK_SET) == 0)
+                return copyAll(source, file, fillError);
+            *fillError = lastSystemError();
+            return false;
+        },
+        info.st_mode & 07777, into, target, error);
+}
+
+bool FolderHandle::placeBytes(const QByteArray &bytes, const FolderHandle &into,
+                              const QString &target, QString *error) const
+{
+    return place(
+        target + QLatin1Char('.'),
+        [&](int file, QString *fillError) {
+            return writeAll(file, bytes.constData(), bytes.size(), fillError);
+        },
+        0600, into, target, error);
+}
+
+bool FolderHandle::remove(const QString &name, QString *error) const
+{
+    switch (kindAt(name)) {
+    case Kind::Nothing:
+        return true;
+    case Kind::Folder: {
+        const FolderHandle inner = folder(name);
+        if (!inner.isOpen()) {
+            *error = failedOn(name);
+            return false;
+        }
+        return removeEmptied(name, inner, error);
+    }
+    case Kind::Link:
+    case Kind::Other:
+        // unlinkat removes the name itself: a link goes, what it leads to stays.
+        if (::unlinkat(handle_, encoded(name).constData(), 0) != 0 && errno != ENOENT) {
+            *error = failedOn(name);
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool FolderHandle::removeEmptied(const QString &name, const FolderHandle &inner,
+                                 QString *error) const
+{
+    if (!inner.empty(error))
+        return false;
+    if (!holds(name, inner)) {
+        *error = QStringLiteral("%1: another folder took its name").arg(name);
+        return false;
+    }
+    if (::unlinkat(handle_, encoded(name).constData(), AT_REMOVEDIR) != 0) {
+        *error = failedOn(name);
+        return false;
+    }
+    return true;
+}
+
+bool FolderHandle::empty(QString *error) const
+{
+    // The listing reads through a handle of its own, which the listing closes.
+    const int listed = handle_ >= 0 ? ::dup(handle_) : -1;
+    DIR *listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!listing) {
+        if (listed >= 0)
+            ::close(listed);
+        *error = failedOn(pathThroughHandle());
+        return false;
+    }
+    ::rewinddir(listing);
+    QStringList names;
+    while (const dirent *entry = ::readdir(listing)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            names << name;
+    }
+    ::closedir(listing);
+    for (const QString &name : names)
+        if (!remove(name, error))
+            return false;
+    return true;
+}
+
+bool FolderHandle::flush(QString *error) const
+{
+    if (handle_ >= 0 && ::fsync(handle_) == 0)
+        return true;
+    *error = QStringLiteral("the folder cannot be written to the disk: %1").arg(lastSystemError());
+    return false;
+}
+
+QString FolderHandle::pathThroughHandle() const
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(handle_);
+}

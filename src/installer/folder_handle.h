@@ -1,0 +1,89 @@
+// A folder of the installer's held open by a handle: what is read, made, renamed or removed in it
+// happens in that very folder, whatever is put at its name meanwhile, and no link is followed.
+#pragma once
+
+#include "platform/system/file_identity.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <sys/types.h>
+
+class FolderHandle {
+public:
+    // What stands at a name in a folder, a link not followed.
+    enum class Kind { Nothing, Folder, Link, Other };
+
+    FolderHandle() = default;
+    ~FolderHandle();
+    FolderHandle(FolderHandle &&other) noexcept;
+    FolderHandle &operator=(FolderHandle &&other) noexcept;
+    FolderHandle(const FolderHandle &) = delete;
+    FolderHandle &operator=(const FolderHandle &) = delete;
+
+    // The folder at `path`, links on the way followed: the program folder as the user named it.
+    // Not open when there is none.
+    static FolderHandle openPath(const QString &path);
+
+    bool isOpen() const { return handle_ >= 0; }
+    int handle() const { return handle_; }
+    std::optional<Platform::FileIdentity> identity() const;
+
+    Kind kindAt(const QString &name) const;
+    // Whether `name` in this folder is, itself and not through a link, the folder `other` holds.
+    bool holds(const QString &name, const FolderHandle &other) const;
+
+    // The folder `name` in this folder, opened only when it is a folder itself, not a link.
+    FolderHandle folder(const QString &name) const;
+    // The folder `relative` below this one ("/" between its parts; empty: this folder itself),
+    // each part opened as a folder itself: not open when a part is a link, no folder or missing.
+    FolderHandle below(const QString &relative) const;
+    // Makes the folder `name`; false when anything stands there.
+    bool makeFolder(const QString &name) const;
+
+    // Opens the regular file `name` for reading, never through a link; -1 when there is none.
+    int openFile(const QString &name) const;
+    // Makes a new file for writing, with the owner's permissions only, under a name no one can
+    // predict that starts with `prefix`; -1 with the reason in *error. *name is its name.
+    int makeFile(const QString &prefix, QString *name, QString *error) const;
+
+    // Fills a new file made here (makeFile) through `fill`, gives it `mode`, flushes it to the
+    // disk and renames it to the name `target` in `into`, which it flushes. The target is then
+    // the old file or the whole new one; on any failure the new file goes again.
+    using Fill = std::function<bool(int file, QString *error)>;
+    bool place(const QString &prefix, const Fill &fill, mode_t mode, const FolderHandle &into,
+               const QString &target, QString *error) const;
+    // Flushes the finished file at `path` to the disk and renames it to `name` here, then flushes
+    // this folder: `name` is the old file or the whole new one.
+    bool moveIn(const QString &path, const QString &name, QString *error) const;
+    // place() of a copy of the open regular file `source`, with its permissions.
+    bool placeCopy(int source, const FolderHandle &into, const QString &target,
+                   QString *error) const;
+    // place() of `bytes`, readable by the owner only.
+    bool placeBytes(const QByteArray &bytes, const FolderHandle &into, const QString &target,
+                    QString *error) const;
+
+    // Removes `name`: a file or a link itself, a folder with everything in it (links in it
+    // removed, never followed). True when nothing stands there afterwards.
+    bool remove(const QString &name, QString *error) const;
+    // Empties `inner` and removes it when it is still the folder `name` here.
+    bool removeEmptied(const QString &name, const FolderHandle &inner, QString *error) const;
+    // Removes everything in the folder; the folder stays.
+    bool empty(QString *error) const;
+    // Flushes the folder's entries (names made, renamed or removed) to the disk.
+    bool flush(QString *error) const;
+
+    // A path that leads to this folder through its handle, for calls that only take paths (the
+    // cabinet reader, file copies): it keeps leading here when the folder's name is taken by
+    // something else. Valid while the handle is open.
+    QString pathThroughHandle() const;
+
+private:
+    explicit FolderHandle(int handle) : handle_(handle) {}
+
+    int handle_ = -1;
+};
+
+// The system's reason for the last failed call.
+QString lastSystemError();
