@@ -171,16 +171,21 @@ TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
 {
     const struct {
         const char *what;
+        int mainWidth;
         QString name;
-        bool wholeInView;   // else the window stops growing and the tree scrolls
+        bool treeWhole;   // else the window stops growing and the tree scrolls
+        bool listWhole;   // else the list scrolls
     } cases[] = {
-        {"a long name: the window widens for it",
-         QStringLiteral("Boiler feed water pump 3B, motor drive end and gearbox"), true},
-        {"a name wider than the main window: the tree scrolls", QString(120, QChar(u'W')) + QStringLiteral(" fan"),
-         false},
+        {"a long name: the window widens for it", 1200,
+         QStringLiteral("Boiler feed water pump 3B, motor drive end and gearbox"), true, true},
+        {"a name wider than the main window: the tree scrolls", 1200,
+         QString(120, QChar(u'W')) + QStringLiteral(" fan"), false, false},
+        {"sixty letters at a small screen: the tree takes the width", 1024,
+         QStringLiteral("Boiler feed water pump 3B, motor drive end, gearbox and fans"), true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        main->ownerWindow().resize(c.mainWidth, 768);
         run("UPDATE Machine SET Name = ? WHERE MachineID = ?", {c.name, pump});
         QPointer<frmTrendSpecView> view = openView();
         EXPECT_LE(view->width(), main->ownerWindow().width());
@@ -196,8 +201,8 @@ TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
         const QRect place = tree->visualRect(node);
         const int picture = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
         EXPECT_GE(place.width(), tree->fontMetrics().horizontalAdvance(c.name) + picture);
-        EXPECT_EQ(tree->viewport()->rect().contains(place), c.wholeInView);
-        EXPECT_EQ(tree->horizontalScrollBar()->maximum() > 0, !c.wholeInView);
+        EXPECT_EQ(tree->viewport()->rect().contains(place), c.treeWhole);
+        EXPECT_EQ(tree->horizontalScrollBar()->maximum() > 0, !c.treeWhole);
 
         // The list's paths begin with the machine's name: they show whole too, or scroll.
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(place.left() + 30, place.center().y()));
@@ -206,7 +211,7 @@ TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
         const QModelIndex first = list->list().modelIndexOf(QStringLiteral("D%1").arg(motorH));
         ASSERT_TRUE(first.data().toString().startsWith(c.name));
         EXPECT_FALSE(list->textElided(first));
-        EXPECT_EQ(list->viewport()->rect().contains(list->visualRect(first)), c.wholeInView);
+        EXPECT_EQ(list->viewport()->rect().contains(list->visualRect(first)), c.listWhole);
         view->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
