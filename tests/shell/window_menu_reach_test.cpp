@@ -83,14 +83,16 @@ TEST_F(WindowMenuReachTest, ThirteenArrangedPlotsCanEachBeChosenIntoView)
 
         ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*window, "butWindow", "butWArrMachinePlots"));
         UserEvents::settle();
-        // The column stands in order, from the top of the area unscrolled, and goes on below its
-        // edge, where the scroll bar reaches.
+        // The column stands in order from the top of the area; from the fourth on the plots lie
+        // below its edge, where the scroll bar reaches.
+        EXPECT_EQ(plots.first()->y(), 0);
         for (int i = 1; i < plots.size(); ++i)
             EXPECT_EQ(plots[i]->y(), plots[i - 1]->y() + plots[i - 1]->height()) << i;
-        EXPECT_EQ(plots.first()->y() + area().verticalScrollBar()->value() - area().verticalScrollBar()->minimum(),
-                  0);
-        EXPECT_TRUE(area().verticalScrollBar()->isVisible());
-        EXPECT_TRUE(inView(plots.last())) << "the active window shows";
+        EXPECT_TRUE(inView(plots[2]));
+        EXPECT_FALSE(inView(plots[3]));
+        const QScrollBar *bar = area().verticalScrollBar();
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->maximum() - bar->value(), plots.last()->geometry().bottom() + 1 - area().viewport()->height());
 
         for (QMdiSubWindow *sub : plots) {
             SCOPED_TRACE(sub->windowTitle().toStdString());

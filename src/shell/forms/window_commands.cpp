@@ -128,8 +128,6 @@ void ArrangeMachinePlots(QMdiArea &area)
         top += frame->height();
         QCoreApplication::processEvents();
     }
-    // The window that takes the keys is one the user sees.
-    MdiScrolling::bringIntoView(area, area.activeSubWindow());
 }
 
 namespace {
