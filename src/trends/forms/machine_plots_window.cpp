@@ -138,13 +138,15 @@ void frmTrendSpecView::Form_Load()
 void frmTrendSpecView::fitMachineNames(const QStringList &names)
 {
     // What a machine node needs: its place under the root and its plant, its picture, its
-    // text and the item's margins; the tree's frame and vertical scroll bar beside.
+    // text and the item's margins around both, with one more for the laid-out text, which can
+    // come out a pixel wider than its measured advance; the tree's frame and vertical scroll
+    // bar beside.
     int widest = 0;
     for (const QString &name : names)
         widest = std::max(widest, tvTreeView->fontMetrics().horizontalAdvance(name));
     const int margin = tvTreeView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tvTreeView) + 1;
     const int picture = tvTreeView->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tvTreeView);
-    const int wanted = 3 * tvTreeView->indentation() + picture + widest + 4 * margin
+    const int wanted = 3 * tvTreeView->indentation() + picture + widest + 5 * margin
                        + tvTreeView->verticalScrollBar()->sizeHint().width() + 2 * tvTreeView->frameWidth();
     const int most = int(MostOfMainWindow * m_mainWindow.ownerWindow().width());
     const Trends::PickerWidths widths =
