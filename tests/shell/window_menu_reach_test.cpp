@@ -104,4 +104,31 @@ TEST_F(WindowMenuReachTest, ThirteenArrangedPlotsCanEachBeChosenIntoView)
     }
 }
 
+// Arranged while the area is scrolled down, the column still begins at the top of the area as it
+// stands unscrolled: nothing is left to scroll to above the first plot.
+TEST_F(WindowMenuReachTest, ArrangingAfterScrollingDownStandsTheColumnFromTheTop)
+{
+    open(QSize(1024, 768));
+    QList<QMdiSubWindow *> plots;
+    for (int order = 1; order <= 2; ++order)
+        plots << plot(order);
+    plots.last()->move(0, 3 * area().viewport()->height());
+    UserEvents::settle();
+    QScrollBar *bar = area().verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    // The user pages down with clicks below the scroll bar's handle.
+    for (int page = 0; page < 10 && bar->value() < bar->maximum(); ++page) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 20));
+        UserEvents::settle();
+    }
+    ASSERT_GT(bar->value(), bar->minimum());
+    window->ABar2().tool(QStringLiteral("butWArrMachinePlots"))->setVisible(true);
+
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*window, "butWindow", "butWArrMachinePlots"));
+    UserEvents::settle();
+    EXPECT_EQ(plots.first()->y(), 0);
+    EXPECT_EQ(plots.last()->y(), plots.first()->height());
+    EXPECT_EQ(bar->value(), bar->minimum());
+}
+
 } // namespace

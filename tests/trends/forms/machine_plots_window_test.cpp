@@ -9,6 +9,7 @@
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/windows/command_bar.h"
+#include "platform/windows/forms/mdi_scrolling.h"
 #include "platform/windows/forms/qt_command_bar.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/twips.h"
@@ -241,6 +242,38 @@ TEST_F(MachinePlotsTest, ShowClosesTheEarlierMachinePlotsAndLeavesOtherTrendWind
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(static_cast<frmTrend *>(opened[0].window)->DirectionID, gearA);
     EXPECT_EQ(opened[0].frame->y(), 0);
+}
+
+// With the child area scrolled down to a window far below, Show stands the plots from the top of
+// the area as it stands unscrolled: nothing is left to scroll to above the first plot.
+TEST_F(MachinePlotsTest, ShowAfterScrollingDownStandsThePlotsFromTheTopOfTheArea)
+{
+    QMdiArea &area = main->childArea();
+    MdiScrolling::showScrollBarsAsNeeded(area);
+    QPointer<frmTrend> below = Trends::OpenTrendWindow(main.get(), directionId);
+    QWidget *belowFrame = below->parentWidget();
+    belowFrame->move(0, 3 * area.viewport()->height());
+    UserEvents::settle();
+    QScrollBar *bar = area.verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    // The user pages down with clicks below the scroll bar's handle.
+    for (int page = 0; page < 10 && bar->value() < bar->maximum(); ++page) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 20));
+        UserEvents::settle();
+    }
+    ASSERT_GT(bar->value(), bar->minimum());
+
+    QPointer<frmTrendSpecView> view = openView();
+    ASSERT_TRUE(pickMachine(view, plant(), pump));
+    ASSERT_TRUE(WindowClicks::click(view->cmdShow));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    UserEvents::settle();
+
+    const QList<Plot> opened = plots();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[0].frame->y(), 0);
+    EXPECT_EQ(bar->value(), bar->minimum()) << "the first plot stands at the top of the scrolled extent";
+    EXPECT_EQ(belowFrame->y(), 3 * area.viewport()->height()) << "the window below is back where it was";
 }
 
 TEST_F(MachinePlotsTest, TheMachineListFollowsTheTreeAndTheFilter)
