@@ -42,8 +42,9 @@ std::vector<int> MachinePlotOrder(const std::vector<std::int32_t> &nrOrders)
 
 QSize MachinePlotSize(const QSize &clientArea)
 {
-    return {int(std::lround(clientArea.width() * 0.48)),
-            int(std::lround(clientArea.height() / 3.0))};
+    // The third is taken in whole pixels downwards: three plots rounded up would pass the
+    // area's lower edge by a pixel and cut the third one's border.
+    return {int(std::lround(clientArea.width() * 0.48)), clientArea.height() / 3};
 }
 
 } // namespace MainCommands

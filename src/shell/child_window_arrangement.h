@@ -19,8 +19,8 @@ QList<QRect> TileBands(const QRect &area, int count, Qt::Orientation orientation
 // their load order.
 std::vector<int> MachinePlotOrder(const std::vector<std::int32_t> &nrOrders);
 
-// The place of each plot window: left 0, 0.48 of the client area's width and a third of its
-// height.
+// The size of each plot window: 0.48 of the client area's width and a third of its height, so
+// that the first three fill the area's height without passing it.
 QSize MachinePlotSize(const QSize &clientArea);
 
 } // namespace MainCommands

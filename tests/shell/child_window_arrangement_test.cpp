@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using MainCommands::MachinePlotOrder;
+using MainCommands::MachinePlotSize;
 using MainCommands::TileBands;
 
 TEST(ChildWindowArrangement, PlotsGoInTheOrderOfTheirNumbersTheLaterLoadedFirstAmongEquals)
@@ -33,4 +34,21 @@ TEST(ChildWindowArrangement, BandsFillTheAreaWithTheRemainderOnTheFirstOnes)
     EXPECT_EQ(TileBands(area, 3, Qt::Vertical),
               (QList<QRect>{{5, 10, 34, 50}, {39, 10, 33, 50}, {72, 10, 33, 50}}));
     EXPECT_TRUE(TileBands(area, 0, Qt::Vertical).isEmpty());
+}
+
+TEST(ChildWindowArrangement, ThreePlotsFillTheAreaHeightWithoutPassingIt)
+{
+    const struct {
+        QSize area, plot;
+    } cases[] = {
+        {{1600, 900}, {768, 300}},
+        {{1584, 920}, {760, 306}},   // 920 / 3 rounded would make three plots of 921
+        {{1008, 662}, {484, 220}},
+        {{1000, 2}, {480, 0}},
+        {{0, 0}, {0, 0}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(MachinePlotSize(c.area), c.plot) << c.area.width() << "x" << c.area.height();
+        EXPECT_LE(3 * MachinePlotSize(c.area).height(), c.area.height());
+    }
 }

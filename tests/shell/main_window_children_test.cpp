@@ -39,6 +39,8 @@ protected:
 
     QMdiArea &area() { return *window->MDIClient(); }
     QSize client() { return area().viewport()->size(); }
+    // The area's inside without the scroll bars that a long column of plots brings up.
+    QSize inside() { return area().contentsRect().size(); }
 
     template <typename Window> Window *child(Window *widget, const QRect &place = {10, 10, 200, 150})
     {
@@ -124,12 +126,12 @@ TEST_F(MainWindowChildrenTest, PlotWindowsArePlacedInAColumnInTheOrderOfTheirNum
     FakeTrend *fourth = plot(4);
 
     click("butWArrMachinePlots");
-    const int width = qRound(client().width() * 0.48);
-    const int height = qRound(client().height() / 3.0);
+    const int width = qRound(inside().width() * 0.48);
+    const int height = inside().height() / 3;
     const QList<QWidget *> column = {first, second, third, fourth, fifth};
     for (int i = 0; i < column.size(); ++i)
         EXPECT_EQ(frame(column[i])->geometry(), QRect(0, i * height, width, height)) << i;
-    EXPECT_NEAR(frame(fourth)->y(), client().height(), 2)
+    EXPECT_NEAR(frame(fourth)->y(), inside().height(), 2)
         << "the fourth begins a full client height down";
     EXPECT_EQ(frame(editor)->geometry(), QRect(300, 40, 250, 200));
     EXPECT_EQ(frame(notAPlot)->geometry(), QRect(400, 300, 200, 100));
@@ -159,7 +161,7 @@ TEST_F(MainWindowChildrenTest, MaximizedAndMinimizedWindowsAreRestoredBeforeTheP
         EXPECT_FALSE(frame(widget)->isMinimized());
     }
     EXPECT_EQ(frame(first)->geometry(),
-              QRect(0, 0, qRound(client().width() * 0.48), qRound(client().height() / 3.0)));
+              QRect(0, 0, qRound(inside().width() * 0.48), inside().height() / 3));
 }
 
 TEST_F(MainWindowChildrenTest, TilingMakesBandsOrColumnsOfTheShownWindows)

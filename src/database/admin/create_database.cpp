@@ -1,5 +1,6 @@
 #include "database/admin/create_database.h"
 
+#include "database/connection/add_connection.h"
 #include "database/connection/connection_texts.h"
 #include "database/connection/server_login.h"
 #include "database/schema/create_database_dao.h"
@@ -30,6 +31,14 @@ QString outcomeText(const QString &name, bool created)
 {
     return translated("Database", 19) + QLatin1Char(' ') + name + QLatin1Char(' ')
         + (created ? translated("successfully created", 443) : translated("not created", 444));
+}
+
+// The result box's text when the administrator connection or the login set-up failed: the
+// "Connection failed :" line and below it the driver's or the server's reason, as the
+// add-database dialog tells it (the reason never holds the connection text, so no password).
+QString connectionFailed(const QString &reason)
+{
+    return AddConnection::FailureText(reason).replace(QLatin1Char('\n'), kCrLf);
 }
 
 bool endsInSeparator(const QString &path)
@@ -183,20 +192,20 @@ bool CreateSqlServerDatabase(const WizardFields &fields, bool isRemote, ResultLo
             "Consult your database 'Tavrel.dat'; driver for SQL Server is missing !"));
         return false;
     }
+    QString why;
     if (!ModShareConnection::CreateServerLogin(*driver, fields.server, fields.adminUser,
-                                               fields.adminPassword)) {
-        log.replace(QStringLiteral("Connection failed :") + kCrLf);
+                                               fields.adminPassword, &why)) {
+        // What the driver or the server said, so the user learns what to mend.
+        log.replace(connectionFailed(why));
         return false;
     }
     const QString text = QStringLiteral("DRIVER=") + OdbcText::driverValue(*driver)
         + QStringLiteral(";SERVER=") + OdbcText::value(fields.server)
         + QStringLiteral(";DSN=;DATABASE=Master;UID=") + OdbcText::value(fields.adminUser)
         + QStringLiteral(";PWD=") + OdbcText::value(fields.adminPassword);
-    QString why;
     auto admin = ModShareConnection::OpenConnectionText(ServerKind::NetworkSqlServer, text, &why);
     if (!admin) {
-        // The reason never holds the connection text, so it shows no password.
-        log.replace(QStringLiteral("Connection failed :") + kCrLf + QStringLiteral("    ") + why);
+        log.replace(connectionFailed(why));
         return false;
     }
     if (!isRemote && !makeDataFolder(fields.path)) {

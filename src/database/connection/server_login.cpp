@@ -59,7 +59,7 @@ QByteArray ServerLoginSid()
 }
 
 bool CreateServerLogin(const QString &driver, const QString &server, const QString &user,
-                       const QString &password)
+                       const QString &password, QString *error)
 {
     const QString text = QStringLiteral("DRIVER=") + OdbcText::driverValue(driver)
         + QStringLiteral(";SERVER=") + OdbcText::value(server)
@@ -67,12 +67,20 @@ bool CreateServerLogin(const QString &driver, const QString &server, const QStri
         + QStringLiteral(";PWD=") + OdbcText::value(password);
     QString why;
     auto connection = OpenConnectionText(ServerKind::NetworkSqlServer, text, &why);
-    if (!connection)
+    if (!connection) {
+        if (error)
+            *error = why;
         return false;
+    }
 
-    // Every step runs whatever the one before it did; any failure makes the answer False.
+    // Every step runs whatever the one before it did; any failure makes the answer False, and
+    // the first one's reason is the one told.
     bool failed = false;
-    const auto noteFailure = [&failed](bool ok) { failed = failed || !ok; };
+    const auto noteFailure = [&](bool ok) {
+        if (!ok && !failed && error)
+            *error = connection->lastError();
+        failed = failed || !ok;
+    };
 
     const std::optional<bool> userFound = hasProgramUser(*connection, kUserQuery);
     noteFailure(userFound.has_value());

@@ -22,8 +22,10 @@ QByteArray ServerLoginSid();
 // Makes sure that the server has the program's login with the database-creator role (never the
 // system-administrator role) and a user of it in the master database, connecting with an
 // administrator account of the server. True when both were found or made without any failure.
-// Shows nothing. A login that exists already keeps the roles it has.
+// Shows nothing. A login that exists already keeps the roles it has. On False, *error holds the
+// driver's or the server's reason for the first failure (never the connection text, so never a
+// password).
 bool CreateServerLogin(const QString &driver, const QString &server, const QString &user,
-                       const QString &password);
+                       const QString &password, QString *error = nullptr);
 
 } // namespace ModShareConnection

@@ -3,6 +3,7 @@
 
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms/qt_command_bar.h"
+#include "platform/windows/forms/mdi_scrolling.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/prompter.h"
 #include "platform/system/settings.h"
@@ -66,6 +67,7 @@ frmMain::frmMain(QWidget *parent)
     QApplication::setWindowIcon(modGeneral::ProgramIcon());
     setWindowIcon(modGeneral::ProgramIcon());
     setCentralWidget(mdiArea);
+    MdiScrolling::showScrollBarsAsNeeded(*mdiArea);
     setWindowState(Qt::WindowMaximized);
 
     modGeneral::BuildCommandBar(*bar);

@@ -1,6 +1,7 @@
 #include "shell/forms/window_commands.h"
 
 #include "platform/windows/forms/child_frame.h"
+#include "platform/windows/forms/mdi_scrolling.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/system/program_folder.h"
 #include "platform/windows/prompter.h"
@@ -111,13 +112,18 @@ void ArrangeMachinePlots(QMdiArea &area)
     restoreWhere(frames, Qt::WindowMaximized);
     restoreWhere(frames, Qt::WindowMinimized);
 
+    // The column begins at the top of the area as it stands unscrolled; what it leaves below
+    // the area's edge the area's scroll bar reaches.
+    MdiScrolling::scrollToOrigin(area);
+    // One size for the whole column: the area's inside whether or not the column's length
+    // brings up a scroll bar.
+    const QSize size = MachinePlotSize(area.contentsRect().size());
     int top = 0;
     for (int index : MachinePlotOrder(orders)) {
         // Events run between two placements: a plot window closed meanwhile is passed over.
         QWidget *frame = plots[index].frame;
         if (!frame)
             continue;
-        const QSize size = MachinePlotSize(area.viewport()->size());
         frame->setGeometry(0, top, size.width(), size.height());
         top += frame->height();
         QCoreApplication::processEvents();

@@ -20,7 +20,8 @@ void ArrangeCascade(QMdiArea &area);
 // (Qt::Horizontal) or as full-height columns side by side (Qt::Vertical), the active one first.
 void ArrangeTiled(QMdiArea &area, Qt::Orientation orientation);
 // Restores every maximized, then every minimized window, and places the plot windows of the
-// machine plots in a column at the left of the area, in the order of their NrOrder.
+// machine plots in a column at the left of the area, in the order of their NrOrder, from the top
+// of the area unscrolled; the area's scroll bar reaches those below its edge.
 void ArrangeMachinePlots(QMdiArea &area);
 
 // The firmware loader "brennik" of the program folder is there to be started: its command is

@@ -8,6 +8,7 @@
 #include "platform/views/keyed_tree.h"
 #include "platform/views/list_items.h"
 #include "platform/windows/command_bar.h"
+#include "platform/windows/forms/mdi_scrolling.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/twips.h"
 #include "shared/busy_pointer.h"
@@ -16,6 +17,7 @@
 #include "shared/translation.h"
 #include "trends/forms/trend_window_life.h"
 #include "trends/machine_names.h"
+#include "trends/machine_plots_picker_layout.h"
 #include "trends/trend_command_target.h"
 
 #include <QApplication>
@@ -136,25 +138,28 @@ void frmTrendSpecView::Form_Load()
 void frmTrendSpecView::fitMachineNames(const QStringList &names)
 {
     // What a machine node needs: its place under the root and its plant, its picture, its
-    // text and the item's margins; the tree's frame and vertical scroll bar beside.
+    // text and the item's margins around both, with one more for the laid-out text, which can
+    // come out a pixel wider than its measured advance; the tree's frame and vertical scroll
+    // bar beside.
     int widest = 0;
     for (const QString &name : names)
         widest = std::max(widest, tvTreeView->fontMetrics().horizontalAdvance(name));
     const int margin = tvTreeView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tvTreeView) + 1;
     const int picture = tvTreeView->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tvTreeView);
-    const int wanted = 3 * tvTreeView->indentation() + picture + widest + 4 * margin
+    const int wanted = 3 * tvTreeView->indentation() + picture + widest + 5 * margin
                        + tvTreeView->verticalScrollBar()->sizeHint().width() + 2 * tvTreeView->frameWidth();
-    // The tree grows by what it lacks, and the list beside it as much, for its paths begin with
-    // the machine's name; the window with them, up to most of the main window's width.
-    const int most = std::max(width(), int(MostOfMainWindow * m_mainWindow.ownerWindow().width()));
-    const int grow = std::clamp(wanted - tvTreeView->width(), 0, (most - width()) / 2);
-    if (grow == 0)
+    const int most = int(MostOfMainWindow * m_mainWindow.ownerWindow().width());
+    const Trends::PickerWidths widths =
+        Trends::PickerWidthsFor({width(), tvTreeView->width(), List2->width()}, wanted, most);
+    const int treeGrows = widths.tree - tvTreeView->width();
+    const int windowGrows = widths.window - width();
+    if (windowGrows == 0)
         return;
-    setFixedSize(width() + 2 * grow, height());
-    tvTreeView->resize(tvTreeView->width() + grow, tvTreeView->height());
-    List2->setGeometry(List2->x() + grow, List2->y(), List2->width() + grow, List2->height());
+    setFixedSize(widths.window, height());
+    tvTreeView->resize(widths.tree, tvTreeView->height());
+    List2->setGeometry(List2->x() + treeGrows, List2->y(), widths.list, List2->height());
     for (QPushButton *button : {cmdShow, cmdCancel})
-        button->move(button->x() + 2 * grow, button->y());
+        button->move(button->x() + windowGrows, button->y());
 }
 
 void frmTrendSpecView::reject()
@@ -259,6 +264,8 @@ void frmTrendSpecView::cmdShow_Click()
         }
         // The keys are taken now: a change of the list while windows open changes nothing.
         const QStringList keys = m_items->keys();
+        // The plots stand from the top of the area as it stands unscrolled.
+        MdiScrolling::scrollToOrigin(m_mainWindow.childArea());
         const QWidget &area = *m_mainWindow.childArea().viewport();
         const int width = Twips::pixelsX(std::round(Twips::fromPixelsX(area.width()) - PlotRightMargin));
         int top = 0;

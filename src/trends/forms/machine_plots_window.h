@@ -50,8 +50,8 @@ protected:
 
 private:
     void Form_Load();
-    // Widens the tree and the list, and the window with them, so that the longest of the machine
-    // names shows whole, up to most of the main window's width.
+    // Widens the tree, then the list, and the window with them, so that the longest of the
+    // machine names shows whole, up to most of the main window's width.
     void fitMachineNames(const QStringList &names);
     void nodeClick();
     void cmdShow_Click();

@@ -219,6 +219,44 @@ TEST_F(SqlServerCreation, WithoutADriverNothingIsOpened)
     EXPECT_TRUE(servers.texts.isEmpty());
 }
 
+// A login step that fails says why in the result box, under the "Connection failed :" line:
+// the driver's reason without the names of its sources, never the password; nothing is built.
+TEST_F(SqlServerCreation, AFailedConnectionTellsTheDriversReason)
+{
+    const struct {
+        const char *what;
+        const char *refusal;       // the server cannot be reached: every open is refused so
+        const char *failingStep;   // the server answers but refuses this statement
+        const char *shown;         // the reason's lines in the result box
+    } cases[] = {
+        {"no driver of that name",
+         "The database connection cannot be opened: [unixODBC][Driver Manager]Data source name "
+         "not found and no default driver specified",
+         "", "    Data source name not found and no default driver specified"},
+        {"the administrator refused",
+         "[FreeTDS][SQL Server]Login failed for user 'sa'.\n[FreeTDS][SQL Server]Unable to connect",
+         "", "    Login failed for user 'sa'.\r\n    Unable to connect"},
+        {"the login set-up refused", "", "sysusers", "    Invalid object name 'sysusers'."},
+    };
+    // A refused statement stays refused: that case comes last.
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        servers.refusal = QString::fromLatin1(c.refusal);
+        if (*c.failingStep)
+            servers.server.failWhen(QString::fromLatin1(c.failingStep),
+                                    QStringLiteral("Invalid object name 'sysusers'."));
+        fields.engineCode = 1;
+        fields.server = QStringLiteral("(Local)");
+        MemoryResultLog box;
+        box.replace(QStringLiteral("Wait while creating the database..."));
+        EXPECT_FALSE(CreateDatabase::CreateSqlServerDatabase(fields, false, box));
+        EXPECT_EQ(box.text(), QStringLiteral("Connection failed :\r\n\r\n") + QString::fromLatin1(c.shown));
+        EXPECT_FALSE(box.text().contains(fields.adminPassword));
+        EXPECT_TRUE(servers.server.statementTexts().filter(QStringLiteral("CREATE DATABASE")).isEmpty());
+    }
+    EXPECT_EQ(registrations(), before);
+}
+
 TEST_F(SqlServerCreation, ALocalServerMakesTheDataFolderAndRefusesOneWithoutParent)
 {
     const QString parent = TestEnvironment::programFolder();

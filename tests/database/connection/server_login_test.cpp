@@ -131,4 +131,37 @@ TEST_F(ServerLoginTest, AnUnreachableServerChangesNothing)
     EXPECT_TRUE(server.log().isEmpty());
 }
 
+// A failed login set-up tells the reason of its first failure; a good one leaves it alone.
+TEST(ServerLoginReason, TheFirstFailuresReasonIsTold)
+{
+    const struct {
+        const char *what;
+        const char *refusal;
+        const char *failingStep;
+        bool done;
+        const char *reason;
+    } cases[] = {
+        {"every step succeeds", "", "", true, "untouched"},
+        {"the server cannot be reached", "Server does not exist or access denied.", "", false,
+         "Server does not exist or access denied."},
+        {"the first lookup fails, and the later steps too", "", "sysusers", false, "refused: sysusers"},
+        {"making the login fails", "", "sp_addlogin", false, "refused: sp_addlogin"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingServers run;
+        run.refusal = QString::fromLatin1(c.refusal);
+        if (*c.failingStep) {
+            run.server.failWhen(QString::fromLatin1(c.failingStep),
+                                QStringLiteral("refused: ") + QString::fromLatin1(c.failingStep));
+            run.server.failWhen(QStringLiteral("sp_"), QStringLiteral("a later refusal"));
+        }
+        QString reason = QStringLiteral("untouched");
+        EXPECT_EQ(CreateServerLogin(QStringLiteral("{SQL Server}"), QStringLiteral("SRV1"),
+                                    QStringLiteral("sa"), QStringLiteral("admin pw"), &reason),
+                  c.done);
+        EXPECT_EQ(reason, QString::fromLatin1(c.reason));
+    }
+}
+
 } // namespace

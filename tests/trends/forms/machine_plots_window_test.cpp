@@ -9,6 +9,7 @@
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/windows/command_bar.h"
+#include "platform/windows/forms/mdi_scrolling.h"
 #include "platform/windows/forms/qt_command_bar.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/twips.h"
@@ -171,16 +172,21 @@ TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
 {
     const struct {
         const char *what;
+        int mainWidth;
         QString name;
-        bool wholeInView;   // else the window stops growing and the tree scrolls
+        bool treeWhole;   // else the window stops growing and the tree scrolls
+        bool listWhole;   // else the list scrolls
     } cases[] = {
-        {"a long name: the window widens for it",
-         QStringLiteral("Boiler feed water pump 3B, motor drive end and gearbox"), true},
-        {"a name wider than the main window: the tree scrolls", QString(120, QChar(u'W')) + QStringLiteral(" fan"),
-         false},
+        {"a long name: the window widens for it", 1200,
+         QStringLiteral("Boiler feed water pump 3B, motor drive end and gearbox"), true, true},
+        {"a name wider than the main window: the tree scrolls", 1200,
+         QString(120, QChar(u'W')) + QStringLiteral(" fan"), false, false},
+        {"sixty letters at a small screen: the tree takes the width", 1024,
+         QStringLiteral("Boiler feed water pump 3B, motor drive end, gearbox and fans"), true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        main->ownerWindow().resize(c.mainWidth, 768);
         run("UPDATE Machine SET Name = ? WHERE MachineID = ?", {c.name, pump});
         QPointer<frmTrendSpecView> view = openView();
         EXPECT_LE(view->width(), main->ownerWindow().width());
@@ -196,8 +202,8 @@ TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
         const QRect place = tree->visualRect(node);
         const int picture = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
         EXPECT_GE(place.width(), tree->fontMetrics().horizontalAdvance(c.name) + picture);
-        EXPECT_EQ(tree->viewport()->rect().contains(place), c.wholeInView);
-        EXPECT_EQ(tree->horizontalScrollBar()->maximum() > 0, !c.wholeInView);
+        EXPECT_EQ(tree->viewport()->rect().contains(place), c.treeWhole);
+        EXPECT_EQ(tree->horizontalScrollBar()->maximum() > 0, !c.treeWhole);
 
         // The list's paths begin with the machine's name: they show whole too, or scroll.
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(place.left() + 30, place.center().y()));
@@ -206,7 +212,7 @@ TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
         const QModelIndex first = list->list().modelIndexOf(QStringLiteral("D%1").arg(motorH));
         ASSERT_TRUE(first.data().toString().startsWith(c.name));
         EXPECT_FALSE(list->textElided(first));
-        EXPECT_EQ(list->viewport()->rect().contains(list->visualRect(first)), c.wholeInView);
+        EXPECT_EQ(list->viewport()->rect().contains(list->visualRect(first)), c.listWhole);
         view->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -236,6 +242,38 @@ TEST_F(MachinePlotsTest, ShowClosesTheEarlierMachinePlotsAndLeavesOtherTrendWind
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(static_cast<frmTrend *>(opened[0].window)->DirectionID, gearA);
     EXPECT_EQ(opened[0].frame->y(), 0);
+}
+
+// With the child area scrolled down to a window far below, Show stands the plots from the top of
+// the area as it stands unscrolled: nothing is left to scroll to above the first plot.
+TEST_F(MachinePlotsTest, ShowAfterScrollingDownStandsThePlotsFromTheTopOfTheArea)
+{
+    QMdiArea &area = main->childArea();
+    MdiScrolling::showScrollBarsAsNeeded(area);
+    QPointer<frmTrend> below = Trends::OpenTrendWindow(main.get(), directionId);
+    QWidget *belowFrame = below->parentWidget();
+    belowFrame->move(0, 3 * area.viewport()->height());
+    UserEvents::settle();
+    QScrollBar *bar = area.verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    // The user pages down with clicks below the scroll bar's handle.
+    for (int page = 0; page < 10 && bar->value() < bar->maximum(); ++page) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 20));
+        UserEvents::settle();
+    }
+    ASSERT_GT(bar->value(), bar->minimum());
+
+    QPointer<frmTrendSpecView> view = openView();
+    ASSERT_TRUE(pickMachine(view, plant(), pump));
+    ASSERT_TRUE(WindowClicks::click(view->cmdShow));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    UserEvents::settle();
+
+    const QList<Plot> opened = plots();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[0].frame->y(), 0);
+    EXPECT_EQ(bar->value(), bar->minimum()) << "the first plot stands at the top of the scrolled extent";
+    EXPECT_EQ(belowFrame->y(), 3 * area.viewport()->height()) << "the window below is back where it was";
 }
 
 TEST_F(MachinePlotsTest, TheMachineListFollowsTheTreeAndTheFilter)

@@ -1,6 +1,7 @@
 #include "database/admin/forms/frmCreateDatabase.h"
 
 #include "database/admin/create_database.h"
+#include "database/admin/wizard_engines.h"
 #include "database/connection/forms/server_picture.h"
 #include "database/schema/oracle_builder.h"
 #include "database/schema/result_log.h"
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace CreateDbWizard {
 
@@ -253,6 +255,7 @@ frmCreateDatabase::frmCreateDatabase(QWidget *owner) : QDialog(owner, NamedContr
     cmdHelp->setText(text("Help", 15));
     cmdClose->setText(text("Cancel", 92));
     setWindowTitle(text("Create a new Tavrel database", 434));
+    keepOneWidth();
 }
 
 int frmCreateDatabase::selectedEngine() const
@@ -268,38 +271,54 @@ void frmCreateDatabase::showPage(int page)
 
 void frmCreateDatabase::Combo1_Click()
 {
-    using CreateDbWizard::text;
-    const int engine = selectedEngine();
-    if (engine < 1 || engine > 4)
+    const std::optional<CreateDatabase::WizardEngine> engine =
+        CreateDatabase::WizardEngineOf(selectedEngine());
+    if (!engine)
         return;
     // Shown as the system writes paths: a stored "\" path would look foreign and be retyped.
     const QString dataPath = ProgramFolder::nativePath(
         Settings::GetSetting(ProgramFolder::path(), QStringLiteral("Settings"),
                              QStringLiteral("DataPath"),
                              ProgramFolder::path() + QStringLiteral("\\Data")));
-    const bool fixedLogin = engine == 1 || engine == 4;
-    txtServer->setText(engine == 1 ? QStringLiteral("(Local)")
-                       : engine == 4 ? QStringLiteral("MS Access") : QString());
-    TextUser->setText(engine == 1 ? QStringLiteral("SA")
-                      : engine == 4 ? QStringLiteral("admin") : QString());
+    txtServer->setText(engine->server);
+    TextUser->setText(engine->adminUser);
     TextPass->clear();
     for (QLineEdit *login : {txtServer, TextUser, TextPass})
-        login->setEnabled(!fixedLogin);
-    lblSrvName->setText(engine == 3 ? text("Service name", 414) : text("Server name", 410));
-    lblDBName->setText(engine == 3 ? text("Database name (UserID)", 433)
-                                   : text("Database name", 221));
-    lblPath->setText(engine == 2   ? text("Database file path in remote server", 432)
-                     : engine == 4 ? text("Database files path", 415)
-                                   : text("Database file path in local server", 431));
-    txtPath->setText(fixedLogin ? dataPath : QString());
-    lblPath->setVisible(engine != 3);
-    txtPath->setVisible(engine != 3);
+        login->setEnabled(!engine->loginFixed);
+    lblSrvName->setText(engine->serverCaption);
+    lblDBName->setText(engine->nameCaption);
+    lblPath->setText(engine->pathCaption);
+    txtPath->setText(engine->pathFromSetting ? dataPath : QString());
+    lblPath->setVisible(engine->pathShown);
+    txtPath->setVisible(engine->pathShown);
     imgSvr2->setPixmap(imgSvr1->pixmap());
-    // A hidden page tells no one that its texts changed: the pages' common size is taken anew.
+    // A hidden page tells no one that its fields changed: the pages' common size is taken anew.
     for (int i = 1; i <= 4; ++i)
         fpage1[i]->updateGeometry();
     if (layout())
         layout()->invalidate();
+}
+
+void frmCreateDatabase::keepOneWidth()
+{
+    // The widest caption that any engine gives a label sets its column: the pages, and the
+    // window and its buttons with them, keep one width whichever engine is chosen.
+    const auto widest = [](QLabel *label, QString CreateDatabase::WizardEngine::*caption) {
+        const QString shown = label->text();
+        int width = 0;
+        for (const QString &text : CreateDatabase::EveryCaption(caption)) {
+            label->setText(text);
+            width = std::max(width, label->sizeHint().width());
+        }
+        label->setText(shown);
+        return width;
+    };
+    using CreateDatabase::WizardEngine;
+    auto *connection = static_cast<QGridLayout *>(fpage1[2]->layout());
+    connection->setColumnMinimumWidth(1, widest(lblSrvName, &WizardEngine::serverCaption));
+    auto *settings = static_cast<QGridLayout *>(fpage1[3]->layout());
+    settings->setColumnMinimumWidth(
+        1, std::max(widest(lblDBName, &WizardEngine::nameCaption), widest(lblPath, &WizardEngine::pathCaption)));
 }
 
 bool frmCreateDatabase::cueWhenEmpty(QLineEdit *field)

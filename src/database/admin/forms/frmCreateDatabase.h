@@ -55,6 +55,7 @@ protected:
 
 private:
     void Combo1_Click();
+    void keepOneWidth();
     void cmdNext_Click();
     void cmdBack_Click();
     void showPage(int page);

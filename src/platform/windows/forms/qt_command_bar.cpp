@@ -2,6 +2,7 @@
 
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms/elided_label.h"
+#include "platform/windows/forms/mdi_scrolling.h"
 #include "platform/windows/icon_theme.h"
 
 #include <QAction>
@@ -370,8 +371,11 @@ void QtCommandBar::listWindows(QMenu *popup, QAction *place)
         entry->setCheckable(true);
         entry->setChecked(child == windowArea->activeSubWindow());
         connect(entry, &QAction::triggered, this, [this, child] {
-            if (child && windowArea)
+            if (child && windowArea) {
                 windowArea->setActiveSubWindow(child);
+                // The chosen window may stand beyond the area's edges.
+                MdiScrolling::bringIntoView(*windowArea, child);
+            }
         });
         popup->insertAction(before, entry);
         entries.append(entry);

@@ -292,6 +292,60 @@ TEST_F(CreateDatabaseWizard, TheWindowKeepsOneSizeFromPageToPage)
     EXPECT_EQ(made->cmdNext->mapTo(made.get(), QPoint()), nextAt);
 }
 
+// Whichever engine is chosen, on whichever page, the window keeps one width and its buttons
+// their places.
+TEST_F(CreateDatabaseWizard, TheWindowKeepsOneWidthForEveryEngineAndPage)
+{
+    UserEvents::settle();
+    const int width = made->width();
+    const QPoint nextAt = made->cmdNext->mapTo(made.get(), QPoint());
+    const auto sameWidth = [&](const char *page) {
+        UserEvents::settle();
+        EXPECT_EQ(made->width(), width) << page;
+        EXPECT_EQ(made->cmdNext->mapTo(made.get(), QPoint()), nextAt) << page;
+    };
+    for (int engine : {2, 3, 4, 1}) {
+        SCOPED_TRACE(engine);
+        chooseEngine(engine);
+        sameWidth("connection");
+        if (made->txtServer->isEnabled()) {
+            typeInto(made->txtServer, QStringLiteral("SRV1"));
+            typeInto(made->TextUser, QStringLiteral("sa"));
+        }
+        next();
+        ASSERT_EQ(shownPage(), 3);
+        sameWidth("new database");
+        typeInto(made->txtDBName, QStringLiteral("Plant"));
+        if (made->txtPath->isVisible() && made->txtPath->text().isEmpty())
+            typeInto(made->txtPath, QStringLiteral("D:\\Data"));
+        next();
+        ASSERT_EQ(shownPage(), 4);
+        sameWidth("summary");
+        back();
+        back();
+        ASSERT_EQ(shownPage(), 2);
+    }
+}
+
+// The local server, as the wizard opens on it, cannot be reached here: the result box says why
+// in the driver's words below the "Connection failed :" line.
+TEST_F(CreateDatabaseWizard, AFailedConnectionToTheLocalServerSaysWhy)
+{
+    ASSERT_EQ(made->txtServer->text(), QStringLiteral("(Local)"));
+    next();
+    typeInto(made->txtDBName, QStringLiteral("Plant"));
+    typeInto(made->txtPath, TestEnvironment::programFolder() + QStringLiteral("/SqlData"));
+    next();
+    ASSERT_EQ(shownPage(), 4);
+    next();
+    const QString shown = made->txtLog->toPlainText();
+    const QString heading = QStringLiteral("Connection failed :\n\n    ");
+    ASSERT_TRUE(shown.startsWith(heading)) << shown.toStdString();
+    EXPECT_FALSE(shown.mid(heading.size()).trimmed().isEmpty()) << "a reason follows";
+    EXPECT_TRUE(made->cmdClose->isEnabled());
+    EXPECT_TRUE(made->cmdBack->isEnabled());
+}
+
 TEST_F(CreateDatabaseWizard, EscapeClosesTheWizard)
 {
     UserEvents::key(made.get(), Qt::Key_Escape);
