@@ -116,7 +116,7 @@ TEST_F(EditorCopyTest, PasteOntoAMachineWithPointsAsksAgainBeforeItReplacesThem)
                               MsgIcon::Exclamation, 1, MsgResult::Yes);
         prompts.expectMessage("Fan 1 has already hierarchy!\r\n\r\nDo you really want to replace "
                               "the existing contents?",
-                              MsgButtons::YesNo, MsgIcon::Exclamation, 1, c.answer);
+                              MsgButtons::YesNo, MsgIcon::Exclamation, 2, c.answer);
         if (c.answer == MsgResult::Yes)
             prompts.expectMessage("Machine 'Fan 2' copied!", MsgButtons::OK, MsgIcon::Information,
                                   1, MsgResult::OK);
@@ -142,7 +142,7 @@ TEST_F(EditorCopyTest, CopyFromTheTemplateAsksTwiceOnAMachineWithPointsAndKeepsT
                           MsgIcon::Exclamation, 1, MsgResult::Yes);
     prompts.expectMessage("Fan 1 has already hierarchy!\r\n\r\nDo you really want to replace the "
                           "existing contents?",
-                          MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::Yes);
+                          MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes);
     prompts.expectMessage("Template 'Standard fan' copied!", MsgButtons::OK, MsgIcon::Information,
                           1, MsgResult::OK);
     whenShown<frmTemplate>([](frmTemplate &picker) {
@@ -220,7 +220,7 @@ TEST_F(EditorCopyTest, PasteOfAMachineDeletedSinceAsksAndThenEndsQuietly)
                           MsgIcon::Exclamation, 1, MsgResult::Yes);
     prompts.expectMessage("Fan 1 has already hierarchy!\r\n\r\nDo you really want to replace the "
                           "existing contents?",
-                          MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::Yes);
+                          MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes);
     rightClick(key('M', fan1), true);
     clickPopupEntry("butTVPaste");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE MachineID = ?", {fan1}), 2);
