@@ -7,6 +7,7 @@
 #include "hierarchy/database_edit_position.h"
 #include "hierarchy/forms/setting_panel.h"
 #include "hierarchy/tree_loading.h"
+#include "measurements/bearing_condition.h"
 #include "measurements/measurement_list.h"
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms/child_frame.h"
@@ -307,6 +308,10 @@ double frmDatabaseEdit::valueListWidth() const
                                        QStringLiteral("1.00")};
     for (int column = 0; column < valueUnitBand.size(); ++column)
         list.setSubItem(key, column + 1, valueUnitBand[column]);
+    // A bearing condition that was not measured has the widest text of its column.
+    const QString unmeasured = QStringLiteral("U");
+    list.add(unmeasured, longDate, modDatabase::MeasurementPicture::RecordOnly);
+    list.setSubItem(unmeasured, 3, modDatabase::BearingConditionText(-1, QStringLiteral("0.00")));
     return twipsX(sample.wantedWidth());
 }
 
