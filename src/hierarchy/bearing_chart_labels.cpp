@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace BearingChart {
 
@@ -30,29 +31,44 @@ using namespace labelParts;
 QFont zoneNameFont() { return arial(10, true, false); }
 QFont limitLabelFont() { return arial(6.75, true, true); }
 
-QRect valueLabelHome(const Scale &scale, double row, QSize size)
-{
-    const int left = scale.width - ValueRightOffset - size.width() / 2;
-    const int top = int(std::floor(row + 0.5)) - size.height() / 2;
-    return {QPoint(left, top), size};
-}
-
 Segment zoneSegment(const Scale &scale, const ZoneLine &zone)
 {
     return {QPointF(scale.column(DragSpeedFrom), scale.row(zone.factor * DragSpeedFrom)),
             QPointF(scale.column(DragSpeedTo), scale.row(zone.factor * DragSpeedTo))};
 }
 
-std::array<QRect, 4> zoneNamePlaces(const Scale &scale, const std::array<QSize, 4> &sizes,
-                                    const QVector<QRect> &taken)
+int zoneNamesRight(const Scale &scale, const std::array<QSize, 4> &sizes)
 {
-    const auto &zones = zoneLines();
-    std::array<QRect, 4> wanted;
-    for (size_t i = 0; i < zones.size(); ++i) {
-        const QPointF end = zoneSegment(scale, zones[i]).to;
-        wanted[i] = QRect(QPoint(int(std::lround(end.x() + 5)), int(std::lround(end.y() - 5))),
-                          sizes[i]);
-    }
+    int widest = 0;
+    for (const QSize &size : sizes)
+        widest = std::max(widest, size.width());
+    return int(std::lround(scale.column(DragSpeedTo) + 5)) + widest - 1;
+}
+
+QRect valueLabelHome(const Scale &scale, double row, QSize size, int namesRight)
+{
+    int left = scale.width - ValueRightOffset - size.width() / 2;
+    if (left <= namesRight + NameGap)
+        left = std::max(left, std::min(namesRight + NameGap + 1, scale.width - 2 - size.width()));
+    const int top = int(std::floor(row + 0.5)) - size.height() / 2;
+    return {QPoint(left, top), size};
+}
+
+QRect limitLineBand(const Scale &scale, double row)
+{
+    const int y = int(std::floor(row));
+    return QRect(QPoint(LimitLineLeft, y - 1), QPoint(scale.width - RightMargin, y + 1));
+}
+
+namespace labelParts {
+
+// Of all the ways to give every name of `wanted` a row in its column, below the name above it,
+// clear of `taken` and above the speed axis, the one that moves the names least in all (the
+// first found of equals); nullopt when there is none.
+std::optional<std::array<QRect, 4>> clearPlaces(const Scale &scale,
+                                                const std::array<QRect, 4> &wanted,
+                                                const QVector<QRect> &taken)
+{
     // The names from the top down.
     std::array<size_t, 4> order;
     std::iota(order.begin(), order.end(), size_t(0));
@@ -72,12 +88,11 @@ std::array<QRect, 4> zoneNamePlaces(const Scale &scale, const std::array<QSize, 
                 rows[i] << wanted[j].bottom() + NameGap + 1 << wanted[j].top() - NameGap - height;
     }
 
-    // Of all the ways to give every name a free row below the name above it, the one that moves
-    // the names least in all; the first found of equals.
-    std::array<QRect, 4> best = wanted, trial = wanted;
-    long bestMoved = -1;
+    std::optional<std::array<QRect, 4>> best;
+    std::array<QRect, 4> trial = wanted;
+    long bestMoved = 0;
     const auto place = [&](const auto &self, size_t step, int highest, long moved) -> void {
-        if (bestMoved >= 0 && moved >= bestMoved)
+        if (best && moved >= bestMoved)
             return;
         if (step == order.size()) {
             best = trial;
@@ -94,11 +109,31 @@ std::array<QRect, 4> zoneNamePlaces(const Scale &scale, const std::array<QSize, 
                                [&](const QRect &box) { return tooClose(name, box); }))
                 continue;
             trial[i] = name;
-            self(self, step + 1, name.bottom() + NameGap + 1, moved + std::abs(top - wanted[i].top()));
+            self(self, step + 1, name.bottom() + NameGap + 1,
+                 moved + std::abs(top - wanted[i].top()));
         }
     };
     place(place, 0, 0, 0);
     return best;
+}
+
+} // namespace labelParts
+
+std::array<QRect, 4> zoneNamePlaces(const Scale &scale, const std::array<QSize, 4> &sizes,
+                                    const QVector<QRect> &taken, const QVector<QRect> &crossing)
+{
+    const auto &zones = zoneLines();
+    std::array<QRect, 4> wanted;
+    for (size_t i = 0; i < zones.size(); ++i) {
+        const QPointF end = zoneSegment(scale, zones[i]).to;
+        wanted[i] = QRect(QPoint(int(std::lround(end.x() + 5)), int(std::lround(end.y() - 5))),
+                          sizes[i]);
+    }
+    // Off the limit lines too where there is room, else off the texts alone.
+    if (!crossing.isEmpty())
+        if (const auto clear = clearPlaces(scale, wanted, taken + crossing))
+            return *clear;
+    return clearPlaces(scale, wanted, taken).value_or(wanted);
 }
 
 } // namespace BearingChart

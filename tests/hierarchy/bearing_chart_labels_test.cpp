@@ -49,16 +49,19 @@ TEST(BearingChartLabels, NamesAndLimitValuesNeitherTouchNorLieOnTheLines)
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " limits " << c.warning
                                         << " / " << c.danger);
         const Scale scale = Scale::of(c.width, c.height);
-        QVector<QRect> values;
+        QVector<QRect> values, lines;
         for (const double limit : {c.warning, c.danger})
-            if (limit > 0)
+            if (limit > 0) {
                 values << valueLabelHome(scale, scale.row(limit),
-                                         textSize(limitLabelFont(), VB::format(limit, "0.00")));
-        const std::array<QRect, 4> placed = zoneNamePlaces(scale, names, values);
+                                         textSize(limitLabelFont(), VB::format(limit, "0.00")),
+                                         zoneNamesRight(scale, names));
+                lines << limitLineBand(scale, scale.row(limit));
+            }
+        const std::array<QRect, 4> placed = zoneNamePlaces(scale, names, values, lines);
 
         for (const QRect &value : values) {
             EXPECT_FALSE(onAReferenceLine(scale, value)) << "a limit value on a line";
-            EXPECT_LE(value.right(), scale.width - 1);
+            EXPECT_LE(value.right(), scale.width - 2) << "inside the chart";
         }
         for (size_t i = 0; i < placed.size(); ++i) {
             SCOPED_TRACE(zoneLines()[i].name);
@@ -69,6 +72,8 @@ TEST(BearingChartLabels, NamesAndLimitValuesNeitherTouchNorLieOnTheLines)
                 EXPECT_FALSE(touch(name, placed[j])) << "with " << zoneLines()[j].name;
             for (const QRect &value : values)
                 EXPECT_FALSE(touch(name, value)) << "a limit value";
+            for (const QRect &line : lines)
+                EXPECT_FALSE(name.intersects(line)) << "a limit line through the name";
             EXPECT_TRUE(QRect(0, 0, scale.width, scale.plotBottom).contains(name))
                 << "inside the chart, above the speed axis";
             // Beside the end of its line: in its column, its row a few lines of text from the
@@ -80,6 +85,29 @@ TEST(BearingChartLabels, NamesAndLimitValuesNeitherTouchNorLieOnTheLines)
         // The names keep the order of their lines from the top: Replace, Fair, Acceptable, Good.
         for (size_t i = 1; i < placed.size(); ++i)
             EXPECT_GT(placed[i - 1].top(), placed[i].top());
+    }
+}
+
+// A limit value stands centred 25 pixels from the right edge; in a chart too narrow for that
+// beside the names, right of the names as far as there is room.
+TEST(BearingChartLabels, ALimitValueStandsNearTheRightEdgeRightOfTheNamesWhereItCan)
+{
+    const QSize value(18, 13);
+    const struct {
+        int width;
+        int namesRight;
+        int left;
+    } cases[] = {
+        {1400, 1200, 1400 - 25 - 9},   // room: centred on its column
+        {396, 340, 396 - 25 - 9},
+        {396, 365, 367},   // beside the names, one pixel free
+        {396, 374, 376},   // as far right as the chart has room
+        {396, 390, 376},
+    };
+    for (const auto &c : cases) {
+        const Scale scale = Scale::of(c.width, 300);
+        const QRect home = valueLabelHome(scale, 100.4, value, c.namesRight);
+        EXPECT_EQ(home, QRect(c.left, 100 - 6, 18, 13)) << c.width << " " << c.namesRight;
     }
 }
 

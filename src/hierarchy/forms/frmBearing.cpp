@@ -217,6 +217,14 @@ void frmBearing::GraphG()
     if (!surface)
         return;
     scale = BearingChart::Scale::of(surface->width(), surface->height());
+    // The names of the reference lines as the drawing writes them: the limit values keep right
+    // of them where the chart has room.
+    const QFontMetrics nameMetrics(BearingChart::zoneNameFont(), surface);
+    const auto &zones = BearingChart::zoneLines();
+    for (size_t i = 0; i < zones.size(); ++i) {
+        zoneNameTexts[i] = TranslateMessage(QString::fromLatin1(zones[i].name), zones[i].message);
+        zoneNameSizes[i] = QSize(nameMetrics.horizontalAdvance(zoneNameTexts[i]), nameMetrics.height());
+    }
 
     placeLimit(War, warning, Label4, Label6);
     placeLimit(Dang, danger, Label3, Label5);
@@ -306,25 +314,25 @@ void frmBearing::drawScales(QPainter &painter)
     // value that shows.
     painter.setFont(BearingChart::zoneNameFont());
     const auto &zones = BearingChart::zoneLines();
-    std::array<QString, 4> names;
-    std::array<QSize, 4> sizes;
-    for (size_t i = 0; i < zones.size(); ++i) {
-        const BearingChart::Segment line = BearingChart::zoneSegment(scale, zones[i]);
-        painter.setPen(QPen(zones[i].colour, 3));
+    for (const BearingChart::ZoneLine &zone : zones) {
+        const BearingChart::Segment line = BearingChart::zoneSegment(scale, zone);
+        painter.setPen(QPen(zone.colour, 3));
         painter.drawLine(line.from, line.to);
-        names[i] = TranslateMessage(QString::fromLatin1(zones[i].name), zones[i].message);
-        const QFontMetrics metrics = painter.fontMetrics();
-        sizes[i] = QSize(metrics.horizontalAdvance(names[i]), metrics.height());
     }
     QVector<QRect> values;
     for (const QLabel *value : {Label5, Label6})
         if (!value->isHidden())
             values << value->geometry();
-    const std::array<QRect, 4> places = BearingChart::zoneNamePlaces(scale, sizes, values);
+    QVector<QRect> lines;
+    for (const BearingChart::Line &line : {warning, danger, current})
+        if (line.shown)
+            lines << BearingChart::limitLineBand(scale, line.at);
+    const std::array<QRect, 4> places =
+        BearingChart::zoneNamePlaces(scale, zoneNameSizes, values, lines);
     zoneNames.clear();
     for (size_t i = 0; i < zones.size(); ++i) {
         painter.setPen(QPen(zones[i].colour, 1));
-        painter.drawText(places[i], Qt::AlignLeft | Qt::AlignTop, names[i]);
+        painter.drawText(places[i], Qt::AlignLeft | Qt::AlignTop, zoneNameTexts[i]);
         zoneNames.append(places[i]);
     }
 }
@@ -341,7 +349,8 @@ void frmBearing::putValueOnLine(QLabel *valueLabel, double row)
 
 void frmBearing::putValueHome(QLabel *valueLabel)
 {
-    const QRect home = BearingChart::valueLabelHome(scale, 0, valueLabel->size());
+    const QRect home = BearingChart::valueLabelHome(
+        scale, 0, valueLabel->size(), BearingChart::zoneNamesRight(scale, zoneNameSizes));
     valueLabel->move(home.left(), valueLabel->y());
 }
 

@@ -7,6 +7,9 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QSize>
+#include <QString>
+#include <array>
 
 class QLabel;
 
@@ -83,6 +86,9 @@ private:
     Surface *surface = nullptr;
     QImage image;
     QList<QRect> zoneNames;
+    // The names of the reference lines and their sizes, measured at each redraw.
+    std::array<QString, 4> zoneNameTexts;
+    std::array<QSize, 4> zoneNameSizes;
     BearingChart::Scale scale;
     BearingChart::Line speed, danger, warning, current;
     BearingChart::Drag dragMode = BearingChart::Drag::None;
