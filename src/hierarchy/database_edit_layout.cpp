@@ -43,6 +43,7 @@ LayoutResult layOut(const LayoutInput &in)
     r.label2 = place(frame3.left(), frame3.top() + 0.5 * frame3.height() - 0.5 * in.label2Height,
                      frame3.width(), in.label2Height);
 
+    r.machineName = place(120, 180, frame3.width() - 180, in.machineNameHeight);
     const double text1Bottom = in.text1Top + in.text1Height;
     r.picBear = place(60, text1Bottom + 60, frame3.width() - 120,
                       frame3.height() - 555 - text1Bottom - 120);

@@ -18,6 +18,7 @@ struct LayoutInput {
     double innerWidth = 0, innerHeight = 0;
     double frame2Width = 3975, frame2Height = 1395;
     double statusBarHeight = 255;
+    double machineNameHeight = 315;
     double text1Top = 900, text1Height = 288;
     double text3Height = 255;
     double label4Height = 195;
@@ -40,8 +41,9 @@ struct LayoutInput {
 struct LayoutResult {
     std::optional<QRectF> tree, add, remove, rename, show, exit, moveUp, moveDown;
     std::optional<QRectF> frame2, frame3, frame1, label2;
-    // Inside Frame3 and Frame1.
-    std::optional<QRectF> picBear, text3, label4, browse, zoom, listView;
+    // Inside Frame3 and Frame1. The machine's name spans the panel, so that a long name has all
+    // the room the panel has.
+    std::optional<QRectF> machineName, picBear, text3, label4, browse, zoom, listView;
     std::optional<QRectF> lblCopy, progressBar;
     bool refitPicture = false;   // the machine picture is fitted anew after the layout
 };

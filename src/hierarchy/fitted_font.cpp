@@ -10,7 +10,7 @@ bool fits(const QFont &font, const QString &text, QSize room)
     return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
 }
 
-QFont fitting(const QFont &font, const QStringList &texts, QSize room)
+QFont fitting(const QFont &font, const QStringList &texts, QSize room, double smallest)
 {
     QFont fitted = font;
     const auto allFit = [&] {
@@ -19,7 +19,7 @@ QFont fitting(const QFont &font, const QStringList &texts, QSize room)
                 return false;
         return true;
     };
-    while (!allFit() && fitted.pointSizeF() - 0.25 >= SmallestPoints)
+    while (!allFit() && fitted.pointSizeF() - 0.25 >= smallest)
         fitted.setPointSizeF(fitted.pointSizeF() - 0.25);
     return fitted;
 }

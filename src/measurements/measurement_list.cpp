@@ -2,6 +2,7 @@
 
 #include "database/queries/sql_dialect.h"
 #include "measurements/alarm_limits.h"
+#include "measurements/bearing_condition.h"
 #include "shared/units.h"
 #include "platform/sql/connection.h"
 #include "platform/views/list_items.h"
@@ -261,7 +262,7 @@ private:
         setTexts(key,
                  {VB::format(value, metric ? QStringLiteral("0.00") : QStringLiteral("0.000")),
                   overall.unitAndDetector(),
-                  VB::format(bc, QStringLiteral("0.00"))},
+                  BearingConditionText(bc, QStringLiteral("0.00"))},
                  picture);
     }
 

@@ -1,6 +1,7 @@
 #include "reports/transfer_report.h"
 
 #include "measurements/alarm_limits.h"
+#include "measurements/bearing_condition.h"
 #include "measurements/direction_info.h"
 #include "measurements/measurement_storage.h"
 #include "measurements/trend_data.h"
@@ -74,7 +75,7 @@ std::optional<TransferReportRow> directionRow(Connection &connection, qint32 dir
         const qsizetype index = overall - trend.OverallTrend.constData();
         if (index < trend.BCTrend.size() && index <= trend.BCCount) {
             const TrendRecord &bearing = trend.BCTrend[index];
-            if (bearing.Value >= 0) {
+            if (modDatabase::BearingConditionMeasured(bearing.Value)) {
                 row.fields[4] = VB::format(bearing.Value, QStringLiteral("0.000")) + QStringLiteral(" g");
                 row.fields[5] = bearing.AlarmText;
                 row.colours[1] = bearing.Colour;

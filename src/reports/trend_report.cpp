@@ -1,5 +1,6 @@
 #include "reports/trend_report.h"
 
+#include "measurements/bearing_condition.h"
 #include "platform/print/report_document.h"
 #include "platform/vb/vb_color.h"
 #include "platform/vb/vbformat.h"
@@ -117,7 +118,7 @@ void BuildTrendReport(ReportDocument &report, const QString &headerRtf,
         } else {
             row << cell({}, Dates) << cell({}, Numbers) << cell({}, States);
         }
-        if (bearing && bearing->Value >= 0)
+        if (bearing && modDatabase::BearingConditionMeasured(bearing->Value))
             row << cell(VB::format(bearing->Value, QStringLiteral("0.000")), Numbers)
                 << cell(bearing->AlarmText, States);
         else

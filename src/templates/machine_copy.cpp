@@ -143,8 +143,8 @@ bool MachineCopier::copy(std::int32_t sourceMachineId, std::int32_t plantId)
            && copyNotes(sourceMachineId) && copyPoints(sourceMachineId) && relinkReferences();
 }
 
-// The new machine is added as every new machine is, then takes the source's values of every
-// column both have but its key, its plant and its name.
+// The new machine is added as every new machine is, at the end of its plant, then takes the
+// source's values of every column both have but its key, its plant, its name and its place.
 bool MachineCopier::copyMachineRow(const ResultSet &machine, std::int32_t plantId)
 {
     std::int32_t newId = 0;
@@ -155,27 +155,10 @@ bool MachineCopier::copyMachineRow(const ResultSet &machine, std::int32_t plantI
     result.newMachineId = newId;
 
     QString why;
-    const std::optional<QStringList> columns =
-        RowCopy::tableColumns(m_destination, QStringLiteral("Machine"), &why);
-    if (!columns)
-        return fail(why);
-    const QVector<RowCopy::SharedColumn> shared = RowCopy::sharedColumns(
-        *columns, machine.columns,
-        {QStringLiteral("MachineID"), QStringLiteral("PlantID"), QStringLiteral("Name")});
-    if (shared.isEmpty())
-        return true;
-    QStringList assignments;
-    QVariantList values;
-    for (const RowCopy::SharedColumn &column : shared) {
-        assignments << RowCopy::quotedName(m_destination, column.name) + QStringLiteral(" = ?");
-        values << machine.value(0, column.source);
-    }
-    values << newId;
-    return m_destination.exec(QStringLiteral("UPDATE Machine SET ")
-                                  + assignments.join(QStringLiteral(", "))
-                                  + QStringLiteral(" WHERE MachineID = ?"),
-                              values)
-           || failWrite();
+    return RowCopy::overwriteRow(m_destination, QStringLiteral("Machine"),
+                                 QStringLiteral("MachineID"), newId, machine,
+                                 RowCopy::machineOwnColumns(), &why)
+           || fail(why);
 }
 
 bool MachineCopier::copyDescription(qint64 sourceMachineId)

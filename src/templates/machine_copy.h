@@ -25,14 +25,15 @@ struct MachineCopyResult {
     explicit operator bool() const { return copied; }
 };
 
-// The whole copy is one transaction on the destination: the new rows take the ids the
-// destination engine gives them, every row below a point or direction hangs under its copy,
-// and when any read of the source or any write fails nothing of the copy is left. The source
-// is only read. Each point's FlagLong receives the PointID of the point it was copied from; a
-// point that refers to another point of the same machine (Z2ID) refers to that point's copy
-// afterwards, and any other Z2ID (0 among them) stays as it was. The destination's alarm status
-// is not touched. Progress (message 123 and the machine's name, with a bar of the measurement
-// rows copied) is drawn into `progress` when one is given.
+// The whole copy is one transaction on the destination: the new rows take the ids the destination
+// engine gives them, every row below a point or direction hangs under its copy, and when any read
+// of the source or any write fails nothing of the copy is left. The source is only read. The new
+// machine is added as every new machine is: it stands after the ordered machines of its plant,
+// whatever place the source had among its own. Each point's FlagLong receives the PointID of the
+// point it was copied from; a point that refers to another point of the same machine (Z2ID) refers
+// to that point's copy afterwards, and any other Z2ID (0 among them) stays as it was. The
+// destination's alarm status is not touched. Progress (message 123 and the machine's name, with a
+// bar of the measurement rows copied) is drawn into `progress` when one is given.
 MachineCopyResult CopyMachineToDatabase(Connection &source, std::int32_t sourceMachineId,
                                         Connection &destination,
                                         std::int32_t destinationPlantId, PictureBox *progress,

@@ -75,29 +75,17 @@ QVariant storedFlagKey(const QVariant &flagKey)
 }
 
 // Overwrites the target's machine row with the template's columns that both tables have,
-// except its id, plant and name; a Null template picture leaves the target's.
+// except its own id, plant, name and place among its siblings; a Null template picture leaves
+// the target's.
 bool overwriteMachine(Connection &db, const ResultSet &machine, std::int32_t targetId,
                       QString &why)
 {
-    const std::optional<QStringList> target = RowCopy::tableColumns(db, QStringLiteral("Machine"), &why);
-    if (!target)
-        return false;
-    QStringList kept{QStringLiteral("MachineID"), QStringLiteral("PlantID"), QStringLiteral("Name")};
+    QStringList kept = RowCopy::machineOwnColumns();
     const int picture = machine.columnIndex(QStringLiteral("MachPicture"));
     if (picture >= 0 && machine.value(0, picture).isNull())
         kept << QStringLiteral("MachPicture");
-    QStringList assignments;
-    QVariantList values;
-    for (const RowCopy::SharedColumn &column : RowCopy::sharedColumns(*target, machine.columns, kept)) {
-        assignments << RowCopy::quotedName(db, column.name) + QStringLiteral(" = ?");
-        values << machine.value(0, column.source);
-    }
-    if (assignments.isEmpty())
-        return true;
-    values << targetId;
-    return db.exec(QStringLiteral("UPDATE Machine SET ") + assignments.join(QStringLiteral(", "))
-                       + QStringLiteral(" WHERE MachineID = ?"),
-                   values);
+    return RowCopy::overwriteRow(db, QStringLiteral("Machine"), QStringLiteral("MachineID"),
+                                 targetId, machine, kept, &why);
 }
 
 // The template's description goes to the target: a row is added when the target has none, and

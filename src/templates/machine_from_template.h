@@ -1,5 +1,6 @@
 // The copy of a template machine onto a machine of a measurement database: the target keeps its
-// id, plant and name and takes everything else, its points replaced by the template's.
+// id, plant, name and place among its siblings and takes everything else, its points replaced
+// by the template's.
 #pragma once
 
 #include <QString>
@@ -38,12 +39,12 @@ struct FromTemplateResult {
 };
 
 // Makes machine `targetId` of `db` a copy of template `templateId` of `templateFile`. The template
-// is read whole and checked first; then, in one transaction on `db`, the target's points go
-// (with everything below them), its machine columns other than MachineID, PlantID and Name take
-// the template's (the picture only when the template has one), its description is taken or
-// added, the template's points and directions are added with ids from the engine, and the
-// points' Z2ID references are re-linked to the new points. A failure anywhere leaves `db` as it
-// was. With deleteTemplateCopy the template is removed from the file after the copy is stored.
+// is read whole and checked first; then, in one transaction on `db`, the target's points go (with
+// everything below them), its machine columns other than MachineID, PlantID, Name and TreeOrder
+// take the template's (the picture only when the template has one), its description is taken or
+// added, the template's points and directions are added with ids from the engine, and the points'
+// Z2ID references are re-linked to the new points. A failure anywhere leaves `db` as it was. With
+// deleteTemplateCopy the template is removed from the file after the copy is stored.
 FromTemplateResult CopyMachineFromTemplate(Connection &db, std::int32_t templateId,
                                            std::int32_t targetId, TemplateCopyView *view,
                                            bool deleteTemplateCopy, const QString &templateFile);

@@ -68,6 +68,42 @@ QString quotedName(const Connection &db, const QString &name)
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
+const QStringList &machineOwnColumns()
+{
+    static const QStringList own{QStringLiteral("MachineID"), QStringLiteral("PlantID"),
+                                 QStringLiteral("Name"), QStringLiteral("TreeOrder")};
+    return own;
+}
+
+bool overwriteRow(Connection &db, const QString &table, const QString &idColumn, qint64 id,
+                  const ResultSet &source, const QStringList &kept, QString *error)
+{
+    if (!isPlainName(table) || !isPlainName(idColumn)) {
+        if (error)
+            *error = QStringLiteral("The table %1 cannot be written.").arg(table);
+        return false;
+    }
+    const std::optional<QStringList> target = tableColumns(db, table, error);
+    if (!target)
+        return false;
+    QStringList assignments;
+    QVariantList values;
+    for (const SharedColumn &column : sharedColumns(*target, source.columns, kept)) {
+        assignments << quotedName(db, column.name) + QStringLiteral(" = ?");
+        values << source.value(0, column.source);
+    }
+    if (assignments.isEmpty())
+        return true;
+    values << id;
+    if (db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                    .arg(table, assignments.join(QStringLiteral(", ")), idColumn),
+                values))
+        return true;
+    if (error)
+        *error = db.lastError();
+    return false;
+}
+
 QVector<SharedColumn> sharedColumns(const QStringList &target, const QStringList &source,
                                     const QStringList &excluded)
 {

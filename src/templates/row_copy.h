@@ -32,6 +32,19 @@ struct SharedColumn {
 QVector<SharedColumn> sharedColumns(const QStringList &target, const QStringList &source,
                                     const QStringList &excluded);
 
+// The columns of a Machine row that a copy of another machine never takes from its source: the
+// row's id, its plant, its name and its place among the machines of its plant (TreeOrder), so
+// that a machine copied onto another stays where it stood and a machine a copy adds takes the
+// place every new machine takes.
+const QStringList &machineOwnColumns();
+
+// Sets the columns of the row of `table` whose `idColumn` is `id` to the values of row 0 of
+// `source`, for every column both have but those in `kept`, in one statement. True when stored,
+// or when they share no such column; false when the columns cannot be read or the engine refuses
+// the change, the reason in *error.
+bool overwriteRow(Connection &db, const QString &table, const QString &idColumn, qint64 id,
+                  const ResultSet &source, const QStringList &kept, QString *error);
+
 // Inserts rows of one source table into one table of the target. The columns the caller sets
 // itself (the parent's new id) come first with the caller's values; the columns in `excluded`
 // (the row's own id) are left to the target; every other column the two share is copied. The

@@ -88,6 +88,7 @@ TEST(DatabaseEditLayout, TheTreeFillsTheLeftAndTheColumnFollowsTheRightEdge)
     EXPECT_EQ(*r.frame3, QRectF(10000 - 3975 - 60, 120, 3975, 7000 - 1395 - 255 - 1110));
     EXPECT_EQ(*r.frame1, *r.frame3);
     EXPECT_EQ(r.label2->top(), r.frame3->top() + 0.5 * r.frame3->height() - 0.5 * 375);
+    EXPECT_EQ(*r.machineName, QRectF(120, 180, 3975 - 180, 315));
     EXPECT_EQ(r.lblCopy->left(), r.show->right());
     EXPECT_EQ(r.lblCopy->right(), r.exit->left());
     EXPECT_EQ(r.progressBar->top(), r.show->top() + 400);

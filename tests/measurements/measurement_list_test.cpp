@@ -102,6 +102,33 @@ TEST_F(MeasurementList, ASpectrumRowShowsDateValueUnitBCAndItsSortKey)
     EXPECT_EQ(r.toolTip(), QString());
 }
 
+// A bearing condition the instrument did not measure is stored below 0 (-1 by the unload) and
+// shows as every report shows it, "(None)"; 0 was measured.
+TEST_F(MeasurementList, ABearingConditionThatWasNotMeasuredShowsNone)
+{
+    setLimits(directionId, 4, 8, 1, 2, 0, 0);
+    const struct {
+        float stored;
+        const char *shown;
+        int picture;
+    } cases[] = {
+        {1.254f, "1.25", Picture::BearingWarning},
+        {0, "0.00", Picture::SpectrumOk},
+        {0.004f, "0.00", Picture::SpectrumOk},
+        {-1, "(None)", Picture::SpectrumOk},
+        {-2, "(None)", Picture::SpectrumOk},
+        {-0.004f, "(None)", Picture::SpectrumOk},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        run("DELETE FROM Data");
+        const int id = addData(directionId, spectrum(day, 3, c.stored));
+        fill();
+        EXPECT_EQ(row(sp(id)).columnText(3), QString::fromLatin1(c.shown));
+        EXPECT_EQ(row(sp(id)).smallIcon(), c.picture);
+    }
+}
+
 // Each row shows the picture of its own zone, not one picture for the whole list.
 TEST_F(MeasurementList, EveryRowShowsThePictureOfItsOwnZone)
 {

@@ -3,6 +3,8 @@
 // refused row or a failed read leaves without a trace; the references between the points.
 #include "templates/machine_copy.h"
 
+#include "hierarchy/hierarchy_records.h"
+
 #include "platform/views/picture_box.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
@@ -116,10 +118,14 @@ void MachineCopyTest::expectEveryColumn(const modDatabase::MachineCopyResult &re
     const std::int32_t newId = result.newMachineId;
     EXPECT_NE(newId, machine.machineId);
 
-    // The machine: every column but its key and plant, the picture in one piece.
+    // The machine: every column but its key, its plant and its place among the machines of the
+    // plant, the picture in one piece.
     expectSameRows(rows(*source, "SELECT * FROM Machine WHERE MachineID = ?", {machine.machineId}),
                    rows(*destination, "SELECT * FROM Machine WHERE MachineID = ?", {newId}),
-                   {"MachineID", "PlantID"}, "machine");
+                   {"MachineID", "PlantID", "TreeOrder"}, "machine");
+    EXPECT_EQ(
+        destination->scalar("SELECT TreeOrder FROM Machine WHERE MachineID = ?", {newId}).toInt(),
+        modDatabase::NewTreeOrder);
     EXPECT_EQ(destination->scalar("SELECT PlantID FROM Machine WHERE MachineID = ?", {newId}).toInt(),
               plantId);
     EXPECT_EQ(destination->scalar("SELECT MachPicture FROM Machine WHERE MachineID = ?", {newId})
@@ -314,6 +320,54 @@ TEST_F(MachineCopySmallTest, AFailureAnywhereLeavesTheDestinationAsItWas)
         destination.reset();
         QFile::remove(copyTestPath("Source2.lv3"));
         QFile::remove(copyTestPath("Destination2.lv3"));
+    }
+}
+
+// The copied machine takes the place a machine added by hand takes, after the ordered machines
+// of its plant; no sibling moves. The source stands at place 7 of its own plant.
+TEST_F(MachineCopySmallTest, TheCopyStandsAfterTheOrderedMachinesOfItsPlant)
+{
+    const auto listed = [this](Connection &db, std::int32_t plant) {
+        QStringList names;
+        const ResultSet machines = rows(db, "SELECT Name, TreeOrder FROM Machine WHERE PlantID = ? "
+                                            "ORDER BY TreeOrder, MachineID", {plant});
+        for (int row = 0; row < machines.size(); ++row)
+            names << machines.value(row, "Name").toString() + QLatin1Char('@')
+                         + machines.value(row, "TreeOrder").toString();
+        return names;
+    };
+    const auto plantOfTwo = [this] {
+        std::int32_t plant = 0, id = 0;
+        EXPECT_TRUE(modDatabase::AddPlant(*destination, "Never ordered", plant).done);
+        EXPECT_TRUE(modDatabase::AddMachine(*destination, plant, "Pump", id).done);
+        EXPECT_TRUE(modDatabase::AddMachine(*destination, plant, "Press", id).done);
+        return plant;
+    };
+    EXPECT_TRUE(destination->exec("UPDATE Machine SET TreeOrder = CASE Name WHEN 'Spare' THEN 6 "
+                                  "ELSE 8 END WHERE PlantID = ?",
+                                  {plantId}));
+    auto sameFile = SqlConnection::openSqlite(copyTestPath("Source.lv3"), nullptr);
+    ASSERT_TRUE(sameFile);
+    const QString added = QStringLiteral("Fan \"1\"@2147480000");
+    const struct {
+        const char *what;
+        Connection *into;
+        std::int32_t plant;
+        QStringList after;
+    } cases[] = {
+        {"a plant ordered around the source's place", destination.get(), plantId,
+         {"Spare@6", "Already there@8", added}},
+        {"a plant never ordered", destination.get(), plantOfTwo(),
+         {"Pump@2147480000", "Press@2147480000", added}},
+        {"the source's own plant", sameFile.get(), machine.plantId,
+         {"Fan \"1\"@7", "Other@2147480000", added}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = CopyMachineToDatabase(*source, machine.machineId, *c.into, c.plant,
+                                                  nullptr, MachineCopyOptions{false, false, false});
+        ASSERT_TRUE(result.copied) << qPrintable(result.error);
+        EXPECT_EQ(listed(*c.into, c.plant), c.after);
     }
 }
 

@@ -115,8 +115,10 @@ TEST_F(MachineCopy, ACopyIntoTheTemplateFileThatFailsHalfWayLeavesTheFileAsItWas
     EXPECT_EQ(templateState(), QStringList());
 }
 
-TEST_F(MachineCopy, PastedOntoAnotherMachineItTakesEverythingButItsIdPlantAndName)
+TEST_F(MachineCopy, PastedOntoAnotherMachineItTakesEverythingButItsIdPlantNameAndPlace)
 {
+    const QVariant targetPlace =
+        db->scalar("SELECT TreeOrder FROM Machine WHERE MachineID = ?", {targetId});
     const int staged = CopyMachineToTemplate(*db, sourceId, false, templatePath);
     ASSERT_GT(staged, 0);
     RecordedView view;
@@ -125,8 +127,8 @@ TEST_F(MachineCopy, PastedOntoAnotherMachineItTakesEverythingButItsIdPlantAndNam
     ASSERT_TRUE(result.copied) << result.error.toStdString();
     EXPECT_TRUE(result.error.isEmpty());
 
-    // The machine row: every column but id, plant and name (and the alarm mark the template
-    // file lacks) equals the source's.
+    // The machine row: every column but id, plant, name and place among the machines of its
+    // plant (and the alarm mark the template file lacks) equals the source's.
     const std::optional<ResultSet> target =
         db->query("SELECT * FROM Machine WHERE MachineID = ?", {targetId});
     const std::optional<ResultSet> source =
@@ -134,8 +136,10 @@ TEST_F(MachineCopy, PastedOntoAnotherMachineItTakesEverythingButItsIdPlantAndNam
     ASSERT_TRUE(target && source);
     EXPECT_EQ(target->value(0, "Name").toString(), "Pump 7");
     EXPECT_NE(target->value(0, "PlantID"), source->value(0, "PlantID"));
+    EXPECT_EQ(target->value(0, "TreeOrder"), targetPlace);
     for (const QString &column : target->columns) {
-        if (QStringList({"MachineID", "PlantID", "Name", "FlagAlarm"}).contains(column, Qt::CaseInsensitive))
+        if (QStringList({"MachineID", "PlantID", "Name", "TreeOrder", "FlagAlarm"})
+                .contains(column, Qt::CaseInsensitive))
             continue;
         SCOPED_TRACE(column.toStdString());
         EXPECT_EQ(target->value(0, column).toString(), source->value(0, column).toString());

@@ -1,5 +1,6 @@
 #include "hierarchy/forms/frmBearing.h"
 
+#include "hierarchy/bearing_chart_labels.h"
 #include "hierarchy/chart_window_place.h"
 #include "hierarchy/forms/chart_window_origin.h"
 #include "platform/vb/vbformat.h"
@@ -15,11 +16,6 @@
 #include <cmath>
 
 using ModShare::TranslateMessage;
-
-namespace {
-// The room a value label keeps from a reference line's name it is moved away from, in pixels.
-constexpr int ValueGap = 3;
-} // namespace
 
 namespace bearingWindow {
 
@@ -154,12 +150,15 @@ frmBearing::frmBearing(QWidget *owner)
 
     Label1 = bearingWindow::overlayLabel(surface, QStringLiteral("#"), bearingWindow::arial(10.5, true),
                           palette().color(QPalette::WindowText), false);
+    const QFont limitFont = BearingChart::limitLabelFont();
     Label3 = bearingWindow::overlayLabel(surface, TranslateMessage(QStringLiteral("Danger"), 133),
-                          bearingWindow::arial(6.75, true, true), bearingWindow::DangerColour, true);
+                          limitFont, bearingWindow::DangerColour, true);
     Label4 = bearingWindow::overlayLabel(surface, TranslateMessage(QStringLiteral("Warning"), 132),
-                          bearingWindow::arial(6.75, true, true), bearingWindow::WarningColour, true);
-    Label5 = bearingWindow::overlayLabel(surface, QStringLiteral("1"), bearingWindow::arial(6.75, true, true), bearingWindow::DangerColour, true);
-    Label6 = bearingWindow::overlayLabel(surface, QStringLiteral("2"), bearingWindow::arial(6.75, true, true), bearingWindow::WarningColour, true);
+                          limitFont, bearingWindow::WarningColour, true);
+    Label5 = bearingWindow::overlayLabel(surface, QStringLiteral("1"), limitFont,
+                                         bearingWindow::DangerColour, true);
+    Label6 = bearingWindow::overlayLabel(surface, QStringLiteral("2"), limitFont,
+                                         bearingWindow::WarningColour, true);
     lblValue = bearingWindow::overlayLabel(surface, QStringLiteral("v"), bearingWindow::arial(9.75, true), bearingWindow::SpeedColour, true);
     for (QLabel *label : {Label3, Label4, Label5, Label6, lblValue})
         label->hide();
@@ -218,12 +217,13 @@ void frmBearing::GraphG()
     if (!surface)
         return;
     scale = BearingChart::Scale::of(surface->width(), surface->height());
-    image = QImage(surface->size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        drawScales(painter);
+    // The names of the reference lines as the drawing writes them: the limit values keep right
+    // of them where the chart has room.
+    const QFontMetrics nameMetrics(BearingChart::zoneNameFont(), surface);
+    const auto &zones = BearingChart::zoneLines();
+    for (size_t i = 0; i < zones.size(); ++i) {
+        zoneNameTexts[i] = TranslateMessage(QString::fromLatin1(zones[i].name), zones[i].message);
+        zoneNameSizes[i] = QSize(nameMetrics.horizontalAdvance(zoneNameTexts[i]), nameMetrics.height());
     }
 
     placeLimit(War, warning, Label4, Label6);
@@ -248,6 +248,19 @@ void frmBearing::GraphG()
         Label1->hide();
     }
     labelsMovedApart = false;
+    // The drawing last: the names of the reference lines keep clear of the limit values.
+    drawChart();
+}
+
+void frmBearing::drawChart()
+{
+    image = QImage(surface->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        drawScales(painter);
+    }
     surface->update();
 }
 
@@ -297,16 +310,30 @@ void frmBearing::drawScales(QPainter &painter)
     bearingWindow::drawText(painter, TranslateMessage(QStringLiteral("RPM"), 5), w - BearingChart::RightMargin,
              scale.height - 25, bearingWindow::Anchor::TopCentre);
 
-    painter.setFont(bearingWindow::arial(10, true));
-    zoneNames.clear();
-    for (const BearingChart::ZoneLine &zone : BearingChart::zoneLines()) {
-        const QPointF from(scale.column(BearingChart::DragSpeedFrom), scale.row(zone.factor * BearingChart::DragSpeedFrom));
-        const QPointF to(scale.column(BearingChart::DragSpeedTo), scale.row(zone.factor * BearingChart::DragSpeedTo));
+    // The reference lines, then their names where they cover neither one another nor a limit
+    // value that shows.
+    painter.setFont(BearingChart::zoneNameFont());
+    const auto &zones = BearingChart::zoneLines();
+    for (const BearingChart::ZoneLine &zone : zones) {
+        const BearingChart::Segment line = BearingChart::zoneSegment(scale, zone);
         painter.setPen(QPen(zone.colour, 3));
-        painter.drawLine(from, to);
-        zoneNames.append(bearingWindow::drawText(painter, TranslateMessage(QString::fromLatin1(zone.name), zone.message),
-                                                 to.x() + 5, to.y() - 5, bearingWindow::Anchor::TopLeft)
-                             .toAlignedRect());
+        painter.drawLine(line.from, line.to);
+    }
+    QVector<QRect> values;
+    for (const QLabel *value : {Label5, Label6})
+        if (!value->isHidden())
+            values << value->geometry();
+    QVector<QRect> lines;
+    for (const BearingChart::Line &line : {warning, danger, current})
+        if (line.shown)
+            lines << BearingChart::limitLineBand(scale, line.at);
+    const std::array<QRect, 4> places =
+        BearingChart::zoneNamePlaces(scale, zoneNameSizes, values, lines);
+    zoneNames.clear();
+    for (size_t i = 0; i < zones.size(); ++i) {
+        painter.setPen(QPen(zones[i].colour, 1));
+        painter.drawText(places[i], Qt::AlignLeft | Qt::AlignTop, zoneNameTexts[i]);
+        zoneNames.append(places[i]);
     }
 }
 
@@ -322,12 +349,9 @@ void frmBearing::putValueOnLine(QLabel *valueLabel, double row)
 
 void frmBearing::putValueHome(QLabel *valueLabel)
 {
-    int left = scale.width - BearingChart::ValueRightOffset - valueLabel->width() / 2;
-    const QRect home(left, valueLabel->y(), valueLabel->width(), valueLabel->height());
-    for (const QRect &name : std::as_const(zoneNames))
-        if (home.intersects(name))
-            left = std::min(left, name.left() - ValueGap - valueLabel->width());
-    valueLabel->move(left, valueLabel->y());
+    const QRect home = BearingChart::valueLabelHome(
+        scale, 0, valueLabel->size(), BearingChart::zoneNamesRight(scale, zoneNameSizes));
+    valueLabel->move(home.left(), valueLabel->y());
 }
 
 void frmBearing::placeLimit(double value, BearingChart::Line &line, QLabel *name, QLabel *valueLabel)
@@ -420,6 +444,7 @@ void frmBearing::dragLimit(BearingChart::Drag which, double row)
     if (!labelsMovedApart)
         putValueHome(valueLabel);
     keepNamesApart(which);
+    drawChart();
 }
 
 void frmBearing::keepNamesApart(BearingChart::Drag dragged)
@@ -477,7 +502,7 @@ void frmBearing::released()
     settle(danger, Label3, Label5, Dang);
     settle(warning, Label4, Label6, War);
     dragMode = BearingChart::Drag::None;
-    surface->update();
+    drawChart();
 }
 
 void frmBearing::stepSpeedLine(int pixels)

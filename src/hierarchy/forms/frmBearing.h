@@ -7,6 +7,9 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QSize>
+#include <QString>
+#include <array>
 
 class QLabel;
 
@@ -62,12 +65,14 @@ private:
     class Surface;
     friend class Surface;
 
+    // The drawing under the lines and labels: axes, ticks, reference lines and their names.
+    void drawChart();
     void drawScales(QPainter &painter);
     void placeLimit(double value, BearingChart::Line &line, QLabel *name, QLabel *valueLabel);
     void putNameOnLine(QLabel *name, double row);
     void putValueOnLine(QLabel *valueLabel, double row);
-    // A value label's place across the chart: centred near the right end, or, where it would
-    // cover a reference line's name at its row, left of the names.
+    // A value label's place across the chart: centred near the right end, where the names of
+    // the reference lines make room for it.
     void putValueHome(QLabel *valueLabel);
     void showSpeedCaption(double speedValue);
 
@@ -81,6 +86,9 @@ private:
     Surface *surface = nullptr;
     QImage image;
     QList<QRect> zoneNames;
+    // The names of the reference lines and their sizes, measured at each redraw.
+    std::array<QString, 4> zoneNameTexts;
+    std::array<QSize, 4> zoneNameSizes;
     BearingChart::Scale scale;
     BearingChart::Line speed, danger, warning, current;
     BearingChart::Drag dragMode = BearingChart::Drag::None;

@@ -7,6 +7,7 @@
 #include "hierarchy/database_edit_position.h"
 #include "hierarchy/forms/setting_panel.h"
 #include "hierarchy/tree_loading.h"
+#include "measurements/bearing_condition.h"
 #include "measurements/measurement_list.h"
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms/child_frame.h"
@@ -105,6 +106,14 @@ frmDatabaseEdit::~frmDatabaseEdit()
     unloadPanels();
 }
 
+QFont frmDatabaseEdit::machineNameFont()
+{
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(9.75);
+    arial.setBold(true);
+    return arial;
+}
+
 void frmDatabaseEdit::buildControls()
 {
     tvTreeView = made(new KeyedTreeView(this), "tvTreeView", {60, 120, 3912, 4632});
@@ -125,13 +134,10 @@ void frmDatabaseEdit::buildControls()
     Frame3->setFrameShape(QFrame::StyledPanel);
     // Opaque, so that the label behind the frames shows only where both are hidden.
     Frame3->setAutoFillBackground(true);
-    lblMachineName = made(new QLabel(Frame3), "lblMachineName", {120, 180, 3795, 315});
+    // A name too long for the label even in a smaller face is cut in the middle.
+    lblMachineName = made(new ElidedLabel(Frame3), "lblMachineName", {120, 180, 3795, 315});
     lblMachineName->setFrameShape(QFrame::Box);
-    lblMachineName->setTextFormat(Qt::PlainText);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSizeF(9.75);
-    arial.setBold(true);
-    lblMachineName->setFont(arial);
+    lblMachineName->setFont(machineNameFont());
     lblMachineName->setStyleSheet(QStringLiteral("color: #000080;"));
     Label1 = made(new QLabel(Frame3), "Label1", {120, 660, 1470, 195});
     cmdDescription = made(new QPushButton(Frame3), "cmdDescription", {2160, 540, 1725, 315});
@@ -307,6 +313,10 @@ double frmDatabaseEdit::valueListWidth() const
                                        QStringLiteral("1.00")};
     for (int column = 0; column < valueUnitBand.size(); ++column)
         list.setSubItem(key, column + 1, valueUnitBand[column]);
+    // A bearing condition that was not measured has the widest text of its column.
+    const QString unmeasured = QStringLiteral("U");
+    list.add(unmeasured, longDate, modDatabase::MeasurementPicture::RecordOnly);
+    list.setSubItem(unmeasured, 3, modDatabase::BearingConditionText(-1, QStringLiteral("0.00")));
     return twipsX(sample.wantedWidth());
 }
 
@@ -458,11 +468,12 @@ void frmDatabaseEdit::Form_Resize()
         {Frame3, &r.frame3},       {Frame1, &r.frame1},      {Label2, &r.label2},
         {picBear, &r.picBear},     {Text3, &r.text3},        {Label4, &r.label4},
         {cmdBrowse, &r.browse},    {cmdZoom, &r.zoom},       {lvListView, &r.listView},
-        {lblCopy, &r.lblCopy},     {ProgressBar1, &r.progressBar},
+        {lblCopy, &r.lblCopy},     {ProgressBar1, &r.progressBar}, {lblMachineName, &r.machineName},
     };
     for (const auto &[widget, place] : places)
         if (*place)
             widget->setGeometry(pixels(**place));
+    setMachineName(lblMachineName->text());
     StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
     fitLabel4();
     if (r.refitPicture)

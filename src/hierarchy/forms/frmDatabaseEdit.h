@@ -7,7 +7,9 @@
 #include "hierarchy/database_edit_levels.h"
 #include "hierarchy/forms/database_edit_contributions.h"
 #include "hierarchy/setting_panel_placement.h"
+#include "platform/windows/forms/elided_label.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -142,7 +144,8 @@ public:
     QLabel *lblCopy;
     QProgressBar *ProgressBar1;
     QFrame *Frame3;
-    QLabel *lblMachineName, *Label1, *Label4;
+    ElidedLabel *lblMachineName;
+    QLabel *Label1, *Label4;
     QPushButton *cmdDescription;
     QLineEdit *Text1;
     QFrame *picBear;
@@ -183,7 +186,14 @@ private:
 
     // Selection steps.
     void applyButtons(DatabaseEdit::Level level);
-    void showMachinePanel(const QString &machineText);
+    // The path line and, for a machine or its point, the machine panel's name as the tree names
+    // them now.
+    void showSelectionNames();
+    // The machine's name in the panel: in a smaller face when it is long, cut in the middle and
+    // whole in the tooltip when it is longer still.
+    void setMachineName(const QString &name);
+    static QFont machineNameFont();
+    void showMachinePanel();
     void followMachine(std::int32_t machineId);
     void followNoMachine();
     QString sizeText(std::int32_t bytes) const;

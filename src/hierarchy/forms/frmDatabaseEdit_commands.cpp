@@ -139,10 +139,12 @@ void frmDatabaseEdit::cmdRename_Click()
         const DatabaseEdit::NodeKey node = selectedNode();
         const modDatabase::HierarchyResult renamed =
             renameRecord(*connection, node.level, node.id, name);
-        // A refused rename leaves the node's text, as the row kept its name.
-        if (renamed)
+        // A refused rename leaves the node's text, as the row kept its name. The path line and
+        // the machine panel name the item as the tree does from now on.
+        if (renamed) {
             tree().setText(key, name);
-        else if (renamed.failed())
+            showSelectionNames();
+        } else if (renamed.failed())
             reportRefused("Rename", 95, renamed.error);
     }
     tvTreeView->setFocus();

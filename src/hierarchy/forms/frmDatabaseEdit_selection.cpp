@@ -1,11 +1,13 @@
 // Node selection in the database editor: the buttons, panels and loads of the selected level.
 #include "documents/machine_note.h"
 #include "documents/machine_picture.h"
+#include "hierarchy/fitted_font.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/tree_loading.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/image_list.h"
+#include "platform/windows/forms/elided_label.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
 #include "shared/translation.h"
@@ -67,12 +69,39 @@ void frmDatabaseEdit::followMachine(std::int32_t machineId)
     modGeneral::SetNotepadMachine(SelectedMachineID, modGeneral::NoNoteDate);
 }
 
-void frmDatabaseEdit::showMachinePanel(const QString &machineText)
+void frmDatabaseEdit::showSelectionNames()
+{
+    const QString key = selectedKey();
+    StatusPanel1->setText(tree().fullPath(key));
+    const KeyedTreeNode current = tree().node(key);
+    switch (selectedNode().level) {
+    case Level::Machine:
+        setMachineName(current.text());
+        break;
+    case Level::VibrationPoint:
+        setMachineName(current.parent().text());
+        break;
+    default:
+        break;   // the panel shows no machine
+    }
+}
+
+void frmDatabaseEdit::setMachineName(const QString &name)
+{
+    // Below this size a bold name is no longer read at a glance.
+    constexpr double SmallestPoints = 7.5;
+    lblMachineName->setFont(FittedFont::fitting(machineNameFont(), {name},
+                                                lblMachineName->contentsRect().size(),
+                                                SmallestPoints));
+    lblMachineName->setText(name);
+    lblMachineName->setToolTip(lblMachineName->shownText() == name ? QString() : name);
+}
+
+void frmDatabaseEdit::showMachinePanel()
 {
     Label4->setText(ModShare::TranslateMessage(QStringLiteral("Picture size"), 126)
                     + QLatin1Char(':'));
     fitLabel4();
-    lblMachineName->setText(machineText);
     Connection *connection = openMainConnection();
     QString machineName;
     QString plantName;
@@ -110,7 +139,7 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
         return;
     cmdShow->setProperty("Tag", QStringLiteral("Tree"));
     const QString key = selectedKey();
-    StatusPanel1->setText(tree().fullPath(key));
+    showSelectionNames();
 
     const DatabaseEdit::NodeKey node = selectedNode();
     // Handles, not copies: the fills below add nodes, and the texts are read once they are in.
@@ -127,12 +156,12 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
         if (connection)
             modDatabase::FillTreePoints(*connection, tree(), node.id, 0);
         followMachine(node.id);
-        showMachinePanel(current.text());
+        showMachinePanel();
         break;
     case Level::VibrationPoint:
         applyButtons(node.level);
         followMachine(idOf(parent));
-        showMachinePanel(parent.text());
+        showMachinePanel();
         break;
     case Level::ValuePoint:
     case Level::Direction: {

@@ -87,7 +87,8 @@ SelectedMachine selectedMachine(frmDatabaseEdit &editor)
 }
 
 // A copy onto a machine that has points deletes them with all their measurements: the user is
-// asked a second time, whether the tree has loaded the points yet or not. True to go ahead.
+// asked a second time, whether the tree has loaded the points yet or not, with No as the default
+// so that Enter pressed twice deletes nothing. True to go ahead.
 bool replacingPointsConfirmed(frmDatabaseEdit &editor, Connection &connection,
                               const SelectedMachine &target)
 {
@@ -98,7 +99,7 @@ bool replacingPointsConfirmed(frmDatabaseEdit &editor, Connection &connection,
                                   + QStringLiteral("!\r\n\r\n")
                                   + say("Do you really want to replace the existing contents", 121)
                                   + QLatin1Char('?'),
-                              MsgButtons::YesNo, MsgIcon::Exclamation, 1)
+                              MsgButtons::YesNo, MsgIcon::Exclamation, 2)
            == MsgResult::Yes;
 }
 

@@ -2,6 +2,7 @@
 #include "frmDatabaseEdit_fixture.h"
 #include "hierarchy/forms/frmNewPoint.h"
 #include "shared/forms/frmEditItem.h"
+#include "shared/name_entry.h"
 #include "shell/startup_modal.h"
 #include "support/user_events.h"
 
@@ -116,6 +117,73 @@ TEST_F(DatabaseEditTest, RenamingStoresTheNameAsTyped)
     EXPECT_EQ(db->scalar("SELECT Name FROM Machine WHERE MachineID = ?", {fan1}).toString(),
               QStringLiteral("  O'Neil [fan] "));
     EXPECT_EQ(tree().node(key('M', fan1)).text(), QStringLiteral("  O'Neil [fan] "));
+}
+
+// A rename shows at once wherever the editor names the item: in the tree, in the path line and,
+// for a machine, in the machine panel, which writes a long name smaller, and cuts one too long
+// even then in the middle with the whole name in its tooltip.
+TEST_F(DatabaseEditTest, ARenamedItemIsNamedAnewInThePathLineAndTheMachinePanel)
+{
+    const QString longName =
+        QStringLiteral("Boiler feed pump 3, motor drive end, outboard bearing housing");
+    QString tooLong;
+    for (int i = 0; tooLong.size() < NameEntry::HierarchyNameLength - 15; ++i)
+        tooLong += QStringLiteral("Section %1 ").arg(i);
+    tooLong += QStringLiteral("end");
+    const struct {
+        const char *what;
+        QString item;
+        QString name;
+        bool enterKey;      // the name taken with Enter in the box, else with a click on OK
+        QString path;
+        QString panel;      // the machine panel's name; empty where no machine is shown
+    } cases[] = {
+        {"a machine", key('M', fan1), "Fan 1 north", false, "Demo\\Mill\\Fan 1 north",
+         "Fan 1 north"},
+        {"a point of it", key('S', point1A), "1A motor", true,
+         "Demo\\Mill\\Fan 1 north\\1A motor", "Fan 1 north"},
+        {"its plant", key('I', mill), "Mill west", true, "Demo\\Mill west", {}},
+        {"a machine with a long name", key('M', fan2), longName, false,
+         "Demo\\Mill west\\" + longName, longName},
+        {"a machine with a name longer still", key('M', fan2), tooLong, true,
+         "Demo\\Mill west\\" + tooLong, tooLong},
+    };
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        click(c.item);
+        whenModalShown<frmEditItem>([&c](frmEditItem &dialog) {
+            UserEvents::retype(dialog.Text1, c.name);
+            if (c.enterKey)
+                UserEvents::key(dialog.Text1, Qt::Key_Return);
+            else
+                WindowClicks::click(dialog.Command1);
+        });
+        press(editor->cmdRename);
+        EXPECT_EQ(tree().node(c.item).text(), c.name);
+        EXPECT_EQ(editor->StatusPanel1->text(), c.path);
+        if (c.panel.isEmpty()) {
+            EXPECT_FALSE(editor->Frame3->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(editor->Frame3->isVisible());
+        ElidedLabel *panel = editor->lblMachineName;
+        EXPECT_EQ(panel->text(), c.panel);
+        const QFontMetrics shownIn(panel->font());
+        EXPECT_LE(shownIn.horizontalAdvance(panel->shownText()), panel->contentsRect().width());
+        EXPECT_GE(panel->font().pointSizeF(), 7.5) << "still read at a glance";
+        if (c.panel != tooLong) {
+            EXPECT_EQ(panel->shownText(), c.panel) << "the whole name";
+            EXPECT_EQ(panel->toolTip(), QString());
+        } else {
+            EXPECT_TRUE(panel->shownText().contains(QChar(0x2026))) << "cut in the middle";
+            EXPECT_TRUE(panel->shownText().startsWith("Section 0"));
+            EXPECT_TRUE(panel->shownText().endsWith("end"));
+            EXPECT_EQ(panel->toolTip(), tooLong);
+        }
+    }
 }
 
 TEST_F(DatabaseEditTest, ACancelledRenameChangesNothing)

@@ -2,6 +2,7 @@
 // beside the panel, and the bearing-condition chart whose dragged limit lines come back into the
 // panel's boxes on OK, driven by real clicks, drags and keys offscreen.
 #include "hierarchy/bearing_chart.h"
+#include "hierarchy/bearing_chart_checks.h"
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "hierarchy/forms/frmBearing.h"
 #include "hierarchy/forms/frmISO.h"
@@ -253,7 +254,8 @@ TEST_F(LimitChartWindows, WithNoPlaceStoredBothChartsOpenAtTheCornerOfTheChildAr
 
 TEST_F(LimitChartWindows, TheLimitValuesLeaveTheNamesOfTheReferenceLinesUncovered)
 {
-    // Limits on the right ends of the Good and Fair lines, where those lines' names stand.
+    // Limits on the right ends of the Good and Fair lines, where those lines' names stand, in
+    // the chart of the first opening, the smallest, where the names stand closest.
     auto panel = openPanel();
     UserEvents::retype(panel->txtWarningG, "2");
     UserEvents::retype(panel->txtDangerG, "10");
@@ -269,9 +271,18 @@ TEST_F(LimitChartWindows, TheLimitValuesLeaveTheNamesOfTheReferenceLinesUncovere
             for (const auto &v : values) {
                 ASSERT_TRUE(v.label->isVisible());
                 for (const QRect &name : chart.zoneNamePlaces())
-                    EXPECT_FALSE(v.label->geometry().intersects(name)) << v.label->text().toStdString();
+                    EXPECT_FALSE(BearingChartChecks::touch(v.label->geometry(), name))
+                        << v.label->text().toStdString();
+                EXPECT_FALSE(
+                    BearingChartChecks::onAReferenceLine(chart.chartScale(), v.label->geometry()))
+                    << v.label->text().toStdString() << " covers the end of a reference line";
                 EXPECT_NEAR(v.label->geometry().center().y(), v.line.at, 1) << "on its line";
             }
+            const QList<QRect> &names = chart.zoneNamePlaces();
+            for (int i = 0; i < names.size(); ++i)
+                for (int j = i + 1; j < names.size(); ++j)
+                    EXPECT_FALSE(BearingChartChecks::touch(names[i], names[j]))
+                        << i << " and " << j;
         };
         uncovered("as the chart opens");
 

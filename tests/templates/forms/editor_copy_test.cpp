@@ -116,7 +116,7 @@ TEST_F(EditorCopyTest, PasteOntoAMachineWithPointsAsksAgainBeforeItReplacesThem)
                               MsgIcon::Exclamation, 1, MsgResult::Yes);
         prompts.expectMessage("Fan 1 has already hierarchy!\r\n\r\nDo you really want to replace "
                               "the existing contents?",
-                              MsgButtons::YesNo, MsgIcon::Exclamation, 1, c.answer);
+                              MsgButtons::YesNo, MsgIcon::Exclamation, 2, c.answer);
         if (c.answer == MsgResult::Yes)
             prompts.expectMessage("Machine 'Fan 2' copied!", MsgButtons::OK, MsgIcon::Information,
                                   1, MsgResult::OK);
@@ -142,7 +142,7 @@ TEST_F(EditorCopyTest, CopyFromTheTemplateAsksTwiceOnAMachineWithPointsAndKeepsT
                           MsgIcon::Exclamation, 1, MsgResult::Yes);
     prompts.expectMessage("Fan 1 has already hierarchy!\r\n\r\nDo you really want to replace the "
                           "existing contents?",
-                          MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::Yes);
+                          MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes);
     prompts.expectMessage("Template 'Standard fan' copied!", MsgButtons::OK, MsgIcon::Information,
                           1, MsgResult::OK);
     whenShown<frmTemplate>([](frmTemplate &picker) {
@@ -220,9 +220,102 @@ TEST_F(EditorCopyTest, PasteOfAMachineDeletedSinceAsksAndThenEndsQuietly)
                           MsgIcon::Exclamation, 1, MsgResult::Yes);
     prompts.expectMessage("Fan 1 has already hierarchy!\r\n\r\nDo you really want to replace the "
                           "existing contents?",
-                          MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::Yes);
+                          MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes);
     rightClick(key('M', fan1), true);
     clickPopupEntry("butTVPaste");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE MachineID = ?", {fan1}), 2);
     EXPECT_EQ(templates->scalar("SELECT COUNT(*) FROM Machine").toInt(), 0);
+}
+
+// A paste or a copy from a template replaces what the target holds, not its place: every
+// machine of the plant keeps its TreeOrder, the editor lists them as the database orders them
+// (which is how every other tree loads them), and a machine never ordered stays after the
+// ordered ones. The sources stand at other places, in this plant and in another.
+TEST_F(EditorCopyTest, PasteAndCopyFromTemplateKeepEveryMachineInItsPlace)
+{
+    const int fan3 = insert("INSERT INTO Machine (PlantID, Name, TreeOrder) VALUES (?, ?, 3)",
+                            {mill, "Fan 3"});
+    const int fan4 = insert("INSERT INTO Machine (PlantID, Name, TreeOrder) VALUES (?, ?, 4)",
+                            {mill, "Fan 4"});
+    const int fan5 = insert(
+        "INSERT INTO Machine (PlantID, Name, TreeOrder) VALUES (?, ?, 2147480000)", {mill, "Fan 5"});
+    const int crane = insert("INSERT INTO Machine (PlantID, Name, TreeOrder) VALUES (?, ?, 1)",
+                             {yard, "Crane"});
+    const QStringList order{"Fan 1@1", "Fan 2@2", "Fan 3@3", "Fan 4@4", "Fan 5@2147480000"};
+    const auto stored = [this] {
+        QStringList machines;
+        const std::optional<ResultSet> rows = db->query(
+            "SELECT Name, TreeOrder FROM Machine WHERE PlantID = ? ORDER BY TreeOrder, MachineID",
+            {mill});
+        for (int row = 0; rows && row < rows->size(); ++row)
+            machines << rows->value(row, "Name").toString() + '@'
+                            + rows->value(row, "TreeOrder").toString();
+        return machines;
+    };
+    const auto names = [](const QStringList &placed) {
+        QStringList plain;
+        for (const QString &machine : placed)
+            plain << machine.section('@', 0, 0);
+        return plain;
+    };
+    ASSERT_EQ(stored(), order);
+
+    open();
+    click(key('I', yard));
+    click(key('I', mill));
+    const struct {
+        const char *what;
+        int source;
+        const char *sourceName;
+        int target;
+        bool fromTemplate;
+    } cases[] = {
+        {"a later machine pasted onto an earlier", fan4, "Fan 4", fan2, false},
+        {"an earlier machine pasted onto a later", fan1, "Fan 1", fan3, false},
+        {"a machine of another plant pasted", crane, "Crane", fan4, false},
+        {"a paste onto a machine never ordered", fan2, "Fan 2", fan5, false},
+        {"a template of a later machine copied", fan4, "Fan 4", fan1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString targetName = tree().node(key('M', c.target)).text();
+        const bool targetHasPoints =
+            count("SELECT COUNT(*) FROM Point WHERE MachineID = ?", {c.target}) > 0;
+        const auto expectReplaceQuestion = [&] {
+            if (targetHasPoints)
+                prompts.expectMessage(targetName + " has already hierarchy!\r\n\r\nDo you really "
+                                                   "want to replace the existing contents?",
+                                      MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes);
+        };
+        const QString source = QString::fromLatin1(c.sourceName);
+        if (c.fromTemplate) {
+            ASSERT_GT(modDatabase::CopyMachineToTemplate(*db, c.source, true), 0);
+            click(key('M', c.target));
+            prompts.expectMessage("Copy template '" + source + "' to '" + targetName + "' ?",
+                                  MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::Yes);
+            expectReplaceQuestion();
+            prompts.expectMessage("Template '" + source + "' copied!", MsgButtons::OK,
+                                  MsgIcon::Information, 1, MsgResult::OK);
+            whenShown<frmTemplate>([](frmTemplate &picker) {
+                QTest::mouseClick(picker.cmdFinish, Qt::LeftButton);
+            });
+            press(editor->cmdCopyFromTempl);
+        } else {
+            rightClick(key('M', c.source), true);
+            clickPopupEntry("butTVCopy");
+            prompts.expectMessage("Copy Machine '" + source + "' to '" + targetName + "' ?",
+                                  MsgButtons::YesNo, MsgIcon::Exclamation, 1, MsgResult::Yes);
+            expectReplaceQuestion();
+            prompts.expectMessage("Machine '" + source + "' copied!", MsgButtons::OK,
+                                  MsgIcon::Information, 1, MsgResult::OK);
+            rightClick(key('M', c.target), true);
+            clickPopupEntry("butTVPaste");
+        }
+        prompts.verifyDone();
+        EXPECT_EQ(stored(), order);
+        EXPECT_EQ(childTexts(key('I', mill)), names(order)) << "the editor's tree";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Point WHERE MachineID = ?", {c.target}),
+                  count("SELECT COUNT(*) FROM Point WHERE MachineID = ?", {c.source}))
+            << "the target holds the copy";
+    }
 }
