@@ -16,7 +16,7 @@ constexpr int StartMilliseconds = 30000;
 
 } // namespace
 
-FtpTestServer::FtpTestServer(Cut cut, qint64 cutAfter)
+FtpTestServer::FtpTestServer(Cut cut, qint64 cutAfter, const QString &silentAt)
 {
     QStringList arguments{ServerScript, folder.path(), QString::fromLatin1(User),
                           QString::fromLatin1(Password)};
@@ -24,6 +24,10 @@ FtpTestServer::FtpTestServer(Cut cut, qint64 cutAfter)
         arguments << QStringLiteral("--stop-after") << QString::number(cutAfter);
     else if (cut == Cut::Drop)
         arguments << QStringLiteral("--drop-after") << QString::number(cutAfter);
+    else if (cut == Cut::Hold)
+        arguments << QStringLiteral("--hold-after") << QString::number(cutAfter);
+    if (!silentAt.isEmpty())
+        arguments << QStringLiteral("--silent-at") << silentAt;
     // The server's log goes to its error channel, which nobody reads.
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -58,6 +62,12 @@ FtpTestServer::~FtpTestServer()
         process.kill();
         process.waitForFinished(5000);
     }
+}
+
+bool FtpTestServer::wentSilent()
+{
+    told += process.readAllStandardOutput();
+    return told.contains("SILENT ");
 }
 
 bool FtpTestServer::put(const QString &relativePath, const QByteArray &bytes) const
