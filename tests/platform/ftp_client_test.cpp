@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace FtpClientTest {
@@ -166,6 +167,95 @@ TEST(FtpClient, TheBlockHandlerStopsADownloadAndASecondDownloadMeanwhileIsRefuse
     EXPECT_EQ(closing.download.outcome, FtpClient::Outcome::Stopped);
     EXPECT_FALSE(client.isOpen());
     client.close();
+}
+
+// A server that accepts the connection and then leaves one step unanswered. While the client
+// waits, the event loop runs (a timer ticks); stop() from such an event ends the wait at once,
+// and so does the answer time when nobody stops it, told as the server's silence.
+TEST(FtpClient, AWaitForASilentServerRunsTheEventLoopAndEndsByStopOrByTheAnswerTime)
+{
+    struct Case {
+        const char *name;
+        FtpTestServer::Cut cut;
+        const char *silentAt;
+        bool duringConnect;
+    };
+    const Case cases[] = {
+        {"greeting", FtpTestServer::Cut::None, "GREETING", true},
+        {"login", FtpTestServer::Cut::None, "PASS", true},
+        {"folder change", FtpTestServer::Cut::None, "CWD DRAVON", false},
+        {"size query", FtpTestServer::Cut::None, "SIZE a.bin", false},
+        {"opening the file", FtpTestServer::Cut::None, "RETR a.bin", false},
+        {"the file's data", FtpTestServer::Cut::Hold, "", false},
+    };
+    const QByteArray bytes = randomBytes(50000);
+    for (const Case &c : cases) {
+        for (const bool byStop : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (byStop ? ", stopped" : ", answer time"));
+            FtpTestServer server(c.cut, 3000, QString::fromLatin1(c.silentAt));
+            ASSERT_TRUE(server.started()) << server.error().toStdString();
+            ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/DRAVON/a.bin"), bytes));
+            FtpClient client;
+            // Stopping needs no answer time; the generous one of the default only shows that
+            // the stop, not the time, ended the wait.
+            client.setAnswerTime(byStop ? FtpClient::DefaultAnswerTime : std::chrono::seconds(1));
+            int ticksWhileSilent = 0;
+            QTimer ticker;
+            ticker.setInterval(5);
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                if (!server.wentSilent())
+                    return;
+                if (++ticksWhileSilent == 3 && byStop)
+                    client.stop();
+            });
+            ticker.start();
+            bool ended = false;
+            QByteArray received;
+            if (c.duringConnect) {
+                ended = !client.connect(server.account());
+                EXPECT_FALSE(client.isOpen());
+            } else {
+                ASSERT_TRUE(client.connect(server.account())) << client.error().toStdString();
+                QBuffer sink(&received);
+                sink.open(QIODevice::WriteOnly);
+                const FtpClient::Download got =
+                    client.download(QStringLiteral("/ORVUPDATE/DRAVON"), QStringLiteral("a.bin"),
+                                    sink, {});
+                ended = got.outcome == (byStop ? FtpClient::Outcome::Stopped
+                                               : FtpClient::Outcome::Failed);
+                EXPECT_LE(got.received, 3000);
+            }
+            ticker.stop();
+            EXPECT_TRUE(ended) << client.error().toStdString();
+            EXPECT_GE(ticksWhileSilent, byStop ? 3 : 1);
+            EXPECT_EQ(client.stopped(), byStop);
+            if (!byStop) {
+                EXPECT_EQ(client.error(), QStringLiteral("The server did not answer for 1 s."));
+            }
+        }
+    }
+}
+
+// A close asked for from an event while the client waits for a silent server ends the wait at
+// once and leaves the client closed.
+TEST(FtpClient, ACloseWhileASilentServerIsAwaitedEndsTheWaitAndCloses)
+{
+    FtpTestServer server(FtpTestServer::Cut::None, 0, QStringLiteral("RETR a.bin"));
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    ASSERT_TRUE(server.put(QStringLiteral("a.bin"), randomBytes(100)));
+    FtpClient client;
+    ASSERT_TRUE(client.connect(server.account())) << client.error().toStdString();
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (server.wentSilent())
+            client.close();
+    });
+    ticker.start();
+    const Received got = fetch(client, QStringLiteral("/"), QStringLiteral("a.bin"));
+    ticker.stop();
+    EXPECT_EQ(got.download.outcome, FtpClient::Outcome::Stopped);
+    EXPECT_FALSE(client.isOpen());
 }
 
 } // namespace FtpClientTest
