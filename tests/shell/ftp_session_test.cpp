@@ -4,6 +4,7 @@
 #include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
 #include "platform/views/picture_box.h"
+#include "shared/progress_bar.h"
 #include "support/ftp_test_server.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
@@ -188,6 +189,65 @@ TEST_F(FtpSession, ADownloadWithoutASessionOrDuringAnotherIsRefusedAndDrawsNothi
     EXPECT_TRUE(asked);
     EXPECT_FALSE(inner);
     EXPECT_FALSE(QFile::exists(other));
+}
+
+// The strip as the download draws it at its end with `text`.
+QImage stripWith(const QString &text)
+{
+    PictureBox strip;
+    strip.setSize(5955, 315);
+    ModShare::DrawProgressBar(strip, 1, text, 0xC00000, false);
+    return strip.Image();
+}
+
+// The window's Cancel while the server is silent, at the connection or in a download: the wait
+// ends at once, nothing is said, the strip says the user aborted, and the local file stays as it
+// was with no part of the download beside it.
+TEST_F(FtpSession, ACancelWhileTheServerIsSilentEndsTheWaitAndKeepsTheOldFile)
+{
+    struct Case {
+        const char *name;
+        FtpTestServer::Cut cut;
+        const char *silentAt;
+        bool duringOpen;
+    };
+    const Case cases[] = {
+        {"greeting", FtpTestServer::Cut::None, "GREETING", true},
+        {"login", FtpTestServer::Cut::None, "PASS", true},
+        {"size query", FtpTestServer::Cut::None, "SIZE LastVersion.txt", false},
+        {"the file's data", FtpTestServer::Cut::Hold, "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modFTP::ResetState();
+        FtpTestServer server(c.cut, 3000, QString::fromLatin1(c.silentAt));
+        ASSERT_TRUE(server.started()) << server.error().toStdString();
+        server.storeAsUpdateServer();
+        ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), patternBytes(20000)));
+        writeOld();
+        QTimer cancel;
+        cancel.setInterval(5);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            if (server.wentSilent())
+                modFTP::AbortTransfer();
+        });
+        cancel.start();
+        bool done = modFTP::OpenUpdateSession(strip);
+        EXPECT_EQ(done, !c.duringOpen);
+        if (done)
+            done = modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"),
+                                        QStringLiteral("LastVersion.txt"), target, 20000, strip);
+        cancel.stop();
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(prompts.log().empty());
+        EXPECT_EQ(strip.Image(), stripWith(QStringLiteral("Abort by the user")));
+        EXPECT_EQ(fileBytes(target), QByteArray("old"));
+        EXPECT_EQ(filesIn(ProgramFolder::path()).filter(QStringLiteral("LastVersion")),
+                  QStringList{QStringLiteral("LastVersion.txt")});
+        EXPECT_FALSE(modFTP::DownloadRunning());
+        modFTP::CloseUpdateSession();
+        EXPECT_FALSE(modFTP::SessionOpen());
+    }
 }
 
 // A loopback port on which nothing listens: bound for a moment, then given up.
