@@ -143,6 +143,15 @@ bool OpenUpdateSession(PictureBox &progress)
                      + where);
         return false;
     }
+    // The server is reached with its own account only: no anonymous login is tried.
+    if (account.user.isEmpty()) {
+        s.lastError = QStringLiteral("No account for the update server is set.");
+        tellCritical(QStringLiteral("No account for the update server %1 is set. Enter its "
+                                    "\"Account\" and \"Password\"")
+                         .arg(account.host)
+                     + where);
+        return false;
+    }
     s.client->setAnswerTime(s.answerTime);
     s.opening = true;
     const bool connected = s.client->connect(account);

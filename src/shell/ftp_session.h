@@ -25,7 +25,7 @@ void AbortTransfer();
 // The per-user settings of the update server, application "Tavrel", section "UpdateServer":
 // "Host", "Port" (default 21), "Account", "Password" and "AllowPlainFtp" ("1": plain FTP when
 // the server offers no TLS; otherwise TLS is required). No server is built in: without a host
-// the session cannot open.
+// or without an account the session does not open, and says which is missing.
 inline const QString ServerSection = QStringLiteral("UpdateServer");
 FtpAccount UpdateServerAccount();
 

@@ -309,6 +309,17 @@ TEST_F(FtpSession, OpeningTellsWhyItFailedWithoutShowingThePassword)
                         "in the section [UpdateServer] of ")
              + ProgramFolder::path() + QStringLiteral("/UpdateServer.ini (or, for one user, of ")
              + Settings::storeFile(QStringLiteral("Tavrel")) + QStringLiteral(").")},
+        // No anonymous login is tried: a host without an account is said as such, not as a
+        // server that cannot be reached.
+        {"a host without an account",
+         [] {
+             Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("UpdateServer"),
+                                   QStringLiteral("Account"), QString());
+         },
+         QStringLiteral("No account for the update server 127.0.0.1 is set. Enter its "
+                        "\"Account\" and \"Password\" in the section [UpdateServer] of ")
+             + ProgramFolder::path() + QStringLiteral("/UpdateServer.ini (or, for one user, of ")
+             + Settings::storeFile(QStringLiteral("Tavrel")) + QStringLiteral(").")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
