@@ -203,7 +203,7 @@ TEST(FtpClient, AWaitForASilentServerRunsTheEventLoopAndEndsByStopOrByTheAnswerT
             QTimer ticker;
             ticker.setInterval(5);
             QObject::connect(&ticker, &QTimer::timeout, [&] {
-                if (!server.wentSilent())
+                if (!server.silentNow())
                     return;
                 if (++ticksWhileSilent == 3 && byStop)
                     client.stop();
@@ -248,7 +248,7 @@ TEST(FtpClient, ACloseWhileASilentServerIsAwaitedEndsTheWaitAndCloses)
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (server.wentSilent())
+        if (server.silentNow())
             client.close();
     });
     ticker.start();

@@ -225,7 +225,9 @@ TEST_F(UpdateWindow, CancelEndsTheWaitForASilentServerAtOnceAndKeepsNothing)
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (!shown && (shown = frmFTPDownload::running()))
                 shown->installEventFilter(&painted);
-            if (!shown || clicked || !silent.wentSilent())
+            // Only while the server still keeps the check waiting (not once a time-out ended
+            // the wait and the check went on).
+            if (!shown || clicked || !silent.silentNow())
                 return;
             if (paintsWhenSilent < 0) {
                 // The server has gone silent: ask for a repaint, which only a running event

@@ -228,7 +228,7 @@ TEST_F(FtpSession, ACancelWhileTheServerIsSilentEndsTheWaitAndKeepsTheOldFile)
         QTimer cancel;
         cancel.setInterval(5);
         QObject::connect(&cancel, &QTimer::timeout, [&] {
-            if (server.wentSilent())
+            if (server.silentNow())
                 modFTP::AbortTransfer();
         });
         cancel.start();

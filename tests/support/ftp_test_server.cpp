@@ -70,6 +70,11 @@ bool FtpTestServer::wentSilent()
     return told.contains("SILENT ");
 }
 
+bool FtpTestServer::silentNow()
+{
+    return wentSilent() && told.lastIndexOf("SILENT ") > told.lastIndexOf("ANSWERING");
+}
+
 bool FtpTestServer::put(const QString &relativePath, const QByteArray &bytes) const
 {
     const QString path = folder.filePath(relativePath);

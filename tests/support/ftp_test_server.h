@@ -44,8 +44,10 @@ public:
     // Stores the account as the per-user update-server settings.
     void storeAsUpdateServer() const;
     // Whether the server has left a client waiting (at its silent step or in a held download)
-    // since it started. Reads what the server told without waiting for more.
+    // since it started, and whether it still does (it has answered no command since). Both read
+    // what the server told without waiting for more.
     bool wentSilent();
+    bool silentNow();
 
 private:
     QTemporaryDir folder;

@@ -32,9 +32,18 @@ def main():
     parser.add_argument("--silent-at", default="")
     args = parser.parse_args()
 
-    # Told on the output each time the server leaves the client waiting, so the test knows.
+    # Told on the output each time the server leaves the client waiting, and when it answers
+    # again after that, so the test knows whether the client still waits.
+    silent = {"now": False}
+
     def gone_silent(what):
+        silent["now"] = True
         print("SILENT %s" % what, flush=True)
+
+    def answering():
+        if silent["now"]:
+            silent["now"] = False
+            print("ANSWERING", flush=True)
 
     # The test holds the input open: when it ends, even by a crash, the server ends too.
     def end_with_the_test():
@@ -87,6 +96,7 @@ def main():
                                        and line.startswith(args.silent_at))):
                 gone_silent(cmd)
                 return
+            answering()
             super().pre_process_command(line, cmd, arg)
 
     handler = SilentFTPHandler
