@@ -174,25 +174,16 @@ TEST(FtpClient, TheBlockHandlerStopsADownloadAndASecondDownloadMeanwhileIsRefuse
 // and so does the answer time when nobody stops it, told as the server's silence.
 TEST(FtpClient, AWaitForASilentServerRunsTheEventLoopAndEndsByStopOrByTheAnswerTime)
 {
-    struct Case {
-        const char *name;
-        FtpTestServer::Cut cut;
-        const char *silentAt;
-        bool duringConnect;
-    };
-    const Case cases[] = {
-        {"greeting", FtpTestServer::Cut::None, "GREETING", true},
-        {"login", FtpTestServer::Cut::None, "PASS", true},
-        {"folder change", FtpTestServer::Cut::None, "CWD DRAVON", false},
-        {"size query", FtpTestServer::Cut::None, "SIZE a.bin", false},
-        {"opening the file", FtpTestServer::Cut::None, "RETR a.bin", false},
-        {"the file's data", FtpTestServer::Cut::Hold, "", false},
+    // The step the server leaves unanswered, and whether that is while the client connects.
+    const std::pair<const char *, bool> cases[] = {
+        {"GREETING", true},   {"PASS", true},       {"CWD DRAVON", false},
+        {"SIZE a.bin", false}, {"RETR a.bin", false}, {"DATA", false},
     };
     const QByteArray bytes = randomBytes(50000);
-    for (const Case &c : cases) {
+    for (const auto &[step, duringConnect] : cases) {
         for (const bool byStop : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (byStop ? ", stopped" : ", answer time"));
-            FtpTestServer server(c.cut, 3000, QString::fromLatin1(c.silentAt));
+            SCOPED_TRACE(std::string(step) + (byStop ? ", stopped" : ", answer time"));
+            FtpTestServer server(step);
             ASSERT_TRUE(server.started()) << server.error().toStdString();
             ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/DRAVON/a.bin"), bytes));
             FtpClient client;
@@ -211,7 +202,7 @@ TEST(FtpClient, AWaitForASilentServerRunsTheEventLoopAndEndsByStopOrByTheAnswerT
             ticker.start();
             bool ended = false;
             QByteArray received;
-            if (c.duringConnect) {
+            if (duringConnect) {
                 ended = !client.connect(server.account());
                 EXPECT_FALSE(client.isOpen());
             } else {
@@ -223,7 +214,7 @@ TEST(FtpClient, AWaitForASilentServerRunsTheEventLoopAndEndsByStopOrByTheAnswerT
                                     sink, {});
                 ended = got.outcome == (byStop ? FtpClient::Outcome::Stopped
                                                : FtpClient::Outcome::Failed);
-                EXPECT_LE(got.received, 3000);
+                EXPECT_LE(got.received, FtpTestServer::HeldAfter);
             }
             ticker.stop();
             EXPECT_TRUE(ended) << client.error().toStdString();

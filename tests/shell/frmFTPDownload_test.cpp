@@ -189,27 +189,22 @@ QStringList partFiles()
 // stays on disk, nothing is started.
 TEST_F(UpdateWindow, CancelEndsTheWaitForASilentServerAtOnceAndKeepsNothing)
 {
-    struct Case {
-        const char *name;
-        FtpTestServer::Cut cut;
-        const char *silentAt;
-        bool imageOffered;
+    // The step the server leaves unanswered, and whether the image is offered.
+    const std::pair<const char *, bool> cases[] = {
+        {"GREETING", false},
+        {"PASS", false},
+        {"CWD TAVREL_TIPS", false},
+        {"SIZE LastVersion.txt", false},
+        {"RETR DR420.bin", true},
+        {"DATA", true},
     };
-    const Case cases[] = {
-        {"connection", FtpTestServer::Cut::None, "GREETING", false},
-        {"login", FtpTestServer::Cut::None, "PASS", false},
-        {"change to the tips folder", FtpTestServer::Cut::None, "CWD TAVREL_TIPS", false},
-        {"size of the version file", FtpTestServer::Cut::None, "SIZE LastVersion.txt", false},
-        {"opening of the image", FtpTestServer::Cut::None, "RETR DR420.bin", true},
-        {"data of the image", FtpTestServer::Cut::Hold, "", true},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto &[step, imageOffered] : cases) {
+        SCOPED_TRACE(step);
         modFTP::ResetState();
-        FtpTestServer silent(c.cut, 3000, QString::fromLatin1(c.silentAt));
+        FtpTestServer silent(step);
         ASSERT_TRUE(silent.started()) << silent.error().toStdString();
         silent.storeAsUpdateServer();
-        if (c.imageOffered)
+        if (imageOffered)
             offerImage(400000, silent);
         else   // the check would find nothing newer
             ASSERT_TRUE(silent.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), "[DRAVON]\r\n"));

@@ -205,22 +205,14 @@ QImage stripWith(const QString &text)
 // was with no part of the download beside it.
 TEST_F(FtpSession, ACancelWhileTheServerIsSilentEndsTheWaitAndKeepsTheOldFile)
 {
-    struct Case {
-        const char *name;
-        FtpTestServer::Cut cut;
-        const char *silentAt;
-        bool duringOpen;
+    // The step the server leaves unanswered, and whether that is while the session opens.
+    const std::pair<const char *, bool> cases[] = {
+        {"GREETING", true}, {"PASS", true}, {"SIZE LastVersion.txt", false}, {"DATA", false},
     };
-    const Case cases[] = {
-        {"greeting", FtpTestServer::Cut::None, "GREETING", true},
-        {"login", FtpTestServer::Cut::None, "PASS", true},
-        {"size query", FtpTestServer::Cut::None, "SIZE LastVersion.txt", false},
-        {"the file's data", FtpTestServer::Cut::Hold, "", false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto &[step, duringOpen] : cases) {
+        SCOPED_TRACE(step);
         modFTP::ResetState();
-        FtpTestServer server(c.cut, 3000, QString::fromLatin1(c.silentAt));
+        FtpTestServer server(step);
         ASSERT_TRUE(server.started()) << server.error().toStdString();
         server.storeAsUpdateServer();
         ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), patternBytes(20000)));
@@ -233,7 +225,7 @@ TEST_F(FtpSession, ACancelWhileTheServerIsSilentEndsTheWaitAndKeepsTheOldFile)
         });
         cancel.start();
         bool done = modFTP::OpenUpdateSession(strip);
-        EXPECT_EQ(done, !c.duringOpen);
+        EXPECT_EQ(done, !duringOpen);
         if (done)
             done = modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"),
                                         QStringLiteral("LastVersion.txt"), target, 20000, strip);

@@ -331,9 +331,7 @@ TEST_F(UpdateCheckRun, TheAnswerTimeEndsEachWaitForASilentServerWithTheUsualMess
 {
     using Said = std::tuple<QString, MsgIcon, int, MsgResult>;
     struct Case {
-        const char *name;
-        FtpTestServer::Cut cut;
-        const char *silentAt;
+        const char *silentStep;
         std::vector<Said> said;   // "%1": the server's port
         bool imageStored;
     };
@@ -343,19 +341,18 @@ TEST_F(UpdateCheckRun, TheAnswerTimeEndsEachWaitForASilentServerWithTheUsualMess
     const Said offer{m3("4.20"), MsgIcon::Information, 2, MsgResult::Yes};
     const Said failed{M4, MsgIcon::Exclamation, 1, MsgResult::OK};
     const std::vector<Case> cases = {
-        {"greeting", FtpTestServer::Cut::None, "GREETING", {notReached}, false},
-        {"login", FtpTestServer::Cut::None, "PASS", {notReached}, false},
-        {"the tips folder", FtpTestServer::Cut::None, "CWD TAVREL_TIPS", {offer}, true},
-        {"the size of the version file", FtpTestServer::Cut::None, "SIZE LastVersion.txt",
-         {failed}, false},
-        {"opening the image", FtpTestServer::Cut::None, "RETR DR420.bin", {offer, failed}, false},
-        {"the image's data", FtpTestServer::Cut::Hold, "", {offer, failed}, false},
+        {"GREETING", {notReached}, false},
+        {"PASS", {notReached}, false},
+        {"CWD TAVREL_TIPS", {offer}, true},   // without tips the check goes on
+        {"SIZE LastVersion.txt", {failed}, false},
+        {"RETR DR420.bin", {offer, failed}, false},
+        {"DATA", {offer, failed}, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.silentStep);
         modFTP::ResetState();
         modFTP::SetAnswerTime(std::chrono::seconds(1));
-        FtpTestServer silent(c.cut, 3000, QString::fromLatin1(c.silentAt));
+        FtpTestServer silent(c.silentStep);
         ASSERT_TRUE(silent.started()) << silent.error().toStdString();
         silent.storeAsUpdateServer();
         stock(silent);

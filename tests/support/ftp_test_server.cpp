@@ -56,6 +56,12 @@ FtpTestServer::FtpTestServer(Cut cut, qint64 cutAfter, const QString &silentAt)
     error_ = QStringLiteral("The FTP test server did not start: ") + QString::fromUtf8(seen);
 }
 
+FtpTestServer::FtpTestServer(const char *silentStep)
+    : FtpTestServer(qstrcmp(silentStep, "DATA") == 0 ? Cut::Hold : Cut::None, HeldAfter,
+                    qstrcmp(silentStep, "DATA") == 0 ? QString() : QString::fromLatin1(silentStep))
+{
+}
+
 FtpTestServer::~FtpTestServer()
 {
     if (process.state() != QProcess::NotRunning) {

@@ -28,6 +28,10 @@ public:
     // the start of its argument ("RETR DR420.bin").
     explicit FtpTestServer(Cut cut = Cut::None, qint64 cutAfter = 0,
                            const QString &silentAt = {});
+    // A server silent at one step, for tables of cases: a silentAt as above, or "DATA" for
+    // downloads held after HeldAfter bytes.
+    static constexpr qint64 HeldAfter = 3000;
+    explicit FtpTestServer(const char *silentStep);
     ~FtpTestServer();
     FtpTestServer(const FtpTestServer &) = delete;
     FtpTestServer &operator=(const FtpTestServer &) = delete;
