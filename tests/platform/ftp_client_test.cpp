@@ -174,14 +174,18 @@ TEST(FtpClient, TheBlockHandlerStopsADownloadAndASecondDownloadMeanwhileIsRefuse
 // and so does the answer time when nobody stops it, told as the server's silence.
 TEST(FtpClient, AWaitForASilentServerRunsTheEventLoopAndEndsByStopOrByTheAnswerTime)
 {
-    // The step the server leaves unanswered, and whether that is while the client connects.
-    const std::pair<const char *, bool> cases[] = {
-        {"GREETING", true},   {"PASS", true},       {"CWD DRAVON", false},
-        {"SIZE a.bin", false}, {"RETR a.bin", false}, {"DATA", false},
+    // The step the server leaves unanswered, whether that is while the client connects, and
+    // whether the answer time is tried there too (once for each of its limits: the connection,
+    // an answer, the data).
+    const std::tuple<const char *, bool, bool> cases[] = {
+        {"GREETING", true, true},    {"PASS", true, false},       {"CWD DRAVON", false, false},
+        {"SIZE a.bin", false, true}, {"RETR a.bin", false, false}, {"DATA", false, true},
     };
     const QByteArray bytes = randomBytes(50000);
-    for (const auto &[step, duringConnect] : cases) {
+    for (const auto &[step, duringConnect, timed] : cases) {
         for (const bool byStop : {true, false}) {
+            if (!byStop && !timed)
+                continue;
             SCOPED_TRACE(std::string(step) + (byStop ? ", stopped" : ", answer time"));
             FtpTestServer server(step);
             ASSERT_TRUE(server.started()) << server.error().toStdString();
