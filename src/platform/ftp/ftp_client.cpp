@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -95,8 +96,8 @@ void FtpClient::setCommonOptions()
                      account.allowPlain ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
     // A server that stops answering, or a transfer slower than 1 byte/s for the answer time,
-    // fails instead of holding the program.
-    const long seconds = long(answerTime.count());
+    // fails instead of holding the program (0 would mean no limit to libcurl).
+    const long seconds = std::max<long>(1, long(answerTime.count()));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, seconds);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
