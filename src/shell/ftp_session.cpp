@@ -8,7 +8,6 @@
 #include "shared/ini_settings.h"
 #include "shared/progress_bar.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -24,7 +23,9 @@ constexpr quint32 DarkBlue = 0xC00000;
 
 struct Session {
     std::unique_ptr<FtpClient> client;
-    bool busy = false;
+    bool busy = false;      // a download runs
+    bool opening = false;   // the connection is being made
+    std::chrono::seconds answerTime = FtpClient::DefaultAnswerTime;
     QString lastError;
     bool tooLarge = false;
     std::function<bool()> internetCheck;
@@ -107,10 +108,19 @@ bool IsInternetConnected()
 
 void SetInternetCheck(std::function<bool()> check) { session().internetCheck = std::move(check); }
 
+void SetAnswerTime(std::chrono::seconds time) { session().answerTime = time; }
+
+void AbortTransfer()
+{
+    FtpAbortFlag = true;
+    if (FtpClient *client = session().client.get())
+        client->stop();
+}
+
 bool OpenUpdateSession(PictureBox &progress)
 {
     Session &s = session();
-    if (s.busy)
+    if (s.busy || s.opening)
         return false;
     if (!IsInternetConnected()) {
         draw(progress, 0, QStringLiteral("No any INTERNET connection available"));
@@ -122,17 +132,37 @@ bool OpenUpdateSession(PictureBox &progress)
     s.client = std::make_unique<FtpClient>();
     draw(progress, 0.025, QStringLiteral("Open Internet connection with ORV AB server"));
     const FtpAccount account = UpdateServerAccount();
+    const QString where = QStringLiteral(" in the section [%1] of %2 (or, for one user, of %3).")
+                              .arg(ServerSection,
+                                   ProgramFolder::file(QStringLiteral("\\UpdateServer.ini")),
+                                   Settings::storeFile(modGeneral::AppName));
     if (account.host.isEmpty()) {
         s.lastError = QStringLiteral("No update server is set.");
         tellCritical(QStringLiteral("No update server is set. Enter its \"Host\", \"Account\" and "
-                                    "\"Password\" in the section [%1] of %2 (or, for one user, "
-                                    "of %3).")
-                         .arg(ServerSection,
-                              ProgramFolder::file(QStringLiteral("\\UpdateServer.ini")),
-                              Settings::storeFile(modGeneral::AppName)));
+                                    "\"Password\"")
+                     + where);
         return false;
     }
-    if (!s.client->connect(account)) {
+    // The server is reached with its own account only: no anonymous login is tried.
+    if (account.user.isEmpty()) {
+        s.lastError = QStringLiteral("No account for the update server is set.");
+        tellCritical(QStringLiteral("No account for the update server %1 is set. Enter its "
+                                    "\"Account\" and \"Password\"")
+                         .arg(account.host)
+                     + where);
+        return false;
+    }
+    s.client->setAnswerTime(s.answerTime);
+    s.opening = true;
+    const bool connected = s.client->connect(account);
+    s.opening = false;
+    if (!connected && s.client->stopped()) {
+        // The user's Cancel: told on the strip as a stopped download is, without a message.
+        s.lastError = QStringLiteral("stopped");
+        draw(progress, 1, QStringLiteral("Abort by the user"));
+        return false;
+    }
+    if (!connected) {
         s.lastError = s.client->error();
         // Where it tried tells a user whether the settings or the server are at fault.
         tellCritical(QStringLiteral("ORV AB server not respond or cannot be accessed\r\n\r\nTried %1, "
@@ -188,7 +218,6 @@ bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
                 const QString speed = SpeedFigure(before, started.elapsed() / 1000.0, first);
                 first = false;
                 before = received;
-                QCoreApplication::processEvents();
                 const double fraction =
                     expectedLength > 0 ? 0.1 + 0.9 * double(received) / expectedLength : 0.1;
                 draw(progress, fraction, what + QStringLiteral(" (") + speed + QStringLiteral(" Kb/s)"));
@@ -223,8 +252,8 @@ void CloseUpdateSession()
     Session &s = session();
     if (!s.client)
         return;
-    if (s.busy) {
-        // The running download stops after its block and closes the connection then.
+    if (s.busy || s.opening) {
+        // The running connect or download stops at once and closes the connection then.
         s.client->close();
         return;
     }
@@ -246,8 +275,9 @@ bool LastDownloadTooLarge() { return session().tooLarge; }
 void ResetState()
 {
     Session &s = session();
-    if (!s.busy)
+    if (!s.busy && !s.opening)
         s.client.reset();
+    s.answerTime = FtpClient::DefaultAnswerTime;
     s.lastError.clear();
     s.tooLarge = false;
     s.internetCheck = nullptr;

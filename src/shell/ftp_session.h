@@ -6,6 +6,7 @@
 #include "platform/ftp/ftp_client.h"
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -17,10 +18,14 @@ namespace modFTP {
 // it is set, and the update check tests it after each download.
 inline bool FtpAbortFlag = false;
 
+// The Cancel of the update window: sets FtpAbortFlag and stops the connect or download that
+// waits for the server at once, without waiting for its next block.
+void AbortTransfer();
+
 // The per-user settings of the update server, application "Tavrel", section "UpdateServer":
 // "Host", "Port" (default 21), "Account", "Password" and "AllowPlainFtp" ("1": plain FTP when
 // the server offers no TLS; otherwise TLS is required). No server is built in: without a host
-// the session cannot open.
+// or without an account the session does not open, and says which is missing.
 inline const QString ServerSection = QStringLiteral("UpdateServer");
 FtpAccount UpdateServerAccount();
 
@@ -29,8 +34,13 @@ FtpAccount UpdateServerAccount();
 bool IsInternetConnected();
 void SetInternetCheck(std::function<bool()> check);
 
+// How long the update server may take to connect, to answer and to send more of a file before
+// a connect or download fails (30 s unless set; tests shorten it). ResetState puts it back.
+void SetAnswerTime(std::chrono::seconds time);
+
 // Connects to the update server, drawing each step into progress; true when connected. Shows
-// its own messages when it fails.
+// its own messages when it fails; a connect stopped by AbortTransfer shows none and draws
+// "Abort by the user".
 bool OpenUpdateSession(PictureBox &progress);
 
 // Looks at a download that has arrived whole, before it takes its name: false (with the reason
@@ -40,8 +50,9 @@ using FileCheck = std::function<bool(const QString &completeFile, QString *why)>
 // No limit on the size of a download.
 constexpr qint64 AnySize = -1;
 
-// Downloads remoteName of remoteFolder into localPath, in blocks of 1024 bytes, letting events
-// run and redrawing progress after each. expectedLength only scales the bar. The bytes go to a
+// Downloads remoteName of remoteFolder into localPath, in blocks of 1024 bytes, redrawing
+// progress after each; the event loop runs while it waits for the server, and AbortTransfer
+// from one of its events stops it at once. expectedLength only scales the bar. The bytes go to a
 // temporary file beside localPath, which replaces localPath only when the transfer is complete
 // (the size the server gave) and check accepts it; otherwise it is removed and localPath stays
 // as it was. A file that grows past mostBytes is stopped there and refused the same way

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace FtpClientTest {
@@ -166,6 +167,90 @@ TEST(FtpClient, TheBlockHandlerStopsADownloadAndASecondDownloadMeanwhileIsRefuse
     EXPECT_EQ(closing.download.outcome, FtpClient::Outcome::Stopped);
     EXPECT_FALSE(client.isOpen());
     client.close();
+}
+
+// A server that accepts the connection and then leaves one step unanswered. While the client
+// waits, the event loop runs (a timer ticks); stop() from such an event ends the wait at once,
+// and so does the answer time when nobody stops it, told as the server's silence.
+TEST(FtpClient, AWaitForASilentServerRunsTheEventLoopAndEndsByStopOrByTheAnswerTime)
+{
+    // The step the server leaves unanswered, whether that is while the client connects, and
+    // whether the answer time is tried there too (once for each of its limits: the connection,
+    // an answer, the data).
+    const std::tuple<const char *, bool, bool> cases[] = {
+        {"GREETING", true, true},    {"PASS", true, false},       {"CWD DRAVON", false, false},
+        {"SIZE a.bin", false, true}, {"RETR a.bin", false, false}, {"DATA", false, true},
+    };
+    const QByteArray bytes = randomBytes(50000);
+    for (const auto &[step, duringConnect, timed] : cases) {
+        for (const bool byStop : {true, false}) {
+            if (!byStop && !timed)
+                continue;
+            SCOPED_TRACE(std::string(step) + (byStop ? ", stopped" : ", answer time"));
+            FtpTestServer server(step);
+            ASSERT_TRUE(server.started()) << server.error().toStdString();
+            ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/DRAVON/a.bin"), bytes));
+            FtpClient client;
+            // Stopping needs no answer time; the generous one of the default only shows that
+            // the stop, not the time, ended the wait.
+            client.setAnswerTime(byStop ? FtpClient::DefaultAnswerTime : std::chrono::seconds(1));
+            int ticksWhileSilent = 0;
+            QTimer ticker;
+            ticker.setInterval(5);
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                if (!server.silentNow())
+                    return;
+                if (++ticksWhileSilent == 3 && byStop)
+                    client.stop();
+            });
+            ticker.start();
+            bool ended = false;
+            QByteArray received;
+            if (duringConnect) {
+                ended = !client.connect(server.account());
+                EXPECT_FALSE(client.isOpen());
+            } else {
+                ASSERT_TRUE(client.connect(server.account())) << client.error().toStdString();
+                QBuffer sink(&received);
+                sink.open(QIODevice::WriteOnly);
+                const FtpClient::Download got =
+                    client.download(QStringLiteral("/ORVUPDATE/DRAVON"), QStringLiteral("a.bin"),
+                                    sink, {});
+                ended = got.outcome == (byStop ? FtpClient::Outcome::Stopped
+                                               : FtpClient::Outcome::Failed);
+                EXPECT_LE(got.received, FtpTestServer::HeldAfter);
+            }
+            ticker.stop();
+            EXPECT_TRUE(ended) << client.error().toStdString();
+            EXPECT_GE(ticksWhileSilent, byStop ? 3 : 1);
+            EXPECT_EQ(client.stopped(), byStop);
+            if (!byStop) {
+                EXPECT_EQ(client.error(), QStringLiteral("The server did not answer for 1 s."));
+            }
+        }
+    }
+}
+
+// A close asked for from an event while the client waits for a silent server ends the wait at
+// once and leaves the client closed.
+TEST(FtpClient, ACloseWhileASilentServerIsAwaitedEndsTheWaitAndCloses)
+{
+    FtpTestServer server(FtpTestServer::Cut::None, 0, QStringLiteral("RETR a.bin"));
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    ASSERT_TRUE(server.put(QStringLiteral("a.bin"), randomBytes(100)));
+    FtpClient client;
+    ASSERT_TRUE(client.connect(server.account())) << client.error().toStdString();
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (server.silentNow())
+            client.close();
+    });
+    ticker.start();
+    const Received got = fetch(client, QStringLiteral("/"), QStringLiteral("a.bin"));
+    ticker.stop();
+    EXPECT_EQ(got.download.outcome, FtpClient::Outcome::Stopped);
+    EXPECT_FALSE(client.isOpen());
 }
 
 } // namespace FtpClientTest

@@ -14,8 +14,10 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
@@ -61,15 +63,16 @@ protected:
     }
 
     // Offers firmware 4.20 as an image of `length` bytes with its true values.
-    void offerImage(int length)
+    void offerImage(int length) { offerImage(length, server); }
+    void offerImage(int length, const FtpTestServer &on)
     {
         image = QByteArray(length, '\0');
         for (int i = 0; i < length; ++i)
             image[i] = char(i % 251);
-        ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/DRAVON/DR420.bin"), image));
+        ASSERT_TRUE(on.put(QStringLiteral("ORVUPDATE/DRAVON/DR420.bin"), image));
         const QByteArray crc =
             QByteArray::number(modDRAVONTransfer::ComputeCrc(image, qint32(image.size())));
-        ASSERT_TRUE(server.put(
+        ASSERT_TRUE(on.put(
             QStringLiteral("ORVUPDATE/LastVersion.txt"),
             "[DRAVON]\r\nLast_Version=4.20\r\nBIN_FileName=DR420.bin\r\nBIN_FileCRC=" + crc
                 + "\r\nBIN_FileLenght=" + QByteArray::number(length) + "\r\nBIN_FileSHA256="
@@ -149,6 +152,103 @@ TEST_F(UpdateWindow, CancelEscapeOrTheCloseBoxDuringTheImageDownloadStopItQuietl
                   QStringList());
         EXPECT_TRUE(started.isEmpty());
         EXPECT_EQ(frmFTPDownload::running(), nullptr);
+    }
+}
+
+// Counts the paint events of a window and its children.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Leaves nothing of a download anywhere in the program folder.
+QStringList partFiles()
+{
+    QStringList found;
+    QDirIterator files(ProgramFolder::path(), QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.endsWith(QLatin1String(".part")))
+            found << path;
+    }
+    return found;
+}
+
+// A server that accepts the connection and then leaves one step unanswered, for as long as the
+// answer time allows (30 s): while the check waits, the window goes on painting, and a click on
+// Cancel ends the wait at once. Nothing is told (the user asked for it), nothing of a download
+// stays on disk, nothing is started.
+TEST_F(UpdateWindow, CancelEndsTheWaitForASilentServerAtOnceAndKeepsNothing)
+{
+    // The step the server leaves unanswered, and whether the image is offered.
+    const std::pair<const char *, bool> cases[] = {
+        {"GREETING", false},
+        {"PASS", false},
+        {"CWD TAVREL_TIPS", false},
+        {"SIZE LastVersion.txt", false},
+        {"RETR DR420.bin", true},
+        {"DATA", true},
+    };
+    for (const auto &[step, imageOffered] : cases) {
+        SCOPED_TRACE(step);
+        modFTP::ResetState();
+        FtpTestServer silent(step);
+        ASSERT_TRUE(silent.started()) << silent.error().toStdString();
+        silent.storeAsUpdateServer();
+        if (imageOffered)
+            offerImage(400000, silent);
+        else   // the check would find nothing newer
+            ASSERT_TRUE(silent.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), "[DRAVON]\r\n"));
+        QStringList started;
+        frmFTPDownload::SetProgramStarter([&](const QString &program) { started << program; });
+        PaintCounter painted;
+        QPointer<frmFTPDownload> shown;
+        int paintsWhenSilent = -1;
+        bool clicked = false;
+        bool hiddenAfter = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!shown && (shown = frmFTPDownload::running()))
+                shown->installEventFilter(&painted);
+            // Only while the server still keeps the check waiting (not once a time-out ended
+            // the wait and the check went on).
+            if (!shown || clicked || !silent.silentNow())
+                return;
+            if (paintsWhenSilent < 0) {
+                // The server has gone silent: ask for a repaint, which only a running event
+                // loop delivers.
+                paintsWhenSilent = painted.paints;
+                shown->update();
+                return;
+            }
+            if (painted.paints == paintsWhenSilent)
+                return;
+            clicked = true;
+            QTest::mouseClick(shown->Command1, Qt::LeftButton);
+            hiddenAfter = shown->isHidden();
+        });
+        watch.start();
+        EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*window, "butHelp", "butHUpdate"));
+        watch.stop();
+        prompts.verifyDone();   // neither an unreachable server nor a download error is told
+        EXPECT_TRUE(clicked);
+        EXPECT_GT(painted.paints, paintsWhenSilent);
+        EXPECT_TRUE(hiddenAfter);
+        EXPECT_EQ(partFiles(), QStringList());
+        EXPECT_FALSE(QFile::exists(imagePath()));
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_EQ(frmFTPDownload::running(), nullptr);
+        EXPECT_FALSE(modFTP::SessionOpen());
     }
 }
 

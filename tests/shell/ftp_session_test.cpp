@@ -4,6 +4,7 @@
 #include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
 #include "platform/views/picture_box.h"
+#include "shared/progress_bar.h"
 #include "support/ftp_test_server.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
@@ -190,6 +191,57 @@ TEST_F(FtpSession, ADownloadWithoutASessionOrDuringAnotherIsRefusedAndDrawsNothi
     EXPECT_FALSE(QFile::exists(other));
 }
 
+// The strip as the download draws it at its end with `text`.
+QImage stripWith(const QString &text)
+{
+    PictureBox strip;
+    strip.setSize(5955, 315);
+    ModShare::DrawProgressBar(strip, 1, text, 0xC00000, false);
+    return strip.Image();
+}
+
+// The window's Cancel while the server is silent, at the connection or in a download: the wait
+// ends at once, nothing is said, the strip says the user aborted, and the local file stays as it
+// was with no part of the download beside it.
+TEST_F(FtpSession, ACancelWhileTheServerIsSilentEndsTheWaitAndKeepsTheOldFile)
+{
+    // The step the server leaves unanswered, and whether that is while the session opens.
+    const std::pair<const char *, bool> cases[] = {
+        {"GREETING", true}, {"PASS", true}, {"SIZE LastVersion.txt", false}, {"DATA", false},
+    };
+    for (const auto &[step, duringOpen] : cases) {
+        SCOPED_TRACE(step);
+        modFTP::ResetState();
+        FtpTestServer server(step);
+        ASSERT_TRUE(server.started()) << server.error().toStdString();
+        server.storeAsUpdateServer();
+        ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), patternBytes(20000)));
+        writeOld();
+        QTimer cancel;
+        cancel.setInterval(5);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            if (server.silentNow())
+                modFTP::AbortTransfer();
+        });
+        cancel.start();
+        bool done = modFTP::OpenUpdateSession(strip);
+        EXPECT_EQ(done, !duringOpen);
+        if (done)
+            done = modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"),
+                                        QStringLiteral("LastVersion.txt"), target, 20000, strip);
+        cancel.stop();
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(prompts.log().empty());
+        EXPECT_EQ(strip.Image(), stripWith(QStringLiteral("Abort by the user")));
+        EXPECT_EQ(fileBytes(target), QByteArray("old"));
+        EXPECT_EQ(filesIn(ProgramFolder::path()).filter(QStringLiteral("LastVersion")),
+                  QStringList{QStringLiteral("LastVersion.txt")});
+        EXPECT_FALSE(modFTP::DownloadRunning());
+        modFTP::CloseUpdateSession();
+        EXPECT_FALSE(modFTP::SessionOpen());
+    }
+}
+
 // A loopback port on which nothing listens: bound for a moment, then given up.
 int unusedPort()
 {
@@ -247,6 +299,17 @@ TEST_F(FtpSession, OpeningTellsWhyItFailedWithoutShowingThePassword)
          [] { Settings::DeleteSetting(QStringLiteral("Tavrel"), QStringLiteral("UpdateServer")); },
          QStringLiteral("No update server is set. Enter its \"Host\", \"Account\" and \"Password\" "
                         "in the section [UpdateServer] of ")
+             + ProgramFolder::path() + QStringLiteral("/UpdateServer.ini (or, for one user, of ")
+             + Settings::storeFile(QStringLiteral("Tavrel")) + QStringLiteral(").")},
+        // No anonymous login is tried: a host without an account is said as such, not as a
+        // server that cannot be reached.
+        {"a host without an account",
+         [] {
+             Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("UpdateServer"),
+                                   QStringLiteral("Account"), QString());
+         },
+         QStringLiteral("No account for the update server 127.0.0.1 is set. Enter its "
+                        "\"Account\" and \"Password\" in the section [UpdateServer] of ")
              + ProgramFolder::path() + QStringLiteral("/UpdateServer.ini (or, for one user, of ")
              + Settings::storeFile(QStringLiteral("Tavrel")) + QStringLiteral(").")},
     };

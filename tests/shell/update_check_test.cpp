@@ -205,13 +205,19 @@ protected:
                               QStringLiteral("4.18"));
         Settings::SaveSetting(app, QStringLiteral("Dravon"), QStringLiteral("Serial_no"),
                               QStringLiteral("DR01234"));
-        ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/DRAVON/DR420.bin"), image));
-        ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/CD_IMAGE_TAVREL/ServicePack/ambrin"),
-                               installer));
-        ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/CD_IMAGE_TAVREL/ServicePack/Ambrin19.cab"),
-                               cabinet));
+        stock(server);
     }
     void TearDown() override { modFTP::ResetState(); }
+
+    // Puts the image, the installer and the cabinet on a server.
+    void stock(const FtpTestServer &on) const
+    {
+        ASSERT_TRUE(on.put(QStringLiteral("ORVUPDATE/DRAVON/DR420.bin"), image));
+        ASSERT_TRUE(on.put(QStringLiteral("ORVUPDATE/CD_IMAGE_TAVREL/ServicePack/ambrin"),
+                           installer));
+        ASSERT_TRUE(on.put(QStringLiteral("ORVUPDATE/CD_IMAGE_TAVREL/ServicePack/Ambrin19.cab"),
+                           cabinet));
+    }
 
     // A version file offering firmware 4.20 and service pack `sp`, with the image's true values
     // unless changed.
@@ -232,9 +238,10 @@ protected:
         return "EXE_FileSHA256=" + sha256(installer) + "\r\nCAB_FileSHA256=" + sha256(cabinet)
                + "\r\n";
     }
-    void serve(const QByteArray &version)
+    void serve(const QByteArray &version) { serve(version, server); }
+    void serve(const QByteArray &version, const FtpTestServer &on)
     {
-        ASSERT_TRUE(server.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), version));
+        ASSERT_TRUE(on.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), version));
     }
     void expect(const QString &text, MsgIcon icon, int defaultButton, MsgResult answer)
     {
@@ -314,6 +321,57 @@ TEST_F(UpdateCheckRun, AVersionOrTipsFileLargerThanItsLimitIsRefusedAndNothingOf
         EXPECT_EQ(QDir(ProgramFolder::path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("part")),
                   QStringList());
         EXPECT_FALSE(modFTP::SessionOpen());
+    }
+}
+
+// A server that accepts the connection and leaves one step unanswered: the answer time ends
+// each wait, and the check tells it as it tells an unreachable server or a failed download (a
+// tips file that does not come is passed over), keeping nothing of the download.
+TEST_F(UpdateCheckRun, TheAnswerTimeEndsEachWaitForASilentServerWithTheUsualMessage)
+{
+    using Said = std::tuple<QString, MsgIcon, int, MsgResult>;
+    struct Case {
+        const char *silentStep;
+        std::vector<Said> said;   // "%1": the server's port
+        bool imageStored;
+    };
+    const Said notReached{QStringLiteral("ORV AB server not respond or cannot be accessed\r\n\r\n"
+                                         "Tried 127.0.0.1, port %1."),
+                          MsgIcon::Critical, 1, MsgResult::OK};
+    const Said offer{m3("4.20"), MsgIcon::Information, 2, MsgResult::Yes};
+    const Said failed{M4, MsgIcon::Exclamation, 1, MsgResult::OK};
+    const std::vector<Case> cases = {
+        {"GREETING", {notReached}, false},
+        {"PASS", {notReached}, false},
+        {"CWD TAVREL_TIPS", {offer}, true},   // without tips the check goes on
+        {"SIZE LastVersion.txt", {failed}, false},
+        {"RETR DR420.bin", {offer, failed}, false},
+        {"DATA", {offer, failed}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.silentStep);
+        modFTP::ResetState();
+        modFTP::SetAnswerTime(std::chrono::seconds(1));
+        FtpTestServer silent(c.silentStep);
+        ASSERT_TRUE(silent.started()) << silent.error().toStdString();
+        silent.storeAsUpdateServer();
+        stock(silent);
+        serve(versionFile("SP18", imageSha()), silent);
+        for (const auto &[text, icon, button, answer] : c.said)
+            expect(QString(text).replace(QLatin1String("%1"), QString::number(silent.port())),
+                   icon, button, answer);
+        view.started.clear();
+        Check(view);
+        prompts.verifyDone();
+        EXPECT_TRUE(silent.wentSilent());
+        EXPECT_EQ(QFileInfo::exists(imagePath()), c.imageStored);
+        EXPECT_EQ(view.started, c.imageStored ? QStringList{LoaderPath()} : QStringList());
+        QStringList parts;
+        for (const QString &folder : {ProgramFolder::path(), ImagePath(QString())})
+            parts << QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("part"));
+        EXPECT_EQ(parts, QStringList());
+        EXPECT_FALSE(modFTP::SessionOpen());
+        QFile::remove(imagePath());
     }
 }
 

@@ -16,7 +16,7 @@ constexpr int StartMilliseconds = 30000;
 
 } // namespace
 
-FtpTestServer::FtpTestServer(Cut cut, qint64 cutAfter)
+FtpTestServer::FtpTestServer(Cut cut, qint64 cutAfter, const QString &silentAt)
 {
     QStringList arguments{ServerScript, folder.path(), QString::fromLatin1(User),
                           QString::fromLatin1(Password)};
@@ -24,6 +24,10 @@ FtpTestServer::FtpTestServer(Cut cut, qint64 cutAfter)
         arguments << QStringLiteral("--stop-after") << QString::number(cutAfter);
     else if (cut == Cut::Drop)
         arguments << QStringLiteral("--drop-after") << QString::number(cutAfter);
+    else if (cut == Cut::Hold)
+        arguments << QStringLiteral("--hold-after") << QString::number(cutAfter);
+    if (!silentAt.isEmpty())
+        arguments << QStringLiteral("--silent-at") << silentAt;
     // The server's log goes to its error channel, which nobody reads.
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -52,12 +56,29 @@ FtpTestServer::FtpTestServer(Cut cut, qint64 cutAfter)
     error_ = QStringLiteral("The FTP test server did not start: ") + QString::fromUtf8(seen);
 }
 
+FtpTestServer::FtpTestServer(const char *silentStep)
+    : FtpTestServer(qstrcmp(silentStep, "DATA") == 0 ? Cut::Hold : Cut::None, HeldAfter,
+                    qstrcmp(silentStep, "DATA") == 0 ? QString() : QString::fromLatin1(silentStep))
+{
+}
+
 FtpTestServer::~FtpTestServer()
 {
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(5000);
     }
+}
+
+bool FtpTestServer::wentSilent()
+{
+    told += process.readAllStandardOutput();
+    return told.contains("SILENT ");
+}
+
+bool FtpTestServer::silentNow()
+{
+    return wentSilent() && told.lastIndexOf("SILENT ") > told.lastIndexOf("ANSWERING");
 }
 
 bool FtpTestServer::put(const QString &relativePath, const QByteArray &bytes) const

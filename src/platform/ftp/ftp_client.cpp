@@ -3,15 +3,13 @@
 #include <QIODevice>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
 
 namespace FtpClientDetail {
 
 constexpr long BlockSize = 1024;
-// A server that stops answering, or a transfer slower than 1 byte/s for this long, fails
-// instead of holding the program.
-constexpr long AnswerSeconds = 30;
 
 void initialiseCurl()
 {
@@ -20,31 +18,6 @@ void initialiseCurl()
 }
 
 CURL *easy(void *handle) { return static_cast<CURL *>(handle); }
-
-struct WriteTarget {
-    QIODevice *sink = nullptr;
-    const FtpClient::BlockHandler *onBlock = nullptr;
-    const bool *closeRequested = nullptr;
-    qint64 received = 0;
-    bool stopped = false;
-    bool writeFailed = false;
-};
-
-size_t writeBlock(char *data, size_t size, size_t count, void *userData)
-{
-    auto &target = *static_cast<WriteTarget *>(userData);
-    const qint64 length = qint64(size * count);
-    if (target.sink->write(data, length) != length) {
-        target.writeFailed = true;
-        return 0;
-    }
-    target.received += length;
-    if ((*target.onBlock && !(*target.onBlock)(target.received)) || *target.closeRequested) {
-        target.stopped = true;
-        return 0;
-    }
-    return size_t(length);
-}
 
 // One name of a remote path, encoded so that it stays one path step.
 QByteArray encodedStep(const QString &step)
@@ -75,10 +48,17 @@ FtpClient::~FtpClient()
         curl_easy_cleanup(FtpClientDetail::easy(handle));
 }
 
+void FtpClient::stop()
+{
+    if (busy)
+        worker.stop();
+}
+
 void FtpClient::close()
 {
     if (busy) {
         closeRequested = true;
+        worker.stop();
         return;
     }
     if (handle)
@@ -107,17 +87,21 @@ QString FtpClient::urlOf(const QString &remoteFolder, const QString &remoteName)
 void FtpClient::setCommonOptions()
 {
     CURL *curl = FtpClientDetail::easy(handle);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);   // libcurl runs on a worker thread
+    worker.adopt(handle);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     // Direct access: proxies of the environment are not used.
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_USE_SSL,
                      account.allowPlain ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, FtpClientDetail::AnswerSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, FtpClientDetail::AnswerSeconds);
+    // A server that stops answering, or a transfer slower than 1 byte/s for the answer time,
+    // fails instead of holding the program (0 would mean no limit to libcurl).
+    const long seconds = std::max<long>(1, long(answerTime.count()));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, seconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, FtpClientDetail::AnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds);
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, FtpClientDetail::BlockSize);
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     const QByteArray user = account.user.toUtf8();
@@ -126,22 +110,36 @@ void FtpClient::setCommonOptions()
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
 }
 
-bool FtpClient::perform()
+// Runs the prepared transfer while the event loop runs; busy is the caller's.
+bool FtpClient::perform(const CurlWorker::DataHandler &onData)
 {
     char buffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_ERRORBUFFER, buffer);
-    const CURLcode code = curl_easy_perform(FtpClientDetail::easy(handle));
+    const CurlWorker::Result ran = worker.run(handle, onData);
     curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_ERRORBUFFER, nullptr);
-    if (code == CURLE_OK)
+    if (ran.stopped) {
+        lastStopped = true;
+        lastError = QStringLiteral("The transfer was stopped.");
+        return false;
+    }
+    if (ran.code == CURLE_OK)
         return true;
-    lastError = QString::fromUtf8(buffer[0] ? buffer : curl_easy_strerror(code));
+    if (ran.code == CURLE_OPERATION_TIMEDOUT)
+        lastError = QStringLiteral("The server did not answer for %1 s.").arg(answerTime.count());
+    else
+        lastError = QString::fromUtf8(buffer[0] ? buffer : curl_easy_strerror(CURLcode(ran.code)));
     return false;
 }
 
 bool FtpClient::connect(const FtpAccount &newAccount)
 {
+    if (busy) {
+        lastError = QStringLiteral("Another transfer is running.");
+        return false;
+    }
     close();
     lastError.clear();
+    lastStopped = false;
     account = newAccount;
     // Only a bare host name or address: anything that could change the URL is refused.
     QUrl check;
@@ -161,9 +159,15 @@ bool FtpClient::connect(const FtpAccount &newAccount)
     const QByteArray url = urlOf(QString(), QString()).toUtf8();
     curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_URL, url.constData());
     curl_easy_setopt(FtpClientDetail::easy(handle), CURLOPT_NOBODY, 1L);
-    if (!perform()) {
+    busy = true;
+    const bool connected = perform({});
+    busy = false;
+    if (!connected || closeRequested) {
+        if (connected)
+            lastError = QStringLiteral("The connection was closed while it was made.");
         curl_easy_cleanup(FtpClientDetail::easy(handle));
         handle = nullptr;
+        closeRequested = false;
         return false;
     }
     return true;
@@ -188,29 +192,39 @@ FtpClient::Download FtpClient::download(const QString &remoteFolder, const QStri
     }
     busy = true;
     lastError.clear();
+    lastStopped = false;
     CURL *curl = FtpClientDetail::easy(handle);
-    FtpClientDetail::WriteTarget target;
-    target.sink = &sink;
-    target.onBlock = &onBlock;
-    target.closeRequested = &closeRequested;
+    // Each block reaches the sink and the handler on this thread, in the order it came.
+    qint64 received = 0;
+    bool stoppedByHandler = false;
+    bool writeFailed = false;
+    const auto onData = [&](const char *data, std::size_t length) {
+        if (sink.write(data, qint64(length)) != qint64(length)) {
+            writeFailed = true;
+            return false;
+        }
+        received += qint64(length);
+        if ((onBlock && !onBlock(received)) || closeRequested) {
+            stoppedByHandler = true;
+            return false;
+        }
+        return true;
+    };
     const QByteArray url = urlOf(remoteFolder, remoteName).toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &FtpClientDetail::writeBlock);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
-    const bool performed = perform();
+    const bool performed = perform(onData);
     curl_off_t size = -1;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     busy = false;
 
-    result.received = target.received;
+    result.received = received;
     result.serverSize = size >= 0 ? qint64(size) : -1;
-    if (target.stopped) {
+    if (stoppedByHandler || lastStopped) {
         result.outcome = Outcome::Stopped;
+        lastStopped = true;
         lastError = QStringLiteral("The download was stopped.");
-    } else if (target.writeFailed) {
+    } else if (writeFailed) {
         lastError = QStringLiteral("The received data could not be written: %1")
                         .arg(sink.errorString());
     } else if (!performed) {

@@ -1,9 +1,14 @@
 // A small FTP download client over libcurl: one logged-in connection to one server, files read
 // in blocks of 1024 bytes into a device, with explicit TLS unless the account allows plain FTP.
+// libcurl runs on a worker thread while the calling thread's event loop runs, so windows stay
+// painted and a Cancel handled meanwhile stops any wait for the server at once.
 #pragma once
+
+#include "platform/ftp/curl_worker.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 #include <functional>
 
 class QIODevice;
@@ -27,13 +32,26 @@ public:
     FtpClient(const FtpClient &) = delete;
     FtpClient &operator=(const FtpClient &) = delete;
 
+    // How long the server may take to connect, to answer each command, and to send the next
+    // byte of a file (below 1 byte/s for this long fails) before a connect or download fails:
+    // 30 s unless set. Takes effect at the next connect.
+    static constexpr std::chrono::seconds DefaultAnswerTime{30};
+    void setAnswerTime(std::chrono::seconds time) { answerTime = time; }
+
     // Connects and logs in (passive mode, no proxy). False with error() when the host cannot be
-    // reached, the login is refused or TLS is required and not offered.
+    // reached, the login is refused, TLS is required and not offered, the server does not
+    // answer within the answer time, or stop() was called meanwhile (stopped() then tells).
     bool connect(const FtpAccount &account);
     bool isOpen() const { return handle != nullptr; }
-    // Closes the connection; a second call does nothing. Called while a download runs (from an
-    // event handled between two blocks), it stops that download and closes when it returns.
+    // Closes the connection; a second call does nothing. Called while a connect or download
+    // runs (from an event handled while it waits), it stops it at once and closes when it
+    // returns.
     void close();
+    // Stops the running connect or download at once (from an event handled while it waits);
+    // nothing happens when none runs.
+    void stop();
+    // Whether the last connect or download ended because it was stopped.
+    bool stopped() const { return lastStopped; }
 
     // Called after every block with the number of bytes received so far; false stops the
     // download.
@@ -45,8 +63,9 @@ public:
         qint64 serverSize = -1;   // the size the server gave; -1 when it gave none
     };
     // Reads remoteName of remoteFolder ("/A/B" from the server's root, "A/B" from the login
-    // folder) into sink. A transfer that ends short of the size the server gave is Failed.
-    // Refused (Failed) while another download of this client runs or when not connected.
+    // folder) into sink. A transfer that ends short of the size the server gave is Failed; one
+    // stopped by onBlock, stop() or close() is Stopped. Refused (Failed) while another connect
+    // or download of this client runs or when not connected.
     Download download(const QString &remoteFolder, const QString &remoteName, QIODevice &sink,
                       const BlockHandler &onBlock);
 
@@ -56,11 +75,14 @@ public:
 private:
     QString urlOf(const QString &remoteFolder, const QString &remoteName) const;
     void setCommonOptions();
-    bool perform();
+    bool perform(const CurlWorker::DataHandler &onData);
 
+    CurlWorker worker;        // outlives the easy handle, whose sockets it opens and closes
     void *handle = nullptr;   // the CURL easy handle, which keeps the connection between calls
     FtpAccount account;
     QString lastError;
+    std::chrono::seconds answerTime = DefaultAnswerTime;
     bool busy = false;
     bool closeRequested = false;
+    bool lastStopped = false;
 };

@@ -166,7 +166,7 @@ void frmFTPDownload::Check()
 void frmFTPDownload::Command1_Click()
 {
     cancelledByUser = true;
-    modFTP::FtpAbortFlag = true;
+    modFTP::AbortTransfer();
     QCoreApplication::processEvents();
     hide();
 }

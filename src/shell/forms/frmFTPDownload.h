@@ -31,8 +31,8 @@ public:
     static void SetProgramEnd(std::function<void()> end);
 
     void Check();
-    // Cancel: stops the running download after its block, hides the window; the check ends at
-    // its next step.
+    // Cancel: stops the running connect or download at once, even while the server is silent,
+    // and hides the window; the check ends at its next step.
     void Command1_Click();
     void Timer1_Timer();
 
