@@ -60,6 +60,7 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
 
     const double t = marginTop, th = textHeight, bottom = layout.frameBottom;
     const double rowRoom = std::max(th, RowBoxHeight);
+    layout.rowHeight = rowRoom;
     const int parts = withRows ? TableParts : int(FirstRowPart);
     const double designedEnd = withRows ? t + RowsStart + RowSpacing * TableRows + rowRoom : t + 7.5 * th;
     if (designedEnd <= bottom) {

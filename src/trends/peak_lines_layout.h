@@ -40,8 +40,19 @@ struct TableLayout {
     bool hasRows = false;
     std::array<RowTexts, TableRows> rows{};
 
+    // The height of a line row: its edit box, or a text where that is higher.
+    double rowHeight = RowBoxHeight;
     // The top of line row k (0 to 4) when it shows.
     std::optional<double> rowTop(int k) const { return partTop[size_t(FirstRowPart + k)]; }
+    // The top of the texts of row k, `textHeight` high, centred in the row's height as the edit
+    // box on the row centres its own.
+    std::optional<double> rowTextTop(int k, double textHeight) const
+    {
+        const std::optional<double> top = rowTop(k);
+        if (!top)
+            return std::nullopt;
+        return *top + (rowHeight - textHeight) / 2;
+    }
 };
 
 // Places the table between the plot's top and bottom margins of a box `width` x `height` twips

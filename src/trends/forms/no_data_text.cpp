@@ -19,4 +19,16 @@ void PaintNoData(QWidget &window, const QString &text)
                      (window.height() - metrics.height()) / 2 + metrics.ascent(), text);
 }
 
+QString TooSmallText() { return QStringLiteral("Too small for the trend"); }
+
+void PaintTooSmall(QWidget &window, const QRect &area)
+{
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    QPainter painter(&window);
+    painter.setPen(window.palette().color(QPalette::Disabled, QPalette::WindowText));
+    const QString text = window.fontMetrics().elidedText(TooSmallText(), Qt::ElideRight, area.width());
+    painter.drawText(area, Qt::AlignCenter, text);
+}
+
 } // namespace Trends
