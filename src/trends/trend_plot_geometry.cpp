@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/vb/vb_numbers.h"
+#include "trends/peak_lines_layout.h"
 #include "shared/units.h"
 
 #include <cmath>
@@ -64,7 +65,8 @@ bool TableFits(double surfaceWidth, double surfaceHeight, const TextMetrics &met
     const QString zero = QStringLiteral("0");
     const double frameHeight = surfaceHeight - m.top - m.bottom;
     return surfaceWidth >= m.left + m.right + SmallestPlotZeroWidths * metrics.width(zero)
-        && frameHeight >= std::max(SmallestPlotZeroHeights, SmallestTableZeroHeights) * metrics.height(zero);
+        && frameHeight >= std::max(SmallestPlotZeroHeights * metrics.height(zero),
+                                   TrendSpectrum::SmallestFrame(metrics.height(zero)));
 }
 
 Geometry ComputeGeometry(double surfaceWidth, double surfaceHeight, const TextMetrics &metrics,

@@ -41,10 +41,7 @@ constexpr quint32 ZoneOk = 0xB4FFB4;
 // The smallest plot area a plot is drawn in, in widths and heights of the text "0": in a
 // narrower or lower one the texts of its axes would run into each other.
 constexpr double SmallestPlotZeroWidths = 8;
-constexpr double SmallestPlotZeroHeights = 2;
-// The lines table beside the overall plot needs its frame as high as its title band, in heights
-// of "0".
-constexpr double SmallestTableZeroHeights = 3;
+constexpr double SmallestPlotZeroHeights = 1.5;
 
 // The smallest surface a plot is drawn on, in twips: its margins (the narrow right one) around
 // the smallest plot area.
@@ -54,8 +51,9 @@ struct SurfaceSize {
 };
 SurfaceSize SmallestSurface(const TextMetrics &metrics);
 // Whether a surface of this size holds the overall plot with the lines table in its right
-// margin. A narrower or lower one shows the overall plot without the table, in the narrow margin
-// of the other plots.
+// margin (the table scrolls in a frame as low as the smallest plot area, where one of its parts
+// shows whole). A narrower or lower one shows the overall plot without the table, in the narrow
+// margin of the other plots.
 bool TableFits(double surfaceWidth, double surfaceHeight, const TextMetrics &metrics);
 
 struct Geometry {

@@ -67,10 +67,10 @@ TEST(TrendPlotGeometry, SurfaceSmallerThanItsMarginsStaysFinite)
 TEST(TrendPlotGeometry, TheOverallPlotKeepsItsTableMarginOnlyWhereTheTableFits)
 {
     // Margins 630 left, 360 right without the table, 292.5 top and 585 bottom; the smallest plot
-    // area is 720 x 390 and the table's frame at least 585 high.
+    // area is 720 x 292.5, the table's frame at least 345 high (a row 285 high and its gaps).
     const SurfaceSize smallest = SmallestSurface(zero90x195);
     EXPECT_DOUBLE_EQ(smallest.width, 630 + 360 + 720);
-    EXPECT_DOUBLE_EQ(smallest.height, 292.5 + 585 + 390);
+    EXPECT_DOUBLE_EQ(smallest.height, 292.5 + 585 + 292.5);
     const struct {
         double width, height;
         bool table;
@@ -78,8 +78,8 @@ TEST(TrendPlotGeometry, TheOverallPlotKeepsItsTableMarginOnlyWhereTheTableFits)
         {10380, 4320, true},
         {630 + 4000 + 720, 4320, true},
         {630 + 4000 + 719, 4320, false},
-        {10380, 292.5 + 585 + 585, true},
-        {10380, 292.5 + 585 + 584, false},
+        {10380, 292.5 + 585 + 345, true},
+        {10380, 292.5 + 585 + 344, false},
     };
     for (const auto &s : surfaces) {
         SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));

@@ -27,8 +27,14 @@ void PaintTooSmall(QWidget &window, const QRect &area)
         return;
     QPainter painter(&window);
     painter.setPen(window.palette().color(QPalette::Disabled, QPalette::WindowText));
-    const QString text = window.fontMetrics().elidedText(TooSmallText(), Qt::ElideRight, area.width());
-    painter.drawText(area, Qt::AlignCenter, text);
+    // Over several lines where the area is narrow but high enough, else on one line, shortened.
+    const QFontMetrics metrics = window.fontMetrics();
+    const int wrapped = Qt::AlignCenter | Qt::TextWordWrap;
+    if (metrics.boundingRect(area, wrapped, TooSmallText()).height() <= area.height()
+        && metrics.boundingRect(area, wrapped, TooSmallText()).width() <= area.width())
+        painter.drawText(area, wrapped, TooSmallText());
+    else
+        painter.drawText(area, Qt::AlignCenter, metrics.elidedText(TooSmallText(), Qt::ElideRight, area.width()));
 }
 
 } // namespace Trends

@@ -14,8 +14,8 @@ void PaintNoData(QWidget &window, const QString &text);
 
 // The words that say a window is too small for its plot.
 QString TooSmallText();
-// Paints them centred on the area, in the window's own font and the grey of disabled text,
-// shortened with an ellipsis where the area is narrower.
+// Paints them centred on the area, in the window's own font and the grey of disabled text, over
+// several lines where the area is narrow, or shortened with an ellipsis where it is low too.
 void PaintTooSmall(QWidget &window, const QRect &area);
 
 } // namespace Trends
