@@ -11,7 +11,7 @@ WindowLayout LayOutWindow(const WindowLayoutInput &input)
     const int toolbarHeight = std::min(input.toolbarHeight, height);
     layout.toolbar = QRect(0, 0, width, toolbarHeight);
     int top = toolbarHeight;
-    layout.stripShown = input.stripHeight > 0 && top + input.stripHeight <= height;
+    layout.stripShown = input.stripHeight > 0 && top + input.stripHeight <= height && input.stripWidth <= width;
     if (layout.stripShown) {
         layout.strip = QRect(0, top, width, input.stripHeight);
         top += input.stripHeight;

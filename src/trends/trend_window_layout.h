@@ -10,6 +10,7 @@ struct WindowLayoutInput {
     QSize inner;                 // the window's inner size, in pixels
     int toolbarHeight = 0;
     int stripHeight = 0;         // the hidden editing mode's strip; 0 while the mode is off
+    int stripWidth = 0;          // the width its controls need
     bool hasPlot = false;        // the measure shown has measurements to draw
     QSize smallestPicture;       // the smallest picture a plot is drawn in
     int noteHeight = 0;          // the height of the line that says the window is too small
@@ -29,8 +30,8 @@ struct WindowLayout {
     QRect note;
 };
 
-// The toolbar stands at the top and the strip, whole or not at all, under it; the picture takes
-// the rest. A picture too small for its plot leaves it out and the window says so under the
+// The toolbar stands at the top and the strip, whole or not at all (high and wide enough for
+// its controls), under it; the picture takes the rest. A picture too small for its plot leaves it out and the window says so under the
 // toolbar, or on the whole window when not even that line fits under it (then the toolbar and
 // the strip give way). No part ever covers another.
 WindowLayout LayOutWindow(const WindowLayoutInput &input);

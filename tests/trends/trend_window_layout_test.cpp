@@ -14,10 +14,11 @@ std::string text(const QRect &r)
                             + std::to_string(r.height());
 }
 
-// A toolbar 26 high, a strip 29 high, a plot that needs 180 x 90 and a note 16 high.
+// A toolbar 26 high, a strip 29 high whose controls need 170, a plot that needs 180 x 90 and a
+// note 16 high.
 WindowLayoutInput window(QSize inner, bool strip, bool hasPlot = true)
 {
-    return {inner, 26, strip ? 29 : 0, hasPlot, QSize(180, 90), 16};
+    return {inner, 26, strip ? 29 : 0, 170, hasPlot, QSize(180, 90), 16};
 }
 
 TEST(TrendWindowLayout, PartsStandUnderEachOtherAndThePlotOnlyWhereItFits)
@@ -41,6 +42,11 @@ TEST(TrendWindowLayout, PartsStandUnderEachOtherAndThePlotOnlyWhereItFits)
         // note says why there is no plot.
         {"strip does not fit whole", window({500, 50}, true), true, false, {0, 26, 500, 24}, false,
          {0, 26, 500, 24}},
+        // Twelve windows side by side: the strip's controls would be squeezed over each other.
+        {"strip narrower than its controls", window({169, 300}, true), true, false, {0, 26, 169, 274}, false,
+         {0, 26, 169, 274}},
+        {"strip just wide enough", window({170, 300}, true), true, true, {0, 55, 170, 245}, false,
+         {0, 55, 170, 245}},
         {"the note just fits under the toolbar", window({500, 42}, false), true, false, {0, 26, 500, 16}, false,
          {0, 26, 500, 16}},
         {"no room for the note under the toolbar", window({500, 41}, true), false, false, {0, 0, 500, 41}, false,

@@ -247,7 +247,14 @@ void frmTrend::layOutParts(bool hasPlot, QSize smallest)
     Trends::WindowLayoutInput input;
     input.inner = size();
     input.toolbarHeight = Toolbar1->sizeHint().height();
+    // The strip's controls keep their sizes; the words that name the mode give way to them in
+    // a narrow window.
+    int controls = 2 * EditBarMargin;
+    for (QWidget *control : std::initializer_list<QWidget *>{cmdPellomarDel, cmdPellomarNew, txtPellomarDate,
+                                                             txtPellomarTime, cmdPellomarSave})
+        controls += control->minimumWidth() + EditBarMargin;
     input.stripHeight = stripWanted ? editBar->sizeHint().height() : 0;
+    input.stripWidth = controls;
     input.hasPlot = hasPlot;
     input.smallestPicture = smallest;
     input.noteHeight = fontMetrics().height();
@@ -258,11 +265,6 @@ void frmTrend::layOutParts(bool hasPlot, QSize smallest)
     Toolbar1->setVisible(parts.toolbarShown);
     editBar->setVisible(parts.stripShown);
     if (parts.stripShown) {
-        // The words that name the mode give way to the controls in a narrow window.
-        int controls = 2 * EditBarMargin;
-        for (QWidget *control : std::initializer_list<QWidget *>{cmdPellomarDel, cmdPellomarNew, txtPellomarDate,
-                                                                 txtPellomarTime, cmdPellomarSave})
-            controls += control->minimumWidth() + EditBarMargin;
         lblHiddenMode->setVisible(controls + lblHiddenMode->sizeHint().width() <= width());
         editBar->setGeometry(parts.strip);
     }

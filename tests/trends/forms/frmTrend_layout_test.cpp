@@ -303,6 +303,7 @@ TEST_F(TrendLayoutTest, ASmallWindowDrawsWhatFitsOrSaysItIsTooSmall)
         {"as high as toolbar and strip", {500, 60}, true, true, false},
         {"four side by side", {250, 500}, true, false, false},
         {"four side by side, short", {250, 150}, false, false, false},
+        {"eight side by side, editing", {200, 500}, true, false, false},
         {"too narrow for any plot", {100, 500}, false, true, false},
     };
     for (const auto &c : cases) {
@@ -327,6 +328,14 @@ TEST_F(TrendLayoutTest, ASmallWindowDrawsWhatFitsOrSaysItIsTooSmall)
         parts << strip;
         if (strip->isVisible()) {
             EXPECT_EQ(strip->height(), strip->sizeHint().height());
+            // Its controls whole, side by side.
+            for (int i = 0; i < 5; ++i) {
+                const QRect control = w->hiddenModeControl(i)->geometry();
+                EXPECT_TRUE(strip->rect().contains(control)) << i;
+                EXPECT_GE(control.width(), w->hiddenModeControl(i)->minimumWidth()) << i;
+                for (int j = i + 1; j < 5; ++j)
+                    EXPECT_FALSE(control.intersects(w->hiddenModeControl(j)->geometry())) << i << " and " << j;
+            }
         }
         for (int a = 0; a < parts.size(); ++a) {
             if (!parts[a]->isVisible())
