@@ -1,6 +1,6 @@
 #include "platform/views/picture_box.h"
 #include "platform/vb/vb_color.h"
-#include "support/qt_warnings.h"
+#include "support/log_capture.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -286,13 +286,13 @@ TEST(PictureBox, ABoxShrunkToNoAreaPaintsNothingAndGrowsBackBlank)
         box.setScaleMode(PictureBox::PixelScale);
         box.resizePixels(QSize(40, 30));
         box.Line(0, 0, 39, 29, red, true, true);
-        const QtWarnings warnings;
+        const LogCapture log;
         box.resizePixels(empty);
         box.Cls();
         box.Line(0, 0, 39, 29, red, true, true);
         box.Print(QStringLiteral("x"));
         EXPECT_TRUE(box.Image().isNull());
-        EXPECT_EQ(QtWarnings::seen(), QStringList());
+        EXPECT_EQ(LogCapture::lines(), QStringList());
         box.resizePixels(QSize(40, 30));
         EXPECT_EQ(box.Point(5, 5), qint64(white));
     }

@@ -136,6 +136,19 @@ void sheetWithTrend(QPainter &p, const QRectF &sheet)
                               QPointF(l + 0.85 * w, b - 0.75 * h)}));
 }
 
+// A white sheet ruled across from `left` to `right` at the heights given, the pen left in the
+// rules' colour.
+void ruledSheet(QPainter &p, const QRectF &sheet, const QColor &rules, double left, double right,
+                std::initializer_list<double> heights)
+{
+    p.setPen(outline());
+    p.setBrush(Qt::white);
+    p.drawRect(sheet);
+    p.setPen(QPen(rules, 1));
+    for (double y : heights)
+        p.drawLine(QPointF(left, y), QPointF(right, y));
+}
+
 void drawShape(QPainter &p, const Picture &picture)
 {
     const QColor colour = picture.colour;
@@ -244,12 +257,7 @@ void drawShape(QPainter &p, const Picture &picture)
         break;
     case Shape::SheetExport:
         // A sheet of cells with an arrow leaving it: the values go out to a spreadsheet.
-        p.setPen(outline());
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(0.5, 1.5, 10, 13));
-        p.setPen(QPen(QColor(60, 150, 80), 1));
-        for (double y : {5.0, 8.5, 12.0})
-            p.drawLine(QPointF(1, y), QPointF(10.5, y));
+        ruledSheet(p, QRectF(0.5, 1.5, 10, 13), QColor(60, 150, 80), 1, 10.5, {5.0, 8.5, 12.0});
         p.drawLine(QPointF(4.5, 2), QPointF(4.5, 14.5));
         p.setPen(QPen(QColor(40, 90, 200), 1.8));
         p.drawLine(QPointF(7, 8.5), QPointF(14, 8.5));
@@ -257,12 +265,7 @@ void drawShape(QPainter &p, const Picture &picture)
         break;
     case Shape::ReportPreview:
         // A page of text under a magnifying glass: the report as it will be printed.
-        p.setPen(outline());
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(1.5, 0.5, 10, 14));
-        p.setPen(QPen(QColor(90, 90, 90), 1));
-        for (double y : {3.5, 6.0, 8.5})
-            p.drawLine(QPointF(3.5, y), QPointF(9.5, y));
+        ruledSheet(p, QRectF(1.5, 0.5, 10, 14), QColor(90, 90, 90), 3.5, 9.5, {3.5, 6.0, 8.5});
         p.setPen(QPen(QColor(40, 40, 40), 1.2));
         p.setBrush(QColor(200, 225, 250));
         p.drawEllipse(QPointF(10, 10), 3.2, 3.2);

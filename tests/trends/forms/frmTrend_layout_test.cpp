@@ -9,8 +9,8 @@
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "support/locale_guard.h"
+#include "support/log_capture.h"
 #include "support/message_database.h"
-#include "support/qt_warnings.h"
 #include "support/qstring_printer.h"
 #include "support/user_events.h"
 
@@ -310,11 +310,11 @@ TEST_F(TrendLayoutTest, ASmallWindowDrawsWhatFitsOrSaysItIsTooSmall)
         SCOPED_TRACE(c.what);
         globals().HiddenEditMode = c.hidden;
         auto w = open({900, 400});
-        const QtWarnings warnings;
+        const LogCapture log;
         w->resize(c.size);
         QCoreApplication::processEvents();
         w->grab();   // paints the window and its parts as the screen would
-        EXPECT_EQ(QtWarnings::seen(), QStringList());
+        EXPECT_EQ(LogCapture::lines(), QStringList());
 
         // A window that has data never says "No data": it shows its plot, or that it is too small.
         EXPECT_EQ(w->tooSmallForThePlot(), c.tooSmall);
