@@ -1,6 +1,7 @@
 #include "trends/peak_lines_layout.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace TrendSpectrum {
 
@@ -28,12 +29,15 @@ PartExtent closedUpExtent(int part, double th, double rowRoom)
     }
 }
 
-// Stacks the parts from `first` on downwards from `top`; each part that shows whole gets its
-// top, and the stacking ends at the first that does not. The number of parts placed.
-int stack(TableLayout &layout, int first, int end, double top, double bottom, double th, double rowRoom)
+// Stacks the parts of `order` from its element `first` on downwards from `top`; each part that
+// shows whole gets its top, and the stacking ends at the first that does not. The number of
+// parts placed.
+int stack(TableLayout &layout, const std::vector<int> &order, size_t first, double top, double bottom, double th,
+          double rowRoom)
 {
     int placed = 0;
-    for (int part = first; part < end; ++part) {
+    for (size_t i = first; i < order.size(); ++i) {
+        const int part = order[i];
         const PartExtent extent = closedUpExtent(part, th, rowRoom);
         if (top + extent.room > bottom)
             break;
@@ -45,6 +49,12 @@ int stack(TableLayout &layout, int first, int end, double top, double bottom, do
 }
 
 } // namespace
+
+double SmallestFrame(double textHeight)
+{
+    const double rowRoom = std::max(textHeight, RowBoxHeight);
+    return std::min(closedUpExtent(TotalPart, textHeight, rowRoom).room, rowRoom) + 2 * FrameGap;
+}
 
 TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom,
                           double textHeight, int scrollValue, bool withRows)
@@ -58,11 +68,12 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
     layout.frameTop = marginTop;
     layout.frameBottom = height - double(marginBottom);
 
-    const double t = marginTop, th = textHeight, bottom = layout.frameBottom;
+    const double t = marginTop, th = textHeight;
     const double rowRoom = std::max(th, RowBoxHeight);
+    layout.rowHeight = rowRoom;
     const int parts = withRows ? TableParts : int(FirstRowPart);
     const double designedEnd = withRows ? t + RowsStart + RowSpacing * TableRows + rowRoom : t + 7.5 * th;
-    if (designedEnd <= bottom) {
+    if (designedEnd <= layout.frameBottom) {
         layout.partTop[TitlePart] = t;
         layout.partTop[HeadsPart] = t + 3 * th;
         layout.partTop[TotalPart] = t + 6 * th;
@@ -71,8 +82,10 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
         return layout;
     }
 
-    // Too short for the designed places: the parts close up. The title, heads and TOTAL stay
-    // at the top when one row still fits under them; otherwise every part scrolls.
+    // Too short for the designed places: the parts close up, clear of the frame's bottom line.
+    // The title, heads and TOTAL stay at the top when one row still fits under them; otherwise
+    // every part scrolls, clear of the top line too.
+    const double bottom = layout.frameBottom - FrameGap;
     const double pinnedHeight = 8 * th;
     if (withRows && t + pinnedHeight + rowRoom <= bottom) {
         layout.firstScrolled = FirstRowPart;
@@ -82,23 +95,28 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
         layout.scrollTop = t + pinnedHeight;
     } else {
         layout.firstScrolled = TitlePart;
-        layout.scrollTop = t;
+        layout.scrollTop = t + FrameGap;
     }
 
-    // The last scroll position is the first one from which every remaining part shows.
-    const int scrolled = parts - layout.firstScrolled;
-    layout.scrollMaximum = scrolled - 1;
+    // The parts that scroll, leaving out any that is higher than the whole room they scroll in:
+    // whatever the scroll position, the frame shows something. The last scroll position is the
+    // first one from which every remaining part shows.
+    std::vector<int> order;
+    for (int part = layout.firstScrolled; part < parts; ++part)
+        if (layout.scrollTop + closedUpExtent(part, th, rowRoom).room <= bottom)
+            order.push_back(part);
+    const int scrolled = int(order.size());
+    layout.scrollMaximum = std::max(0, scrolled - 1);
     for (int value = 0; value < scrolled; ++value) {
         TableLayout trial = layout;
-        if (stack(trial, layout.firstScrolled + value, parts, layout.scrollTop, bottom, th, rowRoom)
-            == scrolled - value) {
+        if (stack(trial, order, size_t(value), layout.scrollTop, bottom, th, rowRoom) == scrolled - value) {
             layout.scrollMaximum = value;
             break;
         }
     }
     layout.scrolls = layout.scrollMaximum > 0;
     layout.scrollValue = std::clamp(scrollValue, 0, layout.scrollMaximum);
-    stack(layout, layout.firstScrolled + layout.scrollValue, parts, layout.scrollTop, bottom, th, rowRoom);
+    stack(layout, order, size_t(layout.scrollValue), layout.scrollTop, bottom, th, rowRoom);
     return layout;
 }
 

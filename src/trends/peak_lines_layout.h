@@ -15,6 +15,12 @@ constexpr double TableRightFromRight = 480;
 
 // The height a line row keeps for the edit box that the hidden editing mode puts on it, in twips.
 constexpr double RowBoxHeight = 285;
+// The room parts that close up or scroll keep from the frame's top and bottom lines, in twips,
+// so that an edit box on a row never covers a line of the frame.
+constexpr double FrameGap = 30;
+
+// The lowest frame, in twips, in which a part of the table shows whole: TOTAL or a row.
+double SmallestFrame(double textHeight);
 
 // The parts of the table from the top: the title band (title and date), the heads (names and
 // units), the TOTAL row and the line rows.
@@ -29,8 +35,9 @@ struct TableLayout {
     // The top of each part; none for a part the frame shows no whole room for.
     std::array<std::optional<double>, TableParts> partTop{};
     // A frame too short for every part scrolls them: the parts before `firstScrolled` stay,
-    // the others stack from `scrollTop` down, the first of them being part firstScrolled +
-    // scrollValue (0 to scrollMaximum).
+    // the others stack from `scrollTop` down, from the scrollValue-th (0 to scrollMaximum) of
+    // those that fit whole between scrollTop and the frame's bottom; a part higher than that
+    // room is left out.
     bool scrolls = false;
     int firstScrolled = TableParts;
     int scrollValue = 0;
@@ -40,8 +47,19 @@ struct TableLayout {
     bool hasRows = false;
     std::array<RowTexts, TableRows> rows{};
 
+    // The height of a line row: its edit box, or a text where that is higher.
+    double rowHeight = RowBoxHeight;
     // The top of line row k (0 to 4) when it shows.
     std::optional<double> rowTop(int k) const { return partTop[size_t(FirstRowPart + k)]; }
+    // The top of the texts of row k, `textHeight` high, centred in the row's height as the edit
+    // box on the row centres its own.
+    std::optional<double> rowTextTop(int k, double textHeight) const
+    {
+        const std::optional<double> top = rowTop(k);
+        if (!top)
+            return std::nullopt;
+        return *top + (rowHeight - textHeight) / 2;
+    }
 };
 
 // Places the table between the plot's top and bottom margins of a box `width` x `height` twips

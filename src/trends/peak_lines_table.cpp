@@ -82,7 +82,7 @@ TableLayout DrawTable(PictureBox &box, const TableInput &input, float marginTop,
         for (int k = 0; k < TableRows; ++k) {
             const RowTexts row = FormatRow(entries[size_t(k)], input.total, input.rangeRMS, hz);
             layout.rows[size_t(k)] = row;
-            if (const auto y = layout.rowTop(k)) {
+            if (const auto y = layout.rowTextTop(k, th)) {
                 centred(box, metrics, l, c1, *y, row.amplitude);
                 centred(box, metrics, c1, c2, *y, row.frequency);
                 centred(box, metrics, c2, r, *y, row.share);

@@ -102,6 +102,8 @@ void dottedLine(PictureBox &box, double x1, double y1, double x2, double y2, qui
 
 void drawValueAxis(PictureBox &box, const PlotInput &input, const Geometry &g, const TextMetrics &metrics)
 {
+    // Every tick gets its line; a low plot writes the labels that have room.
+    const std::vector<int> labelled = LabelledValueTicks(g.PlotHeight, metrics.height(QStringLiteral("0")));
     for (int k = 0; k <= 4; ++k) {
         const float tick = float(k) * (input.range / 4);
         const QString label = ModShare::FormatAmplitude(tick, input.range);
@@ -109,7 +111,8 @@ void drawValueAxis(PictureBox &box, const PlotInput &input, const Geometry &g, c
         box.Line(g.MarginLeft, y, double(g.MarginLeft) - TickLength, y, input.colours.axisFont);
         if (input.showGrid)
             dottedLine(box, g.MarginLeft, y, g.right(), y, input.colours.grid);
-        printAt(box, g.MarginLeft - metrics.width(label) - 120, y - metrics.height(label) / 2, label);
+        if (std::find(labelled.begin(), labelled.end(), k) != labelled.end())
+            printAt(box, g.MarginLeft - metrics.width(label) - 120, y - metrics.height(label) / 2, label);
     }
 }
 
@@ -132,10 +135,10 @@ std::vector<int> drawTimeAxis(PictureBox &box, const PlotInput &input, const Geo
         if (input.showGrid)
             dottedLine(box, x, g.MarginTop, x, g.bottom(), input.colours.grid);
     }
-    // The dates stay clear of the lines table beside the overall plot, and inside the picture.
-    const double rightEdge = input.measure == Overall ? g.surfaceWidth - TrendSpectrum::TableLeftFromRight
-                                                     : g.surfaceWidth;
-    const std::vector<int> dated = DatedPositions(g, widths, rightEdge);
+    // The dates stay clear of the lines table beside the overall plot, and inside the picture;
+    // two dates written keep at least the width of a digit between them.
+    const double rightEdge = g.linesTable ? g.surfaceWidth - TrendSpectrum::TableLeftFromRight : g.surfaceWidth;
+    const std::vector<int> dated = DatedPositions(g, widths, metrics.width(QStringLiteral("0")), rightEdge);
     for (int i : dated) {
         const double x = g.x(i);
         const QString &date = dates[size_t(i - 1)], &time = times[size_t(i - 1)];

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/vb/vb_numbers.h"
+#include "trends/peak_lines_layout.h"
 #include "shared/units.h"
 
 #include <cmath>
@@ -33,18 +34,53 @@ int Geometry::positionAt(double xTwips) const
     return int(std::floor((xTwips - MarginLeft) * double(PointsPerTwip))) + 1;
 }
 
-Geometry ComputeGeometry(double surfaceWidth, double surfaceHeight, const TextMetrics &metrics,
-                         Measure measure, int count, float range)
+namespace {
+
+struct Margins {
+    double left, right, top, bottom;
+};
+
+// The margins of a plot from the size of "0", with the wide right margin of the lines table or
+// the narrow one.
+Margins MarginsFor(const TextMetrics &metrics, bool linesTable)
 {
     const QString zero = QStringLiteral("0");
     const double zeroWidth = metrics.width(zero), zeroHeight = metrics.height(zero);
+    return {7 * zeroWidth, linesTable ? OverallMarginRight : 4 * zeroWidth, 1.5 * zeroHeight, 3 * zeroHeight};
+}
+
+} // namespace
+
+SurfaceSize SmallestSurface(const TextMetrics &metrics)
+{
+    const Margins m = MarginsFor(metrics, false);
+    const QString zero = QStringLiteral("0");
+    return {m.left + m.right + SmallestPlotZeroWidths * metrics.width(zero),
+            m.top + m.bottom + SmallestPlotZeroHeights * metrics.height(zero)};
+}
+
+bool TableFits(double surfaceWidth, double surfaceHeight, const TextMetrics &metrics)
+{
+    const Margins m = MarginsFor(metrics, true);
+    const QString zero = QStringLiteral("0");
+    const double frameHeight = surfaceHeight - m.top - m.bottom;
+    return surfaceWidth >= m.left + m.right + SmallestPlotZeroWidths * metrics.width(zero)
+        && frameHeight >= std::max(SmallestPlotZeroHeights * metrics.height(zero),
+                                   TrendSpectrum::SmallestFrame(metrics.height(zero)));
+}
+
+Geometry ComputeGeometry(double surfaceWidth, double surfaceHeight, const TextMetrics &metrics,
+                         Measure measure, int count, float range)
+{
     Geometry g;
     g.surfaceWidth = surfaceWidth;
     g.surfaceHeight = surfaceHeight;
-    g.MarginLeft = float(7 * zeroWidth);
-    g.MarginRight = float(measure == Overall ? OverallMarginRight : 4 * zeroWidth);
-    g.MarginTop = float(1.5 * zeroHeight);
-    g.MarginBottom = float(3 * zeroHeight);
+    g.linesTable = measure == Overall && TableFits(surfaceWidth, surfaceHeight, metrics);
+    const Margins m = MarginsFor(metrics, g.linesTable);
+    g.MarginLeft = float(m.left);
+    g.MarginRight = float(m.right);
+    g.MarginTop = float(m.top);
+    g.MarginBottom = float(m.bottom);
     g.PlotWidth = qint32(VB::roundHalfEven(surfaceWidth - g.MarginLeft - g.MarginRight));
     g.PlotHeight = qint32(VB::roundHalfEven(surfaceHeight - g.MarginTop - g.MarginBottom));
     if (g.PlotWidth < 1)
@@ -83,25 +119,56 @@ quint32 MarkerColour(float value, const Limits &limits)
     return colour;
 }
 
-double LabelLeft(const Geometry &geometry, int position, double width, double rightEdge)
+std::vector<int> LabelledValueTicks(double plotHeight, double textHeight)
 {
-    return std::min(geometry.x(position) - width / 2, rightEdge - width);
+    // Labels centred on ticks one step apart touch at most when the step is one text high.
+    for (const int step : {1, 2, 4})
+        if (plotHeight * step / 4 >= textHeight) {
+            std::vector<int> ticks;
+            for (int k = 0; k <= 4; k += step)
+                ticks.push_back(k);
+            return ticks;
+        }
+    return {4};
 }
 
-std::vector<int> DatedPositions(const Geometry &geometry, const std::vector<double> &dateWidths,
-                                double rightEdge)
+double LabelLeft(const Geometry &geometry, int position, double width, double rightEdge)
 {
-    std::vector<int> dated;
-    double lastLeft = -double(geometry.MarginLeft);
-    for (int i = 1; i <= int(dateWidths.size()); ++i) {
-        const double width = dateWidths[size_t(i - 1)];
-        const double left = LabelLeft(geometry, i, width, rightEdge);
-        if (lastLeft + width < left) {
-            dated.push_back(i);
-            lastLeft = left;
+    return std::max(0.0, std::min(geometry.x(position) - width / 2, rightEdge - width));
+}
+
+std::vector<int> LabelledPositions(const std::vector<LabelSpan> &labels, double gap)
+{
+    std::vector<int> written;
+    if (labels.empty())
+        return written;
+    const int newest = int(labels.size());
+    const LabelSpan &last = labels.back();
+    // A label pulled against the picture's right edge may stand left of an older one: each is
+    // checked against the written one before it and against the newest, not only by its order.
+    const LabelSpan *before = nullptr;
+    for (int i = 1; i < newest; ++i) {
+        const LabelSpan &label = labels[size_t(i - 1)];
+        const bool clearOfBefore = !before || label.left > before->right() + gap;
+        const bool clearOfNewest = label.right() + gap < last.left;
+        if (clearOfBefore && clearOfNewest) {
+            written.push_back(i);
+            before = &label;
         }
     }
-    return dated;
+    written.push_back(newest);
+    return written;
+}
+
+std::vector<int> DatedPositions(const Geometry &geometry, const std::vector<double> &dateWidths, double gap,
+                                double rightEdge)
+{
+    std::vector<LabelSpan> labels;
+    for (int i = 1; i <= int(dateWidths.size()); ++i) {
+        const double width = dateWidths[size_t(i - 1)];
+        labels.push_back({LabelLeft(geometry, i, width, rightEdge), width});
+    }
+    return LabelledPositions(labels, gap);
 }
 
 } // namespace TrendPlot

@@ -38,9 +38,29 @@ constexpr quint32 ZoneDanger = 0xB4B4FF;
 constexpr quint32 ZoneWarning = 0xB4FFFF;
 constexpr quint32 ZoneOk = 0xB4FFB4;
 
+// The smallest plot area a plot is drawn in, in widths and heights of the text "0": in a
+// narrower or lower one the texts of its axes would run into each other.
+constexpr double SmallestPlotZeroWidths = 8;
+constexpr double SmallestPlotZeroHeights = 1.5;
+
+// The smallest surface a plot is drawn on, in twips: its margins (the narrow right one) around
+// the smallest plot area.
+struct SurfaceSize {
+    double width = 0;
+    double height = 0;
+};
+SurfaceSize SmallestSurface(const TextMetrics &metrics);
+// Whether a surface of this size holds the overall plot with the lines table in its right
+// margin (the table scrolls in a frame as low as the smallest plot area, where one of its parts
+// shows whole). A narrower or lower one shows the overall plot without the table, in the narrow
+// margin of the other plots.
+bool TableFits(double surfaceWidth, double surfaceHeight, const TextMetrics &metrics);
+
 struct Geometry {
     double surfaceWidth = 0;    // SW
     double surfaceHeight = 0;   // SH
+    // The overall plot leaves its wide right margin to the lines table.
+    bool linesTable = false;
     float MarginLeft = 0;
     float MarginRight = 0;
     float MarginTop = 0;
@@ -62,8 +82,9 @@ struct Geometry {
     int positionAt(double xTwips) const;
 };
 
-// Margins from the size of the text "0"; a plot area that the margins leave no room for is
-// taken as one twip wide or high, so that the scale factors stay finite.
+// Margins from the size of the text "0" (the overall plot's wide right margin only where the
+// lines table fits); a plot area that the margins leave no room for is taken as one twip wide or
+// high, so that the scale factors stay finite.
 Geometry ComputeGeometry(double surfaceWidth, double surfaceHeight, const TextMetrics &metrics,
                          Measure measure, int count, float range);
 
@@ -83,13 +104,31 @@ Limits StoredLimits(float warning, float danger);
 // Black without limits, else green, yellow from the warning limit, red from the danger limit.
 quint32 MarkerColour(float value, const Limits &limits);
 
+// The ticks of the value axis (k = 0 to 4 for the value k x range / 4) whose label is written,
+// so that labels as high as `textHeight` never overlap: all five where the plot area is high
+// enough, else every second one, else the bottom and the top, else the top.
+std::vector<int> LabelledValueTicks(double plotHeight, double textHeight);
+
 // The left edge of a label `width` wide under a position: centred under it, or ending at
-// `rightEdge` where it would run past it (into the lines table or out of the picture).
+// `rightEdge` where it would run past it (into the lines table or out of the picture), and never
+// starting left of the picture.
 double LabelLeft(const Geometry &geometry, int position, double width, double rightEdge);
 
-// The positions (1 to count) whose date and time are written: a date only where its left edge
-// (LabelLeft) lies more than one date width right of the last date written.
-std::vector<int> DatedPositions(const Geometry &geometry, const std::vector<double> &dateWidths,
+// A label of the time axis as it would stand: its left edge and its width, in twips.
+struct LabelSpan {
+    double left = 0;
+    double width = 0;
+    double right() const { return left + width; }
+};
+
+// Which labels are written, as positions 1 to the count (oldest first): the newest always, and
+// from the oldest on every label that stays more than `gap` clear of the label written before it
+// and of the newest one. Written labels never overlap, whatever their widths.
+std::vector<int> LabelledPositions(const std::vector<LabelSpan> &labels, double gap);
+
+// The positions (1 to count) whose date and time are written, with labels `dateWidths` wide
+// placed by LabelLeft (LabelledPositions).
+std::vector<int> DatedPositions(const Geometry &geometry, const std::vector<double> &dateWidths, double gap,
                                 double rightEdge = std::numeric_limits<double>::infinity());
 
 } // namespace TrendPlot

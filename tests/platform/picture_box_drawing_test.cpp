@@ -1,6 +1,8 @@
 #include "platform/views/picture_box.h"
 #include "platform/vb/vb_color.h"
+#include "support/log_capture.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -270,4 +272,28 @@ TEST(PictureBox, DrawingOnABoxWithoutAreaDoesNothing)
     box.PSet(1, 1);
     EXPECT_TRUE(box.Image().isNull());
     EXPECT_EQ(box.Point(0, 0), -1);
+}
+
+TEST(PictureBox, ABoxShrunkToNoAreaPaintsNothingAndGrowsBackBlank)
+{
+    // A window made tiny shrinks its picture to no width or no height: nothing is painted on
+    // the empty picture (Qt would complain of a paint device without an engine), and a picture
+    // that grows again starts in the back colour.
+    const QSize sizes[] = {{40, 0}, {0, 30}, {0, 0}};
+    for (const QSize &empty : sizes) {
+        SCOPED_TRACE(std::to_string(empty.width()) + " x " + std::to_string(empty.height()));
+        PictureBox box;
+        box.setScaleMode(PictureBox::PixelScale);
+        box.resizePixels(QSize(40, 30));
+        box.Line(0, 0, 39, 29, red, true, true);
+        const LogCapture log;
+        box.resizePixels(empty);
+        box.Cls();
+        box.Line(0, 0, 39, 29, red, true, true);
+        box.Print(QStringLiteral("x"));
+        EXPECT_TRUE(box.Image().isNull());
+        EXPECT_EQ(LogCapture::lines(), QStringList());
+        box.resizePixels(QSize(40, 30));
+        EXPECT_EQ(box.Point(5, 5), qint64(white));
+    }
 }

@@ -16,6 +16,7 @@
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
 #include "shell/forms/program.h"
+#include "support/log_capture.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
@@ -222,25 +223,6 @@ TEST_F(ProgramEnd, ANoteThatCannotBeStoredKeepsTheProgramOpenUntilItIsStored)
         main.reset();
     }
 }
-
-// The log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() : previous(qInstallMessageHandler(&LogCapture::keep)) { lines().clear(); }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    static QStringList &lines()
-    {
-        static QStringList kept;
-        return kept;
-    }
-
-private:
-    static void keep(QtMsgType, const QMessageLogContext &, const QString &text) { lines() << text; }
-    QtMessageHandler previous;
-};
 
 TEST_F(ProgramEnd, TheEndThatCannotWaitStillAsksForTheStoreAndNamesTheWindowThatKeptItsText)
 {

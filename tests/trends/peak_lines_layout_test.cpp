@@ -41,7 +41,7 @@ TEST(PeakLinesLayout, PlacesThePartsOfTheTable)
          {292.5, 877.5, 1462.5, 1922.5, 2202.5, 2482.5, 2762.5, 3042.5}, false, 0},
         {"a scroll position changes nothing while all show", 4320, 3,
          {292.5, 877.5, 1462.5, 1922.5, 2202.5, 2482.5, 2762.5, 3042.5}, false, 0},
-        {"a little short: the rows close up under TOTAL, all still show", 3870, 0,
+        {"a little short: the rows close up under TOTAL, all still show", 3900, 0,
          {292.5, 877.5, 1462.5, 1852.5, 2137.5, 2422.5, 2707.5, 2992.5}, false, 0},
         {"short: the heads stay, one row shows, the rows scroll", 3000, 0,
          {292.5, 877.5, 1462.5, 1852.5, None, None, None, None}, true, 4},
@@ -51,12 +51,18 @@ TEST(PeakLinesLayout, PlacesThePartsOfTheTable)
          {292.5, 877.5, 1462.5, None, None, None, None, 1852.5}, true, 4},
         {"short, a scroll position below 0: the first row", 3000, -2,
          {292.5, 877.5, 1462.5, 1852.5, None, None, None, None}, true, 4},
+        // Everything scrolls clear of the frame's top line, 30 twips under it.
         {"no room for a row under the heads: everything scrolls", 2400, 0,
-         {292.5, 877.5, 1462.5, None, None, None, None, None}, true, 3},
+         {322.5, 907.5, 1492.5, None, None, None, None, None}, true, 3},
         {"everything scrolls, the heads first", 2400, 1,
-         {None, 292.5, 877.5, 1267.5, None, None, None, None}, true, 3},
+         {None, 322.5, 907.5, 1297.5, None, None, None, None}, true, 3},
         {"everything scrolls, to the end: the five rows", 2400, 3,
-         {None, None, None, 292.5, 577.5, 862.5, 1147.5, 1432.5}, true, 3},
+         {None, None, None, 322.5, 607.5, 892.5, 1177.5, 1462.5}, true, 3},
+        // A frame 400 high: the title band and the heads, 585 high, never fit.
+        {"a frame lower than the title: TOTAL first", 1277.5, 0,
+         {None, None, 322.5, None, None, None, None, None}, true, 5},
+        {"a frame lower than the title, scrolled to the first row", 1277.5, 1,
+         {None, None, None, 322.5, None, None, None, None}, true, 5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,9 +89,9 @@ TEST(PeakLinesLayout, ATableWithoutLinesHasItsHeadsAndTotalOnly)
         {"room for the heads: the designed places", 3000, 0,
          {292.5, 877.5, 1462.5, None, None, None, None, None}, false},
         {"too short for TOTAL: the parts scroll", 2100, 0,
-         {292.5, 877.5, None, None, None, None, None, None}, true},
+         {322.5, None, None, None, None, None, None, None}, true},
         {"scrolled: the heads and TOTAL", 2100, 5,
-         {None, 292.5, 877.5, None, None, None, None, None}, true},
+         {None, 322.5, 907.5, None, None, None, None, None}, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,12 +103,17 @@ TEST(PeakLinesLayout, ATableWithoutLinesHasItsHeadsAndTotalOnly)
 
 // Whatever the height and the scroll position, what shows lies whole inside the frame, one part
 // under the other, the parts that stay are the first ones and the scrolled ones follow on from
-// the scroll position; every row can be scrolled into view, and a table that does not scroll
-// shows every row.
+// the scroll position, leaving out only parts higher than the room they scroll in; no scroll
+// position shows an empty frame; every row can be scrolled into view, and a table that does not
+// scroll shows every row.
 TEST(PeakLinesLayout, WhatShowsLiesInsideTheFrameAndEveryRowCanBeReached)
 {
     const double rowRoom = RowBoxHeight;
-    for (double height = 1200; height <= 5000; height += 7.5) {
+    const auto roomOf = [rowRoom](int part) {
+        return part >= FirstRowPart ? rowRoom : (part == TotalPart ? 1.5 * Th : 3 * Th);
+    };
+    // Down to the lowest frame the table is shown in.
+    for (double height = Top + Bottom + SmallestFrame(Th); height <= 5000; height += 7.5) {
         SCOPED_TRACE(height);
         std::vector<bool> rowSeen(TableRows, false);
         const TableLayout first = layoutOf(height);
@@ -110,29 +121,38 @@ TEST(PeakLinesLayout, WhatShowsLiesInsideTheFrameAndEveryRowCanBeReached)
             SCOPED_TRACE(value);
             const TableLayout layout = layoutOf(height, value);
             ASSERT_EQ(layout.scrollValue, std::clamp(value, 0, layout.scrollMaximum));
+            // The scrolled parts that have room to show at all.
+            const auto scrollable = [&layout, &roomOf](int part) {
+                return layout.scrollTop + roomOf(part) <= layout.frameBottom - FrameGap + 1e-9;
+            };
             double below = layout.frameTop;
             int shown = 0, lastShown = -1;
             for (int part = 0; part < TableParts; ++part) {
                 const auto top = layout.partTop[size_t(part)];
                 if (!top)
                     continue;
-                const double room = part >= FirstRowPart ? rowRoom : (part == TotalPart ? 1.5 * Th : 3 * Th);
+                const double room = roomOf(part);
                 EXPECT_GE(*top, below - 1e-9) << part;
                 EXPECT_LE(*top + room, layout.frameBottom + 1e-9) << part;
                 // The designed rows stand 280 twips apart: their boxes, 285 high, may touch.
                 below = *top + (part >= FirstRowPart ? 280 : room);
                 if (part < layout.firstScrolled) {
                     EXPECT_EQ(part, shown) << "the parts that stay are the first ones";
-                } else if (lastShown >= layout.firstScrolled) {
-                    EXPECT_EQ(part, lastShown + 1) << "the scrolled parts follow on";
                 } else {
-                    EXPECT_EQ(part, layout.firstScrolled + layout.scrollValue);
+                    // The parts passed over since the last one shown, or since the first that
+                    // scrolls: none with room to show, or as many as the scroll position.
+                    int passed = 0;
+                    for (int before = std::max(lastShown + 1, layout.firstScrolled); before < part; ++before)
+                        passed += scrollable(before) ? 1 : 0;
+                    EXPECT_EQ(passed, lastShown >= layout.firstScrolled ? 0 : layout.scrollValue)
+                        << "the scrolled parts follow on from the scroll position";
                 }
                 if (part >= FirstRowPart)
                     rowSeen[size_t(part - FirstRowPart)] = true;
                 lastShown = part;
                 ++shown;
             }
+            EXPECT_GT(shown, 0) << "an empty frame";
             if (!layout.scrolls) {
                 EXPECT_EQ(shown, TableParts);
             }

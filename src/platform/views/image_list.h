@@ -25,6 +25,9 @@ public:
     // The toolbar pictures of the trend windows: 1 overall, 2 bearing condition, 3 envelope,
     // 5 export to a spreadsheet, 6 report to the word processor.
     static const ImageList &ImageListSpectru();
+    // The same positions as our own drawings only: what a desktop whose icon theme lacks the
+    // theme's pictures shows.
+    static ImageList SpectruDrawings();
 
 private:
     QHash<int, QIcon> m_icons;

@@ -63,7 +63,8 @@ void PictureBox::resizePixels(QSize outer)
     if (inner == image_.size())
         return;
     QImage resized = blankImage(inner);
-    if (!image_.isNull()) {
+    // A picture of no area has nothing to paint on, and keeps nothing of the old drawing.
+    if (!image_.isNull() && !resized.isNull()) {
         QPainter painter(&resized);
         painter.drawImage(0, 0, image_);
     }

@@ -15,6 +15,7 @@ namespace {
 enum class Shape {
     Blank, Database, Route, Plant, Machine, Point, Direction, ManualEntry, Thermometer, Target,
     TrendChart, Check, Note, Document, Spectrum, Millivolt, Bearing, Envelope, TimeSignal,
+    SheetExport, ReportPreview,
 };
 
 enum class Mark { None, Ball, Tick, Excluded };
@@ -135,6 +136,19 @@ void sheetWithTrend(QPainter &p, const QRectF &sheet)
                               QPointF(l + 0.85 * w, b - 0.75 * h)}));
 }
 
+// A white sheet ruled across from `left` to `right` at the heights given, the pen left in the
+// rules' colour.
+void ruledSheet(QPainter &p, const QRectF &sheet, const QColor &rules, double left, double right,
+                std::initializer_list<double> heights)
+{
+    p.setPen(outline());
+    p.setBrush(Qt::white);
+    p.drawRect(sheet);
+    p.setPen(QPen(rules, 1));
+    for (double y : heights)
+        p.drawLine(QPointF(left, y), QPointF(right, y));
+}
+
 void drawShape(QPainter &p, const Picture &picture)
 {
     const QColor colour = picture.colour;
@@ -241,6 +255,23 @@ void drawShape(QPainter &p, const Picture &picture)
     case Shape::Document:
         sheetWithTrend(p, QRectF(2.5, 0.5, 11, 15));
         break;
+    case Shape::SheetExport:
+        // A sheet of cells with an arrow leaving it: the values go out to a spreadsheet.
+        ruledSheet(p, QRectF(0.5, 1.5, 10, 13), QColor(60, 150, 80), 1, 10.5, {5.0, 8.5, 12.0});
+        p.drawLine(QPointF(4.5, 2), QPointF(4.5, 14.5));
+        p.setPen(QPen(QColor(40, 90, 200), 1.8));
+        p.drawLine(QPointF(7, 8.5), QPointF(14, 8.5));
+        p.drawPolyline(QPolygonF({QPointF(11.5, 5.5), QPointF(14.5, 8.5), QPointF(11.5, 11.5)}));
+        break;
+    case Shape::ReportPreview:
+        // A page of text under a magnifying glass: the report as it will be printed.
+        ruledSheet(p, QRectF(1.5, 0.5, 10, 14), QColor(90, 90, 90), 3.5, 9.5, {3.5, 6.0, 8.5});
+        p.setPen(QPen(QColor(40, 40, 40), 1.2));
+        p.setBrush(QColor(200, 225, 250));
+        p.drawEllipse(QPointF(10, 10), 3.2, 3.2);
+        p.setPen(QPen(QColor(40, 40, 40), 2));
+        p.drawLine(QPointF(12.3, 12.3), QPointF(15, 15));
+        break;
     case Shape::Spectrum:
         box(p, colour);
         spectrumLines(p);
@@ -337,10 +368,18 @@ Picture spectrumPictureAt(int position)
     case 1: return {Shape::TrendChart, {}};
     case 2: return {Shape::Bearing, measure};
     case 3: return {Shape::Envelope, measure};
-    case 5: return {Shape::Document, {}, Mark::None, "document-export"};
-    case 6: return {Shape::Document, {}, Mark::None, "document-print-preview"};
+    case 5: return {Shape::SheetExport, {}, Mark::None, "document-export"};
+    case 6: return {Shape::ReportPreview, {}, Mark::None, "document-print-preview"};
     default: return {Shape::Blank, {}};
     }
+}
+
+QIcon drawnIcon(const Picture &picture)
+{
+    QIcon icon;
+    for (int size : {16, 32})
+        icon.addPixmap(drawn(picture, size));
+    return icon;
 }
 
 QIcon pictureIcon(const Picture &picture)
@@ -350,11 +389,10 @@ QIcon pictureIcon(const Picture &picture)
         if (!themed.isNull())
             return themed;
     }
-    QIcon icon;
-    for (int size : {16, 32})
-        icon.addPixmap(drawn(picture, size));
-    return icon;
+    return drawnIcon(picture);
 }
+
+constexpr int SpectruPositions[] = {1, 2, 3, 5, 6};
 
 } // namespace
 
@@ -373,11 +411,19 @@ const ImageList &ImageList::ImageListSpectru()
 {
     static const ImageList list = [] {
         ImageList made;
-        for (int position : {1, 2, 3, 5, 6})
+        for (int position : SpectruPositions)
             made.set(position, pictureIcon(spectrumPictureAt(position)));
         return made;
     }();
     return list;
+}
+
+ImageList ImageList::SpectruDrawings()
+{
+    ImageList made;
+    for (int position : SpectruPositions)
+        made.set(position, drawnIcon(spectrumPictureAt(position)));
+    return made;
 }
 
 const ImageList *ImageList::named(const QString &name)

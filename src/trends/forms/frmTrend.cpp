@@ -240,20 +240,37 @@ void frmTrend::buildEditBar()
     editBar->hide();
 }
 
-int frmTrend::editBarHeight() const
+void frmTrend::layOutParts(bool hasPlot, QSize smallest)
 {
-    return editBar->isHidden() ? 0 : editBar->sizeHint().height();
-}
-
-void frmTrend::placeEditBar()
-{
-    // The words that name the mode give way to the controls in a narrow window.
+    plotWanted = hasPlot;
+    smallestPicture = smallest;
+    Trends::WindowLayoutInput input;
+    input.inner = size();
+    input.toolbarHeight = Toolbar1->sizeHint().height();
+    // The strip's controls keep their sizes; the words that name the mode give way to them in
+    // a narrow window.
     int controls = 2 * EditBarMargin;
     for (QWidget *control : std::initializer_list<QWidget *>{cmdPellomarDel, cmdPellomarNew, txtPellomarDate,
                                                              txtPellomarTime, cmdPellomarSave})
         controls += control->minimumWidth() + EditBarMargin;
-    lblHiddenMode->setVisible(controls + lblHiddenMode->sizeHint().width() <= width());
-    editBar->setGeometry(0, Toolbar1->height(), width(), editBar->sizeHint().height());
+    input.stripHeight = stripWanted ? editBar->sizeHint().height() : 0;
+    input.stripWidth = controls;
+    input.hasPlot = hasPlot;
+    input.smallestPicture = smallest;
+    input.noteHeight = fontMetrics().height();
+    parts = Trends::LayOutWindow(input);
+
+    // A toolbar narrower than its buttons offers the others behind its extension button.
+    Toolbar1->setGeometry(parts.toolbar);
+    Toolbar1->setVisible(parts.toolbarShown);
+    editBar->setVisible(parts.stripShown);
+    if (parts.stripShown) {
+        lblHiddenMode->setVisible(controls + lblHiddenMode->sizeHint().width() <= width());
+        editBar->setGeometry(parts.strip);
+    }
+    picTrend->Move(0, parts.picture.y() * Twips::perPixelY(), parts.picture.width() * Twips::perPixelX(),
+                   parts.picture.height() * Twips::perPixelY());
+    update();
 }
 
 void frmTrend::Form_Load()
@@ -295,8 +312,9 @@ void frmTrend::showHiddenModeControls(bool shown)
     for (QWidget *w : std::initializer_list<QWidget *>{cmdPellomarNew, cmdPellomarSave, txtPellomarDate,
                                                        txtPellomarTime, cmdPellomarDel})
         w->setVisible(shown);
-    editBar->setVisible(shown);
-    placeEditBar();
+    stripWanted = shown;
+    // The next drawing tells whether there is a plot.
+    layOutParts(false, smallestPicture);
 }
 
 void frmTrend::setNotepadToolEnabled(bool enabled)
@@ -341,7 +359,7 @@ void frmTrend::showEvent(QShowEvent *event)
 void frmTrend::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeEditBar();
+    layOutParts();
     if (!isMinimized() && !(parentWidget() && parentWidget()->isMinimized()))
         Desenare(0);
 }
@@ -412,7 +430,15 @@ bool frmTrend::Form_Unload()
     return true;
 }
 
-void frmTrend::paintEvent(QPaintEvent *) { Trends::PaintNoData(*this, noData); }
+void frmTrend::paintEvent(QPaintEvent *)
+{
+    // "No data" stands for a measure without measurements only; a window that has them but is
+    // too small for their plot says that instead.
+    if (tooSmallForThePlot())
+        Trends::PaintTooSmall(*this, parts.note);
+    else if (picTrend->isHidden())
+        Trends::PaintNoData(*this, noData);
+}
 
 namespace Trends {
 

@@ -7,6 +7,7 @@
 #include "trends/peak_lines_table.h"
 #include "trends/trend_command_target.h"
 #include "trends/trend_source.h"
+#include "trends/trend_window_layout.h"
 #include "trends/trend_window_state.h"
 
 #include <QPoint>
@@ -144,6 +145,8 @@ public:
     bool RangeFixed() const { return rangeFixed; }
     const TrendSpectrum::TableLayout &lastTable() const { return table; }
     const QString &noDataText() const { return noData; }
+    // The window is too small for the plot it has to show, and says so.
+    bool tooSmallForThePlot() const { return plotWanted && !parts.plotShown; }
     const Trends::TrendWindowState &trendState() const { return state; }
     QToolBar *toolbar() const { return Toolbar1; }
     QWidget *pictureWidget() const;
@@ -188,11 +191,13 @@ private:
     void followChanges();
     bool Form_Unload();
     void buildControls();
-    // The strip of the hidden-mode controls under the toolbar, its height while it shows (0
-    // while hidden) and its place across the window.
+    // The strip of the hidden-mode controls under the toolbar.
     void buildEditBar();
-    int editBarHeight() const;
-    void placeEditBar();
+    // Places the toolbar, the strip and the picture in the window as LayOutWindow decides, for
+    // a measure with or without a plot drawn in a picture at least `smallest` pixels; without
+    // arguments, as the last time.
+    void layOutParts(bool hasPlot, QSize smallest);
+    void layOutParts() { layOutParts(plotWanted, smallestPicture); }
     // The Left and Right arrows move the cursor of the measure shown, whichever control has
     // the focus; true when the key was one of them.
     bool previewKey(QKeyEvent *event);
@@ -272,6 +277,12 @@ private:
     bool unloaded = false;
     bool titleMeasuredOnce = false;
     QString noData;
+    // The hidden mode's strip is to show; the measure shown has a plot to draw, in a picture of
+    // at least this size; where the parts stand.
+    bool stripWanted = false;
+    bool plotWanted = false;
+    QSize smallestPicture;
+    Trends::WindowLayout parts;
     QSize loadSize;
 
     // The surface of the last drawing and its geometry.

@@ -214,6 +214,10 @@ void frmTrend::Pellomar_Save()
         if (const auto machine = HiddenEdit::NoteOnDay(*connection, DirectionID, measDate))
             machineId = *machine;
         RefreshTREND();
+    } else {
+        // The cursor stays where it is: the drawing shows the stored lines with their shares
+        // under it, and Save waits for the next edit.
+        Desenare(0);
     }
     afterStoredChange(services, connection, DirectionID);
 }

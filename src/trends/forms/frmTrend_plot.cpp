@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -56,18 +57,28 @@ void frmTrend::removeMarkers()
 void frmTrend::drawPlot(std::uint8_t measure, std::uint8_t mode)
 {
     const bool onScreen = mode == OnScreen;
-    if (onScreen) {
+    if (onScreen)
         RefreshCaption();
-        DrawTarget = &picTrend->picture();
-        // The plot fills the window under the toolbar and the hidden-mode strip.
-        placeEditBar();
-        const double top = (Toolbar1->height() + editBarHeight()) * Twips::perPixelY();
-        picTrend->Move(0, top, innerWidthTwips(), innerHeightTwips() - top);
-    } else {
-        DrawTarget = picCopy2Clip.get();
-    }
+    DrawTarget = onScreen ? &picTrend->picture() : picCopy2Clip.get();
     PictureBox &box = *DrawTarget;
     box.setFont(TrendPlot::PlotFont());
+    const TrendPlot::PictureTextMetrics metrics(box);
+    const TrendPlot::PlotInput input = [&] {
+        TrendPlot::PlotInput in = state.plotInput(measure, metricUnits);
+        in.showAlarm = showAlarm;
+        in.showGrid = showGrid;
+        in.colours = {colorTrendRMS, colorTrendBack, colorAxisBack, colorAxisFont, colorGrid};
+        in.firstDotWidth = TrendDrawWidth;
+        in.lineWidth = globals().TrendOverallLineWidth;
+        return in;
+    }();
+    const TrendPlot::SurfaceSize smallest = TrendPlot::SmallestSurface(metrics);
+    if (onScreen) {
+        // The plot fills the window under the toolbar and the hidden-mode strip where it has
+        // room for it.
+        layOutParts(!input.points.empty(), QSize(int(std::ceil(smallest.width / Twips::perPixelX())),
+                                                 int(std::ceil(smallest.height / Twips::perPixelY()))));
+    }
     box.Cls();
     if (onScreen) {
         for (int i = 0; i <= 10; ++i) {
@@ -80,22 +91,17 @@ void frmTrend::drawPlot(std::uint8_t measure, std::uint8_t mode)
         imgBaseline->hide();
     }
 
-    const TrendPlot::PlotInput input = [&] {
-        TrendPlot::PlotInput in = state.plotInput(measure, metricUnits);
-        in.showAlarm = showAlarm;
-        in.showGrid = showGrid;
-        in.colours = {colorTrendRMS, colorTrendBack, colorAxisBack, colorAxisFont, colorGrid};
-        in.firstDotWidth = TrendDrawWidth;
-        in.lineWidth = globals().TrendOverallLineWidth;
-        return in;
-    }();
-    if (input.points.empty()) {
+    // Without measurements the window says "No data"; too small for their plot, it says that
+    // (paintEvent), and a copy of it stays blank.
+    const bool fits = onScreen ? parts.plotShown
+                               : box.ScaleWidth() >= smallest.width && box.ScaleHeight() >= smallest.height;
+    if (input.points.empty() || !fits) {
         if (onScreen)
             picTrend->hide();
         return;
     }
 
-    const TrendPlot::PlotResult result = TrendPlot::Draw(box, input, TrendPlot::PictureTextMetrics(box));
+    const TrendPlot::PlotResult result = TrendPlot::Draw(box, input, metrics);
     geometry = result.geometry;
     alarmLimitsSet = result.alarmLimitsSet;
     rangeFixed = result.rangeFixed;
@@ -109,8 +115,9 @@ void frmTrend::drawPlot(std::uint8_t measure, std::uint8_t mode)
     }
     PutCursor(*state.measure(measure).cursorIndex);
     if (onScreen) {
-        Option1[0]->setVisible(measure == TrendPlot::Overall);
-        Option1[1]->setVisible(measure == TrendPlot::Overall);
+        // The frequency unit belongs to the lines table, which a narrow overall plot leaves out.
+        Option1[0]->setVisible(geometry.linesTable);
+        Option1[1]->setVisible(geometry.linesTable);
     }
 }
 
@@ -214,7 +221,7 @@ void frmTrend::Draw10Lines()
     }
     lineBoxesFilled = false;
     const TrendRecord *cursorRecord = state.record(TrendPlot::Overall, state.CursorIndexRMS);
-    if (!DrawTarget || !cursorRecord)
+    if (!DrawTarget || !cursorRecord || !geometry.linesTable)
         return;
 
     const TrendRecord &record = *cursorRecord;
@@ -295,7 +302,7 @@ void frmTrend::placeTableScrollBar()
 
 void frmTrend::scrollTable(int value)
 {
-    if (!DrawTarget || DrawTarget != &picTrend->picture() || !table.scrolls)
+    if (!DrawTarget || DrawTarget != &picTrend->picture() || !geometry.linesTable || !table.scrolls)
         return;
     tableScrollValue = value;
     drawLinesTable(false);

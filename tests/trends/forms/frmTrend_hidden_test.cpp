@@ -167,6 +167,31 @@ TEST_F(HiddenTrendWindow, TypedLinesAreStoredInHz)
     }
 }
 
+TEST_F(HiddenTrendWindow, ASavedLineShowsItsNewShareAtOnceAndSaveWaitsForTheNextEdit)
+{
+    // Two measurements with a total of 2 mm/s; the cursor on the older one, whose strongest
+    // line of 1 mm/s is a quarter of the energy.
+    const int older = addData(directionId, {Day, 2.0f, 0.5f});
+    const int newer = addData(directionId, {Day + 1, 2.0f, 0.5f});
+    storeLines(older, {1, 100, 0.5f, 50});
+    storeLines(newer, {1, 100});
+    open();
+    QTest::keyClick(w, Qt::Key_Left);
+    ASSERT_EQ(w->CursorDataID(), older);
+    ASSERT_TRUE(w->lastTable().hasRows);
+    EXPECT_EQ(w->lastTable().rows[0].share, "25.0");
+
+    retype(w->amplitudeBox(1), "1.2");
+    EXPECT_TRUE(button(SaveButton)->isEnabled());
+    ASSERT_TRUE(WindowClicks::click(button(SaveButton)));
+    EXPECT_NEAR(modDatabase::SpectrumLine(specData(older), 0), 1.2, 1e-5);
+    // The table shows the stored line with its share, under the cursor where it was.
+    EXPECT_EQ(w->CursorDataID(), older);
+    EXPECT_EQ(w->lastTable().rows[0].share, "36.0");
+    EXPECT_EQ(w->lastTable().rows[1].share, "6.3");
+    EXPECT_FALSE(button(SaveButton)->isEnabled());
+}
+
 TEST_F(HiddenTrendWindow, SavingKeepsWhatWasNotEdited)
 {
     // Whatever the display unit, a save without an edit stores what was there: the shown values

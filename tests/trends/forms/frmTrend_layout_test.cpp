@@ -4,15 +4,18 @@
 #include "trends/forms/frmTrend.h"
 
 #include "fake_trend_source.h"
+#include "platform/views/image_list.h"
 #include "platform/windows/twips.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "support/locale_guard.h"
+#include "support/log_capture.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
 #include "support/user_events.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -43,6 +46,27 @@ protected:
             pairs.amplitudes[size_t(2 * i)] = 25.0f * float(i);
         }
         source->spectra.insert(102, pairs);
+    }
+
+    static QImage picture16(const QIcon &icon)
+    {
+        return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    // A picture, not a blank square: some pixels drawn in more than one colour.
+    static bool drawsSomething(const QIcon &icon)
+    {
+        const QImage picture = picture16(icon);
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) > 128)
+                    colours.insert(picture.pixel(x, y));
+        return colours.size() >= 2;
+    }
+    static QByteArray pixels(const QIcon &icon)
+    {
+        const QImage picture = picture16(icon);
+        return QByteArray(reinterpret_cast<const char *>(picture.constBits()), int(picture.sizeInBytes()));
     }
 
     std::unique_ptr<frmTrend> open(QSize size)
@@ -124,18 +148,25 @@ TEST_F(TrendLayoutTest, TheToolbarShowsPicturesWithTranslatedTips)
         EXPECT_EQ(tool->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_TRUE(actions[i]->text().isEmpty());
         EXPECT_EQ(tool->toolTip(), tips[i]);
-        // A picture, not a blank square: some pixels drawn in more than one colour.
-        const QImage picture = actions[i]->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-        ASSERT_FALSE(picture.isNull());
-        QSet<QRgb> colours;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (qAlpha(picture.pixel(x, y)) > 128)
-                    colours.insert(picture.pixel(x, y));
-        EXPECT_GE(colours.size(), 2);
-        pictures.insert(QByteArray(reinterpret_cast<const char *>(picture.constBits()), int(picture.sizeInBytes())));
+        EXPECT_TRUE(drawsSomething(actions[i]->icon()));
+        pictures.insert(pixels(actions[i]->icon()));
     }
     EXPECT_EQ(pictures.size(), 5) << "each button has its own picture";
+}
+
+TEST_F(TrendLayoutTest, EachToolbarButtonHasItsOwnDrawingWhereTheIconThemeHasNone)
+{
+    // A desktop whose icon theme lacks the export and report pictures shows our drawings.
+    const ImageList drawings = ImageList::SpectruDrawings();
+    QHash<QByteArray, int> positionOf;
+    for (int position : {1, 2, 3, 5, 6}) {
+        SCOPED_TRACE(position);
+        ASSERT_TRUE(drawings.contains(position));
+        EXPECT_TRUE(drawsSomething(drawings.icon(position)));
+        const QByteArray picture = pixels(drawings.icon(position));
+        EXPECT_FALSE(positionOf.contains(picture)) << "the same drawing as position " << positionOf.value(picture);
+        positionOf.insert(picture, position);
+    }
 }
 
 TEST_F(TrendLayoutTest, TheHiddenModeStripLiesBetweenTheToolbarAndThePlot)
@@ -252,6 +283,126 @@ TEST_F(TrendLayoutTest, AShortWindowScrollsTheRowsOfTheTableOutsideTheHiddenMode
     qint32 first = 1;
     w->PutCursor(first);
     EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(TrendLayoutTest, ASmallWindowDrawsWhatFitsOrSaysItIsTooSmall)
+{
+    // Sizes that arranging many windows over a small screen gives: thirteen one above the other,
+    // four side by side, and narrower still.
+    storeTrendWithLines();
+    const struct {
+        const char *what;
+        QSize size;
+        bool hidden;
+        bool tooSmall;
+        bool table;
+    } cases[] = {
+        {"roomy", {900, 400}, true, false, true},
+        {"thirteen stacked", {500, 30}, false, true, false},
+        {"thirteen stacked, editing", {500, 30}, true, true, false},
+        {"as high as toolbar and strip", {500, 60}, true, true, false},
+        {"four side by side", {250, 500}, true, false, false},
+        {"four side by side, short", {250, 150}, false, false, false},
+        {"eight side by side, editing", {200, 500}, true, false, false},
+        {"too narrow for any plot", {100, 500}, false, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        globals().HiddenEditMode = c.hidden;
+        auto w = open({900, 400});
+        const LogCapture log;
+        w->resize(c.size);
+        QCoreApplication::processEvents();
+        w->grab();   // paints the window and its parts as the screen would
+        EXPECT_EQ(LogCapture::lines(), QStringList());
+
+        // A window that has data never says "No data": it shows its plot, or that it is too small.
+        EXPECT_EQ(w->tooSmallForThePlot(), c.tooSmall);
+        EXPECT_EQ(w->pictureWidget()->isVisible(), !c.tooSmall);
+
+        // The parts that show lie inside the window and over none of the others; the strip of
+        // the editing mode shows whole or not at all.
+        QList<QWidget *> parts = {w->toolbar(), w->pictureWidget()};
+        QWidget *strip = w->findChild<QWidget *>("editBar");
+        ASSERT_TRUE(strip);
+        parts << strip;
+        if (strip->isVisible()) {
+            EXPECT_EQ(strip->height(), strip->sizeHint().height());
+            // Its controls whole, side by side.
+            for (int i = 0; i < 5; ++i) {
+                const QRect control = w->hiddenModeControl(i)->geometry();
+                EXPECT_TRUE(strip->rect().contains(control)) << i;
+                EXPECT_GE(control.width(), w->hiddenModeControl(i)->minimumWidth()) << i;
+                for (int j = i + 1; j < 5; ++j)
+                    EXPECT_FALSE(control.intersects(w->hiddenModeControl(j)->geometry())) << i << " and " << j;
+            }
+        }
+        for (int a = 0; a < parts.size(); ++a) {
+            if (!parts[a]->isVisible())
+                continue;
+            EXPECT_TRUE(w->rect().contains(inWindow(*w, parts[a]))) << parts[a]->objectName().toStdString();
+            for (int b = a + 1; b < parts.size(); ++b) {
+                if (parts[b]->isVisible()) {
+                    EXPECT_FALSE(inWindow(*w, parts[a]).intersects(inWindow(*w, parts[b])))
+                        << parts[a]->objectName().toStdString() << " and " << parts[b]->objectName().toStdString();
+                }
+            }
+        }
+        if (c.tooSmall)
+            continue;
+
+        // The lines table stands right of the plot area, or is left out with its controls.
+        const TrendPlot::Geometry &g = w->lastGeometry();
+        EXPECT_EQ(g.linesTable, c.table);
+        EXPECT_LE(g.right(), g.surfaceWidth);
+        EXPECT_GT(g.PlotWidth, 1);
+        EXPECT_GT(g.PlotHeight, 1);
+        if (c.table) {
+            EXPECT_GE(w->lastTable().left, g.right());
+        } else {
+            for (int i = 0; i < 2; ++i)
+                EXPECT_FALSE(w->frequencyOption(i)->isVisible());
+            EXPECT_FALSE(w->linesScrollBar()->isVisible());
+            for (int k = 1; k <= 5; ++k)
+                EXPECT_FALSE(w->amplitudeBox(k)->isVisible()) << k;
+        }
+    }
+}
+
+TEST_F(TrendLayoutTest, TheFiguresOfALineStandOnTheRowOfItsEditBoxes)
+{
+    globals().HiddenEditMode = true;
+    storeTrendWithLines();
+    auto w = open({1200, 600});
+    const TrendSpectrum::TableLayout &t = w->lastTable();
+    const QImage picture = w->screenPicture().Image();
+    // The rows of dark pixels of a stretch of an image: the glyphs written there.
+    const auto inkRows = [](const QImage &image, int left, int right, int top, int bottom) {
+        QList<int> rows;
+        for (int y = std::max(0, top); y <= std::min(bottom, image.height() - 1); ++y)
+            for (int x = std::max(0, left); x <= std::min(right, image.width() - 1); ++x)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    rows << y;
+                    break;
+                }
+        return rows;
+    };
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        QLineEdit *box = w->amplitudeBox(k);
+        ASSERT_TRUE(box->isVisible());
+        // The share figure drawn in the "%" column, within the height of the row's boxes.
+        const QList<int> share = inkRows(picture, Twips::pixelsX(t.column2) + 3, Twips::pixelsX(t.right) - 3,
+                                         box->y(), box->y() + box->height() - 1);
+        ASSERT_FALSE(share.isEmpty());
+        // The figure the box shows, in the box's own picture.
+        const QImage boxPicture = box->grab().toImage();
+        const QList<int> typed = inkRows(boxPicture, 3, boxPicture.width() - 4, 2, boxPicture.height() - 3);
+        ASSERT_FALSE(typed.isEmpty());
+        const double shareMiddle = (share.first() + share.last()) / 2.0;
+        const double typedMiddle = box->y() + (typed.first() + typed.last()) / 2.0;
+        EXPECT_NEAR(shareMiddle, typedMiddle, 1.5);
+    }
 }
 
 } // namespace

@@ -140,15 +140,16 @@ TEST_F(TrendPointerTest, ClickOnThePlotPlacesTheCursorAndTheNotesFollow)
     }
 }
 
-TEST_F(TrendPointerTest, AWindowNarrowerThanItsMarginsTakesClicksAtTheNearerEnd)
+TEST_F(TrendPointerTest, ANarrowWindowTakesClicksInItsMarginsAtTheNearerEnd)
 {
-    // 24 measurements on a plot area of one twip: a click a few pixels in is thousands of slots.
+    // 24 measurements on the narrow plot area of a window too narrow for the lines table: a
+    // click in a margin beside it is many slots beyond either end.
     QList<double> dates;
     for (int i = 0; i < 24; ++i)
         dates << 46000 + i;
     frmTrend *w = open(directionOf(2, 3, dates), {180, 300});
     ASSERT_TRUE(plot(w)->isVisible());
-    ASSERT_EQ(w->lastGeometry().PlotWidth, 1);
+    ASSERT_FALSE(w->lastGeometry().linesTable);
     const struct {
         int x;
         qint32 position;
