@@ -14,7 +14,13 @@ class AlarmCheckTimerTest : public testing::Test {
 protected:
     float clock = 0;
     std::vector<float> checks;
-    modGeneral::AlarmCheckTimer timer{[this] { checks.push_back(clock); }, [this] { return clock; }};
+    // The database is locked by another program while `locked` is set.
+    bool locked = false;
+    modGeneral::AlarmCheckTimer timer{[this] {
+                                          checks.push_back(clock);
+                                          return !locked;
+                                      },
+                                      [this] { return clock; }};
 
     void setInterval(const QString &seconds)
     {
