@@ -22,6 +22,24 @@ constexpr int MaxReconnects = 3;
 
 QString number(std::int32_t id) { return QString::number(id); }
 
+// What the root says while another program holds the database locked.
+const QString LockedMark = QStringLiteral(" (locked by another program)");
+
+// A level that could not be read because another program holds the database locked says so at
+// the root; the next level read says that the lock is gone.
+void showLockAtRoot(Connection &connection, KeyedTree &tree, bool read)
+{
+    const QString root = QStringLiteral("R");
+    if (!tree.contains(root))
+        return;
+    const QString text = tree.node(root).text();
+    const bool marked = text.endsWith(LockedMark);
+    if (!read && connection.lastErrorIsLocked() && !marked)
+        tree.setText(root, text + LockedMark);
+    else if (read && marked)
+        tree.setText(root, text.chopped(LockedMark.size()));
+}
+
 QString plantStatement(std::int32_t routeId)
 {
     if (routeId == 0)
@@ -152,7 +170,12 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
 
     Connection *current = &connection;
     std::optional<ResultSet> plants = openAdapted(*current, sql);
-    for (int reconnects = 0; !plants && reconnect && reconnects < MaxReconnects; ++reconnects) {
+    // A database another program holds locked is connected: connecting again would only wait
+    // for the lock again, and lose the connection when the lock outlasts the new connection's
+    // first read.
+    for (int reconnects = 0; !plants && reconnect && !current->lastErrorIsLocked()
+                             && reconnects < MaxReconnects;
+         ++reconnects) {
         current = reconnect();
         if (!current)
             break;
@@ -160,7 +183,9 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
     }
 
     QString text = routeId == 0 ? rootText : rootText + QStringLiteral(" - ") + routeName;
-    if (!plants)
+    if (!plants && current && current->lastErrorIsLocked())
+        text += LockedMark;
+    else if (!plants)
         text = ModShare::TranslateMessage(QStringLiteral("No connection to"), 402)
                + QLatin1Char(' ') + text;
     const bool iconsShown = TreeAlarmIconsShown();
@@ -205,6 +230,9 @@ void FillTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plan
         }
         // The plant's machines are all there now, even when it has none.
         tree.setChildrenPending(MakeTreeNodeKey(QLatin1Char('I'), plantId), false);
+        showLockAtRoot(connection, tree, true);
+    } else {
+        showLockAtRoot(connection, tree, false);
     }
 }
 
@@ -237,6 +265,7 @@ void FillTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machin
     // The machine's points are all there now, even when it has none.
     if (rows)
         tree.setChildrenPending(MakeTreeNodeKey(QLatin1Char('M'), machineId), false);
+    showLockAtRoot(connection, tree, rows.has_value());
 }
 
 void RefillDirectionNodes(Connection &connection, std::int32_t pointId, KeyedTree &tree)

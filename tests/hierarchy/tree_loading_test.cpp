@@ -7,6 +7,7 @@
 #include "shared/globals.h"
 #include "shared/tree_node_key.h"
 #include "support/counting_connection.h"
+#include "support/file_lock_holder.h"
 #include "support/recording_connection.h"
 
 using namespace modDatabase;
@@ -183,6 +184,50 @@ TEST_F(TreeLoading, AnUnreachableDatabaseIsTriedFourTimesThenShownWithoutPlants)
     EXPECT_EQ(tree.keys(), QStringList({"R"}));
     EXPECT_EQ(tree.node("R").text(), "No connection to Demo");
     EXPECT_EQ(tree.selectedKey(), "R");
+}
+
+// A database that another program holds locked is connected: connecting again would only wait
+// for the lock again (and lose the connection when the lock outlasts the new one's first read).
+// The root says what it is, and a level read once the lock is gone takes that back.
+TEST_F(TreeLoading, ADatabaseLockedByAnotherProgramIsNotConnectedAgainAndSaysSo)
+{
+    openPump();
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 20"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    int reconnects = 0;
+    FillTreePlants(*db, tree, "Demo", 0, {}, [&]() -> Connection * {
+        ++reconnects;
+        return db.get();
+    });
+    EXPECT_EQ(reconnects, 0);
+    EXPECT_EQ(tree.keys(), QStringList({"R"}));
+    EXPECT_EQ(tree.node("R").text(), "Demo (locked by another program)");
+
+    ASSERT_TRUE(otherProgram.release());
+    FillTreePlants(*db, tree, "Demo", 0, {}, {});
+    EXPECT_EQ(tree.node("R").text(), "Demo");
+
+    // A level below that meets the lock says so at the root, once.
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    for (int click = 0; click < 2; ++click) {
+        tree.select(key('I', plantA));
+        FillTreeMachines(*db, tree, plantA, 0);
+    }
+    EXPECT_EQ(tree.childCount(key('I', plantA)), 0);
+    EXPECT_EQ(tree.node("R").text(), "Demo (locked by another program)");
+    ASSERT_TRUE(otherProgram.release());
+    FillTreeMachines(*db, tree, plantA, 0);
+    EXPECT_EQ(tree.childCount(key('I', plantA)), 2);
+    EXPECT_EQ(tree.node("R").text(), "Demo");
+    tree.select(key('M', pump));
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    FillTreePoints(*db, tree, pump, 0);
+    EXPECT_EQ(tree.node("R").text(), "Demo (locked by another program)");
+    ASSERT_TRUE(otherProgram.release());
+    FillTreePoints(*db, tree, pump, 0);
+    EXPECT_EQ(tree.node("R").text(), "Demo");
+    EXPECT_GT(tree.childCount(key('M', pump)), 0);
 }
 
 TEST_F(TreeLoading, TheRetryReopensTheMainConnectionAndGoesOnWithTheNewOne)
