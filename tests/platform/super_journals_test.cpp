@@ -134,6 +134,11 @@ TEST_F(SuperJournals, AStaleSuperJournalGoesAndANeededOneStays)
              t.write(t.ownJournal, journal(namingTail(t.database + QStringLiteral("-mjFFFFFF900"))));
          },
          true},
+        {"the journal naming it was killed before its header was written",
+         [](SuperJournals &t) {
+             t.write(t.ownJournal, QByteArray(28, '\0') + journal(namingTail(t.superJournal)));
+         },
+         true},
         {"a journal's check value is wrong",
          [](SuperJournals &t) { t.write(t.ownJournal, journal(namingTail(t.superJournal, 7))); }, true},
         {"the super-journal is empty (killed as it was made)",

@@ -36,9 +36,22 @@ bool sameFile(const QString &a, const QString &b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
-// Whether some journal that the super-journal lists still names it: the commit it records may
-// then still have to be finished or undone, which SQLite decides by whether it exists. A list
-// that cannot be read counts as naming it.
+// Whether the journal begins as one SQLite plays back: its header is written (from zeros) only
+// once its pages are safe on the disk, before any page of the database is written. A journal
+// still all zeros at its start is never played back, and the super-journal it names is never
+// looked at for it.
+bool mayBePlayedBack(const QString &journal)
+{
+    QFile file(journal);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray first = file.read(1);
+    return first.size() != 1 || first.at(0) != 0;
+}
+
+// Whether some journal that the super-journal lists still names it and may be played back: the
+// commit it records may then still have to be undone, which SQLite decides by whether it exists.
+// A list that cannot be read counts as naming it.
 bool namedByAJournal(const QString &superJournal)
 {
     QFile file(superJournal);
@@ -54,7 +67,7 @@ bool namedByAJournal(const QString &superJournal)
         if (!QFileInfo::exists(journal))
             continue;
         const QString named = SuperJournalNamedBy(journal);
-        if (!named.isEmpty() && sameFile(named, superJournal))
+        if (!named.isEmpty() && sameFile(named, superJournal) && mayBePlayedBack(journal))
             return true;
         // A journal that exists but cannot be read may name it.
         if (named.isEmpty() && !QFileInfo(journal).isReadable())
