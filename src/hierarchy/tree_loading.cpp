@@ -22,8 +22,9 @@ constexpr int MaxReconnects = 3;
 
 QString number(std::int32_t id) { return QString::number(id); }
 
-// What the root says while another program holds the database locked.
-const QString LockedMark = QStringLiteral(" (locked by another program)");
+// What the root says first while another program holds the database locked, so that a narrow
+// tree that cuts the text short still shows it.
+const QString LockedMark = QStringLiteral("Locked by another program: ");
 
 // A level that could not be read because another program holds the database locked says so at
 // the root; the next level read says that the lock is gone.
@@ -33,11 +34,11 @@ void showLockAtRoot(Connection &connection, KeyedTree &tree, bool read)
     if (!tree.contains(root))
         return;
     const QString text = tree.node(root).text();
-    const bool marked = text.endsWith(LockedMark);
+    const bool marked = text.startsWith(LockedMark);
     if (!read && connection.lastErrorIsLocked() && !marked)
-        tree.setText(root, text + LockedMark);
+        tree.setText(root, LockedMark + text);
     else if (read && marked)
-        tree.setText(root, text.chopped(LockedMark.size()));
+        tree.setText(root, text.mid(LockedMark.size()));
 }
 
 QString plantStatement(std::int32_t routeId)
@@ -184,7 +185,7 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
 
     QString text = routeId == 0 ? rootText : rootText + QStringLiteral(" - ") + routeName;
     if (!plants && current && current->lastErrorIsLocked())
-        text += LockedMark;
+        text = LockedMark + text;
     else if (!plants)
         text = ModShare::TranslateMessage(QStringLiteral("No connection to"), 402)
                + QLatin1Char(' ') + text;

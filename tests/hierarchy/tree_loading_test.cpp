@@ -202,7 +202,7 @@ TEST_F(TreeLoading, ADatabaseLockedByAnotherProgramIsNotConnectedAgainAndSaysSo)
     });
     EXPECT_EQ(reconnects, 0);
     EXPECT_EQ(tree.keys(), QStringList({"R"}));
-    EXPECT_EQ(tree.node("R").text(), "Demo (locked by another program)");
+    EXPECT_EQ(tree.node("R").text(), "Locked by another program: Demo");
 
     ASSERT_TRUE(otherProgram.release());
     FillTreePlants(*db, tree, "Demo", 0, {}, {});
@@ -215,7 +215,7 @@ TEST_F(TreeLoading, ADatabaseLockedByAnotherProgramIsNotConnectedAgainAndSaysSo)
         FillTreeMachines(*db, tree, plantA, 0);
     }
     EXPECT_EQ(tree.childCount(key('I', plantA)), 0);
-    EXPECT_EQ(tree.node("R").text(), "Demo (locked by another program)");
+    EXPECT_EQ(tree.node("R").text(), "Locked by another program: Demo");
     ASSERT_TRUE(otherProgram.release());
     FillTreeMachines(*db, tree, plantA, 0);
     EXPECT_EQ(tree.childCount(key('I', plantA)), 2);
@@ -223,7 +223,7 @@ TEST_F(TreeLoading, ADatabaseLockedByAnotherProgramIsNotConnectedAgainAndSaysSo)
     tree.select(key('M', pump));
     ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
     FillTreePoints(*db, tree, pump, 0);
-    EXPECT_EQ(tree.node("R").text(), "Demo (locked by another program)");
+    EXPECT_EQ(tree.node("R").text(), "Locked by another program: Demo");
     ASSERT_TRUE(otherProgram.release());
     FillTreePoints(*db, tree, pump, 0);
     EXPECT_EQ(tree.node("R").text(), "Demo");

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -101,6 +102,32 @@ protected:
                                         QDir::Files | QDir::Hidden | QDir::System);
     }
 
+    // Rounds of a transfer file of their own, each imported in a child process killed at a
+    // random moment within the time a whole import takes here, then handed to `afterKill`.
+    void killedRounds(int rounds,
+                      const std::function<void(const QString &path, const QList<Planned> &planned)> &afterKill)
+    {
+        const QString database = db->connectionText();
+        const QString first = dir.filePath(QStringLiteral("round0.tr3"));
+        const QList<Planned> warmUp = plan(0, first);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(importKilledAfter(database, first, warmUp, std::chrono::microseconds(-1)), 0);
+        const auto whole = std::chrono::microseconds(clock.nsecsElapsed() / 1000);
+
+        const unsigned seed = std::random_device{}();
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<qint64> when(0, qint64(whole.count() * 1.1));
+        for (int round = 1; round <= rounds; ++round) {
+            SCOPED_TRACE(round);
+            const QString path = dir.filePath(QStringLiteral("round%1.tr3").arg(round));
+            const QList<Planned> planned = plan(round, path);
+            importKilledAfter(database, path, planned, std::chrono::microseconds(when(random)));
+            afterKill(path, planned);
+        }
+    }
+
     // How many times the record's text stands in its machine's notes, and how many Data rows
     // it has.
     std::pair<int, int> copiesOf(const Planned &p)
@@ -118,29 +145,12 @@ protected:
 
 TEST_F(TransferImportKillRun, AKilledImportLosesAndDoublesNothing)
 {
-    const QString database = db->connectionText();
-    // How long a whole import takes here, so that the kills fall all over it.
-    const QString first = dir.filePath(QStringLiteral("round0.tr3"));
-    const QList<Planned> warmUp = plan(0, first);
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(importKilledAfter(database, first, warmUp, std::chrono::microseconds(-1)), 0);
-    const auto whole = std::chrono::microseconds(clock.nsecsElapsed() / 1000);
-
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<qint64> when(0, qint64(whole.count() * 1.1));
     int cutMidway = 0;
-    for (int round = 1; round <= 30; ++round) {
-        SCOPED_TRACE(round);
-        const QString path = dir.filePath(QStringLiteral("round%1.tr3").arg(round));
-        const QList<Planned> planned = plan(round, path);
-        importKilledAfter(database, path, planned, std::chrono::microseconds(when(random)));
+    killedRounds(30, [&](const QString &path, const QList<Planned> &planned) {
         const int left = int(modDatabaseDAO::ReadTransferFileRecords(path).items.size());
         cutMidway += left > 0 && left < Records;
 
-        ASSERT_TRUE(importRest(database, path, planned));
+        ASSERT_TRUE(importRest(db->connectionText(), path, planned));
         EXPECT_EQ(keys(path), QString());
         for (const Planned &p : planned) {
             const auto [inNotes, rows] = copiesOf(p);
@@ -148,7 +158,7 @@ TEST_F(TransferImportKillRun, AKilledImportLosesAndDoublesNothing)
             EXPECT_EQ(rows, p.direction == 0 ? 0 : 1) << p.key.toStdString();
         }
         EXPECT_EQ(leftovers(), QStringList());
-    }
+    });
     // The kills fell inside the imports, not all before or after them.
     EXPECT_GT(cutMidway, 0);
 }
@@ -163,23 +173,7 @@ TEST_F(TransferImportKillRun, AKilledImportIntoAWriteAheadLogLosesNothingAndDoub
     ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA journal_mode = WAL")));
     ASSERT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(TransferImport::FilesInOneTransaction(*db), false);
-    const QString database = db->connectionText();
-    const QString first = dir.filePath(QStringLiteral("round0.tr3"));
-    const QList<Planned> warmUp = plan(0, first);
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(importKilledAfter(database, first, warmUp, std::chrono::microseconds(-1)), 0);
-    const auto whole = std::chrono::microseconds(clock.nsecsElapsed() / 1000);
-
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<qint64> when(0, qint64(whole.count() * 1.1));
-    for (int round = 1; round <= 20; ++round) {
-        SCOPED_TRACE(round);
-        const QString path = dir.filePath(QStringLiteral("round%1.tr3").arg(round));
-        const QList<Planned> planned = plan(round, path);
-        importKilledAfter(database, path, planned, std::chrono::microseconds(when(random)));
+    killedRounds(20, [&](const QString &path, const QList<Planned> &planned) {
         const QStringList listed = keys(path).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QStringList inBoth;
         for (const Planned &p : planned) {
@@ -189,7 +183,7 @@ TEST_F(TransferImportKillRun, AKilledImportIntoAWriteAheadLogLosesNothingAndDoub
                 inBoth << p.key;
         }
 
-        ASSERT_TRUE(importRest(database, path, planned));
+        ASSERT_TRUE(importRest(db->connectionText(), path, planned));
         EXPECT_EQ(keys(path), QString());
         for (const Planned &p : planned) {
             const auto [inNotes, rows] = copiesOf(p);
@@ -197,7 +191,7 @@ TEST_F(TransferImportKillRun, AKilledImportIntoAWriteAheadLogLosesNothingAndDoub
             EXPECT_EQ(rows, p.direction == 0 ? 0 : 1) << p.key.toStdString();
         }
         EXPECT_EQ(leftovers(), QStringList());
-    }
+    });
 }
 
 } // namespace

@@ -135,6 +135,15 @@ protected:
         UserEvents::settle();
     }
 
+    // Selects a record and pump H in the tree, and clicks Transfer.
+    void transferOntoPumpH(const QString &recordKey)
+    {
+        clickNode(key('D', pumpH));
+        clickRecord(recordKey);
+        ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
+        UserEvents::settle();
+    }
+
     // Presses the left button on a record, moves the pointer with the button held onto a node of
     // the tree and lets it go there; the list keeps the pointer all along, as on the screen.
     void dragOnto(const QString &recordKey, const QString &nodeKey)
@@ -421,10 +430,7 @@ TEST_F(FileTransferWindow, ALockedDatabaseIsToldAndTheNextClickAfterItFilesTheRe
     remember(file);
     open();
     openPump();
-    clickNode(key('D', pumpH));
-    clickRecord("K1");
-    ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
-    UserEvents::settle();
+    transferOntoPumpH("K1");
     ASSERT_EQ(listed(), "K2");
 
     Connection &mainConnection = *globals().MainConnection;
@@ -436,9 +442,7 @@ TEST_F(FileTransferWindow, ALockedDatabaseIsToldAndTheNextClickAfterItFilesTheRe
                                              "file: The database \"%1\" is locked by another program.")
                                   .arg(QDir::toNativeSeparators(db->connectionText())),
                               MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
-        clickRecord("K2");
-        ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
-        UserEvents::settle();
+        transferOntoPumpH("K2");
         prompts.verifyDone();
         EXPECT_EQ(listed(), "K2");
     }
@@ -472,10 +476,7 @@ TEST_F(FileTransferWindow, TheWindowSaysWhenARecordIsStoredThenRemoved)
     EXPECT_TRUE(window->rect().contains(window->lblPromise->geometry()));
     EXPECT_GE(window->lblPromise->y(), window->cmdExit->geometry().bottom());
     openPump();
-    clickNode(key('D', pumpH));
-    clickRecord("K1");
-    ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
-    UserEvents::settle();
+    transferOntoPumpH("K1");
     EXPECT_EQ(listed(), "");
     EXPECT_EQ(dataRows(pumpH), 1);
 }

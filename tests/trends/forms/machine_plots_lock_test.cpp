@@ -30,8 +30,6 @@ protected:
         openAsMainConnection();
         globals().ActiveDatabaseName = QStringLiteral("Plant data");
         main = std::make_unique<PlainMainWindow>();
-        main->ownerWindow().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main->ownerWindow()));
     }
 
     void TearDown() override
@@ -66,7 +64,7 @@ TEST_F(MachinePlotsLocked, TheTreeSaysTheDatabaseIsLockedAfterOneWait)
     frmTrendSpecView *view = frmTrendSpecView::ShowMachinePlots(*main, {});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     EXPECT_EQ(view->tvTreeView->tree().node(QStringLiteral("R")).text(),
-              QStringLiteral("Plant data (locked by another program)"));
+              QStringLiteral("Locked by another program: Plant data"));
     EXPECT_EQ(view->tvTreeView->tree().keys(), QStringList{QStringLiteral("R")});
     ASSERT_FALSE(steps.isEmpty());
     EXPECT_EQ(steps.front(), (std::pair{true, true})) << "the one wait, under the hourglass";
