@@ -26,21 +26,6 @@ QString number(std::int32_t id) { return QString::number(id); }
 // tree that cuts the text short still shows it.
 const QString LockedMark = QStringLiteral("Locked by another program: ");
 
-// A level that could not be read because another program holds the database locked says so at
-// the root; the next level read says that the lock is gone.
-void showLockAtRoot(Connection &connection, KeyedTree &tree, bool read)
-{
-    const QString root = QStringLiteral("R");
-    if (!tree.contains(root))
-        return;
-    const QString text = tree.node(root).text();
-    const bool marked = text.startsWith(LockedMark);
-    if (!read && connection.lastErrorIsLocked() && !marked)
-        tree.setText(root, LockedMark + text);
-    else if (read && marked)
-        tree.setText(root, text.mid(LockedMark.size()));
-}
-
 QString plantStatement(std::int32_t routeId)
 {
     if (routeId == 0)
@@ -231,9 +216,6 @@ void FillTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plan
         }
         // The plant's machines are all there now, even when it has none.
         tree.setChildrenPending(MakeTreeNodeKey(QLatin1Char('I'), plantId), false);
-        showLockAtRoot(connection, tree, true);
-    } else {
-        showLockAtRoot(connection, tree, false);
     }
 }
 
@@ -266,7 +248,6 @@ void FillTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machin
     // The machine's points are all there now, even when it has none.
     if (rows)
         tree.setChildrenPending(MakeTreeNodeKey(QLatin1Char('M'), machineId), false);
-    showLockAtRoot(connection, tree, rows.has_value());
 }
 
 void RefillDirectionNodes(Connection &connection, std::int32_t pointId, KeyedTree &tree)

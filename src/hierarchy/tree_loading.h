@@ -29,8 +29,7 @@ using Reconnect = std::function<Connection *()>;
 // and a reconnect is given, the query is tried again on the connection it answers, at most three
 // times; after that the root reads "No connection to " and rootText, without plants. A database
 // that another program holds locked is not connected again: the root reads "Locked by another
-// program: " and rootText, without plants. A machine or point level that cannot be read for such
-// a lock puts the same words before the root's text, and the next level read takes them away.
+// program: " and rootText, without plants.
 void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &rootText,
                     std::int32_t routeId, const QString &routeName, const Reconnect &reconnect);
 

@@ -188,10 +188,9 @@ TEST_F(TreeLoading, AnUnreachableDatabaseIsTriedFourTimesThenShownWithoutPlants)
 
 // A database that another program holds locked is connected: connecting again would only wait
 // for the lock again (and lose the connection when the lock outlasts the new one's first read).
-// The root says what it is, and a level read once the lock is gone takes that back.
+// The root says what it is.
 TEST_F(TreeLoading, ADatabaseLockedByAnotherProgramIsNotConnectedAgainAndSaysSo)
 {
-    openPump();
     ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 20"));
     FileLockHolder otherProgram;
     ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
@@ -207,27 +206,7 @@ TEST_F(TreeLoading, ADatabaseLockedByAnotherProgramIsNotConnectedAgainAndSaysSo)
     ASSERT_TRUE(otherProgram.release());
     FillTreePlants(*db, tree, "Demo", 0, {}, {});
     EXPECT_EQ(tree.node("R").text(), "Demo");
-
-    // A level below that meets the lock says so at the root, once.
-    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
-    for (int click = 0; click < 2; ++click) {
-        tree.select(key('I', plantA));
-        FillTreeMachines(*db, tree, plantA, 0);
-    }
-    EXPECT_EQ(tree.childCount(key('I', plantA)), 0);
-    EXPECT_EQ(tree.node("R").text(), "Locked by another program: Demo");
-    ASSERT_TRUE(otherProgram.release());
-    FillTreeMachines(*db, tree, plantA, 0);
-    EXPECT_EQ(tree.childCount(key('I', plantA)), 2);
-    EXPECT_EQ(tree.node("R").text(), "Demo");
-    tree.select(key('M', pump));
-    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
-    FillTreePoints(*db, tree, pump, 0);
-    EXPECT_EQ(tree.node("R").text(), "Locked by another program: Demo");
-    ASSERT_TRUE(otherProgram.release());
-    FillTreePoints(*db, tree, pump, 0);
-    EXPECT_EQ(tree.node("R").text(), "Demo");
-    EXPECT_GT(tree.childCount(key('M', pump)), 0);
+    EXPECT_EQ(tree.childCount("R"), 2);
 }
 
 TEST_F(TreeLoading, TheRetryReopensTheMainConnectionAndGoesOnWithTheNewOne)
