@@ -115,3 +115,14 @@ TEST_F(AlarmCheckTimerTest, WhileALongOperationHoldsTheConnectionTheCheckWaits)
     tickFor(5101, 1);
     EXPECT_EQ(checks, (std::vector<float>{5000, 5101}));
 }
+
+TEST_F(AlarmCheckTimerTest, ACheckThatFoundTheDatabaseLockedIsMadeAgainAtTheNextTick)
+{
+    tickFor(5000, 1);
+    locked = true;
+    tickFor(5060, 3);
+    locked = false;
+    tickFor(5063, 61);
+    EXPECT_EQ(checks, (std::vector<float>{5000, 5060, 5061, 5062, 5063, 5123}));
+    EXPECT_EQ(timer.LastAlarmCheckTime(), 5123);
+}
