@@ -22,6 +22,10 @@ constexpr int MaxReconnects = 3;
 
 QString number(std::int32_t id) { return QString::number(id); }
 
+// What the root says first while another program holds the database locked, so that a narrow
+// tree that cuts the text short still shows it.
+const QString LockedMark = QStringLiteral("Locked by another program: ");
+
 QString plantStatement(std::int32_t routeId)
 {
     if (routeId == 0)
@@ -152,7 +156,12 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
 
     Connection *current = &connection;
     std::optional<ResultSet> plants = openAdapted(*current, sql);
-    for (int reconnects = 0; !plants && reconnect && reconnects < MaxReconnects; ++reconnects) {
+    // A database another program holds locked is connected: connecting again would only wait
+    // for the lock again, and lose the connection when the lock outlasts the new connection's
+    // first read.
+    for (int reconnects = 0; !plants && reconnect && !current->lastErrorIsLocked()
+                             && reconnects < MaxReconnects;
+         ++reconnects) {
         current = reconnect();
         if (!current)
             break;
@@ -160,7 +169,9 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
     }
 
     QString text = routeId == 0 ? rootText : rootText + QStringLiteral(" - ") + routeName;
-    if (!plants)
+    if (!plants && current && current->lastErrorIsLocked())
+        text = LockedMark + text;
+    else if (!plants)
         text = ModShare::TranslateMessage(QStringLiteral("No connection to"), 402)
                + QLatin1Char(' ') + text;
     const bool iconsShown = TreeAlarmIconsShown();

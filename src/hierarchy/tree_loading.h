@@ -27,7 +27,9 @@ using Reconnect = std::function<Connection *()>;
 // database (routeId 0) or of the route; selects the root and shows every plant. The root text is
 // rootText, for a route followed by " - " and routeName. When the plant query cannot be opened
 // and a reconnect is given, the query is tried again on the connection it answers, at most three
-// times; after that the root reads "No connection to " and rootText, without plants.
+// times; after that the root reads "No connection to " and rootText, without plants. A database
+// that another program holds locked is not connected again: the root reads "Locked by another
+// program: " and rootText, without plants.
 void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &rootText,
                     std::int32_t routeId, const QString &routeName, const Reconnect &reconnect);
 

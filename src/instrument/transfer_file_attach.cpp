@@ -1,21 +1,29 @@
 #include "instrument/transfer_file_attach.h"
 
+#include "platform/sql/lock_wait.h"
+#include "platform/sql/super_journals.h"
+
 #include <QDir>
 
 namespace TransferImport {
 
 namespace {
 
-QString journalMode(Connection &database, const QString &schema)
+std::optional<QString> journalMode(Connection &database, const QString &schema)
 {
-    return database.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(schema)).toString();
+    const auto rows = database.query(QStringLiteral("PRAGMA %1.journal_mode").arg(schema));
+    if (!rows)
+        return std::nullopt;
+    return rows->value(0, 0).toString();
 }
 
-QStringList attachedTransferFiles(Connection &database)
+std::optional<QStringList> attachedTransferFiles(Connection &database)
 {
-    QStringList names;
     const auto rows = database.query(QStringLiteral("SELECT name FROM pragma_database_list"));
-    for (int r = 0; rows && r < rows->size(); ++r) {
+    if (!rows)
+        return std::nullopt;
+    QStringList names;
+    for (int r = 0; r < rows->size(); ++r) {
         const QString name = rows->value(r, 0).toString();
         if (name.startsWith(modDatabaseDAO::AttachedTransferFilePrefix))
             names << name;
@@ -25,6 +33,24 @@ QStringList attachedTransferFiles(Connection &database)
 
 } // namespace
 
+std::optional<bool> FilesInOneTransaction(Connection &database)
+{
+    if (!database.isAccess())
+        return false;
+    LockWait::NoWait noWait;
+    const auto mode = journalMode(database, QStringLiteral("main"));
+    if (!mode)
+        return std::nullopt;
+    return TransferFile::CommitsWithOthers(*mode);
+}
+
+QString StoredThenRemovedText()
+{
+    return QStringLiteral("This database commits apart from the transfer file: each record is "
+                          "stored first and removed from the file after. A program stopped "
+                          "between the two leaves the record in both.");
+}
+
 QString ReplacedFileText(const modDatabaseDAO::OpenedTransferFile &file)
 {
     return QStringLiteral("The transfer file \"%1\" is no longer the file that is listed: choose "
@@ -32,31 +58,38 @@ QString ReplacedFileText(const modDatabaseDAO::OpenedTransferFile &file)
         .arg(QDir::toNativeSeparators(file.path()));
 }
 
-bool IsAttached(Connection &database, const modDatabaseDAO::OpenedTransferFile &file)
+std::optional<bool> IsAttached(Connection &database, const modDatabaseDAO::OpenedTransferFile &file)
 {
-    return database
-               .prepared(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = ?"))
-               .query({file.attachName()})
-               .value_or(ResultSet())
-               .value(0, 0)
-               .toInt()
-           > 0;
+    const auto rows =
+        database.prepared(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = ?"))
+            .query({file.attachName()});
+    if (!rows)
+        return std::nullopt;
+    return rows->value(0, 0).toInt() > 0;
 }
 
-void DetachTransferFiles(Connection &database)
+bool DetachTransferFiles(Connection &database)
 {
     if (!database.isAccess())
-        return;
-    for (const QString &name : attachedTransferFiles(database))
+        return true;
+    const auto names = attachedTransferFiles(database);
+    if (!names)
+        return false;
+    for (const QString &name : *names)
         database.execDirect(QStringLiteral("DETACH DATABASE ") + name);
+    return true;
 }
 
 bool AttachTransferFile(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
-                        QString *error)
+                        QString *error, bool *locked)
 {
-    const auto fail = [&](const QString &why) {
+    if (locked)
+        *locked = false;
+    const auto fail = [&](const QString &why, bool lockedNow = false) {
         if (error)
             *error = why;
+        if (locked)
+            *locked = lockedNow;
         return false;
     };
     if (!database.isAccess() || database.transactionDepth() > 0)
@@ -66,17 +99,33 @@ bool AttachTransferFile(Connection &database, modDatabaseDAO::OpenedTransferFile
     // records taken for the listed ones.
     if (!file.stillAtPath())
         return fail(ReplacedFileText(file));
-    DetachTransferFiles(database);
+    if (!DetachTransferFiles(database))
+        return fail(database.lastError(), database.lastErrorIsLocked());
+    // A program killed while it committed a record of an attached file may have left SQLite's
+    // record of that commit beside the database; the file's own journal, rolled back when the
+    // file was opened for listing, no longer needs it.
+    SqliteFiles::RemoveStaleSuperJournals(database.connectionText());
     if (!database.exec(QStringLiteral("ATTACH DATABASE ? AS ") + file.attachName(), {file.path()}))
         return fail(QStringLiteral("The transfer file \"%1\" cannot be opened: %2")
-                        .arg(QDir::toNativeSeparators(file.path()), database.lastError()));
+                        .arg(QDir::toNativeSeparators(file.path()), database.lastError()),
+                    database.lastErrorIsLocked());
     // The file may have been replaced between the look and the attach.
     if (!file.stillAtPath()) {
         DetachTransferFiles(database);
         return fail(ReplacedFileText(file));
     }
-    file.setCommitsTogether(TransferFile::CommitsWithOthers(journalMode(database, QStringLiteral("main")))
-                            && TransferFile::CommitsWithOthers(journalMode(database, file.attachName())));
+    // How the two commit together is read from both; a database that cannot say (locked by
+    // another program) decides nothing yet.
+    const auto databaseMode = journalMode(database, QStringLiteral("main"));
+    const auto fileMode = databaseMode ? journalMode(database, file.attachName()) : std::nullopt;
+    if (!fileMode) {
+        const QString why = database.lastError();
+        const bool lockedNow = database.lastErrorIsLocked();
+        DetachTransferFiles(database);
+        return fail(why, lockedNow);
+    }
+    file.setCommitsTogether(TransferFile::CommitsWithOthers(*databaseMode)
+                            && TransferFile::CommitsWithOthers(*fileMode));
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include "documents/machine_notes.h"
 #include "instrument/transfer_file_attach.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/lock_wait.h"
 
+#include <QDir>
 #include <algorithm>
 #include <limits>
 
@@ -21,6 +23,22 @@ Result refused(Connection &connection)
     if (result.error.isEmpty())
         result.error = QStringLiteral("The database did not take the record.");
     result.databaseWide = connection.lastErrorIsDatabaseWide();
+    return result;
+}
+
+// The refusal of a record because another program holds a file locked. The transfer file is
+// attached to the database's connection, whose engine does not say which of the two it found
+// locked: the transfer file is named when it alone is locked, else the measurement database.
+Result lockedRefusal(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
+                     const QString &why)
+{
+    Result result{Outcome::NotStored, why, true};
+    LockWait::NoWait noWait;
+    const QString look = QStringLiteral("SELECT COUNT(*) FROM sqlite_master");
+    Connection &own = file.connection();
+    if (!own.query(look) && own.lastErrorIsLocked() && database.query(look))
+        result.error = QStringLiteral("The transfer file \"%1\" is locked by another program.")
+                           .arg(QDir::toNativeSeparators(file.path()));
     return result;
 }
 
@@ -124,7 +142,12 @@ std::optional<Result> fileTogether(Connection &database, modDatabaseDAO::OpenedT
     MeasurementRecord record;
     qint64 place = 0;
     std::optional<Result> unread = readRecord(database, table, ref, record, &place);
-    if (unread && unread->outcome == Outcome::NotRead && !IsAttached(database, file)) {
+    if (unread && database.lastErrorIsLocked()) {
+        const QString why = database.lastError();
+        transaction.rollback();
+        return lockedRefusal(database, file, why);
+    }
+    if (unread && unread->outcome == Outcome::NotRead && IsAttached(database, file) == false) {
         transaction.rollback();
         return std::nullopt;
     }
@@ -135,11 +158,14 @@ std::optional<Result> fileTogether(Connection &database, modDatabaseDAO::OpenedT
             result = Result{Outcome::NotStored, why, database.lastErrorIsDatabaseWide()};
     }
     if (result.outcome != Outcome::Filed) {
+        const bool locked = database.lastErrorIsLocked();
+        const QString why = database.lastError();
         transaction.rollback();
-        return result;
+        return locked ? lockedRefusal(database, file, why) : result;
     }
     if (!transaction.commit())
-        return refused(database);
+        return database.lastErrorIsLocked() ? lockedRefusal(database, file, database.lastError())
+                                            : refused(database);
     return result;
 }
 
@@ -184,8 +210,9 @@ Result FileRecord(Connection &database, modDatabaseDAO::OpenedTransferFile &file
         if (auto filed = fileAttached())
             return *filed;
     QString why;
-    if (!AttachTransferFile(database, file, &why))
-        return Result{Outcome::NotRead, why, false};
+    bool locked = false;
+    if (!AttachTransferFile(database, file, &why, &locked))
+        return locked ? lockedRefusal(database, file, why) : Result{Outcome::NotRead, why, false};
     if (auto filed = fileAttached())
         return *filed;
     return Result{Outcome::NotRead, QStringLiteral("The transfer file cannot be attached."), false};

@@ -61,23 +61,25 @@ void RefreshAlarmTrees()
     }
 }
 
-void RefreshAlarmStatus(CommandBar &bar, Connection *connection)
+bool RefreshAlarmStatus(CommandBar &bar, Connection *connection)
 {
     CommandBand *band = bar.band(QStringLiteral("bandToolAlarm"));
     CommandTool *refresh = bar.tool(QStringLiteral("butARefresh"));
     if (!band || !refresh)
-        return;
+        return true;
 
     if (!globals().ServerConnected) {
         refresh->setEnabled(false);
     } else if (!bandEnabled()) {
         band->setVisible(false);
     } else {
+        const std::optional<AlarmBandState> state =
+            connection ? LookAtAlarmStatus(*connection) : AlarmBandStateFor(std::nullopt, 0);
+        if (!state)
+            return false;
         band->setVisible(true);
-        const AlarmBandState state = connection ? LookAtAlarmStatus(*connection)
-                                                : AlarmBandStateFor(std::nullopt, 0);
-        showState(bar, state);
-        if (state.refreshTrees)
+        showState(bar, *state);
+        if (state->refreshTrees)
             RefreshAlarmTrees();
     }
 
@@ -88,6 +90,7 @@ void RefreshAlarmStatus(CommandBar &bar, Connection *connection)
     }
     if (CommandTool *separator = bar.tool(QStringLiteral("Tool163")))
         separator->setVisible(band->visible());
+    return true;
 }
 
 } // namespace modONLINE

@@ -19,8 +19,9 @@ namespace modONLINE {
 // while "AlarmStatus" "Enable" is not above 0, and else shows it with the record's state read
 // through `connection` (null reads as a missing record). Then butDARefresh of the Database
 // menu takes the state of butARefresh, and it and its separator show exactly while the band
-// does. Nothing is ever shown to the user.
-void RefreshAlarmStatus(CommandBar &bar, Connection *connection);
+// does. Nothing is ever shown to the user. False, with the band as it was, when another
+// program holds the database locked.
+bool RefreshAlarmStatus(CommandBar &bar, Connection *connection);
 
 // Renews the alarm icons of every tree of every loaded window, in load order, on
 // MainConnection.

@@ -1,5 +1,7 @@
 #include "measurements/alarm_band_state.h"
 
+#include "platform/sql/connection.h"
+
 #include "platform/vb/vbformat.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
@@ -41,9 +43,11 @@ AlarmBandState AlarmBandStateFor(const std::optional<AlarmStatusRecord> &record,
     return state;
 }
 
-AlarmBandState LookAtAlarmStatus(Connection &connection)
+std::optional<AlarmBandState> LookAtAlarmStatus(Connection &connection)
 {
     const std::optional<AlarmStatusRecord> record = ReadAlarmStatus(connection);
+    if (!record && connection.lastErrorIsLocked())
+        return std::nullopt;
     double &seen = globals().LastAlarmUpdateSeen;
     AlarmBandState state = AlarmBandStateFor(record, seen);
     if (state.refreshTrees)

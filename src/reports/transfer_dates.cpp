@@ -23,16 +23,22 @@ bool HideTransferInReport(Connection &connection, double transDate, QString *ref
     // The rows of the transfer are found within the date window, as the report selects them,
     // so that a date that went through text still finds its rows.
     const QString window = DateWindowCondition(QStringLiteral("TransDate"), transDate);
-    const int rows = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Data WHERE ") + window).toInt();
-    if (!connection.exec(QStringLiteral(" UPDATE Data SET TransDate=-TransDate WHERE ") + window)) {
+    const auto refuse = [&] {
         if (refusal) {
             *refusal = connection.lastError();
             if (refusal->isEmpty())
                 *refusal = QStringLiteral("The database refused the change.");
         }
         return false;
-    }
-    return rows > 0;
+    };
+    // A count that cannot be read (a database another program holds locked) ends the erase
+    // there: the change would meet the same refusal after another wait.
+    const QVariant rows = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Data WHERE ") + window);
+    if (!rows.isValid())
+        return refuse();
+    if (!connection.exec(QStringLiteral(" UPDATE Data SET TransDate=-TransDate WHERE ") + window))
+        return refuse();
+    return rows.toInt() > 0;
 }
 
 } // namespace modDatabase

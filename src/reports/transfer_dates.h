@@ -16,8 +16,9 @@ std::optional<QList<double>> TransferDates(Connection &connection);
 
 // Takes a transfer off the list: the transfer dates of its overall measurements become negative.
 // Manual-entry values keep theirs. True when at least one row was changed. When the engine
-// refuses the change nothing is changed, false is returned and `refusal` (when given) receives
-// the engine's reason; it stays empty for a date that matches no row.
+// refuses the change, or the transfer's rows cannot be counted, nothing is changed, false is
+// returned and `refusal` (when given) receives the engine's reason; it stays empty for a date
+// that matches no row.
 bool HideTransferInReport(Connection &connection, double transDate, QString *refusal = nullptr);
 
 } // namespace modDatabase

@@ -51,7 +51,7 @@ void SetTimeOfDayClock(std::function<float()> clock)
     globals().Hooks.TimeOfDayClock = std::move(clock);
 }
 
-AlarmCheckTimer::AlarmCheckTimer(std::function<void()> check, Clock clock)
+AlarmCheckTimer::AlarmCheckTimer(Check check, Clock clock)
     : check(std::move(check)), clock(std::move(clock))
 {
 }
@@ -66,9 +66,9 @@ void AlarmCheckTimer::timCKAlarm_Timer()
         return;
     if (globals().MainConnectionBusy)
         return;
-    lastCheck = clock();
-    if (check)
-        check();
+    const float now = clock();
+    if (!check || check())
+        lastCheck = now;
 }
 
 } // namespace modGeneral

@@ -23,20 +23,24 @@ void SetTimeOfDayClock(std::function<float()> clock);
 class AlarmCheckTimer {
 public:
     using Clock = std::function<float()>;
+    // Looks at the record; false when it could not, the database being locked by another
+    // program, so that the next tick looks again.
+    using Check = std::function<bool()>;
 
     // `check` looks at the record; `clock` gives the time of day (tests inject their own).
-    explicit AlarmCheckTimer(std::function<void()> check, Clock clock = TimeOfDay);
+    explicit AlarmCheckTimer(Check check, Clock clock = TimeOfDay);
 
     // One tick: checks when the interval has passed since the last check, also across
     // midnight. While a long operation holds MainConnection the check waits for the first
-    // tick after it ends.
+    // tick after it ends; a check that found the database locked counts as not made, and the
+    // next tick checks again.
     void timCKAlarm_Timer();
 
     // Time of day of the last check; 0 before the first.
     float LastAlarmCheckTime() const { return lastCheck; }
 
 private:
-    std::function<void()> check;
+    Check check;
     Clock clock;
     float lastCheck = 0;
 };

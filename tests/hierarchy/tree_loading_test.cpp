@@ -7,6 +7,7 @@
 #include "shared/globals.h"
 #include "shared/tree_node_key.h"
 #include "support/counting_connection.h"
+#include "support/file_lock_holder.h"
 #include "support/recording_connection.h"
 
 using namespace modDatabase;
@@ -183,6 +184,29 @@ TEST_F(TreeLoading, AnUnreachableDatabaseIsTriedFourTimesThenShownWithoutPlants)
     EXPECT_EQ(tree.keys(), QStringList({"R"}));
     EXPECT_EQ(tree.node("R").text(), "No connection to Demo");
     EXPECT_EQ(tree.selectedKey(), "R");
+}
+
+// A database that another program holds locked is connected: connecting again would only wait
+// for the lock again (and lose the connection when the lock outlasts the new one's first read).
+// The root says what it is.
+TEST_F(TreeLoading, ADatabaseLockedByAnotherProgramIsNotConnectedAgainAndSaysSo)
+{
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 20"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    int reconnects = 0;
+    FillTreePlants(*db, tree, "Demo", 0, {}, [&]() -> Connection * {
+        ++reconnects;
+        return db.get();
+    });
+    EXPECT_EQ(reconnects, 0);
+    EXPECT_EQ(tree.keys(), QStringList({"R"}));
+    EXPECT_EQ(tree.node("R").text(), "Locked by another program: Demo");
+
+    ASSERT_TRUE(otherProgram.release());
+    FillTreePlants(*db, tree, "Demo", 0, {}, {});
+    EXPECT_EQ(tree.node("R").text(), "Demo");
+    EXPECT_EQ(tree.childCount("R"), 2);
 }
 
 TEST_F(TreeLoading, TheRetryReopensTheMainConnectionAndGoesOnWithTheNewOne)

@@ -383,7 +383,7 @@ TEST_F(RouteUnloadTest, ADatabaseThatRefusesEveryRecordStopsTheUnloadAndKeepsThe
              ASSERT_TRUE(other->execDirect("BEGIN IMMEDIATE"));
              run("PRAGMA busy_timeout = 20");
          },
-         [&] { other.reset(); }, "database is locked"},
+         [&] { other.reset(); }, "is locked by another program"},
         {"read-only database",
          [&] {
              reopen(false);

@@ -1,11 +1,16 @@
 // An import of a transfer file killed at random moments, then run again: every record ends up in
 // the database exactly once and the file ends empty, wherever the kill fell (between records,
-// inside a record's statements or in the middle of the commit of both files).
+// inside a record's statements or in the middle of the commit of both files), and SQLite's record
+// of a commit of both files is not left behind.
+#include "instrument/transfer_file_attach.h"
 #include "platform/sql/sql_connection.h"
 #include "transfer_import_fixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -87,6 +92,42 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // What the runs left beside the database: SQLite's records of commits of several files. (A
+    // journal a kill cut off before its header was written is SQLite's, never played back and
+    // reused by the file's next write.)
+    QStringList leftovers() const
+    {
+        const QFileInfo database(db->connectionText());
+        return database.dir().entryList({database.fileName() + QStringLiteral("-mj*")},
+                                        QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    // Rounds of a transfer file of their own, each imported in a child process killed at a
+    // random moment within the time a whole import takes here, then handed to `afterKill`.
+    void killedRounds(int rounds,
+                      const std::function<void(const QString &path, const QList<Planned> &planned)> &afterKill)
+    {
+        const QString database = db->connectionText();
+        const QString first = dir.filePath(QStringLiteral("round0.tr3"));
+        const QList<Planned> warmUp = plan(0, first);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(importKilledAfter(database, first, warmUp, std::chrono::microseconds(-1)), 0);
+        const auto whole = std::chrono::microseconds(clock.nsecsElapsed() / 1000);
+
+        const unsigned seed = std::random_device{}();
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<qint64> when(0, qint64(whole.count() * 1.1));
+        for (int round = 1; round <= rounds; ++round) {
+            SCOPED_TRACE(round);
+            const QString path = dir.filePath(QStringLiteral("round%1.tr3").arg(round));
+            const QList<Planned> planned = plan(round, path);
+            importKilledAfter(database, path, planned, std::chrono::microseconds(when(random)));
+            afterKill(path, planned);
+        }
+    }
+
     // How many times the record's text stands in its machine's notes, and how many Data rows
     // it has.
     std::pair<int, int> copiesOf(const Planned &p)
@@ -104,38 +145,53 @@ protected:
 
 TEST_F(TransferImportKillRun, AKilledImportLosesAndDoublesNothing)
 {
-    const QString database = db->connectionText();
-    // How long a whole import takes here, so that the kills fall all over it.
-    const QString first = dir.filePath(QStringLiteral("round0.tr3"));
-    const QList<Planned> warmUp = plan(0, first);
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(importKilledAfter(database, first, warmUp, std::chrono::microseconds(-1)), 0);
-    const auto whole = std::chrono::microseconds(clock.nsecsElapsed() / 1000);
-
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<qint64> when(0, qint64(whole.count() * 1.1));
     int cutMidway = 0;
-    for (int round = 1; round <= 30; ++round) {
-        SCOPED_TRACE(round);
-        const QString path = dir.filePath(QStringLiteral("round%1.tr3").arg(round));
-        const QList<Planned> planned = plan(round, path);
-        importKilledAfter(database, path, planned, std::chrono::microseconds(when(random)));
+    killedRounds(30, [&](const QString &path, const QList<Planned> &planned) {
         const int left = int(modDatabaseDAO::ReadTransferFileRecords(path).items.size());
         cutMidway += left > 0 && left < Records;
 
-        ASSERT_TRUE(importRest(database, path, planned));
+        ASSERT_TRUE(importRest(db->connectionText(), path, planned));
         EXPECT_EQ(keys(path), QString());
         for (const Planned &p : planned) {
             const auto [inNotes, rows] = copiesOf(p);
             EXPECT_EQ(inNotes, 1) << p.key.toStdString();
             EXPECT_EQ(rows, p.direction == 0 ? 0 : 1) << p.key.toStdString();
         }
-    }
+        EXPECT_EQ(leftovers(), QStringList());
+    });
     // The kills fell inside the imports, not all before or after them.
     EXPECT_GT(cutMidway, 0);
+}
+
+// A measurement database that another program switched to a write-ahead log commits apart from
+// the transfer file: each record is committed to the database first and removed from the file
+// after, as the import window says. A kill then never loses a record; one it cut off between
+// the two stays in both, and filing it again adds its note a second time (its measurement row is
+// replaced). Nothing else is doubled.
+TEST_F(TransferImportKillRun, AKilledImportIntoAWriteAheadLogLosesNothingAndDoublesOnlyWhatItWasToldOf)
+{
+    ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA journal_mode = WAL")));
+    ASSERT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(TransferImport::FilesInOneTransaction(*db), false);
+    killedRounds(20, [&](const QString &path, const QList<Planned> &planned) {
+        const QStringList listed = keys(path).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList inBoth;
+        for (const Planned &p : planned) {
+            const bool stored = copiesOf(p).first > 0;
+            EXPECT_TRUE(stored || listed.contains(p.key)) << p.key.toStdString() << " is lost";
+            if (stored && listed.contains(p.key))
+                inBoth << p.key;
+        }
+
+        ASSERT_TRUE(importRest(db->connectionText(), path, planned));
+        EXPECT_EQ(keys(path), QString());
+        for (const Planned &p : planned) {
+            const auto [inNotes, rows] = copiesOf(p);
+            EXPECT_EQ(inNotes, inBoth.contains(p.key) ? 2 : 1) << p.key.toStdString();
+            EXPECT_EQ(rows, p.direction == 0 ? 0 : 1) << p.key.toStdString();
+        }
+        EXPECT_EQ(leftovers(), QStringList());
+    });
 }
 
 } // namespace

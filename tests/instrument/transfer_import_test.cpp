@@ -305,6 +305,26 @@ TEST_F(TransferImportTest, AFileInWriteAheadLogModeIsFiledInOneCommit)
     EXPECT_EQ(keys(path), QString());
 }
 
+// A measurement database that another program switched to a write-ahead log commits apart from
+// an attached file: each record is committed to the database first and removed from the file
+// after, and the import says so before any record is filed.
+TEST_F(TransferImportTest, ADatabaseInWriteAheadLogModeFilesEachRecordThenRemovesIt)
+{
+    EXPECT_EQ(TransferImport::FilesInOneTransaction(*db), true);
+    RecordingConnection server(ServerKind::NetworkSqlServer);
+    EXPECT_EQ(TransferImport::FilesInOneTransaction(server), false);
+
+    ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA journal_mode = WAL")));
+    ASSERT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(TransferImport::FilesInOneTransaction(*db), false);
+    const QString path = write({measurement(1, 46000.25), note(2, 46000.5, QStringLiteral("belt replaced"))});
+    EXPECT_EQ(file(path, QStringLiteral("K1"), pumpH).outcome, Outcome::Filed);
+    EXPECT_EQ(file(path, QStringLiteral("B2"), pump).outcome, Outcome::Filed);
+    EXPECT_EQ(keys(path), QString());
+    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2/0"));
+    EXPECT_EQ(notes(pump), QStringLiteral("46000:loud\nbelt replaced"));
+}
+
 // The listed file stays attached to the database's connection from one record to the next; a
 // connection that lost it (opened again since) has it attached again, and another listed file
 // takes its place rather than joining it.

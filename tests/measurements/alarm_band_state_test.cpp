@@ -75,22 +75,22 @@ TEST(AlarmBandState, TooltipsAreTranslated)
 TEST_F(AlarmStatusFile, EachNewStampRefreshesTheTreesOnce)
 {
     // An empty table: an update is required and there is nothing to refresh.
-    AlarmBandState state = LookAtAlarmStatus(*db);
+    AlarmBandState state = LookAtAlarmStatus(*db).value();
     EXPECT_FALSE(state.refreshPressed);
     EXPECT_FALSE(state.dateEnabled);
     EXPECT_FALSE(state.refreshTrees);
 
     modONLINE::WriteAlarmStatusUpdated(*db, false);
-    state = LookAtAlarmStatus(*db);
+    state = LookAtAlarmStatus(*db).value();
     EXPECT_TRUE(state.refreshPressed);
     EXPECT_TRUE(state.refreshTrees);
     const QString caption = state.dateCaption;
     EXPECT_FALSE(caption.isEmpty());
-    EXPECT_FALSE(LookAtAlarmStatus(*db).refreshTrees) << "the same stamp again";
+    EXPECT_FALSE(LookAtAlarmStatus(*db)->refreshTrees) << "the same stamp again";
 
     // A mark only releases the button.
     modONLINE::SetAlarmStatusMustUpdate(*db);
-    state = LookAtAlarmStatus(*db);
+    state = LookAtAlarmStatus(*db).value();
     EXPECT_FALSE(state.refreshPressed);
     EXPECT_EQ(state.refreshTooltip, Required);
     EXPECT_EQ(state.dateCaption, caption);
@@ -98,20 +98,20 @@ TEST_F(AlarmStatusFile, EachNewStampRefreshesTheTreesOnce)
 
     // Another copy stamps the record.
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AlarmStatus SET LastUpDate = LastUpDate + 0.5")));
-    EXPECT_TRUE(LookAtAlarmStatus(*db).refreshTrees);
-    EXPECT_FALSE(LookAtAlarmStatus(*db).refreshTrees);
+    EXPECT_TRUE(LookAtAlarmStatus(*db)->refreshTrees);
+    EXPECT_FALSE(LookAtAlarmStatus(*db)->refreshTrees);
 }
 
 TEST_F(AlarmStatusFile, TheStampSeenOutlivesAChangeOfDatabase)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AlarmStatus (LastUpDate) VALUES (100)")));
-    EXPECT_TRUE(LookAtAlarmStatus(*db).refreshTrees);
+    EXPECT_TRUE(LookAtAlarmStatus(*db)->refreshTrees);
     EXPECT_EQ(globals().LastAlarmUpdateSeen, 100);
 
     auto other = open(QStringLiteral("/other.lv3"));
     ASSERT_TRUE(createTable(*other));
     ASSERT_TRUE(other->exec(QStringLiteral("INSERT INTO AlarmStatus (LastUpDate) VALUES (100)")));
-    EXPECT_FALSE(LookAtAlarmStatus(*other).refreshTrees) << "the same stamp";
+    EXPECT_FALSE(LookAtAlarmStatus(*other)->refreshTrees) << "the same stamp";
     ASSERT_TRUE(other->exec(QStringLiteral("UPDATE AlarmStatus SET LastUpDate = 200")));
-    EXPECT_TRUE(LookAtAlarmStatus(*other).refreshTrees);
+    EXPECT_TRUE(LookAtAlarmStatus(*other)->refreshTrees);
 }

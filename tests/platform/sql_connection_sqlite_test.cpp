@@ -186,7 +186,7 @@ TEST_F(SqliteConnection, AWriteTheDatabaseRefusesKeepsTheEnginesReason)
              ASSERT_TRUE(other->execDirect(QStringLiteral("BEGIN EXCLUSIVE")));
              ASSERT_TRUE(db.execDirect(QStringLiteral("PRAGMA busy_timeout = 20")));
          },
-         insert, "database is locked", 5, true},
+         insert, "is locked by another program", 5, true},
         {"read-only database",
          [](SqlConnection &db, std::unique_ptr<SqlConnection> &) {
              ASSERT_TRUE(db.execDirect(QStringLiteral("PRAGMA query_only = ON")));
@@ -221,6 +221,7 @@ TEST_F(SqliteConnection, AWriteTheDatabaseRefusesKeepsTheEnginesReason)
             << db->lastError().toStdString();
         EXPECT_EQ(db->lastErrorNumber() & 0xFF, c.number);
         EXPECT_EQ(db->lastErrorIsDatabaseWide(), c.databaseWide);
+        EXPECT_EQ(db->lastErrorIsLocked(), c.number == 5);
         other.reset();
         // Nothing of the transaction is left, and the next success clears the mark.
         EXPECT_EQ(count(*db, QStringLiteral("Machine")), 0);

@@ -14,7 +14,13 @@ class AlarmCheckTimerTest : public testing::Test {
 protected:
     float clock = 0;
     std::vector<float> checks;
-    modGeneral::AlarmCheckTimer timer{[this] { checks.push_back(clock); }, [this] { return clock; }};
+    // The database is locked by another program while `locked` is set.
+    bool locked = false;
+    modGeneral::AlarmCheckTimer timer{[this] {
+                                          checks.push_back(clock);
+                                          return !locked;
+                                      },
+                                      [this] { return clock; }};
 
     void setInterval(const QString &seconds)
     {
@@ -108,4 +114,15 @@ TEST_F(AlarmCheckTimerTest, WhileALongOperationHoldsTheConnectionTheCheckWaits)
     EXPECT_FALSE(globals().MainConnectionBusy);
     tickFor(5101, 1);
     EXPECT_EQ(checks, (std::vector<float>{5000, 5101}));
+}
+
+TEST_F(AlarmCheckTimerTest, ACheckThatFoundTheDatabaseLockedIsMadeAgainAtTheNextTick)
+{
+    tickFor(5000, 1);
+    locked = true;
+    tickFor(5060, 3);
+    locked = false;
+    tickFor(5063, 61);
+    EXPECT_EQ(checks, (std::vector<float>{5000, 5060, 5061, 5062, 5063, 5123}));
+    EXPECT_EQ(timer.LastAlarmCheckTime(), 5123);
 }

@@ -13,12 +13,14 @@
 #include "shell/alarm_check_timer.h"
 #include "shell/command_dispatch.h"
 #include "shell/forms/frmMain.h"
+#include "support/file_lock_holder.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QStatusBar>
@@ -174,6 +176,41 @@ TEST_F(MainCommandsTest, TheTimerRefreshesTheAlarmBand)
     window->timCKAlarm_Timer();
     modGeneral::SetTimeOfDayClock({});
     EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status update required"));
+}
+
+// A tick that finds the database locked by another program gives up at once (however long the
+// connection would wait for a user's action), leaves the band as it was, and the next tick looks
+// again rather than a minute later.
+TEST_F(MainCommandsTest, ATickThatFindsTheDatabaseLockedGivesUpAtOnceAndTheNextTickLooksAgain)
+{
+    globals().MainConnection = MeasurementDatabase::create();
+    Connection &db = *globals().MainConnection;
+    ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(db, false));
+    ASSERT_TRUE(db.execDirect(QStringLiteral("PRAGMA busy_timeout = 60000")));
+    float now = 12.0F * 3600;
+    modGeneral::SetTimeOfDayClock([&now] { return now; });
+    const QString upToDate = QStringLiteral("No any changes in alarm status");
+    window->timCKAlarm_Timer();
+    ASSERT_EQ(tool("butARefresh").tipText(), upToDate);
+
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db.connectionText()), QString());
+    tool("butARefresh").setTipText(QStringLiteral("as it was"));
+    QElapsedTimer clock;
+    clock.start();
+    for (int second = 60; second < 62; ++second) {
+        now = 12.0F * 3600 + float(second);
+        window->timCKAlarm_Timer();
+        EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("as it was")) << second;
+    }
+    // Far less than the minute the connection waits for a user's action, however busy the machine.
+    EXPECT_LT(clock.elapsed(), 30000);
+
+    ASSERT_TRUE(otherProgram.release());
+    now = 12.0F * 3600 + 62;
+    window->timCKAlarm_Timer();
+    EXPECT_EQ(tool("butARefresh").tipText(), upToDate);
+    modGeneral::SetTimeOfDayClock({});
 }
 
 TEST_F(MainCommandsTest, BothHelpCommandsNameTheMissingHelpFile)

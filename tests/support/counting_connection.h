@@ -55,6 +55,7 @@ public:
     qint64 lastRowsAffected() const override { return m_inner.lastRowsAffected(); }
 
     QString lastError() const override { return m_cut ? m_cutError : m_inner.lastError(); }
+    bool lastErrorIsLocked() const override { return !m_cut && m_inner.lastErrorIsLocked(); }
 
 protected:
     bool beginTransaction() override { return !m_cut && beginTransactionOn(m_inner); }

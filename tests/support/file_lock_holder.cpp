@@ -42,6 +42,20 @@ QString FileLockHolder::connectIdle(const QString &file)
                  file);
 }
 
+QString FileLockHolder::lockDatabase(const QString &file)
+{
+    return start(QStringLiteral("c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                "c.execute('BEGIN EXCLUSIVE')\n"),
+                 file);
+}
+
+QString FileLockHolder::reserveDatabase(const QString &file)
+{
+    return start(QStringLiteral("c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                "c.execute('BEGIN IMMEDIATE')\n"),
+                 file);
+}
+
 bool FileLockHolder::release()
 {
     holder.closeWriteChannel();

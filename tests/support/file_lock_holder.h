@@ -1,6 +1,6 @@
 // Another process that holds a file until the holder is released (or destroyed): with a shared
-// lock, as a database engine holds the file it works in, or only open, as an idle connection of
-// a running program keeps its database.
+// lock, as a database engine holds the file it works in, only open, as an idle connection of a
+// running program keeps its database, or inside an exclusive transaction of its own.
 #pragma once
 
 #include <QProcess>
@@ -21,6 +21,11 @@ public:
     // The same, with an SQLite connection to the database `file` that has read a table and then
     // waits idle: the engine keeps the file open and holds no lock.
     QString connectIdle(const QString &file);
+    // The same with an SQLite connection inside "BEGIN EXCLUSIVE", as another program that writes
+    // the database holds it: no other connection can read or write it until the release.
+    QString lockDatabase(const QString &file);
+    // The same inside "BEGIN IMMEDIATE": others still read the database, but none can write it.
+    QString reserveDatabase(const QString &file);
     // Ends the process, which gives the file back; true once it has ended.
     bool release();
 

@@ -1,6 +1,7 @@
 // The run of every test executable: an offscreen application and a fresh environment per test.
 // The executable's main (core_test_main.cpp or widget_test_main.cpp) chooses the application.
 #include "instrument/instrument_device.h"
+#include "platform/sql/lock_wait.h"
 #include "platform/system/word_processor.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
@@ -35,7 +36,8 @@ std::vector<std::function<void()>> &hooks()
 
 // Every process-wide hook and registry back to its start-up state: the globals with the hooks
 // they hold, the messages database, the word processor's opener, the instrument device, the
-// update session, and what the executable's main and the tests added.
+// update session, the waits for locked databases, and what the executable's main and the tests
+// added.
 void resetProcessState()
 {
     resetGlobals();
@@ -43,6 +45,7 @@ void resetProcessState()
     WordProcessor::setOpener({});
     InstrumentDevice::install(nullptr);
     modFTP::ResetState();
+    LockWait::Reset();
     for (auto &hook : hooks())
         hook();
 }

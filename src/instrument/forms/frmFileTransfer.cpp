@@ -137,6 +137,11 @@ void frmFileTransfer::buildControls()
     Label6->move(Twips::pixelsX(180), 0);
     Picture1->setGeometry(Twips::toPixels(3780, 3480, 792, 252));
     Picture1->hide();
+    lblPromise = new QLabel(this);
+    lblPromise->setObjectName(QStringLiteral("lblPromise"));
+    lblPromise->setTextFormat(Qt::PlainText);
+    lblPromise->setWordWrap(true);
+    lblPromise->hide();
     placeControls(0);
 
     lvListView->list().setImageList(QStringLiteral("ImageListTree"));
@@ -208,6 +213,7 @@ bool frmFileTransfer::listFile(const QString &path)
     transferFile = std::move(held);
     transferFilePath() = path;
     showFileCaption();
+    showPromise();
     list().clear();
     for (const auto &item : listing.items) {
         list().add(item.key, VB::formatDate(item.measDate, QString()), item.icon);
@@ -221,8 +227,15 @@ bool frmFileTransfer::listFile(const QString &path)
 
 void frmFileTransfer::placeControls(int widening)
 {
+    this->widening = widening;
     const int x = widening;
-    setFixedSize(Twips::pixelsX(7740) + x, Twips::pixelsY(4095));
+    // The promise stands under the buttons, over the window's width, and the window grows by it.
+    const int designedHeight = Twips::pixelsY(4095);
+    const QRect promise(Twips::pixelsX(60), designedHeight, Twips::pixelsX(7620) + x, 0);
+    const int promiseHeight = lblPromise->isHidden() ? 0 : lblPromise->heightForWidth(promise.width());
+    lblPromise->setGeometry(promise.adjusted(0, 0, 0, promiseHeight));
+    setFixedSize(Twips::pixelsX(7740) + x,
+                 designedHeight + (promiseHeight > 0 ? promiseHeight + Twips::pixelsY(60) : 0));
     lvListView->setGeometry(Twips::toPixels(60, 60, 3495, 3195).adjusted(0, 0, x, 0));
     tvTreeView->setGeometry(Twips::toPixels(3660, 60, 3975, 3195).translated(x, 0));
     const struct {
@@ -246,6 +259,17 @@ void frmFileTransfer::fitListToRows()
     const int widening = TransferImport::ListWidening(
         lvListView->wantedWidth(), Twips::pixelsX(3495), Twips::pixelsX(7740),
         screen ? screen->availableGeometry().width() : 0);
+    placeControls(widening);
+}
+
+void frmFileTransfer::showPromise()
+{
+    Connection *connection = openMainConnection();
+    const bool apart = connection && TransferImport::FilesInOneTransaction(*connection) == false;
+    if (apart == !lblPromise->isHidden())
+        return;
+    lblPromise->setText(TransferImport::StoredThenRemovedText());
+    lblPromise->setVisible(apart);
     placeControls(widening);
 }
 
@@ -407,6 +431,7 @@ bool frmFileTransfer::fileSelectedOnto(const QString &nodeKey)
     MainConnectionBusyScope busyConnection;
     const TransferImport::Result result =
         TransferImport::FileRecord(*connection, *transferFile, *parsed, *target, openedAt);
+    showPromise();
     switch (result.outcome) {
     case TransferImport::Outcome::Filed:
         if (target->direction)

@@ -43,6 +43,9 @@ public:
     QCheckBox *ckAutoReport;
     QFrame *Picture1, *Shape1;
     QLabel *Label6;
+    // Under the buttons while the database cannot file a record and remove it from the transfer
+    // file in one transaction: what holds instead.
+    QLabel *lblPromise;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -65,6 +68,8 @@ private:
     void placeControls(int widening);
     // Widens the list so that its rows show whole, as far as the screen leaves room.
     void fitListToRows();
+    // Shows or hides lblPromise for the database as it is now.
+    void showPromise();
     // The listed file leaves the database's connection, to which filing attached it.
     void detachListedFile();
     // Files the selected record onto a node; true when it left the list.
@@ -94,6 +99,7 @@ private:
     MainWindowServices &services;
     modPrint::PointTransferReader &transferPoints;
     double openedAt = 0;
+    int widening = 0;   // pixels the window and its list are wider than designed
     int transferredCount = 0;
     bool isLoading = false;
     QString lastNodeKey;

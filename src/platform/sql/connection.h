@@ -104,6 +104,11 @@ public:
     // someone acts, so a loop of writes stops at the first. False after a success and where the
     // engine does not tell.
     virtual bool lastErrorIsDatabaseWide() const { return false; }
+    // Whether the last failure was a lock that another program holds on the database past the
+    // engine's wait (lastError() then says so in one sentence that names the database). Such a
+    // failure is also database-wide; nothing is wrong with the connection itself, so opening it
+    // again is of no use: the work can be tried again once the other program lets go.
+    virtual bool lastErrorIsLocked() const { return false; }
 
     bool isOracle() const { return kind() == ServerKind::Oracle; }
     bool isSqlServer() const

@@ -1,7 +1,10 @@
 #include "platform/sql/sql_connection.h"
 
 #include "platform/sql/database_file.h"
+#include "platform/sql/lock_wait.h"
+#include "platform/sql/odbc_text.h"
 #include "platform/sql/sql_prepared_statement.h"
+#include "platform/sql/super_journals.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,17 +90,24 @@ std::unique_ptr<SqlConnection> SqlConnection::openSqlite(const QString &path, QS
     std::unique_ptr<SqlConnection> connection(
         new SqlConnection(ServerKind::MsAccess, path, QStringLiteral("QSQLITE")));
     connection->m_db.setDatabaseName(path);
+    // The time-out is the connection's from its start, so that even the schema read below waits
+    // for a writer (as far as LockWait lets it wait).
+    connection->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     bool ready = connection->m_db.open();
     if (!ready)
         connection->fail(connection->m_db.lastError());
-    // The time-out comes first so that even the schema read below waits for a writer. Reading
-    // the schema is what makes SQLite look at the file at all, so a damaged one fails here.
+    // Reading the schema is what makes SQLite look at the file at all, so a damaged one fails
+    // here.
     ready = ready
-        && connection->execDirect(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs))
         && connection->execDirect(QStringLiteral("PRAGMA foreign_keys = ON"))
         && connection->query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).has_value();
-    if (ready)
+    if (ready) {
+        // The read above has rolled back what a killed program left in the file's own journal;
+        // what such a program left of a commit of several files goes now, where SQLite no
+        // longer needs it.
+        SqliteFiles::RemoveStaleSuperJournals(path);
         return connection;
+    }
 
     const QString why = connection->lastError();
     connection.reset();
@@ -114,8 +124,13 @@ std::unique_ptr<SqlConnection> SqlConnection::openOdbc(ServerKind kind,
     std::unique_ptr<SqlConnection> connection(
         new SqlConnection(kind, connectionText, QStringLiteral("QODBC")));
     connection->m_db.setDatabaseName(connectionText);
-    if (connection->m_db.open())
+    if (connection->m_db.open()) {
+        // A server waits for a lock without end unless told otherwise. A driver that does not
+        // take the setting leaves the server's own.
+        if (const QString wait = SetLockWaitText(kind, BusyTimeoutMs); !wait.isEmpty())
+            QSqlQuery(connection->m_db).exec(wait);
         return connection;
+    }
     connection->fail(connection->m_db.lastError(), QStringLiteral("the driver gave no reason."));
     return failOpen(error, QStringLiteral("The database connection cannot be opened: %1")
                                .arg(connection->lastError()));
@@ -137,8 +152,8 @@ void SqlConnection::close()
 
 bool SqlConnection::exec(const QString &sql, const QVariantList &params)
 {
-    if (!isOpen())
-        return failClosed();
+    if (!ready())
+        return false;
     QSqlQuery query(m_db);
     m_lastInsertId.clear();
     m_rowsAffected = 0;
@@ -150,8 +165,8 @@ bool SqlConnection::exec(const QString &sql, const QVariantList &params)
 
 bool SqlConnection::execDirect(const QString &sql)
 {
-    if (!isOpen())
-        return failClosed();
+    if (!ready())
+        return false;
     QSqlQuery query(m_db);
     m_lastInsertId.clear();
     m_rowsAffected = 0;
@@ -163,10 +178,8 @@ bool SqlConnection::execDirect(const QString &sql)
 
 std::optional<ResultSet> SqlConnection::query(const QString &sql, const QVariantList &params)
 {
-    if (!isOpen()) {
-        failClosed();
+    if (!ready())
         return std::nullopt;
-    }
     const auto read = [&] { return readRows(sql, params); };
     const std::optional<ResultSet> rows = isSqlite() ? readOfCurrentSchema(read) : read();
     if (rows)
@@ -183,10 +196,8 @@ std::optional<ResultSet>
 SqlConnection::readOfCurrentSchema(const std::function<std::optional<ResultSet>()> &read)
 {
     static const QString schemaCheck = QStringLiteral("SELECT COUNT(*) FROM sqlite_master");
-    if (!isOpen()) {
-        failClosed();
+    if (!ready())
         return std::nullopt;
-    }
     if (m_engineTransaction) {
         // The first read of a transaction holds the schema until the transaction ends.
         if (!m_schemaCurrent && !readRows(schemaCheck, {}))
@@ -202,6 +213,7 @@ SqlConnection::readOfCurrentSchema(const std::function<std::optional<ResultSet>(
     const QString why = m_error;
     const int whyNumber = m_errorNumber;
     const bool whyDatabaseWide = m_errorDatabaseWide;
+    const bool whyLocked = m_errorLocked;
     // Nothing was written: the end of the read transaction cannot lose work.
     if (!runPlain(QStringLiteral("COMMIT")))
         runPlain(QStringLiteral("ROLLBACK"));
@@ -209,6 +221,7 @@ SqlConnection::readOfCurrentSchema(const std::function<std::optional<ResultSet>(
         m_error = why;
         m_errorNumber = whyNumber;
         m_errorDatabaseWide = whyDatabaseWide;
+        m_errorLocked = whyLocked;
     }
     return rows;
 }
@@ -257,20 +270,21 @@ bool SqlConnection::runPlain(const QString &sql)
 
 bool SqlConnection::beginTransaction()
 {
-    if (!isOpen())
-        return failClosed();
+    if (!ready())
+        return false;
     if (!m_db.transaction())
         return fail(m_db.lastError(), QStringLiteral("A transaction cannot be started."));
     m_engineTransaction = true;
     m_schemaCurrent = false;
     m_transactionFailure.clear();
+    m_transactionFailureLocked = false;
     return succeed();
 }
 
 bool SqlConnection::commit()
 {
-    if (!isOpen())
-        return failClosed();
+    if (!ready())
+        return false;
     // On SQLite the COMMIT runs as a statement of its own, so that a refusal keeps the engine's
     // result code (a lock held past the busy time-out, a full disk), which the driver's commit
     // drops.
@@ -282,6 +296,7 @@ bool SqlConnection::commit()
         if (!m_transactionFailure.isEmpty()) {
             m_error = m_transactionFailure;
             m_errorDatabaseWide = true;
+            m_errorLocked = m_transactionFailureLocked;
         }
         return false;
     }
@@ -332,7 +347,12 @@ void SqlConnection::noteChanges(const QSqlQuery &query, const QString &sql)
 
 bool SqlConnection::fail(const QSqlError &error, const QString &fallback)
 {
-    QString text = error.type() == QSqlError::NoError ? fallback : error.text().trimmed();
+    m_errorLocked = error.type() != QSqlError::NoError && IsLockFailure(m_kind, error.nativeErrorCode());
+    // The engine's own words for a lock ("database is locked Unable to fetch row") neither
+    // name the database nor read as a sentence.
+    QString text = m_errorLocked ? LockedText(shownName())
+                   : error.type() == QSqlError::NoError ? fallback
+                                                        : error.text().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("The database reported an unknown failure.");
     // Some drivers quote the connection text back, password and all.
@@ -340,9 +360,13 @@ bool SqlConnection::fail(const QSqlError &error, const QString &fallback)
         text.replace(m_text, QStringLiteral("(connection text)"));
     m_error = text;
     m_errorNumber = error.nativeErrorCode().toInt();
-    m_errorDatabaseWide = isSqlite() && sqliteFailsEveryWrite(error);
-    if (m_errorDatabaseWide && m_engineTransaction && m_transactionFailure.isEmpty())
+    m_errorDatabaseWide = m_errorLocked || (isSqlite() && sqliteFailsEveryWrite(error));
+    if (m_errorDatabaseWide && m_engineTransaction && m_transactionFailure.isEmpty()) {
         m_transactionFailure = text;
+        m_transactionFailureLocked = m_errorLocked;
+    }
+    if (m_errorLocked)
+        LockWait::NoteLockFailure();
     return false;
 }
 
@@ -351,6 +375,7 @@ bool SqlConnection::failClosed()
     m_error = QStringLiteral("The database connection is closed.");
     m_errorNumber = 0;
     m_errorDatabaseWide = true;
+    m_errorLocked = false;
     return false;
 }
 
@@ -359,7 +384,93 @@ bool SqlConnection::succeed()
     m_error.clear();
     m_errorNumber = 0;
     m_errorDatabaseWide = false;
+    m_errorLocked = false;
     return true;
+}
+
+bool SqlConnection::ready()
+{
+    if (!isOpen())
+        return failClosed();
+    applyLockWait();
+    return true;
+}
+
+// The engine's wait is read and set to none when LockWait forbids waiting, and given back when
+// it allows it again, so that a wait a caller set for itself survives.
+void SqlConnection::applyLockWait()
+{
+    const bool allowed = LockWait::WaitAllowed();
+    if (allowed != m_heldLockWait.has_value())
+        return;
+    if (allowed) {
+        QSqlQuery(m_db).exec(SetLockWaitText(m_kind, *m_heldLockWait));
+        m_heldLockWait.reset();
+        return;
+    }
+    const QString read = ReadLockWaitText(m_kind);
+    if (read.isEmpty())
+        return;
+    std::optional<int> current;
+    {
+        QSqlQuery query(m_db);
+        if (query.exec(read) && query.next())
+            current = query.value(0).toInt();
+    }
+    if (current && QSqlQuery(m_db).exec(SetLockWaitText(m_kind, 0)))
+        m_heldLockWait = current;
+}
+
+QString SqlConnection::shownName() const
+{
+    if (isSqlite())
+        return QDir::toNativeSeparators(m_text);
+    for (const char *key : {"DATABASE", "DBQ", "SERVER"})
+        if (const QString name = OdbcText::attribute(m_text, QString::fromLatin1(key)); !name.isEmpty())
+            return name;
+    return QStringLiteral("on the server");
+}
+
+QString SqlConnection::ReadLockWaitText(ServerKind kind)
+{
+    switch (kind) {
+    case ServerKind::MsAccess: return QStringLiteral("PRAGMA busy_timeout");
+    case ServerKind::LocalSqlServer:
+    case ServerKind::NetworkSqlServer: return QStringLiteral("SELECT @@LOCK_TIMEOUT");
+    case ServerKind::Oracle: return {};
+    }
+    return {};
+}
+
+QString SqlConnection::SetLockWaitText(ServerKind kind, int milliseconds)
+{
+    switch (kind) {
+    case ServerKind::MsAccess: return QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds);
+    case ServerKind::LocalSqlServer:
+    case ServerKind::NetworkSqlServer: return QStringLiteral("SET LOCK_TIMEOUT %1").arg(milliseconds);
+    case ServerKind::Oracle: return {};
+    }
+    return {};
+}
+
+bool SqlConnection::IsLockFailure(ServerKind kind, const QString &nativeErrorCode)
+{
+    bool ok = false;
+    const int code = nativeErrorCode.trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    switch (kind) {
+    case ServerKind::MsAccess: return (code & 0xFF) == 5;   // SQLITE_BUSY and its kinds
+    case ServerKind::LocalSqlServer:
+    case ServerKind::NetworkSqlServer: return code == 1222;   // lock request time-out
+    case ServerKind::Oracle: return false;
+    }
+    return false;
+}
+
+QString SqlConnection::LockedText(const QString &database)
+{
+    return QStringLiteral("The database \"%1\" is locked by another program.").arg(database);
 }
 
 PreparedStatement &SqlConnection::prepared(const QString &sql)

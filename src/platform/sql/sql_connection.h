@@ -15,8 +15,20 @@ class SqlPreparedStatement;
 
 class SqlConnection final : public Connection {
 public:
-    // How long an SQLite statement waits for another program's lock before it fails.
+    // How long a statement waits for another program's lock before it fails: SQLite's busy
+    // time-out, and SQL Server's lock time-out. Only the first statement of a user's action that
+    // meets the lock waits (LockWait).
     static constexpr int BusyTimeoutMs = 5000;
+
+    // The statement that reads how long the engine waits for a lock, and the one that sets it;
+    // empty for an engine without such a setting (Oracle's readers never wait for a lock).
+    static QString ReadLockWaitText(ServerKind kind);
+    static QString SetLockWaitText(ServerKind kind, int milliseconds);
+    // Whether the engine's error number of a failure says that another program's lock outlasted
+    // the wait.
+    static bool IsLockFailure(ServerKind kind, const QString &nativeErrorCode);
+    // What a failure on a locked database says, naming the database as the user knows it.
+    static QString LockedText(const QString &database);
 
     // Opens an SQLite database file (measurement databases, Tavrel.dat, Template.tp7, ...).
     // A missing file is created only when create is true; a file that is not SQLite, among them
@@ -56,6 +68,7 @@ public:
     // error number); 0 after a success and when the engine gave none.
     int lastErrorNumber() const { return m_errorNumber; }
     bool lastErrorIsDatabaseWide() const override { return m_errorDatabaseWide; }
+    bool lastErrorIsLocked() const override { return m_errorLocked; }
 
 protected:
     bool beginTransaction() override;
@@ -78,6 +91,11 @@ private:
     bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);
     // Notes what a statement that ran changed: its row count, and its new row's id.
     void noteChanges(const QSqlQuery &query, const QString &sql);
+    // Open and ready for a statement: the engine's wait for locks set as LockWait allows it now.
+    bool ready();
+    void applyLockWait();
+    // The database as a message names it: the file, or the server's database.
+    QString shownName() const;
     bool fail(const QSqlError &error, const QString &fallback = {});
     bool failClosed();
     bool succeed();
@@ -90,10 +108,14 @@ private:
     QString m_error;
     int m_errorNumber = 0;
     bool m_errorDatabaseWide = false;
+    bool m_errorLocked = false;
+    // The engine's own wait for locks, kept while LockWait has it set to none.
+    std::optional<int> m_heldLockWait;
     // The first failure of the open transaction that concerned the whole database. SQLite may
     // have rolled the transaction back by itself there; when a caller passed over that failure,
     // it is the reason its commit fails.
     QString m_transactionFailure;
+    bool m_transactionFailureLocked = false;
     QVariant m_lastInsertId;
     qint64 m_rowsAffected = -1;
     bool m_engineTransaction = false;   // begun by beginTransaction and not yet ended

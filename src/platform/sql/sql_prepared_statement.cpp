@@ -25,8 +25,8 @@ std::optional<ResultSet> SqlPreparedStatement::query(const QVariantList &params)
 
 bool SqlPreparedStatement::run(const QVariantList &params, ResultSet *rows)
 {
-    if (!m_connection.isOpen())
-        return m_connection.failClosed();
+    if (!m_connection.ready())
+        return false;
     if (!rows) {
         m_connection.m_lastInsertId.clear();
         m_connection.m_rowsAffected = 0;

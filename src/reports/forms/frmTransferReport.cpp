@@ -8,6 +8,7 @@
 #include "platform/vb/vbformat.h"
 #include "reports/forms/print_transfer_report.h"
 #include "reports/transfer_dates.h"
+#include "shared/busy_pointer.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
@@ -176,7 +177,12 @@ void frmTransferReport::mnuDelete_Click()
     ListItems &rows = list->list();
     const int position = rows.indexOf(transferKey(*selected));
     QString refusal;
-    if (!modDatabase::HideTransferInReport(*connection, *selected, &refusal) && !refusal.isEmpty()) {
+    bool hidden = false;
+    {
+        BusyPointer busy;
+        hidden = modDatabase::HideTransferInReport(*connection, *selected, &refusal);
+    }
+    if (!hidden && !refusal.isEmpty()) {
         // The user asked for the erase and would otherwise see the report stay without a word.
         MessageRequest refused;
         refused.text = QStringLiteral("This report could not be removed:\n%1").arg(refusal);

@@ -13,6 +13,7 @@
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_update.h"
 #include "measurements/database_progress.h"
+#include "platform/sql/lock_wait.h"
 #include "platform/views/forms/picture_box_widget.h"
 #include "platform/windows/forms/qt_command_bar.h"
 #include "reports/forms/report_main_commands.h"
@@ -89,8 +90,10 @@ void installAlarmCheck(frmMain &window)
 {
     QPointer<frmMain> main(&window);
     auto timer = std::make_shared<modGeneral::AlarmCheckTimer>([main] {
-        if (main)
-            modONLINE::RefreshAlarmStatus(main->ABar2(), openMainConnection());
+        // A tick never waits for a database another program holds locked: it gives up at
+        // once, and the next tick looks again.
+        LockWait::NoWait noWait;
+        return !main || modONLINE::RefreshAlarmStatus(main->ABar2(), openMainConnection());
     });
     window.hooks.timCKAlarm_Timer = [timer] { timer->timCKAlarm_Timer(); };
 }

@@ -18,6 +18,7 @@
 #include "routes/route_database.h"
 #include "shell/startup_modal.h"
 #include "shared/globals.h"
+#include "support/file_lock_holder.h"
 #include "support/plain_main_window.h"
 #include "support/scripted_prompter.h"
 #include "support/user_events.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QFileInfo>
@@ -130,6 +132,15 @@ protected:
     void clickRecord(const QString &recordKey)
     {
         ASSERT_TRUE(WindowClicks::clickRow(window->lvListView, recordKey)) << recordKey.toStdString();
+        UserEvents::settle();
+    }
+
+    // Selects a record and pump H in the tree, and clicks Transfer.
+    void transferOntoPumpH(const QString &recordKey)
+    {
+        clickNode(key('D', pumpH));
+        clickRecord(recordKey);
+        ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
         UserEvents::settle();
     }
 
@@ -408,6 +419,66 @@ TEST_F(FileTransferWindow, ARefusedRecordStaysListedAndInTheFile)
     EXPECT_EQ(listed(), "K2");
     EXPECT_EQ(dataRows(pumpH), 1);
     EXPECT_EQ(window->TransferredCount(), 1);
+}
+
+// Another program holds the measurement database locked after a first record was filed: each
+// Transfer click is refused after the engine's one wait as a lock of that database, the file stays
+// attached as it was, and the click after the lock is gone files the record.
+TEST_F(FileTransferWindow, ALockedDatabaseIsToldAndTheNextClickAfterItFilesTheRecord)
+{
+    const QString file = write({measurement(1, 46000.25), measurement(2, 46001.25)});
+    remember(file);
+    open();
+    openPump();
+    transferOntoPumpH("K1");
+    ASSERT_EQ(listed(), "K2");
+
+    Connection &mainConnection = *globals().MainConnection;
+    ASSERT_TRUE(mainConnection.execDirect("PRAGMA busy_timeout = 20"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    for (int click = 0; click < 2; ++click) {
+        prompts.expectMessage(QStringLiteral("The record could not be stored; it stays in the transfer "
+                                             "file: The database \"%1\" is locked by another program.")
+                                  .arg(QDir::toNativeSeparators(db->connectionText())),
+                              MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+        transferOntoPumpH("K2");
+        prompts.verifyDone();
+        EXPECT_EQ(listed(), "K2");
+    }
+    ASSERT_TRUE(otherProgram.release());
+    ASSERT_TRUE(WindowClicks::click(window->cmdTransfer));
+    UserEvents::settle();
+    EXPECT_EQ(listed(), "");
+    EXPECT_EQ(dataRows(pumpH), 2);
+    EXPECT_EQ(modDatabaseDAO::ReadTransferFileRecords(file).items.size(), 0);
+}
+
+// A database in write-ahead-log mode (another program switched it) commits apart from the
+// transfer file: the window says under its buttons what holds instead, and grows to show it.
+TEST_F(FileTransferWindow, TheWindowSaysWhenARecordIsStoredThenRemoved)
+{
+    remember(write({measurement(1, 46000.25)}));
+    open();
+    EXPECT_TRUE(window->lblPromise->isHidden());
+    const int designedHeight = window->height();
+    window->close();
+    UserEvents::settle();
+
+    ASSERT_TRUE(db->execDirect("PRAGMA journal_mode = WAL"));
+    ASSERT_EQ(db->scalar("PRAGMA journal_mode").toString(), "wal");
+    open();
+    ASSERT_TRUE(window->lblPromise->isVisible());
+    EXPECT_EQ(window->lblPromise->text(),
+              "This database commits apart from the transfer file: each record is stored first and "
+              "removed from the file after. A program stopped between the two leaves the record in both.");
+    EXPECT_GT(window->height(), designedHeight);
+    EXPECT_TRUE(window->rect().contains(window->lblPromise->geometry()));
+    EXPECT_GE(window->lblPromise->y(), window->cmdExit->geometry().bottom());
+    openPump();
+    transferOntoPumpH("K1");
+    EXPECT_EQ(listed(), "");
+    EXPECT_EQ(dataRows(pumpH), 1);
 }
 
 } // namespace

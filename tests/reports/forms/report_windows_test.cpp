@@ -7,6 +7,8 @@
 #include "reports/forms/frmTransferReport.h"
 #include "shared/globals.h"
 #include "modal_wait.h"
+#include "support/counting_connection.h"
+#include "support/file_lock_holder.h"
 #include "support/locale_guard.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
@@ -19,6 +21,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -189,6 +193,45 @@ TEST_F(ReportWindows, AnEraseTheDatabaseRefusesIsToldWithItsReasonAndTheListStay
     EXPECT_EQ(window->listedDates(), (QList<double>{45010.5, 45000.5}));
     EXPECT_EQ(window->ListView1().list().selectedKeys(), QStringList{"T45010.5"});
     EXPECT_TRUE(window->cmdPrint().isEnabled());
+}
+
+// Another program holds the database locked: the erase waits for it once, under the hourglass,
+// and says in one sentence that the database is locked; the change is not tried after the count
+// of its rows was refused.
+TEST_F(ReportWindows, AnEraseOfALockedDatabaseWaitsOnceUnderTheHourglassAndSaysSo)
+{
+    measure(45000.4, 45000.5);
+    measure(45010.4, 45010.5);
+    const std::unique_ptr<Connection> database = std::move(globals().MainConnection);
+    ASSERT_TRUE(database->execDirect("PRAGMA busy_timeout = 50"));
+    auto counting = std::make_unique<CountingConnection>(*database);
+    CountingConnection &sent = *counting;
+    globals().MainConnection = std::move(counting);
+    QList<bool> underHourglass;
+    sent.onEachStep([&underHourglass] {
+        const QCursor *shown = QGuiApplication::overrideCursor();
+        underHourglass << (shown && shown->shape() == Qt::WaitCursor);
+    });
+    {
+        ScopedPrompter prompts;
+        const auto window = shownTransferWindow();
+        sent.clear();
+        underHourglass.clear();
+        FileLockHolder otherProgram;
+        ASSERT_EQ(otherProgram.lockDatabase(database->connectionText()), QString());
+        expectEraseQuestion(prompts, MsgResult::Yes);
+        prompts.expectMessage(QStringLiteral("This report could not be removed:\nThe database \"%1\" is "
+                                             "locked by another program.")
+                                  .arg(QDir::toNativeSeparators(database->connectionText())),
+                              MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK, "Transfer Report");
+        eraseByMenu(*window, 0);
+        prompts.verifyDone();
+        EXPECT_EQ(sent.count(), 1) << sent.statements().join('\n').toStdString();
+        EXPECT_EQ(underHourglass, QList<bool>{true});
+        ASSERT_TRUE(otherProgram.release());
+        EXPECT_EQ(window->listedDates(), (QList<double>{45010.5, 45000.5}));
+    }
+    globals().MainConnection.reset();
 }
 
 TEST_F(ReportWindows, ErasingTransfersStampedToTheMillisecondEmptiesTheListAndEndsPrint)

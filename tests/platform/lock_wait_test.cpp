@@ -1,0 +1,157 @@
+// A database that another program holds locked: how long statements wait for it, and what the
+// failure says.
+#include "platform/sql/lock_wait.h"
+#include "platform/sql/sql_connection.h"
+#include "support/file_lock_holder.h"
+#include "support/qstring_printer.h"
+#include "support/test_environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LockedDatabase : public testing::Test {
+protected:
+    QString path = TestEnvironment::programFolder() + QStringLiteral("/site.lv3");
+    std::unique_ptr<SqlConnection> db;
+    FileLockHolder otherProgram;
+
+    void SetUp() override
+    {
+        QString error;
+        db = SqlConnection::openSqlite(path, &error, true);
+        ASSERT_TRUE(db) << error.toStdString();
+        ASSERT_TRUE(db->execDirect(QStringLiteral("CREATE TABLE Plant (PlantID INTEGER PRIMARY KEY, Name TEXT)")));
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO Plant (Name) VALUES ('North')")));
+    }
+
+    void lockByAnotherProgram() { ASSERT_EQ(otherProgram.lockDatabase(path), QString()); }
+
+    // The wait the engine has now, as a statement of the connection would get it (a read, which
+    // the other program must let through).
+    int engineWait() { return db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(); }
+
+    bool readPlants() { return db->query(QStringLiteral("SELECT Name FROM Plant")).has_value(); }
+    bool addPlant() { return db->exec(QStringLiteral("INSERT INTO Plant (Name) VALUES ('South')")); }
+};
+
+} // namespace
+
+TEST(LockFailure, TheEnginesNumbersThatMeanALockOfAnotherProgram)
+{
+    const struct {
+        ServerKind kind;
+        const char *code;
+        bool locked;
+    } cases[] = {
+        {ServerKind::MsAccess, "5", true},      // busy
+        {ServerKind::MsAccess, "517", true},    // busy, its snapshot out of date
+        {ServerKind::MsAccess, "6", false},     // a table of the same connection
+        {ServerKind::MsAccess, "8", false},     // read-only
+        {ServerKind::MsAccess, "", false},
+        {ServerKind::LocalSqlServer, "1222", true},   // lock request time-out
+        {ServerKind::NetworkSqlServer, "1222", true},
+        {ServerKind::NetworkSqlServer, "1205", false},   // chosen as a deadlock victim
+        {ServerKind::Oracle, "1222", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SqlConnection::IsLockFailure(c.kind, QString::fromLatin1(c.code)), c.locked)
+            << int(c.kind) << " " << c.code;
+}
+
+TEST(LockFailure, EachEngineIsToldItsWaitInItsOwnWords)
+{
+    const struct {
+        ServerKind kind;
+        const char *read;
+        const char *set;
+    } cases[] = {
+        {ServerKind::MsAccess, "PRAGMA busy_timeout", "PRAGMA busy_timeout = 250"},
+        {ServerKind::LocalSqlServer, "SELECT @@LOCK_TIMEOUT", "SET LOCK_TIMEOUT 250"},
+        {ServerKind::NetworkSqlServer, "SELECT @@LOCK_TIMEOUT", "SET LOCK_TIMEOUT 250"},
+        // Oracle's readers do not wait for a lock, and it has no wait of the session to set.
+        {ServerKind::Oracle, "", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(SqlConnection::ReadLockWaitText(c.kind), QString::fromLatin1(c.read));
+        EXPECT_EQ(SqlConnection::SetLockWaitText(c.kind, 250), QString::fromLatin1(c.set));
+    }
+}
+
+// The engine's words ("database is locked Unable to fetch row") run together and name nothing.
+TEST_F(LockedDatabase, AReadOfALockedDatabaseSaysSoAndNamesTheDatabase)
+{
+    ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA busy_timeout = 20")));
+    lockByAnotherProgram();
+    EXPECT_FALSE(readPlants());
+    EXPECT_TRUE(db->lastErrorIsLocked());
+    EXPECT_TRUE(db->lastErrorIsDatabaseWide());
+    EXPECT_EQ(db->lastError(), QStringLiteral("The database \"%1\" is locked by another program.")
+                                   .arg(QDir::toNativeSeparators(path)));
+
+    ASSERT_TRUE(otherProgram.release());
+    EXPECT_TRUE(readPlants());
+    EXPECT_FALSE(db->lastErrorIsLocked());
+    EXPECT_EQ(db->lastError(), QString());
+}
+
+// A user's action waits for the lock once: after the first statement gave up, those that follow
+// in the same turn of the event loop give up at once; the next turn waits again, for as long as
+// the connection was set to wait.
+TEST_F(LockedDatabase, AnActionWaitsForALockOnlyOnce)
+{
+    ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA busy_timeout = 250")));
+    ASSERT_EQ(engineWait(), 250);
+    // The other program writes: reads go on, writes wait for it.
+    ASSERT_EQ(otherProgram.reserveDatabase(path), QString());
+    EXPECT_FALSE(addPlant());
+    EXPECT_TRUE(db->lastErrorIsLocked());
+    EXPECT_FALSE(LockWait::WaitAllowed());
+    EXPECT_EQ(engineWait(), 0) << "a second statement of the action would wait again";
+    EXPECT_FALSE(addPlant());
+    EXPECT_TRUE(db->lastErrorIsLocked());
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(LockWait::WaitAllowed());
+    EXPECT_EQ(engineWait(), 250);
+}
+
+// A timer's read does not wait at all, and leaves the connection's own wait as it found it.
+TEST_F(LockedDatabase, ATimersReadDoesNotWait)
+{
+    ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA busy_timeout = 60000")));
+    lockByAnotherProgram();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        LockWait::NoWait noWait;
+        EXPECT_FALSE(readPlants());
+        EXPECT_TRUE(db->lastErrorIsLocked());
+        // Kept statements go the same way.
+        EXPECT_FALSE(db->prepared(QStringLiteral("SELECT Name FROM Plant WHERE PlantID = ?")).query({1}));
+        EXPECT_TRUE(db->lastErrorIsLocked());
+        EXPECT_EQ(engineWait(), 0);
+    }
+    // Far less than the minute it was set to wait, however busy the machine.
+    EXPECT_LT(clock.elapsed(), 30000);
+    ASSERT_TRUE(otherProgram.release());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(engineWait(), 60000);
+}
+
+// A connection opened while no waiting is allowed waits once it is allowed again.
+TEST_F(LockedDatabase, AConnectionOpenedInsideANoWaitWaitsAfterIt)
+{
+    std::unique_ptr<SqlConnection> other;
+    {
+        LockWait::NoWait noWait;
+        QString error;
+        other = SqlConnection::openSqlite(path, &error);
+        ASSERT_TRUE(other) << error.toStdString();
+        EXPECT_EQ(other->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 0);
+    }
+    EXPECT_EQ(other->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), SqlConnection::BusyTimeoutMs);
+}
