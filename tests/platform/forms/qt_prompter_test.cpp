@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(QtPrompter, TranslatesClassicFiltersIntoQtNameFilters)
@@ -92,4 +94,47 @@ TEST(QtPrompter, FileDialogHonoursTheRequest)
     auto open = makeFileDialog(request, false, nullptr);
     EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
+}
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// Whatever the caller does after the answer (a wait for a locked database, say) runs before the
+// event loop; the window under the question is painted again before it, not after it.
+TEST(QtPrompter, TheWindowUnderAQuestionIsPaintedAgainBeforeTheAnswerReturns)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PaintCounter counter;
+    window.installEventFilter(&counter);
+
+    QtPrompter prompter;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        counter.paints = 0;   // only what comes after the answer counts
+    });
+    const MsgResult answer = prompter.message(
+        MessageRequest{QStringLiteral("Erase this report?"), {}, MsgButtons::YesNo, MsgIcon::Question, 2});
+    EXPECT_EQ(answer, MsgResult::Yes);
+    EXPECT_GT(counter.paints, 0);
+    window.removeEventFilter(&counter);
 }

@@ -9,12 +9,31 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QRegularExpression>
 
 namespace {
 
 QWidget *dialogParent() { return QApplication::activeWindow(); }
+
+// Paints the window a dialog stood over again as soon as the dialog is gone. What follows an
+// answer (a wait for a database another program holds, a long delete) runs before the event loop
+// does, and would leave the dialog's picture standing over the window until it ends.
+class RepaintWhenGone {
+public:
+    explicit RepaintWhenGone(QWidget *parent) : window(parent ? parent->window() : nullptr) {}
+    ~RepaintWhenGone()
+    {
+        if (window && window->isVisible())
+            window->repaint();
+    }
+    RepaintWhenGone(const RepaintWhenGone &) = delete;
+    RepaintWhenGone &operator=(const RepaintWhenGone &) = delete;
+
+private:
+    QPointer<QWidget> window;
+};
 
 QString effectiveTitle(const QString &title) { return title.isEmpty() ? programTitle() : title; }
 
@@ -58,6 +77,7 @@ QString qtPatterns(const QString &classic)
 
 std::optional<QString> runFileDialog(const FileRequest &request, bool save)
 {
+    const RepaintWhenGone repaint(dialogParent());
     auto dialog = makeFileDialog(request, save, dialogParent());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
@@ -139,6 +159,7 @@ std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest &request, bool sav
 
 MsgResult QtPrompter::message(const MessageRequest &request)
 {
+    const RepaintWhenGone repaint(dialogParent());
     auto box = makeMessageBox(request, dialogParent());
     box->exec();
     const auto clicked = box->standardButton(box->clickedButton());
@@ -150,6 +171,7 @@ MsgResult QtPrompter::message(const MessageRequest &request)
 
 std::optional<QString> QtPrompter::input(const InputRequest &request)
 {
+    const RepaintWhenGone repaint(dialogParent());
     auto dialog = makeInputDialog(request, dialogParent());
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
