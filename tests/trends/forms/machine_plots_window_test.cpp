@@ -168,6 +168,35 @@ TEST_F(MachinePlotsTest, ShowOpensOnePlotPerItemNumberedAndStackedFromTheTopAndC
     EXPECT_TRUE(main->commandBar().tool(QStringLiteral("butWArrMachinePlots"))->visible());
 }
 
+// Each plot's frame, title bar and all, is a third of the area high, so that the first three of
+// the column stand whole in the area and the fourth begins below it, in the child areas of a
+// small screen and a large one.
+TEST_F(MachinePlotsTest, ShowStandsTheFirstThreePlotsWholeInTheArea)
+{
+    addData(motorV, {46000, 2});
+    QMdiArea &area = main->childArea();
+    MdiScrolling::showScrollBarsAsNeeded(area);
+    for (const QSize screenArea : {QSize(1024, 668), QSize(1600, 890)}) {
+        SCOPED_TRACE(screenArea.width());
+        main->ownerWindow().resize(screenArea);
+        UserEvents::settle();
+        QPointer<frmTrendSpecView> view = openView();
+        ASSERT_TRUE(pickMachine(view, plant(), pump));
+        ASSERT_TRUE(WindowClicks::click(view->cmdShow));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UserEvents::settle();
+
+        const QList<Plot> opened = plots();
+        ASSERT_EQ(opened.size(), 4);
+        const int viewHeight = area.viewport()->height();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_LE(opened[i].frame->geometry().bottom(), viewHeight - 1) << i;
+            EXPECT_EQ(opened[i].frame->height(), viewHeight / 3) << i;
+        }
+        EXPECT_GE(opened[3].frame->y(), viewHeight - 2);
+    }
+}
+
 TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
 {
     const struct {
