@@ -131,6 +131,17 @@ protected:
         std::sort(found.begin(), found.end(), [](const Plot &a, const Plot &b) { return a.nrOrder < b.nrOrder; });
         return found;
     }
+
+    // Picks the machine "Pump" in a new machine plots window and clicks Show; the plots opened.
+    QList<Plot> showPump()
+    {
+        QPointer<frmTrendSpecView> view = openView();
+        EXPECT_TRUE(pickMachine(view, plant(), pump));
+        EXPECT_TRUE(WindowClicks::click(view->cmdShow));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UserEvents::settle();
+        return plots();
+    }
 };
 
 TEST_F(MachinePlotsTest, ShowOpensOnePlotPerItemNumberedAndStackedFromTheTopAndCloses)
@@ -180,13 +191,7 @@ TEST_F(MachinePlotsTest, ShowStandsTheFirstThreePlotsWholeInTheArea)
         SCOPED_TRACE(screenArea.width());
         main->ownerWindow().resize(screenArea);
         UserEvents::settle();
-        QPointer<frmTrendSpecView> view = openView();
-        ASSERT_TRUE(pickMachine(view, plant(), pump));
-        ASSERT_TRUE(WindowClicks::click(view->cmdShow));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        UserEvents::settle();
-
-        const QList<Plot> opened = plots();
+        const QList<Plot> opened = showPump();
         ASSERT_EQ(opened.size(), 4);
         const int viewHeight = area.viewport()->height();
         for (int i = 0; i < 3; ++i) {
@@ -292,13 +297,7 @@ TEST_F(MachinePlotsTest, ShowAfterScrollingDownStandsThePlotsFromTheTopOfTheArea
     }
     ASSERT_GT(bar->value(), bar->minimum());
 
-    QPointer<frmTrendSpecView> view = openView();
-    ASSERT_TRUE(pickMachine(view, plant(), pump));
-    ASSERT_TRUE(WindowClicks::click(view->cmdShow));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    UserEvents::settle();
-
-    const QList<Plot> opened = plots();
+    const QList<Plot> opened = showPump();
     ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened[0].frame->y(), 0);
     EXPECT_EQ(bar->value(), bar->minimum()) << "the first plot stands at the top of the scrolled extent";
