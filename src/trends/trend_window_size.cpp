@@ -4,15 +4,16 @@
 
 namespace Trends {
 
-QSize NewWindowSize(const QSize &area, const QSize &designed, const QSize &minimum)
+QSize NewWindowSize(const QSize &area, const QSize &frame, const QSize &designed, const QSize &minimum)
 {
     if (area.isEmpty())
         return designed;
     const auto within = [](int wanted, int least, int room) {
         return std::max(wanted, std::min(least, room));
     };
-    return {within(int(0.48 * area.width()), minimum.width(), area.width()),
-            within(area.height() / 3, minimum.height(), area.height())};
+    const QSize room = (area - frame).expandedTo(QSize(0, 0));
+    return {within(int(0.48 * area.width()) - frame.width(), minimum.width(), room.width()),
+            within(area.height() / 3 - frame.height(), minimum.height(), room.height())};
 }
 
 } // namespace Trends

@@ -188,3 +188,31 @@ TEST_F(MainWindowChildrenTest, TilingMakesBandsOrColumnsOfTheShownWindows)
     click("butWArrCascade");
     EXPECT_NE(frame(editor)->pos(), frame(trend)->pos());
 }
+
+// Windows that stood beyond the area's edges brought up its scroll bars; tiled, they all fit
+// in the area, the scroll bars go, and the tiles take the whole inside, with no strip left
+// where a scroll bar stood.
+TEST_F(MainWindowChildrenTest, TilesTakeTheWholeInsideThatTheScrollBarsLeaveAsTheyGo)
+{
+    const struct {
+        const char *tool;
+        Qt::Orientation orientation;
+    } cases[] = {{"butWArrHorizontal", Qt::Horizontal}, {"butWArrVertical", Qt::Vertical}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tool);
+        area().closeAllSubWindows();
+        QList<QWidget *> windows;
+        for (int i = 0; i < 4; ++i)
+            windows << child(new EditorWindow, {10, 10 + i * inside().height() / 2, 300, 200});
+        QCoreApplication::sendPostedEvents(&area(), QEvent::MetaCall);
+        ASSERT_LT(client().width(), inside().width()) << "the windows below bring up a scroll bar";
+
+        click(c.tool);
+        QCoreApplication::sendPostedEvents(&area(), QEvent::MetaCall);
+        EXPECT_EQ(client(), inside()) << "no scroll bar stays";
+        QRect covered;
+        for (QWidget *window : windows)
+            covered |= frame(window)->geometry();
+        EXPECT_EQ(covered, QRect(QPoint(0, 0), inside()));
+    }
+}

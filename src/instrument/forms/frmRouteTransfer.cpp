@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 
 namespace {
 
@@ -110,6 +111,7 @@ void frmRouteTransfer::buildControls()
     Image1->lower();
     Image3->lower();
     Command1 = button(transferText(319, "Show details"), 6540, 2100, 945, 480);
+    fitDetailsButton();
     lvListRoute = new ListItemsView(this);
     lvListRoute->setGeometry(Twips::toPixels(3720, 2925, 3735, 2295));
     lvListRoute->setToolTip(transferText(324, "Route stored into database"));
@@ -314,6 +316,22 @@ void frmRouteTransfer::CmdSincroClock_Click()
 void frmRouteTransfer::Command1_Click()
 {
     showDetails(width() < Twips::pixelsX(WideWidth));
+}
+
+void frmRouteTransfer::fitDetailsButton()
+{
+    // The stand-in face writes the captions wider than the designed button: it grows to the left,
+    // over the picture, as far as the longer caption needs, and keeps its right edge.
+    const QFontMetrics metrics = Command1->fontMetrics();
+    int text = 0;
+    for (const QString &caption : {transferText(318, "Hide details"), transferText(319, "Show details")})
+        text = std::max(text, metrics.horizontalAdvance(caption));
+    QStyle *style = Command1->style();
+    const int wanted = text + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, Command1)
+                       + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, Command1);
+    const QRect designed = Twips::toPixels(6540, 2100, 945, 480);
+    const int width = std::max(designed.width(), wanted);
+    Command1->setGeometry(designed.right() + 1 - width, designed.y(), width, designed.height());
 }
 
 void frmRouteTransfer::showDetails(bool shown)

@@ -83,6 +83,8 @@ private:
     void buildControls();
     void Form_Load() override;
     // The window at its wide size with the route details, or at its narrow size without.
+    // Sizes the details button for the longer of its two captions.
+    void fitDetailsButton();
     void showDetails(bool shown);
     void enableTransferControls(bool on);
     // The label's click and its caption turning bold under the mouse.

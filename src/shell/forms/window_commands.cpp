@@ -93,12 +93,22 @@ void ArrangeTiled(QMdiArea &area, Qt::Orientation orientation)
                                      return !sub->isVisible() || sub->isMinimized();
                                  }),
                   windows.end());
-    const QList<QRect> places = TileBands(area.viewport()->rect(), int(windows.size()), orientation);
-    for (int i = 0; i < windows.size(); ++i) {
-        if (windows[i]->isMaximized())
-            windows[i]->showNormal();
-        windows[i]->setGeometry(places[i]);
-    }
+    const auto tile = [&](const QRect &inside) {
+        const QList<QRect> places = TileBands(inside, int(windows.size()), orientation);
+        for (int i = 0; i < windows.size(); ++i) {
+            if (windows[i]->isMaximized())
+                windows[i]->showNormal();
+            windows[i]->setGeometry(places[i]);
+        }
+    };
+    // Tiled, the windows fit in the area, so the scroll bars that windows beyond its edges
+    // brought up go: the tiles take the area's whole inside. Where a scroll bar stays (for a
+    // minimised window beyond an edge), they are tiled again in the view it leaves.
+    tile(QRect(QPoint(0, 0), area.contentsRect().size()));
+    // The area shows or hides its scroll bars in a queued call.
+    QCoreApplication::sendPostedEvents(&area, QEvent::MetaCall);
+    if (area.viewport()->size() != area.contentsRect().size())
+        tile(area.viewport()->rect());
 }
 
 void ArrangeMachinePlots(QMdiArea &area)

@@ -36,9 +36,11 @@ namespace {
 const QString AppName = QStringLiteral("Tavrel");
 const QString TrendSection = QStringLiteral("Trend");
 const QString &WindowName = TrendWindowLife::TrendWindowName;
-// The smallest new window in which the toolbar and a plot still show, in twips.
+// The smallest new window in which the toolbar and a plot still show, in twips. Its height stays
+// below what a third of a 1024 x 768 screen's child area leaves inside a frame, so that the
+// first three machine plots stand whole in the area there too.
 constexpr double MinimumWidth = 4800;
-constexpr double MinimumHeight = 3000;
+constexpr double MinimumHeight = 2700;
 // The room around and between the controls of the hidden-mode strip, and inside each of them
 // beside its text, in pixels.
 constexpr int EditBarMargin = 2;

@@ -1,6 +1,7 @@
 #include "trends/forms/trend_window_life.h"
 
 #include "platform/windows/command_bar.h"
+#include "platform/windows/forms/child_frame.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "trends/trend_window_size.h"
@@ -28,7 +29,8 @@ void closeWidget(QObject *window)
 
 QSize LoadSize(MainWindowServices &mainWindow, QSize designed, QSize minimum)
 {
-    return Trends::NewWindowSize(mainWindow.childArea().viewport()->size(), designed, minimum);
+    QMdiArea &area = mainWindow.childArea();
+    return Trends::NewWindowSize(area.viewport()->size(), ChildFrame::decoration(area), designed, minimum);
 }
 
 void Place(MainWindowServices *mainWindow, QWidget *window, std::function<void()> activated)

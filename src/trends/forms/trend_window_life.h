@@ -23,7 +23,8 @@ inline const QString METrendWindowName = QStringLiteral("frmMETrend");
 inline const QString TrendColoursName = QStringLiteral("frmSelColorTrend");
 inline const QString METrendColoursName = QStringLiteral("frmSelColorMETrend");
 
-// The size a new window takes in the main window's child area: `designed` below `minimum`
+// The size a new window takes inside its frame in the main window's child area, so that the
+// frame takes 0.48 of the area's width and a third of its height: `designed` below `minimum`
 // (both in pixels) grows to it as far as the area allows.
 QSize LoadSize(MainWindowServices &mainWindow, QSize designed, QSize minimum);
 

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -224,6 +225,26 @@ TEST_F(RouteTransferWindow, DetailsWidenAndNarrowTheWindow)
     WindowClicks::press(window->Command1);
     EXPECT_EQ(window->width(), Twips::pixelsX(7620));
     EXPECT_EQ(window->Command1->text(), "Show details");
+}
+
+// Both captions of the details button show whole inside its frame: the button is as wide as
+// the longer needs, keeps its designed right edge and stays inside the narrow window.
+TEST_F(RouteTransferWindow, TheDetailsButtonShowsEachCaptionWhole)
+{
+    frmRouteTransfer *window = open();
+    QPushButton *button = window->Command1;
+    QStyle *style = button->style();
+    const int frame = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                      + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int right = Twips::toPixels(6540, 2100, 945, 480).right();
+    for (const char *caption : {"Hide details", "Show details"}) {
+        SCOPED_TRACE(caption);
+        WindowClicks::press(button);
+        ASSERT_EQ(button->text(), caption);
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + frame);
+        EXPECT_EQ(button->geometry().right(), right);
+        EXPECT_GE(button->x(), window->CmdLoad->geometry().right());
+    }
 }
 
 TEST_F(RouteTransferWindow, TheClockIsSetToThePcClock)

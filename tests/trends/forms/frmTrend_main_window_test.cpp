@@ -2,6 +2,7 @@
 
 #include "fake_trend_source.h"
 #include "platform/windows/command_bar.h"
+#include "platform/windows/forms/child_frame.h"
 #include "platform/windows/forms/qt_command_bar.h"
 #include "shared/globals.h"
 #include "shell/forms/frmMain.h"
@@ -35,9 +36,10 @@ protected:
 TEST_F(TrendInMainWindow, SizedInTheChildArea)
 {
     const QSize area = window->MDIClient()->viewport()->size();
+    const QSize frame = ChildFrame::decoration(*window->MDIClient());
     frmTrend *trend = new frmTrend(window.get(), source);
-    EXPECT_EQ(trend->width(), int(0.48 * area.width()));
-    EXPECT_EQ(trend->height(), area.height() / 3);
+    EXPECT_EQ(trend->width(), int(0.48 * area.width()) - frame.width());
+    EXPECT_EQ(trend->height(), area.height() / 3 - frame.height());
     delete trend;
 }
 
@@ -47,8 +49,9 @@ TEST_F(TrendInMainWindow, OpensAsAChildWindowOfItsLoadSize)
     frmTrend *trend = Trends::OpenTrendWindow(window.get(), 7);
     auto *sub = qobject_cast<QMdiSubWindow *>(trend->parentWidget());
     ASSERT_TRUE(sub);
-    EXPECT_EQ(trend->size(), QSize(int(0.48 * area.width()), area.height() / 3));
-    EXPECT_GE(sub->width(), trend->width());
+    // The child window, frame and all, takes 0.48 of the area's width and a third of its height.
+    EXPECT_EQ(sub->size(), QSize(int(0.48 * area.width()), area.height() / 3));
+    EXPECT_GT(sub->height(), trend->height());
     EXPECT_TRUE(window->MDIClient()->viewport()->rect().contains(sub->geometry()));
 }
 

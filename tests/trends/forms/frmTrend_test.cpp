@@ -456,7 +456,7 @@ TEST(TrendWindowMdi, LivesInTheChildAreaAndClosesWithIt)
     EXPECT_EQ(sub->windowTitle(), "Overall");
     // It takes the size of a new window in the area, inside a frame, not a bare title bar.
     const QSize inner = area.viewport()->size();
-    EXPECT_EQ(w->size(), QSize(int(0.48 * inner.width()), inner.height() / 3));
+    EXPECT_EQ(sub->size(), QSize(int(0.48 * inner.width()), inner.height() / 3));
     EXPECT_GT(sub->height(), w->height());
 
     // The quick view's window refuses to close, also by its child window's close box.

@@ -131,6 +131,17 @@ protected:
         std::sort(found.begin(), found.end(), [](const Plot &a, const Plot &b) { return a.nrOrder < b.nrOrder; });
         return found;
     }
+
+    // Picks the machine "Pump" in a new machine plots window and clicks Show; the plots opened.
+    QList<Plot> showPump()
+    {
+        QPointer<frmTrendSpecView> view = openView();
+        EXPECT_TRUE(pickMachine(view, plant(), pump));
+        EXPECT_TRUE(WindowClicks::click(view->cmdShow));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UserEvents::settle();
+        return plots();
+    }
 };
 
 TEST_F(MachinePlotsTest, ShowOpensOnePlotPerItemNumberedAndStackedFromTheTopAndCloses)
@@ -166,6 +177,29 @@ TEST_F(MachinePlotsTest, ShowOpensOnePlotPerItemNumberedAndStackedFromTheTopAndC
         top += opened[i].frame->height();
     }
     EXPECT_TRUE(main->commandBar().tool(QStringLiteral("butWArrMachinePlots"))->visible());
+}
+
+// Each plot's frame, title bar and all, is a third of the area high, so that the first three of
+// the column stand whole in the area and the fourth begins below it, in the child areas of a
+// small screen and a large one.
+TEST_F(MachinePlotsTest, ShowStandsTheFirstThreePlotsWholeInTheArea)
+{
+    addData(motorV, {46000, 2});
+    QMdiArea &area = main->childArea();
+    MdiScrolling::showScrollBarsAsNeeded(area);
+    for (const QSize screenArea : {QSize(1024, 668), QSize(1600, 890)}) {
+        SCOPED_TRACE(screenArea.width());
+        main->ownerWindow().resize(screenArea);
+        UserEvents::settle();
+        const QList<Plot> opened = showPump();
+        ASSERT_EQ(opened.size(), 4);
+        const int viewHeight = area.viewport()->height();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_LE(opened[i].frame->geometry().bottom(), viewHeight - 1) << i;
+            EXPECT_EQ(opened[i].frame->height(), viewHeight / 3) << i;
+        }
+        EXPECT_GE(opened[3].frame->y(), viewHeight - 2);
+    }
 }
 
 TEST_F(MachinePlotsTest, LongMachineNamesShowWholeInTheTreeAndTheList)
@@ -263,13 +297,7 @@ TEST_F(MachinePlotsTest, ShowAfterScrollingDownStandsThePlotsFromTheTopOfTheArea
     }
     ASSERT_GT(bar->value(), bar->minimum());
 
-    QPointer<frmTrendSpecView> view = openView();
-    ASSERT_TRUE(pickMachine(view, plant(), pump));
-    ASSERT_TRUE(WindowClicks::click(view->cmdShow));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    UserEvents::settle();
-
-    const QList<Plot> opened = plots();
+    const QList<Plot> opened = showPump();
     ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened[0].frame->y(), 0);
     EXPECT_EQ(bar->value(), bar->minimum()) << "the first plot stands at the top of the scrolled extent";

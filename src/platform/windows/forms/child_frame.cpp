@@ -3,10 +3,31 @@
 #include "platform/windows/forms_registry.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVariant>
 
 namespace ChildFrame {
+
+namespace {
+
+// A window of a size hint known beforehand, for measuring what a frame adds to it.
+class Measure : public QWidget {
+public:
+    static constexpr QSize Hint{1000, 1000};
+    QSize sizeHint() const override { return Hint; }
+};
+
+} // namespace
+
+QSize decoration(QMdiArea &area)
+{
+    // A frame draws its title bar only inside an area; one made there but never added to the
+    // area's windows nor shown measures it without joining the window list.
+    QMdiSubWindow probe(&area);
+    probe.setWidget(new Measure);
+    return probe.sizeHint() - Measure::Hint;
+}
 
 QWidget *frameOf(QWidget *window)
 {

@@ -4,12 +4,18 @@
 #include <functional>
 
 class QCloseEvent;
+class QMdiArea;
+class QSize;
 class QWidget;
 
 namespace ChildFrame {
 
 // The widget that carries a window's frame: the MDI sub-window that holds it, else the window.
 QWidget *frameOf(QWidget *window);
+
+// The room a frame in `area`, in its normal state, takes around the window it holds: its
+// borders and its title bar, as the area's style and font draw them.
+QSize decoration(QMdiArea &area);
 
 // A window that accepted its close leaves the loaded windows, and the frame that holds it
 // closes too; the frame's own close comes back to the window, so it is closed only once.
