@@ -6,6 +6,7 @@
 #include "instrument/link/monotonic_clock.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 using namespace modDRAVONTransfer;
 

@@ -32,8 +32,9 @@ void InstallDatabaseEditCommands(MainWindowServices &window,
         frmDatabaseEdit::ShowDatabaseEdit(window, contributions);
     };
     window.setCommandHandler(QStringLiteral("frmMain.ShowDatabaseEdit"), show);
-    for (const auto &[action, member] : EditorMembers) {
-        window.setCommandHandler(QString::fromLatin1(action), [member](const QString &) {
+    for (const auto &entry : EditorMembers) {
+        const auto member = entry.second;
+        window.setCommandHandler(QString::fromLatin1(entry.first), [member](const QString &) {
             // The popups run on the one editor window, when it is loaded.
             if (frmDatabaseEdit *editor = frmDatabaseEdit::loaded())
                 (editor->*member)();
