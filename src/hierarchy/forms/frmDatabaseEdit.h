@@ -136,6 +136,9 @@ public:
     QString NoteTextAtFocus;
     // The note box holds a text the database did not take: leaving the box tries again.
     bool noteStorePending = false;
+    // The machine whose note the box shows, and to which a typed note belongs: a refused store
+    // keeps the text while the tree may already have selected another machine.
+    std::int32_t noteMachine = 0;
 
     // Controls.
     KeyedTreeView *tvTreeView;
