@@ -15,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class CommandBar;
 class Connection;
@@ -210,7 +211,8 @@ private:
 
     // Delete of the selected tree item.
     void deleteTreeItem();
-    bool hasLowerLevels(const DatabaseEdit::NodeKey &node) const;
+    // Whether the item has rows below it; empty when another program holds the database locked.
+    std::optional<bool> hasLowerLevels(const DatabaseEdit::NodeKey &node) const;
 
     // Setting panels.
     // The panel of a kind, made hidden when it is not loaded; null without a contribution.
