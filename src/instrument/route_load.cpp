@@ -63,6 +63,7 @@ private:
     LoadOutcome outcome;
     Phase phase = Phase::Communication;
     bool unexpected = false;
+    QString readError;   // why a route definition could not be read
     int n = 0;
     double start = 0;
 };
@@ -138,6 +139,8 @@ void Loader::collect()
                              : RouteLoadRecords::PointItem(c.connection, item.id, item.kind, &error);
         if (!record) {
             unexpected = true;
+            // A database another program holds locked is named as locked, whichever read met it.
+            readError = c.connection.lastErrorIsLocked() ? c.connection.lastError() : error;
             return;
         }
         record->RecordNo = count;
@@ -224,7 +227,8 @@ void Loader::report()
         outcome.report = phase == Phase::Communication
                              ? notTransferred(msg(344, TimeoutError))
                              : msg(346, "Error durring reading route definiton from database ")
-                                   + CrLf + CrLf + msg(332, "Route not transferred!") + CrLf
+                                   + (readError.isEmpty() ? QString() : CrLf + readError) + CrLf
+                                   + CrLf + msg(332, "Route not transferred!") + CrLf
                                    + msg(345, "Try again") + QLatin1Char('!');
     }
     c.view.ShowDR_Serial_Version(routeName);

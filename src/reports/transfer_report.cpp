@@ -224,6 +224,10 @@ bool BuildTransferReport(ReportDocument &report, Connection &connection, int fil
         else if (kind != QLatin1String("1"))
             row = directionRow(connection, selection->value(r, 2).toInt(), transDate, measDate,
                                metric, number);
+        // A lock another program took meanwhile would cost every row after it a wait, and the
+        // report would leave those rows out without a word: it ends here, saying why.
+        if (!row && connection.lastErrorIsLocked())
+            throw std::runtime_error(connection.lastError().toStdString());
         if (row && PassesAlarmFilter(filter, row->colours)) {
             QList<ReportCell> cells;
             for (const QString &field : std::as_const(row->fields))

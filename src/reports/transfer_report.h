@@ -67,7 +67,8 @@ using TransferProgress = std::function<void(float fraction)>;
 // temperature and speed points through `points`. False, with the document left as it was, when
 // the transfer has no measurement. AbortFlag is cleared first; once
 // set (the user pressed Escape or closed the window) the report ends after the row being made.
-// Throws std::runtime_error when the transfer cannot be read.
+// Throws std::runtime_error when the transfer cannot be read, also when another program locks
+// the database while the rows are read.
 bool BuildTransferReport(ReportDocument &report, Connection &connection, int filter,
                          double transDate, PointTransferReader &points,
                          const TransferProgress &progress = {});

@@ -46,4 +46,10 @@ std::optional<TrendSpectrum::StoredSpectrum> MainConnectionTrendSource::ReadSpec
     return spectrum;
 }
 
+bool MainConnectionTrendSource::lastReadLocked() const
+{
+    const Connection *connection = globals().MainConnection.get();
+    return connection && connection->lastErrorIsLocked();
+}
+
 } // namespace Trends

@@ -4,6 +4,7 @@
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/system/settings.h"
+#include "shared/action_lock_wait.h"
 #include "shared/globals.h"
 
 #include <QCoreApplication>
@@ -137,10 +138,13 @@ void RefreshAllForms()
     QList<QPointer<QObject>> windows;
     for (QObject *window : OpenWindowsOf(TrendWindowName))
         windows.append(window);
+    // A database another program holds locked costs the first window the wait, not each one.
+    ActionLockWait lockWait;
     for (const QPointer<QObject> &window : windows) {
         // A window that closed while an earlier one let events run is passed over.
         if (auto *trend = dynamic_cast<DirectionTrendTarget *>(window.data())) {
             trend->RefreshTREND();
+            lockWait.afterStep();
             QCoreApplication::processEvents();
         }
     }

@@ -22,6 +22,9 @@ public:
     virtual bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) = 0;
     // The stored spectrum of a measurement; empty when it cannot be read.
     virtual std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) = 0;
+    // Whether the last read failed because another program holds the database locked, so that
+    // nothing can be said about the direction until it lets go.
+    virtual bool lastReadLocked() const { return false; }
 };
 
 // Reads through MainConnection of the globals, whatever it is at the time of the call.
@@ -30,6 +33,7 @@ public:
     std::optional<DirectionPath> GetDirectionInfo(qint32 directionId) override;
     bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) override;
     std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) override;
+    bool lastReadLocked() const override;
 };
 
 } // namespace Trends

@@ -2,6 +2,8 @@
 #include "instrument/route_load_record.h"
 #include "transfer_fixture.h"
 
+#include <QDir>
+
 using namespace RouteLoad;
 using modDRAVONTransfer::ReadInteger;
 using modDRAVONTransfer::ReadLong;
@@ -162,8 +164,8 @@ TEST_F(RouteLoadTest, AStopWhileReadingTheDatabaseSendsNothing)
 }
 
 // A route the database cannot give (an item that is gone, a database another program holds
-// locked) is reported as a database error, and the instrument is told nothing: no begin of
-// writing, so the route it holds stays as it was.
+// locked) is reported as a database error with its reason, and the instrument is told nothing:
+// no begin of writing, so the route it holds stays as it was.
 TEST_F(RouteLoadTest, ADatabaseThatCannotBeReadLeavesTheInstrumentUntouched)
 {
     const struct {
@@ -171,6 +173,10 @@ TEST_F(RouteLoadTest, ADatabaseThatCannotBeReadLeavesTheInstrumentUntouched)
         bool missingItem;
         bool locked;
     } cases[] = {{"missing direction", true, false}, {"database locked", false, true}};
+    const auto reasonOf = [this](bool locked) {
+        return locked ? SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()))
+                      : QStringLiteral("No direction 987654");
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
@@ -192,8 +198,9 @@ TEST_F(RouteLoadTest, ADatabaseThatCannotBeReadLeavesTheInstrumentUntouched)
         EXPECT_EQ(outcome.end, LoadEnd::Failed);
         EXPECT_EQ(instrument().commandsReceived(), QList<int>());
         EXPECT_EQ(instrument().route.name, "Old round");
-        EXPECT_EQ(outcome.report, "Error durring reading route definiton from database \r\n\r\n"
-                                  "Route not transferred!\r\nTry again!");
+        EXPECT_EQ(outcome.report, "Error durring reading route definiton from database \r\n"
+                                      + reasonOf(c.locked)
+                                      + "\r\n\r\nRoute not transferred!\r\nTry again!");
         EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
         EXPECT_FALSE(state.TransferBusy);
     }

@@ -7,7 +7,11 @@
 #include "reports/transfer_dates.h"
 #include "reports/transfer_report.h"
 #include "shared/globals.h"
+#include "support/file_lock_holder.h"
 #include "support/locale_guard.h"
+
+#include <QDir>
+#include <stdexcept>
 
 using modDatabase::AlarmColourDanger;
 using modDatabase::AlarmColourOk;
@@ -117,6 +121,33 @@ TEST_F(TransferReport, TheFilterListsRowsAboveWarningOrDangerAndNumbersOnlyThose
     ASSERT_EQ(danger.size(), 1);
     EXPECT_EQ(danger[0][0], "1");
     EXPECT_EQ(rows(7).size(), 0);
+}
+
+// Another program locks the database while the report reads its rows: the report ends at the
+// row the lock refused, saying so, rather than wait for the lock at every later row and show the
+// report without them.
+TEST_F(TransferReport, ALockTakenWhileTheRowsAreReadEndsTheReportWithTheLock)
+{
+    const int second = addDirection(pointId);
+    const int third = addDirection(pointId);
+    for (int direction : {directionId, second, third})
+        addData(direction, measured(45100.4, 2, 0.2f, 0));
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    int rowsDone = 0;
+    const modPrint::TransferProgress lockAfterTheFirstRow = [&](float) {
+        if (++rowsDone == 1) {
+            EXPECT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+        }
+    };
+    QString failure;
+    try {
+        BuildTransferReport(report, *db, 0, transfer, points, lockAfterTheFirstRow);
+    } catch (const std::runtime_error &error) {
+        failure = QString::fromStdString(error.what());
+    }
+    EXPECT_EQ(failure, SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText())));
+    EXPECT_EQ(rowsDone, 1);
 }
 
 TEST_F(TransferReport, ATransferWithoutRowsBuildsNothing)

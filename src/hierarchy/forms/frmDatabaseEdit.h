@@ -15,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class CommandBar;
 class Connection;
@@ -136,6 +137,9 @@ public:
     QString NoteTextAtFocus;
     // The note box holds a text the database did not take: leaving the box tries again.
     bool noteStorePending = false;
+    // The machine whose note the box shows, and to which a typed note belongs: a refused store
+    // keeps the text while the tree may already have selected another machine.
+    std::int32_t noteMachine = 0;
 
     // Controls.
     KeyedTreeView *tvTreeView;
@@ -207,7 +211,8 @@ private:
 
     // Delete of the selected tree item.
     void deleteTreeItem();
-    bool hasLowerLevels(const DatabaseEdit::NodeKey &node) const;
+    // Whether the item has rows below it; empty when another program holds the database locked.
+    std::optional<bool> hasLowerLevels(const DatabaseEdit::NodeKey &node) const;
 
     // Setting panels.
     // The panel of a kind, made hidden when it is not loaded; null without a contribution.

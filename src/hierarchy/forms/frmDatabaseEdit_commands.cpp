@@ -162,14 +162,17 @@ void frmDatabaseEdit::cmdDelete_Click()
     }
 }
 
-bool frmDatabaseEdit::hasLowerLevels(const DatabaseEdit::NodeKey &node) const
+std::optional<bool> frmDatabaseEdit::hasLowerLevels(const DatabaseEdit::NodeKey &node) const
 {
     // Asked of the database, not of the loaded nodes: a plant or machine that was never
     // opened has no child nodes yet, but its rows are there all the same.
     Connection *connection = openMainConnection();
     if (node.level == Level::Other || !connection)
         return tree().childCount(selectedKey()) > 0;
-    return modDatabase::HasLowerLevels(*connection, selectedKey());
+    const bool lower = modDatabase::HasLowerLevels(*connection, selectedKey());
+    if (lower && connection->lastErrorIsLocked())
+        return std::nullopt;
+    return lower;
 }
 
 void frmDatabaseEdit::deleteTreeItem()
@@ -185,9 +188,16 @@ void frmDatabaseEdit::deleteTreeItem()
                            MsgButtons::YesNo, MsgIcon::Exclamation, 1);
     if (answer == MsgResult::Yes) {
         const DatabaseEdit::NodeKey node = selectedNode();
-        if (hasLowerLevels(node) && !MsgHaveCildren())
-            return;   // nothing deleted, the item stays selected
+        const std::optional<bool> lower = hasLowerLevels(node);
         Connection *connection = openMainConnection();
+        if (!lower) {
+            // The delete would meet the same lock; asking whether to delete the rows below
+            // anyway would claim rows nobody could count.
+            reportRefused("Delete", 75, connection ? connection->lastError() : QString());
+            return;
+        }
+        if (*lower && !MsgHaveCildren())
+            return;   // nothing deleted, the item stays selected
         const modDatabase::HierarchyResult deleted =
             connection ? deleteRecord(*connection, node.level, node.id)
                        : modDatabase::HierarchyResult{};

@@ -197,8 +197,7 @@ void frmDatabaseEdit::Text1_LostFocus()
     if (noteStorePending || Text1->text() != NoteTextAtFocus) {
         if (Connection *connection = openMainConnection()) {
             try {
-                modDatabase::SaveMachineNote(*connection, machineOfSelection(true),
-                                             Text1->text().trimmed());
+                modDatabase::SaveMachineNote(*connection, noteMachine, Text1->text().trimmed());
                 NoteTextAtFocus = Text1->text();
                 noteStorePending = false;
             } catch (const std::exception &error) {

@@ -106,6 +106,7 @@ void frmDatabaseEdit::showMachinePanel()
     QString machineName;
     QString plantName;
     noteStorePending = false;   // the box shows the stored note from here on
+    noteMachine = SelectedMachineID;
     Text1->setText(connection ? modDatabase::GetMachineNote(*connection, SelectedMachineID,
                                                             machineName, plantName)
                               : QString());

@@ -208,9 +208,11 @@ void frmRouteTransfer::lvListRoute_Click()
     measurementCount = 0;
     const QStringList selected = lvListRoute->list().selectedKeys();
     const QString key = selected.value(0, lvListRoute->list().keys().value(0));
-    if (Connection *connection = openMainConnection())
+    Connection *connection = openMainConnection();
+    if (connection)
         modDatabase::FillRouteTree(*connection, tvRoute->tree(), key.mid(1).toInt(),
                                    lvListRoute->list().row(key).text());
+    routeTreeLocked = connection && connection->lastErrorIsLocked();
     UpDateStatistics();
     // A load must not start while another transfer runs.
     if (!session.TransferBusy)
@@ -263,6 +265,14 @@ void frmRouteTransfer::TransferROUTE2DR(std::int32_t routeId, const QString &rou
     InstrumentDevice::TransferSlot slot(transferDevice());
     if (!slot || !connection || session.TransferBusy)
         return;
+    if (routeTreeLocked) {
+        // The items were never read: read them now, rather than load a route that seems empty.
+        lvListRoute_Click();
+        if (routeTreeLocked) {
+            showReport(connection->lastError());
+            return;
+        }
+    }
     MainConnectionBusyScope busy;
     UpDateStatistics();
     const InstrumentLink l = link();

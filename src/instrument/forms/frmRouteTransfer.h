@@ -98,6 +98,9 @@ private:
     double transferDate = 0;
     bool metricUnits = true;
     int measurementCount = 0;
+    // The route's items could not be read (another program held the database locked): the tree
+    // is empty for that reason, not because the route has none.
+    bool routeTreeLocked = false;
     QString info;
     QStringList display;
 };

@@ -1,6 +1,7 @@
 #include "reports/forms/frmReportUnmeasured.h"
 
 #include "platform/windows/icon_theme.h"
+#include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
 #include "platform/vb/vbformat.h"
 #include "reports/forms/frmPrintPreview.h"
@@ -157,9 +158,16 @@ void frmReportUnmeasured::SearchUnmeasured(double from)
     if (rows.size() - spanStart > 1)
         grid->setSpan(spanStart, 1, int(rows.size()) - spanStart, 1);
     print->setEnabled(!rows.isEmpty());
+    search->setEnabled(true);
+    if (connection && !machines) {
+        // A search that could not read the database found nothing to count: the user learns
+        // why (a lock of another program, say) instead of reading "0 machine(s) found".
+        prompter().message(connection->lastError(), MsgButtons::OK, MsgIcon::Exclamation, 1,
+                           windowTitle());
+        return;
+    }
     resultLabel->setText(QString::number(rows.size()) + ' '
                          + TranslateMessage(QStringLiteral("machine(s) found"), 306));
-    search->setEnabled(true);
 }
 
 QList<QStringList> frmReportUnmeasured::gridRows() const

@@ -11,7 +11,7 @@ namespace modPrint {
 
 // Builds the report and shows it modally (owned by `owner`, none for a window of its own);
 // returns once the user has closed the preview. A transfer without measurements shows nothing.
-// A failure while building is passed over: what was built is not shown.
+// A failure while building is told with its reason, and what was built is not shown.
 void PrintTransferReport(int filter, Connection &connection, double transDate,
                          PointTransferReader &points, const TransferProgress &progress = {},
                          QWidget *owner = nullptr);

@@ -20,6 +20,7 @@
 #include "routes/route_lists.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
+#include "shared/refused_change.h"
 #include "shared/translation.h"
 #include "platform/windows/forms/key_codes.h"
 
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <optional>
 
 using ModShare::TranslateMessage;
 using RouteElements::Face;
@@ -99,22 +101,33 @@ void frmRouteEdit::cmdAddMachine_Click()
     Connection *connection = openMainConnection();
     if (databaseTree().count() < 2 || routeList().rowCount() == 0 || routeId == 0 || !connection)
         return;
-    const BusyPointer busy;
+    std::optional<BusyPointer> busy(std::in_place);
     const KeyedTreeNode selected = databaseTree().node(databaseTree().selectedKey());
     const auto node = modDatabase::ParseTreeNodeKey(selected.key());
     std::int32_t plantEntryId = 0;
     QString plantText;
+    bool refused = false;
     if (node && node->letter == QLatin1Char('I')) {
-        modDatabase::AddPlantToRoute(*connection, routeId, node->id, plantEntryId,
-                                     mode.includeManualEntry);
+        refused = !modDatabase::AddPlantToRoute(*connection, routeId, node->id, plantEntryId,
+                                                mode.includeManualEntry);
         plantText = selected.text();
     } else if (node && node->letter == QLatin1Char('M')) {
         const KeyedTreeNode plant = selected.parent();
         const auto plantKey = modDatabase::ParseTreeNodeKey(plant.key());
+        // No new entry and a reason: the engine refused (a machine already in the route leaves
+        // no reason, and its message was shown).
         if (plantKey && plantKey->letter == QLatin1Char('I'))
-            modDatabase::AddMachineToRoute(*connection, routeId, node->id, plantKey->id, true,
-                                           plantEntryId, mode.includeManualEntry);
+            refused = modDatabase::AddMachineToRoute(*connection, routeId, node->id, plantKey->id,
+                                                     true, plantEntryId, mode.includeManualEntry)
+                          == 0
+                      && !connection->lastError().isEmpty();
         plantText = plant.text();
+    }
+    if (refused) {
+        // Nothing was added and the route stays as it was; the user learns why.
+        busy.reset();
+        ModShare::ReportRefusedChange(connection->lastError(), windowTitle());
+        return;
     }
     modDatabase::FillRouteTreeMachines(*connection, routeTree(), plantEntryId, plantText);
     // The root of a route that has entries now shows so.

@@ -8,6 +8,7 @@
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/picture_box_widget.h"
 #include "platform/windows/prompter.h"
+#include "shared/action_lock_wait.h"
 #include "shared/busy_pointer.h"
 #include "shared/file_title.h"
 #include "shared/globals.h"
@@ -422,6 +423,9 @@ void frmMoveDatabase::cmdSave_Click()
     int copied = 0;
     int number = 0;
     QStringList failures;
+    // A database another program holds locked costs the first machine the wait; the machines
+    // after it, copied with events run in between, fail at once and are listed with the reason.
+    ActionLockWait lockWait;
     for (const QString &key : nodes) {
         QCoreApplication::processEvents();
         if (!alive)
@@ -440,6 +444,7 @@ void frmMoveDatabase::cmdSave_Click()
         const modDatabase::MachineCopyResult result = modDatabase::CopyMachineToDatabase(
             *source.connection, machineId, *destination.connection, plantId, &picProg->picture(),
             options);
+        lockWait.afterStep();
         picProg->update();
         if (result.copied) {
             tree.setTag(key, QString());

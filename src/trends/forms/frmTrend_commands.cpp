@@ -13,6 +13,7 @@
 #include "reports/report_header.h"
 #include "reports/trend_report.h"
 #include "reports/word_export.h"
+#include "shared/action_lock_wait.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
@@ -56,6 +57,10 @@ void frmTrend::SincroTrends()
     QList<QPointer<QObject>> windows;
     for (QObject *window : Forms::all())
         windows.append(window);
+    // A database another program holds locked costs the cursor's move one wait: this window's
+    // own read may have spent it already, and events run before each window that follows.
+    ActionLockWait lockWait;
+    lockWait.afterStep();
     for (const QPointer<QObject> &window : std::as_const(windows)) {
         QCoreApplication::processEvents();
         // Windows closed meanwhile, manual-entry trend windows and other windows take no part.
@@ -66,6 +71,7 @@ void frmTrend::SincroTrends()
             continue;
         if (TrendPointer::Linked(linkLevel, machine, point, other->MachineID(), other->PointID()))
             other->setCursorDate(date);
+        lockWait.afterStep();
     }
     QGuiApplication::restoreOverrideCursor();
 }

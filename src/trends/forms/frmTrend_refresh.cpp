@@ -31,6 +31,10 @@ std::optional<qint32> bufferRows()
 
 void frmTrend::RefreshTREND()
 {
+    // What the window shows, kept for a refresh that finds the database locked by another
+    // program: the trend stays as it was rather than turning into "No data" until reopened.
+    const bool wasLoaded = trendLoaded;
+    const Trends::TrendWindowState shown = state;
     trendLoaded = false;
     bool hiddenMode = false;
     bool found = false;
@@ -54,6 +58,11 @@ void frmTrend::RefreshTREND()
             pointId = path->PointID;
             found = source->ReadTrendData(DirectionID, metricUnits, data);
         }
+    }
+    if (!found && wasLoaded && source->lastReadLocked()) {
+        state = shown;
+        trendLoaded = true;
+        return;
     }
     // The strip of the hidden-mode controls shows before the drawing, which starts under it.
     showHiddenModeControls(hiddenMode && DirectionID != 0);

@@ -10,7 +10,9 @@
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms/mdi_scrolling.h"
 #include "platform/windows/forms_registry.h"
+#include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
+#include "shared/action_lock_wait.h"
 #include "shared/busy_pointer.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
@@ -247,6 +249,14 @@ int frmTrendSpecView::openPlot(const QString &key, std::int32_t &count, int top,
     return frame->y() + frame->height();
 }
 
+void frmTrendSpecView::tellLocked()
+{
+    const Connection *connection = globals().MainConnection.get();
+    if (connection && connection->lastErrorIsLocked())
+        prompter().message(connection->lastError(), MsgButtons::OK, MsgIcon::Exclamation, 1,
+                           windowTitle());
+}
+
 void frmTrendSpecView::cmdShow_Click()
 {
     if (isBusy)
@@ -270,6 +280,9 @@ void frmTrendSpecView::cmdShow_Click()
         const int width = Twips::pixelsX(std::round(Twips::fromPixelsX(area.width()) - PlotRightMargin));
         int top = 0;
         std::int32_t count = 0;
+        // A database another program holds locked costs the first plot the wait; the others
+        // open without waiting, and the user is told once.
+        ActionLockWait lockWait;
         for (const QString &key : keys) {
             BusyPointer hourglass;
             QCoreApplication::processEvents();
@@ -278,9 +291,12 @@ void frmTrendSpecView::cmdShow_Click()
             if (m_items->count() > 0)
                 m_items->list().select(m_items->list().rowAt(0).key());
             top = openPlot(key, count, top, width);
+            lockWait.afterStep();
             // The list empties as the windows open.
             m_items->remove(key);
         }
+        if (lockWait.lockMet())
+            tellLocked();
         if (CommandTool *tool = m_mainWindow.commandBar().tool(QStringLiteral("butWArrMachinePlots")))
             tool->setVisible(true);
         isBusy = false;

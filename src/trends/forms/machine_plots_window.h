@@ -61,6 +61,8 @@ private:
     // Opens the window of one item, numbered with the next `count`, and places it at `top`;
     // returns the top of the next window.
     int openPlot(const QString &key, std::int32_t &count, int top, int width);
+    // Says that the plots opened empty because another program holds the database locked.
+    void tellLocked();
 
     MainWindowServices &m_mainWindow;
     Trends::OpenPointTrend m_openPointTrend;

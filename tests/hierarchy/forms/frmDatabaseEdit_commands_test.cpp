@@ -4,8 +4,10 @@
 #include "shared/forms/frmEditItem.h"
 #include "shared/name_entry.h"
 #include "shell/startup_modal.h"
+#include "support/file_lock_holder.h"
 #include "support/user_events.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -439,4 +441,34 @@ TEST_F(DatabaseEditTest, RefusedAddRenameAndDeleteAreToldInOneKindOfBox)
     press(editor->cmdDelete);
     EXPECT_TRUE(tree().contains(key('I', yard)));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Plant WHERE PlantID = ?", {yard}), 1);
+}
+
+// Another program holds the database locked: the count of the rows below the machine meets the
+// lock, and the delete says that the database is locked after that one wait, rather than ask
+// whether to delete rows nobody could count and wait for the lock again to delete them. Once the
+// lock is gone, the delete asks and deletes as ever.
+TEST_F(DatabaseEditTest, ADeleteOfALockedDatabaseSaysSoAfterTheCountOfItsRows)
+{
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA busy_timeout = 50")));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    expectDeleteQuestion("Fan 1", MsgResult::Yes);
+    prompts.expectMessage(
+        refusal(SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()))),
+        MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK, QStringLiteral("Delete"));
+    press(editor->cmdDelete);
+    prompts.verifyDone();
+    ASSERT_TRUE(otherProgram.release());
+    EXPECT_TRUE(tree().contains(key('M', fan1)));
+    EXPECT_EQ(tree().selectedKey(), key('M', fan1));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Machine WHERE MachineID = ?", {fan1}), 1);
+
+    expectDeleteQuestion("Fan 1", MsgResult::Yes);
+    expectLowerLevelQuestions(MsgResult::Yes, MsgResult::Yes);
+    press(editor->cmdDelete);
+    prompts.verifyDone();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Machine WHERE MachineID = ?", {fan1}), 0);
 }

@@ -370,3 +370,38 @@ TEST_F(DatabaseEditTest, EveryButtonShowsItsCaptionWholeAndThePathElides)
     // The path asks for no more room than a few characters; the rest gives way.
     EXPECT_LT(path->minimumSizeHint().width(), path->fontMetrics().horizontalAdvance(path->text()) / 4);
 }
+
+// A note the database refused stays in the box for the machine it was typed for. The press on
+// another machine that took the focus from the box selected that machine in the tree, but the
+// message box took the release, so the panel still shows the first machine: leaving the box
+// again stores the note there, not on the machine the tree now selects.
+TEST_F(DatabaseEditTest, ARefusedNoteIsStoredLaterOnTheMachineItWasTypedFor)
+{
+    showActive();
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    ASSERT_TRUE(db->exec("CREATE TRIGGER refuse_machine BEFORE UPDATE ON Machine "
+                         "BEGIN SELECT RAISE(ABORT, 'machines are locked'); END"));
+    db->exec("UPDATE Machine SET Note = ? WHERE MachineID = ?", {"x", fan1});
+    const QString reason = db->lastError();
+    const auto noteOf = [this](int machine) {
+        return db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {machine}).toString();
+    };
+
+    typeNote("typed for Fan 1");
+    prompts.expectMessage("The note could not be saved:\n" + reason, MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK);
+    const QRect fan2Place = WindowClicks::placeOf(editor->tvTreeView, tree().indexOf(key('M', fan2)),
+                                                  "Fan 2");
+    QTest::mousePress(editor->tvTreeView->viewport(), Qt::LeftButton, {}, fan2Place.center());
+    prompts.verifyDone();
+    ASSERT_EQ(tree().selectedKey(), key('M', fan2));
+    EXPECT_EQ(editor->Text1->text(), "typed for Fan 1");
+
+    ASSERT_TRUE(db->exec("DROP TRIGGER refuse_machine"));
+    typeNote(nullptr);
+    leaveNote();
+    EXPECT_EQ(noteOf(fan1), "typed for Fan 1");
+    EXPECT_EQ(noteOf(fan2), " ");
+}

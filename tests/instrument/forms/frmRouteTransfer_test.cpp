@@ -12,11 +12,13 @@
 #include "shared/globals.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "shell/startup_modal.h"
+#include "support/file_lock_holder.h"
 #include "support/user_events.h"
 #include "support/window_clicks.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -153,6 +155,35 @@ TEST_F(RouteTransferWindow, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
     EXPECT_DOUBLE_EQ(value("SELECT MAX(TransDate) FROM Data").toDouble(), window->TransferDate());
     EXPECT_EQ(controls(*window), Connected);
     EXPECT_FALSE(window->state().TransferBusy);
+}
+
+// Another program held the database locked when the route was chosen: its items could not be
+// read, and Load says that the database is locked rather than that the route has no measuring
+// point. Once the lock is gone, Load reads the route again and loads it.
+TEST_F(RouteTransferWindow, ARouteChosenWhileTheDatabaseWasLockedIsReadAgainByLoad)
+{
+    showMain();
+    frmRouteTransfer *window = open();
+    ASSERT_TRUE(window);
+    Connection &database = *globals().MainConnection;
+    ASSERT_TRUE(database.execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(database.connectionText()), QString());
+    ASSERT_TRUE(WindowClicks::clickRow(window->lvListRoute, window->lvListRoute->list().keys().value(0)));
+    EXPECT_EQ(window->RouteMeasurementCount(), 0);
+    instrument->forgetRequests();
+
+    WindowClicks::press(window->CmdLoad);
+    EXPECT_EQ(reports, QStringList{SqlConnection::LockedText(
+                           QDir::toNativeSeparators(database.connectionText()))});
+    EXPECT_TRUE(instrument->commandsReceived().isEmpty());
+
+    ASSERT_TRUE(otherProgram.release());
+    WindowClicks::press(window->CmdLoad);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports.back().endsWith("Route successfully loaded!\r\n\r\nTotal record no. 6"))
+        << reports.back().toStdString();
+    EXPECT_EQ(window->RouteMeasurementCount(), 6);
 }
 
 // An instrument that holds no route: the unload says so, rather than asking whether the route

@@ -5,6 +5,7 @@
 #include "reports/forms/frmReportUnmeasured.h"
 #include "manualentry/me_transfer_values.h"
 #include "reports/forms/frmTransferReport.h"
+#include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
 #include "modal_wait.h"
 #include "support/counting_connection.h"
@@ -304,4 +305,45 @@ TEST_F(ReportWindows, TheUnmeasuredWindowSearchesFromItsDateAndPrintsTheList)
     EXPECT_TRUE(window.gridRows().isEmpty());
     EXPECT_EQ(window.lblResult().text(), "0 machine(s) found");
     EXPECT_FALSE(window.cmdPrint().isEnabled());
+}
+
+// Another program holds the database locked: a search of the unmeasured machines and the print of
+// a transfer report say so after the one wait, instead of "0 machine(s) found" or nothing at all;
+// once the lock is gone, each works again.
+TEST_F(ReportWindows, ASearchOrReportOfALockedDatabaseSaysSoAndWorksOnceItIsFree)
+{
+    measure(45000.4, 45000.5);
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
+    ScopedPrompter prompts;
+    frmReportUnmeasured unmeasured;
+    unmeasured.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&unmeasured));
+    unmeasured.txtDate().setText(VB::formatDate(45100, "Short Date"));
+    const auto transfers = shownTransferWindow();
+    ASSERT_EQ(transfers->listedDates(), QList<double>{45000.5});
+
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    prompts.expectMessage(locked, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
+                          "Unmeasured machines report");
+    press(unmeasured.cmdSearch());
+    prompts.verifyDone();
+    EXPECT_EQ(unmeasured.lblResult().text(), "");
+    EXPECT_TRUE(unmeasured.cmdSearch().isEnabled());
+    prompts.expectMessage("The transfer report could not be made:\n" + locked, MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK, "Transfer Report");
+    press(transfers->cmdPrint());
+    prompts.verifyDone();
+
+    ASSERT_TRUE(otherProgram.release());
+    press(unmeasured.cmdSearch());
+    EXPECT_EQ(unmeasured.lblResult().text(), "1 machine(s) found");
+    QString shown;
+    whenModalAppears<frmPrintPreview>([&shown](frmPrintPreview &preview) {
+        shown = preview.VSPrinter1().plainText();
+        preview.close();
+    });
+    press(transfers->cmdPrint());
+    EXPECT_TRUE(shown.contains("Mill\\Fan\\Motor\\H")) << shown.toStdString();
 }

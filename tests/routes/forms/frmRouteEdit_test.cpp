@@ -197,6 +197,31 @@ TEST_F(RouteEditTest, PlantsAndMachinesAreAddedWithoutDuplicates)
     EXPECT_EQ(counts(editor), QStringList({"1", "4", "3"}));
 }
 
+// A machine or a plant that the database refuses to take into the route (another program holds
+// it locked, say) is told with the engine's reason, and the route stays as it was.
+TEST_F(RouteEditTest, AnAddTheDatabaseRefusesIsToldWithItsReason)
+{
+    frmRouteEdit &editor = openEditor();
+    ASSERT_TRUE(db->exec("CREATE TRIGGER refuse_entry BEFORE INSERT ON RMachine "
+                         "BEGIN SELECT RAISE(ABORT, 'routes are locked'); END"));
+    db->exec("INSERT INTO RMachine (RFID, MachineID) VALUES (0, 0)");
+    const QString reason = db->lastError();
+    ASSERT_TRUE(reason.contains("routes are locked"));
+    for (const bool wholePlant : {false, true}) {
+        SCOPED_TRACE(wholePlant ? "plant" : "machine");
+        if (wholePlant)
+            clickDatabaseNode(editor, dbKey('I', north));
+        else
+            pickMachine(editor, north, pump);
+        prompts.expectMessage("The database refused the change.\r\n\r\n" + reason, MsgButtons::OK,
+                              MsgIcon::Critical, 1, MsgResult::OK, "Edit Route");
+        click(editor.cmdAddMachine);
+        prompts.verifyDone();
+        EXPECT_EQ(count("RMachine"), 0);
+        EXPECT_EQ(editor.routeTree().childCount("R"), 0);
+    }
+}
+
 TEST_F(RouteEditTest, ARenameChangesTheListAndLeavesTheTreeUntilShownAgain)
 {
     frmRouteEdit &editor = openEditor();

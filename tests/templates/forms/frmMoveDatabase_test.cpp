@@ -4,15 +4,19 @@
 // copy runs.
 #include "templates/forms/frmMoveDatabase.h"
 
+#include "database/connection/connection_texts.h"
 #include "database/connection/registry_file.h"
 #include "hierarchy/hierarchy_records.h"
 #include "measurements/alarm_status.h"
+#include "platform/sql/lock_wait.h"
 #include "platform/sql/sql_connection.h"
 #include "platform/views/image_list.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/picture_box_widget.h"
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
+#include "support/counting_connection.h"
+#include "support/file_lock_holder.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
@@ -422,6 +426,52 @@ TEST_F(MoveDatabaseTest, AMachineTheDestinationRefusesIsToldAndOkStaysOpen)
     EXPECT_TRUE(w->isVisible()) << "OK closed the window on a machine it did not copy";
     EXPECT_EQ(w->tvTreeDestination->tree().node(fan).tag().toString(), "NEW");
     EXPECT_EQ(destinationCount("SELECT COUNT(*) FROM Machine WHERE Name = 'Fan 3'"), 0);
+}
+
+// Another program holds the destination locked: Save waits for the lock at the first machine
+// only, although events run between two machines, and names every machine it could not copy
+// with the reason.
+TEST_F(MoveDatabaseTest, ASaveIntoALockedDestinationWaitsOnceAndListsTheMachines)
+{
+    // The window's connections, each with a short wait for locks; whether each statement of the
+    // destination may wait is noted.
+    std::vector<std::unique_ptr<Connection>> engines;
+    QList<bool> destinationMayWait;
+    struct OpenerReset {
+        ~OpenerReset() { ModShareConnection::SetConnectionOpener({}); }
+    } const openerReset;
+    ModShareConnection::SetConnectionOpener(
+        [&](ServerKind, const QString &text, QString *error) -> std::unique_ptr<Connection> {
+            const QString path = ModShareConnection::ConnectionTextValue(text, "DBQ");
+            auto engine = SqlConnection::openSqlite(path, error, false);
+            if (!engine || !engine->execDirect("PRAGMA busy_timeout = 50"))
+                return nullptr;
+            auto watched = std::make_unique<CountingConnection>(*engine);
+            if (path == file("destination.lv3"))
+                watched->onEachStep([&destinationMayWait] { destinationMayWait << LockWait::WaitAllowed(); });
+            engines.push_back(std::move(engine));
+            return watched;
+        });
+    {
+        auto w = openWindow();
+        chooseBoth(*w);
+        for (int machine = 0; machine < 3; ++machine)
+            mark(*w, machine, plantKey());
+        FileLockHolder otherProgram;
+        ASSERT_EQ(otherProgram.lockDatabase(file("destination.lv3")), QString());
+        const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(file("destination.lv3")));
+        prompts.expectMessage("These machines were not copied:\r\nPump 1: " + locked + "\r\nPump 2: "
+                                  + locked + "\r\nFan 3: " + locked,
+                              MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+        destinationMayWait.clear();
+        ASSERT_TRUE(click(w->cmdSave));
+        prompts.verifyDone();
+        ASSERT_FALSE(destinationMayWait.isEmpty());
+        EXPECT_TRUE(destinationMayWait.front()) << "the one wait";
+        EXPECT_EQ(destinationMayWait.count(true), 1) << "of " << destinationMayWait.size() << " statements";
+        ASSERT_TRUE(otherProgram.release());
+    }
+    EXPECT_EQ(destinationCount("SELECT COUNT(*) FROM Machine"), 0);
 }
 
 // A plant opened by its arrow shows its machines, as a click on its name does.

@@ -5,6 +5,7 @@
 #include "trends/trend_source.h"
 
 #include <QHash>
+#include <functional>
 
 class FakeTrendSource : public Trends::TrendSource {
 public:
@@ -42,8 +43,13 @@ public:
         return true;
     }
 
+    // Runs at each read of a spectrum, as a statement of the read would.
+    std::function<void()> onReadSpectrum;
+
     std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) override
     {
+        if (onReadSpectrum)
+            onReadSpectrum();
         if (!spectra.contains(dataId))
             return std::nullopt;
         return spectra.value(dataId);

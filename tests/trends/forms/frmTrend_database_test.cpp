@@ -4,6 +4,7 @@
 #include "measurements/line_amplitude_image.h"
 #include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
+#include "support/file_lock_holder.h"
 #include "support/locale_guard.h"
 #include "support/test_environment.h"
 
@@ -67,6 +68,35 @@ TEST_F(TrendWindowDatabase, DirectionGoneOrWithoutMeasurements)
     w->RefreshTREND();
     EXPECT_FALSE(w->TrendLoaded());
     EXPECT_EQ(w->CursorDataID(), 0);
+    w->close();
+}
+
+// A refresh that finds the database locked by another program (as the editor's closing asks of
+// every trend window) leaves the trend shown as it was, rather than "No data" until the window
+// is opened again; once the lock is gone, a refresh reads the database again.
+TEST_F(TrendWindowDatabase, ARefreshOfALockedDatabaseKeepsTheTrendShown)
+{
+    addData(directionId, {45000, 1.0f});
+    addData(directionId, {45001, 3.2f});
+    QPointer<frmTrend> w = Trends::OpenTrendWindow(nullptr, directionId);
+    ASSERT_TRUE(w && w->TrendLoaded());
+    const QString title = w->windowTitle();
+    Connection &main = *globals().MainConnection;
+    ASSERT_TRUE(main.execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(main.connectionText()), QString());
+
+    w->RefreshTREND();
+    EXPECT_TRUE(w->TrendLoaded());
+    EXPECT_EQ(w->windowTitle(), title);
+    EXPECT_FALSE(w->pictureWidget()->isHidden());
+    EXPECT_EQ(w->trendState().data.OverallCount, 2);
+
+    ASSERT_TRUE(otherProgram.release());
+    addData(directionId, {45002, 5.0f});
+    w->RefreshTREND();
+    EXPECT_TRUE(w->TrendLoaded());
+    EXPECT_EQ(w->trendState().data.OverallCount, 3);
     w->close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "fake_trend_source.h"
 #include "notes_recorder.h"
+#include "platform/sql/lock_wait.h"
 #include "platform/views/picture_box.h"
 #include "platform/vb/vbformat.h"
 #include "platform/windows/command_bar.h"
@@ -221,6 +222,31 @@ TEST_F(TrendPointerTest, SynchronisedCursorsFollowByLinkLevel)
         EXPECT_EQ(globals().LinkLevel, readable ? QString(c.level).toInt() : 1);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
+}
+
+// "Same cursor" while another program holds the database locked: the clicked window's read of
+// its spectrum waits for the lock; the windows that follow its cursor, visited with events run in
+// between, do not wait again.
+TEST_F(TrendPointerTest, WindowsFollowingTheCursorDoNotWaitAgainForALock)
+{
+    Settings::SaveSetting("Tavrel", "Trend", "SincroCursor", "1");
+    std::vector<std::shared_ptr<FakeTrendSource>> sources;
+    std::vector<frmTrend *> shown;
+    for (int i = 0; i < 3; ++i) {
+        sources.push_back(directionOf(2, 3, {46000, 46001, 46002}));
+        shown.push_back(open(sources.back()));
+    }
+    QList<bool> mayWait;
+    for (const auto &source : sources)
+        source->onReadSpectrum = [&mayWait] {
+            mayWait << LockWait::WaitAllowed();
+            LockWait::NoteLockFailure();   // as a read that gave up on the lock does
+        };
+    clickPlot(shown.front(), shown.front()->lastGeometry().x(1));
+    EXPECT_EQ(shown.back()->trendState().CursorIndexRMS, 1) << "the others follow";
+    ASSERT_GE(mayWait.size(), 3);
+    EXPECT_TRUE(mayWait.front()) << "the one wait";
+    EXPECT_EQ(mayWait.count(true), 1) << "of " << mayWait.size() << " reads";
 }
 
 TEST_F(TrendPointerTest, SynchronisingYieldsPerWindowWithTheHourglassAndPassesClosedWindows)

@@ -6,6 +6,8 @@
 #include "manualentry/forms/frmMETrend.h"
 #include "measurements/measurement_fixture.h"
 #include "notes_recorder.h"
+#include "platform/sql/lock_wait.h"
+#include "platform/sql/sql_connection.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/windows/command_bar.h"
@@ -16,6 +18,8 @@
 #include "shared/globals.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
+#include "support/counting_connection.h"
+#include "support/file_lock_holder.h"
 #include "support/plain_main_window.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
@@ -24,6 +28,7 @@
 #include "trends/forms/frmTrend.h"
 #include "trends/forms/trend_window_life.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -360,6 +365,36 @@ TEST_F(MachinePlotsTest, ClosingIsRefusedWhileShowOpensThePlots)
     EXPECT_TRUE(openMeanwhile);
     EXPECT_EQ(plots().size(), 3) << "every item still opens";
     EXPECT_TRUE(view.isNull()) << "and the window closes at the end";
+}
+
+// Another program holds the database locked while Show opens the plots: the first plot waits
+// for the lock; the others open without waiting, although events run between two plots, and the
+// user is told once that the database is locked.
+TEST_F(MachinePlotsTest, ShowOnALockedDatabaseWaitsOnceAndSaysSo)
+{
+    QPointer<frmTrendSpecView> view = openView();
+    ASSERT_TRUE(pickMachine(view, plant(), pump));
+    std::unique_ptr<Connection> database = std::move(globals().MainConnection);
+    ASSERT_TRUE(database->execDirect("PRAGMA busy_timeout = 50"));
+    auto counting = std::make_unique<CountingConnection>(*database);
+    QList<bool> mayWait;
+    counting->onEachStep([&mayWait] { mayWait << LockWait::WaitAllowed(); });
+    globals().MainConnection = std::move(counting);
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(database->connectionText()), QString());
+    prompts.expectMessage(SqlConnection::LockedText(QDir::toNativeSeparators(database->connectionText())),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK, "Trend View");
+
+    ASSERT_TRUE(WindowClicks::click(view->cmdShow));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    prompts.verifyDone();
+    EXPECT_EQ(plots().size(), 3) << "every item still opens";
+    ASSERT_FALSE(mayWait.isEmpty());
+    EXPECT_TRUE(mayWait.front()) << "the one wait";
+    EXPECT_EQ(mayWait.count(true), 1) << "of " << mayWait.size() << " statements";
+
+    ASSERT_TRUE(otherProgram.release());
+    globals().MainConnection = std::move(database);
 }
 
 TEST_F(MachinePlotsTest, EscapeOrEnterClosesTheWindowAndASecondShowOnlyFocusesTheFirst)

@@ -2,6 +2,7 @@
 
 #include "fake_trend_windows.h"
 #include "platform/windows/command_bar.h"
+#include "platform/sql/lock_wait.h"
 #include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shell/command_bar_layout.h"
@@ -187,6 +188,22 @@ TEST(TrendCommandsTest, RefreshingAllFormsRefreshesTheTrendWindowsOnly)
     for (FakeTrend *trend : {&first, &second, &third})
         EXPECT_EQ(trend->calls, QStringList{"RefreshTREND"});
     EXPECT_EQ(meTrend.calls, None);
+}
+
+// A refresh that finds the database locked by another program costs its window the wait; the
+// windows refreshed after it do not wait again, although events run between two refreshes.
+TEST(TrendCommandsTest, ALockMetByOneRefreshSparesTheLaterWindowsTheWait)
+{
+    FakeTrend first, second, third;
+    QList<bool> mayWait;
+    for (FakeTrend *trend : {&second, &third})
+        trend->onRefresh = [&mayWait] { mayWait << LockWait::WaitAllowed(); };
+    first.onRefresh = [&mayWait] {
+        mayWait << LockWait::WaitAllowed();
+        LockWait::NoteLockFailure();   // as a statement that gave up on the lock does
+    };
+    MainCommands::RefreshAllForms();
+    EXPECT_EQ(mayWait, (QList<bool>{true, false, false}));
 }
 
 TEST(TrendCommandsTest, ATrendWindowThatClosesDuringTheRefreshIsPassedOver)
