@@ -1,3 +1,4 @@
+#include "platform/sql/lock_wait.h"
 #include "platform/windows/command_bar.h"
 #include "platform/system/settings.h"
 #include "shared/globals.h"
@@ -135,6 +136,37 @@ TEST_F(MainWindowChildrenTest, PlotWindowsArePlacedInAColumnInTheOrderOfTheirNum
         << "the fourth begins a full client height down";
     EXPECT_EQ(frame(editor)->geometry(), QRect(300, 40, 250, 200));
     EXPECT_EQ(frame(notAPlot)->geometry(), QRect(400, 300, 200, 100));
+}
+
+// A plot that reads the database when drawn at a new size, as a trend window reads the spectrum
+// under its cursor; each read gives up on another program's lock.
+class PlotReadingOnResize : public FakeTrend {
+public:
+    QList<bool> *mayWait = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        FakeTrend::resizeEvent(event);
+        if (mayWait) {
+            *mayWait << LockWait::WaitAllowed();
+            LockWait::NoteLockFailure();
+        }
+    }
+};
+
+TEST_F(MainWindowChildrenTest, ALockedDatabaseCostsTheArrangementOfThePlotsOneWait)
+{
+    QList<bool> mayWait;
+    for (std::int32_t order = 1; order <= 4; ++order) {
+        auto *trend = child(new PlotReadingOnResize);
+        trend->plot = true;
+        trend->order = order;
+        trend->mayWait = &mayWait;
+    }
+    click("butWArrMachinePlots");
+    ASSERT_EQ(mayWait.size(), 4);
+    EXPECT_EQ(mayWait, (QList<bool>{true, false, false, false}));
 }
 
 TEST_F(MainWindowChildrenTest, OfTwoPlotsWithTheSameNumberTheLaterLoadedIsPlacedAbove)

@@ -7,6 +7,7 @@
 #include "platform/windows/prompter.h"
 #include "shell/child_window_arrangement.h"
 #include "shell/forms/frmAbout.h"
+#include "shared/action_lock_wait.h"
 #include "trends/trend_command_target.h"
 #include "trends/trend_commands.h"
 #include "shared/translation.h"
@@ -129,6 +130,9 @@ void ArrangeMachinePlots(QMdiArea &area)
     // brings up a scroll bar.
     const QSize size = MachinePlotSize(area.contentsRect().size());
     int top = 0;
+    // A plot drawn at its new size may read the database: a lock of another program costs the
+    // arrangement one wait, not one per plot.
+    ActionLockWait lockWait;
     for (int index : MachinePlotOrder(orders)) {
         // Events run between two placements: a plot window closed meanwhile is passed over.
         QWidget *frame = plots[index].frame;
@@ -136,6 +140,7 @@ void ArrangeMachinePlots(QMdiArea &area)
             continue;
         frame->setGeometry(0, top, size.width(), size.height());
         top += frame->height();
+        lockWait.afterStep();
         QCoreApplication::processEvents();
     }
 }

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class MainWindowServices;
 class PictureBox;
@@ -292,6 +293,14 @@ private:
     // What the last lines table showed, its scroll position and its scroll bar; whether the
     // hidden mode's line boxes hold the table's texts.
     TrendSpectrum::TableInput tableInput;
+    // The stored spectrum of the measurement under the cursor as last read, with its DataID: a
+    // redraw (a resize, an arrange of the windows) shows it again without asking the database,
+    // which another program may hold locked. A refresh reads it anew.
+    struct CursorSpectrum {
+        qint32 dataId = 0;
+        std::optional<TrendSpectrum::StoredSpectrum> spectrum;
+    };
+    std::optional<CursorSpectrum> cursorSpectrum;
     int tableScrollValue = 0;
     QScrollBar *tableScroll = nullptr;
     bool lineBoxesFilled = false;

@@ -217,6 +217,7 @@ void frmTrend::Pellomar_Save()
     } else {
         // The cursor stays where it is: the drawing shows the stored lines with their shares
         // under it, and Save waits for the next edit.
+        cursorSpectrum.reset();
         Desenare(0);
     }
     afterStoredChange(services, connection, DirectionID);

@@ -236,7 +236,18 @@ void frmTrend::Draw10Lines()
     input.alarmUnit = state.data.AlarmUnit;
     input.alarmAverage = state.data.AlarmAverage;
     input.metric = metricUnits;
-    input.spectrum = source->ReadSpectrum(record.DataID);
+    if (!cursorSpectrum || cursorSpectrum->dataId != record.DataID) {
+        std::optional<TrendSpectrum::StoredSpectrum> spectrum = source->ReadSpectrum(record.DataID);
+        // A read that met another program's lock says nothing of the measurement: the next
+        // drawing asks again.
+        if (spectrum || !source->lastReadLocked())
+            cursorSpectrum = CursorSpectrum{record.DataID, spectrum};
+        else
+            cursorSpectrum.reset();
+        input.spectrum = std::move(spectrum);
+    } else {
+        input.spectrum = cursorSpectrum->spectrum;
+    }
     input.trendBack = colorTrendBack;
     input.axisBack = colorAxisBack;
     input.axisFont = colorAxisFont;

@@ -64,6 +64,8 @@ void frmTrend::RefreshTREND()
         trendLoaded = true;
         return;
     }
+    // The measurements were read again: so is the spectrum under the cursor.
+    cursorSpectrum.reset();
     // The strip of the hidden-mode controls shows before the drawing, which starts under it.
     showHiddenModeControls(hiddenMode && DirectionID != 0);
     if (found) {

@@ -46,6 +46,10 @@ public:
     // Runs at each read of a spectrum, as a statement of the read would.
     std::function<void()> onReadSpectrum;
 
+    // Whether the last read is to be taken as one that met another program's lock.
+    bool readLocked = false;
+    bool lastReadLocked() const override { return readLocked; }
+
     std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) override
     {
         if (onReadSpectrum)

@@ -617,3 +617,33 @@ TEST_F(TrendPointerInMainWindow, AClickOnThePlotOrAMarkerMakesTheWindowTheActive
 }
 
 } // namespace
+
+// The spectrum under the cursor is read once per measurement: a window resized (as Arrange and
+// the tiling commands do to every trend window) draws the table again from what it read, and
+// asks the database again only after a refresh, or when the last read met another program's lock.
+TEST_F(TrendPointerTest, TheSpectrumUnderTheCursorIsReadAgainOnlyWhenItMayHaveChanged)
+{
+    const struct {
+        const char *what;
+        bool lockedRead;
+        bool refresh;
+        int readsAfterResize;
+    } cases[] = {
+        {"resized", false, false, 0},
+        {"resized after a read that met a lock", true, false, 1},
+        {"refreshed", false, true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto source = directionOf(2, 3, {46000, 46001, 46002});
+        source->readLocked = c.lockedRead;
+        frmTrend *w = open(source);
+        int reads = 0;
+        source->onReadSpectrum = [&reads] { ++reads; };
+        if (c.refresh)
+            w->RefreshTREND();
+        w->resize(w->size() + QSize(120, 60));
+        QApplication::processEvents();
+        EXPECT_EQ(reads, c.readsAfterResize);
+    }
+}
