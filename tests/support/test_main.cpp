@@ -50,23 +50,34 @@ void resetProcessState()
         hook();
 }
 
+// The folders of the program, its settings, the session's runtime files and the user's data, all
+// under `base`, made and named in the environment.
+void useFoldersUnder(const QString &base)
+{
+    programDir = base + QStringLiteral("/program");
+    settingsDir = base + QStringLiteral("/config");
+    const QString runtime = base + QStringLiteral("/runtime");
+    QDir().mkpath(programDir);
+    QDir().mkpath(settingsDir);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TAVREL_HOME", programDir.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", settingsDir.toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    // Files the program keeps for the user go here, never into the real home.
+    qputenv("XDG_DATA_HOME", (base + QStringLiteral("/data")).toLocal8Bit());
+}
+
+// The folders of the whole run, in use between two tests: what a test suite's set-up starts there
+// (an outside program, say) never writes into the folders of a test that ended, recreating them
+// after their removal.
+std::unique_ptr<QTemporaryDir> runRoot;
+
 class FreshEnvironment : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &info) override
     {
         root = std::make_unique<QTemporaryDir>();
-        const QString base = root->path();
-        programDir = base + QStringLiteral("/program");
-        settingsDir = base + QStringLiteral("/config");
-        const QString runtime = base + QStringLiteral("/runtime");
-        QDir().mkpath(programDir);
-        QDir().mkpath(settingsDir);
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("TAVREL_HOME", programDir.toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", settingsDir.toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-        // Files the program keeps for the user go here, never into the real home.
-        qputenv("XDG_DATA_HOME", (base + QStringLiteral("/data")).toLocal8Bit());
+        useFoldersUnder(root->path());
         resetProcessState();
         builtFolderBefore = FolderSnapshot::take(QStringLiteral(TAVREL_BIN_DIR));
         (void)info;
@@ -76,6 +87,7 @@ class FreshEnvironment : public testing::EmptyTestEventListener {
     {
         resetProcessState();
         root.reset();
+        useFoldersUnder(runRoot->path());
         const QStringList changes =
             FolderSnapshot::take(QStringLiteral(TAVREL_BIN_DIR)).changesSince(builtFolderBefore);
         if (!changes.isEmpty())
@@ -109,14 +121,12 @@ int TestEnvironment::runAllTests(int argc, char **argv, const ApplicationFactory
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt wants a private runtime folder before the application starts.
-    QTemporaryDir processRuntime;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        QFile::setPermissions(processRuntime.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", processRuntime.path().toLocal8Bit());
-    }
+    runRoot = std::make_unique<QTemporaryDir>();
+    useFoldersUnder(runRoot->path());
     testing::InitGoogleTest(&argc, argv);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshEnvironment);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    runRoot.reset();
+    return result;
 }
