@@ -114,7 +114,7 @@ frmTip::frmTip(QWidget *owner, TipOfTheDay::Tips::RandomSource random)
 void frmTip::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    shownSince.start();
+    onScreenSince.invalidate();
     if (QWindow *shown = windowHandle())
         shown->installEventFilter(this);
     centreOnOwner();
@@ -127,12 +127,15 @@ bool frmTip::eventFilter(QObject *watched, QEvent *event)
         centreOnOwner();
     // Once the window is on the screen, the window manager puts its frame around it and may
     // place it by its own rule, on a busy machine a good while after the window was exposed:
-    // in the first seconds after showing, before the user can have moved it, every placement
+    // in its first seconds on the screen, before the user can have moved it, every placement
     // that is not centred is centred again, frame and all.
     const bool placed = event->type() == QEvent::Expose || event->type() == QEvent::Move;
-    if (watched == windowHandle() && placed && windowHandle()->isExposed()
-        && shownSince.isValid() && shownSince.elapsed() < WindowManagerPlacingMs)
-        centreOnOwner();
+    if (watched == windowHandle() && placed && windowHandle()->isExposed()) {
+        if (!onScreenSince.isValid())
+            onScreenSince.start();
+        if (onScreenSince.elapsed() < WindowManagerPlacingMs)
+            centreOnOwner();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -53,5 +53,8 @@ private:
 
     TipOfTheDay::Tips tips;
     QPoint centredAt;   // where the window was last centred on its owner
-    QElapsedTimer shownSince;   // since the window was last shown: the window manager's time
+    // Since the window, last shown, first stood on the screen: the window manager's time to place
+    // it. It runs from there, not from the show: on a busy machine the window manager may put
+    // the window on the screen seconds after it was shown.
+    QElapsedTimer onScreenSince;
 };
