@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -107,6 +108,14 @@ frmTip::frmTip(QWidget *owner, TipOfTheDay::Tips::RandomSource random)
 
     if (owner)
         owner->installEventFilter(this);
+    placingCheck = new QTimer(this);
+    placingCheck->setInterval(100);
+    connect(placingCheck, &QTimer::timeout, this, [this] {
+        if (!isVisible() || !onScreenSince.isValid() || onScreenSince.elapsed() >= WindowManagerPlacingMs)
+            placingCheck->stop();
+        else
+            centreOnOwner();
+    });
     Forms::add(this, QStringLiteral("frmTip"));
     Form_Load();
 }
@@ -115,6 +124,7 @@ void frmTip::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     onScreenSince.invalidate();
+    placingCheck->stop();
     if (QWindow *shown = windowHandle())
         shown->installEventFilter(this);
     centreOnOwner();
@@ -131,8 +141,10 @@ bool frmTip::eventFilter(QObject *watched, QEvent *event)
     // that is not centred is centred again, frame and all.
     const bool placed = event->type() == QEvent::Expose || event->type() == QEvent::Move;
     if (watched == windowHandle() && placed && windowHandle()->isExposed()) {
-        if (!onScreenSince.isValid())
+        if (!onScreenSince.isValid()) {
             onScreenSince.start();
+            placingCheck->start();
+        }
         if (onScreenSince.elapsed() < WindowManagerPlacingMs)
             centreOnOwner();
     }

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 class frmTip : public QDialog {
     Q_OBJECT
@@ -57,4 +58,8 @@ private:
     // it. It runs from there, not from the show: on a busy machine the window manager may put
     // the window on the screen seconds after it was shown.
     QElapsedTimer onScreenSince;
+    // Looks again now and then in that time: the window manager's placement may reach this
+    // window in an order of events (a move before the window is exposed, a position that Qt
+    // learns only later) that no single event shows.
+    QTimer *placingCheck = nullptr;
 };
