@@ -149,6 +149,21 @@ protected:
         EXPECT_FALSE(editor->Text1->hasFocus());
     }
 
+    // Makes the database refuse every change of a machine row from here on; returns the engine's
+    // reason for a refused note, as the window is to tell it.
+    QString refuseMachineChanges()
+    {
+        EXPECT_TRUE(db->exec("CREATE TRIGGER refuse_machine BEFORE UPDATE ON Machine "
+                             "BEGIN SELECT RAISE(ABORT, 'machines are locked'); END"));
+        db->exec("UPDATE Machine SET Note = ? WHERE MachineID = ?", {"x", fan1});
+        return db->lastError();
+    }
+
+    QString storedNote(int machine)
+    {
+        return db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {machine}).toString();
+    }
+
     KeyedTree &tree() { return editor->tvTreeView->tree(); }
 
     // A click on the node of `key` in the tree, the closed nodes above it opened first.

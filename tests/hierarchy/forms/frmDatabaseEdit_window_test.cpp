@@ -141,9 +141,6 @@ TEST_F(DatabaseEditTest, AChangedNoteIsStoredTrimmedWhenTheBoxLosesTheFocus)
     open();
     click(key('I', mill));
     click(key('M', fan1));
-    const auto storedNote = [this] {
-        return db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan1}).toString();
-    };
     const auto storedElsewhere = [this] {
         return db->exec("UPDATE Machine SET Note = 'elsewhere' WHERE MachineID = ?", {fan1});
     };
@@ -152,19 +149,19 @@ TEST_F(DatabaseEditTest, AChangedNoteIsStoredTrimmedWhenTheBoxLosesTheFocus)
     ASSERT_TRUE(storedElsewhere());
     typeNote(nullptr);
     leaveNote();
-    EXPECT_EQ(storedNote(), QStringLiteral("elsewhere"));
+    EXPECT_EQ(storedNote(fan1), QStringLiteral("elsewhere"));
 
     typeNote("  it's [new]  ");
-    EXPECT_EQ(storedNote(), QStringLiteral("elsewhere")) << "stored only when the box is left";
+    EXPECT_EQ(storedNote(fan1), QStringLiteral("elsewhere")) << "stored only when the box is left";
     leaveNote();
-    EXPECT_EQ(storedNote(), QStringLiteral("it's [new]"));
+    EXPECT_EQ(storedNote(fan1), QStringLiteral("it's [new]"));
     EXPECT_TRUE(editor->tvTreeView->hasFocus()) << "the tree takes the focus back";
 
     // Unchanged since the last visit: nothing is written.
     ASSERT_TRUE(storedElsewhere());
     typeNote(nullptr);
     leaveNote();
-    EXPECT_EQ(storedNote(), QStringLiteral("elsewhere"));
+    EXPECT_EQ(storedNote(fan1), QStringLiteral("elsewhere"));
 }
 
 TEST_F(DatabaseEditTest, BrowsingStoresThePictureOfTheMachine)
@@ -221,25 +218,19 @@ TEST_F(DatabaseEditTest, ARefusedNoteOrPictureIsToldAndTheNoteIsTriedAgain)
     click(key('I', mill));
     click(key('M', fan1));
 
-    ASSERT_TRUE(db->exec("CREATE TRIGGER refuse_machine BEFORE UPDATE ON Machine "
-                         "BEGIN SELECT RAISE(ABORT, 'machines are locked'); END"));
     // The engine's reasons for statements of the same kind as the stores'.
-    db->exec("UPDATE Machine SET Note = ? WHERE MachineID = ?", {"x", fan1});
-    const QString noteReason = db->lastError();
+    const QString noteReason = refuseMachineChanges();
     db->exec("UPDATE Machine SET MachPicture = ? WHERE MachineID = ?", {QByteArray("x"), fan1});
     const QString pictureReason = db->lastError();
     ASSERT_TRUE(noteReason.contains("machines are locked"));
 
-    const auto storedNote = [this] {
-        return db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {fan1}).toString();
-    };
     typeNote("typed");
     prompts.expectMessage("The note could not be saved:\n" + noteReason, MsgButtons::OK,
                           MsgIcon::Exclamation, 1, MsgResult::OK);
     leaveNote();
     prompts.verifyDone();
     EXPECT_EQ(editor->Text1->text(), "typed");
-    EXPECT_EQ(storedNote(), "Bearing replaced");
+    EXPECT_EQ(storedNote(fan1), "Bearing replaced");
     // Leaving the box again tries again, though the text did not change meanwhile.
     prompts.expectMessage("The note could not be saved:\n" + noteReason, MsgButtons::OK,
                           MsgIcon::Exclamation, 1, MsgResult::OK);
@@ -262,7 +253,7 @@ TEST_F(DatabaseEditTest, ARefusedNoteOrPictureIsToldAndTheNoteIsTriedAgain)
     ASSERT_TRUE(db->exec("DROP TRIGGER refuse_machine"));
     typeNote(nullptr);
     leaveNote();
-    EXPECT_EQ(storedNote(), "typed");
+    EXPECT_EQ(storedNote(fan1), "typed");
 }
 
 TEST_F(DatabaseEditTest, CtrlEnablesTheMoveButtonsWhileItIsHeld)
@@ -381,13 +372,7 @@ TEST_F(DatabaseEditTest, ARefusedNoteIsStoredLaterOnTheMachineItWasTypedFor)
     open();
     click(key('I', mill));
     click(key('M', fan1));
-    ASSERT_TRUE(db->exec("CREATE TRIGGER refuse_machine BEFORE UPDATE ON Machine "
-                         "BEGIN SELECT RAISE(ABORT, 'machines are locked'); END"));
-    db->exec("UPDATE Machine SET Note = ? WHERE MachineID = ?", {"x", fan1});
-    const QString reason = db->lastError();
-    const auto noteOf = [this](int machine) {
-        return db->scalar("SELECT Note FROM Machine WHERE MachineID = ?", {machine}).toString();
-    };
+    const QString reason = refuseMachineChanges();
 
     typeNote("typed for Fan 1");
     prompts.expectMessage("The note could not be saved:\n" + reason, MsgButtons::OK,
@@ -402,6 +387,6 @@ TEST_F(DatabaseEditTest, ARefusedNoteIsStoredLaterOnTheMachineItWasTypedFor)
     ASSERT_TRUE(db->exec("DROP TRIGGER refuse_machine"));
     typeNote(nullptr);
     leaveNote();
-    EXPECT_EQ(noteOf(fan1), "typed for Fan 1");
-    EXPECT_EQ(noteOf(fan2), " ");
+    EXPECT_EQ(storedNote(fan1), "typed for Fan 1");
+    EXPECT_EQ(storedNote(fan2), " ");
 }
