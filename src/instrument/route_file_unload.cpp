@@ -205,11 +205,10 @@ void FileUnloader::communicationEnd(bool noUsb)
 void FileUnloader::writtenNotToldEnd()
 {
     outcome.end = RouteFileEnd::NoUsb;
-    outcome.report = Translated(RouteFileMessages.timeoutNoUsb,
-                                "Communication error [TIMEOUT ERROR] with Dravon!")
-                     + CrLf + CrLf
-                     + Translated(10109, "The route file was written, but the instrument was not "
-                                         "told that the unload ended.")
+    outcome.report = RouteReading::NotToldEndReport(
+                         RouteFileMessages,
+                         Translated(10109, "The route file was written, but the instrument was "
+                                           "not told that the unload ended."))
                      + CrLf + storedLine() + CrLf + spectraLine() + notFlushedLine()
                      + RouteReading::RetriesLine(outcome.retries);
     RouteReading::FailedEnd(c.view, c.state, true, outcome.report, [this] { c.view.drawProgress(0); });

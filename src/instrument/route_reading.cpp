@@ -61,11 +61,25 @@ void ShowReport(TransferWindow &view, const InstrumentSessionState &state, const
     view.showReport(report);
 }
 
-QString CommunicationReport(const Messages &messages, bool noUsb)
+namespace {
+
+QString TimeoutLines(const Messages &messages, bool noUsb)
 {
     return Translated(noUsb ? messages.timeoutNoUsb : messages.timeoutNoInstrument,
-                       "Communication error [TIMEOUT ERROR] with Dravon!")
-           + CrLf + CrLf
+                      "Communication error [TIMEOUT ERROR] with Dravon!")
+           + CrLf + CrLf;
+}
+
+} // namespace
+
+QString NotToldEndReport(const Messages &messages, const QString &done)
+{
+    return TimeoutLines(messages, true) + done;
+}
+
+QString CommunicationReport(const Messages &messages, bool noUsb)
+{
+    return TimeoutLines(messages, noUsb)
            + Translated(noUsb ? messages.notTransferredNoUsb : messages.notTransferredNoInstrument,
                          "Route not transferred!")
            + CrLf + Translated(messages.tryAgain, "Try again") + QLatin1Char('!');

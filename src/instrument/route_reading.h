@@ -53,6 +53,9 @@ void ShowReport(TransferWindow &view, const InstrumentSessionState &state, const
 // The report of a run that lost the instrument: the converter refused a write (`noUsb`) or the
 // instrument did not answer.
 QString CommunicationReport(const Messages &messages, bool noUsb);
+// The report of a run whose work was done (`done` says what) when the end of reading could not
+// be sent: the communication error, then what was done instead of "Route not transferred!".
+QString NotToldEndReport(const Messages &messages, const QString &done);
 
 // Ends a run that lost the instrument: the window's state without it, the report, then `close`
 // (the unload's files), and the window usable again.

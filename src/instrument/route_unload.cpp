@@ -120,11 +120,10 @@ void Unloader::communicationEnd(bool noUsb)
 void Unloader::storedNotToldEnd()
 {
     outcome.end = UnloadEnd::NoUsb;
-    outcome.report = Translated(UnloadMessages.timeoutNoUsb,
-                                "Communication error [TIMEOUT ERROR] with Dravon!")
-                     + CrLf + CrLf
-                     + Translated(10113, "The measurements were stored in the database, but the "
-                                         "instrument was not told that the unload ended.")
+    outcome.report = RouteReading::NotToldEndReport(
+                         UnloadMessages,
+                         Translated(10113, "The measurements were stored in the database, but "
+                                           "the instrument was not told that the unload ended."))
                      + storedLine() + notStoredLines() + RouteReading::RetriesLine(outcome.retries);
     RouteReading::FailedEnd(c.view, c.state, true, outcome.report, [this] { log.close(); });
 }
