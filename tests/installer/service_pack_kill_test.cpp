@@ -204,18 +204,21 @@ TEST_F(KilledInstallTest, AKillWhilePuttingBackIsPutBackByTheNextStart)
 }
 
 // A process that puts a link to a folder of its own in place of the backup folder, or of the whole
-// work folder, at any step after the backups are kept: the install removes nothing through it and
-// does not say it is done. Until its journal is written it says the install was aborted, with
+// work folder, at any step from the backup folder's making on: the install removes nothing
+// through it and does not say it is done. Until its journal is written it says the install was
+// aborted, with
 // the old set in place; from its first replaced file on, every new file goes into place and it
 // says so, and that it cannot remove its journal and backups: never "aborted". The folder moved
 // away, which holds the backups, is left as it is, and so is the journal the link leads to: no
 // later start takes it for the installer's, nor says a word of it.
 TEST_F(KilledInstallTest, AFolderSwappedForALinkAfterTheBackupsIsRefused)
 {
-    const int firstStep = stepOf(QStringLiteral("write the journal"));
+    const int firstStep = stepOf(QStringLiteral("make the backup folder"));
+    const int journalStep = stepOf(QStringLiteral("write the journal"));
     const int workRemoval = stepOf(QStringLiteral("remove the work folder"));
     ASSERT_GT(firstStep, 0);
-    ASSERT_GT(workRemoval, firstStep);
+    ASSERT_GT(journalStep, firstStep);
+    ASSERT_GT(workRemoval, journalStep);
     const QString moved = root + QStringLiteral("/moved");
     const QString inPlace = QStringLiteral("The files of the service pack are in place, but the "
                                            "installer cannot ");
@@ -247,7 +250,7 @@ TEST_F(KilledInstallTest, AFolderSwappedForALinkAfterTheBackupsIsRefused)
             if (swapped.endsWith(QLatin1String("backup"))) {
                 EXPECT_EQ(snapshot(moved), movedBefore);
             }
-            if (step == firstStep) {
+            if (step <= journalStep) {
                 EXPECT_FALSE(outcome.success);
                 EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("\nInstallation aborted!")))
                     << outcome.text.toStdString();
