@@ -22,43 +22,44 @@ const QString installedTranslateTable = QStringLiteral(
 const QString installedFormTable =
     QStringLiteral("CREATE TABLE FormTable (FormID INTEGER PRIMARY KEY, Description TEXT)");
 
-} // namespace
-
-QMap<QString, QString> folderSnapshot(const QString &folder)
-{
-    QMap<QString, QString> files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        QString content;
-        if (info.isSymLink())
-            content = QStringLiteral("<link to %1>").arg(info.symLinkTarget());
-        else if (info.isDir())
-            content = QStringLiteral("<folder>");
-        else
-            content = QString::fromLatin1(
-                          QCryptographicHash::hash(FileBytes::read(path), QCryptographicHash::Sha1)
-                              .toHex())
-                + QStringLiteral(" %1").arg(int(info.permissions()), 0, 16);
-        files.insert(QDir(folder).relativeFilePath(path), content);
-    }
-    return files;
-}
-
-QMap<QString, QString> stampedSnapshot(const QString &folder)
+// Every entry below `folder` (a link listed, not followed) by its path relative to the folder,
+// with what `describe` says of it.
+QMap<QString, QString> describedEntries(const QString &folder,
+                                        const std::function<QString(const QString &)> &describe)
 {
     QMap<QString, QString> entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        entries.insert(QDir(folder).relativeFilePath(path), describe(path));
+    }
+    return entries;
+}
+
+} // namespace
+
+QMap<QString, QString> folderSnapshot(const QString &folder)
+{
+    return describedEntries(folder, [](const QString &path) {
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            return QStringLiteral("<link to %1>").arg(info.symLinkTarget());
+        if (info.isDir())
+            return QStringLiteral("<folder>");
+        return QString::fromLatin1(
+                   QCryptographicHash::hash(FileBytes::read(path), QCryptographicHash::Sha1)
+                       .toHex())
+            + QStringLiteral(" %1").arg(int(info.permissions()), 0, 16);
+    });
+}
+
+QMap<QString, QString> stampedSnapshot(const QString &folder)
+{
+    return describedEntries(folder, [](const QString &path) {
         struct stat info {};
-        if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
-            entries.insert(path, QStringLiteral("<gone>"));
-            continue;
-        }
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return QStringLiteral("<gone>");
         QCryptographicHash digest(QCryptographicHash::Sha1);
         if (S_ISREG(info.st_mode)) {
             QFile file;
@@ -70,13 +71,11 @@ QMap<QString, QString> stampedSnapshot(const QString &folder)
         const auto time = [](const timespec &t) {
             return QStringLiteral("%1.%2").arg(t.tv_sec).arg(t.tv_nsec, 9, 10, QLatin1Char('0'));
         };
-        entries.insert(QDir(folder).relativeFilePath(path),
-                       QStringLiteral("%1 mode %2 atime %3 mtime %4 ctime %5")
-                           .arg(QString::fromLatin1(digest.result().toHex()))
-                           .arg(info.st_mode, 0, 8)
-                           .arg(time(info.st_atim), time(info.st_mtim), time(info.st_ctim)));
-    }
-    return entries;
+        return QStringLiteral("%1 mode %2 atime %3 mtime %4 ctime %5")
+            .arg(QString::fromLatin1(digest.result().toHex()))
+            .arg(info.st_mode, 0, 8)
+            .arg(time(info.st_atim), time(info.st_mtim), time(info.st_ctim));
+    });
 }
 
 void ServicePackInstallTest::SetUp()
