@@ -100,6 +100,16 @@ std::optional<Platform::FileIdentity> FolderHandle::identity() const
     return Platform::FileIdentityOfHandle(handle_);
 }
 
+std::optional<qint64> FolderHandle::fileSize(const QString &name) const
+{
+    struct stat info {};
+    if (handle_ < 0
+        || ::fstatat(handle_, encoded(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return qint64(info.st_size);
+}
+
 FolderHandle::Kind FolderHandle::kindAt(const QString &name) const
 {
     struct stat info {};
@@ -202,22 +212,38 @@ bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
     return into.flush(error);
 }
 
-bool FolderHandle::moveIn(const QString &path, const QString &name, QString *error) const
+bool FolderHandle::moveIn(const QString &path, const QString &name, mode_t mode,
+                          QString *error) const
 {
+    // The permissions and the flush go to the file held open here, never to a name, so that
+    // nothing put at `path` meanwhile is changed.
     const int file = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    const bool flushed = file >= 0 && ::fsync(file) == 0;
-    if (file >= 0)
-        ::close(file);
-    if (!flushed) {
+    struct stat opened {};
+    if (file < 0 || ::fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        *error = file < 0 ? failedOn(path) : QStringLiteral("%1 is no file").arg(path);
+        if (file >= 0)
+            ::close(file);
+        return false;
+    }
+    const bool flushed = ::fchmod(file, mode) == 0 && ::fsync(file) == 0;
+    if (!flushed)
         *error =
             QStringLiteral("%1 cannot be written to the disk: %2").arg(path, lastSystemError());
-        return false;
-    }
-    if (::renameat(AT_FDCWD, encoded(path).constData(), handle_, encoded(name).constData()) != 0) {
+    const bool moved = flushed
+        && ::renameat(AT_FDCWD, encoded(path).constData(), handle_, encoded(name).constData())
+            == 0;
+    if (flushed && !moved)
         *error = QStringLiteral("%1 cannot replace %2: %3").arg(path, name, lastSystemError());
-        return false;
-    }
-    return flush(error);
+    // What the rename took is what stood at `path` then: it must be the file flushed above.
+    struct stat placed {};
+    const bool same = moved
+        && ::fstatat(handle_, encoded(name).constData(), &placed, AT_SYMLINK_NOFOLLOW) == 0
+        && placed.st_dev == opened.st_dev && placed.st_ino == opened.st_ino;
+    if (moved && !same)
+        *error = QStringLiteral("%1 was exchanged for another file while it was put in place.")
+                     .arg(path);
+    ::close(file);
+    return same && flush(error);
 }
 
 bool FolderHandle::placeCopy(int source, const FolderHandle &into, const QString &target,
@@ -237,6 +263,29 @@ bool FolderHandle::placeCopy(int source, const FolderHandle &into, const QString
             return false;
         },
         info.st_mode & 07777, into, target, error);
+}
+
+bool FolderHandle::makeCopy(int source, const QString &prefix, QString *name,
+                            QString *error) const
+{
+    struct stat info {};
+    if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)
+        || ::lseek(source, 0, SEEK_SET) != 0) {
+        *error = lastSystemError();
+        return false;
+    }
+    const int file = makeFile(prefix, name, error);
+    if (file < 0)
+        return false;
+    bool copied = copyAll(source, file, error);
+    if (::close(file) != 0 && copied) {
+        *error = failedOn(*name);
+        copied = false;
+    }
+    if (copied)
+        return true;
+    ::unlinkat(handle_, encoded(*name).constData(), 0);
+    return false;
 }
 
 bool FolderHandle::placeBytes(const QByteArray &bytes, const FolderHandle &into,

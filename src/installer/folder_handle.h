@@ -44,6 +44,9 @@ public:
 
     // Opens the regular file `name` for reading, never through a link; -1 when there is none.
     int openFile(const QString &name) const;
+    // The length of the regular file `name` itself (not of what a link there leads to); nullopt
+    // when no regular file stands there.
+    std::optional<qint64> fileSize(const QString &name) const;
     // Makes a new file for writing, with the owner's permissions only, under a name no one can
     // predict that starts with `prefix`; -1 with the reason in *error. *name is its name.
     int makeFile(const QString &prefix, QString *name, QString *error) const;
@@ -54,12 +57,18 @@ public:
     using Fill = std::function<bool(int file, QString *error)>;
     bool place(const QString &prefix, const Fill &fill, mode_t mode, const FolderHandle &into,
                const QString &target, QString *error) const;
-    // Flushes the finished file at `path` to the disk and renames it to `name` here, then flushes
-    // this folder: `name` is the old file or the whole new one.
-    bool moveIn(const QString &path, const QString &name, QString *error) const;
+    // Gives the finished file at `path` the permissions `mode`, flushes it to the disk and renames
+    // it to `name` here, then flushes this folder: `name` is the old file or the whole new one.
+    // The file is opened first, never through a link, and only that very file is changed: a link
+    // or anything else at `path` is refused with nothing changed, and a file put at `path` between
+    // the open and the rename is refused after it (what then stands at `name` is not the file).
+    bool moveIn(const QString &path, const QString &name, mode_t mode, QString *error) const;
     // place() of a copy of the open regular file `source`, with its permissions.
     bool placeCopy(int source, const FolderHandle &into, const QString &target,
                    QString *error) const;
+    // A new file made here (makeFile) that holds a copy of the open regular file `source`; false
+    // with the reason in *error, and no file left, when it cannot be made whole.
+    bool makeCopy(int source, const QString &prefix, QString *name, QString *error) const;
     // place() of `bytes`, readable by the owner only.
     bool placeBytes(const QByteArray &bytes, const FolderHandle &into, const QString &target,
                     QString *error) const;

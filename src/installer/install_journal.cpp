@@ -64,7 +64,12 @@ QString path(const QString &programFolder)
 
 bool exists(const QString &programFolder)
 {
-    return OwnPaths::standsThere(path(programFolder));
+    // The work folder and the backup folder are opened as folders themselves: a journal that
+    // only a link at either name leads to was not written by the installer.
+    const FolderHandle backups = FolderHandle::openPath(programFolder)
+                                     .below(QLatin1String(WorkFolder) + QLatin1Char('/')
+                                            + QLatin1String(BackupFolder));
+    return standsIn(backups);
 }
 
 std::optional<Folders> openFolders(const QString &programFolder, QString *error)

@@ -31,8 +31,10 @@ QString workFolder(const QString &programFolder);
 QString backupFolder(const QString &programFolder);
 QString path(const QString &programFolder);
 
-// Whether an install in `programFolder` was cut off and not yet put back: a journal stands at
-// its place, or seems to through a link (which is then refused, never followed).
+// Whether an install in `programFolder` was cut off and not yet put back: a journal stands in
+// the backup folder of the work folder, both reached as folders themselves. What a link at the
+// work folder's or the backup folder's name leads to is no journal of the installer's: it is not
+// counted, and never read.
 bool exists(const QString &programFolder);
 
 // The program folder, its work folder and the backup folder in it, each held open.

@@ -9,12 +9,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr QFile::Permissions newFilePermissions = QFile::ReadOwner | QFile::WriteOwner
-    | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+// A file the install adds is readable by all, as the program's other files are.
+constexpr mode_t newFileMode = 0644;
 
 QString folderOf(const QString &relative)
 {
@@ -82,7 +83,7 @@ void InstallTransaction::note(const QString &relative)
     for (const Noted &noted : noted_)
         if (noted.relative == relative)
             return;
-    noted_.push_back({relative, {}, newFilePermissions});
+    noted_.push_back({relative, {}, newFileMode});
 }
 
 bool InstallTransaction::begin(QString *file, QString *error)
@@ -99,8 +100,9 @@ bool InstallTransaction::begin(QString *file, QString *error)
             *error = QStringLiteral("%1: Access is denied.").arg(noted.relative);
         if (!error->isEmpty())
             return false;
-        if (info.exists())
-            noted.permissions = info.permissions();
+        struct stat status {};
+        if (::lstat(QFile::encodeName(info.filePath()).constData(), &status) == 0)
+            noted.mode = status.st_mode & 0777;
     }
     file->clear();
     const QString backups = InstallJournal::backupFolder(installFolder_);
@@ -204,9 +206,11 @@ bool InstallTransaction::replace(const QString &staged, const QString &relative,
             *error = QStringLiteral("%1: its folder cannot be opened").arg(relative);
         return false;
     }
-    QFile::setPermissions(staged, noted->permissions);
-    if (into.moveIn(staged, fileNameOf(relative), error))
+    if (into.moveIn(staged, fileNameOf(relative), noted->mode, error))
         return true;
+    // A link put in place of the file made ready is left as it is, and what it leads to too.
+    if (OwnPaths::isLink(staged))
+        *error = OwnPaths::linkRefusal(staged);
     // Paths inside the program folder are named from it: the reason fits the window.
     error->replace(installFolder_ + QLatin1Char('/'), QString());
     return false;
@@ -221,29 +225,23 @@ bool InstallTransaction::rollback(QString *error)
     return error->isEmpty() && putBackFrom(installFolder_, folders_, hook_, error);
 }
 
-bool InstallTransaction::commit(QString *error)
+InstallTransaction::Commit InstallTransaction::commit(QString *error)
 {
     open_ = false;
     if (!begun_)
-        return true;
-    if (step(QStringLiteral("remove the journal"), error)) {
-        // A backup folder taken from its place is refused: the journal in it can neither be
-        // removed nor read to put the install back.
-        const QString refusal = InstallJournal::notInPlace(folders_, installFolder_);
-        if (!refusal.isEmpty()) {
-            *error = refusal;
-            return false;
-        }
-        if (::unlinkat(folders_.backups.handle(), journalName.data(), 0) == 0
-            && folders_.backups.flush(error))
-            return true;
-    }
-    if (error->isEmpty())
+        return Commit::Done;
+    if (!step(QStringLiteral("remove the journal"), error))
+        return Commit::Failed;
+    // A backup folder taken from its place is refused: the journal in it can neither be removed
+    // nor read to put the install back, and every new file is in place by now.
+    *error = InstallJournal::notInPlace(folders_, installFolder_);
+    if (!error->isEmpty())
+        return Commit::FolderTaken;
+    if (::unlinkat(folders_.backups.handle(), journalName.data(), 0) != 0) {
         *error = QStringLiteral("%1 cannot be removed.").arg(InstallJournal::path(installFolder_));
-    QString restoreError;
-    if (!putBackFrom(installFolder_, folders_, hook_, &restoreError))
-        *error += QLatin1Char('\n') + restoreError;
-    return false;
+        return Commit::Failed;
+    }
+    return folders_.backups.flush(error) ? Commit::Done : Commit::Failed;
 }
 
 bool InstallTransaction::removeBackups(QString *refusal)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <sys/types.h>
 #include <vector>
 
 class InstallTransaction {
@@ -42,16 +43,23 @@ public:
 
     // Renames `staged`, a finished file in the work folder, over the noted file `relative`, with
     // the permissions of the file it replaces (readable by all when it is new); makes the noted
-    // folders that are missing on its way.
+    // folders that are missing on its way. A link at `staged` is refused and left as it is.
     bool replace(const QString &staged, const QString &relative, QString *error);
 
     // Puts every noted file back as it was (putBack()).
     bool rollback(QString *error);
 
-    // Keeps the changes: removes the journal. False when it could not be removed; the install is
-    // put back then, unless the backup folder was taken from its place, whose refusal *error
-    // gives: nothing in it, nor in what took its place, is touched.
-    bool commit(QString *error);
+    enum class Commit {
+        Done,        // the journal is removed: the install is kept
+        Failed,      // the journal stays (rollback() puts the install back); *error says why
+        // The work folder or the backup folder was taken from its place (a link or another
+        // folder put at its name): every new file stays in place, the journal and the backups
+        // went with the folder, and nothing in it, nor in what took its place, is touched.
+        // *error says why.
+        FolderTaken,
+    };
+    // Keeps the changes: removes the journal.
+    Commit commit(QString *error);
 
     // After commit(): removes the backups. False only when the backup folder was taken from its
     // place (a link or another folder put at its name): nothing is removed then, and *refusal
@@ -69,7 +77,7 @@ private:
     struct Noted {
         QString relative;
         QString backup; // empty: the file did not exist
-        QFile::Permissions permissions;
+        mode_t mode; // of the file replaced, or of a new one
     };
     bool step(const QString &change, QString *error) const;
     bool makeFolders(const QString &relative, QString *error);

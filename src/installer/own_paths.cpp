@@ -52,6 +52,12 @@ bool standsThere(const QString &path)
     return status(path, &info);
 }
 
+bool isLink(const QString &path)
+{
+    struct stat info {};
+    return status(path, &info) && S_ISLNK(info.st_mode);
+}
+
 QString folderRefusal(const QString &path, const QString &shownAs)
 {
     struct stat info {};
@@ -64,8 +70,12 @@ QString folderRefusal(const QString &path, const QString &shownAs)
 
 QString takenFolder(const FolderHandle &parent, const QString &name, const QString &shownAs)
 {
+    // Taken while the installer worked: whatever the user does next, the installer touches
+    // nothing through it.
     if (parent.kindAt(name) == FolderHandle::Kind::Link)
-        return linkRefusal(shownAs);
+        return QStringLiteral("%1 is a link. The installer follows no link: it leaves what the "
+                              "link leads to as it is.")
+            .arg(shownAs);
     return QStringLiteral("%1 is no longer the folder the installer made: it leaves it as it is.")
         .arg(shownAs);
 }
@@ -84,8 +94,7 @@ QString linkOnTheWay(const QString &root, const QString &relative)
                 return refused;
             continue;
         }
-        struct stat info {};
-        if (status(path, &info) && S_ISLNK(info.st_mode))
+        if (isLink(path))
             return linkRefusal(shown);
     }
     return {};

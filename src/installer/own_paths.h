@@ -10,6 +10,8 @@ namespace OwnPaths {
 
 // Whether anything stands at `path`, a link that leads nowhere included.
 bool standsThere(const QString &path);
+// Whether a link stands at `path` itself.
+bool isLink(const QString &path);
 
 // Why a folder the installer empties or fills cannot be used: empty when nothing stands at
 // `path` or it is a real folder; otherwise the text for the user, naming `shownAs`.

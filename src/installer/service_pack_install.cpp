@@ -2,14 +2,13 @@
 
 #include "installer/cab_lumavex.h"
 #include "installer/install_journal.h"
-#include "installer/message_merge.h"
 #include "installer/own_paths.h"
+#include "installer/staged_files.h"
 #include "installer/work_folder.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace ServicePack {
@@ -24,10 +23,43 @@ QString runOnceText()
         + QStringLiteral(" please run once Tavrel");
 }
 
-QString filesWithErrors(const QString &list)
+// The list of files of a wrong length, without the line that tells what became of the install.
+QString extractedWithErrors(const QString &list)
 {
     return QStringLiteral("The following file(s) extracted with errors \n") + list
-        + QStringLiteral("\nPlease try again.\n") + aborted;
+        + QStringLiteral("\nPlease try again.\n");
+}
+
+QString filesWithErrors(const QString &list)
+{
+    return extractedWithErrors(list) + aborted;
+}
+
+// A step that failed, without the line that tells what became of the install.
+QString failure(const QString &doing, const QString &name, const QString &reason)
+{
+    return QStringLiteral("%1 file %2 failed:\n%3\n").arg(doing, name, reason);
+}
+
+// What became of an install whose files could not all be put back after a failure: some are
+// new and some old. With its journal in place the next start puts them back.
+QString notPutBackNow(const QString &reason, bool journalStays)
+{
+    return QStringLiteral("The files replaced so far could not be put back:\n") + reason
+        + QLatin1Char('\n')
+        + (journalStays ? QStringLiteral("The installer puts them back when it is started again.")
+                        : QStringLiteral("Start the installer again to install the service pack "
+                                         "whole."));
+}
+
+// An install whose files are all in place, and what the installer could not do after it.
+Outcome inPlaceBut(const QString &notDone, const QString &reason)
+{
+    return Outcome{false,
+                   QStringLiteral("The files of the service pack are in place, but the installer "
+                                  "cannot %1:\n%2\n")
+                       .arg(notDone, reason),
+                   std::nullopt};
 }
 
 Outcome abortWith(const QString &text)
@@ -61,12 +93,6 @@ QString shownName(const QString &fullName)
     if (!bare.isEmpty() && bare != QLatin1String(".") && bare != QLatin1String(".."))
         return bare;
     return fullName.isEmpty() ? QStringLiteral("\"\"") : fullName;
-}
-
-bool hasLength(const QString &path, qint64 size)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() == size;
 }
 
 // The program folder named by "General" "AppPath", with its trailing separator; empty when the
@@ -115,43 +141,12 @@ std::optional<Outcome> unpack(InstallView &view, const InstallTransaction::StepH
         if (!cab.extract(entry.fullName, folder, &written, &cabError))
             return cabinetFailure(cabError);
         view.progress(double(i + 1) / double(entries.size()) * 0.45);
-        if (!hasLength(folder + QLatin1Char('/') + entry.name, entry.size))
+        if (work.unpackedFolder().fileSize(entry.name) != entry.size)
             errors += listLine(entry.name);
     }
     if (!errors.isEmpty())
         return abortWith(filesWithErrors(errors));
     return std::nullopt;
-}
-
-// Readies the messages database in the work folder: the new one merged into a copy of the
-// installed one, so that the user's translations stay, or the new one itself when none is
-// installed. The file to put in place, or empty with *doing ("Upgrading", "Copying") and *error.
-QString readyMessages(InstallView &view, const InstallTransaction::StepHook &hook,
-                      const QString &name, const QString &installFolder, const WorkFolder &work,
-                      QString *doing, QString *error)
-{
-    const QString installed = installFolder + name;
-    const QString unpacked = work.unpacked() + QLatin1Char('/') + name;
-    if (!modCabLumavex::FileExists(installed)) {
-        view.status(QStringLiteral("Copying file ") + name);
-        *doing = QStringLiteral("Copying");
-        return unpacked;
-    }
-    view.status(QStringLiteral("Upgrading file ") + name);
-    *doing = QStringLiteral("Upgrading");
-    const QString merged = work.staged() + QLatin1Char('/') + name;
-    if (!InstallTransaction::allowed(hook, QStringLiteral("merge ") + name, error))
-        return {};
-    if (!QFile::copy(installed, merged)) {
-        *error = QStringLiteral("%1 cannot be copied").arg(installed);
-        return {};
-    }
-    const MessageMerge::Result result = MessageMerge::UpGradeMessage(unpacked, merged);
-    if (!result.ok) {
-        *error = result.error;
-        return {};
-    }
-    return merged;
 }
 
 } // namespace
@@ -223,46 +218,61 @@ Outcome Install(InstallView &view, const Options &options)
 
     // Which files change, all noted before the first one does: the files of the pack, the
     // firmware image in the loader's folder, the messages database.
-    const Cabinet::Entry *messages = nullptr;
-    for (const Cabinet::Entry &entry : *entries)
-        if (!messages && entry.name.toUpper() == QLatin1String(MessagesFile))
-            messages = &entry;
-    const QString firmwareName = QString::fromLatin1(FirmwareFile);
-    const QString firmware = installFolder + firmwareName;
-    const bool packHasFirmware =
-        std::any_of(entries->begin(), entries->end(),
-                    [&](const Cabinet::Entry &entry) { return entry.name == firmwareName; });
-    const bool placesFirmware = packHasFirmware
-        || (QFileInfo(firmware).isFile() && !QFileInfo(firmware).isSymLink());
-    const QString firmwareTarget =
-        QLatin1String(ProgramFolder::ImageFolderName) + QLatin1Char('/') + firmwareName;
+    const FolderHandle program = FolderHandle::openPath(root);
     const auto isMessages = [](const Cabinet::Entry &entry) {
         return entry.name.toUpper() == QLatin1String(MessagesFile);
     };
+    const auto messages = std::find_if(entries->begin(), entries->end(), isMessages);
+    const QString firmwareName = QString::fromLatin1(FirmwareFile);
+    const auto packImage =
+        std::find_if(entries->begin(), entries->end(),
+                     [&](const Cabinet::Entry &entry) { return entry.name == firmwareName; });
+    const bool packHasImage = packImage != entries->end();
+    const bool placesFirmware = packHasImage || program.fileSize(firmwareName).has_value();
+    const QString firmwareTarget =
+        QLatin1String(ProgramFolder::ImageFolderName) + QLatin1Char('/') + firmwareName;
     InstallTransaction files(root, hook);
     for (const Cabinet::Entry &entry : *entries)
         if (!isMessages(entry))
             files.note(entry.name);
     if (placesFirmware)
         files.note(firmwareTarget);
-    if (messages)
+    if (messages != entries->end())
         files.note(messages->name);
 
-    const auto undone = [&files](const QString &text) {
+    // Every failure from here puts back what was replaced; the text tells what stands then.
+    const auto undone = [&](const QString &failed) {
         QString restoreError;
-        if (!files.rollback(&restoreError))
-            return abortWith(text + QLatin1Char('\n') + restoreError);
-        return abortWith(text);
+        if (files.rollback(&restoreError))
+            return abortWith(failed + aborted);
+        return abortWith(failed + notPutBackNow(restoreError, InstallJournal::exists(root)));
     };
     const auto failed = [&](const QString &doing, const QString &name, const QString &reason) {
-        return undone(
-            QStringLiteral("%1 file %2 failed:\n%3\n").arg(doing, name, work.shown(reason))
-            + aborted);
+        return undone(failure(doing, name, work.shown(reason)));
     };
+
+    // The image for the loader's folder is the one the pack brought (the program folder's own
+    // when it brings none), copied before any file of the program changes: once the pack's image
+    // is in the program folder, anything may be put at its name there.
+    if (placesFirmware) {
+        bool wrongLength = false;
+        const bool staged =
+            packHasImage
+            ? StageImage(hook, work.unpackedFolder(),
+                         work.unpacked() + QLatin1Char('/') + firmwareName, firmwareName,
+                         packImage->size, work, &wrongLength, &error)
+            : StageImage(hook, program, firmwareName, firmwareName, std::nullopt, work,
+                         &wrongLength, &error);
+        if (wrongLength)
+            return undone(extractedWithErrors(listLine(firmwareName)));
+        if (!staged)
+            return failed(QStringLiteral("Copying"), firmwareName, error);
+    }
+
     QString file;
     if (!files.begin(&file, &error))
         return file.isEmpty()
-            ? undone(QStringLiteral("The backups cannot be kept:\n%1\n").arg(error) + aborted)
+            ? undone(QStringLiteral("The backups cannot be kept:\n%1\n").arg(error))
             : failed(QStringLiteral("Copying"), file, error);
 
     // Replacing the program's files; the transaction puts them back on any failure below.
@@ -276,42 +286,39 @@ Outcome Install(InstallView &view, const Options &options)
             if (!files.replace(work.unpacked() + QLatin1Char('/') + entry.name, entry.name, &error))
                 return failed(QStringLiteral("Copying"), entry.name, error);
             placed << entry.name;
-            if (!hasLength(installFolder + entry.name, entry.size))
+            if (program.fileSize(entry.name) != entry.size)
                 errors += listLine(entry.name);
         }
         view.progress(0.45 + double(i + 1) / double(count) * 0.45);
     }
     if (!errors.isEmpty())
-        return undone(filesWithErrors(errors));
+        return undone(extractedWithErrors(errors));
 
-    // The firmware image goes where the firmware loader reads it.
-    if (placesFirmware) {
-        const QString staged = work.staged() + QLatin1Char('/') + firmwareName;
-        if (!InstallTransaction::allowed(hook, QStringLiteral("copy ") + firmwareName, &error))
-            return failed(QStringLiteral("Copying"), firmwareName, error);
-        if (!QFile::copy(firmware, staged))
-            return failed(QStringLiteral("Copying"), firmwareName,
-                          QStringLiteral("%1 cannot be copied").arg(firmware));
-        if (!files.replace(staged, firmwareTarget, &error))
-            return failed(QStringLiteral("Copying"), firmwareName, error);
-    }
+    if (placesFirmware
+        && !files.replace(work.staged() + QLatin1Char('/') + firmwareName, firmwareTarget, &error))
+        return failed(QStringLiteral("Copying"), firmwareName, error);
 
-    if (messages) {
+    if (messages != entries->end()) {
         QString doing;
         const QString ready =
-            readyMessages(view, hook, messages->name, installFolder, work, &doing, &error);
+            ReadyMessages(view, hook, messages->name, program, work, &doing, &error);
         if (ready.isEmpty() || !files.replace(ready, messages->name, &error))
             return failed(doing, messages->name, error);
     }
 
-    if (!files.commit(&error))
-        return abortWith(QStringLiteral("The installation cannot be completed:\n%1\n").arg(error)
-                         + aborted);
+    switch (files.commit(&error)) {
+    case InstallTransaction::Commit::Done:
+        break;
+    case InstallTransaction::Commit::Failed:
+        return undone(QStringLiteral("The installation cannot be completed:\n%1\n").arg(error));
+    case InstallTransaction::Commit::FolderTaken:
+        // Every file is in place; the journal went with the folder and is no longer the
+        // installer's to remove or to read.
+        return inPlaceBut(QStringLiteral("remove its journal and its backups"), error);
+    }
     // The install is whole. A work folder taken from its place is left alone, and said.
     if (!files.removeBackups(&error) || !work.remove(&error))
-        return abortWith(QStringLiteral("The files of the service pack are in place, but the "
-                                        "installer cannot clear its work folder:\n%1\n")
-                             .arg(error));
+        return inPlaceBut(QStringLiteral("clear its work folder"), error);
     view.progress(0.95);
     view.progress(1.0);
     return Outcome{true, QStringLiteral("Setup successfully done"), std::nullopt};
@@ -325,7 +332,9 @@ std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepH
     const QString root = QDir::cleanPath(installFolder);
     if (!InstallJournal::exists(root)) {
         // A run killed before its journal was written or after it was removed changed no file
-        // of the program: what it unpacked or kept is only in the way.
+        // of the program, or all of them: what it unpacked or kept is only in the way. So is a
+        // link put at the backup folder's name, which is removed with the work folder, never
+        // followed: what it leads to is no journal of the installer's.
         WorkFolder::removeLeftOver(root, hook);
         return std::nullopt;
     }

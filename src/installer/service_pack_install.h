@@ -32,7 +32,7 @@ public:
 
 struct Outcome {
     bool success = false;
-    // The page text: the reason of an abort, or "Setup successfully done".
+    // The page text: the reason of a failure, or "Setup successfully done".
     QString text;
     // A failure of the cabinet reader, also shown in a message box.
     std::optional<Cabinet::Error> cabinetError;
@@ -46,8 +46,10 @@ struct Options {
 
 // Runs the whole sequence. The program folder is the per-user "General" "AppPath" of the main
 // program. An install of it that was cut off earlier is put back first. Nothing is written
-// outside the program folder and through no link; on any failure, and after a kill at any step
-// once put back, every file it holds is as before.
+// outside the program folder, and nothing is read or changed through a link; on any failure,
+// and after a kill at any step once put back, every file it holds is as before. The text says
+// what stands: "Installation aborted!" only with every file as before; a failure that could not
+// put every file back says so; a refusal once every new file is in place says that they are.
 Outcome Install(InstallView &view, const Options &options);
 
 // Puts back an install that was cut off in the program folder of "General" "AppPath", before

@@ -40,6 +40,7 @@ public:
     QString unpacked() const { return unpacked_.pathThroughHandle(); }
     QString staged() const { return staged_.pathThroughHandle(); }
     const FolderHandle &unpackedFolder() const { return unpacked_; }
+    const FolderHandle &stagedFolder() const { return staged_; }
     // `text` with the paths through the handles given as the user knows them.
     QString shown(QString text) const;
 

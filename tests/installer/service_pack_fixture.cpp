@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,29 +22,60 @@ const QString installedTranslateTable = QStringLiteral(
 const QString installedFormTable =
     QStringLiteral("CREATE TABLE FormTable (FormID INTEGER PRIMARY KEY, Description TEXT)");
 
-} // namespace
-
-QMap<QString, QString> folderSnapshot(const QString &folder)
+// Every entry below `folder` (a link listed, not followed) by its path relative to the folder,
+// with what `describe` says of it.
+QMap<QString, QString> describedEntries(const QString &folder,
+                                        const std::function<QString(const QString &)> &describe)
 {
-    QMap<QString, QString> files;
+    QMap<QString, QString> entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QFileInfo info(path);
-        QString content;
-        if (info.isSymLink())
-            content = QStringLiteral("<link to %1>").arg(info.symLinkTarget());
-        else if (info.isDir())
-            content = QStringLiteral("<folder>");
-        else
-            content = QString::fromLatin1(
-                          QCryptographicHash::hash(FileBytes::read(path), QCryptographicHash::Sha1)
-                              .toHex())
-                + QStringLiteral(" %1").arg(int(info.permissions()), 0, 16);
-        files.insert(QDir(folder).relativeFilePath(path), content);
+        entries.insert(QDir(folder).relativeFilePath(path), describe(path));
     }
-    return files;
+    return entries;
+}
+
+} // namespace
+
+QMap<QString, QString> folderSnapshot(const QString &folder)
+{
+    return describedEntries(folder, [](const QString &path) {
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            return QStringLiteral("<link to %1>").arg(info.symLinkTarget());
+        if (info.isDir())
+            return QStringLiteral("<folder>");
+        return QString::fromLatin1(
+                   QCryptographicHash::hash(FileBytes::read(path), QCryptographicHash::Sha1)
+                       .toHex())
+            + QStringLiteral(" %1").arg(int(info.permissions()), 0, 16);
+    });
+}
+
+QMap<QString, QString> stampedSnapshot(const QString &folder)
+{
+    return describedEntries(folder, [](const QString &path) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return QStringLiteral("<gone>");
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        if (S_ISREG(info.st_mode)) {
+            QFile file;
+            const int handle =
+                ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOATIME | O_CLOEXEC);
+            if (handle >= 0 && file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+                digest.addData(&file);
+        }
+        const auto time = [](const timespec &t) {
+            return QStringLiteral("%1.%2").arg(t.tv_sec).arg(t.tv_nsec, 9, 10, QLatin1Char('0'));
+        };
+        return QStringLiteral("%1 mode %2 atime %3 mtime %4 ctime %5")
+            .arg(QString::fromLatin1(digest.result().toHex()))
+            .arg(info.st_mode, 0, 8)
+            .arg(time(info.st_atim), time(info.st_mtim), time(info.st_ctim));
+    });
 }
 
 void ServicePackInstallTest::SetUp()
@@ -111,6 +145,15 @@ void ServicePackInstallTest::writeOutside() const
     QDir(outside).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(outside));
     ASSERT_TRUE(FileBytes::write(outside + QStringLiteral("/kept.txt"), "someone else's"));
+    ASSERT_TRUE(QFile::setPermissions(outside + QStringLiteral("/kept.txt"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                          | QFile::WriteUser));
+}
+
+void ServicePackInstallTest::linkToOutside(const QString &path) const
+{
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/kept.txt"), path)) << path.toStdString();
 }
 
 void ServicePackInstallTest::plantJournal(const QString &folder, const QString &file) const

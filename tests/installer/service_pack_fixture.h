@@ -27,6 +27,11 @@ public:
 // is listed, not followed).
 QMap<QString, QString> folderSnapshot(const QString &folder);
 
+// Every file and folder below a folder with a digest of its bytes (read without touching its
+// access time), its whole mode and its access, change and modification times: a read, a write or
+// a change of mode through a link shows.
+QMap<QString, QString> stampedSnapshot(const QString &folder);
+
 class ServicePackInstallTest : public testing::Test {
 public:
     void SetUp() override;
@@ -40,8 +45,11 @@ public:
     // Whether anything stands at the work folder's name, a link included.
     bool workStands() const;
 
-    // A folder outside the program folder with a file of its own, and nothing else.
+    // A folder outside the program folder with a private file of its own (mode 0600), and
+    // nothing else.
     void writeOutside() const;
+    // Puts a link to the private file outside at `path` in place of what stands there.
+    void linkToOutside(const QString &path) const;
     // A journal and its backup as an interrupted install would leave them, in `folder`: put
     // back, it would replace the main program.
     void plantJournal(const QString &folder, const QString &file = QStringLiteral("tavrel")) const;

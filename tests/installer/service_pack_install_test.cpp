@@ -3,6 +3,7 @@
 // after a failure at any step.
 #include "service_pack_fixture.h"
 
+#include "installer/install_journal.h"
 #include "loader/loader_files.h"
 #include "platform/system/settings.h"
 #include "support/file_bytes.h"
@@ -125,6 +126,37 @@ TEST_F(ServicePackInstallTest, AFailureAtAnyStepLeavesTheOldOrTheNewSet)
         EXPECT_TRUE(run().success);
         EXPECT_EQ(snapshot(install), whole);
     }
+}
+
+// A failure whose files cannot all be put back (another program holds a replaced one open) is
+// not told as an aborted install: the text says what was not put back and that the next start
+// puts it back, which it does once the file is let go.
+TEST_F(ServicePackInstallTest, AFailureThatCannotBePutBackSaysSo)
+{
+    ASSERT_TRUE(makePack());
+    const QMap<QString, QString> before = programFiles();
+    FileLockHolder holder;
+    const ServicePack::Outcome outcome = run([&](const QString &change, QString *error) {
+        if (change != QLatin1String("replace libnew.so"))
+            return true;
+        EXPECT_EQ(holder.holdOpen(install + QStringLiteral("/tavrel")), QString());
+        *error = QStringLiteral("injected failure");
+        return false;
+    });
+
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.text, QStringLiteral("Copying file libnew.so failed:\ninjected failure\n"
+                                           "The files replaced so far could not be put back:\n"
+                                           "tavrel: it is in use by another program\n"
+                                           "The installer puts them back when it is started "
+                                           "again."));
+    EXPECT_TRUE(InstallJournal::exists(install));
+    holder.release();
+    const std::optional<ServicePack::Outcome> putBack = ServicePack::PutBackInterruptedInstall();
+    ASSERT_TRUE(putBack.has_value());
+    EXPECT_TRUE(putBack->success) << putBack->text.toStdString();
+    EXPECT_EQ(programFiles(), before);
+    EXPECT_FALSE(workStands());
 }
 
 TEST_F(ServicePackInstallTest, AFailedMergeLeavesTheProgramFolderAsItWas)

@@ -204,15 +204,24 @@ TEST_F(KilledInstallTest, AKillWhilePuttingBackIsPutBackByTheNextStart)
 }
 
 // A process that puts a link to a folder of its own in place of the backup folder, or of the whole
-// work folder, at any step after the backups are kept: the install removes nothing through it and
-// does not say it is done. The folder moved away, which holds the backups, is left as it is.
+// work folder, at any step from the backup folder's making on: the install removes nothing
+// through it and does not say it is done. Until its journal is written it says the install was
+// aborted, with
+// the old set in place; from its first replaced file on, every new file goes into place and it
+// says so, and that it cannot remove its journal and backups: never "aborted". The folder moved
+// away, which holds the backups, is left as it is, and so is the journal the link leads to: no
+// later start takes it for the installer's, nor says a word of it.
 TEST_F(KilledInstallTest, AFolderSwappedForALinkAfterTheBackupsIsRefused)
 {
-    const int firstStep = stepOf(QStringLiteral("write the journal"));
+    const int firstStep = stepOf(QStringLiteral("make the backup folder"));
+    const int journalStep = stepOf(QStringLiteral("write the journal"));
     const int workRemoval = stepOf(QStringLiteral("remove the work folder"));
     ASSERT_GT(firstStep, 0);
-    ASSERT_GT(workRemoval, firstStep);
+    ASSERT_GT(journalStep, firstStep);
+    ASSERT_GT(workRemoval, journalStep);
     const QString moved = root + QStringLiteral("/moved");
+    const QString inPlace = QStringLiteral("The files of the service pack are in place, but the "
+                                           "installer cannot ");
     for (const QString &swapped :
          {QStringLiteral("/SpTavrel/backup"), QStringLiteral("/SpTavrel")}) {
         for (int step = firstStep; step <= changes.size(); ++step) {
@@ -221,7 +230,7 @@ TEST_F(KilledInstallTest, AFolderSwappedForALinkAfterTheBackupsIsRefused)
             writeOutside();
             plantJournal(outside);
             QDir(moved).removeRecursively();
-            const QMap<QString, QString> outsideBefore = snapshot(outside);
+            const QMap<QString, QString> outsideBefore = stampedSnapshot(outside);
             QMap<QString, QString> movedBefore;
             int calls = 0;
             const ServicePack::Outcome outcome = run([&](const QString &, QString *) {
@@ -235,31 +244,40 @@ TEST_F(KilledInstallTest, AFolderSwappedForALinkAfterTheBackupsIsRefused)
                 return true;
             });
 
-            EXPECT_EQ(snapshot(outside), outsideBefore);
+            EXPECT_EQ(stampedSnapshot(outside), outsideBefore);
             // The backups moved away are not the install's to remove any more. (A work folder
             // moved away still gives up the files it unpacked, which are the install's own.)
             if (swapped.endsWith(QLatin1String("backup"))) {
                 EXPECT_EQ(snapshot(moved), movedBefore);
             }
-            // Only where the backup folder is gone already, the link in the work folder is
-            // removed with it, itself.
-            if (step == workRemoval && swapped.endsWith(QLatin1String("backup"))) {
+            if (step <= journalStep) {
+                EXPECT_FALSE(outcome.success);
+                EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("\nInstallation aborted!")))
+                    << outcome.text.toStdString();
+                EXPECT_EQ(programFiles(), oldSet);
+            } else if (step == workRemoval && swapped.endsWith(QLatin1String("backup"))) {
+                // Only where the backup folder is gone already, the link in the work folder is
+                // removed with it, itself.
                 EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
                 EXPECT_FALSE(workStands());
                 EXPECT_EQ(programFiles(), newSet);
             } else {
                 EXPECT_FALSE(outcome.success);
-                EXPECT_NE(outcome.text, QStringLiteral("Setup successfully done"));
+                EXPECT_TRUE(outcome.text.startsWith(inPlace)) << outcome.text.toStdString();
+                EXPECT_FALSE(outcome.text.contains(QStringLiteral("aborted")));
                 EXPECT_TRUE(outcome.text.contains(QStringLiteral(" is a link.")))
                     << outcome.text.toStdString();
+                EXPECT_EQ(programFiles(), newSet);
             }
-            // The next start refuses the link too.
-            const std::optional<ServicePack::Outcome> putBack =
-                ServicePack::PutBackInterruptedInstall();
-            if (putBack) {
-                EXPECT_FALSE(putBack->success);
+            // The next starts say nothing, and change nothing in the program folder.
+            const QMap<QString, QString> installed = programFiles();
+            for (int start = 1; start <= 2; ++start) {
+                SCOPED_TRACE(start);
+                EXPECT_FALSE(InstallJournal::exists(install));
+                EXPECT_FALSE(ServicePack::PutBackInterruptedInstall().has_value());
             }
-            EXPECT_EQ(snapshot(outside), outsideBefore);
+            EXPECT_EQ(programFiles(), installed);
+            EXPECT_EQ(stampedSnapshot(outside), outsideBefore);
             QFile::remove(install + swapped);
         }
     }

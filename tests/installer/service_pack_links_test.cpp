@@ -1,10 +1,16 @@
 // Links planted on the install's way (at its work folder, at the backup folder in it, at the
-// image folder it fills, at a file it replaces) are refused with a message: nothing is emptied,
-// written or put back through them, and the program folder stays as it was.
+// image folder it fills, at a file it replaces, at a file it unpacked or made ready, at any step)
+// are refused with a message: nothing is emptied, written, read or given other permissions
+// through them, and the program folder stays as it was. A journal that only a link leads to is
+// not the installer's.
 #include "service_pack_fixture.h"
 
+#include "installer/install_journal.h"
+#include "shell/interrupted_install.h"
 #include "support/file_bytes.h"
+#include "support/message_database.h"
 #include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +19,7 @@ namespace {
 
 const QString refusedLink =
     QStringLiteral("%1 is a link. The installer writes through no link: remove it and try again.");
+const QString aborted = QStringLiteral("\nInstallation aborted!");
 
 class LinkedInstallTest : public ServicePackInstallTest {
 public:
@@ -21,44 +28,153 @@ public:
         ServicePackInstallTest::SetUp();
         ASSERT_TRUE(makePack());
     }
+
+    // Where the last link was planted while the install ran.
+    QString planted;
 };
+
+struct PlantedLink {
+    std::string name;
+    std::function<void(LinkedInstallTest &)> plant;
+    std::function<QString(const LinkedInstallTest &)> text; // empty: the install succeeds
+    // Plants while the install runs, before the change it is told.
+    std::function<void(LinkedInstallTest &, const QString &change)> during = {};
+    // What the install left, beside the outcome.
+    std::function<void(const LinkedInstallTest &)> check = {};
+};
+
+using Place = std::function<QString(const LinkedInstallTest &)>;
+
+// Plants a link to the private file outside at `place` just before the change `step`.
+std::function<void(LinkedInstallTest &, const QString &)> linkBefore(const QString &step,
+                                                                     const Place &place)
+{
+    return [=](LinkedInstallTest &t, const QString &change) {
+        if (change != step)
+            return;
+        t.planted = place(t);
+        t.linkToOutside(t.planted);
+    };
+}
+
+Place inWork(const QString &relative)
+{
+    return [=](const LinkedInstallTest &t) { return t.work() + QLatin1Char('/') + relative; };
+}
+
+Place inProgram(const QString &relative)
+{
+    return [=](const LinkedInstallTest &t) { return t.install + QLatin1Char('/') + relative; };
+}
+
+// The refusal of the link planted, when `doing` the file `name`; the install is put back.
+std::function<QString(const LinkedInstallTest &)> refusedWhile(const QString &doing,
+                                                               const QString &name,
+                                                               const Place &shown)
+{
+    return [=](const LinkedInstallTest &t) {
+        return QStringLiteral("%1 file %2 failed:\n").arg(doing, name) + refusedLink.arg(shown(t))
+            + aborted;
+    };
+}
+
+// Links planted after the pack is unpacked, each just before the step that uses the file: at the
+// files made ready in the work folder and at the program's files that the install reads.
+std::vector<PlantedLink> plantedAtLaterSteps()
+{
+    const auto none = [](LinkedInstallTest &) {};
+    const QString image = QStringLiteral("DRAVON_534.bin");
+    const QString messages = QStringLiteral("MessageTL.mdb");
+    std::vector<PlantedLink> cases;
+    for (const char *file : {"tavrel", "Tips.txt", "libnew.so", "DRAVON_534.bin"}) {
+        const QString name = QString::fromLatin1(file);
+        const Place unpacked = inWork(QStringLiteral("unpacked/") + name);
+        cases.push_back({"the unpacked " + std::string(file) + " before it replaces its file", none,
+                         refusedWhile(QStringLiteral("Copying"), name, unpacked),
+                         linkBefore(QStringLiteral("replace ") + name, unpacked)});
+    }
+    const Place unpackedImage = inWork(QStringLiteral("unpacked/") + image);
+    const Place stagedImage = inWork(QStringLiteral("staged/") + image);
+    const Place unpackedMessages = inWork(QStringLiteral("unpacked/") + messages);
+    const Place shownAsPlanted = [](const LinkedInstallTest &t) { return t.planted; };
+    const Place installedMessages = [](const LinkedInstallTest &) {
+        return QStringLiteral("MessageTL.mdb");
+    };
+    const std::vector<PlantedLink> more = {
+        {"the unpacked image before its copy for the image folder", none,
+         refusedWhile(QStringLiteral("Copying"), image, unpackedImage),
+         linkBefore(QStringLiteral("copy ") + image, unpackedImage)},
+        {"the image made ready before it goes into the image folder", none,
+         refusedWhile(QStringLiteral("Copying"), image, stagedImage),
+         linkBefore(QStringLiteral("replace BIN/") + image, stagedImage)},
+        // The image folder gets the image the pack brought, whatever stands at its name in the
+        // program folder by then.
+        {"the program's image after the pack's replaced it", none, {},
+         linkBefore(QStringLiteral("replace BIN/") + image, inProgram(image)),
+         [](const LinkedInstallTest &t) {
+             EXPECT_EQ(FileBytes::read(t.install + QStringLiteral("/BIN/DRAVON_534.bin")),
+                       "new image");
+         }},
+        {"the unpacked messages database before the merge", none,
+         refusedWhile(QStringLiteral("Upgrading"), messages, unpackedMessages),
+         linkBefore(QStringLiteral("merge ") + messages, unpackedMessages)},
+        {"the installed messages database before the merge", none,
+         refusedWhile(QStringLiteral("Upgrading"), messages, installedMessages),
+         linkBefore(QStringLiteral("merge ") + messages, inProgram(messages))},
+        // The merge works on a file of a name no one knew before it was made.
+        {"the names the merge and its journal could take, before the merge", none, {},
+         [](LinkedInstallTest &t, const QString &change) {
+             if (change != QLatin1String("merge MessageTL.mdb"))
+                 return;
+             for (const char *name : {"MessageTL.mdb", "MessageTL.mdb-journal", "MessageTL.mdb-wal"})
+                 t.linkToOutside(t.work() + QStringLiteral("/staged/") + QLatin1String(name));
+         },
+         [](const LinkedInstallTest &t) {
+             EXPECT_EQ(TestMessages::value(10, "Lang3", t.installedMessages()),
+                       QStringLiteral("Ouvrir"));
+         }},
+        {"the merged messages database before it replaces the installed one", none,
+         refusedWhile(QStringLiteral("Upgrading"), messages, shownAsPlanted),
+         [](LinkedInstallTest &t, const QString &change) {
+             if (change != QLatin1String("replace MessageTL.mdb"))
+                 return;
+             const QDir staged(t.work() + QStringLiteral("/staged"));
+             const QStringList merged = staged.entryList({QStringLiteral("MessageTL.mdb*")},
+                                                         QDir::Files | QDir::System);
+             ASSERT_EQ(merged.size(), 1);
+             t.planted = staged.filePath(merged.first());
+             t.linkToOutside(t.planted);
+         }},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
 
 TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
 {
-    struct Case {
-        const char *name;
-        std::function<void(LinkedInstallTest &)> plant;
-        std::function<QString(const LinkedInstallTest &)> text; // empty: the install succeeds
-        // Plants while the install runs, before the change it is told.
-        std::function<void(LinkedInstallTest &, const QString &change)> during = {};
-    };
+    using Case = PlantedLink;
     const auto link = [](const QString &target, const QString &at) {
         ASSERT_TRUE(QFile::link(target, at)) << at.toStdString();
     };
-    const QString aborted = QStringLiteral("\nInstallation aborted!");
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"the work folder",
          [&](LinkedInstallTest &t) { link(t.outside, t.work()); },
          [&](const LinkedInstallTest &t) { return refusedLink.arg(t.work()) + aborted; }},
+        // A journal that only a link leads to is none of the installer's: it is neither put back
+        // nor told as one.
         {"the work folder, with a journal behind it",
          [&](LinkedInstallTest &t) {
              t.plantJournal(t.outside + QStringLiteral("/backup"));
              link(t.outside, t.work());
          },
-         [&](const LinkedInstallTest &t) {
-             return QStringLiteral("An installation interrupted earlier could not be put back:\n")
-                 + refusedLink.arg(t.work()) + aborted;
-         }},
+         [&](const LinkedInstallTest &t) { return refusedLink.arg(t.work()) + aborted; }},
         {"the backup folder, with a journal behind it",
          [&](LinkedInstallTest &t) {
              t.plantJournal(t.outside);
              QDir().mkpath(t.work());
              link(t.outside, t.work() + QStringLiteral("/backup"));
          },
-         [&](const LinkedInstallTest &t) {
-             return QStringLiteral("An installation interrupted earlier could not be put back:\n")
-                 + refusedLink.arg(t.work() + QStringLiteral("/backup")) + aborted;
-         }},
+         {}},
         {"a journal that names a file outside",
          [&](LinkedInstallTest &t) {
              t.plantJournal(t.work() + QStringLiteral("/backup"),
@@ -103,13 +219,16 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
                  + refusedLink.arg(QStringLiteral("Tips.txt")) + aborted;
          }},
     };
+    const std::vector<Case> later = plantedAtLaterSteps();
+    cases.insert(cases.end(), later.begin(), later.end());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeOldProgram();
         writeOutside();
+        planted.clear();
         c.plant(*this);
         const QMap<QString, QString> before = programFiles();
-        const QMap<QString, QString> outsideBefore = snapshot(outside);
+        const QMap<QString, QString> outsideBefore = stampedSnapshot(outside);
 
         const ServicePack::Outcome outcome = run([&](const QString &change, QString *) {
             if (c.during)
@@ -117,10 +236,12 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
             return true;
         });
 
-        EXPECT_EQ(snapshot(outside), outsideBefore);
+        EXPECT_EQ(stampedSnapshot(outside), outsideBefore);
+        if (c.check)
+            c.check(*this);
         if (!c.text) {
             EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
-            EXPECT_FALSE(QFileInfo::exists(work()));
+            EXPECT_FALSE(workStands());
             continue;
         }
         EXPECT_FALSE(outcome.success);
@@ -200,6 +321,104 @@ TEST_F(LinkedInstallTest, TheNextStartRemovesALeftWorkFolderFollowingNoLink)
         EXPECT_EQ(programFiles(), oldProgram);
         EXPECT_EQ(workStands(), !c.removed);
     }
+}
+
+// A pack without an image puts the program folder's own image into the image folder; read
+// through no link, so that a link put at its name just before gives the image folder nothing of
+// what it leads to.
+TEST_F(LinkedInstallTest, TheProgramsOwnImageIsCopiedThroughNoLink)
+{
+    packFiles.removeIf([](const CabinetFiles::File &file) {
+        return file.first == QLatin1String("DRAVON_534.bin");
+    });
+    ASSERT_TRUE(makePack());
+    const QString copied = install + QStringLiteral("/BIN/DRAVON_534.bin");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a link planted" : "the image itself");
+        writeOldProgram();
+        writeOutside();
+        const QMap<QString, QString> outsideBefore = stampedSnapshot(outside);
+
+        const ServicePack::Outcome outcome = run([&](const QString &change, QString *) {
+            if (linked && change == QLatin1String("copy DRAVON_534.bin"))
+                linkToOutside(install + QStringLiteral("/DRAVON_534.bin"));
+            return true;
+        });
+
+        EXPECT_EQ(stampedSnapshot(outside), outsideBefore);
+        if (!linked) {
+            EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
+            EXPECT_EQ(FileBytes::read(copied), "old image");
+            continue;
+        }
+        EXPECT_EQ(outcome.text, QStringLiteral("Copying file DRAVON_534.bin failed:\n")
+                                    + refusedLink.arg(QStringLiteral("DRAVON_534.bin")) + aborted);
+        EXPECT_FALSE(QFileInfo::exists(copied));
+        EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "old main program");
+    }
+}
+
+// A journal that only a link at the work folder's or the backup folder's name leads to was not
+// written by the installer: no start puts it back or speaks of it, neither the installer's nor
+// the main program's, and nothing it names or leads to is touched. A link in the work folder
+// goes with it; one at its name stays, for the install to refuse.
+TEST_F(LinkedInstallTest, AJournalOnlyALinkLeadsToIsNoneOfTheInstallers)
+{
+    struct Case {
+        const char *name;
+        std::function<void(LinkedInstallTest &)> plant;
+        bool workStays;
+    };
+    const Case cases[] = {
+        {"a link at the work folder",
+         [](LinkedInstallTest &t) {
+             t.plantJournal(t.outside + QStringLiteral("/backup"));
+             ASSERT_TRUE(QFile::link(t.outside, t.work()));
+         },
+         true},
+        {"a link at the backup folder",
+         [](LinkedInstallTest &t) {
+             t.plantJournal(t.outside);
+             ASSERT_TRUE(QDir().mkpath(t.work()));
+             ASSERT_TRUE(QFile::link(t.outside, t.work() + QStringLiteral("/backup")));
+         },
+         false},
+    };
+    qputenv("TAVREL_HOME", QFile::encodeName(install));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOldProgram();
+        writeOutside();
+        c.plant(*this);
+        const QMap<QString, QString> program = programFiles();
+        const QMap<QString, QString> outsideBefore = stampedSnapshot(outside);
+
+        EXPECT_FALSE(InstallJournal::exists(install));
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            ScopedPrompter prompts;
+            modGeneral::WarnOfInterruptedInstall();
+            EXPECT_FALSE(ServicePack::PutBackInterruptedInstall().has_value());
+            prompts.verifyDone();
+        }
+
+        EXPECT_EQ(stampedSnapshot(outside), outsideBefore);
+        EXPECT_EQ(programFiles(), program);
+        EXPECT_EQ(workStands(), c.workStays);
+        QFile::remove(work());
+    }
+    // The journal of an install cut off in the installer's own folders is told at start.
+    plantJournal(work() + QStringLiteral("/backup"));
+    ScopedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("An installation of a service pack into %1 was "
+                                         "interrupted: some of the program's files may be old and "
+                                         "some new.\nClose the Tavrel programs and start Ambrin "
+                                         "again: it puts the files back as they were before the "
+                                         "installation.")
+                              .arg(install),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    modGeneral::WarnOfInterruptedInstall();
+    prompts.verifyDone();
 }
 
 } // namespace

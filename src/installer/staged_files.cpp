@@ -1,0 +1,87 @@
+#include "installer/staged_files.h"
+
+#include "installer/message_merge.h"
+#include "installer/own_paths.h"
+#include "installer/service_pack_install.h"
+
+#include <unistd.h>
+
+namespace ServicePack {
+
+namespace {
+
+// Why the regular file `name` in `folder` cannot be read without following a link.
+QString unreadable(const FolderHandle &folder, const QString &name, const QString &shownAs)
+{
+    if (folder.kindAt(name) == FolderHandle::Kind::Link)
+        return OwnPaths::linkRefusal(shownAs);
+    return QStringLiteral("%1 cannot be read.").arg(shownAs);
+}
+
+} // namespace
+
+bool StageImage(const InstallTransaction::StepHook &hook, const FolderHandle &from,
+                const QString &shownFrom, const QString &name, std::optional<qint64> size,
+                const WorkFolder &work, bool *wrongLength, QString *error)
+{
+    *wrongLength = false;
+    if (!InstallTransaction::allowed(hook, QStringLiteral("copy ") + name, error))
+        return false;
+    const int source = from.openFile(name);
+    if (source < 0) {
+        *error = unreadable(from, name, shownFrom);
+        return false;
+    }
+    // Renamed into place, the copy replaces whatever was put at its name without following it.
+    const bool copied = work.stagedFolder().placeCopy(source, work.stagedFolder(), name, error);
+    ::close(source);
+    if (!copied)
+        return false;
+    *wrongLength = size && work.stagedFolder().fileSize(name) != size;
+    return !*wrongLength;
+}
+
+QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hook,
+                      const QString &name, const FolderHandle &program, const WorkFolder &work,
+                      QString *doing, QString *error)
+{
+    const QString unpacked = work.unpacked() + QLatin1Char('/') + name;
+    if (program.kindAt(name) == FolderHandle::Kind::Nothing) {
+        view.status(QStringLiteral("Copying file ") + name);
+        *doing = QStringLiteral("Copying");
+        return unpacked;
+    }
+    view.status(QStringLiteral("Upgrading file ") + name);
+    *doing = QStringLiteral("Upgrading");
+    if (!InstallTransaction::allowed(hook, QStringLiteral("merge ") + name, error))
+        return {};
+    // The merge opens the new database by its name: that must be the file unpacked, not a link
+    // put in its place.
+    if (!work.unpackedFolder().fileSize(name)) {
+        *error = unreadable(work.unpackedFolder(), name, unpacked);
+        return {};
+    }
+    // The merge writes into a copy of the installed database made here under a name no one knows
+    // beforehand, so that neither it nor the journal the database engine keeps beside it can
+    // meet a file put in their way.
+    const int installed = program.openFile(name);
+    if (installed < 0) {
+        *error = unreadable(program, name, name);
+        return {};
+    }
+    QString merged;
+    const bool copied =
+        work.stagedFolder().makeCopy(installed, name + QLatin1Char('.'), &merged, error);
+    ::close(installed);
+    if (!copied)
+        return {};
+    merged = work.staged() + QLatin1Char('/') + merged;
+    const MessageMerge::Result result = MessageMerge::UpGradeMessage(unpacked, merged);
+    if (!result.ok) {
+        *error = result.error;
+        return {};
+    }
+    return merged;
+}
+
+} // namespace ServicePack
