@@ -65,8 +65,10 @@ SqlConnection::SqlConnection(ServerKind kind, const QString &connectionText, con
 SqlConnection::~SqlConnection() { close(); }
 
 std::unique_ptr<SqlConnection> SqlConnection::openSqlite(const QString &path, QString *error,
-                                                         bool create)
+                                                         bool create, bool *locked)
 {
+    if (locked)
+        *locked = false;
     const QString shown = QDir::toNativeSeparators(path);
     const DatabaseFileKind fileKind = path.isEmpty() ? DatabaseFileKind::Missing
                                                      : databaseFileKind(path);
@@ -110,6 +112,8 @@ std::unique_ptr<SqlConnection> SqlConnection::openSqlite(const QString &path, QS
     }
 
     const QString why = connection->lastError();
+    if (locked)
+        *locked = connection->lastErrorIsLocked();
     connection.reset();
     if (createdHere)
         removeNewSqliteFile(path);

@@ -33,9 +33,10 @@ public:
     // Opens an SQLite database file (measurement databases, Tavrel.dat, Template.tp7, ...).
     // A missing file is created only when create is true; a file that is not SQLite, among them
     // a real MS Access file, is refused without being touched. On failure: nullptr, and *error
-    // says why.
+    // says why; *locked (when given) tells whether the reason was another program's lock on the
+    // file, which outlasted the one wait LockWait allowed.
     static std::unique_ptr<SqlConnection> openSqlite(const QString &path, QString *error,
-                                                     bool create = false);
+                                                     bool create = false, bool *locked = nullptr);
     // Opens a database server through ODBC with the connection text exactly as given
     // ("DRIVER=...;SERVER=...;UID=...;PWD=..."). The error never repeats the text: it can hold
     // a password.
@@ -69,6 +70,11 @@ public:
     int lastErrorNumber() const { return m_errorNumber; }
     bool lastErrorIsDatabaseWide() const override { return m_errorDatabaseWide; }
     bool lastErrorIsLocked() const override { return m_errorLocked; }
+
+    // The engine's connection, for Qt's item models, which read and write a table themselves.
+    // Their statements are not this object's: they wait as the engine was last set, and their
+    // failures are the model's to read. Valid while this object is open.
+    QSqlDatabase database() const { return m_db; }
 
 protected:
     bool beginTransaction() override;
