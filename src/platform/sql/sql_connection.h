@@ -25,7 +25,8 @@ public:
     static QString ReadLockWaitText(ServerKind kind);
     static QString SetLockWaitText(ServerKind kind, int milliseconds);
     // Whether the engine's error number of a failure says that another program's lock outlasted
-    // the wait.
+    // the wait. The numbers of several diagnostic records may stand joined by ";" ("1222;3621"):
+    // any of them can tell the lock.
     static bool IsLockFailure(ServerKind kind, const QString &nativeErrorCode);
     // What a failure on a locked database says, naming the database as the user knows it.
     static QString LockedText(const QString &database);
@@ -102,6 +103,8 @@ private:
     void applyLockWait();
     // The database as a message names it: the file, or the server's database.
     QString shownName() const;
+    // The failure of a statement, with the numbers of all its diagnostic records on ODBC.
+    QSqlError errorOf(const QSqlQuery &query) const;
     bool fail(const QSqlError &error, const QString &fallback = {});
     bool failClosed();
     bool succeed();
