@@ -1,5 +1,6 @@
 #include "installer/message_merge.h"
 
+#include "database/schema/sqlite_ddl.h"
 #include "platform/sql/database_file.h"
 #include "platform/sql/sql_connection.h"
 
@@ -21,10 +22,14 @@ struct Failure {
     bool locked = false;
 };
 
+// A table or field name as the statements name it; a name that is no plain identifier is refused.
 QString quoted(const QString &identifier)
 {
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\""))
-           + QLatin1Char('"');
+    if (const std::optional<QString> name = Schema::quoteIdentifier(identifier))
+        return *name;
+    throw Failure{QStringLiteral("The messages database has a table or field named \"%1\", which "
+                                 "this program cannot merge.")
+                      .arg(identifier)};
 }
 
 // The failure of the database's last statement: another program's lock as the one sentence that

@@ -8,6 +8,7 @@
 #include "shared/ini_settings.h"
 #include "shipped_message_rows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlField>
@@ -56,6 +57,19 @@ QString countWarning(qint64 rows)
                           "Please reinstall again the software!");
 }
 
+void closeTable() { table = MessageTable{}; }
+
+// The connection must be gone before Qt's registry of connections is, at the end of the process:
+// with the application object, when the shutdown has not closed it.
+void closeWithTheApplication()
+{
+    static bool registered = false;
+    if (registered || !QCoreApplication::instance())
+        return;
+    qAddPostRoutine(closeTable);
+    registered = true;
+}
+
 // Opens the database of table.databasePath, tries the lookup of the chosen language and checks
 // the number of messages. False on any failure.
 bool openTable()
@@ -63,6 +77,7 @@ bool openTable()
     table.connection = openMessageDatabase(table.databasePath);
     if (!table.connection)
         return false;
+    closeWithTheApplication();
     // The column name is made from the language number only; a language without a column
     // (0, 7 and above) fails here.
     table.lookup = QStringLiteral("SELECT rowid, Lang1, %1 FROM Translate WHERE NrCrt = ? LIMIT 1")
@@ -76,8 +91,6 @@ bool openTable()
         prompter().message(countWarning(rows.toLongLong()), MsgButtons::OK, MsgIcon::Exclamation);
     return true;
 }
-
-void closeTable() { table = MessageTable{}; }
 
 // Translate mode 2: asks the user for the translation and stores a non-blank answer as typed.
 // A lock of another program that keeps the answer out is told; the message asks again at its
