@@ -9,6 +9,8 @@ namespace MessageMerge {
 struct Result {
     bool ok = false;           // false: the merge failed; the installed database is unchanged
     QString error;             // what failed, for the user
+    // The failure was another program's lock on one of the files (error names the file).
+    bool locked = false;
     // The installed table Translate now holds as many rows as the new one (false when the
     // installed database has message numbers the new one lacks).
     bool sameRowCount = false;

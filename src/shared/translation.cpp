@@ -1,6 +1,6 @@
 #include "shared/translation.h"
 
-#include "platform/sql/database_file.h"
+#include "platform/sql/sql_connection.h"
 #include "platform/system/profile_file.h"
 #include "platform/vb/vb_strings.h"
 #include "platform/windows/prompter.h"
@@ -8,11 +8,12 @@
 #include "shared/ini_settings.h"
 #include "shipped_message_rows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QSqlField>
 #include <QVariant>
+#include <memory>
 
 namespace ModShare {
 
@@ -20,13 +21,16 @@ namespace {
 
 const QString General = QStringLiteral("General");
 
-// The translation state of the run, built once by InitTranslation.
+// The translation state of the run, built once by InitTranslation. The messages database is
+// reached like every other database: a lock another program holds on it costs a user's action
+// one wait, after which the lookups of that action give the caller's text at once, and a
+// timer's lookup does not wait at all.
 struct MessageTable {
     QString databasePath;
-    QString connectionName;           // the open messages database; empty when none is open
+    std::unique_ptr<SqlConnection> connection;   // the open messages database, or none
     int language = 0;
     int translateMode = 0;
-    std::optional<QSqlQuery> lookup;  // one message by number: rowid, Lang1, the language's text
+    QString lookup;   // one message by number: rowid, Lang1, the language's text
 };
 
 MessageTable table;
@@ -34,37 +38,12 @@ int expectedRows = TAVREL_MESSAGE_ROWS;
 
 QString languageColumn(int language) { return QStringLiteral("Lang%1").arg(language); }
 
-// Opens the messages database at `path` on a connection of its own and gives the connection's
-// name, or an empty name when the file is missing (it is never created), is a Jet file, or
-// cannot be opened.
-QString openMessageDatabase(const QString &path)
+// Opens the messages database at `path`; none when the file is missing (it is never created), is
+// a Jet file, or cannot be opened or read, a lock of another program included.
+std::unique_ptr<SqlConnection> openMessageDatabase(const QString &path)
 {
-    if (!QFileInfo(path).isFile() || isJetFile(path))
-        return {};
-    static int connections = 0;
-    const QString name = QStringLiteral("MessageTL-%1").arg(++connections);
-    bool opened = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        opened = db.open();
-        if (opened)
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-    }
-    if (!opened) {
-        QSqlDatabase::removeDatabase(name);
-        return {};
-    }
-    return name;
-}
-
-void closeConnection(const QString &name)
-{
-    if (name.isEmpty())
-        return;
-    QSqlDatabase::database(name, false).close();
-    QSqlDatabase::removeDatabase(name);
+    QString error;
+    return SqlConnection::openSqlite(path, &error);
 }
 
 QString countWarning(qint64 rows)
@@ -78,45 +57,44 @@ QString countWarning(qint64 rows)
                           "Please reinstall again the software!");
 }
 
-// Opens the database of table.databasePath, prepares the lookup of the chosen language and
-// checks the number of messages. False on any failure.
+void closeTable() { table = MessageTable{}; }
+
+// The connection must be gone before Qt's registry of connections is, at the end of the process:
+// with the application object, when the shutdown has not closed it.
+void closeWithTheApplication()
+{
+    static bool registered = false;
+    if (registered || !QCoreApplication::instance())
+        return;
+    qAddPostRoutine(closeTable);
+    registered = true;
+}
+
+// Opens the database of table.databasePath, tries the lookup of the chosen language and checks
+// the number of messages. False on any failure.
 bool openTable()
 {
-    table.connectionName = openMessageDatabase(table.databasePath);
-    if (table.connectionName.isEmpty())
+    table.connection = openMessageDatabase(table.databasePath);
+    if (!table.connection)
         return false;
-    const QSqlDatabase db = QSqlDatabase::database(table.connectionName, false);
+    closeWithTheApplication();
     // The column name is made from the language number only; a language without a column
     // (0, 7 and above) fails here.
-    QSqlQuery lookup(db);
-    if (!lookup.prepare(QStringLiteral("SELECT rowid, Lang1, %1 FROM Translate WHERE NrCrt = ? LIMIT 1")
-                            .arg(languageColumn(table.language))))
+    table.lookup = QStringLiteral("SELECT rowid, Lang1, %1 FROM Translate WHERE NrCrt = ? LIMIT 1")
+                       .arg(languageColumn(table.language));
+    if (!table.connection->prepared(table.lookup).query({0}))
         return false;
-    QSqlQuery count(db);
-    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM Translate")) || !count.next())
+    const QVariant rows = table.connection->scalar(QStringLiteral("SELECT COUNT(*) FROM Translate"));
+    if (!rows.isValid())
         return false;
-    const qint64 rows = count.value(0).toLongLong();
-    count.finish();
-    table.lookup = std::move(lookup);
-    if (expectedRows > 0 && rows != expectedRows)
-        prompter().message(countWarning(rows), MsgButtons::OK, MsgIcon::Exclamation);
+    if (expectedRows > 0 && rows.toLongLong() != expectedRows)
+        prompter().message(countWarning(rows.toLongLong()), MsgButtons::OK, MsgIcon::Exclamation);
     return true;
 }
 
-void closeDatabase()
-{
-    table.lookup.reset();
-    closeConnection(table.connectionName);
-    table.connectionName.clear();
-}
-
-void closeTable()
-{
-    closeDatabase();
-    table = MessageTable{};
-}
-
 // Translate mode 2: asks the user for the translation and stores a non-blank answer as typed.
+// A lock of another program that keeps the answer out is told; the message asks again at its
+// next use.
 QString askTranslation(const QString &english, int number, const QVariant &rowId)
 {
     const std::optional<QString> answer = prompter().input(InputRequest{
@@ -125,15 +103,15 @@ QString askTranslation(const QString &english, int number, const QVariant &rowId
         {}});
     if (!answer || VB::trim(*answer).isEmpty())
         return english;
-    QSqlQuery update(QSqlDatabase::database(table.connectionName, false));
-    if (!update.prepare(QStringLiteral("UPDATE Translate SET %1 = ? WHERE rowid = ?")
-                            .arg(languageColumn(table.language))))
+    SqlConnection &db = *table.connection;
+    if (!db.exec(QStringLiteral("UPDATE Translate SET %1 = ? WHERE rowid = ?")
+                     .arg(languageColumn(table.language)),
+                 {*answer, rowId})) {
+        if (db.lastErrorIsLocked())
+            prompter().message(db.lastError(), MsgButtons::OK, MsgIcon::Exclamation);
         return english;
-    update.addBindValue(*answer);
-    update.addBindValue(rowId);
-    if (!update.exec() || update.numRowsAffected() != 1)
-        return english;
-    return *answer;
+    }
+    return db.lastRowsAffected() == 1 ? *answer : english;
 }
 
 } // namespace
@@ -149,7 +127,7 @@ void InitTranslation()
     table.language = modGeneral::readIniByte(ini, General, QStringLiteral("Language"), 1);
     table.translateMode = modGeneral::readIniLeadingByte(ini, General, QStringLiteral("TranslateMode"), 0);
     if (!openTable()) {
-        closeDatabase();
+        table.connection.reset();
         table.language = 0;
     }
     Globals &g = globals();
@@ -160,19 +138,16 @@ void InitTranslation()
 
 QString TranslateMessage(const QString &english, int number)
 {
-    if (table.language == 0 || !table.lookup)
+    if (table.language == 0 || !table.connection)
         return english;
-    QSqlQuery &lookup = *table.lookup;
-    lookup.bindValue(0, number);
-    if (!lookup.exec() || !lookup.next()) {
-        lookup.finish();
+    // A lookup that a lock refused gives the caller's text; the statements after it in the same
+    // action do not wait again.
+    const std::optional<ResultSet> found = table.connection->prepared(table.lookup).query({number});
+    if (!found || found->isEmpty())
         return english;
-    }
-    const QVariant rowId = lookup.value(0);
-    const QVariant lang1 = lookup.value(1);
-    const QVariant text = lookup.value(2);
-    // Let go of the read before mode 2 may write.
-    lookup.finish();
+    const QVariant rowId = found->value(0, 0);
+    const QVariant lang1 = found->value(0, 1);
+    const QVariant text = found->value(0, 2);
 
     if (!text.isNull() && !VB::trim(text.toString()).isEmpty())
         return text.toString();
@@ -204,28 +179,31 @@ void ResetTranslation()
 
 std::optional<LanguageRows> ReadLanguageRows(const QString &databasePath)
 {
-    const QString name = openMessageDatabase(databasePath);
-    if (name.isEmpty())
+    const std::unique_ptr<SqlConnection> db = openMessageDatabase(databasePath);
+    if (!db)
         return std::nullopt;
-    std::optional<LanguageRows> rows;
-    {
-        const QSqlDatabase db = QSqlDatabase::database(name, false);
-        const auto readRow = [&db](int number) -> std::optional<QSqlRecord> {
-            QSqlQuery query(db);
-            if (!query.prepare(QStringLiteral("SELECT * FROM Translate WHERE NrCrt = ?")))
-                return std::nullopt;
-            query.addBindValue(number);
-            if (!query.exec())
-                return std::nullopt;
-            return query.next() ? query.record() : QSqlRecord();
-        };
-        const auto names = readRow(1);
-        const auto available = readRow(2);
-        if (names && available)
-            rows = LanguageRows{*names, *available};
-    }
-    closeConnection(name);
-    return rows;
+    // Every column of the row, its Nulls kept; an empty record when the row is missing.
+    const auto readRow = [&db](int number) -> std::optional<QSqlRecord> {
+        const std::optional<ResultSet> rows =
+            db->query(QStringLiteral("SELECT * FROM Translate WHERE NrCrt = ?"), {number});
+        if (!rows)
+            return std::nullopt;
+        QSqlRecord record;
+        if (rows->isEmpty())
+            return record;
+        for (int i = 0; i < rows->columns.size(); ++i) {
+            const QVariant value = rows->value(0, i);
+            QSqlField field(rows->columns.at(i), value.metaType());
+            field.setValue(value);
+            record.append(field);
+        }
+        return record;
+    };
+    const auto names = readRow(1);
+    const auto available = readRow(2);
+    if (!names || !available)
+        return std::nullopt;
+    return LanguageRows{*names, *available};
 }
 
 } // namespace ModShare

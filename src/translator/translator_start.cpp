@@ -7,10 +7,6 @@
 #include "shared/ini_settings.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace modTranslate {
 
@@ -61,92 +57,75 @@ QString unableToOpenMessage(const QString &folder, const QString &error)
            QStringLiteral(" file\r\n") + error;
 }
 
-QString openMessagesDatabase(const QString &folder, QString *error)
+std::unique_ptr<SqlConnection> openMessagesDatabase(const QString &folder, QString *error)
 {
     const QString path = messagesFile(folder);
     switch (databaseFileKind(path)) {
     case DatabaseFileKind::Missing:
         *error = QStringLiteral("The file does not exist.");
-        return {};
+        return nullptr;
     case DatabaseFileKind::Unreadable:
         *error = QStringLiteral("The file cannot be read.");
-        return {};
+        return nullptr;
     case DatabaseFileKind::Jet:
         *error = QStringLiteral("The file is an MS Access database, which this program cannot open.");
-        return {};
+        return nullptr;
     case DatabaseFileKind::Other:
         *error = QStringLiteral("The file is not a messages database.");
-        return {};
+        return nullptr;
     case DatabaseFileKind::Sqlite:
         break;
     }
-    static int connections = 0;
-    const QString name = QStringLiteral("Lexorin-%1").arg(++connections);
-    bool ready = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            *error = db.lastError().text();
-        } else {
-            QSqlQuery query(db);
-            // The editor only reads and changes rows: an empty file is not made into one of ours.
-            ready = query.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
-                    && query.exec(QStringLiteral("SELECT * FROM Translate WHERE NrCrt=1"))
-                    && query.exec(QStringLiteral("UPDATE Translate SET FormNameID=1 WHERE FormNameID=0"))
-                    && query.exec(QStringLiteral(
-                        "SELECT Translate.Nrcrt, Translate.Lang1, Translate.Lang2, Translate.Lang3, "
-                        "Translate.Lang4, Translate.Lang5, Translate.Lang6, FormTable.Description "
-                        "FROM FormTable INNER JOIN Translate ON FormTable.FormID = "
-                        "Translate.FormNameID ORDER BY Translate.Nrcrt LIMIT 1"));
-            if (!ready)
-                *error = query.lastError().text();
-        }
-        if (!ready)
-            db.close();
+    // The path stands in the message's first line already: a lock is told by the file's name.
+    const QString locked = SqlConnection::LockedText(QStringLiteral("MessageTL.mdb"));
+    bool openLocked = false;
+    std::unique_ptr<SqlConnection> db = SqlConnection::openSqlite(path, error, false, &openLocked);
+    if (!db) {
+        if (openLocked)
+            *error = locked;
+        return nullptr;
     }
+    // The editor only reads and changes rows: an empty file is not made into one of ours.
+    const bool ready =
+        db->query(QStringLiteral("SELECT * FROM Translate WHERE NrCrt=1"))
+        && db->exec(QStringLiteral("UPDATE Translate SET FormNameID=1 WHERE FormNameID=0"))
+        && db->query(QStringLiteral(
+            "SELECT Translate.Nrcrt, Translate.Lang1, Translate.Lang2, Translate.Lang3, "
+            "Translate.Lang4, Translate.Lang5, Translate.Lang6, FormTable.Description "
+            "FROM FormTable INNER JOIN Translate ON FormTable.FormID = "
+            "Translate.FormNameID ORDER BY Translate.Nrcrt LIMIT 1"));
     if (!ready) {
-        QSqlDatabase::removeDatabase(name);
-        return {};
+        *error = db->lastErrorIsLocked() ? locked : db->lastError();
+        return nullptr;
     }
-    return name;
+    return db;
 }
 
-void closeMessagesDatabase(const QString &connection)
-{
-    if (connection.isEmpty() || !QSqlDatabase::contains(connection))
-        return;
-    QSqlDatabase::database(connection, false).close();
-    QSqlDatabase::removeDatabase(connection);
-}
-
-QVariantList readLanguageNames(const QString &connection)
+QVariantList readLanguageNames(Connection &connection)
 {
     QVariantList names(6);
-    QSqlQuery query(QSqlDatabase::database(connection, false));
-    if (query.exec(QStringLiteral("SELECT Lang1, Lang2, Lang3, Lang4, Lang5, Lang6 FROM Translate "
-                                  "WHERE NrCrt=1"))
-        && query.next()) {
+    const std::optional<ResultSet> row = connection.query(QStringLiteral(
+        "SELECT Lang1, Lang2, Lang3, Lang4, Lang5, Lang6 FROM Translate WHERE NrCrt=1"));
+    if (row && !row->isEmpty()) {
         for (int k = 0; k < 6; ++k) {
-            if (!query.isNull(k))
-                names[k] = query.value(k).toString();
+            const QVariant name = row->value(0, k);
+            if (!name.isNull())
+                names[k] = name.toString();
         }
     }
     return names;
 }
 
-bool writeLanguageNames(const QString &connection, const QStringList &names)
+bool writeLanguageNames(Connection &connection, const QStringList &names)
 {
     if (names.size() != 6)
         return false;
-    QSqlQuery query(QSqlDatabase::database(connection, false));
-    if (!query.prepare(QStringLiteral("UPDATE Translate SET Lang1=?, Lang2=?, Lang3=?, Lang4=?, "
-                                      "Lang5=?, Lang6=? WHERE NrCrt=1")))
-        return false;
+    QVariantList values;
     for (const QString &name : names)
-        query.addBindValue(name);
-    return query.exec();
+        values << name;
+    return connection.exec(QStringLiteral("UPDATE Translate SET Lang1=?, Lang2=?, Lang3=?, Lang4=?, "
+                                          "Lang5=?, Lang6=? WHERE NrCrt=1"),
+                           values);
 }
 
 QString storedLanguageName(const QString &typed)

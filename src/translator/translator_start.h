@@ -2,9 +2,12 @@
 // Tavrel.ini, and the messages database MessageTL.mdb opened for editing.
 #pragma once
 
+#include "platform/sql/sql_connection.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 namespace modTranslate {
 
@@ -14,8 +17,8 @@ struct EditorState {
     QString MainProgramFolder;
     // The default language, 1 to 6.
     int DefaultLanguage = 1;
-    // The name of the open connection to the messages database.
-    QString MessagesConnection;
+    // The open connection to the messages database; none before the start and after the close.
+    std::unique_ptr<SqlConnection> MessagesConnection;
 };
 
 // The per-user setting "General" "AppPath" of the main program, or this program's own folder
@@ -36,16 +39,16 @@ bool writeDefaultLanguage(const QString &folder, int language);
 
 // Opens MessageTL.mdb in the folder on a connection of its own, moves the messages that belong
 // to no window (window 0) to window 1, and checks that the names row and the messages can be
-// read. On success the connection's name; on failure an empty name and *error describes why
-// (nothing is left open, and a file that is not ours is not touched).
-QString openMessagesDatabase(const QString &folder, QString *error);
-void closeMessagesDatabase(const QString &connection);
+// read. On success the connection; on failure none, and *error describes why (nothing is left
+// open, and a file that is not ours is not touched). Another program's lock on the file costs
+// one wait and is told as such.
+std::unique_ptr<SqlConnection> openMessagesDatabase(const QString &folder, QString *error);
 
 // The six language names of row 1 of Translate (an invalid QVariant for a Null name or a
 // missing row).
-QVariantList readLanguageNames(const QString &connection);
+QVariantList readLanguageNames(Connection &connection);
 // Stores the six names into row 1; false when the database refused.
-bool writeLanguageNames(const QString &connection, const QStringList &names);
+bool writeLanguageNames(Connection &connection, const QStringList &names);
 // The name stored for a name box: "-" for a box that is empty or holds blanks only, otherwise
 // the text as typed, its blanks kept.
 QString storedLanguageName(const QString &typed);

@@ -1,11 +1,15 @@
 // The merge of a new messages database into the installed one, as a table of cases.
 #include "installer/message_merge.h"
 
+#include "platform/sql/lock_wait.h"
+#include "platform/sql/sql_connection.h"
 #include "support/file_bytes.h"
+#include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -211,6 +215,54 @@ TEST(MessageMerge, FilesThatCannotBeMergedAreRefused)
         EXPECT_EQ(dump(good, "Translate"), before);
     }
     EXPECT_EQ(FileBytes::read(text), QByteArray(300, 'x'));
+}
+
+// Another program's lock on either file: one wait, then a refusal that names the locked file in
+// one sentence, and the installed database as it was.
+TEST(MessageMerge, ALockedFileIsRefusedByNameAfterOneWait)
+{
+    const QString folder = TestEnvironment::programFolder();
+    const QString source = folder + QStringLiteral("/new.mdb");
+    const QString dest = folder + QStringLiteral("/installed.mdb");
+    ASSERT_TRUE(TestMessages::exec(
+        source, {translateTable, formTable, form1, QStringLiteral("INSERT INTO FormTable VALUES (7, 'Trends')"),
+                 row("10, 'Open', 'Offnen', NULL, NULL, NULL, NULL, 1"),
+                 row("11, 'Close', NULL, NULL, NULL, NULL, NULL, 1")}));
+    ASSERT_TRUE(TestMessages::exec(
+        dest, {translateTable, formTable, form1, row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1")}));
+    const QString installedBefore = dump(dest, "Translate") + dump(dest, "FormTable");
+    const struct {
+        const char *name;
+        QString locked;
+        QString (FileLockHolder::*hold)(const QString &);
+    } cases[] = {
+        {"the installed file, being written", dest, &FileLockHolder::lockDatabase},
+        // Reads go on: the merge gets as far as its first write.
+        {"the installed file, about to be written", dest, &FileLockHolder::reserveDatabase},
+        {"the new file, being written", source, &FileLockHolder::lockDatabase},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LockWait::Reset();
+        FileLockHolder otherProgram;
+        ASSERT_EQ((otherProgram.*c.hold)(c.locked), QString());
+
+        const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
+
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.locked);
+        EXPECT_EQ(result.error, SqlConnection::LockedText(QDir::toNativeSeparators(c.locked)));
+        EXPECT_FALSE(LockWait::WaitAllowed()) << "the merge must spend its one wait on the lock";
+        ASSERT_TRUE(otherProgram.release());
+        EXPECT_EQ(dump(dest, "Translate") + dump(dest, "FormTable"), installedBefore);
+    }
+    LockWait::Reset();
+    const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_FALSE(result.locked);
+    EXPECT_EQ(result.addedMessages, 1);
+    EXPECT_EQ(result.addedForms, 1);
+    EXPECT_EQ(result.filledTexts, 1);
 }
 
 // The shipped messages database, as the build writes it: a user's translation in the installed

@@ -55,7 +55,14 @@ TEST(LockFailure, TheEnginesNumbersThatMeanALockOfAnotherProgram)
         {ServerKind::LocalSqlServer, "1222", true},   // lock request time-out
         {ServerKind::NetworkSqlServer, "1222", true},
         {ServerKind::NetworkSqlServer, "1205", false},   // chosen as a deadlock victim
-        {ServerKind::Oracle, "1222", false},
+        // The numbers of several records, joined as Qt's ODBC driver joins them: the lock
+        // time-out of a write comes with "The statement has been terminated." (3621).
+        {ServerKind::NetworkSqlServer, "1222;3621", true},
+        {ServerKind::LocalSqlServer, "3621;1222", true},
+        {ServerKind::NetworkSqlServer, "2627;3621", false},   // a key violation
+        {ServerKind::NetworkSqlServer, "3621", false},
+        {ServerKind::MsAccess, "1;5", true},
+        {ServerKind::Oracle, "1222;3621", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SqlConnection::IsLockFailure(c.kind, QString::fromLatin1(c.code)), c.locked)

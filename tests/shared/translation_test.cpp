@@ -1,11 +1,16 @@
+#include "platform/sql/lock_wait.h"
+#include "platform/sql/sql_connection.h"
 #include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
+#include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlField>
 #include <gtest/gtest.h>
@@ -303,4 +308,79 @@ TEST_F(TranslationTest, LanguageRowsGiveNamesAndAvailability)
     ASSERT_TRUE(partial.has_value());
     EXPECT_TRUE(partial->available.isEmpty());
     EXPECT_EQ(partial->names.value(QStringLiteral("Lang1")).toString(), QStringLiteral("English"));
+}
+
+// Another program holds the messages database locked. Every caption is a lookup: the lock costs
+// an action one wait, after which its lookups give the built-in text at once, and a timer's
+// lookups do not wait at all.
+TEST_F(TranslationTest, ALockedDatabaseCostsOneWaitThenTheCallersText)
+{
+    TestMessages::create(fixtureRows());
+    TestMessages::useLanguage(2);
+    InitTranslation();
+    ASSERT_EQ(TranslateMessage(QStringLiteral("Save it"), 11), QStringLiteral(" Speichern "));
+
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(TestMessages::defaultPath()), QString());
+    EXPECT_EQ(TranslateMessage(QStringLiteral("Save it"), 11), QStringLiteral("Save it"));
+    EXPECT_FALSE(LockWait::WaitAllowed()) << "the next caption of the action would wait again";
+    EXPECT_EQ(TranslateMessage(QStringLiteral("Exit"), 10), QStringLiteral("Exit"));
+
+    // A timer's captions, in a later turn of the event loop: not one of them waits. Ten waits
+    // would take ten busy time-outs; these take far less than two, however busy the machine.
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        LockWait::NoWait noWait;
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(TranslateMessage(QStringLiteral("Save it"), 11), QStringLiteral("Save it"));
+    }
+    EXPECT_LT(clock.elapsed(), 2 * SqlConnection::BusyTimeoutMs);
+
+    // Once the other program lets go, the next action reads the database again.
+    ASSERT_TRUE(otherProgram.release());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TranslateMessage(QStringLiteral("Save it"), 11), QStringLiteral(" Speichern "));
+    EXPECT_EQ(ModShare::TranslationLanguage(), 2);
+}
+
+// Locked at start-up: one wait, then the whole run in the English of the code, without a message
+// (as for any database that cannot be read); the first-run language choice reads nothing either.
+TEST_F(TranslationTest, ADatabaseLockedAtStartGivesTheEnglishRunAfterOneWait)
+{
+    TestMessages::create(fixtureRows());
+    TestMessages::useLanguage(2);
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(TestMessages::defaultPath()), QString());
+    InitTranslation();
+    expectEnglishRun();
+    EXPECT_FALSE(LockWait::WaitAllowed()) << "the start must spend its one wait on the lock";
+    EXPECT_FALSE(ModShare::ReadLanguageRows(TestMessages::defaultPath()));
+}
+
+// Translate mode 2: an answer that another program's lock keeps out of the database is told,
+// not dropped without a word; the message asks again at its next use.
+TEST_F(TranslationTest, ModeTwoTellsAnAnswerALockKeptOut)
+{
+    TestMessages::create(fixtureRows());
+    TestMessages::useLanguage(2, 2);
+    const QString prompt =
+        QStringLiteral("Please translate the follow English message in your language: \n\n");
+    prompts.expectInput(prompt + QStringLiteral("Hz"), QStringLiteral("Tavrel message #4"),
+                        QStringLiteral("Hertz"));
+    InitTranslation();
+    ASSERT_EQ(globals().UnitTextHz, QStringLiteral("Hertz"));
+
+    FileLockHolder otherProgram;   // writes its own: reads go on, writes wait for it
+    ASSERT_EQ(otherProgram.reserveDatabase(TestMessages::defaultPath()), QString());
+    prompts.expectInput(prompt + QStringLiteral("Exit this program?"),
+                        QStringLiteral("Tavrel message #10"), QStringLiteral("Beenden?"))
+        .expectMessage(SqlConnection::LockedText(QDir::toNativeSeparators(TestMessages::defaultPath())),
+                       MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    EXPECT_EQ(TranslateMessage(QStringLiteral("Exit this program?"), 10),
+              QStringLiteral("Exit this program?"));
+    prompts.verifyDone();
+    ASSERT_TRUE(otherProgram.release());
+    EXPECT_EQ(TestMessages::value(10, QStringLiteral("Lang2")), QVariant(QStringLiteral("   ")));
 }

@@ -1,5 +1,7 @@
+#include "platform/sql/lock_wait.h"
 #include "platform/system/settings.h"
 #include "support/file_bytes.h"
+#include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
@@ -78,12 +80,12 @@ TEST_F(TranslatorStartTest, OpeningMovesWindowlessMessagesToTheFirstWindow)
 {
     TranslatorFixture::makeMainProgram(folder);
     QString error;
-    const QString connection = modTranslate::openMessagesDatabase(folder, &error);
-    ASSERT_FALSE(connection.isEmpty()) << error.toStdString();
-    const QVariantList names = modTranslate::readLanguageNames(connection);
+    auto connection = modTranslate::openMessagesDatabase(folder, &error);
+    ASSERT_TRUE(connection) << error.toStdString();
+    const QVariantList names = modTranslate::readLanguageNames(*connection);
     EXPECT_EQ(names.value(0).toString(), QStringLiteral("English"));
     EXPECT_EQ(names.value(5).toString(), QStringLiteral("Română"));
-    modTranslate::closeMessagesDatabase(connection);
+    connection.reset();
     EXPECT_EQ(TestMessages::value(12, QStringLiteral("FormNameID"),
                                   TranslatorFixture::messagesPath(folder)).toInt(), 1);
     EXPECT_EQ(TestMessages::value(13, QStringLiteral("FormNameID"),
@@ -103,12 +105,12 @@ TEST_F(TranslatorStartTest, FilesThatAreNotOursAreRefusedUntouched)
         {"empty", QByteArray()},
     };
     QString error;
-    EXPECT_TRUE(modTranslate::openMessagesDatabase(folder, &error).isEmpty()) << "missing";
+    EXPECT_FALSE(modTranslate::openMessagesDatabase(folder, &error)) << "missing";
     EXPECT_FALSE(error.isEmpty());
     for (const Case &c : cases) {
         ASSERT_TRUE(FileBytes::write(path, c.bytes));
         error.clear();
-        EXPECT_TRUE(modTranslate::openMessagesDatabase(folder, &error).isEmpty()) << c.name;
+        EXPECT_FALSE(modTranslate::openMessagesDatabase(folder, &error)) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
         EXPECT_EQ(FileBytes::read(path), c.bytes) << c.name;
     }
@@ -120,16 +122,48 @@ TEST_F(TranslatorStartTest, LanguageNamesAreStoredWithTheirBlanks)
 {
     TranslatorFixture::makeMainProgram(folder);
     QString error;
-    const QString connection = modTranslate::openMessagesDatabase(folder, &error);
-    ASSERT_FALSE(connection.isEmpty()) << error.toStdString();
+    auto connection = modTranslate::openMessagesDatabase(folder, &error);
+    ASSERT_TRUE(connection) << error.toStdString();
     const QStringList names{QStringLiteral("English"), modTranslate::storedLanguageName(QString()),
                             modTranslate::storedLanguageName(QStringLiteral("   ")),
                             modTranslate::storedLanguageName(QStringLiteral(" It'a ")),
                             QStringLiteral("E"), QStringLiteral("R")};
-    ASSERT_TRUE(modTranslate::writeLanguageNames(connection, names));
-    const QVariantList stored = modTranslate::readLanguageNames(connection);
-    modTranslate::closeMessagesDatabase(connection);
+    ASSERT_TRUE(modTranslate::writeLanguageNames(*connection, names));
+    const QVariantList stored = modTranslate::readLanguageNames(*connection);
+    connection.reset();
     EXPECT_EQ(stored.value(1).toString(), QStringLiteral("-"));
     EXPECT_EQ(stored.value(2).toString(), QStringLiteral("-"));
     EXPECT_EQ(stored.value(3).toString(), QStringLiteral(" It'a "));
+}
+
+// Another program holds the messages database: the start waits for it once and says what keeps
+// the file closed in one sentence, not in the engine's words; the file stays as it was.
+TEST_F(TranslatorStartTest, ALockedDatabaseIsToldAsLockedAfterOneWait)
+{
+    TranslatorFixture::makeMainProgram(folder);
+    const QString path = TranslatorFixture::messagesPath(folder);
+    const QByteArray before = FileBytes::read(path);
+    const struct {
+        const char *name;
+        QString (FileLockHolder::*hold)(const QString &);
+    } cases[] = {
+        {"writing: nothing can be read", &FileLockHolder::lockDatabase},
+        // Reads go on; the start's move of windowless messages is what waits.
+        {"about to write: nothing can be written", &FileLockHolder::reserveDatabase},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LockWait::Reset();
+        FileLockHolder otherProgram;
+        ASSERT_EQ((otherProgram.*c.hold)(path), QString());
+        QString error;
+        EXPECT_FALSE(modTranslate::openMessagesDatabase(folder, &error));
+        EXPECT_EQ(error, QStringLiteral("The database \"MessageTL.mdb\" is locked by another program."));
+        EXPECT_FALSE(LockWait::WaitAllowed()) << "the start must spend its one wait on the lock";
+        ASSERT_TRUE(otherProgram.release());
+        EXPECT_EQ(FileBytes::read(path), before);
+    }
+    LockWait::Reset();
+    QString error;
+    EXPECT_TRUE(modTranslate::openMessagesDatabase(folder, &error)) << error.toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/sql/database_file.h"
 #include "platform/sql/lock_wait.h"
+#include "platform/sql/odbc_diagnostics.h"
 #include "platform/sql/odbc_text.h"
 #include "platform/sql/sql_prepared_statement.h"
 #include "platform/sql/super_journals.h"
@@ -46,6 +47,31 @@ bool sqliteFailsEveryWrite(const QSqlError &error)
     }
 }
 
+// The numbers of an error's native code: one number, or the numbers of all its diagnostic
+// records joined by ";" as Qt's ODBC driver (in its later versions) and errorOf() join them.
+QList<int> nativeNumbers(const QString &nativeErrorCode)
+{
+    QList<int> numbers;
+    for (const QString &part : nativeErrorCode.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int number = part.trimmed().toInt(&ok);
+        if (ok)
+            numbers << number;
+    }
+    return numbers;
+}
+
+// The one number a failure is known by: the lock when one of the records tells a lock, else the
+// first record's.
+int errorNumber(ServerKind kind, const QString &nativeErrorCode)
+{
+    const QList<int> numbers = nativeNumbers(nativeErrorCode);
+    for (int number : numbers)
+        if (SqlConnection::IsLockFailure(kind, QString::number(number)))
+            return number;
+    return numbers.value(0, 0);
+}
+
 // A new SQLite file is only created by the first write; on a failed open the file may or may not
 // be there, so every trace of it goes.
 void removeNewSqliteFile(const QString &path)
@@ -65,8 +91,10 @@ SqlConnection::SqlConnection(ServerKind kind, const QString &connectionText, con
 SqlConnection::~SqlConnection() { close(); }
 
 std::unique_ptr<SqlConnection> SqlConnection::openSqlite(const QString &path, QString *error,
-                                                         bool create)
+                                                         bool create, bool *locked)
 {
+    if (locked)
+        *locked = false;
     const QString shown = QDir::toNativeSeparators(path);
     const DatabaseFileKind fileKind = path.isEmpty() ? DatabaseFileKind::Missing
                                                      : databaseFileKind(path);
@@ -110,6 +138,8 @@ std::unique_ptr<SqlConnection> SqlConnection::openSqlite(const QString &path, QS
     }
 
     const QString why = connection->lastError();
+    if (locked)
+        *locked = connection->lastErrorIsLocked();
     connection.reset();
     if (createdHere)
         removeNewSqliteFile(path);
@@ -171,7 +201,7 @@ bool SqlConnection::execDirect(const QString &sql)
     m_lastInsertId.clear();
     m_rowsAffected = 0;
     if (!query.exec(sql))
-        return fail(query.lastError());
+        return fail(errorOf(query));
     noteChanges(query, sql);
     return succeed();
 }
@@ -257,7 +287,7 @@ bool SqlConnection::readResult(QSqlQuery &query, ResultSet &result)
     }
     // A failure while fetching (a lock, a damaged page) ends next() like the last row does.
     if (query.lastError().type() != QSqlError::NoError)
-        return fail(query.lastError());
+        return fail(errorOf(query));
     return true;
 }
 
@@ -265,7 +295,7 @@ bool SqlConnection::readResult(QSqlQuery &query, ResultSet &result)
 bool SqlConnection::runPlain(const QString &sql)
 {
     QSqlQuery query(m_db);
-    return query.exec(sql) || fail(query.lastError());
+    return query.exec(sql) || fail(errorOf(query));
 }
 
 bool SqlConnection::beginTransaction()
@@ -322,11 +352,11 @@ bool SqlConnection::rollback()
 bool SqlConnection::prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params)
 {
     if (!query.prepare(sql))
-        return fail(query.lastError());
+        return fail(errorOf(query));
     for (const QVariant &value : params)
         query.addBindValue(value);
     if (!query.exec())
-        return fail(query.lastError());
+        return fail(errorOf(query));
     return true;
 }
 
@@ -359,7 +389,7 @@ bool SqlConnection::fail(const QSqlError &error, const QString &fallback)
     if (m_textIsSecret && !m_text.isEmpty())
         text.replace(m_text, QStringLiteral("(connection text)"));
     m_error = text;
-    m_errorNumber = error.nativeErrorCode().toInt();
+    m_errorNumber = errorNumber(m_kind, error.nativeErrorCode());
     m_errorDatabaseWide = m_errorLocked || (isSqlite() && sqliteFailsEveryWrite(error));
     if (m_errorDatabaseWide && m_engineTransaction && m_transactionFailure.isEmpty()) {
         m_transactionFailure = text;
@@ -455,17 +485,38 @@ QString SqlConnection::SetLockWaitText(ServerKind kind, int milliseconds)
 
 bool SqlConnection::IsLockFailure(ServerKind kind, const QString &nativeErrorCode)
 {
-    bool ok = false;
-    const int code = nativeErrorCode.trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    switch (kind) {
-    case ServerKind::MsAccess: return (code & 0xFF) == 5;   // SQLITE_BUSY and its kinds
-    case ServerKind::LocalSqlServer:
-    case ServerKind::NetworkSqlServer: return code == 1222;   // lock request time-out
-    case ServerKind::Oracle: return false;
+    // Any record may tell the lock: a write that SQL Server gives up on comes with the lock
+    // time-out first and "The statement has been terminated." (3621) after it.
+    for (int code : nativeNumbers(nativeErrorCode)) {
+        switch (kind) {
+        case ServerKind::MsAccess:
+            if ((code & 0xFF) == 5)   // SQLITE_BUSY and its kinds
+                return true;
+            break;
+        case ServerKind::LocalSqlServer:
+        case ServerKind::NetworkSqlServer:
+            if (code == 1222)   // lock request time-out
+                return true;
+            break;
+        case ServerKind::Oracle:
+            break;
+        }
     }
     return false;
+}
+
+QSqlError SqlConnection::errorOf(const QSqlQuery &query) const
+{
+    const QSqlError error = query.lastError();
+    if (isSqlite() || error.type() == QSqlError::NoError)
+        return error;
+    // Every record's number in the driver's order, not only the last one that Qt's driver keeps.
+    QStringList codes = OdbcDiagnostics::nativeCodes(query);
+    for (const QString &code : error.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!codes.contains(code))
+            codes << code;
+    return QSqlError(error.driverText(), error.databaseText(), error.type(),
+                     codes.join(QLatin1Char(';')));
 }
 
 QString SqlConnection::LockedText(const QString &database)

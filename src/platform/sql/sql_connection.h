@@ -25,7 +25,8 @@ public:
     static QString ReadLockWaitText(ServerKind kind);
     static QString SetLockWaitText(ServerKind kind, int milliseconds);
     // Whether the engine's error number of a failure says that another program's lock outlasted
-    // the wait.
+    // the wait. The numbers of several diagnostic records may stand joined by ";" ("1222;3621"):
+    // any of them can tell the lock.
     static bool IsLockFailure(ServerKind kind, const QString &nativeErrorCode);
     // What a failure on a locked database says, naming the database as the user knows it.
     static QString LockedText(const QString &database);
@@ -33,9 +34,10 @@ public:
     // Opens an SQLite database file (measurement databases, Tavrel.dat, Template.tp7, ...).
     // A missing file is created only when create is true; a file that is not SQLite, among them
     // a real MS Access file, is refused without being touched. On failure: nullptr, and *error
-    // says why.
+    // says why; *locked (when given) tells whether the reason was another program's lock on the
+    // file, which outlasted the one wait LockWait allowed.
     static std::unique_ptr<SqlConnection> openSqlite(const QString &path, QString *error,
-                                                     bool create = false);
+                                                     bool create = false, bool *locked = nullptr);
     // Opens a database server through ODBC with the connection text exactly as given
     // ("DRIVER=...;SERVER=...;UID=...;PWD=..."). The error never repeats the text: it can hold
     // a password.
@@ -70,6 +72,11 @@ public:
     bool lastErrorIsDatabaseWide() const override { return m_errorDatabaseWide; }
     bool lastErrorIsLocked() const override { return m_errorLocked; }
 
+    // The engine's connection, for Qt's item models, which read and write a table themselves.
+    // Their statements are not this object's: they wait as the engine was last set, and their
+    // failures are the model's to read. Valid while this object is open.
+    QSqlDatabase database() const { return m_db; }
+
 protected:
     bool beginTransaction() override;
     bool commit() override;
@@ -96,6 +103,8 @@ private:
     void applyLockWait();
     // The database as a message names it: the file, or the server's database.
     QString shownName() const;
+    // The failure of a statement, with the numbers of all its diagnostic records on ODBC.
+    QSqlError errorOf(const QSqlQuery &query) const;
     bool fail(const QSqlError &error, const QString &fallback = {});
     bool failClosed();
     bool succeed();

@@ -35,13 +35,14 @@ bool SqlPreparedStatement::run(const QVariantList &params, ResultSet *rows)
         m_query = QSqlQuery(m_connection.m_db);
         m_query.setForwardOnly(true);
         if (!m_query.prepare(m_sql))
-            return m_connection.fail(m_query.lastError());
+            return m_connection.fail(m_connection.errorOf(m_query));
         m_compiled = true;
     }
     for (int i = 0; i < params.size(); ++i)
         m_query.bindValue(i, params.at(i));
     if (!m_query.exec()) {
-        const QSqlError error = m_query.lastError();
+        // Read before finish(), which clears the driver's records.
+        const QSqlError error = m_connection.errorOf(m_query);
         m_query.finish();
         return m_connection.fail(error);
     }

@@ -20,9 +20,10 @@ bool IsSuperJournalName(const QString &database, const QString &name);
 QString SuperJournalNamedBy(const QString &journal);
 
 // Removes the stale super-journals beside the database file: regular files of that name that no
-// other process holds open (a commit still writing them) and none of whose listed journals
-// exists naming them with its header written. Anything else stays; journals are SQLite's to
-// play back or reuse. The names of the removed files.
+// other process of this user holds open (a commit still writing them; another user's processes
+// cannot be seen) and none of whose listed journals exists naming them with its header written.
+// Anything else stays; journals are SQLite's to play back or reuse. The names of the removed
+// files.
 QStringList RemoveStaleSuperJournals(const QString &database);
 
 } // namespace SqliteFiles

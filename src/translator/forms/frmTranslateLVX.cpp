@@ -97,7 +97,8 @@ frmTranslateLVX::frmTranslateLVX(modTranslate::EditorState &editorState, QWidget
     connect(Text2, &QLineEdit::returnPressed, this, &frmTranslateLVX::searchNext);
     connect(Command1, &QPushButton::clicked, this, &frmTranslateLVX::searchNext);
 
-    const QSqlDatabase database = QSqlDatabase::database(state.MessagesConnection, false);
+    const QSqlDatabase database =
+        state.MessagesConnection ? state.MessagesConnection->database() : QSqlDatabase();
     model = new MessageTableModel(database, this);
     const bool loaded = database.isOpen() && model->load();
     DataGrid1->setEnabled(loaded);
@@ -108,7 +109,9 @@ frmTranslateLVX::frmTranslateLVX(modTranslate::EditorState &editorState, QWidget
     connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &frmTranslateLVX::RefreshFrameFind);
 
-    const QVariantList names = modTranslate::readLanguageNames(state.MessagesConnection);
+    const QVariantList names = state.MessagesConnection
+                                   ? modTranslate::readLanguageNames(*state.MessagesConnection)
+                                   : QVariantList();
     for (int k = 0; k < 6; ++k) {
         if (names.value(k).isValid())
             Text1[k]->setText(names.value(k).toString());
@@ -196,8 +199,12 @@ void frmTranslateLVX::closeEvent(QCloseEvent *event)
         QStringList names;
         for (QLineEdit *box : Text1)
             names << modTranslate::storedLanguageName(box->text());
-        modTranslate::writeLanguageNames(state.MessagesConnection, names);
-        frmSetLang dialog(state, modTranslate::readLanguageNames(state.MessagesConnection), this);
+        QVariantList stored;
+        if (state.MessagesConnection) {
+            modTranslate::writeLanguageNames(*state.MessagesConnection, names);
+            stored = modTranslate::readLanguageNames(*state.MessagesConnection);
+        }
+        frmSetLang dialog(state, stored, this);
         dialog.exec();
         closeDatabase();
     }
@@ -213,6 +220,5 @@ void frmTranslateLVX::closeDatabase()
         delete model;
         model = nullptr;
     }
-    modTranslate::closeMessagesDatabase(state.MessagesConnection);
-    state.MessagesConnection.clear();
+    state.MessagesConnection.reset();
 }

@@ -16,7 +16,7 @@ std::unique_ptr<frmTranslateLVX> OpenEditor(EditorState &state)
     }
     QString error;
     state.MessagesConnection = openMessagesDatabase(state.MainProgramFolder, &error);
-    if (state.MessagesConnection.isEmpty()) {
+    if (!state.MessagesConnection) {
         prompter().message(unableToOpenMessage(state.MainProgramFolder, error));
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "platform/system/settings.h"
 #include "platform/windows/twips.h"
 #include "support/file_bytes.h"
+#include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
@@ -110,6 +111,23 @@ TEST_F(TranslationGridTest, StartEndsWithAMessageWhenTheMainProgramIsMissing)
                               QStringLiteral("/MessageTL.mdb file\r\nThe file does not exist."),
                           MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
     EXPECT_FALSE(modTranslate::OpenEditor(state));
+}
+
+// Started while another program writes the messages database: the editor's own message, with
+// the lock as its reason, and no window.
+TEST_F(TranslationGridTest, StartEndsWithAMessageWhenTheDatabaseIsLocked)
+{
+    TranslatorFixture::makeMainProgram(folder);
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(TranslatorFixture::messagesPath(folder)), QString());
+    ScopedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("Unable to find or open ") + folder
+                              + QStringLiteral("/MessageTL.mdb file\r\nThe database \"MessageTL.mdb\" "
+                                               "is locked by another program."),
+                          MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    EXPECT_FALSE(modTranslate::OpenEditor(state));
+    prompts.verifyDone();
+    EXPECT_FALSE(state.MessagesConnection);
 }
 
 TEST_F(TranslationGridTest, OptionsShowTheChosenLanguageBesideEnglish)
@@ -279,7 +297,7 @@ TEST_F(TranslationGridTest, EditsAreStoredWhenTheRowChangesAndClosingWritesTheLa
     expected.replace("Language=1", "Language=3");
     EXPECT_EQ(FileBytes::read(ini), expected);
     EXPECT_EQ(state.DefaultLanguage, 3);
-    EXPECT_TRUE(state.MessagesConnection.isEmpty());
+    EXPECT_FALSE(state.MessagesConnection);
     const QString path = TranslatorFixture::messagesPath(folder);
     EXPECT_EQ(TestMessages::value(2, QStringLiteral("Lang2"), path), QVariant(QStringLiteral("Z")));
     EXPECT_EQ(TestMessages::value(1, QStringLiteral("Lang5"), path), QVariant(QStringLiteral("-")));
