@@ -164,6 +164,7 @@ CurlWorker::Result CurlWorker::run(void *easy, const DataHandler &onData)
     // connection, each answer, the speed.
     QTimer silence;
     silence.setSingleShot(true);
+    silence.setTimerType(Qt::PreciseTimer);   // a coarse one may end the wait 5 % early
     silence.setInterval(silenceLimit);
     QObject::connect(&silence, &QTimer::timeout, &waiting, [this] { end(Ending::Silent); });
     silenceTimer = silenceLimit.count() > 0 ? &silence : nullptr;
