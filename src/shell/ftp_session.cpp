@@ -28,6 +28,7 @@ struct Session {
     std::chrono::seconds answerTime = FtpClient::DefaultAnswerTime;
     QString lastError;
     bool tooLarge = false;
+    bool serverSilent = false;
     std::function<bool()> internetCheck;
 };
 
@@ -109,6 +110,8 @@ bool IsInternetConnected()
 void SetInternetCheck(std::function<bool()> check) { session().internetCheck = std::move(check); }
 
 void SetAnswerTime(std::chrono::seconds time) { session().answerTime = time; }
+
+std::chrono::seconds AnswerTime() { return session().answerTime; }
 
 void AbortTransfer()
 {
@@ -198,6 +201,7 @@ bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
 
     bool done = false;
     bool tooLarge = false;
+    bool serverSilent = false;
     QString why;
     // The bytes gather beside the target, under a name no other download uses.
     QTemporaryFile part(localPath + QStringLiteral(".XXXXXX.part"));
@@ -232,6 +236,11 @@ bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
             why = client->error();
         else
             done = place(part, localPath, check, &why);
+        // A server that stopped answering is not waited for a second time in this session:
+        // libcurl would otherwise connect again for the next file and wait once more.
+        serverSilent = !done && !FtpAbortFlag && client->timedOut();
+        if (serverSilent)
+            client->close();
     }
 
     if (FtpAbortFlag)
@@ -243,6 +252,7 @@ bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
                               + QStringLiteral(" succefully done"));
     s.lastError = done ? QString() : why;
     s.tooLarge = tooLarge;
+    s.serverSilent = serverSilent;
     s.busy = false;
     return done;
 }
@@ -272,6 +282,8 @@ QString LastError() { return session().lastError; }
 
 bool LastDownloadTooLarge() { return session().tooLarge; }
 
+bool LastDownloadServerSilent() { return session().serverSilent; }
+
 void ResetState()
 {
     Session &s = session();
@@ -280,6 +292,7 @@ void ResetState()
     s.answerTime = FtpClient::DefaultAnswerTime;
     s.lastError.clear();
     s.tooLarge = false;
+    s.serverSilent = false;
     s.internetCheck = nullptr;
     FtpAbortFlag = false;
 }

@@ -37,6 +37,7 @@ void SetInternetCheck(std::function<bool()> check);
 // How long the update server may take to connect, to answer and to send more of a file before
 // a connect or download fails (30 s unless set; tests shorten it). ResetState puts it back.
 void SetAnswerTime(std::chrono::seconds time);
+std::chrono::seconds AnswerTime();
 
 // Connects to the update server, drawing each step into progress; true when connected. Shows
 // its own messages when it fails; a connect stopped by AbortTransfer shows none and draws
@@ -56,13 +57,16 @@ constexpr qint64 AnySize = -1;
 // temporary file beside localPath, which replaces localPath only when the transfer is complete
 // (the size the server gave) and check accepts it; otherwise it is removed and localPath stays
 // as it was. A file that grows past mostBytes is stopped there and refused the same way
-// (LastDownloadTooLarge tells). False without drawing anything while another download runs or
-// no session is open.
+// (LastDownloadTooLarge tells). A server that does not answer, or sends nothing more of the
+// file, for the answer time fails it (LastDownloadServerSilent tells) and loses the session's
+// connection, so that no later download waits on it again. False without drawing anything
+// while another download runs or no session is open.
 bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
                   const QString &localPath, std::int32_t expectedLength, PictureBox &progress,
                   const FileCheck &check = {}, qint64 mostBytes = AnySize);
 
-// Closes the connection; a second call does nothing.
+// Closes the connection at once, without waiting for the server's answer to the end of the
+// session; a second call does nothing.
 void CloseUpdateSession();
 
 bool SessionOpen();
@@ -71,6 +75,8 @@ bool DownloadRunning();
 QString LastError();
 // Whether the last download was refused for growing past its size limit.
 bool LastDownloadTooLarge();
+// Whether the last download failed because the server stopped answering for the answer time.
+bool LastDownloadServerSilent();
 
 // The status texts' speed figure: kilobytes per second with one decimal, from the bytes
 // received before the current block and the seconds since the download started; empty for the

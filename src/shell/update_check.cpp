@@ -34,10 +34,34 @@ void tellTooLarge(const QString &name)
                        MsgButtons::OK, MsgIcon::Exclamation);
 }
 
+const QString DownloadError = QStringLiteral("Download with error, please try again");
+
 void tellDownloadError()
 {
-    prompter().message(QStringLiteral("Download with error, please try again"), MsgButtons::OK,
-                       MsgIcon::Exclamation);
+    prompter().message(DownloadError, MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+// A server that stopped answering in the middle of the session: said once, as what it is, and
+// the check ends, so that the user waits for it only once.
+void tellServerSilent(const QString &name)
+{
+    prompter().message(DownloadError + CrLf + CrLf
+                           + QStringLiteral("The update server did not answer for %1 s during the "
+                                            "download of %2.")
+                                 .arg(modFTP::AnswerTime().count())
+                                 .arg(name),
+                       MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+// Says why the download of name failed; smallFile: a file the check limits to 64 KiB.
+void tellFailed(const QString &name, bool smallFile)
+{
+    if (modFTP::LastDownloadServerSilent())
+        tellServerSilent(name);
+    else if (modFTP::LastDownloadTooLarge() && smallFile)
+        tellTooLarge(name);
+    else
+        tellDownloadError();
 }
 
 bool ask(const QString &text, MsgIcon icon, int defaultButton)
@@ -74,10 +98,7 @@ Step download(UpdateCheckView &view, const QString &folder, const QString &name,
     if (modFTP::FtpAbortFlag || view.cancelled())
         return Step::End;
     if (!done) {
-        if (modFTP::LastDownloadTooLarge() && mostBytes == SmallFileLimit)
-            tellTooLarge(name);
-        else
-            tellDownloadError();
+        tellFailed(name, mostBytes == SmallFileLimit);
         return Step::End;
     }
     return Step::Next;
@@ -228,7 +249,7 @@ Outcome firmware(UpdateCheckView &view, const VersionFile &version)
     view.setBusyPointer(true);
     if (!done) {
         view.setBusyPointer(false);
-        tellDownloadError();
+        tellFailed(version.binFileName, false);
         return {false, true};
     }
     view.setBusyPointer(false);
@@ -278,7 +299,12 @@ void Check(UpdateCheckView &view)
                                            view.progressStrip(), {}, SmallFileLimit));
     if (modFTP::FtpAbortFlag || view.cancelled())
         return finish();
-    // A tips file that is missing fails silently; one too large to be tips is said.
+    // A tips file that is missing fails silently; one too large to be tips is said. A server
+    // that stopped answering is said, and not waited for again for the version file.
+    if (modFTP::LastDownloadServerSilent()) {
+        tellServerSilent(tipsName);
+        return finish();
+    }
     if (modFTP::LastDownloadTooLarge())
         tellTooLarge(tipsName);
 

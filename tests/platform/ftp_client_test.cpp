@@ -224,6 +224,7 @@ TEST(FtpClient, AWaitForASilentServerRunsTheEventLoopAndEndsByStopOrByTheAnswerT
             EXPECT_TRUE(ended) << client.error().toStdString();
             EXPECT_GE(ticksWhileSilent, byStop ? 3 : 1);
             EXPECT_EQ(client.stopped(), byStop);
+            EXPECT_EQ(client.timedOut(), !byStop);
             if (!byStop) {
                 EXPECT_EQ(client.error(), QStringLiteral("The server did not answer for 1 s."));
             }

@@ -252,6 +252,56 @@ TEST_F(UpdateWindow, CancelEndsTheWaitForASilentServerAtOnceAndKeepsNothing)
     }
 }
 
+// A server that serves every file and then never answers the end of the session: after "All
+// software are up-to-date" the check ends without waiting for it, and as long as the server
+// keeps the session waiting the main window and the update window go on painting.
+TEST_F(UpdateWindow, AServerSilentAtTheEndOfTheSessionFreezesNoWindow)
+{
+    modFTP::SetAnswerTime(std::chrono::seconds(2));   // a check that did wait still ends
+    FtpTestServer silent("QUIT");
+    ASSERT_TRUE(silent.started()) << silent.error().toStdString();
+    silent.storeAsUpdateServer();
+    ASSERT_TRUE(silent.put(QStringLiteral("ORVUPDATE/LastVersion.txt"),
+                           "[DRAVON]\r\nLast_Version=4.2\r\n[TAVREL]\r\nLast_SP=SP18\r\n"));
+    prompts.expectMessage(QStringLiteral("All software are up-to-date\r\n\r\nNo any upgrade is "
+                                         "needed!"),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    PaintCounter mainPainted;
+    PaintCounter updatePainted;
+    window->installEventFilter(&mainPainted);
+    QPointer<frmFTPDownload> shown;
+    bool held = false;
+    int mainPaintsWhenHeld = 0;
+    int updatePaintsWhenHeld = 0;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!shown && (shown = frmFTPDownload::running()))
+            shown->installEventFilter(&updatePainted);
+        // Only while the check still keeps its session, which the server holds at its end.
+        if (!shown || !modFTP::SessionOpen() || !silent.silentNow())
+            return;
+        if (!held) {
+            held = true;
+            mainPaintsWhenHeld = mainPainted.paints;
+            updatePaintsWhenHeld = updatePainted.paints;
+        }
+        window->update();
+        shown->update();
+    });
+    watch.start();
+    EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*window, "butHelp", "butHUpdate"));
+    watch.stop();
+    prompts.verifyDone();
+    if (silent.wentSilent()) {
+        EXPECT_TRUE(held);
+        EXPECT_GT(mainPainted.paints, mainPaintsWhenHeld);
+        EXPECT_GT(updatePainted.paints, updatePaintsWhenHeld);
+    }
+    EXPECT_EQ(frmFTPDownload::running(), nullptr);
+    EXPECT_FALSE(modFTP::SessionOpen());
+}
+
 TEST_F(UpdateWindow, ASecondUpdateCommandWhileACheckRunsStartsNoSecondCheck)
 {
     offerImage(200000);

@@ -242,6 +242,31 @@ TEST_F(FtpSession, ACancelWhileTheServerIsSilentEndsTheWaitAndKeepsTheOldFile)
     }
 }
 
+// A server that stops sending in the middle of a file fails it after the answer time, said as
+// such, and the session loses its connection: the next download is refused at once rather than
+// waiting on that server a second time.
+TEST_F(FtpSession, AServerThatStoppedSendingIsNotWaitedForASecondTime)
+{
+    modFTP::SetAnswerTime(std::chrono::seconds(1));
+    FtpTestServer held(FtpTestServer::Cut::Hold, FtpTestServer::HeldAfter);
+    open(held);
+    ASSERT_TRUE(held.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), patternBytes(20000)));
+    ASSERT_TRUE(held.put(QStringLiteral("ORVUPDATE/Small.txt"), "small"));
+    writeOld();
+    EXPECT_FALSE(modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"),
+                                      QStringLiteral("LastVersion.txt"), target, 20000, strip));
+    EXPECT_TRUE(modFTP::LastDownloadServerSilent());
+    EXPECT_EQ(modFTP::LastError(), QStringLiteral("The server did not answer for 1 s."));
+    EXPECT_EQ(strip.Image(), stripWith(QStringLiteral("Download of LastVersion.txt with error")));
+    EXPECT_FALSE(modFTP::SessionOpen());
+    EXPECT_FALSE(modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"), QStringLiteral("Small.txt"),
+                                      target, 5, strip));
+    EXPECT_EQ(held.timesSilent(), 1);
+    EXPECT_EQ(fileBytes(target), QByteArray("old"));
+    EXPECT_EQ(filesIn(ProgramFolder::path()).filter(QStringLiteral("part")), QStringList());
+    EXPECT_TRUE(prompts.log().empty());
+}
+
 // A loopback port on which nothing listens: bound for a moment, then given up.
 int unusedPort()
 {

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace UpdateCheckTest {
@@ -324,29 +325,39 @@ TEST_F(UpdateCheckRun, AVersionOrTipsFileLargerThanItsLimitIsRefusedAndNothingOf
     }
 }
 
+// What the check tells of a server that stopped answering during the download of `name`.
+QString serverSilent(const char *name)
+{
+    return M4 + QStringLiteral("\r\n\r\nThe update server did not answer for 1 s during the "
+                               "download of ")
+           + QString::fromLatin1(name) + QStringLiteral(".");
+}
+
 // A server that accepts the connection and leaves one step unanswered: the answer time ends
-// each wait, and the check tells it as it tells an unreachable server or a failed download (a
-// tips file that does not come is passed over), keeping nothing of the download.
-TEST_F(UpdateCheckRun, TheAnswerTimeEndsEachWaitForASilentServerWithTheUsualMessage)
+// the wait, and the check tells it once, as an unreachable server or as a download the server
+// stopped answering (the tips file's included), then ends without trying that server again,
+// keeping nothing of the download.
+TEST_F(UpdateCheckRun, TheAnswerTimeEndsTheWaitForASilentServerWhichIsToldOnce)
 {
     using Said = std::tuple<QString, MsgIcon, int, MsgResult>;
     struct Case {
         const char *silentStep;
         std::vector<Said> said;   // "%1": the server's port
-        bool imageStored;
     };
     const Said notReached{QStringLiteral("ORV AB server not respond or cannot be accessed\r\n\r\n"
                                          "Tried 127.0.0.1, port %1."),
                           MsgIcon::Critical, 1, MsgResult::OK};
     const Said offer{m3("4.20"), MsgIcon::Information, 2, MsgResult::Yes};
-    const Said failed{M4, MsgIcon::Exclamation, 1, MsgResult::OK};
+    const auto silentIn = [](const char *name) {
+        return Said{serverSilent(name), MsgIcon::Exclamation, 1, MsgResult::OK};
+    };
     const std::vector<Case> cases = {
-        {"GREETING", {notReached}, false},
-        {"PASS", {notReached}, false},
-        {"CWD TAVREL_TIPS", {offer}, true},   // without tips the check goes on
-        {"SIZE LastVersion.txt", {failed}, false},
-        {"RETR DR420.bin", {offer, failed}, false},
-        {"DATA", {offer, failed}, false},
+        {"GREETING", {notReached}},
+        {"PASS", {notReached}},
+        {"CWD TAVREL_TIPS", {silentIn("Tavrel_TIP0.txt")}},
+        {"SIZE LastVersion.txt", {silentIn("LastVersion.txt")}},
+        {"RETR DR420.bin", {offer, silentIn("DR420.bin")}},
+        {"DATA", {offer, silentIn("DR420.bin")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.silentStep);
@@ -363,15 +374,112 @@ TEST_F(UpdateCheckRun, TheAnswerTimeEndsEachWaitForASilentServerWithTheUsualMess
         view.started.clear();
         Check(view);
         prompts.verifyDone();
-        EXPECT_TRUE(silent.wentSilent());
-        EXPECT_EQ(QFileInfo::exists(imagePath()), c.imageStored);
-        EXPECT_EQ(view.started, c.imageStored ? QStringList{LoaderPath()} : QStringList());
+        EXPECT_EQ(silent.timesSilent(), 1);
+        EXPECT_FALSE(QFileInfo::exists(imagePath()));
+        EXPECT_EQ(view.started, QStringList());
         QStringList parts;
         for (const QString &folder : {ProgramFolder::path(), ImagePath(QString())})
             parts << QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("part"));
         EXPECT_EQ(parts, QStringList());
         EXPECT_FALSE(modFTP::SessionOpen());
-        QFile::remove(imagePath());
+    }
+}
+
+// A server that stops sending in the middle of a file: the check waits one answer time, says
+// so once, naming the file (a tips file that stalled is said too), and starts no second wait
+// against that server: the version file is not asked for after the tips file stalled.
+TEST_F(UpdateCheckRun, AServerSilentInTheMiddleOfAFileIsToldOnceAndNotTriedAgain)
+{
+    // Both files are longer than the bytes the server sends before it falls silent.
+    const QByteArray tips = QByteArray("A tip\r\n").leftJustified(2 * FtpTestServer::HeldAfter, '.');
+    const QByteArray version = QByteArray("[DRAVON]\r\nLast_Version=4.2\r\n")
+                                   .leftJustified(2 * FtpTestServer::HeldAfter, ';');
+    const std::pair<const char *, bool> cases[] = {
+        {"Tavrel_TIP0.txt", true},
+        {"LastVersion.txt", false},
+    };
+    for (const auto &[stalled, tipsServed] : cases) {
+        SCOPED_TRACE(stalled);
+        modFTP::ResetState();
+        modFTP::SetAnswerTime(std::chrono::seconds(1));
+        FtpTestServer held(FtpTestServer::Cut::Hold, FtpTestServer::HeldAfter);
+        ASSERT_TRUE(held.started()) << held.error().toStdString();
+        held.storeAsUpdateServer();
+        if (tipsServed) {
+            ASSERT_TRUE(held.put(QStringLiteral("ORVUPDATE/TAVREL_TIPS/Tavrel_TIP0.txt"), tips));
+        }
+        serve(version, held);
+        TipOfTheDay::SetShowTipsAtStartup(false);
+        expect(serverSilent(stalled), MsgIcon::Exclamation, 1, MsgResult::OK);
+        Check(view);
+        prompts.verifyDone();
+        EXPECT_EQ(held.timesSilent(), 1);
+        EXPECT_FALSE(QFileInfo::exists(TipOfTheDay::TipsFilePath(0)));
+        EXPECT_FALSE(TipOfTheDay::ShowTipsAtStartup());
+        EXPECT_FALSE(QFileInfo::exists(ProgramFolder::file(QStringLiteral("\\LastVersion.txt"))));
+        EXPECT_EQ(QDir(ProgramFolder::path()).entryList(QDir::Files | QDir::Hidden)
+                      .filter(QStringLiteral("part")),
+                  QStringList());
+        EXPECT_FALSE(modFTP::SessionOpen());
+    }
+}
+
+// Each way the check ends its session with a server that never answers the end of it: the end
+// does not hold the check while the server keeps it waiting, and the program it started still
+// follows.
+TEST_F(UpdateCheckRun, TheEndOfTheSessionDoesNotHoldTheCheckWhileTheServerWithholdsItsAnswer)
+{
+    using Said = std::tuple<QString, MsgIcon, int, MsgResult>;
+    struct Case {
+        const char *name;
+        QByteArray version;
+        std::vector<Said> said;
+        QStringList started;
+        int ended;
+    };
+    const std::vector<Case> cases = {
+        {"nothing newer", "[DRAVON]\r\nLast_Version=4.2\r\n[TAVREL]\r\nLast_SP=SP18\r\n",
+         {{M5, MsgIcon::Exclamation, 1, MsgResult::OK}}, {}, 0},
+        {"firmware declined", versionFile("SP18", imageSha()),
+         {{m3("4.20"), MsgIcon::Information, 2, MsgResult::No}}, {}, 0},
+        {"service pack installed",
+         versionFile("SP19", {}, packSha()).replace("Last_Version=4.20", "Last_Version=4.18"),
+         {{m1("19"), MsgIcon::Information, 2, MsgResult::Yes},
+          {m2("19"), MsgIcon::Question, 1, MsgResult::Yes}},
+         {InstallerPath()}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        modFTP::ResetState();
+        // Short, so that a check that did wait would end after all and fail below.
+        modFTP::SetAnswerTime(std::chrono::seconds(2));
+        FtpTestServer silent("QUIT");
+        ASSERT_TRUE(silent.started()) << silent.error().toStdString();
+        silent.storeAsUpdateServer();
+        stock(silent);
+        serve(c.version, silent);
+        for (const auto &[text, icon, button, answer] : c.said)
+            expect(text, icon, button, answer);
+        view.started.clear();
+        view.ended = 0;
+        bool checking = true;
+        bool eventsRanWhileHeld = false;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (checking && silent.silentNow())
+                eventsRanWhileHeld = true;
+        });
+        watch.start();
+        Check(view);
+        checking = false;
+        watch.stop();
+        prompts.verifyDone();
+        // Held or not, the check's own events ran as long as the server kept it waiting.
+        EXPECT_TRUE(!silent.wentSilent() || eventsRanWhileHeld);
+        EXPECT_EQ(view.started, c.started);
+        EXPECT_EQ(view.ended, c.ended);
+        EXPECT_FALSE(modFTP::SessionOpen());
     }
 }
 

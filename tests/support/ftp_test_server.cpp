@@ -72,8 +72,16 @@ FtpTestServer::~FtpTestServer()
 
 bool FtpTestServer::wentSilent()
 {
+    // What the server has written is taken from the pipe even when no event loop ran since.
+    process.waitForReadyRead(0);
     told += process.readAllStandardOutput();
     return told.contains("SILENT ");
+}
+
+int FtpTestServer::timesSilent()
+{
+    wentSilent();
+    return int(told.count("SILENT "));
 }
 
 bool FtpTestServer::silentNow()

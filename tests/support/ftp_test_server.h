@@ -24,8 +24,8 @@ public:
     // Starts the server and waits until it listens; started() tells whether it did (error()
     // says why not).
     // silentAt names a step the server never answers, each time it comes: "GREETING" (the
-    // connection is accepted and nothing is sent), a command ("PASS", "SIZE") or a command with
-    // the start of its argument ("RETR DR420.bin").
+    // connection is accepted and nothing is sent), a command ("PASS", "SIZE", "QUIT") or a
+    // command with the start of its argument ("RETR DR420.bin").
     explicit FtpTestServer(Cut cut = Cut::None, qint64 cutAfter = 0,
                            const QString &silentAt = {});
     // A server silent at one step, for tables of cases: a silentAt as above, or "DATA" for
@@ -52,6 +52,8 @@ public:
     // what the server told without waiting for more.
     bool wentSilent();
     bool silentNow();
+    // How many times the server has left a client waiting since it started.
+    int timesSilent();
 
 private:
     QTemporaryDir folder;

@@ -6,7 +6,7 @@ Usage: ftp_test_server.py FOLDER USER PASSWORD [--stop-after N] [--drop-after N]
   --drop-after N   every download cuts the whole connection after N bytes
   --hold-after N   every download sends N bytes, then nothing more, its connections kept open
   --silent-at WHAT the server never answers WHAT: "GREETING" (a connection is accepted and
-                   nothing is ever sent on it), a command ("PASS", "SIZE"), or a command with
+                   nothing is ever sent on it), a command ("PASS", "SIZE", "QUIT"), or a command with
                    the start of its argument ("RETR DR420.bin"); every time it comes
 
 Prints "PORT <n>" on its own line once it listens, then serves until it is killed.

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <curl/curl.h>
 #include <memory>
 #include <sys/socket.h>
@@ -23,7 +24,7 @@ struct CurlWorkerCallbacks {
     }
     static int progress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     {
-        return static_cast<CurlWorker *>(self)->stopping() ? 1 : 0;
+        return static_cast<CurlWorker *>(self)->ended() ? 1 : 0;
     }
 };
 
@@ -48,7 +49,7 @@ int CurlWorker::openSocket(int family, int type, int protocol)
     if (socket < 0)
         return CURL_SOCKET_BAD;
     sockets.insert(socket);
-    if (stopRequested)
+    if (ending != Ending::No)
         ::shutdown(socket, SHUT_RDWR);
     return socket;
 }
@@ -65,22 +66,22 @@ std::size_t CurlWorker::write(const char *data, std::size_t length)
 {
     // On the worker: the block waits here until the calling thread has taken it.
     std::unique_lock<std::mutex> guard(lock);
-    if (stopRequested)
+    if (ending != Ending::No)
         return 0;
     pendingData = data;
     pendingLength = length;
     pending = true;
     taken = false;
     QMetaObject::invokeMethod(&context, [this] { deliver(); }, Qt::QueuedConnection);
-    answered.wait(guard, [this] { return taken || stopRequested; });
+    answered.wait(guard, [this] { return taken || ending != Ending::No; });
     pending = false;
-    return taken && accepted && !stopRequested ? length : 0;
+    return taken && accepted && ending == Ending::No ? length : 0;
 }
 
-bool CurlWorker::stopping() const
+bool CurlWorker::ended() const
 {
     std::lock_guard<std::mutex> guard(lock);
-    return stopRequested;
+    return ending != Ending::No;
 }
 
 void CurlWorker::deliver()
@@ -91,7 +92,7 @@ void CurlWorker::deliver()
     const DataHandler *receiver = nullptr;
     {
         std::lock_guard<std::mutex> guard(lock);
-        if (!pending || taken || stopRequested || !handler)
+        if (!pending || taken || ending != Ending::No || !handler)
             return;
         data = pendingData;
         length = pendingLength;
@@ -105,21 +106,35 @@ void CurlWorker::deliver()
         taken = true;
     }
     answered.notify_all();
+    // The file's silence counts from when this thread was ready for more of it.
+    if (silenceTimer)
+        silenceTimer->start();
 }
 
-void CurlWorker::stop()
+void CurlWorker::end(Ending why)
 {
     {
         std::lock_guard<std::mutex> guard(lock);
-        if (!active || stopRequested)
+        if (!active || ending != Ending::No)
             return;
-        stopRequested = true;
+        ending = why;
         // A shut-down socket wakes every wait on it at once; the numbers stay the handle's own
         // until libcurl closes them.
         for (const int socket : sockets)
             ::shutdown(socket, SHUT_RDWR);
     }
     answered.notify_all();
+}
+
+void CurlWorker::stop() { end(Ending::Stopped); }
+
+void CurlWorker::dropConnections()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (active)
+        return;
+    for (const int socket : sockets)
+        ::shutdown(socket, SHUT_RDWR);
 }
 
 bool CurlWorker::running() const
@@ -133,9 +148,9 @@ CurlWorker::Result CurlWorker::run(void *easy, const DataHandler &onData)
     {
         std::lock_guard<std::mutex> guard(lock);
         if (active)
-            return {int(CURLE_FAILED_INIT), false};
+            return {int(CURLE_FAILED_INIT), false, false};
         active = true;
-        stopRequested = false;
+        ending = Ending::No;
         handler = &onData;
         pending = false;
         taken = false;
@@ -145,18 +160,27 @@ CurlWorker::Result CurlWorker::run(void *easy, const DataHandler &onData)
         QThread::create([easy, &code] { code = curl_easy_perform(static_cast<CURL *>(easy)); }));
     QEventLoop waiting;
     QObject::connect(thread.get(), &QThread::finished, &waiting, &QEventLoop::quit);
+    // Runs from the first block of a file on; before it libcurl's own limits count: the
+    // connection, each answer, the speed.
+    QTimer silence;
+    silence.setSingleShot(true);
+    silence.setTimerType(Qt::PreciseTimer);   // a coarse one may end the wait 5 % early
+    silence.setInterval(silenceLimit);
+    QObject::connect(&silence, &QTimer::timeout, &waiting, [this] { end(Ending::Silent); });
+    silenceTimer = silenceLimit.count() > 0 ? &silence : nullptr;
     thread->start();
     if (!thread->isFinished())
         waiting.exec();
+    silenceTimer = nullptr;
     // A loop that returns before the worker ended was left because the program ends its event
     // loops: the transfer is stopped, which ends it at once.
     if (!thread->isFinished())
         stop();
     thread->wait();
     std::lock_guard<std::mutex> guard(lock);
-    const Result result{int(code), stopRequested};
+    const Result result{int(code), ending == Ending::Stopped, ending == Ending::Silent};
     active = false;
-    stopRequested = false;
+    ending = Ending::No;
     handler = nullptr;
     pending = false;
     return result;

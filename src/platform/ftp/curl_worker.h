@@ -4,11 +4,14 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
 #include <set>
+
+class QTimer;
 
 class CurlWorker {
 public:
@@ -22,11 +25,17 @@ public:
     // outlive the handle and its connections.
     void adopt(void *easy);
 
+    // How long a file may go without a byte once its first block came before the transfer
+    // ends as silent; zero: no limit of its own. Counted from the last block, where libcurl's
+    // speed limit averages over its last few seconds and so ends up to six seconds late.
+    void setSilenceLimit(std::chrono::milliseconds limit) { silenceLimit = limit; }
+
     // Receives each block the server sends, on the calling thread; false stops the transfer.
     using DataHandler = std::function<bool(const char *data, std::size_t length)>;
     struct Result {
         int code = 0;          // the CURLcode of the transfer
         bool stopped = false;  // stop() was called (or the program ended its event loops)
+        bool silent = false;   // the file stopped coming for the silence limit
     };
     // Performs the adopted handle on a worker thread and returns when it has ended, running the
     // calling thread's events meanwhile. Not to be called while a run of this object goes on.
@@ -35,21 +44,29 @@ public:
     // on. Nothing happens when none runs.
     void stop();
     bool running() const;
+    // Shuts down every socket the handle keeps open between transfers, so that closing the
+    // handle sends nothing whose answer it would wait for: the end of a session never waits on
+    // the server. Only while no transfer runs.
+    void dropConnections();
 
 private:
     friend struct CurlWorkerCallbacks;   // libcurl's functions, with libcurl's own types
     int openSocket(int family, int type, int protocol);
     int closeSocket(int socket);
     std::size_t write(const char *data, std::size_t length);
-    bool stopping() const;
+    bool ended() const;
     void deliver();
+    enum class Ending { No, Stopped, Silent };
+    void end(Ending why);
 
     QObject context;   // receives the blocks handed to the calling thread
     mutable std::mutex lock;
     std::condition_variable answered;
     std::set<int> sockets;   // open sockets of the handle, shut down by stop()
     bool active = false;
-    bool stopRequested = false;
+    Ending ending = Ending::No;   // why the running transfer is being ended
+    std::chrono::milliseconds silenceLimit{0};
+    QTimer *silenceTimer = nullptr;   // of the running transfer, on the calling thread
     const DataHandler *handler = nullptr;
     // The block the worker waits on the calling thread to take.
     const char *pendingData = nullptr;

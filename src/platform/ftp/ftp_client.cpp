@@ -42,10 +42,18 @@ bool plainStep(const QString &step)
 
 FtpClient::FtpClient() { FtpClientDetail::initialiseCurl(); }
 
-FtpClient::~FtpClient()
+FtpClient::~FtpClient() { release(); }
+
+// Frees the handle and its connection. The connection is dropped first: closing it otherwise
+// sends QUIT and waits up to the answer time for the reply, which holds the calling thread,
+// the windows' own, while a server that has done its work keeps silent.
+void FtpClient::release()
 {
-    if (handle)
-        curl_easy_cleanup(FtpClientDetail::easy(handle));
+    if (!handle)
+        return;
+    worker.dropConnections();
+    curl_easy_cleanup(FtpClientDetail::easy(handle));
+    handle = nullptr;
 }
 
 void FtpClient::stop()
@@ -61,9 +69,7 @@ void FtpClient::close()
         worker.stop();
         return;
     }
-    if (handle)
-        curl_easy_cleanup(FtpClientDetail::easy(handle));
-    handle = nullptr;
+    release();
     closeRequested = false;
 }
 
@@ -102,6 +108,7 @@ void FtpClient::setCommonOptions()
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds);
+    worker.setSilenceLimit(answerTime);
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, FtpClientDetail::BlockSize);
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     const QByteArray user = account.user.toUtf8();
@@ -124,10 +131,12 @@ bool FtpClient::perform(const CurlWorker::DataHandler &onData)
     }
     if (ran.code == CURLE_OK)
         return true;
-    if (ran.code == CURLE_OPERATION_TIMEDOUT)
+    if (ran.silent || ran.code == CURLE_OPERATION_TIMEDOUT) {
+        lastTimedOut = true;
         lastError = QStringLiteral("The server did not answer for %1 s.").arg(answerTime.count());
-    else
+    } else {
         lastError = QString::fromUtf8(buffer[0] ? buffer : curl_easy_strerror(CURLcode(ran.code)));
+    }
     return false;
 }
 
@@ -140,6 +149,7 @@ bool FtpClient::connect(const FtpAccount &newAccount)
     close();
     lastError.clear();
     lastStopped = false;
+    lastTimedOut = false;
     account = newAccount;
     // Only a bare host name or address: anything that could change the URL is refused.
     QUrl check;
@@ -165,8 +175,7 @@ bool FtpClient::connect(const FtpAccount &newAccount)
     if (!connected || closeRequested) {
         if (connected)
             lastError = QStringLiteral("The connection was closed while it was made.");
-        curl_easy_cleanup(FtpClientDetail::easy(handle));
-        handle = nullptr;
+        release();
         closeRequested = false;
         return false;
     }
@@ -193,6 +202,7 @@ FtpClient::Download FtpClient::download(const QString &remoteFolder, const QStri
     busy = true;
     lastError.clear();
     lastStopped = false;
+    lastTimedOut = false;
     CURL *curl = FtpClientDetail::easy(handle);
     // Each block reaches the sink and the handler on this thread, in the order it came.
     qint64 received = 0;

@@ -33,8 +33,8 @@ public:
     FtpClient &operator=(const FtpClient &) = delete;
 
     // How long the server may take to connect, to answer each command, and to send the next
-    // byte of a file (below 1 byte/s for this long fails) before a connect or download fails:
-    // 30 s unless set. Takes effect at the next connect.
+    // byte of a file before a connect or download fails: 30 s unless set (a file that trickles
+    // in below 1 byte/s for this long fails too). Takes effect at the next connect.
     static constexpr std::chrono::seconds DefaultAnswerTime{30};
     void setAnswerTime(std::chrono::seconds time) { answerTime = time; }
 
@@ -43,15 +43,18 @@ public:
     // answer within the answer time, or stop() was called meanwhile (stopped() then tells).
     bool connect(const FtpAccount &account);
     bool isOpen() const { return handle != nullptr; }
-    // Closes the connection; a second call does nothing. Called while a connect or download
-    // runs (from an event handled while it waits), it stops it at once and closes when it
-    // returns.
+    // Closes the connection without waiting for the server's answer to its end, which it may
+    // never give; a second call does nothing. Called while a connect or download runs (from an
+    // event handled while it waits), it stops it at once and closes when it returns.
     void close();
     // Stops the running connect or download at once (from an event handled while it waits);
     // nothing happens when none runs.
     void stop();
     // Whether the last connect or download ended because it was stopped.
     bool stopped() const { return lastStopped; }
+    // Whether the last connect or download failed because the server did not answer, or sent
+    // nothing more of a file, for the answer time.
+    bool timedOut() const { return lastTimedOut; }
 
     // Called after every block with the number of bytes received so far; false stops the
     // download.
@@ -76,6 +79,7 @@ private:
     QString urlOf(const QString &remoteFolder, const QString &remoteName) const;
     void setCommonOptions();
     bool perform(const CurlWorker::DataHandler &onData);
+    void release();
 
     CurlWorker worker;        // outlives the easy handle, whose sockets it opens and closes
     void *handle = nullptr;   // the CURL easy handle, which keeps the connection between calls
@@ -85,4 +89,5 @@ private:
     bool busy = false;
     bool closeRequested = false;
     bool lastStopped = false;
+    bool lastTimedOut = false;
 };
