@@ -48,7 +48,8 @@ QString StoredThenRemovedText()
 {
     return QStringLiteral("This database commits apart from the transfer file: each record is "
                           "stored first and removed from the file after. A program stopped "
-                          "between the two leaves the record in both.");
+                          "between the two leaves the record in both; filing it again does not "
+                          "store it a second time.");
 }
 
 QString ReplacedFileText(const modDatabaseDAO::OpenedTransferFile &file)

@@ -2,6 +2,7 @@
 
 #include "documents/machine_notes.h"
 #include "instrument/transfer_file_attach.h"
+#include "instrument/transfer_file_refiling.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/lock_wait.h"
 
@@ -77,10 +78,27 @@ std::optional<Result> readRecord(Connection &file, const modDatabaseDAO::Transfe
     return why.isEmpty() ? notInTheFile() : Result{Outcome::NotRead, why, false};
 }
 
+// How a record's note text joins the machine's note of its day.
+enum class NoteJoin {
+    Always,      // the record cannot be in the database yet: its text is appended
+    OnceOnly,    // an earlier run may have stored it: a text the day's note holds is not appended
+};
+
+// Whether the text stands in the machine's note of the day already, where that counts; nullopt
+// when the note cannot be read.
+std::optional<bool> alreadyNoted(Connection &database, NoteJoin join, qint32 machineId, double date,
+                                 const QString &text)
+{
+    if (join == NoteJoin::Always || machineId == 0 || text.trimmed().isEmpty())
+        return false;
+    return DayNoteHoldsText(database, machineId, date, text);
+}
+
 // Stores a record read from the file in the database, in the transaction the caller holds open
 // on the database. Every write ends at the first refusal: after a full disk or a lock SQLite
 // may have ended the transaction itself, and a statement sent after it would commit on its own.
-Result store(Connection &database, MeasurementRecord &record, Target target, double openedAt)
+Result store(Connection &database, MeasurementRecord &record, Target target, double openedAt,
+             NoteJoin join)
 {
     if (target.direction) {
         record.TransDate = openedAt;
@@ -89,12 +107,28 @@ Result store(Connection &database, MeasurementRecord &record, Target target, dou
                           QStringLiteral("The measurement has no values to store: its "
                                          "displacement, velocity or acceleration total is 0."),
                           false};
+        // Filed again, the measurement replaces its own row; its note goes in once.
+        std::optional<bool> noted = false;
+        if (join == NoteJoin::OnceOnly && !record.Note.trimmed().isEmpty()) {
+            const std::optional<qint32> machine = MachineOfDirection(database, target.id);
+            noted = machine ? alreadyNoted(database, join, *machine, record.MeasDate, record.Note)
+                            : std::nullopt;
+        }
+        if (!noted)
+            return refusedStore(database, QStringLiteral("Direction"), target.id);
+        if (*noted)
+            record.Note.clear();
         if (!modDatabase::SaveSpectrumRecord(database, target.id, record))
             return refusedStore(database, QStringLiteral("Direction"), target.id);
         return Result{Outcome::Filed, {}, false};
     }
     // A note from another program is plain text whatever it looks like.
     QString text = TransferFile::NoteTextOf(record.SpecData);
+    const std::optional<bool> noted = alreadyNoted(database, join, target.id, record.MeasDate, text);
+    if (!noted)
+        return refusedStore(database, QStringLiteral("Machine"), target.id);
+    if (*noted)
+        return Result{Outcome::Filed, {}, false};
     if (!modDatabase::AppendNote(database, target.id, record.MeasDate, text,
                                  modDatabase::NoteText::Plain))
         return refusedStore(database, QStringLiteral("Machine"), target.id);
@@ -102,7 +136,7 @@ Result store(Connection &database, MeasurementRecord &record, Target target, dou
 }
 
 // Stored and committed first, then deleted from the file: a program killed between the two
-// leaves the record in both.
+// leaves the record in both, and filing it again must not add its note text a second time.
 Result fileApart(Connection &database, modDatabaseDAO::OpenedTransferFile &file, RecordRef ref,
                  Target target, double openedAt)
 {
@@ -112,7 +146,7 @@ Result fileApart(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
         ran = true;
         MeasurementRecord record;
         const auto unread = readRecord(file.connection(), file.table(), ref, record);
-        result = unread ? *unread : store(database, record, target, openedAt);
+        result = unread ? *unread : store(database, record, target, openedAt, NoteJoin::OnceOnly);
         return result.outcome == Outcome::Filed;
     });
     if (ran && result.outcome != Outcome::Filed)
@@ -151,7 +185,7 @@ std::optional<Result> fileTogether(Connection &database, modDatabaseDAO::OpenedT
         transaction.rollback();
         return std::nullopt;
     }
-    Result result = unread ? *unread : store(database, record, target, openedAt);
+    Result result = unread ? *unread : store(database, record, target, openedAt, NoteJoin::Always);
     if (result.outcome == Outcome::Filed) {
         QString why;
         if (!modDatabaseDAO::DeleteTransferFileRow(database, table, place, &why))

@@ -2,8 +2,10 @@
 // row of a direction, a note onto a machine's note of its day. On an SQLite database the file is
 // attached to the database's connection (and stays so for the next records) and the stored rows
 // and the record's deletion from the file commit as one, so that each record ends up in the file
-// or in the database, exactly once. On a database server the record is stored and committed
-// first and then deleted from the file.
+// or in the database, exactly once. On a database server, and on an SQLite database that keeps a
+// write-ahead log, the record is stored and committed first and then deleted from the file; a
+// record that a stop between the two left in both is filed again without its note text a second
+// time, as a measurement replaces its own row.
 #pragma once
 
 #include "instrument/transfer_file.h"

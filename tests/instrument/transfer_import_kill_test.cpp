@@ -4,6 +4,7 @@
 // of a commit of both files is not left behind.
 #include "instrument/transfer_file_attach.h"
 #include "platform/sql/sql_connection.h"
+#include "support/file_lock_holder.h"
 #include "transfer_import_fixture.h"
 
 #include <QDir>
@@ -92,6 +93,27 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Runs the import in a child process and kills it once `due` holds (polled, for at most
+    // 20 s); false when it never did.
+    static bool importKilledWhen(const QString &database, const QString &path,
+                                 const QList<Planned> &planned, const std::function<bool()> &due)
+    {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(importRest(database, path, planned) ? 0 : 3);
+        QElapsedTimer waited;
+        waited.start();
+        bool came = due();
+        while (!came && waited.elapsed() < 20000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            came = due();
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return came;
+    }
+
     // What the runs left beside the database: SQLite's records of commits of several files. (A
     // journal a kill cut off before its header was written is SQLite's, never played back and
     // reused by the file's next write.)
@@ -166,32 +188,60 @@ TEST_F(TransferImportKillRun, AKilledImportLosesAndDoublesNothing)
 // A measurement database that another program switched to a write-ahead log commits apart from
 // the transfer file: each record is committed to the database first and removed from the file
 // after, as the import window says. A kill then never loses a record; one it cut off between
-// the two stays in both, and filing it again adds its note a second time (its measurement row is
-// replaced). Nothing else is doubled.
-TEST_F(TransferImportKillRun, AKilledImportIntoAWriteAheadLogLosesNothingAndDoublesOnlyWhatItWasToldOf)
+// the two stays in both, and filing it again stores it once: its measurement row is replaced and
+// its note text, which the day's note holds already, is not appended again.
+TEST_F(TransferImportKillRun, AKilledImportIntoAWriteAheadLogLosesAndDoublesNothing)
 {
     ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA journal_mode = WAL")));
     ASSERT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(TransferImport::FilesInOneTransaction(*db), false);
     killedRounds(20, [&](const QString &path, const QList<Planned> &planned) {
         const QStringList listed = keys(path).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QStringList inBoth;
         for (const Planned &p : planned) {
             const bool stored = copiesOf(p).first > 0;
             EXPECT_TRUE(stored || listed.contains(p.key)) << p.key.toStdString() << " is lost";
-            if (stored && listed.contains(p.key))
-                inBoth << p.key;
         }
 
         ASSERT_TRUE(importRest(db->connectionText(), path, planned));
         EXPECT_EQ(keys(path), QString());
         for (const Planned &p : planned) {
             const auto [inNotes, rows] = copiesOf(p);
-            EXPECT_EQ(inNotes, inBoth.contains(p.key) ? 2 : 1) << p.key.toStdString();
+            EXPECT_EQ(inNotes, 1) << p.key.toStdString();
             EXPECT_EQ(rows, p.direction == 0 ? 0 : 1) << p.key.toStdString();
         }
         EXPECT_EQ(leftovers(), QStringList());
     });
+}
+
+// A kill between the two commits, every time: another program writing the transfer file keeps
+// the import waiting to remove the record it has committed to the database, and the import is
+// killed there. Filed again, each record is in the database once: a measurement in its one row,
+// and every note text once in the day's note.
+TEST_F(TransferImportKillRun, ARecordKilledBetweenItsTwoCommitsIsStoredOnceWhenFiledAgain)
+{
+    ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA journal_mode = WAL")));
+    const QString path = write({note(1, 46000.5, QStringLiteral("belt replaced\nbearing warm")),
+                                measurement(2, 46000.25, 2, QStringLiteral("loud"))});
+    const QList<Planned> planned{
+        {QStringLiteral("B1"), pump, QStringLiteral("belt replaced\nbearing warm"), pump, 0, 46000.5},
+        {QStringLiteral("K2"), pumpH, QStringLiteral("loud"), pump, pumpH, 46000.25}};
+    for (const Planned &p : planned) {
+        SCOPED_TRACE(p.key.toStdString());
+        FileLockHolder writer;
+        ASSERT_EQ(writer.reserveDatabase(path), QString());
+        ASSERT_TRUE(importKilledWhen(db->connectionText(), path, {p},
+                                     [&] { return copiesOf(p).first > 0; }))
+            << "the record never reached the database";
+        ASSERT_TRUE(writer.release());
+        ASSERT_TRUE(keys(path).contains(p.key)) << "the kill came after the removal";
+
+        ASSERT_TRUE(importRest(db->connectionText(), path, {p}));
+        EXPECT_FALSE(keys(path).contains(p.key));
+        const auto [inNotes, rows] = copiesOf(p);
+        EXPECT_EQ(inNotes, 1);
+        EXPECT_EQ(rows, p.direction == 0 ? 0 : 1);
+    }
+    EXPECT_EQ(notes(pump), QStringLiteral("46000:belt replaced\nbearing warm\nloud"));
 }
 
 } // namespace

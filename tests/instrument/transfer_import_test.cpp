@@ -325,6 +325,41 @@ TEST_F(TransferImportTest, ADatabaseInWriteAheadLogModeFilesEachRecordThenRemove
     EXPECT_EQ(notes(pump), QStringLiteral("46000:loud\nbelt replaced"));
 }
 
+// On a database that commits apart from the file, a record whose removal from the file failed
+// after its commit (as a kill between the two leaves it) is in both; filed again, it is stored
+// once: its measurement replaces its own row, and a note text that the day's note holds as
+// whole paragraphs is not appended again. That holds for any record filed there, so a second
+// record with the very same text adds nothing to the day's note, while one whose text is only a
+// part of a paragraph is appended.
+TEST_F(TransferImportTest, OnADatabaseThatCommitsApartARecordFiledAgainIsStoredOnce)
+{
+    ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA journal_mode = WAL")));
+    const QString path = write({measurement(1, 46000.25, 2, QStringLiteral("loud")),
+                                note(2, 46000.5, QStringLiteral("belt replaced\nbearing warm")),
+                                note(3, 46000.6, QStringLiteral("belt replaced\nbearing warm")),
+                                note(4, 46000.7, QStringLiteral("belt")),
+                                measurement(5, 46000.75, 3, QStringLiteral("loud"))});
+    keepRows(path, true);
+    EXPECT_EQ(file(path, QStringLiteral("K1"), pumpH).outcome, Outcome::NotRemoved);
+    EXPECT_EQ(file(path, QStringLiteral("B2"), pump).outcome, Outcome::NotRemoved);
+    EXPECT_EQ(keys(path), QStringLiteral("K1 B2 B3 B4 K5"));
+    keepRows(path, false);
+
+    for (const QString &key : {QStringLiteral("K1"), QStringLiteral("B2")}) {
+        const auto result = file(path, key, key.startsWith(QLatin1Char('K')) ? pumpH : pump);
+        EXPECT_EQ(result.outcome, Outcome::Filed) << key.toStdString() << result.error.toStdString();
+    }
+    EXPECT_EQ(dataRows(pumpH), QStringLiteral("46000.25/46100.5/2/0"));
+    EXPECT_EQ(notes(pump), QStringLiteral("46000:loud\nbelt replaced\nbearing warm"));
+
+    for (const QString &key : {QStringLiteral("B3"), QStringLiteral("B4")})
+        EXPECT_EQ(file(path, key, pump).outcome, Outcome::Filed) << key.toStdString();
+    EXPECT_EQ(file(path, QStringLiteral("K5"), pumpV).outcome, Outcome::Filed);
+    EXPECT_EQ(keys(path), QString());
+    EXPECT_EQ(dataRows(pumpV), QStringLiteral("46000.75/46100.5/3/0"));
+    EXPECT_EQ(notes(pump), QStringLiteral("46000:loud\nbelt replaced\nbearing warm\nbelt"));
+}
+
 // The listed file stays attached to the database's connection from one record to the next; a
 // connection that lost it (opened again since) has it attached again, and another listed file
 // takes its place rather than joining it.
@@ -393,6 +428,26 @@ TEST_F(TransferImportTest, OnAServerTheRecordLeavesTheFileAfterTheCommit)
     result = file(server, path, QStringLiteral("K3"), pumpH);
     EXPECT_EQ(result.outcome, Outcome::NotRemoved);
     EXPECT_TRUE(result.error.contains(QLatin1String("kept"))) << result.error.toStdString();
+    keepRows(path, false);
+
+    // Filed again, its note text, which the day's note holds already, is not written again.
+    server.onQuery(QStringLiteral("NotePad.Notes"),
+                   ResultSet{{QStringLiteral("MachineID"), QStringLiteral("NoteDate"), QStringLiteral("Notes")},
+                             {{pump, 46002, QStringLiteral("checked\nloud")}}});
+    server.clearLog();
+    result = file(server, path, QStringLiteral("K3"), pumpH);
+    EXPECT_EQ(result.outcome, Outcome::Filed) << result.error.toStdString();
+    EXPECT_EQ(server.statementTexts().filter(QStringLiteral("INSERT INTO Data")).size(), 1);
+    EXPECT_EQ(server.statementTexts().filter(QStringLiteral("NotePad SET")).size(), 0);
+    EXPECT_EQ(server.statementTexts().filter(QStringLiteral("INTO NotePad")).size(), 0);
+    EXPECT_EQ(keys(path), QStringLiteral("K2"));
+
+    // A note the server does not give is no reason to risk writing it twice: the record stays.
+    server.failWhen(QStringLiteral("SELECT NotePad.Notes"), QStringLiteral("the link to the server is lost"));
+    result = file(server, path, QStringLiteral("K2"), pumpH);
+    EXPECT_EQ(result.outcome, Outcome::NotStored);
+    EXPECT_TRUE(result.error.contains(QLatin1String("link to the server"))) << result.error.toStdString();
+    EXPECT_EQ(keys(path), QStringLiteral("K2"));
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
-#include <QTest>
 
 namespace {
 
@@ -126,9 +125,10 @@ TEST(frmTip, ItStaysCentredOnTheMainWindowWhileThatTakesItsPlaceUntilTheUserMove
     QApplication::processEvents();
     EXPECT_EQ(tip.frameGeometry().center(), main.frameGeometry().center());
 
-    // The window manager's placements are over by the time a user moves the window.
-    QTest::qWait(int(frmTip::WindowManagerPlacingMs) + 100);
+    // Moved by the user at once: it stays there, whatever the main window does.
     tip.move(5, 5);
+    QApplication::processEvents();
+    EXPECT_EQ(tip.pos(), QPoint(5, 5));
     main.setGeometry(0, 0, 700, 500);
     QApplication::processEvents();
     EXPECT_EQ(tip.pos(), QPoint(5, 5));

@@ -287,6 +287,8 @@ void frmProgLoader::cmdLoad_Click()
         showMessage(QStringLiteral("***ERROR! File ") + ImageFile.trimmed() + problem + LoaderCrlf
                     + QStringLiteral("Press 'Browse' button  to select")
                     + QStringLiteral(" another file to be loaded or 'Exit' to abort"));
+        // The refused file is not offered again until the user chooses a file anew.
+        cmdLoad->setEnabled(false);
         return;
     }
     setIdle(false);

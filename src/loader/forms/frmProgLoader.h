@@ -68,9 +68,10 @@ private:
     void buildControls();
     void txtFile_Change(const QString &text);
     void setIdle(bool idle);
-    // Once the instrument is identified, Load waits for an image file: it is offered exactly
-    // while the file box names an existing file, and the status box says which step is next
-    // (at the identification, and whenever the offer changes).
+    // Once the instrument is identified, Load waits for an image file: it is offered while the
+    // file box names an existing file that no load has refused since it was chosen, and the
+    // status box says which step is next (at the identification, and whenever the offer
+    // changes).
     void offerLoad(bool justIdentified);
 
     // LoaderSequence::View.

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -108,14 +107,6 @@ frmTip::frmTip(QWidget *owner, TipOfTheDay::Tips::RandomSource random)
 
     if (owner)
         owner->installEventFilter(this);
-    placingCheck = new QTimer(this);
-    placingCheck->setInterval(100);
-    connect(placingCheck, &QTimer::timeout, this, [this] {
-        if (!isVisible() || !onScreenSince.isValid() || onScreenSince.elapsed() >= WindowManagerPlacingMs)
-            placingCheck->stop();
-        else
-            centreOnOwner();
-    });
     Forms::add(this, QStringLiteral("frmTip"));
     Form_Load();
 }
@@ -123,8 +114,6 @@ frmTip::frmTip(QWidget *owner, TipOfTheDay::Tips::RandomSource random)
 void frmTip::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    onScreenSince.invalidate();
-    placingCheck->stop();
     if (QWindow *shown = windowHandle())
         shown->installEventFilter(this);
     centreOnOwner();
@@ -132,23 +121,30 @@ void frmTip::showEvent(QShowEvent *event)
 
 bool frmTip::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool ownerPlaced = event->type() == QEvent::Resize || event->type() == QEvent::Move;
-    if (watched == parentWidget() && ownerPlaced && isVisible() && pos() == centredAt)
+    // Until the user moves the window, it is centred again when the others take their places:
+    // the owner (a main window that the window manager maximises after it was shown) and the
+    // window manager's frame around this window, whose size is known only once it is there.
+    // Nothing else moves it: where the user puts it, it stays.
+    const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    const bool ownerPlaced = watched == parentWidget() && placed;
+    const bool framed = watched == windowHandle() && (placed || event->type() == QEvent::Expose);
+    if ((ownerPlaced || framed) && isVisible() && standsWherePut())
         centreOnOwner();
-    // Once the window is on the screen, the window manager puts its frame around it and may
-    // place it by its own rule, on a busy machine a good while after the window was exposed:
-    // in its first seconds on the screen, before the user can have moved it, every placement
-    // that is not centred is centred again, frame and all.
-    const bool placed = event->type() == QEvent::Expose || event->type() == QEvent::Move;
-    if (watched == windowHandle() && placed && windowHandle()->isExposed()) {
-        if (!onScreenSince.isValid()) {
-            onScreenSince.start();
-            placingCheck->start();
-        }
-        if (onScreenSince.elapsed() < WindowManagerPlacingMs)
-            centreOnOwner();
-    }
     return QDialog::eventFilter(watched, event);
+}
+
+QPoint frmTip::frameOffset() const
+{
+    return geometry().topLeft() - frameGeometry().topLeft();
+}
+
+bool frmTip::standsWherePut() const
+{
+    // A window manager that puts its frame around the window keeps the window where it was put,
+    // or puts the frame there, by the gravity it takes: neither is a move of the user's.
+    if (geometry().topLeft() == putAt)
+        return true;
+    return frameOffset() != putFrameOffset && frameGeometry().topLeft() == putAt;
 }
 
 void frmTip::centreOnOwner()
@@ -166,7 +162,8 @@ void frmTip::centreOnOwner()
     frame.moveCenter(ownerFrame.center());
     if (frame.topLeft() != frameGeometry().topLeft())
         move(frame.topLeft());
-    centredAt = pos();
+    putAt = geometry().topLeft();
+    putFrameOffset = frameOffset();
 }
 
 frmTip *frmTip::ShowTipOfDay(QWidget *owner)

@@ -5,13 +5,11 @@
 #include "shell/tips_of_the_day.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPoint>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QTimer;
 
 class frmTip : public QDialog {
     Q_OBJECT
@@ -30,10 +28,6 @@ public:
 
     const TipOfTheDay::Tips &Tips() const { return tips; }
 
-    // How long after showing a placement counts as the window manager's, which may come a good
-    // while after the window was exposed on a busy machine, rather than the user's.
-    static constexpr qint64 WindowManagerPlacingMs = 3000;
-
     QWidget *Picture1;
     QLabel *Label1;
     QLabel *lblTipText;
@@ -43,23 +37,18 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // Follows the owner while it takes its place on the screen (a main window that a window
-    // manager maximises after it was shown), until the user moves this window; centres it again
-    // when the window manager frames and places it, in the first moments on the screen.
+    // Keeps the window centred while its owner and its frame take their places on the screen,
+    // until the user moves it.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
     void centreOnOwner();
+    QPoint frameOffset() const;   // of the client area in the window manager's frame
+    bool standsWherePut() const;
 
     TipOfTheDay::Tips tips;
-    QPoint centredAt;   // where the window was last centred on its owner
-    // Since the window, last shown, first stood on the screen: the window manager's time to place
-    // it. It runs from there, not from the show: on a busy machine the window manager may put
-    // the window on the screen seconds after it was shown.
-    QElapsedTimer onScreenSince;
-    // Looks again now and then in that time: the window manager's placement may reach this
-    // window in an order of events (a move before the window is exposed, a position that Qt
-    // learns only later) that no single event shows.
-    QTimer *placingCheck = nullptr;
+    // Where the window itself last put its client area, and the frame it had then.
+    QPoint putAt;
+    QPoint putFrameOffset;
 };

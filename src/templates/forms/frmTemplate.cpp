@@ -210,7 +210,9 @@ void frmTemplate::LoadTemplateList()
             item->setText(2, QString::number(entry.machineId));
         }
     if (lvListView->topLevelItemCount() == 0) {
-        for (QPushButton *off : {cmdDescripition, cmdExport, cmdImport, cmdRemove, cmdRename})
+        // Import stays: an empty library is where a new installation starts, and what it
+        // imports is its first template.
+        for (QPushButton *off : {cmdDescripition, cmdExport, cmdRemove, cmdRename})
             off->setEnabled(false);
         cmdFinish->setEnabled(true);
         cmdCancel->setEnabled(true);

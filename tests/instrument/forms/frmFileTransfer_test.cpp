@@ -471,7 +471,8 @@ TEST_F(FileTransferWindow, TheWindowSaysWhenARecordIsStoredThenRemoved)
     ASSERT_TRUE(window->lblPromise->isVisible());
     EXPECT_EQ(window->lblPromise->text(),
               "This database commits apart from the transfer file: each record is stored first and "
-              "removed from the file after. A program stopped between the two leaves the record in both.");
+              "removed from the file after. A program stopped between the two leaves the record in both; "
+              "filing it again does not store it a second time.");
     EXPECT_GT(window->height(), designedHeight);
     EXPECT_TRUE(window->rect().contains(window->lblPromise->geometry()));
     EXPECT_GE(window->lblPromise->y(), window->cmdExit->geometry().bottom());

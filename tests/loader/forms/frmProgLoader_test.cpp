@@ -266,8 +266,72 @@ TEST_F(LoaderWindow, AFileThatIsNoImageIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(message(), "***ERROR! File " + plain + " isn't a valid binary image file! \r\n"
                          "Press 'Browse' button  to select another file to be loaded or 'Exit' to abort");
     EXPECT_EQ(loader.commands(), QList<int>{1});
-    EXPECT_TRUE(window->cmdLoad->isEnabled());
+    EXPECT_FALSE(window->cmdLoad->isEnabled()) << "the refused file is not offered again";
+    EXPECT_TRUE(window->cmdBrowse->isEnabled());
     EXPECT_TRUE(loader.isOpen());
+}
+
+// A file that the load refused is not offered again until a file is chosen anew, in the Open
+// dialog or in the file box; the refusal stays readable meanwhile, and the file chosen anew is
+// loaded.
+TEST_F(LoaderWindow, ARefusedFileIsOfferedAgainOnlyWhenAFileIsChosenAnew)
+{
+    const QString good = putLoaderFile("good.bin", firmware(3000));
+    const QString refusedPath = LoaderFiles::ImageFolder() + "refused.bin";
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        bool goneBeforeTheLoad;
+        QString problem;
+    } cases[] = {
+        {"a file without the image marker", QByteArray(500, 'n'), false, " isn't a valid binary image file! "},
+        {"an empty file", QByteArray(), false, " isn't a valid binary image file! "},
+        {"a file gone since it was chosen", firmware(100), true, " can't be read! "},
+    };
+    start();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        putLoaderFile("refused.bin", c.bytes);
+        prompts.expectOpenFile("Select DRAVON image file (binary format)",
+                               "Dravon binary file (*.bin)|*.bin|(*.txt)|*.txt|(*.*)|*.*", refusedPath);
+        ASSERT_TRUE(WindowClicks::click(window->cmdBrowse));
+        ASSERT_TRUE(window->cmdLoad->isEnabled());
+        if (c.goneBeforeTheLoad) {
+            ASSERT_TRUE(QFile::remove(refusedPath));
+        }
+        loadWith();
+        const QString refusal = "***ERROR! File " + refusedPath + c.problem + "\r\n"
+                                "Press 'Browse' button  to select another file to be loaded or 'Exit' to abort";
+        EXPECT_EQ(message(), refusal);
+        EXPECT_FALSE(window->cmdLoad->isEnabled());
+        // A click on the disabled button does nothing.
+        ASSERT_TRUE(WindowClicks::click(window->cmdLoad));
+        EXPECT_EQ(message(), refusal);
+        // Typing towards another name: a name of no file changes nothing, the refusal stays.
+        UserEvents::type(window->txtFile, "x");
+        EXPECT_FALSE(window->cmdLoad->isEnabled());
+        EXPECT_EQ(message(), refusal);
+        UserEvents::retype(window->txtFile, good);
+        EXPECT_TRUE(window->cmdLoad->isEnabled());
+        EXPECT_EQ(message(), PressLoad);
+        EXPECT_EQ(loader.commands(), QList<int>{1}) << "nothing was sent";
+    }
+
+    // The refused file chosen again in the Open dialog (mended since) is offered again.
+    putLoaderFile("refused.bin", QByteArray(500, 'n'));
+    prompts.expectOpenFile("Select DRAVON image file (binary format)",
+                           "Dravon binary file (*.bin)|*.bin|(*.txt)|*.txt|(*.*)|*.*", refusedPath);
+    ASSERT_TRUE(WindowClicks::click(window->cmdBrowse));
+    loadWith();
+    EXPECT_FALSE(window->cmdLoad->isEnabled());
+    putLoaderFile("refused.bin", firmware(3000));
+    prompts.expectOpenFile("Select DRAVON image file (binary format)",
+                           "Dravon binary file (*.bin)|*.bin|(*.txt)|*.txt|(*.*)|*.*", refusedPath);
+    ASSERT_TRUE(WindowClicks::click(window->cmdBrowse));
+    ASSERT_TRUE(window->cmdLoad->isEnabled());
+    EXPECT_EQ(message(), PressLoad);
+    loadWith();
+    EXPECT_EQ(loader.memory().left(3000), firmware(3000));
 }
 
 // With the instrument identified, Load waits for a file: it is offered only while the file box

@@ -223,13 +223,75 @@ TEST_F(TemplateLibraryTest, AnEmptyFileOffersOnlyOkAndCancel)
     whenShown<frmTemplate>([](frmTemplate &shown) {
         EXPECT_FALSE(shown.ImportMode());
         for (QPushButton *off : {shown.cmdRemove, shown.cmdRename, shown.cmdDescripition,
-                                 shown.cmdExport, shown.cmdImport})
+                                 shown.cmdExport})
             EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+        EXPECT_FALSE(shown.cmdImport->isVisible()) << "the picker imports nothing";
         EXPECT_TRUE(shown.cmdFinish->isEnabled());
         QTest::mouseClick(shown.cmdFinish, Qt::LeftButton);
     });
     window.exec();
     EXPECT_EQ(window.RetMachID(), 0);
+}
+
+// A new installation's library is empty: the manager imports its first templates from another
+// file all the same, and one whose last template was removed still imports.
+TEST_F(TemplateLibraryTest, AnEmptyLibraryImportsFromAnotherFile)
+{
+    ASSERT_TRUE(file->exec("DELETE FROM Point"));
+    ASSERT_TRUE(file->exec("DELETE FROM Machine"));
+    const QString other = TestEnvironment::programFolder() + "/Other.tp7";
+    modCreateDatabaseDAO::CreateTemplate(other);
+    {
+        QString error;
+        auto otherFile = SqlConnection::openSqlite(other, &error);
+        ASSERT_TRUE(otherFile) << error.toStdString();
+        for (const char *name : {"Far", "Near"})
+            ASSERT_TRUE(otherFile->exec("INSERT INTO Machine (Name, Note) VALUES (?, 'abroad')", {name}));
+        ASSERT_TRUE(otherFile->exec("INSERT INTO Point (MachineID, Name) VALUES "
+                                    "((SELECT MachineID FROM Machine WHERE Name = 'Far'), 'Out')"));
+    }
+    const QString filter = "Template files (*.tp7)|*.tp7";
+    prompts.expectOpenFile("Import template - Open other template file", filter, other);
+    prompts.expectMessage("Remove templateFar from the database?", MsgButtons::YesNo,
+                          MsgIcon::Exclamation, 1, MsgResult::Yes);
+    prompts.expectMessage("Remove templateNear from the database?", MsgButtons::YesNo,
+                          MsgIcon::Exclamation, 1, MsgResult::Yes);
+    prompts.expectOpenFile("Import template - Open other template file", filter, other);
+
+    frmTemplate window;
+    window.setViewAllowed(true);
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        EXPECT_EQ(names(shown.lvListView), QStringList());
+        EXPECT_TRUE(shown.cmdImport->isEnabled());
+        EXPECT_FALSE(shown.cmdExport->isEnabled());
+        EXPECT_FALSE(shown.cmdRemove->isEnabled());
+        const auto importBoth = [&] {
+            whenShown<frmTemplate>([&](frmTemplate &import) {
+                EXPECT_EQ(names(import.lvListView), QStringList({"Far", "Near"}));
+                ASSERT_TRUE(clickRow(import.lvListView, 1, Qt::ControlModifier));
+                QTest::mouseClick(import.cmdFinish, Qt::LeftButton);
+            });
+            QTest::mouseClick(shown.cmdImport, Qt::LeftButton);
+        };
+        importBoth();
+        EXPECT_EQ(names(shown.lvListView), QStringList({"Far", "Near"}));
+        EXPECT_TRUE(shown.cmdExport->isEnabled());
+        EXPECT_TRUE(shown.cmdRemove->isEnabled());
+
+        // Both removed again: the empty library still imports.
+        QTest::keyClick(shown.lvListView, Qt::Key_Delete);
+        QTest::keyClick(shown.lvListView, Qt::Key_Delete);
+        EXPECT_EQ(names(shown.lvListView), QStringList());
+        EXPECT_TRUE(shown.cmdImport->isEnabled());
+        importBoth();
+        EXPECT_EQ(names(shown.lvListView), QStringList({"Far", "Near"}));
+        QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+    });
+    window.exec();
+    prompts.verifyDone();
+    EXPECT_EQ(storedNames(*file), QStringList({"Far", "Near"}));
+    EXPECT_EQ(file->scalar("SELECT COUNT(*) FROM Point").toInt(), 1) << "with its point";
 }
 
 TEST_F(TemplateLibraryTest, DescriptionOpensTheSelectedTemplatesDocument)
