@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class KeyedTree;
+class LockedReads;
 class MainWindowServices;
 class KeyedTreeView;
 class ListItems;
@@ -99,8 +100,14 @@ private:
     // The steps of the set-up that follow the kind: texts, list and shown entry.
     void applyMode();
     void centreInMainWindow();
-    void RefreshRouteList();
+    // Fills the list, selects the entry of `key` when the list holds it (else the first stays
+    // selected) and shows the selected entry. A list another program's lock kept from the window
+    // says so and is read again at the user's next action.
+    void RefreshRouteList(const QString &key = {});
+    // The same for the route tree of the selected entry.
     void ShowSelectedRoute();
+    // The database tree of the whole database.
+    void fillDatabaseTree();
     void Form_Unload();
     QWidget *frame();
     // The owner of the editor's dialogs: the main window.
@@ -123,6 +130,7 @@ private:
     static bool isValuePoint(QChar letter);
 
     RouteEditor::Mode mode;
+    LockedReads *lockedReads;
     int helpContextId = 0;
     bool unloaded = false;
     MainWindowServices &m_mainWindow;
