@@ -38,7 +38,9 @@ QString LockedReads::Refusal(const Connection *connection, bool read)
 
 void LockedReads::run(const QString &name, const Read &read, QAbstractItemView *view)
 {
-    runOne(name, read, view);
+    // A read that went through finds the lock gone: what it kept back is read too.
+    if (runOne(name, read, view) && pending())
+        readAgain();
     watchActions();
 }
 

@@ -29,7 +29,8 @@ public:
 
     // Runs `read` now, in place of an earlier read of the same name. When a lock refused it, the
     // view (when given) shows the sentence over the rows it holds, and the read runs again at the
-    // user's next click or key in the window, until it reads.
+    // user's next click or key in the window, until it reads. When it reads, the reads refused
+    // before run again at once.
     void run(const QString &name, const Read &read, QAbstractItemView *view = nullptr);
     // Runs the refused reads again, now; true when none is refused any more.
     bool readAgain();

@@ -173,3 +173,15 @@ TEST_F(LockedReadsTest, TheNoteStandsUnderTheRowsTheListStillShows)
     EXPECT_EQ(LockedReads::NoteOver(*list), QString());
     EXPECT_FALSE(reads->pending());
 }
+
+// A read that goes through (the window refilled a list after a change of its own) finds the lock
+// gone, and what the lock kept back elsewhere in the window is read with it.
+TEST_F(LockedReadsTest, AReadThatGoesThroughReadsWhatTheLockKeptBack)
+{
+    reads->run("list", listRead({"Monday"}), list);
+    locked = false;
+    reads->run("tree", [] { return QString(); });
+    EXPECT_EQ(readsRun, 2);
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_FALSE(reads->pending());
+}
