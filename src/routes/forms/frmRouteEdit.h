@@ -36,8 +36,9 @@ public:
     static std::int32_t RouteID();
     static void setRouteID(std::int32_t routeId);
     // Selects the list entry of RouteID and shows it; loads the window (hidden) when it is not
-    // loaded. Nothing for RouteID 0 or an empty list; an id the list lacks leaves the entry
-    // selected before. A window loaded here opens in `mainWindow`.
+    // loaded. A list another program's lock kept back is read again first. Nothing for RouteID 0
+    // or an empty list; an id the list lacks leaves the entry selected before. A window loaded
+    // here opens in `mainWindow`.
     static void UpdateRoute(MainWindowServices &mainWindow);
     // Shows the one editor window in the main window, loading it when it is not loaded, and
     // brings it to the front.

@@ -2,6 +2,7 @@
 // so and shows on the next click once the lock is gone; what it could not store says why and
 // keeps what the user typed.
 #include "route_windows_fixture.h"
+#include "routes/forms/frmRouteFilter.h"
 #include "routes/forms/frmRouteTip.h"
 #include "routes/route_entries.h"
 #include "shared/forms/frmEditItem.h"
@@ -196,4 +197,24 @@ TEST_F(RouteEditLockTest, ARenameOrDeleteTheLockRefusesSaysWhy)
     EXPECT_EQ(editor.routeList().row(key).text(), QStringLiteral("Monday"));
     EXPECT_EQ(value("SELECT RRName FROM Route WHERE RRID = ?", {monday}).toString(),
               QStringLiteral("Monday"));
+}
+
+// The editor's list was kept back by the lock; Show in the filter dialog, once the lock is gone,
+// opens the editor on the entry asked for, not on the first one.
+TEST_F(RouteEditLockTest, ShowOnAnEntryReadsTheListTheLockKeptBack)
+{
+    const std::int32_t tuesday = addRoute("Tuesday", 1);
+    lock();
+    frmRouteEdit &editor = openEditor();
+    ASSERT_EQ(editor.routeList().rowCount(), 0);
+    release();
+    whenModalShown<frmRouteFilter>([&](frmRouteFilter &dialog) {
+        EXPECT_TRUE(WindowClicks::clickRow(dialog.lvRoute, RouteKeys::MakeListKey(tuesday)));
+        EXPECT_TRUE(WindowClicks::click(dialog.cmdShow));
+        dialog.close();
+    });
+    EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butSetting", "butSetFilter"));
+    EXPECT_EQ(LockedReads::NoteOver(*editor.lvRoute), QString());
+    EXPECT_EQ(editor.routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(tuesday)}));
+    EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Tuesday"));
 }
