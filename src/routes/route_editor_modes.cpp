@@ -18,6 +18,7 @@ Mode ModeOf(std::uint8_t typeRoute)
         mode.newName = TranslateMessage(QStringLiteral("NewFilter"), 383);
         mode.kind = modDatabase::RouteKind::Filter;
         mode.deleteWord = TranslateMessage(QStringLiteral("Delete filter"), 384);
+        mode.notAdded = TranslateMessage(QStringLiteral("The filter was not added."), 10151);
         mode.includeManualEntry = true;
         return mode;
     }
@@ -29,6 +30,7 @@ Mode ModeOf(std::uint8_t typeRoute)
     mode.newName = TranslateMessage(QStringLiteral("NewRoute"), 382);
     mode.kind = modDatabase::RouteKind::Route;
     mode.deleteWord = TranslateMessage(QStringLiteral("Delete route"), 385);
+    mode.notAdded = TranslateMessage(QStringLiteral("The route was not added."), 10150);
     mode.includeManualEntry = false;
     return mode;
 }

@@ -22,6 +22,7 @@ struct Mode {
     QString newName;            // the name offered for a new entry
     modDatabase::RouteKind kind = modDatabase::RouteKind::Route;   // of a new entry
     QString deleteWord;         // the first words of the delete question
+    QString notAdded;           // says that the database did not take a new entry
     // A plant or machine added brings its manual-entry points too.
     bool includeManualEntry = false;
 };

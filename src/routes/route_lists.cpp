@@ -77,7 +77,7 @@ struct DirectionColumns { enum { Name, DirectionID, RDID, RPID, Included }; };
 
 } // namespace
 
-void FillRouteList(Connection &connection, ListItems &list, RouteListKind kind, bool yieldEach,
+bool FillRouteList(Connection &connection, ListItems &list, RouteListKind kind, bool yieldEach,
                    double widthTwips)
 {
     list.setImageList(TreeImages);
@@ -96,7 +96,7 @@ void FillRouteList(Connection &connection, ListItems &list, RouteListKind kind, 
 
     const std::optional<ResultSet> rows = connection.query(listStatement(kind));
     if (!rows || rows->isEmpty())
-        return;
+        return rows.has_value();
     for (int r = 0; r < rows->size(); ++r) {
         const QString key = RouteKeys::MakeListKey(rows->value(r, 0).toInt());
         if (!list.add(key, rows->value(r, 1).toString(), RouteKeys::Image::RouteRow))
@@ -114,13 +114,14 @@ void FillRouteList(Connection &connection, ListItems &list, RouteListKind kind, 
     }
     list.clearSelection();
     list.select(list.keys().value(0));
+    return true;
 }
 
-void FillRouteTree(Connection &connection, KeyedTree &tree, std::int32_t routeId,
+bool FillRouteTree(Connection &connection, KeyedTree &tree, std::int32_t routeId,
                    const QString &rootText)
 {
     if (routeId == 0)
-        return;
+        return true;
     const BusyPointer busy;
     tree.setImageList(TreeImages);
     const auto plants = adaptedQuery(
@@ -134,23 +135,26 @@ void FillRouteTree(Connection &connection, KeyedTree &tree, std::int32_t routeId
     if (!plants || plants->isEmpty()) {
         tree.add({}, root, rootText, RouteKeys::Image::EmptyRoot);
         tree.select(root);
-        return;
+        return plants.has_value();
     }
     tree.add({}, root, rootText, RouteKeys::Image::RouteRow);
+    bool read = true;
     for (int r = 0; r < plants->size(); ++r) {
         const std::int32_t plantEntryId = plants->value(r, PlantColumns::RFID).toInt();
-        FillRouteTreeMachines(connection, tree, plantEntryId,
-                              plants->value(r, PlantColumns::Name).toString());
+        read = FillRouteTreeMachines(connection, tree, plantEntryId,
+                                     plants->value(r, PlantColumns::Name).toString())
+               && read;
         tree.ensureVisible(RouteKeys::MakeTreeKey(QLatin1Char('F'), plantEntryId));
     }
     tree.select(root);
+    return read;
 }
 
-void FillRouteTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plantEntryId,
+bool FillRouteTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plantEntryId,
                            const QString &plantText)
 {
     if (plantEntryId == 0)
-        return;
+        return true;
     tree.setImageList(TreeImages);
     const QString plantKey = RouteKeys::MakeTreeKey(QLatin1Char('F'), plantEntryId);
     addNode(tree, QStringLiteral("R"), plantKey, plantText, RouteKeys::Image::Plant);
@@ -160,20 +164,22 @@ void FillRouteTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t
                        "Machine.MachineID = RMachine.MachineID WHERE RMachine.RFID = ? ORDER BY "
                        "RMachine.RMIndex, RMachine.RMID"),
         plantEntryId);
+    bool read = machines.has_value();
     for (int r = 0; machines && r < machines->size(); ++r) {
         const std::int32_t machineEntryId = machines->value(r, MachineColumns::RMID).toInt();
         const QString machineKey = RouteKeys::MakeTreeKey(QLatin1Char('M'), machineEntryId);
         addNode(tree, plantKey, machineKey, machines->value(r, MachineColumns::Name).toString(),
                 RouteKeys::Image::Machine);
-        FillRouteTreePoints(connection, tree, machineEntryId);
+        read = FillRouteTreePoints(connection, tree, machineEntryId) && read;
         tree.ensureVisible(machineKey);
     }
+    return read;
 }
 
-void FillRouteTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machineEntryId)
+bool FillRouteTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machineEntryId)
 {
     if (machineEntryId == 0)
-        return;
+        return true;
     tree.setImageList(TreeImages);
     const auto points = adaptedQuery(
         connection,
@@ -183,7 +189,7 @@ void FillRouteTreePoints(Connection &connection, KeyedTree &tree, std::int32_t m
                        "RPoint.RPID"),
         machineEntryId);
     if (!points)
-        return;
+        return false;
     // The direction entries of every point entry of the machine entry in one read, each point
     // entry's in their order.
     const auto directions = adaptedQuery(
@@ -225,6 +231,7 @@ void FillRouteTreePoints(Connection &connection, KeyedTree &tree, std::int32_t m
                                        excluded));
         }
     }
+    return directions.has_value();
 }
 
 } // namespace modDatabase

@@ -30,27 +30,29 @@ constexpr int TypeIdColumn = 2;
 // Filter".
 // The first row is selected when the database holds a route or filter of the kind. With
 // yieldEach the event loop runs once after each row. A failed read leaves the columns (and the
-// "R0" row).
-void FillRouteList(Connection &connection, ListItems &list, RouteListKind kind, bool yieldEach,
+// "R0" row) and answers false; the connection's lastError() says why.
+bool FillRouteList(Connection &connection, ListItems &list, RouteListKind kind, bool yieldEach,
                    double widthTwips);
 
 // Empties the tree and shows the route: the root "R" with rootText (picture 2, or 34 when the
 // route has no plant entry), its plant entries expanded, their machine entries collapsed, with
 // every point and direction entry; then selects the root. A routeId of 0 leaves the tree as
-// it is.
-void FillRouteTree(Connection &connection, KeyedTree &tree, std::int32_t routeId,
+// it is. False when a read of the route failed (the connection's lastError() says why): the
+// tree then holds what was read before it, or only the root when the plant entries were not.
+bool FillRouteTree(Connection &connection, KeyedTree &tree, std::int32_t routeId,
                    const QString &rootText);
 
 // Adds the plant entry "F" & plantEntryId under the root and its machine entries with their
 // points and directions. A node whose key is in the tree already is left as it is (its text,
 // picture, tag and children), and what is missing below it is added, so one branch can be
-// brought back into a tree that holds the rest of the route. An id of 0 does nothing.
-void FillRouteTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plantEntryId,
+// brought back into a tree that holds the rest of the route. An id of 0 does nothing. False
+// when a read failed.
+bool FillRouteTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plantEntryId,
                            const QString &plantText);
 
 // Adds the point entries of a machine entry under "M" & machineEntryId and the direction
 // entries of each vibration point under it, with the pictures and tags of their included
-// flags, under the same rule.
-void FillRouteTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machineEntryId);
+// flags, under the same rule. False when a read failed.
+bool FillRouteTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machineEntryId);
 
 } // namespace modDatabase

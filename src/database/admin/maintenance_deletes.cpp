@@ -33,6 +33,14 @@ bool deleteCounted(Connection &connection, const QString &deletion, const QVaria
     return true;
 }
 
+// Notes why the run ends here: the statement that failed, and whether another program's lock
+// refused it.
+void fail(DeleteCounts &counts, const Connection &connection)
+{
+    counts.error = connection.lastError();
+    counts.locked = connection.lastErrorIsLocked();
+}
+
 // Ids of a one-column query, in order; nullopt on failure.
 std::optional<QList<qint32>> idsOf(Connection &connection, const QString &sql)
 {
@@ -91,7 +99,7 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
     const std::optional<QList<qint32>> directions =
         idsOf(connection, QStringLiteral("SELECT DirectionID FROM Direction ORDER BY DirectionID"));
     if (!directions) {
-        counts.error = connection.lastError();
+        fail(counts, connection);
         return false;
     }
     const QList<QList<qint32>> batches = modDatabase::IdBatches(*directions);
@@ -114,7 +122,7 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
             return true;
         });
         if (!done) {
-            counts.error = connection.lastError();
+            fail(counts, connection);
             return false;
         }
         for (int t = 0; t < int(MeasurementTables.size()); ++t)
@@ -140,7 +148,7 @@ bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
         return true;
     });
     if (!orphansDone) {
-        counts.error = connection.lastError();
+        fail(counts, connection);
         return false;
     }
     for (int t = 0; t < int(MeasurementTables.size()); ++t)
@@ -178,7 +186,7 @@ DeleteCounts DeleteUpToDate(Connection &connection, int cutOffDay, bool withNote
                                                 + QStringLiteral(".BaseLine <> 0"));
         if (!deleteNotes(connection, QStringLiteral("NoteDate <= ?") + baselineDay, {day},
                          counts)) {
-            counts.error = connection.lastError();
+            fail(counts, connection);
             return counts;
         }
     }
@@ -199,7 +207,7 @@ DeleteCounts DeleteUpToDate(Connection &connection, int cutOffDay, bool withNote
                              {day}, counts.meValues);
     });
     if (!meDone)
-        counts.error = connection.lastError();
+        fail(counts, connection);
     else if (progress)
         progress(1.0);
     return counts;
@@ -230,7 +238,7 @@ DeleteCounts KeepNewest(Connection &connection, int newest, bool withNotes,
         connection,
         QStringLiteral("SELECT PointID FROM Point WHERE FlagKey <> '0' ORDER BY PointID"));
     if (!points) {
-        counts.error = connection.lastError();
+        fail(counts, connection);
         return counts;
     }
     const QString list = modDatabase::BatchList();
@@ -248,7 +256,7 @@ DeleteCounts KeepNewest(Connection &connection, int newest, bool withNotes,
                 scope + scope + QVariantList{keep}, counts.meValues);
         });
         if (!done) {
-            counts.error = connection.lastError();
+            fail(counts, connection);
             return counts;
         }
         if (progress && !progress(0.9)) {
@@ -262,7 +270,7 @@ DeleteCounts KeepNewest(Connection &connection, int newest, bool withNotes,
         for (const char *table : MeasurementTables)
             keptDay += onNoteDay(table, {});
         if (!deleteNotes(connection, QStringLiteral("1 = 1") + keptDay, {}, counts)) {
-            counts.error = connection.lastError();
+            fail(counts, connection);
             return counts;
         }
     }
@@ -282,6 +290,16 @@ int ReadKeepCount(const QString &text)
 QString DeletionReport(const DeleteCounts &counts)
 {
     using ModShare::TranslateMessage;
+    if (counts.failed()) {
+        // What the run came to, why, and what went before it stopped.
+        const QString head =
+            counts.any() ? TranslateMessage(QStringLiteral("The deletion stopped before its end."), 10153)
+                         : TranslateMessage(QStringLiteral("Nothing was deleted."), 10152);
+        const QString why = head + QStringLiteral("\r\n\r\n") + counts.error;
+        DeleteCounts done = counts;
+        done.error.clear();
+        return counts.any() ? why + QStringLiteral("\r\n\r\n") + DeletionReport(done) : why;
+    }
     if (!counts.any())
         return TranslateMessage(QStringLiteral("No records has been deleted"), 142);
     const QString notKnown = TranslateMessage(QStringLiteral("not known"), 10111);
@@ -305,6 +323,18 @@ QString DeletionReport(const DeleteCounts &counts)
                                                  "records a delete removes."),
                                   10112);
     return lines.join(QStringLiteral("\r\n"));
+}
+
+QString DeletionEndText(const DeleteCounts &counts)
+{
+    using ModShare::TranslateMessage;
+    if (counts.failed() && counts.locked)
+        return counts.any()
+                   ? TranslateMessage(QStringLiteral("Stopped: the database is locked"), 10155)
+                   : TranslateMessage(QStringLiteral("Nothing deleted: the database is locked"), 10154);
+    if (counts.failed() || counts.aborted)
+        return TranslateMessage(QStringLiteral("Stopped"), 10156);
+    return TranslateMessage(QStringLiteral("Done"), 141);
 }
 
 } // namespace modMaintenance

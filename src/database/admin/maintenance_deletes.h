@@ -51,6 +51,7 @@ struct DeleteCounts {
     RowCount notes;           // machine notes (NotePad)
     bool aborted = false;     // stopped by the user between two batches
     QString error;            // set when a batch failed; that batch left nothing behind
+    bool locked = false;      // the failure was another program's lock on the database
 
     // Rows went, or may have gone where a count is not known.
     bool any() const
@@ -92,7 +93,13 @@ int ReadKeepCount(const QString &text);
 
 // The closing report of a deletion: "No records has been deleted" when nothing went, else
 // "Total records deleted", an empty line and one "text : count" line per table. A count the
-// server did not give reads "not known", and a closing line after an empty one says why.
+// server did not give reads "not known", and a closing line after an empty one says why. A
+// deletion that failed says first that nothing was deleted, or that it stopped before its end,
+// and why; the counts of what went before the failure follow.
 QString DeletionReport(const DeleteCounts &counts);
+
+// What the progress bar reads at the end of a deletion: "Done" after a whole run; after a
+// failure or a stop by the user, whether anything went, and a lock of another program by name.
+QString DeletionEndText(const DeleteCounts &counts);
 
 } // namespace modMaintenance

@@ -18,6 +18,7 @@
 #include "routes/forms/frmRouteEdit.h"
 #include "reports/forms/print_transfer_report.h"
 #include "routes/route_lists.h"
+#include "shared/forms/locked_reads.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/progress_bar.h"
@@ -53,6 +54,12 @@ frmRouteTransfer::frmRouteTransfer(MainWindowServices &mainWindow,
 {
     buildControls();
     registerWindow();
+    lockedReads = new LockedReads(*this);
+    // Stopping a transfer and leaving the window read nothing; nor does anything while a
+    // transfer runs.
+    lockedReads->passOver(cmdAbort);
+    lockedReads->passOver(cmdExit);
+    lockedReads->setAllowed([this] { return !session.TransferBusy; });
 }
 
 frmRouteTransfer *frmRouteTransfer::loaded()
@@ -151,10 +158,29 @@ void frmRouteTransfer::Form_Load()
     metricUnits = ModShare::MetricUnits();
     showDetails(false);
     showAndConnect();
-    if (Connection *connection = openMainConnection())
-        modDatabase::FillRouteList(*connection, lvListRoute->list(), modDatabase::RouteListKind::Routes,
-                                   true, 3735);
-    lvListRoute_Click();
+    fillRouteList(true);
+}
+
+void frmRouteTransfer::fillRouteList(bool showSelected)
+{
+    // A list another program's lock kept back says so, and is read again at the user's next
+    // click or key in the window.
+    lockedReads->run(QStringLiteral("routes"), [this, showSelected] {
+        Connection *connection = openMainConnection();
+        // The first fill lets the window's events through between rows; a fill that comes again
+        // at a click runs before the click itself and lets nothing through.
+        const bool yieldEach = showSelected && !lockedReads->readingAgain();
+        const bool read = connection
+                          && modDatabase::FillRouteList(*connection, lvListRoute->list(),
+                                                        modDatabase::RouteListKind::Routes,
+                                                        yieldEach, 3735);
+        const QString refusal = LockedReads::Refusal(connection, read);
+        if (showSelected && refusal.isEmpty())
+            lvListRoute_Click();
+        else if (!session.TransferBusy)
+            setLoadEnabled();
+        return refusal;
+    }, lvListRoute);
 }
 
 void frmRouteTransfer::resetProgress()
@@ -206,21 +232,39 @@ void frmRouteTransfer::lvListRoute_Click()
         return;
     }
     measurementCount = 0;
-    const QStringList selected = lvListRoute->list().selectedKeys();
-    const QString key = selected.value(0, lvListRoute->list().keys().value(0));
-    Connection *connection = openMainConnection();
-    if (connection)
-        modDatabase::FillRouteTree(*connection, tvRoute->tree(), key.mid(1).toInt(),
-                                   lvListRoute->list().row(key).text());
-    routeTreeLocked = connection && connection->lastErrorIsLocked();
-    UpDateStatistics();
+    lockedReads->run(QStringLiteral("route"), [this] { return showSelectedRoute(); }, tvRoute);
     // A load must not start while another transfer runs.
     if (!session.TransferBusy)
         setLoadEnabled();
 }
 
+QString frmRouteTransfer::showSelectedRoute()
+{
+    const QStringList selected = lvListRoute->list().selectedKeys();
+    const QString key = selected.value(0, lvListRoute->list().keys().value(0));
+    Connection *connection = openMainConnection();
+    const bool read = connection
+                      && modDatabase::FillRouteTree(*connection, tvRoute->tree(), key.mid(1).toInt(),
+                                                    lvListRoute->list().row(key).text());
+    const QString refusal = LockedReads::Refusal(connection, read);
+    routeTreeLocked = !refusal.isEmpty();
+    // What the lock kept back is not shown as a route without measurements.
+    if (routeTreeLocked)
+        tvRoute->tree().clear();
+    UpDateStatistics();
+    return refusal;
+}
+
 void frmRouteTransfer::UpDateStatistics()
 {
+    if (routeTreeLocked) {
+        // Nothing was read to count; the note over the route tree says why.
+        info.clear();
+        measurementCount = 0;
+        picInfo->picture().Cls();
+        picInfo->update();
+        return;
+    }
     int machines = 0, vibration = 0, temperature = 0, speed = 0;
     const KeyedTree &tree = tvRoute->tree();
     for (const QString &key : tree.keys()) {
@@ -374,9 +418,7 @@ void frmRouteTransfer::lvListRoute_DblClick()
     frmRouteEdit::setRouteID(key.mid(1).toInt());
     frmRouteEdit::UpdateRoute(services);
     frmRouteEdit::ShowRouteEdit(services);
-    if (Connection *connection = openMainConnection())
-        modDatabase::FillRouteList(*connection, lvListRoute->list(), modDatabase::RouteListKind::Routes,
-                                   false, 3735);
+    fillRouteList(false);
 }
 
 void frmRouteTransfer::showBusyState()

@@ -9,6 +9,7 @@
 
 class KeyedTreeView;
 class ListItemsView;
+class LockedReads;
 class PictureBoxWidget;
 class QCheckBox;
 class QPushButton;
@@ -91,6 +92,11 @@ private:
     void balancingLabelEvent(const QEvent &event);
     void setLoadEnabled();
     bool routeListHasRoutes() const;
+    // Fills the route list; `showSelected` then shows the selected route as a click does.
+    void fillRouteList(bool showSelected);
+    // Fills the route tree with the selected route and counts it; the sentence of the lock that
+    // kept the route back, empty once read.
+    QString showSelectedRoute();
     void drawDisplay(const QStringList &lines);
     void setStatus(const QString &text);
 
@@ -101,6 +107,7 @@ private:
     // The route's items could not be read (another program held the database locked): the tree
     // is empty for that reason, not because the route has none.
     bool routeTreeLocked = false;
+    LockedReads *lockedReads = nullptr;
     QString info;
     QStringList display;
 };

@@ -9,6 +9,7 @@
 #include "reports/forms/print_transfer_report.h"
 #include "reports/transfer_dates.h"
 #include "shared/busy_pointer.h"
+#include "shared/forms/locked_reads.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
@@ -47,7 +48,7 @@ std::optional<double> transferDateOf(const QString &key)
 } // namespace
 
 frmTransferReport::frmTransferReport(modPrint::PointTransferReader &points, QWidget *owner)
-    : QDialog(owner), points(points)
+    : QDialog(owner), lockedReads(new LockedReads(*this)), points(points)
 {
     setObjectName(QStringLiteral("frmTransferReport"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -105,23 +106,35 @@ frmTransferReport::frmTransferReport(modPrint::PointTransferReader &points, QWid
     connect(list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { popup->popup(list->viewport()->mapToGlobal(at)); });
 
+    // Leaving reads nothing.
+    lockedReads->passOver(cancel);
     fillList();
-    print->setEnabled(list->list().rowCount() > 0);
 }
 
-void frmTransferReport::fillList()
+void frmTransferReport::fillList(int position)
 {
-    ListItems &rows = list->list();
-    rows.clear();
-    Connection *connection = globals().MainConnection.get();
-    const auto dates = connection ? modDatabase::TransferDates(*connection) : std::nullopt;
-    for (double date : dates.value_or(QList<double>())) {
-        const QString key = transferKey(date);
-        rows.add(key, VB::formatDate(date, QStringLiteral("Long Date")), TransferPicture);
-        rows.setSubItem(key, 1, VB::formatDate(date, QStringLiteral("Short Time")));
-    }
-    if (rows.rowCount() > 0)
-        rows.select(rows.rowAt(0).key());
+    // A list another program's lock kept back says so, and is read again at the user's next
+    // click or key in the window.
+    lockedReads->run(QStringLiteral("transfers"), [this, position] {
+        ListItems &rows = list->list();
+        rows.clear();
+        Connection *connection = globals().MainConnection.get();
+        const auto dates = connection ? modDatabase::TransferDates(*connection) : std::nullopt;
+        for (double date : dates.value_or(QList<double>())) {
+            const QString key = transferKey(date);
+            rows.add(key, VB::formatDate(date, QStringLiteral("Long Date")), TransferPicture);
+            rows.setSubItem(key, 1, VB::formatDate(date, QStringLiteral("Short Time")));
+        }
+        // The row at `position`, or the first when the list has become shorter.
+        if (rows.rowCount() > 0) {
+            const QString key = rows.rowAt(position < rows.rowCount() ? position : 0).key();
+            rows.select(key);
+            list->setCurrentKey(key);
+        }
+        // Nothing to print until a transfer is listed.
+        print->setEnabled(rows.rowCount() > 0);
+        return LockedReads::Refusal(connection, dates.has_value());
+    }, list);
 }
 
 QList<double> frmTransferReport::listedDates() const
@@ -192,15 +205,8 @@ void frmTransferReport::mnuDelete_Click()
         prompter().message(refused);
         return;
     }
-    fillList();
-    // With the last transfer gone there is nothing left to print.
-    print->setEnabled(rows.rowCount() > 0);
-    if (position < rows.rowCount()) {
-        rows.clearSelection();
-        const QString key = rows.rowAt(position).key();
-        rows.select(key);
-        list->setCurrentKey(key);
-    }
+    // The next older transfer takes the erased one's place.
+    fillList(position);
 }
 
 void frmTransferReport::closeEvent(QCloseEvent *event)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class ListItemsView;
+class LockedReads;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -42,7 +43,8 @@ protected:
     void done(int result) override;
 
 private:
-    void fillList();
+    // Fills the list and selects the row at `position`, or the first when there is no such row.
+    void fillList(int position = 0);
     // The date of the selected transfer; none while no row is selected.
     std::optional<double> selectedDate() const;
 
@@ -51,5 +53,6 @@ private:
     QPushButton *cancel = nullptr;
     std::array<QRadioButton *, 3> options{};
     QMenu *popup = nullptr;
+    LockedReads *lockedReads;
     modPrint::PointTransferReader &points;
 };

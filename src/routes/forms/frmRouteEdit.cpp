@@ -4,6 +4,7 @@
 #include "routes/forms/frmRouteEdit.h"
 
 #include "shared/forms/frmEditItem.h"
+#include "shared/forms/locked_reads.h"
 #include "shared/name_entry.h"
 #include "hierarchy/tree_loading.h"
 #include "platform/views/forms/keyed_tree_view.h"
@@ -20,7 +21,9 @@
 #include "routes/route_keys.h"
 #include "routes/route_lists.h"
 #include "shared/forms/main_window_services.h"
+#include "shared/busy_pointer.h"
 #include "shared/globals.h"
+#include "shared/refused_change.h"
 #include "shared/translation.h"
 #include "platform/windows/forms/key_codes.h"
 
@@ -36,6 +39,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <optional>
 
 using ModShare::TranslateMessage;
 
@@ -78,10 +82,12 @@ QWidget *frmRouteEdit::dialogOwner()
 }
 
 frmRouteEdit::frmRouteEdit(MainWindowServices &mainWindow, QWidget *parent)
-    : QWidget(parent), m_mainWindow(mainWindow)
+    : QWidget(parent), lockedReads(new LockedReads(*this)), m_mainWindow(mainWindow)
 {
     setObjectName(WindowName);
     buildControls();
+    // Leaving the window reads nothing.
+    lockedReads->passOver(cmdExit);
     setFixedSize(Twips::pixelsX(InnerWidth), Twips::pixelsY(InnerHeight));
 }
 
@@ -206,10 +212,16 @@ void frmRouteEdit::UpdateRoute(MainWindowServices &mainWindow)
     frmRouteEdit *editor = loaded();
     if (!editor)
         editor = load(mainWindow);
-    if (globals().RouteEditRouteID == 0 || editor->routeList().rowCount() == 0)
+    if (globals().RouteEditRouteID == 0)
+        return;
+    const QString key = RouteKeys::MakeListKey(globals().RouteEditRouteID);
+    // A list that another program's lock kept empty is read for the entry asked for.
+    if (editor->lockedReads->pending())
+        editor->RefreshRouteList(key);
+    if (editor->routeList().rowCount() == 0)
         return;
     // An id the list does not hold leaves the entry selected before.
-    editor->selectRoute(RouteKeys::MakeListKey(globals().RouteEditRouteID));
+    editor->selectRoute(key);
     editor->lvRoute_Click();
 }
 
@@ -244,12 +256,23 @@ void frmRouteEdit::Form_Load()
     Label2->setText(TranslateMessage(QStringLiteral("Directions"), 381) + QLatin1Char(':'));
     cmdExit->setText(TranslateMessage(QStringLiteral("Exit"), 16));
     centreInMainWindow();
-
-    // The whole database, never narrowed by the active filter.
-    const Globals &g = globals();
-    if (Connection *connection = openMainConnection())
-        modDatabase::FillTreePlants(*connection, databaseTree(), g.ActiveDatabaseName, 0, {}, {});
+    fillDatabaseTree();
     applyMode();
+}
+
+void frmRouteEdit::fillDatabaseTree()
+{
+    // Its root says so itself when the database is locked; the tree is read again at the next
+    // action.
+    lockedReads->run(QStringLiteral("database"), [this] {
+        Connection *connection = openMainConnection();
+        if (!connection)
+            return QString();
+        // The whole database, never narrowed by the active filter.
+        modDatabase::FillTreePlants(*connection, databaseTree(), globals().ActiveDatabaseName, 0,
+                                    {}, {});
+        return connection->lastErrorIsLocked() ? connection->lastError() : QString();
+    });
 }
 
 void frmRouteEdit::applyMode()
@@ -268,7 +291,6 @@ void frmRouteEdit::applyMode()
     cmdDown->setEnabled(false);
     CtrlHeld = false;
     RefreshRouteList();
-    ShowSelectedRoute();
 }
 
 void frmRouteEdit::centreInMainWindow()
@@ -280,30 +302,51 @@ void frmRouteEdit::centreInMainWindow()
                 std::max(0, area.height() / 2 - own.height() / 2));
 }
 
-void frmRouteEdit::RefreshRouteList()
+void frmRouteEdit::RefreshRouteList(const QString &key)
 {
-    if (Connection *connection = openMainConnection())
-        modDatabase::FillRouteList(*connection, routeList(), mode.listKind, false,
-                                     RouteListWidth::Of(*lvRoute));
-    else
-        routeList().clear();
-    const bool any = routeList().rowCount() > 0;
-    if (!any)
-        routeTree().clear();
-    tvRoute->setEnabled(any);
-    cmdRename->setEnabled(any);
-    cmdDelete->setEnabled(any);
+    lockedReads->run(QStringLiteral("list"), [this, key] {
+        Connection *connection = openMainConnection();
+        const bool read = connection
+                          && modDatabase::FillRouteList(*connection, routeList(), mode.listKind,
+                                                        false, RouteListWidth::Of(*lvRoute));
+        if (!connection)
+            routeList().clear();
+        const bool any = routeList().rowCount() > 0;
+        if (!any)
+            routeTree().clear();
+        tvRoute->setEnabled(any);
+        cmdRename->setEnabled(any);
+        cmdDelete->setEnabled(any);
+        const QString refusal = LockedReads::Refusal(connection, read);
+        if (refusal.isEmpty()) {
+            if (!key.isEmpty())
+                selectRoute(key);
+            ShowSelectedRoute();
+        }
+        return refusal;
+    }, lvRoute);
 }
 
 void frmRouteEdit::ShowSelectedRoute()
 {
     // The tree shows its root selected, or nothing: there is nothing to remove.
     cmdRemove->setEnabled(false);
-    Connection *connection = openMainConnection();
-    if (routeList().rowCount() > 0 && connection)
-        modDatabase::FillRouteTree(*connection, routeTree(), selectedRouteId(),
-                                   routeList().row(selectedRouteKey()).text());
-    UpDateStatistics();
+    lockedReads->run(QStringLiteral("route"), [this] {
+        Connection *connection = openMainConnection();
+        bool read = true;
+        if (routeList().rowCount() > 0 && connection)
+            read = modDatabase::FillRouteTree(*connection, routeTree(), selectedRouteId(),
+                                              routeList().row(selectedRouteKey()).text());
+        const QString refusal = LockedReads::Refusal(connection, read);
+        UpDateStatistics();
+        // What the lock kept back is not shown as a route without entries, nor counted as none.
+        if (!refusal.isEmpty()) {
+            routeTree().clear();
+            for (QLabel *count : {Label3, Label6, Label4})
+                count->clear();
+        }
+        return refusal;
+    }, tvRoute);
 }
 
 QString frmRouteEdit::selectedRouteKey() const
@@ -356,16 +399,27 @@ void frmRouteEdit::fitCounts()
 
 void frmRouteEdit::cmdAdd_Click()
 {
-    const QString name = frmRouteTip::Ask(mode.newName, dialogOwner());
-    if (!NameEntry::isCancelled(name)) {
-        std::int32_t newId = 0;
+    QString offered = mode.newName;
+    for (;;) {
+        const QString name = frmRouteTip::Ask(offered, dialogOwner());
+        if (NameEntry::isCancelled(name))
+            break;
         Connection *connection = openMainConnection();
-        if (connection && modDatabase::AddRoute(*connection, name, mode.kind, &newId) == 1) {
-            RefreshRouteList();
+        if (!connection)
+            break;
+        std::int32_t newId = 0;
+        std::optional<BusyPointer> busy(std::in_place);
+        if (modDatabase::AddRoute(*connection, name, mode.kind, &newId) == 1) {
             // The new entry is found by its id, wherever the list puts it.
-            selectRoute(RouteKeys::MakeListKey(newId));
-            ShowSelectedRoute();
+            RefreshRouteList(RouteKeys::MakeListKey(newId));
+            break;
         }
+        // The user learns why, and the name as typed is offered again: to try once more, or to
+        // cancel.
+        busy.reset();
+        prompter().message(mode.notAdded + QStringLiteral("\r\n\r\n") + connection->lastError(),
+                           MsgButtons::OK, MsgIcon::Exclamation, 1, windowTitle());
+        offered = name;
     }
     lvRoute->setFocus();
 }
@@ -374,14 +428,21 @@ void frmRouteEdit::cmdRename_Click()
 {
     const QString key = selectedRouteKey();
     const std::int32_t routeId = selectedRouteId();
-    if (routeId != 0) {
-        const QString name = frmEditItem::Ask(routeList().row(key).text(),
-                                              dialogOwner(),
-                                              NameEntry::HierarchyNameLength);
+    QString offered = routeList().row(key).text();
+    while (routeId != 0) {
+        const QString name = frmEditItem::Ask(offered, dialogOwner(), NameEntry::HierarchyNameLength);
         Connection *connection = openMainConnection();
-        if (!NameEntry::isCancelled(name) && connection
-            && modDatabase::RenameRoute(*connection, routeId, name) == 1)
+        if (NameEntry::isCancelled(name) || !connection)
+            break;
+        if (modDatabase::RenameRoute(*connection, routeId, name) == 1) {
             routeList().setText(key, name);
+            break;
+        }
+        // A route gone meanwhile gives no reason, and there is nothing left to rename.
+        if (connection->lastError().isEmpty())
+            break;
+        ModShare::ReportRefusedChange(connection->lastError(), windowTitle());
+        offered = name;
     }
     lvRoute->setFocus();
 }
@@ -398,8 +459,13 @@ void frmRouteEdit::cmdDelete_Click()
         != MsgResult::Yes)
         return;
     Connection *connection = openMainConnection();
-    if (!connection || !modDatabase::DeleteRoute(*connection, routeId))
+    if (!connection)
         return;
+    if (!modDatabase::DeleteRoute(*connection, routeId)) {
+        if (!connection->lastError().isEmpty())
+            ModShare::ReportRefusedChange(connection->lastError(), windowTitle());
+        return;
+    }
     // The trees must not stay restricted by a filter that is gone.
     Globals &g = globals();
     if (g.ActiveFilterID == routeId) {
@@ -407,7 +473,6 @@ void frmRouteEdit::cmdDelete_Click()
         m_mainWindow.refreshCommandBar();
     }
     RefreshRouteList();
-    ShowSelectedRoute();
 }
 
 void frmRouteEdit::lvRoute_Click()

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class KeyedTree;
+class LockedReads;
 class MainWindowServices;
 class KeyedTreeView;
 class ListItems;
@@ -35,8 +36,9 @@ public:
     static std::int32_t RouteID();
     static void setRouteID(std::int32_t routeId);
     // Selects the list entry of RouteID and shows it; loads the window (hidden) when it is not
-    // loaded. Nothing for RouteID 0 or an empty list; an id the list lacks leaves the entry
-    // selected before. A window loaded here opens in `mainWindow`.
+    // loaded. A list another program's lock kept back is read again first. Nothing for RouteID 0
+    // or an empty list; an id the list lacks leaves the entry selected before. A window loaded
+    // here opens in `mainWindow`.
     static void UpdateRoute(MainWindowServices &mainWindow);
     // Shows the one editor window in the main window, loading it when it is not loaded, and
     // brings it to the front.
@@ -99,8 +101,14 @@ private:
     // The steps of the set-up that follow the kind: texts, list and shown entry.
     void applyMode();
     void centreInMainWindow();
-    void RefreshRouteList();
+    // Fills the list, selects the entry of `key` when the list holds it (else the first stays
+    // selected) and shows the selected entry. A list another program's lock kept from the window
+    // says so and is read again at the user's next action.
+    void RefreshRouteList(const QString &key = {});
+    // The same for the route tree of the selected entry.
     void ShowSelectedRoute();
+    // The database tree of the whole database.
+    void fillDatabaseTree();
     void Form_Unload();
     QWidget *frame();
     // The owner of the editor's dialogs: the main window.
@@ -123,6 +131,7 @@ private:
     static bool isValuePoint(QChar letter);
 
     RouteEditor::Mode mode;
+    LockedReads *lockedReads;
     int helpContextId = 0;
     bool unloaded = false;
     MainWindowServices &m_mainWindow;

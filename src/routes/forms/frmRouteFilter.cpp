@@ -8,6 +8,7 @@
 #include "routes/route_keys.h"
 #include "routes/route_lists.h"
 #include "shared/forms/child_forms.h"
+#include "shared/forms/locked_reads.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
@@ -26,7 +27,7 @@ const QString NoFilterKey = QStringLiteral("R0");
 frmRouteFilter::frmRouteFilter(MainWindowServices &mainWindow)
     : QDialog(&mainWindow.ownerWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
                                              | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_mainWindow(mainWindow)
+      m_mainWindow(mainWindow), lockedReads(new LockedReads(*this))
 {
     setObjectName(QStringLiteral("frmRouteFilter"));
     setModal(true);
@@ -47,6 +48,9 @@ frmRouteFilter::frmRouteFilter(MainWindowServices &mainWindow)
     cmdChange = button("cmdChange", 1560);
     cmdFinish = button("cmdFinish", 2040);
     cmdShow->setDefault(true);
+
+    // OK reads nothing: it applies the chosen filter, or none.
+    lockedReads->passOver(cmdFinish);
 
     connect(cmdShow, &QPushButton::clicked, this, &frmRouteFilter::cmdShow_Click);
     connect(cmdChange, &QPushButton::clicked, this, &frmRouteFilter::cmdChange_Click);
@@ -82,11 +86,10 @@ void frmRouteFilter::Form_Load()
     cmdChange->setText(TranslateMessage(QStringLiteral("Change"), 27));
     cmdFinish->setText(TranslateMessage(QStringLiteral("OK"), 91));
     cmdShow->setText(TranslateMessage(QStringLiteral("Show"), 96));
-    fillList();
     const Globals &g = globals();
     chosenFilterId = g.ActiveFilterID;
     chosenFilterName = g.ActiveFilterName;
-    enableShow();
+    fillList();
 }
 
 void frmRouteFilter::Form_Activate()
@@ -94,13 +97,25 @@ void frmRouteFilter::Form_Activate()
     lvRoute->setFocus();
 }
 
-void frmRouteFilter::fillList()
+void frmRouteFilter::fillList(const QString &key)
 {
-    if (Connection *connection = openMainConnection())
-        modDatabase::FillRouteList(*connection, routeList(), modDatabase::RouteListKind::FilterChoice,
-                                   false,
-                                     RouteListWidth::Of(*lvRoute));
-    markRow(RouteKeys::MakeListKey(globals().ActiveFilterID));
+    // A list another program's lock kept back says so under the no-filter row, and is read
+    // again at the next click or key in the dialog.
+    lockedReads->run(QStringLiteral("list"), [this, key] {
+        Connection *connection = openMainConnection();
+        const bool read = connection
+                          && modDatabase::FillRouteList(*connection, routeList(),
+                                                        modDatabase::RouteListKind::FilterChoice,
+                                                        false, RouteListWidth::Of(*lvRoute));
+        markRow(RouteKeys::MakeListKey(globals().ActiveFilterID));
+        if (routeList().indexOf(key) >= 0) {
+            routeList().clearSelection();
+            routeList().select(key);
+            lvRoute->setCurrentKey(key);
+        }
+        enableShow();
+        return LockedReads::Refusal(connection, read);
+    }, lvRoute);
 }
 
 void frmRouteFilter::markRow(const QString &key)
@@ -163,13 +178,7 @@ void frmRouteFilter::cmdShow_Click()
     frmRouteEdit::UpdateRoute(m_mainWindow);
     frmRouteEdit::ShowRouteEdit(m_mainWindow);
 
-    fillList();
-    if (routeList().indexOf(selected) >= 0) {
-        routeList().clearSelection();
-        routeList().select(selected);
-        lvRoute->setCurrentKey(selected);
-    }
-    enableShow();
+    fillList(selected);
 }
 
 void frmRouteFilter::keyPressEvent(QKeyEvent *event)

@@ -8,6 +8,7 @@
 
 class ListItems;
 class ListItemsView;
+class LockedReads;
 class QPushButton;
 class MainWindowServices;
 
@@ -46,10 +47,12 @@ protected:
 
 private:
     MainWindowServices &m_mainWindow;
+    LockedReads *lockedReads;
     void Form_Load();
     void Form_Activate();
-    // Fills the list and marks the row of the active filter.
-    void fillList();
+    // Fills the list, marks the row of the active filter and selects the row of `key` when the
+    // list holds it (else the first row stays selected).
+    void fillList(const QString &key = {});
     // Every row gets the plain picture, the row of `key` the chosen one.
     void markRow(const QString &key);
     // Show opens an entry: enabled for a selected row other than the no-filter row.

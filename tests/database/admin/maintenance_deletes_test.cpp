@@ -3,6 +3,10 @@
 #include "database/admin/maintenance_deletes.h"
 #include "row_count_printer.h"
 #include "measurements/measurement_fixture.h"
+#include "platform/sql/sql_connection.h"
+#include "support/file_lock_holder.h"
+
+#include <QDir>
 
 using namespace modMaintenance;
 
@@ -227,4 +231,84 @@ TEST_F(MaintenanceDeletes, AStoppedRunLeavesWholeDirections)
                                "SELECT DirectionID, 45002.5, 0 FROM Direction")
                     .arg(QLatin1String(table)));
     }
+}
+
+// Another program holds the database locked: a run that could delete nothing says so, and one
+// the lock stopped half-way says that it stopped and what went before; neither reads "Done" or
+// "No records has been deleted".
+TEST_F(MaintenanceDeletes, ARunTheLockRefusesSaysThatNothingOrNotEverythingWent)
+{
+    run("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1199) "
+        "INSERT INTO Direction (PointID, Name) SELECT ?, 'D' FROM k",
+        {pointId});
+    run("INSERT INTO Data (DirectionID, MeasDate, BaseLine) SELECT DirectionID, 45000.5, 0 "
+        "FROM Direction");
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
+    for (const bool byDate : {true, false}) {
+        SCOPED_TRACE(byDate ? "up to a date" : "keep the newest");
+        const auto deletion = [&](const DeleteProgress &progress) {
+            return byDate ? DeleteUpToDate(*db, 45002, true, progress)
+                          : KeepNewest(*db, 1, true, progress);
+        };
+        FileLockHolder otherProgram;
+        ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+        const DeleteCounts none = deletion({});
+        ASSERT_TRUE(otherProgram.release());
+        EXPECT_TRUE(none.locked);
+        EXPECT_FALSE(none.any());
+        EXPECT_EQ(DeletionReport(none), "Nothing was deleted.\r\n\r\n" + locked);
+        EXPECT_EQ(DeletionEndText(none), "Nothing deleted: the database is locked");
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM Data"), 1200);
+    }
+
+    // The lock comes after the first batch of directions.
+    FileLockHolder otherProgram;
+    bool taken = false;
+    const DeleteCounts some = DeleteUpToDate(*db, 45002, false, [&](double) {
+        if (!taken) {
+            EXPECT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+            taken = true;
+        }
+        return true;
+    });
+    ASSERT_TRUE(otherProgram.release());
+    EXPECT_TRUE(some.locked);
+    EXPECT_EQ(some.data, 500);
+    EXPECT_EQ(DeletionReport(some),
+              "The deletion stopped before its end.\r\n\r\n" + locked
+                  + "\r\n\r\nTotal records deleted\r\n\r\nSpectra measurements : 500\r\n"
+                    "Time signal measurements : 0\r\nEnvelope spectra measurements : 0\r\n"
+                    "Manual entry measurements : 0\r\nNotes : 0");
+    EXPECT_EQ(DeletionEndText(some), "Stopped: the database is locked");
+}
+
+// How the bar ends: "Done" only after a whole run.
+TEST_F(MaintenanceDeletes, TheBarReadsDoneOnlyAfterAWholeRun)
+{
+    struct Case {
+        const char *name;
+        DeleteCounts counts;
+        const char *endText;
+    };
+    DeleteCounts whole;
+    whole.data = RowCount(3);
+    DeleteCounts stoppedByUser = whole;
+    stoppedByUser.aborted = true;
+    DeleteCounts failed;
+    failed.error = QStringLiteral("disk I/O error");
+    DeleteCounts failedAfterSome = whole;
+    failedAfterSome.error = failed.error;
+    const Case cases[] = {
+        {"nothing to delete", DeleteCounts(), "Done"},
+        {"whole run", whole, "Done"},
+        {"stopped by the user", stoppedByUser, "Stopped"},
+        {"failed at once", failed, "Stopped"},
+        {"failed after some", failedAfterSome, "Stopped"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DeletionEndText(c.counts), QString::fromLatin1(c.endText));
+    }
+    EXPECT_EQ(DeletionReport(failed), "Nothing was deleted.\r\n\r\ndisk I/O error");
 }

@@ -9,6 +9,7 @@
 #include "routes/forms/frmRouteEdit.h"
 #include "routes/route_entries.h"
 #include "routes/route_keys.h"
+#include "shared/forms/locked_reads.h"
 #include "shared/globals.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "shell/startup_modal.h"
@@ -171,6 +172,11 @@ TEST_F(RouteTransferWindow, ARouteChosenWhileTheDatabaseWasLockedIsReadAgainByLo
     ASSERT_EQ(otherProgram.lockDatabase(database.connectionText()), QString());
     ASSERT_TRUE(WindowClicks::clickRow(window->lvListRoute, window->lvListRoute->list().keys().value(0)));
     EXPECT_EQ(window->RouteMeasurementCount(), 0);
+    // The route's details say why they are missing, rather than count a route without machines.
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(database.connectionText()));
+    EXPECT_EQ(LockedReads::NoteOver(*window->tvRoute), locked);
+    EXPECT_EQ(window->tvRoute->tree().count(), 0);
+    EXPECT_EQ(window->infoText(), QString());
     instrument->forgetRequests();
 
     WindowClicks::press(window->CmdLoad);
@@ -184,6 +190,34 @@ TEST_F(RouteTransferWindow, ARouteChosenWhileTheDatabaseWasLockedIsReadAgainByLo
     EXPECT_TRUE(reports.back().endsWith("Route successfully loaded!\r\n\r\nTotal record no. 6"))
         << reports.back().toStdString();
     EXPECT_EQ(window->RouteMeasurementCount(), 6);
+    EXPECT_EQ(LockedReads::NoteOver(*window->tvRoute), QString());
+}
+
+// Opened while another program holds the database locked, the window connects to the instrument
+// and says over its route list that the database is locked, rather than list no route; the first
+// click in the window once the lock is gone lists the routes and shows the first.
+TEST_F(RouteTransferWindow, ARouteListTheLockKeptBackSaysSoAndShowsAtTheNextClick)
+{
+    showMain();
+    Connection &database = *globals().MainConnection;
+    ASSERT_TRUE(database.execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(database.connectionText()), QString());
+    frmRouteTransfer *window = open();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->statusText(), "Ready to transfer");
+    EXPECT_EQ(window->lvListRoute->list().rowCount(), 0);
+    EXPECT_EQ(LockedReads::NoteOver(*window->lvListRoute),
+              SqlConnection::LockedText(QDir::toNativeSeparators(database.connectionText())));
+    EXPECT_FALSE(window->CmdLoad->isEnabled());
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    UserEvents::click(window->lvListRoute->viewport(), QPoint(5, 5));
+    EXPECT_EQ(LockedReads::NoteOver(*window->lvListRoute), QString());
+    EXPECT_EQ(window->lvListRoute->list().rowCount(), 1);
+    EXPECT_EQ(window->RouteMeasurementCount(), 6);
+    EXPECT_EQ(controls(*window), Connected);
 }
 
 // An instrument that holds no route: the unload says so, rather than asking whether the route

@@ -6,6 +6,7 @@
 #include "manualentry/me_transfer_values.h"
 #include "reports/forms/frmTransferReport.h"
 #include "platform/sql/sql_connection.h"
+#include "shared/forms/locked_reads.h"
 #include "shared/globals.h"
 #include "modal_wait.h"
 #include "support/counting_connection.h"
@@ -346,4 +347,31 @@ TEST_F(ReportWindows, ASearchOrReportOfALockedDatabaseSaysSoAndWorksOnceItIsFree
     });
     press(transfers->cmdPrint());
     EXPECT_TRUE(shown.contains("Mill\\Fan\\Motor\\H")) << shown.toStdString();
+}
+
+// Opened while another program holds the database locked, the window says over its list that
+// the database is locked, rather than list no transfer; the first click in the list once the
+// lock is gone lists the transfers, and Print works again.
+TEST_F(ReportWindows, ATransferListTheLockKeptBackSaysSoAndShowsAtTheNextClick)
+{
+    measure(45000.4, 45000.5);
+    measure(45010.4, 45010.5);
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    ScopedPrompter prompts;
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    const auto window = shownTransferWindow();
+    ListItemsView &list = window->ListView1();
+    EXPECT_TRUE(window->listedDates().isEmpty());
+    EXPECT_EQ(LockedReads::NoteOver(list),
+              SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText())));
+    EXPECT_FALSE(window->cmdPrint().isEnabled());
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    UserEvents::click(list.viewport(), QPoint(5, 5));
+    EXPECT_EQ(LockedReads::NoteOver(list), QString());
+    EXPECT_EQ(window->listedDates(), (QList<double>{45010.5, 45000.5}));
+    EXPECT_EQ(list.list().selectedKeys(), QStringList{"T45010.5"});
+    EXPECT_TRUE(window->cmdPrint().isEnabled());
 }

@@ -7,9 +7,12 @@
 #include "routes/forms/frmRouteFilter.h"
 #include "routes/forms/frmRouteSetting.h"
 #include "routes/route_entries.h"
+#include "shared/forms/locked_reads.h"
+#include "support/file_lock_holder.h"
 #include "support/user_events.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -172,6 +175,35 @@ TEST_F(RouteFilterTest, ShowOpensTheEditorOnTheEntryAndOkStillAppliesTheChoice)
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit filter"));
         EXPECT_EQ(editor->routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(pumps)}));
         click(dialog.cmdFinish);
+    });
+    EXPECT_EQ(globals().ActiveFilterID, pumps);
+}
+
+// Opened while another program holds the database locked, the dialog lists the no-filter row it
+// needs no database for and says under it that the database is locked, rather than offer a
+// list without the active filter; the first click once the lock is gone brings the entries.
+TEST_F(RouteFilterTest, AListTheLockKeptBackSaysSoAndShowsAtTheNextClick)
+{
+    globals().ActiveFilterID = pumps;
+    globals().ActiveFilterName = QStringLiteral("Pumps");
+    Connection &database = *globals().MainConnection;
+    ASSERT_TRUE(database.execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(database.connectionText()), QString());
+    useDialog([&](frmRouteFilter &dialog) {
+        EXPECT_EQ(dialog.routeList().keys(), QStringList({"R0"}));
+        EXPECT_EQ(LockedReads::NoteOver(*dialog.lvRoute),
+                  SqlConnection::LockedText(QDir::toNativeSeparators(database.connectionText())));
+        EXPECT_FALSE(dialog.cmdShow->isEnabled());
+
+        EXPECT_TRUE(otherProgram.release());
+        UserEvents::settle();
+        UserEvents::click(dialog.lvRoute->viewport(), dialog.lvRoute->viewport()->rect().center());
+        EXPECT_EQ(LockedReads::NoteOver(*dialog.lvRoute), QString());
+        EXPECT_EQ(dialog.routeList().keys(),
+                  QStringList({"R0", RouteKeys::MakeListKey(pumps), RouteKeys::MakeListKey(monday)}));
+        EXPECT_EQ(pictures(dialog), QList<int>({2, 27, 2}));
+        dialog.close();
     });
     EXPECT_EQ(globals().ActiveFilterID, pumps);
 }

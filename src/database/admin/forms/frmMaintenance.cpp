@@ -266,18 +266,22 @@ template <typename Run> void frmMaintenance::runDeletion(Run &&run)
         setRunning(true);
         globals().AbortFlag = false;
         const QString text = TranslateMessage(QStringLiteral("Delete this measurement(s)"), 108);
-        counts = run(*connection, [this, self, text](double fraction) {
+        double reached = 0;
+        counts = run(*connection, [this, self, text, &reached](double fraction) {
+            reached = fraction;
             return self && showProgress(fraction, text);
         });
         globals().AbortFlag = false;
         if (!self)
             return;
-        showProgress(1.0, TranslateMessage(QStringLiteral("Done"), 141));
+        // The bar stays where the run came to, and says how it ended, as the report does.
+        const bool whole = !counts.failed() && !counts.aborted;
+        showProgress(whole ? 1.0 : reached, modMaintenance::DeletionEndText(counts));
         setRunning(false);
     }
-    if (counts.failed())
-        prompter().message(counts.error, MsgButtons::OK, MsgIcon::Exclamation);
-    prompter().message(modMaintenance::DeletionReport(counts));
+    // One report: what went and, after a failure, why the run ended.
+    prompter().message(modMaintenance::DeletionReport(counts), MsgButtons::OK,
+                       counts.failed() ? MsgIcon::Exclamation : MsgIcon::None);
     if (counts.any()) {
         if (Connection *open = openMainConnection()) {
             modONLINE::SetAlarmStatusMustUpdate(*open);

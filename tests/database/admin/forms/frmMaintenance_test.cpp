@@ -7,9 +7,12 @@
 #include "measurements/alarm_status.h"
 #include "platform/sql/sql_connection.h"
 #include "platform/vb/vbformat.h"
+#include "platform/views/forms/picture_box_widget.h"
 #include "shared/forms/frmCalendar.h"
 #include "shared/globals.h"
+#include "shared/progress_bar.h"
 #include "support/connection_fixtures.h"
+#include "support/file_lock_holder.h"
 #include "support/measurement_database.h"
 #include "support/plain_main_window.h"
 #include "support/qstring_printer.h"
@@ -74,6 +77,17 @@ protected:
             {directions});
         run("INSERT INTO Data (DirectionID, MeasDate, BaseLine) SELECT DirectionID, 40000.5, 0 "
             "FROM Direction UNION ALL SELECT DirectionID, 40001.5, 0 FROM Direction");
+    }
+
+    // The progress bar of the window as a bar at `fraction` with `text` draws it.
+    static QImage bar(frmMaintenance &window, double fraction, const QString &text)
+    {
+        const PictureBox &shown = window.picProgress->picture();
+        PictureBox expected;
+        expected.resizePixels(shown.outerPixels());
+        expected.setFont(shown.Font());
+        ModShare::DrawProgressBar(expected, float(fraction), text, 0xC00000, false);
+        return expected.Image();
     }
 
     static QString report(int data)
@@ -422,6 +436,34 @@ TEST_F(MaintenanceWindow, UpdateStatisticsTellsWhetherTheServerDidIt)
     prompts.verifyDone();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.cmdUpdate->isEnabled());
+}
+
+// Another program holds the database locked: OK says in one report that nothing was deleted and
+// why, and the bar agrees with it instead of reading "Done"; once the lock is gone, OK deletes.
+TEST_F(MaintenanceWindow, ADeletionTheLockRefusesSaysSoInTheReportAndOnTheBar)
+{
+    addDirections(3);
+    ASSERT_TRUE(db().execDirect("PRAGMA busy_timeout = 50"));
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    UserEvents::click(window.Label1);
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db().connectionText()), QString());
+    prompts.expectMessage("Nothing was deleted.\r\n\r\n"
+                              + SqlConnection::LockedText(QDir::toNativeSeparators(db().connectionText())),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdOk));
+    prompts.verifyDone();
+    const QImage shown = window.picProgress->picture().Image();
+    EXPECT_EQ(shown, bar(window, 0, "Nothing deleted: the database is locked"));
+    EXPECT_NE(shown, bar(window, 1, "Done"));
+    EXPECT_TRUE(window.cmdOk->isEnabled());
+
+    ASSERT_TRUE(otherProgram.release());
+    prompts.expectMessage(report(6), MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdOk));
+    prompts.verifyDone();
+    EXPECT_EQ(window.picProgress->picture().Image(), bar(window, 1, "Done"));
 }
 
 } // namespace MaintenanceWindowTests

@@ -1,0 +1,220 @@
+// The route editor while another program holds the database locked: what it could not read says
+// so and shows on the next click once the lock is gone; what it could not store says why and
+// keeps what the user typed.
+#include "route_windows_fixture.h"
+#include "routes/forms/frmRouteFilter.h"
+#include "routes/forms/frmRouteTip.h"
+#include "routes/route_entries.h"
+#include "shared/forms/frmEditItem.h"
+#include "shared/forms/locked_reads.h"
+#include "support/file_lock_holder.h"
+#include "support/user_events.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+// Answers the name dialogs of type Dialog that open one after another, each with the next step.
+template <typename Dialog>
+void answerInTurn(std::shared_ptr<QList<std::function<void(Dialog &)>>> steps)
+{
+    whenModalShown<Dialog>([steps](Dialog &dialog) {
+        const std::function<void(Dialog &)> step = steps->takeFirst();
+        // The next dialog opens after this one is gone.
+        if (!steps->isEmpty())
+            QObject::connect(&dialog, &QObject::destroyed, [steps] { answerInTurn<Dialog>(steps); });
+        step(dialog);
+    });
+}
+template <typename Dialog>
+void answerInTurn(QList<std::function<void(Dialog &)>> steps)
+{
+    answerInTurn<Dialog>(std::make_shared<QList<std::function<void(Dialog &)>>>(std::move(steps)));
+}
+
+class RouteEditLockTest : public RouteWindows {
+protected:
+    void SetUp() override
+    {
+        RouteWindows::SetUp();
+        monday = addRoute("Monday", 1);
+        spare = addRoute("Spare", 2);
+        std::int32_t plantEntry = 0;
+        modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, false);
+        // The engine's wait for a lock, short for the tests.
+        ASSERT_TRUE(mainConnection().execDirect("PRAGMA busy_timeout = 50"));
+    }
+
+    static Connection &mainConnection() { return *globals().MainConnection; }
+    static QString lockedText()
+    {
+        return SqlConnection::LockedText(QDir::toNativeSeparators(mainConnection().connectionText()));
+    }
+    // Another program takes the database, and gives it back.
+    void lock()
+    {
+        otherProgram = std::make_unique<FileLockHolder>();
+        ASSERT_EQ(otherProgram->lockDatabase(mainConnection().connectionText()), QString());
+    }
+    void release()
+    {
+        ASSERT_TRUE(otherProgram->release());
+        // The user's next action comes in a later turn of the event loop.
+        UserEvents::settle();
+    }
+
+    std::unique_ptr<FileLockHolder> otherProgram;
+    std::int32_t monday = 0, spare = 0;
+};
+
+} // namespace
+
+// The editor opened while the database is locked: the list says that it is, not that there is no
+// route; the first click once the lock is gone shows the routes and the first one's structure.
+TEST_F(RouteEditLockTest, AListTheLockKeptBackSaysSoAndShowsAtTheNextClick)
+{
+    lock();
+    frmRouteEdit &editor = openEditor();
+    EXPECT_EQ(editor.routeList().rowCount(), 0);
+    EXPECT_EQ(LockedReads::NoteOver(*editor.lvRoute), lockedText());
+    EXPECT_FALSE(editor.cmdRename->isEnabled());
+    EXPECT_FALSE(editor.cmdDelete->isEnabled());
+
+    release();
+    UserEvents::click(editor.lvRoute->viewport(), QPoint(5, 5));
+    EXPECT_EQ(LockedReads::NoteOver(*editor.lvRoute), QString());
+    EXPECT_EQ(editor.routeList().keys(),
+              QStringList({RouteKeys::MakeListKey(monday), RouteKeys::MakeListKey(spare)}));
+    EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Monday"));
+    EXPECT_EQ(counts(editor), QStringList({"1", "3", "3"}));
+    EXPECT_TRUE(editor.cmdRename->isEnabled());
+    EXPECT_EQ(editor.databaseTree().children("R"), QStringList({dbKey('I', north), dbKey('I', south)}));
+}
+
+// A route chosen while the database is locked is not shown as a route without entries, nor
+// counted as one; a click in its tree once the lock is gone shows it.
+TEST_F(RouteEditLockTest, ARouteTheLockKeptBackSaysSoAndShowsAtTheNextClick)
+{
+    frmRouteEdit &editor = openEditor();
+    clickRow(editor, RouteKeys::MakeListKey(spare));
+    clickRow(editor, RouteKeys::MakeListKey(monday));
+    UserEvents::settle();
+    lock();
+    clickRow(editor, RouteKeys::MakeListKey(spare));
+    EXPECT_EQ(editor.routeTree().count(), 0);
+    EXPECT_EQ(LockedReads::NoteOver(*editor.tvRoute), lockedText());
+    EXPECT_EQ(counts(editor), QStringList({"", "", ""}));
+
+    release();
+    UserEvents::click(editor.tvRoute->viewport(), QPoint(5, 5));
+    EXPECT_EQ(LockedReads::NoteOver(*editor.tvRoute), QString());
+    EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Spare"));
+    EXPECT_EQ(counts(editor), QStringList({"0", "0", "0"}));
+}
+
+// A new route the lock refuses: the user learns that it was not added and why, and the name
+// dialog comes again with the name as typed; once the lock is gone, OK adds it.
+TEST_F(RouteEditLockTest, AnAddTheLockRefusesSaysWhyAndOffersTheTypedNameAgain)
+{
+    frmRouteEdit &editor = openEditor();
+    lock();
+    QString offeredAgain;
+    answerInTurn<frmRouteTip>({
+        [](frmRouteTip &dialog) {
+            dialog.Text1->setText(QStringLiteral("Pumps east"));
+            EXPECT_TRUE(WindowClicks::click(dialog.Command1));
+        },
+        [&](frmRouteTip &dialog) {
+            offeredAgain = dialog.Text1->text();
+            release();
+            EXPECT_TRUE(WindowClicks::click(dialog.Command1));
+        },
+    });
+    prompts.expectMessage("The route was not added.\r\n\r\n" + lockedText(), MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK, "Edit Route");
+    click(editor.cmdAdd);
+    prompts.verifyDone();
+    EXPECT_EQ(offeredAgain, QStringLiteral("Pumps east"));
+    const std::int32_t added = value("SELECT RRID FROM Route WHERE RRName = 'Pumps east'").toInt();
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(editor.routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(added)}));
+    EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Pumps east"));
+
+    // A cancel of the dialog offered again keeps the list as it was.
+    lock();
+    answerInTurn<frmRouteTip>({
+        [](frmRouteTip &dialog) {
+            dialog.Text1->setText(QStringLiteral("Fans west"));
+            EXPECT_TRUE(WindowClicks::click(dialog.Command1));
+        },
+        [](frmRouteTip &dialog) { EXPECT_TRUE(WindowClicks::click(dialog.Command2)); },
+    });
+    prompts.expectMessage("The route was not added.\r\n\r\n" + lockedText(), MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK, "Edit Route");
+    click(editor.cmdAdd);
+    prompts.verifyDone();
+    release();
+    EXPECT_EQ(count("Route"), 3);
+    EXPECT_EQ(editor.routeList().rowCount(), 3);
+}
+
+// A rename and a delete the lock refuses say why; the name typed is offered again, and the list
+// keeps the route under its old name.
+TEST_F(RouteEditLockTest, ARenameOrDeleteTheLockRefusesSaysWhy)
+{
+    frmRouteEdit &editor = openEditor();
+    const QString key = RouteKeys::MakeListKey(monday);
+    lock();
+    QString offeredAgain;
+    answerInTurn<frmEditItem>({
+        [](frmEditItem &dialog) {
+            dialog.Text1->setText(QStringLiteral("Tuesday"));
+            EXPECT_TRUE(WindowClicks::click(dialog.Command1));
+        },
+        [&](frmEditItem &dialog) {
+            offeredAgain = dialog.Text1->text();
+            EXPECT_TRUE(WindowClicks::click(dialog.Command2));
+        },
+    });
+    const QString refused = "The database refused the change.\r\n\r\n" + lockedText();
+    prompts.expectMessage(refused, MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK, "Edit Route");
+    click(editor.cmdRename);
+    prompts.verifyDone();
+    EXPECT_EQ(offeredAgain, QStringLiteral("Tuesday"));
+    EXPECT_EQ(editor.routeList().row(key).text(), QStringLiteral("Monday"));
+
+    prompts.expectMessage("Delete route Monday ?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
+                          MsgResult::Yes);
+    prompts.expectMessage(refused, MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK, "Edit Route");
+    click(editor.cmdDelete);
+    prompts.verifyDone();
+    release();
+    EXPECT_EQ(editor.routeList().row(key).text(), QStringLiteral("Monday"));
+    EXPECT_EQ(value("SELECT RRName FROM Route WHERE RRID = ?", {monday}).toString(),
+              QStringLiteral("Monday"));
+}
+
+// The editor's list was kept back by the lock; Show in the filter dialog, once the lock is gone,
+// opens the editor on the entry asked for, not on the first one.
+TEST_F(RouteEditLockTest, ShowOnAnEntryReadsTheListTheLockKeptBack)
+{
+    const std::int32_t tuesday = addRoute("Tuesday", 1);
+    lock();
+    frmRouteEdit &editor = openEditor();
+    ASSERT_EQ(editor.routeList().rowCount(), 0);
+    release();
+    whenModalShown<frmRouteFilter>([&](frmRouteFilter &dialog) {
+        EXPECT_TRUE(WindowClicks::clickRow(dialog.lvRoute, RouteKeys::MakeListKey(tuesday)));
+        EXPECT_TRUE(WindowClicks::click(dialog.cmdShow));
+        dialog.close();
+    });
+    EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butSetting", "butSetFilter"));
+    EXPECT_EQ(LockedReads::NoteOver(*editor.lvRoute), QString());
+    EXPECT_EQ(editor.routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(tuesday)}));
+    EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Tuesday"));
+}
