@@ -218,6 +218,12 @@ QString FileSizeText(qint64 bytes)
     return VB::format(double(megabytes), QStringLiteral("#,##0.0")) + QStringLiteral(" Mb");
 }
 
+QString CompactFailureText(const CompactOutcome &outcome)
+{
+    return outcome.compactStage ? QStringLiteral("Compact unsuccessful!")
+                                : QStringLiteral("Repair unsuccessful!");
+}
+
 QString CompactReport(const CompactOutcome &outcome)
 {
     if (outcome.done)
@@ -234,9 +240,7 @@ QString CompactReport(const CompactOutcome &outcome)
                                                "not survive a power failure"),
                                 10110)
                             + QStringLiteral(": ") + outcome.notFlushed);
-    return (outcome.compactStage ? QStringLiteral("Compact unsuccessful!")
-                                 : QStringLiteral("Repair unsuccessful!"))
-           + QStringLiteral("\rError number: ") + QString::number(outcome.errorNumber)
+    return CompactFailureText(outcome) + QStringLiteral("\rError number: ") + QString::number(outcome.errorNumber)
            + QStringLiteral("\r") + outcome.error;
 }
 

@@ -46,6 +46,8 @@ QString FileSizeText(qint64 bytes);
 // the disk did not take), else the stage that failed, the line "Error number: " with its number,
 // and its description.
 QString CompactReport(const CompactOutcome &outcome);
+// The stage that failed, as the report's first line says it ("Repair unsuccessful!").
+QString CompactFailureText(const CompactOutcome &outcome);
 
 } // namespace modMaintenance
 

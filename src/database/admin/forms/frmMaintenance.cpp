@@ -360,8 +360,13 @@ void frmMaintenance::repairAndCompact()
         showProgress(0.1, QStringLiteral("*"));
         outcome = modMaintenance::RepairAndCompact(
             globals().MainConnection.get(), globals().ActiveDatabaseFile, [] { return false; });
+        // A refused or failed run changed nothing: the bar says so, as the report does, rather
+        // than stand full.
         if (self) {
-            showProgress(1.0, QStringLiteral("*"));
+            if (outcome.done)
+                showProgress(1.0, QStringLiteral("*"));
+            else
+                showProgress(0.0, modMaintenance::CompactFailureText(outcome));
             setRunning(false);
         }
     }

@@ -466,4 +466,26 @@ TEST_F(MaintenanceWindow, ADeletionTheLockRefusesSaysSoInTheReportAndOnTheBar)
     EXPECT_EQ(window.picProgress->picture().Image(), bar(window, 1, "Done"));
 }
 
+// A compaction another program's lock refuses changes nothing: the report says which stage
+// failed and why, and the bar says the same instead of standing full.
+TEST_F(MaintenanceWindow, ACompactionTheLockRefusesLeavesTheBarEmptyWithTheFailure)
+{
+    ASSERT_TRUE(db().execDirect("PRAGMA busy_timeout = 50"));
+    frmMaintenance window(main);
+    ASSERT_TRUE(WindowClicks::showWindow(&window));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db().connectionText()), QString());
+    prompts.expectMessage(
+        "Repair unsuccessful!\rError number: 5\rThe database is in use by another program: "
+            + SqlConnection::LockedText(QDir::toNativeSeparators(db().connectionText())),
+        MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    ASSERT_TRUE(click(window.cmdUpdate));
+    prompts.verifyDone();
+    ASSERT_TRUE(window.isVisible());
+    const QImage shown = window.picProgress->picture().Image();
+    EXPECT_EQ(shown, bar(window, 0, "Repair unsuccessful!"));
+    EXPECT_NE(shown, bar(window, 1, "*"));
+    EXPECT_TRUE(window.cmdUpdate->isEnabled());
+}
+
 } // namespace MaintenanceWindowTests
