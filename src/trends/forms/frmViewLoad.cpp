@@ -204,9 +204,11 @@ void frmViewLoad::Form_Load()
 void frmViewLoad::NodeClick()
 {
     const QString key = tree().selectedKey();
+    // Shown for the node handled last too: the root of a database that another program held
+    // locked says so until the tree reads its plants, at the click that follows the press.
+    StatusPanel1->setText(tree().fullPath(key));
     if (key == LastNodeKey)
         return;
-    StatusPanel1->setText(tree().fullPath(key));
     const std::optional<modDatabase::TreeNodeKey> node = modDatabase::ParseTreeNodeKey(key);
     Connection *connection = openMainConnection();
     if (node && connection) {
