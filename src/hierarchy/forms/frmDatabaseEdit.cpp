@@ -43,6 +43,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -150,6 +152,14 @@ void frmDatabaseEdit::buildControls()
     Image1 = made(new QLabel(picBear), "Image1", {600, 300, 675, 495});
     Image1->setFrameShape(QFrame::Box);
     Image1->setScaledContents(true);
+    // Fills the picture's frame while it shows; the picture is placed by hand.
+    lblUnread = new QLabel(picBear);
+    lblUnread->setObjectName(QStringLiteral("lblUnread"));
+    lblUnread->setTextFormat(Qt::PlainText);
+    lblUnread->setAlignment(Qt::AlignCenter);
+    lblUnread->setWordWrap(true);
+    lblUnread->hide();
+    (new QVBoxLayout(picBear))->addWidget(lblUnread);
     Label4 = made(new QLabel(Frame3), "Label4", {180, 2820, 915, 195});
     Text3 = made(new QLineEdit(Frame3), "Text3", {180, 3060, 3735, 255});
     Text3->setReadOnly(true);
@@ -584,7 +594,23 @@ bool frmDatabaseEdit::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::MouseButtonRelease:
+        if (watched == tvTreeView->viewport() && swallowTreeRelease) {
+            swallowTreeRelease = false;
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress: {
+        if (watched == tvTreeView->viewport()) {
+            swallowTreeRelease = swallowTreePress;
+            if (std::exchange(swallowTreePress, false))
+                return true;
+        }
+        // The user's next action on a panel that could not read reads it again; the note box
+        // does so as it takes the focus.
+        if (panelUnread && (watched != Text1 || !Text1->isEnabled()) && watched->isWidgetType()
+            && (watched == Frame3 || Frame3->isAncestorOf(static_cast<QWidget *>(watched))))
+            readMachinePanel();
         auto *mouse = static_cast<QMouseEvent *>(event);
         const int button = mouse->button() == Qt::LeftButton    ? 1
                            : mouse->button() == Qt::RightButton ? 2
@@ -608,7 +634,7 @@ bool frmDatabaseEdit::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusOut:
         if (watched == Text1)
-            Text1_LostFocus();
+            Text1_LostFocus(static_cast<QFocusEvent *>(event)->reason());
         break;
     default:
         break;

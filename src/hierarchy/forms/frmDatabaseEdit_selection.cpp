@@ -102,24 +102,7 @@ void frmDatabaseEdit::showMachinePanel()
     Label4->setText(ModShare::TranslateMessage(QStringLiteral("Picture size"), 126)
                     + QLatin1Char(':'));
     fitLabel4();
-    Connection *connection = openMainConnection();
-    QString machineName;
-    QString plantName;
-    noteStorePending = false;   // the box shows the stored note from here on
-    noteMachine = SelectedMachineID;
-    Text1->setText(connection ? modDatabase::GetMachineNote(*connection, SelectedMachineID,
-                                                            machineName, plantName)
-                              : QString());
-    // The picture is read again only when the machine changes, as the picture window does.
-    if (pictureMachine != SelectedMachineID) {
-        pictureMachine = SelectedMachineID;
-        pictureSize = 0;
-        setPicture(connection ? modDatabase::GetMachinePicture(*connection, SelectedMachineID,
-                                                               pictureSize)
-                              : QImage());
-    }
-    RePaint_Image1();
-    Text3->setText(sizeText(pictureSize));
+    readMachinePanel();
     // The description window is another subsystem's; without it the button stays disabled.
     cmdDescription->setEnabled(dynamic_cast<NotepadMachineWindow *>(
                                    globals().DescriptionWindow.data())
@@ -138,8 +121,11 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
     Q_UNUSED(nodeKey);
     if (FormLoading)
         return;
+    if (!storeNoteBeforeLeaving())
+        return;
     cmdShow->setProperty("Tag", QStringLiteral("Tree"));
     const QString key = selectedKey();
+    shownKey = key;
     showSelectionNames();
 
     const DatabaseEdit::NodeKey node = selectedNode();
