@@ -20,6 +20,7 @@ enum : int {
     Wrapped,                  // a row shown whole, its text wrapped to the view's width
     Remark,                   // the row that stands for the children a node could not read
     Unread,                   // a tree node whose children could not be read
+    ReadTry,                  // KeyedTree::unreadChanges at a node's last mark or clearing
 };
 }
 

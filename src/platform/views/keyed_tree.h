@@ -132,9 +132,11 @@ public:
     // Reads the children of an unread node again as markUnread was told; false when it was told
     // no way. The tree may be filled anew meanwhile.
     bool readAgain(const QString &key);
-    // Counts the calls of markUnread and clearUnread, so that a view can tell whether a window
-    // read a node again by itself.
+    // Counts the calls of markUnread and clearUnread (of an unread node), so that a view can
+    // tell whether a window tried to read a node again by itself: lastReadTry is the count at
+    // the node's last such call, 0 for none.
     quint64 unreadChanges() const { return m_unreadChanges; }
+    quint64 lastReadTry(const QString &key) const;
     // Whether the row of a node shows its whole text wrapped to the view's width: a row that
     // tells the user something rather than naming an item. Remark rows always do.
     bool setWrapped(const QString &key, bool wrapped);

@@ -27,7 +27,7 @@ void KeyedTree::markUnread(const QString &key, const QString &remark, const QStr
     QStandardItem *item = itemOf(key);
     if (!item)
         return;
-    ++m_unreadChanges;
+    item->setData(++m_unreadChanges, KeyedRole::ReadTry);
     if (readAgain)
         m_readAgain.insert(key, std::move(readAgain));
     else
@@ -61,13 +61,19 @@ void KeyedTree::clearUnread(const QString &key)
     QStandardItem *item = itemOf(key);
     if (!item || !item->data(KeyedRole::Unread).toBool())
         return;
-    ++m_unreadChanges;
+    item->setData(++m_unreadChanges, KeyedRole::ReadTry);
     m_readAgain.remove(key);
     item->setData(false, KeyedRole::Unread);
     if (QStandardItem *row = remarkRowOf(item)) {
         item->removeRow(row->row());
         countWrapped(-1);
     }
+}
+
+quint64 KeyedTree::lastReadTry(const QString &key) const
+{
+    const QStandardItem *item = itemOf(key);
+    return item ? item->data(KeyedRole::ReadTry).toULongLong() : 0;
 }
 
 bool KeyedTree::readAgain(const QString &key)

@@ -132,6 +132,9 @@ void frmViewLoad::buildControls()
     connect(tvTreeView, &KeyedTreeView::nodeExpanded, this, [this] { NodeClick(); });
     connect(tvTreeView, &KeyedTreeView::nodeCollapsed, this, [this] { NodeClick(); });
     connect(itemList, &Trends::TrendItemList::countChanged, this, [this] { updateShowButton(); });
+    // A tree filled anew (the root of a database another program held locked, read once the
+    // lock is gone) has no node handled yet.
+    connect(&tree(), &KeyedTree::cleared, this, [this] { LastNodeKey.clear(); });
     tvTreeView->viewport()->installEventFilter(this);
     List2->viewport()->installEventFilter(this);
 }
@@ -204,11 +207,9 @@ void frmViewLoad::Form_Load()
 void frmViewLoad::NodeClick()
 {
     const QString key = tree().selectedKey();
-    // Shown for the node handled last too: the root of a database that another program held
-    // locked says so until the tree reads its plants, at the click that follows the press.
-    StatusPanel1->setText(tree().fullPath(key));
     if (key == LastNodeKey)
         return;
+    StatusPanel1->setText(tree().fullPath(key));
     const std::optional<modDatabase::TreeNodeKey> node = modDatabase::ParseTreeNodeKey(key);
     Connection *connection = openMainConnection();
     if (node && connection) {

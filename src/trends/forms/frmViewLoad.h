@@ -67,8 +67,7 @@ private:
     void Form_Load();
     void centreOnOwner();
 
-    // The node click: on the tree's selected node, whose path it shows each time; the rest once
-    // per node in a row.
+    // The node click: on the tree's selected node, once per node in a row.
     void NodeClick();
     // The loaded machine-picture window takes the machine, without showing itself.
     void FollowMachinePicture(std::int32_t machineId);

@@ -164,9 +164,25 @@ TEST(KeyedTreeView, ANodeWhoseChildrenArePendingOpensAndIsSelectedForItsLoad)
 
 namespace {
 
-// A shown view of Database > Mill, Yard, whose plant Mill could not be read: the remark row
-// stands under it, and reading it again adds its machine Pump. The window of the view handles
-// the user's clicks and openings as the window asks.
+// Runs a function on each mouse press in a watched widget, before the widget has it.
+class OnPress : public QObject {
+public:
+    explicit OnPress(std::function<void(QMouseEvent *)> run) : run(std::move(run)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            run(static_cast<QMouseEvent *>(event));
+        return false;
+    }
+
+private:
+    std::function<void(QMouseEvent *)> run;
+};
+
+// A shown view of Database > Mill, Yard, whose plant Mill could not be read as the window
+// loaded: the remark row stands under it, and reading it again adds its machine Pump, or finds
+// the database still locked. The window of the view hears of the user's clicks and openings and
+// reads the node itself or not, as the test asks.
 class UnreadNodeView : public testing::Test {
 protected:
     KeyedTreeView view;
@@ -195,17 +211,13 @@ protected:
         ASSERT_TRUE(WindowClicks::showWindow(&view));
     }
 
-    // Mill anew, unread and open to show its remark, and Yard selected.
+    // Mill unread and open to show its remark, and Yard selected.
     void showUnreadMill()
     {
-        tree.remove("I1");
-        tree.insert("R", 0, "I1", "Mill", 3);
         markMillUnread();
         tree.ensureVisible("I1");
         tree.setExpanded("I1", true);
         tree.select("I2");
-        reads.clear();
-        heard.clear();
     }
     void markMillUnread()
     {
@@ -236,30 +248,53 @@ protected:
 
 } // namespace
 
-// The user's next click on the node, or on the remark that stands for its children, reads it:
-// after the window heard of it, once.
-TEST_F(UnreadNodeView, AClickOnTheNodeOrItsRemarkReadsItAfterTheWindowHeardOfIt)
+// The user's next click on the node reads it, after the window heard of it, once.
+TEST_F(UnreadNodeView, AClickOnTheNodeReadsItAfterTheWindowHeardOfIt)
 {
-    const std::function<void()> clicks[] = {
-        [this] { ASSERT_TRUE(WindowClicks::clickNode(&view, "I1")); },
-        [this] {
-            const QRect place = WindowClicks::placeOf(&view, remarkRow(), "the remark");
-            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, place.center());
-            UserEvents::settle();
-        },
-    };
-    for (const auto &click : clicks) {
-        showUnreadMill();
-        click();
-        EXPECT_EQ(tree.selectedKey(), "I1");
-        EXPECT_EQ(heard, QStringList({"clicked I1"}));
-        EXPECT_EQ(reads, QStringList({"read after clicked I1"}));
-        EXPECT_FALSE(tree.isUnread("I1"));
-        EXPECT_EQ(tree.children("I1"), QStringList({"M1"}));
-        // Read now, it is not read again.
-        ASSERT_TRUE(WindowClicks::clickNode(&view, "I1"));
-        EXPECT_EQ(reads.size(), 1);
-    }
+    ASSERT_TRUE(WindowClicks::clickNode(&view, "I1"));
+    EXPECT_EQ(heard, QStringList({"clicked I1"}));
+    EXPECT_EQ(reads, QStringList({"read after clicked I1"}));
+    EXPECT_FALSE(tree.isUnread("I1"));
+    EXPECT_EQ(tree.children("I1"), QStringList({"M1"}));
+    // Read now, it is not read again.
+    ASSERT_TRUE(WindowClicks::clickNode(&view, "I1"));
+    EXPECT_EQ(reads.size(), 1);
+}
+
+// The remark stands for the node's children: a click on it is one on the node.
+TEST_F(UnreadNodeView, AClickOnTheRemarkIsOneOnTheNode)
+{
+    const QRect place = WindowClicks::placeOf(&view, remarkRow(), "the remark");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, place.center());
+    UserEvents::settle();
+    EXPECT_EQ(tree.selectedKey(), "I1");
+    EXPECT_EQ(heard, QStringList({"clicked I1"}));
+    EXPECT_EQ(reads, QStringList({"read after clicked I1"}));
+    EXPECT_EQ(tree.children("I1"), QStringList({"M1"}));
+}
+
+// A window that tries to read the node as the button goes down has had its try for the click:
+// while the database is still locked, the click costs one try, not two.
+TEST_F(UnreadNodeView, AWindowThatReadsAsTheButtonGoesDownHasTheClicksOneTry)
+{
+    stillLocked = true;
+    OnPress readOnPress([this](QMouseEvent *press) {
+        if (view.keyAt(press->position().toPoint()) == QLatin1String("I1")) {
+            reads << QStringLiteral("read as the button went down");
+            readMill();
+        }
+    });
+    view.viewport()->installEventFilter(&readOnPress);
+    ASSERT_TRUE(WindowClicks::clickNode(&view, "I1"));
+    EXPECT_EQ(reads, QStringList({"read as the button went down"}));
+    EXPECT_TRUE(tree.isUnread("I1"));
+
+    // The next click is another action: the press reads, and the view leaves it at that.
+    stillLocked = false;
+    ASSERT_TRUE(WindowClicks::clickNode(&view, "I1"));
+    EXPECT_EQ(reads.size(), 2);
+    EXPECT_EQ(tree.children("I1"), QStringList({"M1"}));
+    view.viewport()->removeEventFilter(&readOnPress);
 }
 
 TEST_F(UnreadNodeView, OpeningTheNodeAgainWithItsArrowReadsIt)

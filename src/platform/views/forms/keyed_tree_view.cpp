@@ -131,10 +131,21 @@ void KeyedTreeView::tellUser(const QString &key, void (KeyedTreeView::*signal)(c
         unread() && m_tree->model()->rowCount(index) == m_tree->node(key).childCount();
     if (saysItself)
         m_tree->readAgain(key);
-    const quint64 before = m_tree->unreadChanges();
     emit(this->*signal)(key);
-    if (!saysItself && unread() && m_tree->unreadChanges() == before)
+    if (!saysItself && unread() && m_tree->lastReadTry(key) <= m_actionStart)
         m_tree->readAgain(key);
+}
+
+void KeyedTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    m_actionStart = m_tree->unreadChanges();
+}
+
+void KeyedTreeView::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    m_actionStart = m_tree->unreadChanges();
 }
 
 void KeyedTreeView::keyPressEvent(QKeyEvent *event)
@@ -146,6 +157,7 @@ void KeyedTreeView::keyPressEvent(QKeyEvent *event)
     const QString after = m_tree->selectedKey();
     if (after != before && !after.isEmpty())
         tellUser(after, &KeyedTreeView::nodeClicked);
+    m_actionStart = m_tree->unreadChanges();
 }
 
 QString KeyedTreeView::keyAt(const QPoint &viewportPoint) const

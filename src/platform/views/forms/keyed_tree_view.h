@@ -39,15 +39,18 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Tells the window of the user's click on, or opening of, a node. The children of an
     // unread node are read again too, once: a node whose own text says that they could not be
     // read before the window hears of it, so that the window shows the text it has now; one
-    // with a remark row after, unless the window read it itself (as it does every level it
-    // opens, with what it does after a read), since a window that remembers the node it
-    // handled last does not read it again.
+    // with a remark row after, unless the window tried to read it itself during the action (as
+    // it does every level it opens, with what it does after a read; some already as the button
+    // goes down), since a window that remembers the node it handled last does not read it
+    // again. One action so meets another program's lock once.
     void tellUser(const QString &key, void (KeyedTreeView::*signal)(const QString &));
     // Rows shown wrapped are as high as their lines; the others keep one height.
     void followWrappedRows();
@@ -57,4 +60,8 @@ private:
 
     KeyedTree *m_tree;
     bool m_mirroring = false;   // the view is following the model, not the user
+    // The tree's unreadChanges when the user's last action on the view ended (the mouse button
+    // released, a key pressed) or the view was shown: a node tried after it was tried in the
+    // action going on, by the window (some windows read as the button goes down).
+    quint64 m_actionStart = 0;
 };
