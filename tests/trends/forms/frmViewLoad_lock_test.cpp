@@ -4,6 +4,8 @@
 #include "trends/forms/frmViewLoad.h"
 
 #include "hierarchy/forms/frmDatabaseEdit_fixture.h"
+#include "platform/sql/lock_wait.h"
+#include "support/counting_connection.h"
 #include "support/file_lock_holder.h"
 
 #include <QLabel>
@@ -15,6 +17,7 @@ class SelectionViewLocked : public DatabaseEditTest {
 protected:
     QPointer<frmViewLoad> view;
     FileLockHolder otherProgram;
+    std::unique_ptr<Connection> database;   // under a counting MainConnection
 
     void SetUp() override
     {
@@ -31,6 +34,22 @@ protected:
         if (view)
             view->close();
         DatabaseEditTest::TearDown();
+        if (database) {
+            globals().MainConnection.reset();
+            database.reset();
+        }
+    }
+
+    // MainConnection counts what it is sent from here on; `mayWait` gets, for each statement,
+    // whether it was allowed to wait for a lock.
+    CountingConnection &countStatements(QList<bool> &mayWait)
+    {
+        database = std::move(globals().MainConnection);
+        auto counting = std::make_unique<CountingConnection>(*database);
+        CountingConnection &sent = *counting;
+        globals().MainConnection = std::move(counting);
+        sent.onEachStep([&mayWait] { mayWait << LockWait::WaitAllowed(); });
+        return sent;
     }
 
     void lock() { ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString()); }
@@ -126,4 +145,26 @@ TEST_F(SelectionViewLocked, TheRootOfALockedDatabaseShowsWholeAndReadsItsPlantsA
     EXPECT_EQ(viewTree().node("R").text(), "Measurements of the north site");
     EXPECT_EQ(viewTree().children("R"), QStringList({key('I', mill), key('I', yard)}));
     EXPECT_EQ(view->StatusPanel1->text(), "Measurements of the north site");
+}
+
+// The view reads a clicked node as the button goes down; the click that follows is the same
+// action, and meets the lock no second time, though the user held the button a moment.
+TEST_F(SelectionViewLocked, AClickUnderTheLockMeetsItOnce)
+{
+    openView();
+    QList<bool> mayWait;
+    countStatements(mayWait);
+    lock();
+    const QRect place = WindowClicks::placeOf(treeView(), viewTree().indexOf(key('I', mill)), "Mill");
+    QTest::mousePress(treeView()->viewport(), Qt::LeftButton, {}, place.center());
+    UserEvents::settle();
+    QTest::mouseRelease(treeView()->viewport(), Qt::LeftButton, {}, place.center());
+    UserEvents::settle();
+    EXPECT_EQ(mayWait.count(true), 1) << mayWait.size() << " statements";
+    EXPECT_TRUE(viewTree().isUnread(key('I', mill)));
+
+    // Opening it by its arrow is the next action: one wait more.
+    mayWait.clear();
+    clickArrowOf(key('I', mill));
+    EXPECT_EQ(mayWait.count(true), 1) << mayWait.size() << " statements";
 }
