@@ -174,6 +174,13 @@ void frmDatabaseEdit::buildControls()
     Frame1->setAutoFillBackground(true);
     lvListView = made(new ListItemsView(Frame1), "lvListView", {60, 180, 3855, 2535});
     lvListView->list().setVisible(false);
+    // Over the list where it shows, in the window's colour, so that no empty list shows.
+    lblListUnread = made(new QLabel(Frame1), "lblListUnread", {60, 180, 3855, 2535});
+    lblListUnread->setTextFormat(Qt::PlainText);
+    lblListUnread->setAlignment(Qt::AlignCenter);
+    lblListUnread->setWordWrap(true);
+    lblListUnread->setAutoFillBackground(true);
+    lblListUnread->hide();
 
     Frame2 = made(new QGroupBox(this), "Frame2", {4080, 3720, 3975, 1395});
     cmdSetAlarm = made(new QPushButton(Frame2), "cmdSetAlarm", {240, 420, 1695, 312});
@@ -483,6 +490,7 @@ void frmDatabaseEdit::Form_Resize()
     for (const auto &[widget, place] : places)
         if (*place)
             widget->setGeometry(pixels(**place));
+    lblListUnread->setGeometry(lvListView->geometry());
     setMachineName(lblMachineName->text());
     StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
     fitLabel4();
@@ -608,9 +616,17 @@ bool frmDatabaseEdit::eventFilter(QObject *watched, QEvent *event)
         }
         // The user's next action on a panel that could not read reads it again; the note box
         // does so as it takes the focus.
-        if (panelUnread && (watched != Text1 || !Text1->isEnabled()) && watched->isWidgetType()
-            && (watched == Frame3 || Frame3->isAncestorOf(static_cast<QWidget *>(watched))))
+        const auto within = [watched](const QWidget *frame) {
+            return watched->isWidgetType()
+                   && (watched == frame || frame->isAncestorOf(static_cast<QWidget *>(watched)));
+        };
+        if (panelUnread && (watched != Text1 || !Text1->isEnabled()) && within(Frame3))
             readMachinePanel();
+        if (listUnread && within(Frame1)) {
+            const DatabaseEdit::Level level = selectedNode().level;
+            RefillList(level);
+            applyButtons(level);   // Show follows the list's items
+        }
         auto *mouse = static_cast<QMouseEvent *>(event);
         const int button = mouse->button() == Qt::LeftButton    ? 1
                            : mouse->button() == Qt::RightButton ? 2

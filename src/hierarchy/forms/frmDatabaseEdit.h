@@ -146,6 +146,9 @@ public:
     // database locked): the note box is disabled and empty, and the panel says why in the
     // picture's place; the user's next action on the panel reads them again.
     bool panelUnread = false;
+    // The same for the list of the selected direction or point: the list gives way to the
+    // words until the next action on it reads it.
+    bool listUnread = false;
 
     // Controls.
     KeyedTreeView *tvTreeView;
@@ -165,6 +168,7 @@ public:
     QToolButton *cmdZoom, *cmdBrowse;
     QFrame *Frame1;
     ListItemsView *lvListView;   // the keyed list of the selected direction or point
+    QLabel *lblListUnread;       // why the list could not be read, in its place
     QGroupBox *Frame2;
     QPushButton *cmdSetAlarm, *cmdSetRoute, *cmdCopyFromTempl, *cmdCopyToTempl;
     QLabel *Label2;
@@ -205,6 +209,9 @@ private:
     void setMachineName(const QString &name);
     static QFont machineNameFont();
     void showMachinePanel();
+    // Fills the list of the selected direction or point through the list registered for its
+    // level; one that another program's lock kept from the window says so in its place.
+    void fillList(DatabaseEdit::Level level, std::int32_t id);
     // Reads the machine's note (unless a typed one waits to be stored) and, for a machine the
     // panel has not read it for, its picture.
     void readMachinePanel();

@@ -154,8 +154,7 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
     case Level::Direction: {
         lvListView->list().clear();
         const bool direction = node.level == Level::Direction;
-        if (DatabaseEdit::ListContribution *list = contributed.list(node.level))
-            list->fill(*this, node.id);
+        fillList(node.level, node.id);
         applyButtons(node.level);
         const KeyedTreeNode machine = direction ? parent.parent() : parent;
         followMachine(idOf(machine));
@@ -203,8 +202,20 @@ void frmDatabaseEdit::followNoMachine()
 void frmDatabaseEdit::RefillList(Level level)
 {
     const DatabaseEdit::NodeKey node = selectedNode();
-    if (node.level != level)
+    if (node.level == level)
+        fillList(level, node.id);
+}
+
+void frmDatabaseEdit::fillList(Level level, std::int32_t id)
+{
+    DatabaseEdit::ListContribution *list = contributed.list(level);
+    if (!list)
         return;
-    if (DatabaseEdit::ListContribution *list = contributed.list(level))
-        list->fill(*this, node.id);
+    list->fill(*this, id);
+    // A fill whose last statement met the lock did not read the whole list.
+    const Connection *connection = openMainConnection();
+    listUnread = connection && connection->lastErrorIsLocked();
+    lblListUnread->setText(listUnread ? connection->lastError() : QString());
+    lblListUnread->setVisible(listUnread);
+    lblListUnread->raise();
 }

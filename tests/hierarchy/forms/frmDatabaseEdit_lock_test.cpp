@@ -127,3 +127,29 @@ TEST_F(DatabaseEditLocked, APlantClickedUnderTheLockShowsItsMachinesAtTheNextCli
     click(key('I', mill));
     EXPECT_EQ(tree().children(key('I', mill)), QStringList({key('M', fan1), key('M', fan2)}));
 }
+
+// A direction's list read under the lock says so in the list's place, not as a direction without
+// measurements; the next click on it once the lock is gone reads it.
+TEST_F(DatabaseEditLocked, ADirectionsListReadUnderTheLockSaysSoAndReadsAtTheNextClick)
+{
+    insert("INSERT INTO Data (DirectionID, MeasDate, TransDate, BC, UnitCode, AverageCode, "
+           "TotalRMSD, TotalRMSV, TotalRMSA, TotalPeakD, TotalPeakV, TotalPeakA, FlagByte, "
+           "BaseLine) VALUES (?, 45000, 45000, 0.1, 1, 0, 0.01, 2.5, 0.5, 0.014, 3.5, 0.7, 0, 0)",
+           {directionH});
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    lock();
+    click(key('D', directionH));
+    EXPECT_TRUE(editor->lblListUnread->isVisibleTo(editor));
+    EXPECT_EQ(editor->lblListUnread->text(), locked);
+    EXPECT_EQ(editor->lvListView->list().rowCount(), 0);
+    EXPECT_FALSE(editor->cmdShow->isEnabled());
+
+    unlock();
+    QTest::mouseClick(editor->lblListUnread, Qt::LeftButton);
+    UserEvents::settle();
+    EXPECT_FALSE(editor->lblListUnread->isVisibleTo(editor));
+    EXPECT_EQ(editor->lvListView->list().rowCount(), 1);
+    EXPECT_TRUE(editor->cmdShow->isEnabled());
+}
