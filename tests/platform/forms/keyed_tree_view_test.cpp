@@ -310,22 +310,25 @@ TEST_F(UnreadNodeView, OpeningTheNodeAgainWithItsArrowReadsIt)
     EXPECT_EQ(tree.children("I1"), QStringList({"M1"}));
 }
 
-// The keyboard that reaches the node reads it; the remark is no row it stops at.
-TEST_F(UnreadNodeView, TheKeyboardThatReachesTheNodeReadsIt)
+// A node the keyboard newly reaches is the window's to read, as any node it comes to; the
+// keyboard that opens an unread node reads it. The remark is no row the keyboard stops at.
+TEST_F(UnreadNodeView, TheKeyboardThatOpensTheNodeReadsIt)
 {
     tree.select("R");
     view.setFocus();
-    stillLocked = true;
     QTest::keyClick(&view, Qt::Key_Down);
     EXPECT_EQ(tree.selectedKey(), "I1");
-    EXPECT_EQ(reads, QStringList({"read after clicked I1"}));
+    EXPECT_EQ(heard, QStringList({"clicked I1"}));
+    EXPECT_TRUE(reads.isEmpty());
     QTest::keyClick(&view, Qt::Key_Down);
     EXPECT_EQ(tree.selectedKey(), "I2");
 
-    stillLocked = false;
     QTest::keyClick(&view, Qt::Key_Up);
-    EXPECT_EQ(tree.selectedKey(), "I1");
-    EXPECT_EQ(reads.size(), 2);
+    QTest::keyClick(&view, Qt::Key_Left);
+    EXPECT_FALSE(view.isExpanded("I1"));
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_TRUE(view.isExpanded("I1"));
+    EXPECT_EQ(reads, QStringList({"read after clicked I1, clicked I2, clicked I1, expanded I1"}));
     QTest::keyClick(&view, Qt::Key_Down);
     EXPECT_EQ(tree.selectedKey(), "M1");
 }

@@ -155,8 +155,16 @@ void KeyedTreeView::keyPressEvent(QKeyEvent *event)
     const QString before = m_tree->selectedKey();
     QTreeView::keyPressEvent(event);
     const QString after = m_tree->selectedKey();
+    // A node newly reached is new to every window, which reads it as it reads any node it comes
+    // to (some as the key goes up).
     if (after != before && !after.isEmpty())
-        tellUser(after, &KeyedTreeView::nodeClicked);
+        emit nodeClicked(after);
+    m_actionStart = m_tree->unreadChanges();
+}
+
+void KeyedTreeView::keyReleaseEvent(QKeyEvent *event)
+{
+    QTreeView::keyReleaseEvent(event);
     m_actionStart = m_tree->unreadChanges();
 }
 

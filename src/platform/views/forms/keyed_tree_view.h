@@ -39,6 +39,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -61,7 +62,7 @@ private:
     KeyedTree *m_tree;
     bool m_mirroring = false;   // the view is following the model, not the user
     // The tree's unreadChanges when the user's last action on the view ended (the mouse button
-    // released, a key pressed) or the view was shown: a node tried after it was tried in the
-    // action going on, by the window (some windows read as the button goes down).
+    // or a key released, a key pressed) or the view was shown: a node tried after it was tried
+    // in the action going on, by the window (some windows read as the button goes down).
     quint64 m_actionStart = 0;
 };
