@@ -94,8 +94,8 @@ KeyedTreeView::KeyedTreeView(KeyedTree *tree, QWidget *parent) : QTreeView(paren
         scrollTo(m_tree->indexOf(key));
     });
     // Whether a node shows that it opens is worked out when the rows are laid out; a node
-    // that learns of pending children, or that they are none, is laid out again.
-    // A wrapped row is as high as its lines, which its text and wrapping decide.
+    // that learns of pending children, or that they are none, is laid out again, and so is a
+    // wrapped row, whose text and wrapping decide its height.
     connect(m_tree->model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &, const QList<int> &roles) {
                 if (roles.contains(KeyedRole::ChildrenPending) || roles.contains(KeyedRole::Wrapped)
