@@ -9,11 +9,10 @@
 
 namespace modDatabase {
 
-QString GetMachineNote(Connection &connection, std::int32_t machineId, QString &machineName,
-                       QString &plantName)
+std::optional<MachineNote> ReadMachineNote(Connection &connection, std::int32_t machineId)
 {
     if (machineId == 0)
-        return {};
+        return MachineNote{};
     BusyPointer busy;
     try {
         const QString sql = AdaptSqlToDialect(
@@ -23,18 +22,31 @@ QString GetMachineNote(Connection &connection, std::int32_t machineId, QString &
             connection);
         const auto result = connection.query(sql, {machineId});
         if (!result)
-            return {};
+            return std::nullopt;
         if (result->isEmpty()) {
-            machineName = plantName = QStringLiteral(" ");
-            return QStringLiteral(" ");
+            const QString blank = QStringLiteral(" ");
+            return MachineNote{blank, blank, blank};
         }
-        machineName = result->value(0, QStringLiteral("MachineName")).toString();
-        plantName = result->value(0, QStringLiteral("PlantName")).toString();
         // A Null note reads as the empty text.
-        return result->value(0, QStringLiteral("Note")).toString();
+        return MachineNote{result->value(0, QStringLiteral("Note")).toString(),
+                           result->value(0, QStringLiteral("MachineName")).toString(),
+                           result->value(0, QStringLiteral("PlantName")).toString()};
     } catch (const std::exception &) {
-        return {};
+        return std::nullopt;
     }
+}
+
+QString GetMachineNote(Connection &connection, std::int32_t machineId, QString &machineName,
+                       QString &plantName)
+{
+    if (machineId == 0)
+        return {};
+    const std::optional<MachineNote> read = ReadMachineNote(connection, machineId);
+    if (!read)
+        return {};
+    machineName = read->machineName;
+    plantName = read->plantName;
+    return read->note;
 }
 
 bool SaveMachineNote(Connection &connection, std::int32_t machineId, const QString &note)

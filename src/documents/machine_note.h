@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class Connection;
 
@@ -18,6 +19,16 @@ constexpr int MachineNoteMaxLength = 255;
 // note (the names are then left as they were).
 QString GetMachineNote(Connection &connection, std::int32_t machineId, QString &machineName,
                        QString &plantName);
+
+// A machine's note with the names of the machine and its plant.
+struct MachineNote {
+    QString note;
+    QString machineName;
+    QString plantName;
+};
+// The same read, telling a failure (nullopt: the connection's lastError() says why) from an
+// empty note. Machine 0 reads nothing: all three empty.
+std::optional<MachineNote> ReadMachineNote(Connection &connection, std::int32_t machineId);
 
 // Stores the note of a machine; true when exactly one Machine row took it. The text is a bound
 // value, so apostrophes and brackets are stored as typed on every engine. An empty note is

@@ -82,23 +82,31 @@ QImage PictureFromBytes(const QByteArray &bytes)
     return scaledForDisplay(readPicture(reader));
 }
 
-QImage GetMachinePicture(Connection &connection, std::int32_t machineId, std::int32_t &size)
+std::optional<MachinePicture> ReadMachinePicture(Connection &connection, std::int32_t machineId)
 {
     if (machineId == 0)
-        return {};
+        return MachinePicture{};
     BusyPointer busy;
     const auto result = connection.query(
         QStringLiteral(" SELECT  MachPicture  FROM Machine  WHERE Machine.MachineID = ?"),
         {machineId});
     if (!result)
-        return {};
-    if (result->isEmpty()) {
-        size = 0;
-        return {};
-    }
+        return std::nullopt;
+    if (result->isEmpty())
+        return MachinePicture{};
     const QByteArray bytes = result->value(0, 0).toByteArray();
-    size = std::int32_t(bytes.size());
-    return PictureFromBytes(bytes);
+    return MachinePicture{PictureFromBytes(bytes), std::int32_t(bytes.size())};
+}
+
+QImage GetMachinePicture(Connection &connection, std::int32_t machineId, std::int32_t &size)
+{
+    if (machineId == 0)
+        return {};
+    std::optional<MachinePicture> read = ReadMachinePicture(connection, machineId);
+    if (!read)
+        return {};
+    size = read->size;
+    return read->image;
 }
 
 std::int32_t SaveMachinePicture(Connection &connection, std::int32_t machineId,

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class Connection;
 
@@ -31,8 +32,17 @@ QImage PictureFromBytes(const QByteArray &bytes);
 
 // The displayable picture of a machine (null when it has none, or its bytes are no picture) and
 // the number of bytes stored in size (0 when the machine's row is not found). Machine 0 reads
-// nothing and leaves size as it was.
+// nothing and leaves size as it was; so does a failed read.
 QImage GetMachinePicture(Connection &connection, std::int32_t machineId, std::int32_t &size);
+
+// A machine's picture as shown and the number of bytes stored for it.
+struct MachinePicture {
+    QImage image;
+    std::int32_t size = 0;
+};
+// The same read, telling a failure (nullopt: the connection's lastError() says why) from a
+// machine without a picture. Machine 0 and a machine without a row have none, 0 bytes.
+std::optional<MachinePicture> ReadMachinePicture(Connection &connection, std::int32_t machineId);
 
 // Stores the bytes of a picture file as the machine's picture and returns their count; an empty
 // path, or a file that cannot be read, clears the picture and returns 0. A machine without a

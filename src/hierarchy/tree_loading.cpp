@@ -7,6 +7,7 @@
 #include "measurements/tree_alarm_icons.h"
 #include "platform/sql/connection.h"
 #include "platform/views/keyed_tree.h"
+#include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/tree_node_key.h"
 
@@ -25,6 +26,36 @@ QString number(std::int32_t id) { return QString::number(id); }
 // What the root says first while another program holds the database locked, so that a narrow
 // tree that cuts the text short still shows it.
 const QString LockedMark = QStringLiteral("Locked by another program: ");
+const QString RootKey = QStringLiteral("R");
+
+// What stands under a node whose children another program's lock kept from the tree: the
+// words of the root of a locked database, with the name the root shows.
+QString lockedRemark(const KeyedTree &tree)
+{
+    QString name = tree.node(RootKey).text();
+    if (name.startsWith(LockedMark))
+        name = name.mid(LockedMark.size());
+    return LockedMark + name;
+}
+
+// The children of a node could not be read. A lock of another program is not taken for a node
+// without children: the tree says so (in a remark row, or in the node's own text when `remark`
+// is empty), and the node is read again when the user comes back to it, through MainConnection
+// as it is then (it may have been opened anew meanwhile). A tree of another connection is read
+// again by its window, which reads each level the user opens.
+void tellUnread(Connection &connection, KeyedTree &tree, const QString &key,
+                const QString &remark, std::function<void(Connection &)> read)
+{
+    if (!connection.lastErrorIsLocked())
+        return;
+    std::function<void()> again;
+    if (&connection == globals().MainConnection.get())
+        again = [read = std::move(read)] {
+            if (Connection *main = openMainConnection())
+                read(*main);
+        };
+    tree.markUnread(key, remark, connection.lastError(), std::move(again));
+}
 
 QString plantStatement(std::int32_t routeId)
 {
@@ -169,14 +200,22 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
     }
 
     QString text = routeId == 0 ? rootText : rootText + QStringLiteral(" - ") + routeName;
-    if (!plants && current && current->lastErrorIsLocked())
+    const bool locked = !plants && current && current->lastErrorIsLocked();
+    if (locked)
         text = LockedMark + text;
     else if (!plants)
         text = ModShare::TranslateMessage(QStringLiteral("No connection to"), 402)
                + QLatin1Char(' ') + text;
     const bool iconsShown = TreeAlarmIconsShown();
-    const QString root = QStringLiteral("R");
+    const QString root = RootKey;
     tree.add({}, root, text, routeId == 0 ? DatabaseRootImage : RouteRootImage);
+    // What the root says of a failure is read whole, however narrow the tree.
+    tree.setWrapped(root, !plants);
+    if (locked)
+        tellUnread(*current, tree, root, {},
+                   [&tree, rootText, routeId, routeName](Connection &again) {
+                       FillTreePlants(again, tree, rootText, routeId, routeName, {});
+                   });
     tree.select(root);
     if (plants) {
         for (int r = 0; r < plants->size(); ++r) {
@@ -197,11 +236,13 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
 void FillTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plantId,
                       std::int32_t routeId)
 {
-    if (plantId == 0 || tree.selectedChildCount() > 0)
+    const QString plantKey = MakeTreeNodeKey(QLatin1Char('I'), plantId);
+    if (plantId == 0 || (tree.selectedChildCount() > 0 && !tree.isUnread(plantKey)))
         return;
     BusyPointer busy;
     const bool iconsShown = TreeAlarmIconsShown();
     if (const auto machines = openAdapted(connection, machineStatement(plantId, routeId))) {
+        tree.clearUnread(plantKey);
         for (int r = 0; r < machines->size(); ++r) {
             const QString key =
                 MakeTreeNodeKey(QLatin1Char('M'), idAt(*machines, r, MachineColumns::MachineID));
@@ -215,20 +256,28 @@ void FillTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plan
                 tree.setChildrenPending(key, true);
         }
         // The plant's machines are all there now, even when it has none.
-        tree.setChildrenPending(MakeTreeNodeKey(QLatin1Char('I'), plantId), false);
+        tree.setChildrenPending(plantKey, false);
+    } else {
+        tellUnread(connection, tree, plantKey, lockedRemark(tree),
+                   [&tree, plantId, routeId](Connection &again) {
+                       FillTreeMachines(again, tree, plantId, routeId);
+                   });
     }
 }
 
 void FillTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machineId,
                     std::int32_t routeId)
 {
-    if (machineId == 0 || tree.selectedChildCount() > 0)
+    const QString machineKey = MakeTreeNodeKey(QLatin1Char('M'), machineId);
+    if (machineId == 0 || (tree.selectedChildCount() > 0 && !tree.isUnread(machineKey)))
         return;
     BusyPointer busy;
     const bool iconsShown = TreeAlarmIconsShown();
     const QVariantList ids = routeId == 0 ? QVariantList{machineId, machineId}
                                           : QVariantList{routeId, machineId, routeId, machineId};
     const auto rows = connection.prepared(pointLevelStatement(routeId, connection)).query(ids);
+    if (rows)
+        tree.clearUnread(machineKey);
     for (int r = 0; rows && r < rows->size(); ++r) {
         const std::int32_t id = idAt(*rows, r, PointLevelColumns::Id);
         const std::int32_t parent = idAt(*rows, r, PointLevelColumns::ParentId);
@@ -245,9 +294,15 @@ void FillTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machin
         tree.add(MakeTreeNodeKey(QLatin1Char('M'), parent), MakeTreeNodeKey(letter, id), name,
                  NewNodeImage(letter, level, TreeImage(letter, 0).value_or(0), iconsShown));
     }
-    // The machine's points are all there now, even when it has none.
-    if (rows)
-        tree.setChildrenPending(MakeTreeNodeKey(QLatin1Char('M'), machineId), false);
+    if (rows) {
+        // The machine's points are all there now, even when it has none.
+        tree.setChildrenPending(machineKey, false);
+    } else {
+        tellUnread(connection, tree, machineKey, lockedRemark(tree),
+                   [&tree, machineId, routeId](Connection &again) {
+                       FillTreePoints(again, tree, machineId, routeId);
+                   });
+    }
 }
 
 void RefillDirectionNodes(Connection &connection, std::int32_t pointId, KeyedTree &tree)

@@ -100,3 +100,22 @@ TEST(MachineNoteSql, TheNoteIsReadWithTheJoinOracleTakes)
                              "MACHINE.PLANTID  AND  MACHINE.MACHINEID = ?"));
     EXPECT_EQ(sent[0].params, QVariantList({7}));
 }
+
+// A read that fails is told from an empty note; the older call gives the empty note and leaves
+// the names.
+TEST_F(MachineDatabase, AFailedNoteReadIsToldFromAnEmptyNote)
+{
+    ASSERT_TRUE(db->exec("UPDATE Machine SET Note = NULL"));
+    const auto empty = modDatabase::ReadMachineNote(*db, machineId);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->note, QString());
+    EXPECT_EQ(empty->machineName, "Fan 1");
+    EXPECT_EQ(empty->plantName, "Mill");
+
+    ASSERT_TRUE(db->exec("DROP TABLE Machine"));
+    EXPECT_FALSE(modDatabase::ReadMachineNote(*db, machineId));
+    QString machine = "unchanged";
+    QString plant = "unchanged";
+    EXPECT_EQ(GetMachineNote(*db, machineId, machine, plant), QString());
+    EXPECT_EQ(machine, "unchanged");
+}

@@ -151,3 +151,22 @@ TEST_F(MachineDatabase, MissingMachinesHaveNoPicture)
     EXPECT_TRUE(GetMachinePicture(*db, 0, size).isNull());
     EXPECT_EQ(size, 77) << "machine 0 reads nothing";
 }
+
+// A read that fails is told from a machine without a picture; the older call leaves the size.
+TEST_F(MachineDatabase, AFailedPictureReadIsToldFromNoPicture)
+{
+    SaveMachinePicture(*db, machineId, pictureFile("pump.bmp", 40, 30));
+    const auto read = modDatabase::ReadMachinePicture(*db, machineId);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->image.size(), QSize(40, 30));
+    const auto none = modDatabase::ReadMachinePicture(*db, machineId + 1);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->image.isNull());
+    EXPECT_EQ(none->size, 0);
+
+    ASSERT_TRUE(db->exec("DROP TABLE Machine"));
+    EXPECT_FALSE(modDatabase::ReadMachinePicture(*db, machineId));
+    std::int32_t size = 77;
+    EXPECT_TRUE(GetMachinePicture(*db, machineId, size).isNull());
+    EXPECT_EQ(size, 77);
+}

@@ -10,6 +10,9 @@
 #include "support/file_lock_holder.h"
 #include "support/recording_connection.h"
 
+#include <QDir>
+#include <functional>
+
 using namespace modDatabase;
 
 namespace {
@@ -203,10 +206,107 @@ TEST_F(TreeLoading, ADatabaseLockedByAnotherProgramIsNotConnectedAgainAndSaysSo)
     EXPECT_EQ(tree.keys(), QStringList({"R"}));
     EXPECT_EQ(tree.node("R").text(), "Locked by another program: Demo");
 
+    EXPECT_TRUE(tree.node("R").index().data(KeyedRole::Wrapped).toBool()) << "shown whole";
+    EXPECT_TRUE(tree.isUnread("R"));
+    EXPECT_FALSE(tree.readAgain("R")) << "another connection than MainConnection: its window's";
+
     ASSERT_TRUE(otherProgram.release());
     FillTreePlants(*db, tree, "Demo", 0, {}, {});
     EXPECT_EQ(tree.node("R").text(), "Demo");
+    EXPECT_FALSE(tree.node("R").index().data(KeyedRole::Wrapped).toBool());
+    EXPECT_FALSE(tree.isUnread("R"));
     EXPECT_EQ(tree.childCount("R"), 2);
+}
+
+namespace {
+
+// MainConnection on the test's database, giving up on a lock as soon as the test's own.
+Connection &openMainConnectionOn(const Connection &db)
+{
+    QString error;
+    globals().MainConnection = SqlConnection::openSqlite(db.connectionText(), &error);
+    EXPECT_TRUE(globals().MainConnection) << error.toStdString();
+    EXPECT_TRUE(globals().MainConnection->execDirect("PRAGMA busy_timeout = 20"));
+    return *globals().MainConnection;
+}
+
+} // namespace
+
+// A tree of MainConnection whose plants the lock kept from it reads them when told to, through
+// the connection open at that time: the root names the database again and the plants show.
+TEST_F(TreeLoading, TheRootOfALockedDatabaseReadsItsPlantsAgainOnceTheLockIsGone)
+{
+    Connection &main = openMainConnectionOn(*db);
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    FillTreePlants(main, tree, "Demo", 0, {}, ModShareConnection::ReopenMainConnection);
+    ASSERT_EQ(tree.node("R").text(), "Locked by another program: Demo");
+    EXPECT_TRUE(tree.readAgain("R"));
+    EXPECT_EQ(tree.node("R").text(), "Locked by another program: Demo") << "still locked";
+
+    ASSERT_TRUE(otherProgram.release());
+    ASSERT_TRUE(ModShareConnection::ReopenMainConnection());   // a new connection meanwhile
+    EXPECT_TRUE(tree.readAgain("R"));
+    EXPECT_EQ(tree.node("R").text(), "Demo");
+    EXPECT_EQ(tree.children("R"), QStringList({key('I', plantB), key('I', plantA)}));
+    EXPECT_EQ(tree.selectedKey(), "R");
+    EXPECT_FALSE(tree.isUnread("R"));
+}
+
+// A level that another program's lock kept from the tree is not taken for one without rows: a
+// row under its node says that the database is locked, while the root keeps its text (window
+// paths are made of it). The node's next fill reads it; a tree of MainConnection is also told how
+// to read it again, which its view does when the user comes back to the node.
+TEST_F(TreeLoading, ALevelTheLockKeptFromTheTreeSaysSoAndIsReadAgain)
+{
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 20"));
+    Connection &main = openMainConnectionOn(*db);
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
+    const struct Level {
+        const char *name;
+        QString node;
+        std::function<void(Connection &)> fill;
+        QStringList children;
+    } levels[] = {
+        {"machines", key('I', plantA), [this](Connection &c) { FillTreeMachines(c, tree, plantA, 0); },
+         {key('M', pump), key('M', fan)}},
+        {"points", key('M', pump), [this](Connection &c) { FillTreePoints(c, tree, pump, 0); },
+         {key('S', blank), key('Z', speed), key('T', temperature), key('H', manual),
+          key('S', vibration)}},
+    };
+    for (const Level &level : levels) {
+        for (Connection *connection : {static_cast<Connection *>(db.get()), &main}) {
+            const bool isMain = connection == &main;
+            SCOPED_TRACE(std::string(level.name) + (isMain ? " through MainConnection" : ""));
+            FillTreePlants(*connection, tree, "Demo", 0, {}, {});
+            tree.select(key('I', plantA));
+            if (level.node != key('I', plantA))
+                FillTreeMachines(*connection, tree, plantA, 0);
+            tree.select(level.node);
+            FileLockHolder otherProgram;
+            ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+            for (int click = 0; click < 2; ++click)
+                level.fill(*connection);
+            EXPECT_EQ(tree.childCount(level.node), 0);
+            EXPECT_TRUE(tree.isUnread(level.node));
+            EXPECT_TRUE(tree.node(level.node).childrenPending());
+            const QModelIndex remark = tree.model()->index(0, 0, tree.indexOf(level.node));
+            EXPECT_EQ(remark.data().toString(), "Locked by another program: Demo");
+            EXPECT_EQ(remark.data(Qt::ToolTipRole).toString(), locked);
+            EXPECT_EQ(tree.model()->rowCount(tree.indexOf(level.node)), 1) << "one remark";
+            EXPECT_EQ(tree.node("R").text(), "Demo");
+
+            ASSERT_TRUE(otherProgram.release());
+            if (isMain)
+                EXPECT_TRUE(tree.readAgain(level.node));
+            else
+                level.fill(*connection);
+            EXPECT_EQ(tree.children(level.node), level.children);
+            EXPECT_FALSE(tree.isUnread(level.node));
+            EXPECT_EQ(tree.model()->rowCount(tree.indexOf(level.node)), level.children.size())
+                << "the remark is gone";
+        }
+    }
 }
 
 TEST_F(TreeLoading, TheRetryReopensTheMainConnectionAndGoesOnWithTheNewOne)

@@ -3,6 +3,7 @@
 
 #include <QIcon>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -331,4 +332,89 @@ TEST_F(KeyedTreeFixture, OrderingChildrenPutsUnnamedOnesAfterTheNamedOnes)
     ASSERT_TRUE(tree.orderChildren({}, {"R"})) << "the top level has its order too";
     EXPECT_FALSE(tree.orderChildren("X7", {"I1"}));
     EXPECT_EQ(tree.children("R"), QStringList({"I3", "I1", "I2"}));
+}
+
+// A node whose children could not be read: the remark row in their place is no child node, stays
+// the node's last row, and goes when the children are read; the node is read again once through
+// what it was told, which a refill of the tree or the node's removal forgets.
+TEST_F(KeyedTreeFixture, AnUnreadNodeShowsItsRemarkInPlaceOfItsChildren)
+{
+    const QAbstractItemModel *model = tree.model();
+    int reads = 0;
+    tree.markUnread("I2", "Locked by another program: Plants", "The database is locked.",
+                    [&reads] { ++reads; });
+    EXPECT_TRUE(tree.isUnread("I2"));
+    EXPECT_TRUE(tree.node("I2").childrenPending());
+    const QModelIndex plantTwo = tree.indexOf("I2");
+    ASSERT_EQ(model->rowCount(plantTwo), 1);
+    const QModelIndex remark = model->index(0, 0, plantTwo);
+    EXPECT_EQ(remark.data().toString(), "Locked by another program: Plants");
+    EXPECT_EQ(remark.data(Qt::ToolTipRole).toString(), "The database is locked.");
+    EXPECT_EQ(KeyedTree::keyOf(remark), "");
+    EXPECT_FALSE(model->flags(remark) & (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    EXPECT_TRUE(tree.hasWrappedRows());
+    // No child node, however asked.
+    tree.select("I2");
+    EXPECT_EQ(tree.selectedChildCount(), 0);
+    EXPECT_EQ(tree.childCount("I2"), 0);
+    EXPECT_EQ(tree.node("I2").childCount(), 0);
+    EXPECT_EQ(tree.children("I2"), QStringList());
+    EXPECT_EQ(tree.keys(), QStringList({"R", "I1", "M1", "S1", "M2", "I2"}));
+
+    // A node added meanwhile comes before the remark, wherever it is put.
+    tree.add("I2", "M3", "Mixer", 4);
+    tree.insert("I2", 5, "M4", "Press", 4);
+    tree.insert("I2", 0, "M5", "Saw", 4);
+    EXPECT_EQ(tree.children("I2"), QStringList({"M5", "M3", "M4"}));
+    EXPECT_TRUE(model->index(3, 0, plantTwo).data(KeyedRole::Remark).toBool());
+
+    EXPECT_TRUE(tree.readAgain("I2"));
+    EXPECT_FALSE(tree.readAgain("I2")) << "told once, read once";
+    EXPECT_EQ(reads, 1);
+    const quint64 changes = tree.unreadChanges();
+    tree.clearUnread("I2");
+    EXPECT_GT(tree.unreadChanges(), changes);
+    EXPECT_FALSE(tree.isUnread("I2"));
+    EXPECT_EQ(model->rowCount(plantTwo), 3);
+    EXPECT_FALSE(tree.hasWrappedRows());
+
+    // Forgotten with the node, with its children and with the whole tree.
+    const std::function<void()> forgetting[] = {
+        [this] { tree.remove("M2"); },
+        [this] { tree.removeChildren("M2"); },
+        [this] { tree.clear(); },
+    };
+    for (const auto &forget : forgetting) {
+        if (!tree.contains("M2"))
+            tree.add({}, "M2", "Fan", 4);
+        tree.markUnread("M2", "locked", {}, [&reads] { ++reads; });
+        forget();
+        EXPECT_FALSE(tree.readAgain("M2"));
+        EXPECT_FALSE(tree.hasWrappedRows());
+    }
+    EXPECT_EQ(reads, 1);
+}
+
+// A node whose own text tells why its children are missing shows no remark row; rows shown
+// whole are counted, and the views told when the first comes and the last goes.
+TEST_F(KeyedTreeFixture, ANodeThatSaysItselfThatItIsUnreadHasNoRemarkRow)
+{
+    int changes = 0;
+    QObject::connect(&tree, &KeyedTree::wrappedRowsChanged, [&changes] { ++changes; });
+    tree.markUnread("R", {}, "The database is locked.", {});
+    EXPECT_TRUE(tree.isUnread("R"));
+    EXPECT_EQ(tree.model()->rowCount(tree.indexOf("R")), 2) << "its two plants, no remark";
+    EXPECT_FALSE(tree.readAgain("R")) << "told no way to read it";
+    EXPECT_EQ(changes, 0);
+
+    EXPECT_TRUE(tree.setWrapped("R", true));
+    EXPECT_TRUE(tree.indexOf("R").data(KeyedRole::Wrapped).toBool());
+    tree.markUnread("M1", "locked", {}, {});
+    EXPECT_EQ(changes, 1);
+    tree.setWrapped("R", false);
+    EXPECT_TRUE(tree.hasWrappedRows());
+    tree.remove("I1");
+    EXPECT_FALSE(tree.hasWrappedRows());
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(tree.setWrapped("nope", true));
 }

@@ -43,6 +43,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -150,6 +152,14 @@ void frmDatabaseEdit::buildControls()
     Image1 = made(new QLabel(picBear), "Image1", {600, 300, 675, 495});
     Image1->setFrameShape(QFrame::Box);
     Image1->setScaledContents(true);
+    // Fills the picture's frame while it shows; the picture is placed by hand.
+    lblUnread = new QLabel(picBear);
+    lblUnread->setObjectName(QStringLiteral("lblUnread"));
+    lblUnread->setTextFormat(Qt::PlainText);
+    lblUnread->setAlignment(Qt::AlignCenter);
+    lblUnread->setWordWrap(true);
+    lblUnread->hide();
+    (new QVBoxLayout(picBear))->addWidget(lblUnread);
     Label4 = made(new QLabel(Frame3), "Label4", {180, 2820, 915, 195});
     Text3 = made(new QLineEdit(Frame3), "Text3", {180, 3060, 3735, 255});
     Text3->setReadOnly(true);
@@ -164,6 +174,13 @@ void frmDatabaseEdit::buildControls()
     Frame1->setAutoFillBackground(true);
     lvListView = made(new ListItemsView(Frame1), "lvListView", {60, 180, 3855, 2535});
     lvListView->list().setVisible(false);
+    // Over the list where it shows, in the window's colour, so that no empty list shows.
+    lblListUnread = made(new QLabel(Frame1), "lblListUnread", {60, 180, 3855, 2535});
+    lblListUnread->setTextFormat(Qt::PlainText);
+    lblListUnread->setAlignment(Qt::AlignCenter);
+    lblListUnread->setWordWrap(true);
+    lblListUnread->setAutoFillBackground(true);
+    lblListUnread->hide();
 
     Frame2 = made(new QGroupBox(this), "Frame2", {4080, 3720, 3975, 1395});
     cmdSetAlarm = made(new QPushButton(Frame2), "cmdSetAlarm", {240, 420, 1695, 312});
@@ -473,6 +490,7 @@ void frmDatabaseEdit::Form_Resize()
     for (const auto &[widget, place] : places)
         if (*place)
             widget->setGeometry(pixels(**place));
+    lblListUnread->setGeometry(lvListView->geometry());
     setMachineName(lblMachineName->text());
     StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
     fitLabel4();
@@ -584,7 +602,31 @@ bool frmDatabaseEdit::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::MouseButtonRelease:
+        if (watched == tvTreeView->viewport() && swallowTreeRelease) {
+            swallowTreeRelease = false;
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress: {
+        if (watched == tvTreeView->viewport()) {
+            swallowTreeRelease = swallowTreePress;
+            if (std::exchange(swallowTreePress, false))
+                return true;
+        }
+        // The user's next action on a panel that could not read reads it again; the note box
+        // does so as it takes the focus.
+        const auto within = [watched](const QWidget *frame) {
+            return watched->isWidgetType()
+                   && (watched == frame || frame->isAncestorOf(static_cast<QWidget *>(watched)));
+        };
+        if (panelUnread && (watched != Text1 || !Text1->isEnabled()) && within(Frame3))
+            readMachinePanel();
+        if (listUnread && within(Frame1)) {
+            const DatabaseEdit::Level level = selectedNode().level;
+            RefillList(level);
+            applyButtons(level);   // Show follows the list's items
+        }
         auto *mouse = static_cast<QMouseEvent *>(event);
         const int button = mouse->button() == Qt::LeftButton    ? 1
                            : mouse->button() == Qt::RightButton ? 2
@@ -608,7 +650,7 @@ bool frmDatabaseEdit::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusOut:
         if (watched == Text1)
-            Text1_LostFocus();
+            Text1_LostFocus(static_cast<QFocusEvent *>(event)->reason());
         break;
     default:
         break;

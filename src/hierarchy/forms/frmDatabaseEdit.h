@@ -120,7 +120,9 @@ public:
     bool storePicture(Connection *connection, std::int32_t machine, const QString &path);
     void cmdDescription_Click();
     void Text1_GotFocus();
-    void Text1_LostFocus();
+    // `reason` is why the box lost the focus; a press on the tree that took it from a note the
+    // database refused selects nothing (the panel still shows the note's machine).
+    void Text1_LostFocus(Qt::FocusReason reason = Qt::OtherFocusReason);
 
     // The setting panels beside the editor.
     void cmdSetAlarm_Click();
@@ -138,8 +140,15 @@ public:
     // The note box holds a text the database did not take: leaving the box tries again.
     bool noteStorePending = false;
     // The machine whose note the box shows, and to which a typed note belongs: a refused store
-    // keeps the text while the tree may already have selected another machine.
+    // keeps the text, and the panel its machine, until the database takes the note.
     std::int32_t noteMachine = 0;
+    // The machine panel could not read its machine's note or picture (another program held the
+    // database locked): the note box is disabled and empty, and the panel says why in the
+    // picture's place; the user's next action on the panel reads them again.
+    bool panelUnread = false;
+    // The same for the list of the selected direction or point: the list gives way to the
+    // words until the next action on it reads it.
+    bool listUnread = false;
 
     // Controls.
     KeyedTreeView *tvTreeView;
@@ -154,10 +163,12 @@ public:
     QLineEdit *Text1;
     QFrame *picBear;
     QLabel *Image1;
+    QLabel *lblUnread;   // why the panel could not read, in the picture's place
     QLineEdit *Text3;
     QToolButton *cmdZoom, *cmdBrowse;
     QFrame *Frame1;
     ListItemsView *lvListView;   // the keyed list of the selected direction or point
+    QLabel *lblListUnread;       // why the list could not be read, in its place
     QGroupBox *Frame2;
     QPushButton *cmdSetAlarm, *cmdSetRoute, *cmdCopyFromTempl, *cmdCopyToTempl;
     QLabel *Label2;
@@ -198,6 +209,19 @@ private:
     void setMachineName(const QString &name);
     static QFont machineNameFont();
     void showMachinePanel();
+    // Fills the list of the selected direction or point through the list registered for its
+    // level; one that another program's lock kept from the window says so in its place.
+    void fillList(DatabaseEdit::Level level, std::int32_t id);
+    // Reads the machine's note (unless a typed one waits to be stored) and, for a machine the
+    // panel has not read it for, its picture.
+    void readMachinePanel();
+    // Stores the typed note for its machine; false when the database refused it (the user is
+    // told, and the text stays in the box).
+    bool storeNote();
+    // A refused note is stored before the window leaves its machine. Refused again, the tree
+    // goes back to the node the window shows, so that the tree and the panel show one machine;
+    // false then, and the selection is not followed.
+    bool storeNoteBeforeLeaving();
     void followMachine(std::int32_t machineId);
     void followNoMachine();
     QString sizeText(std::int32_t bytes) const;
@@ -235,6 +259,12 @@ private:
     std::int32_t pictureSize = 0;       // the bytes stored for it
     QPointer<QWidget> alarmPanel, routePanel, manualEntryPanel;
     bool unloaded = false;
+    // The node the window was last brought up to date for.
+    QString shownKey;
+    // A press on the tree took the focus from a note the database refused: that press, and the
+    // release after it, select nothing.
+    bool swallowTreePress = false;
+    bool swallowTreeRelease = false;
     // The button sizes that fit the translated captions (fitButtons).
     DatabaseEdit::ButtonFit buttonFit;
 };

@@ -1,5 +1,5 @@
-// The machine panel of the database editor: the picture with its commands, the description
-// button and the short note.
+// The machine panel of the database editor: the picture with its commands and the description
+// button.
 #include "documents/machine_note.h"
 #include "documents/machine_picture.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
@@ -184,30 +184,4 @@ bool frmDatabaseEdit::storePicture(Connection *connection, std::int32_t machine,
                            MsgButtons::OK, MsgIcon::Exclamation);
         return false;
     }
-}
-
-void frmDatabaseEdit::Text1_GotFocus()
-{
-    if (!noteStorePending)
-        NoteTextAtFocus = Text1->text();
-}
-
-void frmDatabaseEdit::Text1_LostFocus()
-{
-    if (noteStorePending || Text1->text() != NoteTextAtFocus) {
-        if (Connection *connection = openMainConnection()) {
-            try {
-                modDatabase::SaveMachineNote(*connection, noteMachine, Text1->text().trimmed());
-                NoteTextAtFocus = Text1->text();
-                noteStorePending = false;
-            } catch (const std::exception &error) {
-                // The typed note stays in the box, and leaving the box again tries again.
-                noteStorePending = true;
-                prompter().message(QStringLiteral("The note could not be saved:\n%1")
-                                       .arg(QString::fromStdString(error.what())),
-                                   MsgButtons::OK, MsgIcon::Exclamation);
-            }
-        }
-    }
-    tvTreeView->setFocus();
 }

@@ -102,24 +102,7 @@ void frmDatabaseEdit::showMachinePanel()
     Label4->setText(ModShare::TranslateMessage(QStringLiteral("Picture size"), 126)
                     + QLatin1Char(':'));
     fitLabel4();
-    Connection *connection = openMainConnection();
-    QString machineName;
-    QString plantName;
-    noteStorePending = false;   // the box shows the stored note from here on
-    noteMachine = SelectedMachineID;
-    Text1->setText(connection ? modDatabase::GetMachineNote(*connection, SelectedMachineID,
-                                                            machineName, plantName)
-                              : QString());
-    // The picture is read again only when the machine changes, as the picture window does.
-    if (pictureMachine != SelectedMachineID) {
-        pictureMachine = SelectedMachineID;
-        pictureSize = 0;
-        setPicture(connection ? modDatabase::GetMachinePicture(*connection, SelectedMachineID,
-                                                               pictureSize)
-                              : QImage());
-    }
-    RePaint_Image1();
-    Text3->setText(sizeText(pictureSize));
+    readMachinePanel();
     // The description window is another subsystem's; without it the button stays disabled.
     cmdDescription->setEnabled(dynamic_cast<NotepadMachineWindow *>(
                                    globals().DescriptionWindow.data())
@@ -138,8 +121,11 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
     Q_UNUSED(nodeKey);
     if (FormLoading)
         return;
+    if (!storeNoteBeforeLeaving())
+        return;
     cmdShow->setProperty("Tag", QStringLiteral("Tree"));
     const QString key = selectedKey();
+    shownKey = key;
     showSelectionNames();
 
     const DatabaseEdit::NodeKey node = selectedNode();
@@ -168,8 +154,7 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
     case Level::Direction: {
         lvListView->list().clear();
         const bool direction = node.level == Level::Direction;
-        if (DatabaseEdit::ListContribution *list = contributed.list(node.level))
-            list->fill(*this, node.id);
+        fillList(node.level, node.id);
         applyButtons(node.level);
         const KeyedTreeNode machine = direction ? parent.parent() : parent;
         followMachine(idOf(machine));
@@ -217,8 +202,20 @@ void frmDatabaseEdit::followNoMachine()
 void frmDatabaseEdit::RefillList(Level level)
 {
     const DatabaseEdit::NodeKey node = selectedNode();
-    if (node.level != level)
+    if (node.level == level)
+        fillList(level, node.id);
+}
+
+void frmDatabaseEdit::fillList(Level level, std::int32_t id)
+{
+    DatabaseEdit::ListContribution *list = contributed.list(level);
+    if (!list)
         return;
-    if (DatabaseEdit::ListContribution *list = contributed.list(level))
-        list->fill(*this, node.id);
+    list->fill(*this, id);
+    // A fill whose last statement met the lock did not read the whole list.
+    const Connection *connection = openMainConnection();
+    listUnread = connection && connection->lastErrorIsLocked();
+    lblListUnread->setText(listUnread ? connection->lastError() : QString());
+    lblListUnread->setVisible(listUnread);
+    lblListUnread->raise();
 }

@@ -17,6 +17,10 @@ enum : int {
     ChildrenPending,          // a tree node whose children are not loaded yet
     Rank,                     // the place a list row is being sorted to
     AddSerial,                // when a tree node was added (see KeyedTree::addMark)
+    Wrapped,                  // a row shown whole, its text wrapped to the view's width
+    Remark,                   // the row that stands for the children a node could not read
+    Unread,                   // a tree node whose children could not be read
+    ReadTry,                  // KeyedTree::unreadChanges at a node's last mark or clearing
 };
 }
 

@@ -14,9 +14,16 @@ bool KeyedTreeNode::childrenPending() const
     return m_index.data(KeyedRole::ChildrenPending).toBool();
 }
 
+bool KeyedTreeNode::unread() const { return m_index.data(KeyedRole::Unread).toBool(); }
+
 int KeyedTreeNode::childCount() const
 {
-    return isValid() ? m_index.model()->rowCount(m_index) : 0;
+    if (!isValid())
+        return 0;
+    const int rows = m_index.model()->rowCount(m_index);
+    const bool remark =
+        rows > 0 && m_index.model()->index(rows - 1, 0, m_index).data(KeyedRole::Remark).toBool();
+    return remark ? rows - 1 : rows;
 }
 
 KeyedTreeNode KeyedTreeNode::parent() const
@@ -97,10 +104,12 @@ KeyedTreeAdd KeyedTree::insert(const QString &parentKey, int position, const QSt
     item->setData(m_nextSerial, KeyedRole::AddSerial);
     m_items.insert(key, item);
     m_added.append({m_nextSerial++, key});
-    if (position < 0 || position >= parent->rowCount())
+    // The remark row of an unread node stays its last row.
+    const int nodes = childNodeCount(parent);
+    if ((position < 0 || position >= nodes) && nodes == parent->rowCount())
         parent->appendRow(item);
     else
-        parent->insertRow(position, item);
+        parent->insertRow(position < 0 || position >= nodes ? nodes : position, item);
     emit nodeAdded(key);
     return KeyedTreeAdd::Added;
 }
@@ -142,7 +151,8 @@ QStringList keysOfChildren(const QStandardItem *parent)
         return keys;
     keys.reserve(parent->rowCount());
     for (int row = 0; row < parent->rowCount(); ++row)
-        keys << parent->child(row)->data(KeyedRole::Key).toString();
+        if (const QString key = parent->child(row)->data(KeyedRole::Key).toString(); !key.isEmpty())
+            keys << key;   // a remark row has none
     return keys;
 }
 
@@ -161,7 +171,7 @@ QStringList KeyedTree::children(const QString &key) const
 int KeyedTree::childCount(const QString &key) const
 {
     const QStandardItem *item = itemOf(key);
-    return item ? item->rowCount() : 0;
+    return item ? childNodeCount(item) : 0;
 }
 
 QStandardItem *KeyedTree::parentItemOf(QStandardItem *item) const
@@ -174,7 +184,11 @@ void KeyedTree::forget(QStandardItem *item)
 {
     for (int row = 0; row < item->rowCount(); ++row)
         forget(item->child(row));
-    m_items.remove(item->data(KeyedRole::Key).toString());
+    const QString key = item->data(KeyedRole::Key).toString();
+    m_items.remove(key);
+    m_readAgain.remove(key);
+    if (item->data(KeyedRole::Wrapped).toBool())
+        countWrapped(-1);
 }
 
 bool KeyedTree::isWithin(const QString &key, const QString &ancestor) const
@@ -256,6 +270,7 @@ void KeyedTree::removeChildren(const QString &key)
 {
     for (const QString &child : children(key))
         remove(child);
+    clearUnread(key);
 }
 
 void KeyedTree::clear()
@@ -264,6 +279,9 @@ void KeyedTree::clear()
     dropSelectionQuietly();
     m_items.clear();
     m_added.clear();
+    m_readAgain.clear();
+    if (m_wrappedRows > 0)
+        countWrapped(-m_wrappedRows);
     m_model->removeRows(0, m_model->rowCount());
     emit cleared();
     if (hadSelection)

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QItemSelectionModel>
+#include <functional>
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QString>
@@ -30,6 +31,9 @@ public:
     bool expanded() const;
     // The node was told that children may come which are not loaded yet.
     bool childrenPending() const;
+    // The children could not be read (KeyedTree::markUnread).
+    bool unread() const;
+    // The child nodes; the remark row of an unread node is none.
     int childCount() const;
     // The parent node; invalid for a node at the top level.
     KeyedTreeNode parent() const;
@@ -95,7 +99,8 @@ public:
 
     // Removes a node together with everything below it; false when the key is unknown.
     bool remove(const QString &key);
-    // Removes every child (with its subtree) of a node, keeping the node itself.
+    // Removes every child (with its subtree) of a node, keeping the node itself; an unread node's
+    // remark goes too.
     void removeChildren(const QString &key);
     void clear();
 
@@ -112,6 +117,31 @@ public:
     // Marks a node whose children are loaded on demand: while it has none, the views still
     // show that it can be opened. The loader clears the mark once it has looked.
     bool setChildrenPending(const QString &key, bool pending);
+
+    // The children of a node could not be read (another program held the database locked). A
+    // remark row stands under the node in their place and says so: it has no key, is greyed,
+    // is never selected and shows its whole text; `reason`, the full account, is its tooltip.
+    // An empty remark adds no row, for a node whose own text says it. The node keeps showing
+    // that it opens and counts as having no children, so that its next opening reads them:
+    // `readAgain` reads them (none: the window does, as it reads every level it opens).
+    void markUnread(const QString &key, const QString &remark, const QString &reason,
+                    std::function<void()> readAgain);
+    // The children of the node are read: its remark row goes.
+    void clearUnread(const QString &key);
+    bool isUnread(const QString &key) const { return node(key).unread(); }
+    // Reads the children of an unread node again as markUnread was told; false when it was told
+    // no way. The tree may be filled anew meanwhile.
+    bool readAgain(const QString &key);
+    // Counts the calls of markUnread and clearUnread (of an unread node), so that a view can
+    // tell whether a window tried to read a node again by itself: lastReadTry is the count at
+    // the node's last such call, 0 for none.
+    quint64 unreadChanges() const { return m_unreadChanges; }
+    quint64 lastReadTry(const QString &key) const;
+    // Whether the row of a node shows its whole text wrapped to the view's width: a row that
+    // tells the user something rather than naming an item. Remark rows always do.
+    bool setWrapped(const QString &key, bool wrapped);
+    // Whether any row is shown wrapped; the views then let rows differ in height.
+    bool hasWrappedRows() const { return m_wrappedRows > 0; }
 
     // The selected node's key; empty while nothing is selected.
     QString selectedKey() const { return m_selected; }
@@ -132,6 +162,8 @@ signals:
     void visibilityRequested(const QString &key);
     void cleared();
     void imageListChanged(const QString &name);
+    // A row came to be shown wrapped, or the last such row went.
+    void wrappedRowsChanged();
 
 private:
     struct Added {
@@ -143,6 +175,12 @@ private:
     QStandardItem *parentItemOf(QStandardItem *item) const;
     // Drops the keys of a node and its subtree from the bookkeeping.
     void forget(QStandardItem *item);
+    // The remark row of an unread node (its last row); null when it has none.
+    static QStandardItem *remarkRowOf(const QStandardItem *item);
+    static int childNodeCount(const QStandardItem *item);
+    // Counts a row that comes to be shown wrapped (+1) or goes (-1), telling the views when the
+    // first one comes or the last one goes.
+    void countWrapped(int change);
     // The node of key is ancestor itself or lies below it.
     bool isWithin(const QString &key, const QString &ancestor) const;
     // Takes the selection away without telling anyone; the caller reports it.
@@ -158,4 +196,7 @@ private:
     quint64 m_nextSerial = 0;
     QString m_selected;
     bool m_quiet = false;   // the selection model follows the tree, not a view
+    QHash<QString, std::function<void()>> m_readAgain;   // of the unread nodes told how
+    quint64 m_unreadChanges = 0;
+    int m_wrappedRows = 0;
 };

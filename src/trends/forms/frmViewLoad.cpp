@@ -132,6 +132,9 @@ void frmViewLoad::buildControls()
     connect(tvTreeView, &KeyedTreeView::nodeExpanded, this, [this] { NodeClick(); });
     connect(tvTreeView, &KeyedTreeView::nodeCollapsed, this, [this] { NodeClick(); });
     connect(itemList, &Trends::TrendItemList::countChanged, this, [this] { updateShowButton(); });
+    // A tree filled anew (the root of a database another program held locked, read once the
+    // lock is gone) has no node handled yet.
+    connect(&tree(), &KeyedTree::cleared, this, [this] { LastNodeKey.clear(); });
     tvTreeView->viewport()->installEventFilter(this);
     List2->viewport()->installEventFilter(this);
 }

@@ -362,31 +362,54 @@ TEST_F(DatabaseEditTest, EveryButtonShowsItsCaptionWholeAndThePathElides)
     EXPECT_LT(path->minimumSizeHint().width(), path->fontMetrics().horizontalAdvance(path->text()) / 4);
 }
 
-// A note the database refused stays in the box for the machine it was typed for. The press on
-// another machine that took the focus from the box selected that machine in the tree, but the
-// message box took the release, so the panel still shows the first machine: leaving the box
-// again stores the note there, not on the machine the tree now selects.
-TEST_F(DatabaseEditTest, ARefusedNoteIsStoredLaterOnTheMachineItWasTypedFor)
+// A note the database refused stays in the box for the machine it was typed for, and the tree
+// and the panel show that machine. The press on another machine that took the focus from the
+// box selects nothing (the message box took its release); a click on another machine tries the
+// note again first, and while it is refused the tree goes back to the note's machine. Once the
+// database takes it, the note is stored on the machine it was typed for, and the click goes on.
+TEST_F(DatabaseEditTest, ARefusedNoteKeepsTheTreeAndThePanelOnItsMachineUntilItIsStored)
 {
     showActive();
     open();
     click(key('I', mill));
     click(key('M', fan1));
     const QString reason = refuseMachineChanges();
+    const auto expectRefusal = [&] {
+        prompts.expectMessage("The note could not be saved:\n" + reason, MsgButtons::OK,
+                              MsgIcon::Exclamation, 1, MsgResult::OK);
+    };
+    const auto panelShowsFan1 = [&](const char *when) {
+        EXPECT_EQ(tree().selectedKey(), key('M', fan1)) << when;
+        EXPECT_EQ(editor->lblMachineName->text(), "Fan 1") << when;
+        EXPECT_EQ(editor->Text1->text(), "typed for Fan 1") << when;
+        EXPECT_EQ(editor->StatusPanel1->text(), "Demo\\Mill\\Fan 1") << when;
+    };
 
     typeNote("typed for Fan 1");
-    prompts.expectMessage("The note could not be saved:\n" + reason, MsgButtons::OK,
-                          MsgIcon::Exclamation, 1, MsgResult::OK);
+    expectRefusal();
     const QRect fan2Place = WindowClicks::placeOf(editor->tvTreeView, tree().indexOf(key('M', fan2)),
                                                   "Fan 2");
     QTest::mousePress(editor->tvTreeView->viewport(), Qt::LeftButton, {}, fan2Place.center());
     prompts.verifyDone();
-    ASSERT_EQ(tree().selectedKey(), key('M', fan2));
-    EXPECT_EQ(editor->Text1->text(), "typed for Fan 1");
+    panelShowsFan1("after the press that took the focus");
+
+    // Clicks on the note's machine keep the typed note; one elsewhere tries it first.
+    click(key('M', fan1));
+    panelShowsFan1("after a click on Fan 1");
+    expectRefusal();
+    ASSERT_TRUE(WindowClicks::clickNode(editor->tvTreeView, key('M', fan2)));
+    prompts.verifyDone();
+    panelShowsFan1("after a click on Fan 2 the database refused");
+    expectRefusal();
+    QTest::keyClick(editor->tvTreeView, Qt::Key_Down);
+    prompts.verifyDone();
+    panelShowsFan1("after the arrow key");
+    EXPECT_EQ(storedNote(fan1), "Bearing replaced");
 
     ASSERT_TRUE(db->exec("DROP TRIGGER refuse_machine"));
-    typeNote(nullptr);
-    leaveNote();
+    click(key('M', fan2));
     EXPECT_EQ(storedNote(fan1), "typed for Fan 1");
     EXPECT_EQ(storedNote(fan2), " ");
+    EXPECT_EQ(editor->lblMachineName->text(), "Fan 2");
+    EXPECT_EQ(editor->Text1->text(), " ");
 }

@@ -1,14 +1,20 @@
 // The tree view shows the tree's own model: adds, changes, removals, selection and the open
-// state go both ways, and a node whose children are not loaded yet can be opened.
+// state go both ways, a node whose children are not loaded yet can be opened, one whose children
+// could not be read is read again when the user comes back to it, and a row that tells rather
+// than names shows whole.
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/image_list.h"
 #include "support/qstring_printer.h"
+#include "support/window_clicks.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <gtest/gtest.h>
+#include <functional>
 
 TEST(KeyedTreeView, ShowsTheTreesModelAsItChanges)
 {
@@ -154,6 +160,244 @@ TEST(KeyedTreeView, ANodeWhoseChildrenArePendingOpensAndIsSelectedForItsLoad)
     EXPECT_EQ(tree.selectedKey(), "I1");
     EXPECT_EQ(tree.childCount("I1"), 1);
     EXPECT_TRUE(view.isExpanded("I1"));
+}
+
+namespace {
+
+// Runs a function on each mouse press in a watched widget, before the widget has it.
+class OnPress : public QObject {
+public:
+    explicit OnPress(std::function<void(QMouseEvent *)> run) : run(std::move(run)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            run(static_cast<QMouseEvent *>(event));
+        return false;
+    }
+
+private:
+    std::function<void(QMouseEvent *)> run;
+};
+
+// A shown view of Database > Mill, Yard, whose plant Mill could not be read as the window
+// loaded: the remark row stands under it, and reading it again adds its machine Pump, or finds
+// the database still locked. The window of the view hears of the user's clicks and openings and
+// reads the node itself or not, as the test asks.
+class UnreadNodeView : public testing::Test {
+protected:
+    KeyedTreeView view;
+    KeyedTree &tree = view.tree();
+    QStringList reads;      // the node read again, each time, with what the window had heard
+    QStringList heard;      // what the window heard: "clicked I1", "expanded I1"
+    bool windowReads = false;   // the window reads the node itself, as it does every level
+    bool stillLocked = false;   // a read finds the database locked again
+
+    void SetUp() override
+    {
+        tree.add({}, "R", "Database", 1);
+        tree.add("R", "I1", "Mill", 3);
+        tree.add("R", "I2", "Yard", 3);
+        showUnreadMill();
+        const auto hear = [this](const char *what) {
+            return [this, what](const QString &key) {
+                heard << QString::fromLatin1(what) + QLatin1Char(' ') + key;
+                if (windowReads && tree.selectedKey() == key && tree.isUnread(key))
+                    readMill();
+            };
+        };
+        QObject::connect(&view, &KeyedTreeView::nodeClicked, hear("clicked"));
+        QObject::connect(&view, &KeyedTreeView::nodeExpanded, hear("expanded"));
+        view.resize(300, 300);
+        ASSERT_TRUE(WindowClicks::showWindow(&view));
+    }
+
+    // Mill unread and open to show its remark, and Yard selected.
+    void showUnreadMill()
+    {
+        markMillUnread();
+        tree.ensureVisible("I1");
+        tree.setExpanded("I1", true);
+        tree.select("I2");
+    }
+    void markMillUnread()
+    {
+        tree.markUnread("I1", "Locked by another program: Database", "locked", [this] {
+            reads << QStringLiteral("read after ") + heard.join(QStringLiteral(", "));
+            readMill();
+        });
+    }
+    void readMill()
+    {
+        if (stillLocked) {
+            markMillUnread();
+            return;
+        }
+        tree.clearUnread("I1");
+        tree.add("I1", "M1", "Pump", 4);
+    }
+
+    QModelIndex remarkRow() { return tree.model()->index(0, 0, tree.indexOf("I1")); }
+    void clickArrowOf(const QString &key)
+    {
+        const QRect place = WindowClicks::placeOf(&view, tree.indexOf(key), key);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          QPoint(place.left() - view.indentation() / 2, place.center().y()));
+        UserEvents::settle();
+    }
+};
+
+} // namespace
+
+// The user's next click on the node reads it, after the window heard of it, once.
+TEST_F(UnreadNodeView, AClickOnTheNodeReadsItAfterTheWindowHeardOfIt)
+{
+    ASSERT_TRUE(WindowClicks::clickNode(&view, "I1"));
+    EXPECT_EQ(heard, QStringList({"clicked I1"}));
+    EXPECT_EQ(reads, QStringList({"read after clicked I1"}));
+    EXPECT_FALSE(tree.isUnread("I1"));
+    EXPECT_EQ(tree.children("I1"), QStringList({"M1"}));
+    // Read now, it is not read again.
+    ASSERT_TRUE(WindowClicks::clickNode(&view, "I1"));
+    EXPECT_EQ(reads.size(), 1);
+}
+
+// The remark stands for the node's children: a click on it is one on the node.
+TEST_F(UnreadNodeView, AClickOnTheRemarkIsOneOnTheNode)
+{
+    const QRect place = WindowClicks::placeOf(&view, remarkRow(), "the remark");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, place.center());
+    UserEvents::settle();
+    EXPECT_EQ(tree.selectedKey(), "I1");
+    EXPECT_EQ(heard, QStringList({"clicked I1"}));
+    EXPECT_EQ(reads, QStringList({"read after clicked I1"}));
+    EXPECT_EQ(tree.children("I1"), QStringList({"M1"}));
+}
+
+// A window that tries to read the node as the button goes down has had its try for the click:
+// while the database is still locked, the click costs one try, not two.
+TEST_F(UnreadNodeView, AWindowThatReadsAsTheButtonGoesDownHasTheClicksOneTry)
+{
+    stillLocked = true;
+    OnPress readOnPress([this](QMouseEvent *press) {
+        if (view.keyAt(press->position().toPoint()) == QLatin1String("I1")) {
+            reads << QStringLiteral("read as the button went down");
+            readMill();
+        }
+    });
+    view.viewport()->installEventFilter(&readOnPress);
+    ASSERT_TRUE(WindowClicks::clickNode(&view, "I1"));
+    EXPECT_EQ(reads, QStringList({"read as the button went down"}));
+    EXPECT_TRUE(tree.isUnread("I1"));
+
+    // The next click is another action: the press reads, and the view leaves it at that.
+    stillLocked = false;
+    ASSERT_TRUE(WindowClicks::clickNode(&view, "I1"));
+    EXPECT_EQ(reads.size(), 2);
+    EXPECT_EQ(tree.children("I1"), QStringList({"M1"}));
+    view.viewport()->removeEventFilter(&readOnPress);
+}
+
+TEST_F(UnreadNodeView, OpeningTheNodeAgainWithItsArrowReadsIt)
+{
+    EXPECT_TRUE(view.isExpanded("I1")) << "the remark shows";
+    clickArrowOf("I1");
+    EXPECT_FALSE(view.isExpanded("I1"));
+    EXPECT_TRUE(reads.isEmpty()) << "closing reads nothing";
+    clickArrowOf("I1");
+    EXPECT_TRUE(view.isExpanded("I1"));
+    EXPECT_EQ(tree.selectedKey(), "I1") << "selected, as the loaders fill the selected node";
+    EXPECT_EQ(reads, QStringList({"read after expanded I1"}));
+    EXPECT_EQ(tree.children("I1"), QStringList({"M1"}));
+}
+
+// A node the keyboard newly reaches is the window's to read, as any node it comes to; the
+// keyboard that opens an unread node reads it. The remark is no row the keyboard stops at.
+TEST_F(UnreadNodeView, TheKeyboardThatOpensTheNodeReadsIt)
+{
+    tree.select("R");
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(tree.selectedKey(), "I1");
+    EXPECT_EQ(heard, QStringList({"clicked I1"}));
+    EXPECT_TRUE(reads.isEmpty());
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(tree.selectedKey(), "I2");
+
+    QTest::keyClick(&view, Qt::Key_Up);
+    QTest::keyClick(&view, Qt::Key_Left);
+    EXPECT_FALSE(view.isExpanded("I1"));
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_TRUE(view.isExpanded("I1"));
+    EXPECT_EQ(reads, QStringList({"read after clicked I1, clicked I2, clicked I1, expanded I1"}));
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(tree.selectedKey(), "M1");
+}
+
+// A window that reads every level it opens has read the node when it heard of the click: the
+// view does not read it a second time.
+TEST_F(UnreadNodeView, ANodeTheWindowReadItselfIsNotReadAgain)
+{
+    windowReads = true;
+    ASSERT_TRUE(WindowClicks::clickNode(&view, "I1"));
+    EXPECT_TRUE(reads.isEmpty());
+    EXPECT_EQ(tree.children("I1"), QStringList({"M1"}));
+}
+
+// A node whose own text says that its children could not be read (the root of a locked
+// database) is read before the window hears of the click, so that the window shows its new text.
+TEST_F(UnreadNodeView, ANodeThatSaysItselfIsReadBeforeTheWindowHearsOfIt)
+{
+    tree.setText("R", "Locked by another program: Database");
+    tree.markUnread("R", {}, "locked", [this] {
+        reads << QStringLiteral("read after ") + heard.join(QStringLiteral(", "));
+        tree.setText("R", "Database");
+        tree.clearUnread("R");
+    });
+    QString textHeard;
+    QObject::connect(&view, &KeyedTreeView::nodeClicked,
+                     [&](const QString &key) { textHeard = tree.node(key).text(); });
+    ASSERT_TRUE(WindowClicks::clickNode(&view, "R"));
+    EXPECT_EQ(reads, QStringList({"read after "}));
+    EXPECT_EQ(textHeard, "Database");
+}
+
+// A row that tells the user something is shown whole however narrow the view: its text wraps to
+// the view's width, without a sideways scroll bar, also where the column is as wide as its
+// widest row; the other rows keep one height.
+TEST(KeyedTreeView, ARowThatTellsShowsItsWholeTextInANarrowView)
+{
+    const QString locked = QStringLiteral("Locked by another program: Measurements of the north site");
+    for (const bool columnFitsRows : {false, true}) {
+        KeyedTreeView view;
+        KeyedTree &tree = view.tree();
+        if (columnFitsRows) {
+            view.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            view.header()->setStretchLastSection(false);
+        }
+        tree.add({}, "R", locked, 1);
+        tree.add("R", "I1", "Mill", 3);
+        tree.ensureVisible("I1");
+        tree.setWrapped("R", true);
+        view.resize(160, 200);
+        ASSERT_TRUE(WindowClicks::showWindow(&view));
+        UserEvents::settle();
+
+        const QRect root = view.visualRect(tree.indexOf("R"));
+        const QRect plant = view.visualRect(tree.indexOf("I1"));
+        const int textWidth = view.viewport()->width() - view.indentation() - 2 * view.iconSize().width();
+        const QRect needed = view.fontMetrics().boundingRect(QRect(0, 0, textWidth, 1000),
+                                                             Qt::TextWordWrap, locked);
+        EXPECT_GE(root.height(), needed.height()) << "column fits rows: " << columnFitsRows;
+        EXPECT_GT(root.height(), 2 * plant.height() - 2);
+        EXPECT_LE(root.right(), view.viewport()->width());
+        EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+
+        // Read at last: one height again.
+        tree.setText("R", "Database");
+        tree.setWrapped("R", false);
+        UserEvents::settle();
+        EXPECT_EQ(view.visualRect(tree.indexOf("R")).height(), plant.height());
+    }
 }
 
 TEST(TreeImageList, HoldsEveryPositionOfTheTreePictures)

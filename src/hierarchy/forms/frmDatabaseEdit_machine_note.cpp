@@ -1,0 +1,110 @@
+// The machine panel's reading and its short note: what another program's lock keeps from the
+// panel is said in it, never shown as a machine without a note or a picture, and a typed note
+// the database refused stays with its machine, in the box and in the tree, until it is stored.
+#include "documents/machine_note.h"
+#include "documents/machine_picture.h"
+#include "hierarchy/forms/frmDatabaseEdit.h"
+#include "platform/views/forms/keyed_tree_view.h"
+#include "platform/windows/prompter.h"
+#include "shared/globals.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <exception>
+
+void frmDatabaseEdit::readMachinePanel()
+{
+    Connection *connection = openMainConnection();
+    QString unread;   // why a read failed: the first failure says it for the panel
+    const auto failed = [&unread, connection] {
+        if (unread.isEmpty())
+            unread = connection->lastError();
+    };
+    // A typed note the database refused stays in the box while the panel shows its machine.
+    if (!noteStorePending || noteMachine != SelectedMachineID) {
+        noteStorePending = false;
+        noteMachine = SelectedMachineID;
+        const std::optional<modDatabase::MachineNote> note =
+            connection ? modDatabase::ReadMachineNote(*connection, SelectedMachineID)
+                       : modDatabase::MachineNote{};
+        if (!note)
+            failed();
+        // An empty box that was not read is no note: it takes no typing until the note is read.
+        Text1->setEnabled(note.has_value());
+        Text1->setText(note ? note->note : QString());
+    }
+    // The picture is read again only when the machine changes, as the picture window does.
+    if (pictureMachine != SelectedMachineID) {
+        const std::optional<modDatabase::MachinePicture> read =
+            connection ? modDatabase::ReadMachinePicture(*connection, SelectedMachineID)
+                       : modDatabase::MachinePicture{};
+        if (!read)
+            failed();
+        pictureMachine = SelectedMachineID;
+        pictureSize = read ? read->size : 0;
+        setPicture(read ? read->image : QImage());
+    }
+    panelUnread = !unread.isEmpty();
+    if (panelUnread) {
+        // No picture and no size of one stand beside the words: all is read again next time.
+        pictureMachine = -1;
+        setPicture({});
+    }
+    lblUnread->setText(unread);
+    lblUnread->setVisible(panelUnread);
+    RePaint_Image1();
+    Text3->setText(panelUnread ? QString() : sizeText(pictureSize));
+}
+
+bool frmDatabaseEdit::storeNote()
+{
+    Connection *connection = openMainConnection();
+    if (!connection)
+        return true;
+    try {
+        modDatabase::SaveMachineNote(*connection, noteMachine, Text1->text().trimmed());
+        NoteTextAtFocus = Text1->text();
+        noteStorePending = false;
+        return true;
+    } catch (const std::exception &error) {
+        // The typed note stays in the box, and leaving the box or the machine tries again.
+        noteStorePending = true;
+        prompter().message(QStringLiteral("The note could not be saved:\n%1")
+                               .arg(QString::fromStdString(error.what())),
+                           MsgButtons::OK, MsgIcon::Exclamation);
+        return false;
+    }
+}
+
+bool frmDatabaseEdit::storeNoteBeforeLeaving()
+{
+    if (!noteStorePending || machineOfSelection(true) == noteMachine || storeNote())
+        return true;
+    // The window is still that of the node it showed; the tree goes back to it.
+    if (tree().contains(shownKey))
+        tree().select(shownKey);
+    return false;
+}
+
+void frmDatabaseEdit::Text1_GotFocus()
+{
+    if (!noteStorePending)
+        NoteTextAtFocus = Text1->text();
+}
+
+void frmDatabaseEdit::Text1_LostFocus(Qt::FocusReason reason)
+{
+    // A press on the tree takes the focus before the tree has the press.
+    const QWidget *now = QApplication::focusWidget();
+    const bool pressOnTree = reason == Qt::MouseFocusReason && now
+                             && (now == tvTreeView || tvTreeView->isAncestorOf(now));
+    if ((noteStorePending || Text1->text() != NoteTextAtFocus) && !storeNote() && pressOnTree) {
+        // The press would select another machine while the panel keeps the note's: it selects
+        // nothing. Any later press does.
+        swallowTreePress = true;
+        QTimer::singleShot(0, this, [this] { swallowTreePress = false; });
+    }
+    tvTreeView->setFocus();
+}
