@@ -215,9 +215,12 @@ private:
     // Reads the machine's note (unless a typed one waits to be stored) and, for a machine the
     // panel has not read it for, its picture.
     void readMachinePanel();
-    // Stores the typed note for its machine; false when the database refused it (the user is
-    // told, and the text stays in the box).
-    bool storeNote();
+    // Stores the typed note for its machine; false when the database refused it (the text
+    // stays in the box, and the user is told, or `refusal` gets the reason).
+    bool storeNote(QString *refusal = nullptr);
+    // Before the window closes, a typed note is stored; one the database refuses again is given
+    // up only when the user says so (false: the window stays, with the note).
+    bool noteStoredBeforeClose();
     // A refused note is stored before the window leaves its machine. Refused again, the tree
     // goes back to the node the window shows, so that the tree and the panel show one machine;
     // false then, and the selection is not followed.

@@ -58,7 +58,7 @@ void frmDatabaseEdit::readMachinePanel()
     Text3->setText(panelUnread ? QString() : sizeText(pictureSize));
 }
 
-bool frmDatabaseEdit::storeNote()
+bool frmDatabaseEdit::storeNote(QString *refusal)
 {
     Connection *connection = openMainConnection();
     if (!connection)
@@ -71,11 +71,34 @@ bool frmDatabaseEdit::storeNote()
     } catch (const std::exception &error) {
         // The typed note stays in the box, and leaving the box or the machine tries again.
         noteStorePending = true;
-        prompter().message(QStringLiteral("The note could not be saved:\n%1")
-                               .arg(QString::fromStdString(error.what())),
-                           MsgButtons::OK, MsgIcon::Exclamation);
+        const QString reason = QString::fromStdString(error.what());
+        if (refusal)
+            *refusal = reason;
+        else
+            prompter().message(QStringLiteral("The note could not be saved:\n%1").arg(reason),
+                               MsgButtons::OK, MsgIcon::Exclamation);
         return false;
     }
+}
+
+bool frmDatabaseEdit::noteStoredBeforeClose()
+{
+    const bool typed = noteStorePending || (Text1->hasFocus() && Text1->text() != NoteTextAtFocus);
+    QString refusal;
+    if (!typed || storeNote(&refusal))
+        return true;
+    // Closing would lose what was typed without a word: the user decides, and No keeps both the
+    // window and the note.
+    const MsgResult answer = prompter().message(
+        QStringLiteral("The note could not be saved:\n%1\n\nClose the window without it?")
+            .arg(refusal),
+        MsgButtons::YesNo, MsgIcon::Exclamation, 2);
+    if (answer != MsgResult::Yes)
+        return false;
+    // Given up: the box's focus leaving as the window closes tries nothing more.
+    noteStorePending = false;
+    Text1->setText(NoteTextAtFocus);
+    return true;
 }
 
 bool frmDatabaseEdit::storeNoteBeforeLeaving()

@@ -256,6 +256,58 @@ TEST_F(DatabaseEditTest, ARefusedNoteOrPictureIsToldAndTheNoteIsTriedAgain)
     EXPECT_EQ(storedNote(fan1), "typed");
 }
 
+// Closing the editor over a typed note the database refused tries it once more, then lets the
+// user keep the window with the note (No, the default) or close without it.
+TEST_F(DatabaseEditTest, ClosingOverARefusedNoteAsksBeforeTheNoteIsLost)
+{
+    showActive();
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    const QString reason = refuseMachineChanges();
+    typeNote("typed for Fan 1");
+    prompts.expectMessage("The note could not be saved:\n" + reason, MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK);
+    leaveNote();
+    prompts.verifyDone();
+
+    const QString question =
+        "The note could not be saved:\n" + reason + "\n\nClose the window without it?";
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::No);
+    press(editor->cmdExit);
+    prompts.verifyDone();
+    ASSERT_EQ(frmDatabaseEdit::loaded(), editor.data()) << "No keeps the window";
+    EXPECT_EQ(editor->Text1->text(), "typed for Fan 1");
+    EXPECT_EQ(editor->lblMachineName->text(), "Fan 1");
+
+    // Once the database takes changes again, the close stores the note without a word.
+    ASSERT_TRUE(db->exec("DROP TRIGGER refuse_machine"));
+    press(editor->cmdExit);
+    EXPECT_FALSE(frmDatabaseEdit::loaded());
+    EXPECT_EQ(storedNote(fan1), "typed for Fan 1");
+}
+
+TEST_F(DatabaseEditTest, YesClosesTheEditorWithoutTheRefusedNote)
+{
+    showActive();
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    const QString reason = refuseMachineChanges();
+    typeNote("typed for Fan 1");
+    prompts.expectMessage("The note could not be saved:\n" + reason, MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK);
+    prompts.expectMessage("The note could not be saved:\n" + reason
+                              + "\n\nClose the window without it?",
+                          MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes);
+    // The button takes the focus from the box first: its store is refused and told, then the
+    // close asks; nothing is tried after the answer.
+    press(editor->cmdExit);
+    prompts.verifyDone();
+    EXPECT_FALSE(frmDatabaseEdit::loaded());
+    EXPECT_EQ(storedNote(fan1), "Bearing replaced");
+}
+
 TEST_F(DatabaseEditTest, CtrlEnablesTheMoveButtonsWhileItIsHeld)
 {
     open();
