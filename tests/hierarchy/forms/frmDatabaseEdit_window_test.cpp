@@ -258,22 +258,39 @@ TEST_F(DatabaseEditTest, ARefusedNoteOrPictureIsToldAndTheNoteIsTriedAgain)
 
 // Closing the editor over a typed note the database refused tries it once more, then lets the
 // user keep the window with the note (No, the default) or close without it.
-TEST_F(DatabaseEditTest, ClosingOverARefusedNoteAsksBeforeTheNoteIsLost)
-{
-    showActive();
-    open();
-    click(key('I', mill));
-    click(key('M', fan1));
-    const QString reason = refuseMachineChanges();
-    typeNote("typed for Fan 1");
-    prompts.expectMessage("The note could not be saved:\n" + reason, MsgButtons::OK,
-                          MsgIcon::Exclamation, 1, MsgResult::OK);
-    leaveNote();
-    prompts.verifyDone();
+class ClosingOverARefusedNote : public DatabaseEditTest {
+protected:
+    QString reason;
 
-    const QString question =
-        "The note could not be saved:\n" + reason + "\n\nClose the window without it?";
-    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::No);
+    // Fan 1's note typed while the database refuses machine changes; `leave` leaves the box
+    // (its store refused and told) before the test goes on.
+    void typeRefusedNote(bool leave)
+    {
+        showActive();
+        open();
+        click(key('I', mill));
+        click(key('M', fan1));
+        reason = refuseMachineChanges();
+        typeNote("typed for Fan 1");
+        prompts.expectMessage("The note could not be saved:\n" + reason, MsgButtons::OK,
+                              MsgIcon::Exclamation, 1, MsgResult::OK);
+        if (leave) {
+            leaveNote();
+            prompts.verifyDone();
+        }
+    }
+    void expectCloseQuestion(MsgResult answer)
+    {
+        prompts.expectMessage("The note could not be saved:\n" + reason
+                                  + "\n\nClose the window without it?",
+                              MsgButtons::YesNo, MsgIcon::Exclamation, 2, answer);
+    }
+};
+
+TEST_F(ClosingOverARefusedNote, NoKeepsTheWindowAndTheNoteIsStoredOnceTheDatabaseTakesIt)
+{
+    typeRefusedNote(true);
+    expectCloseQuestion(MsgResult::No);
     press(editor->cmdExit);
     prompts.verifyDone();
     ASSERT_EQ(frmDatabaseEdit::loaded(), editor.data()) << "No keeps the window";
@@ -287,21 +304,12 @@ TEST_F(DatabaseEditTest, ClosingOverARefusedNoteAsksBeforeTheNoteIsLost)
     EXPECT_EQ(storedNote(fan1), "typed for Fan 1");
 }
 
-TEST_F(DatabaseEditTest, YesClosesTheEditorWithoutTheRefusedNote)
+TEST_F(ClosingOverARefusedNote, YesClosesTheEditorWithoutTheNote)
 {
-    showActive();
-    open();
-    click(key('I', mill));
-    click(key('M', fan1));
-    const QString reason = refuseMachineChanges();
-    typeNote("typed for Fan 1");
-    prompts.expectMessage("The note could not be saved:\n" + reason, MsgButtons::OK,
-                          MsgIcon::Exclamation, 1, MsgResult::OK);
-    prompts.expectMessage("The note could not be saved:\n" + reason
-                              + "\n\nClose the window without it?",
-                          MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes);
     // The button takes the focus from the box first: its store is refused and told, then the
     // close asks; nothing is tried after the answer.
+    typeRefusedNote(false);
+    expectCloseQuestion(MsgResult::Yes);
     press(editor->cmdExit);
     prompts.verifyDone();
     EXPECT_FALSE(frmDatabaseEdit::loaded());
