@@ -15,8 +15,9 @@ constexpr double TableRightFromRight = 480;
 
 // The height a line row keeps for the edit box that the hidden editing mode puts on it, in twips.
 constexpr double RowBoxHeight = 285;
-// The room parts that close up or scroll keep from the frame's top and bottom lines, in twips,
-// so that an edit box on a row never covers a line of the frame.
+// The room TOTAL and the line rows keep from the frame's top and bottom lines, in twips, so that
+// an edit box on a row never covers a line of the frame. The title band and the heads are boxes
+// whose lines lie on the frame's.
 constexpr double FrameGap = 30;
 
 // The lowest frame, in twips, in which a part of the table shows whole: TOTAL or a row.
