@@ -241,6 +241,46 @@ TEST_F(TrendWindowTest, NoTrendFound)
     EXPECT_FALSE(empty->TrendLoaded());
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(empty->hiddenModeControl(i)->isVisible()) << i;
+    EXPECT_FALSE(empty->hiddenModeControl(1)->isEnabled()) << "Save, with no measurement to save";
+    EXPECT_EQ(empty->lockedText(), QString()) << "the direction has no measurement: nothing was refused";
+}
+
+// Another program's lock refused the reads of a direction that has measurements: the window says
+// so in place of its plot, never "No data", and its title names the direction only when the
+// names were read before the lock refused the trend.
+TEST_F(TrendWindowTest, ATrendTheLockRefusedIsToldAndTheTitleShowsOnlyNamesThatWereRead)
+{
+    source->addOverall({1, 2, 3});
+    const struct {
+        const char *what;
+        bool pathLocked;
+        QString title;
+    } cases[] = {
+        {"names and trend refused", true, "Overall (not read: the database is locked)"},
+        {"the trend refused", false, "Overall Plant 1\\Fan 2\\Motor DE\\Horizontal"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        source->pathLocked = c.pathLocked;
+        source->trendLocked = true;
+        auto w = open();
+        EXPECT_FALSE(w->TrendLoaded());
+        EXPECT_EQ(w->lockedText(), source->lockedText);
+        EXPECT_EQ(w->windowTitle(), c.title);
+        EXPECT_FALSE(w->pictureWidget()->isVisible());
+        EXPECT_FALSE(toolbarEnabled(*w));
+        // A drawing, as a resize makes one, keeps the title.
+        w->resize(w->size() + QSize(40, 0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->windowTitle(), c.title);
+
+        // The lock gone, a click in the window shows the trend.
+        source->pathLocked = source->trendLocked = false;
+        QTest::mouseClick(w.get(), Qt::LeftButton, {}, w->rect().center());
+        EXPECT_TRUE(w->TrendLoaded());
+        EXPECT_EQ(w->lockedText(), QString());
+        EXPECT_EQ(w->windowTitle(), "Overall Plant 1\\Fan 2\\Motor DE\\Horizontal");
+    }
 }
 
 TEST_F(TrendWindowTest, ArrowKeysMoveTheCursorWithinTheMeasurements)
