@@ -13,6 +13,7 @@
 #include "platform/windows/twips.h"
 #include "platform/vb/vb_color.h"
 #include "platform/vb/vbformat.h"
+#include "shared/busy_pointer.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
@@ -164,6 +165,8 @@ void frmMETrend::setColorCursor(quint32 c)
 
 void frmMETrend::GetRecordSet()
 {
+    // The reads may wait for another program's lock.
+    const BusyPointer hourglass;
     Connection *connection = openMainConnection();
     std::optional<modManualEntry::METrend> loaded;
     modManualEntry::PointPath path;
@@ -198,6 +201,12 @@ void frmMETrend::GetRecordSet()
     refusal = lockRefusal;
     namesLockedOut = !refusal.isEmpty() && !pathRead;
     readAgainWatch->setWatching(!refusal.isEmpty());
+}
+
+void frmMETrend::readAgainIfRefused()
+{
+    if (!refusal.isEmpty())
+        RefreshDraw();
 }
 
 void frmMETrend::RefreshDraw()

@@ -141,6 +141,8 @@ public:
     // What the window says in place of its plot while another program's lock keeps the values
     // of its point from it, until the user's next click or key in it reads again; else empty.
     const QString &lockedText() const { return refusal; }
+    // Reads again while the lock keeps the values from the window (a Show that finds it open).
+    void readAgainIfRefused();
 
     // The left-button rule of the plot: the cursor goes to the value left of x (twips).
     void clickPlot(double xTwips, double yTwips);

@@ -150,6 +150,8 @@ public:
     // What the window says in place of its plot while another program's lock keeps the trend of
     // its direction from it, until the user's next click or key in it reads again; else empty.
     const QString &lockedText() const { return refusal; }
+    // Reads again while the lock keeps the trend from the window (a Show that finds it open).
+    void readAgainIfRefused();
     // The window is too small for the plot it has to show, and says so.
     bool tooSmallForThePlot() const { return plotWanted && !parts.plotShown; }
     const Trends::TrendWindowState &trendState() const { return state; }

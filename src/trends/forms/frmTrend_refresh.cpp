@@ -5,6 +5,7 @@
 #include "platform/system/profile_file.h"
 #include "platform/windows/twips.h"
 #include "platform/vb/vb_numbers.h"
+#include "shared/busy_pointer.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"
@@ -32,6 +33,8 @@ std::optional<qint32> bufferRows()
 
 void frmTrend::RefreshTREND()
 {
+    // The reads may wait for another program's lock.
+    const BusyPointer hourglass;
     // What the window shows, kept for a refresh that finds the database locked by another
     // program: the trend of the direction stays as it was rather than turning into "No data".
     const bool wasLoaded = trendLoaded && shownDirection == DirectionID;
@@ -96,6 +99,12 @@ void frmTrend::RefreshTREND()
         if (!refusal.isEmpty())
             RefreshCaption();
     }
+}
+
+void frmTrend::readAgainIfRefused()
+{
+    if (!refusal.isEmpty())
+        RefreshTREND();
 }
 
 void frmTrend::RefreshCaption()

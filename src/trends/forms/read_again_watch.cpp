@@ -1,7 +1,6 @@
 #include "trends/forms/read_again_watch.h"
 
 #include "platform/sql/lock_wait.h"
-#include "shared/busy_pointer.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -54,7 +53,6 @@ bool ReadAgainWatch::eventFilter(QObject *watched, QEvent *event)
     // loop, reading again would only fail again without waiting.
     if (on && !reading && isUserAction(watched, event) && LockWait::WaitAllowed()) {
         const QScopedValueRollback guard(reading, true);
-        BusyPointer hourglass;
         readAgain();
     }
     return false;

@@ -166,4 +166,30 @@ TEST_F(TrendWindowDatabase, AWindowOpenedUnderALockSaysSoAndReadsAgainAtTheNextA
     }
 }
 
+// The editor's Show on a direction whose window the lock kept the trend from brings that window
+// forward and reads it again: it shows the trend once the lock is gone.
+TEST_F(TrendWindowDatabase, ShowOnAWindowTheLockKeptTheTrendFromReadsItAgain)
+{
+    addData(directionId, {45000, 1.0f});
+    WaitNotingConnection database;
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(database.file()), QString());
+    QPointer<frmTrend> w = Trends::ShowTrendWindow(nullptr, directionId);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lockedText(), database.lockedText());
+
+    ASSERT_TRUE(otherProgram.release());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Trends::ShowTrendWindow(nullptr, directionId), w.data());
+    EXPECT_TRUE(w->TrendLoaded());
+    EXPECT_EQ(w->lockedText(), QString());
+
+    // Shown, the window is brought forward without reading.
+    QCoreApplication::processEvents();
+    database.mayWait.clear();
+    EXPECT_EQ(Trends::ShowTrendWindow(nullptr, directionId), w.data());
+    EXPECT_TRUE(database.mayWait.isEmpty());
+    w->close();
+}
+
 } // namespace
