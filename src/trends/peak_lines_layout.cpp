@@ -67,7 +67,7 @@ double SmallestFrame(double textHeight)
 }
 
 TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom,
-                          double textHeight, int scrollValue, bool withRows)
+                          double textHeight, int scrollValue, int rows)
 {
     TableLayout layout;
     layout.left = width - TableLeftFromRight;
@@ -81,14 +81,15 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
     const double t = marginTop, th = textHeight;
     const double rowRoom = std::max(th, RowBoxHeight);
     layout.rowHeight = rowRoom;
-    const int parts = withRows ? TableParts : int(FirstRowPart);
+    rows = std::clamp(rows, 0, TableRows);
+    const int parts = FirstRowPart + rows;
     // The last part, TOTAL or the last row, clear of the frame's bottom line.
-    const double designedEnd = withRows ? t + RowsStart + RowSpacing * TableRows + rowRoom : t + 7.5 * th;
+    const double designedEnd = rows > 0 ? t + RowsStart + RowSpacing * rows + rowRoom : t + 7.5 * th;
     if (designedEnd <= layout.frameBottom - FrameGap) {
         layout.partTop[TitlePart] = t;
         layout.partTop[HeadsPart] = t + 3 * th;
         layout.partTop[TotalPart] = t + 6 * th;
-        for (int k = 1; withRows && k <= TableRows; ++k)
+        for (int k = 1; k <= rows; ++k)
             layout.partTop[size_t(FirstRowPart + k - 1)] = t + RowsStart + RowSpacing * k;
         return layout;
     }
@@ -97,7 +98,7 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
     // the top when one row still fits under them, clear of the frame's bottom line; otherwise
     // every part scrolls from the frame's top line down.
     const double pinnedHeight = 8 * th;
-    const bool pinned = withRows && t + pinnedHeight + rowRoom <= layout.frameBottom - FrameGap;
+    const bool pinned = rows > 0 && t + pinnedHeight + rowRoom <= layout.frameBottom - FrameGap;
     if (pinned) {
         layout.firstScrolled = FirstRowPart;
         layout.partTop[TitlePart] = t;

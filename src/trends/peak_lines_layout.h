@@ -67,9 +67,10 @@ struct TableLayout {
 // whose text "0" is `textHeight` high. With room for all, the parts stand where the table was
 // designed to put them; otherwise they close up under each other and, when that is still too
 // much, the title, heads and TOTAL stay while the rows scroll, or everything scrolls when not
-// even one row fits under them. `scrollValue` is kept within 0 and the layout's maximum. A
-// table without rows (no spectrum) has the title, heads and TOTAL only.
+// even one row fits under them. `scrollValue` is kept within 0 and the layout's maximum. The
+// table has the title, heads and TOTAL, and the first `rows` of the line rows: none without a
+// spectrum, one for the words that say why it was not read.
 TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom,
-                          double textHeight, int scrollValue = 0, bool withRows = true);
+                          double textHeight, int scrollValue = 0, int rows = TableRows);
 
 } // namespace TrendSpectrum

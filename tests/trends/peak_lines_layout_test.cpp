@@ -98,7 +98,7 @@ TEST(PeakLinesLayout, ATableWithoutLinesHasItsHeadsAndTotalOnly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const TableLayout layout = ComputeLayout(Width, c.height, Top, Bottom, Th, c.scrollValue, false);
+        const TableLayout layout = ComputeLayout(Width, c.height, Top, Bottom, Th, c.scrollValue, 0);
         EXPECT_EQ(topsOf(layout), c.tops);
         EXPECT_EQ(layout.scrolls, c.scrolls);
     }

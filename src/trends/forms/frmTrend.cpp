@@ -98,7 +98,7 @@ frmTrend::frmTrend(MainWindowServices *mainWindow, std::shared_ptr<Trends::Trend
     Forms::add(this, WindowName);
     Form_Load();
     followChanges();
-    readAgainWatch = new ReadAgainWatch(*this, [this] { RefreshTREND(); });
+    readAgainWatch = new ReadAgainWatch(*this, [this] { readAgain(); });
 }
 
 frmTrend::~frmTrend() = default;

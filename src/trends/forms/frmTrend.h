@@ -291,6 +291,12 @@ private:
     bool namesLockedOut = false;
     qint32 shownDirection = 0;
     ReadAgainWatch *readAgainWatch = nullptr;
+    // The lock kept the spectrum under the cursor from the lines table.
+    bool spectrumLocked = false;
+    // The user's next click or key in the window reads again while the lock keeps the trend or
+    // the spectrum under the cursor from it: the whole trend, or the lines table's spectrum.
+    void watchForReadAgain();
+    void readAgain();
     // The hidden mode's strip is to show; the measure shown has a plot to draw, in a picture of
     // at least this size; where the parts stand.
     bool stripWanted = false;

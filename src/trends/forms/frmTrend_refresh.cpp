@@ -75,7 +75,8 @@ void frmTrend::RefreshTREND()
     // again at the user's next click or key in it.
     refusal = lockRefusal;
     namesLockedOut = !refusal.isEmpty() && !namesRead;
-    readAgainWatch->setWatching(!refusal.isEmpty());
+    spectrumLocked = false;
+    watchForReadAgain();
     // The measurements were read again: so is the spectrum under the cursor.
     cursorSpectrum.reset();
     // The strip of the hidden-mode controls shows before the drawing, which starts under it.
@@ -105,6 +106,19 @@ void frmTrend::readAgainIfRefused()
 {
     if (!refusal.isEmpty())
         RefreshTREND();
+}
+
+void frmTrend::watchForReadAgain()
+{
+    readAgainWatch->setWatching(!refusal.isEmpty() || spectrumLocked);
+}
+
+void frmTrend::readAgain()
+{
+    if (!refusal.isEmpty())
+        RefreshTREND();
+    else if (spectrumLocked && DrawTarget == &picTrend->picture())
+        Draw10Lines();
 }
 
 void frmTrend::RefreshCaption()

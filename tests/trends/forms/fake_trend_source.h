@@ -15,8 +15,9 @@ public:
     QHash<qint32, TrendSpectrum::StoredSpectrum> spectra;
     QList<qint32> askedRows;
 
-    // Another program's lock refuses the reads of the direction's names and ids, or of its trend.
-    bool pathLocked = false, trendLocked = false;
+    // Another program's lock refuses the reads of the direction's names and ids, of its trend, or
+    // of stored spectra.
+    bool pathLocked = false, trendLocked = false, spectrumLocked = false;
 
     std::optional<Trends::DirectionPath> GetDirectionInfo(qint32 id) override
     {
@@ -59,10 +60,10 @@ public:
 
     std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) override
     {
-        lastRefused = false;
+        lastRefused = spectrumLocked;
         if (onReadSpectrum)
             onReadSpectrum();
-        if (!spectra.contains(dataId))
+        if (spectrumLocked || !spectra.contains(dataId))
             return std::nullopt;
         return spectra.value(dataId);
     }

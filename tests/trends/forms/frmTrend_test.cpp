@@ -13,6 +13,7 @@
 #include "notes_recorder.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/views/picture_box.h"
+#include "platform/windows/twips.h"
 #include "platform/system/profile_file.h"
 #include "platform/system/settings.h"
 #include "shared/globals.h"
@@ -391,6 +392,40 @@ TEST_F(TrendWindowTest, SpectrumLinesOfTheMeasurementUnderTheCursor)
     qint32 first = 1;
     w->PutCursor(first);
     EXPECT_FALSE(w->lastTable().hasRows);
+}
+
+// Another program's lock refused the spectrum under the cursor: the lines table says so where
+// its lines would stand, with no rows and no edit boxes, rather than show a measurement without
+// lines; the user's next click in the window, once the lock is gone, shows the lines.
+TEST_F(TrendWindowTest, ASpectrumTheLockRefusedIsToldInTheLinesTable)
+{
+    source->addOverall({4.0f, 5.0f});
+    TrendSpectrum::StoredSpectrum pairs{1, 20, std::vector<float>(26, 0.0f)};
+    pairs.amplitudes[1] = 3;
+    pairs.amplitudes[2] = 100;
+    source->spectra.insert(101, pairs);
+    globals().HiddenEditMode = true;
+    source->spectrumLocked = true;
+    auto w = open();
+    ASSERT_TRUE(w->TrendLoaded());
+    const TrendSpectrum::TableLayout &t = w->lastTable();
+    EXPECT_FALSE(t.hasRows);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_FALSE(w->amplitudeBox(k)->isVisible()) << k;
+    // The words stand in the first row's place: dark pixels there, within the table.
+    ASSERT_TRUE(t.rowTop(0));
+    const QImage picture = w->screenPicture().Image();
+    int ink = 0;
+    for (int y = Twips::pixelsY(*t.rowTop(0)); y < Twips::pixelsY(*t.rowTop(0) + t.rowHeight); ++y)
+        for (int x = Twips::pixelsX(t.left) + 2; x < Twips::pixelsX(t.right) - 2; ++x)
+            ink += qGray(picture.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(ink, 20);
+
+    source->spectrumLocked = false;
+    QTest::mouseClick(w->toolbar(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(w->lastTable().hasRows);
+    EXPECT_EQ(w->lastTable().rows[0].amplitude, "3.000");
+    EXPECT_TRUE(w->amplitudeBox(1)->isVisible());
 }
 
 TEST_F(TrendWindowTest, HiddenModeFillsTheEditBoxes)
