@@ -91,8 +91,10 @@ void frmTrend::RefreshTREND()
     } else {
         setToolbarEnabled(false);
         setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Overall"), 158));
-        // Nothing to save until a measurement is under the cursor.
+        // Nothing to save until a measurement is under the cursor, whose date the boxes show.
         cmdPellomarSave->setEnabled(false);
+        txtPellomarDate->clear();
+        txtPellomarTime->clear();
         picTrend->hide();
         cursorDataId = 0;
         trendLoaded = false;

@@ -244,6 +244,21 @@ TEST_F(TrendWindowTest, NoTrendFound)
         EXPECT_TRUE(empty->hiddenModeControl(i)->isVisible()) << i;
     EXPECT_FALSE(empty->hiddenModeControl(1)->isEnabled()) << "Save, with no measurement to save";
     EXPECT_EQ(empty->lockedText(), QString()) << "the direction has no measurement: nothing was refused";
+
+    // A window moved from a trend to a direction without one (as the quick view moves it) keeps no
+    // date of the other direction's measurement in its boxes.
+    source->addOverall({1, 2});
+    empty->RefreshTREND();
+    ASSERT_TRUE(empty->TrendLoaded());
+    auto *date = qobject_cast<QLineEdit *>(empty->hiddenModeControl(2));
+    auto *time = qobject_cast<QLineEdit *>(empty->hiddenModeControl(3));
+    ASSERT_TRUE(date && time);
+    EXPECT_FALSE(date->text().isEmpty());
+    empty->DirectionID = 8;
+    empty->RefreshTREND();
+    EXPECT_EQ(date->text(), QString());
+    EXPECT_EQ(time->text(), QString());
+    EXPECT_FALSE(empty->hiddenModeControl(1)->isEnabled());
 }
 
 // Another program's lock refused the reads of a direction that has measurements: the window says
