@@ -290,6 +290,18 @@ TEST_F(TrendWindowTest, ATrendTheLockRefusedIsToldAndTheTitleShowsOnlyNamesThatW
         QCoreApplication::processEvents();
         EXPECT_EQ(w->windowTitle(), c.title);
 
+        // Typing into a box of the window reads nothing: what is typed stays as typed.
+        globals().HiddenEditMode = true;
+        w->RefreshTREND();
+        auto *date = qobject_cast<QLineEdit *>(w->hiddenModeControl(2));
+        ASSERT_TRUE(date && date->isVisible());
+        const qsizetype reads = source->askedRows.size();
+        date->setFocus();
+        QTest::keyClicks(date, "1/2");
+        EXPECT_EQ(source->askedRows.size(), reads);
+        EXPECT_EQ(date->text(), "1/2");
+        globals().HiddenEditMode = false;
+
         // The lock gone, a click in the window shows the trend.
         source->pathLocked = source->trendLocked = false;
         QTest::mouseClick(w.get(), Qt::LeftButton, {}, w->rect().center());
