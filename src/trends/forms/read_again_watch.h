@@ -15,7 +15,6 @@ public:
 
     // Whether the next action reads again: on while what the window shows was refused.
     void setWatching(bool watching);
-    bool watching() const { return on; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
