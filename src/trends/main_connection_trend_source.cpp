@@ -46,10 +46,10 @@ std::optional<TrendSpectrum::StoredSpectrum> MainConnectionTrendSource::ReadSpec
     return spectrum;
 }
 
-bool MainConnectionTrendSource::lastReadLocked() const
+QString MainConnectionTrendSource::lastReadRefusal() const
 {
     const Connection *connection = globals().MainConnection.get();
-    return connection && connection->lastErrorIsLocked();
+    return connection && connection->lastErrorIsLocked() ? connection->lastError() : QString();
 }
 
 } // namespace Trends

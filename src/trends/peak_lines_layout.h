@@ -15,8 +15,9 @@ constexpr double TableRightFromRight = 480;
 
 // The height a line row keeps for the edit box that the hidden editing mode puts on it, in twips.
 constexpr double RowBoxHeight = 285;
-// The room parts that close up or scroll keep from the frame's top and bottom lines, in twips,
-// so that an edit box on a row never covers a line of the frame.
+// The room TOTAL and the line rows keep from the frame's top and bottom lines, in twips, so that
+// an edit box on a row never covers a line of the frame. The title band and the heads are boxes
+// whose lines lie on the frame's.
 constexpr double FrameGap = 30;
 
 // The lowest frame, in twips, in which a part of the table shows whole: TOTAL or a row.
@@ -66,9 +67,10 @@ struct TableLayout {
 // whose text "0" is `textHeight` high. With room for all, the parts stand where the table was
 // designed to put them; otherwise they close up under each other and, when that is still too
 // much, the title, heads and TOTAL stay while the rows scroll, or everything scrolls when not
-// even one row fits under them. `scrollValue` is kept within 0 and the layout's maximum. A
-// table without rows (no spectrum) has the title, heads and TOTAL only.
+// even one row fits under them. `scrollValue` is kept within 0 and the layout's maximum. The
+// table has the title, heads and TOTAL, and the first `rows` of the line rows: none without a
+// spectrum, one for the words that say why it was not read.
 TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom,
-                          double textHeight, int scrollValue = 0, bool withRows = true);
+                          double textHeight, int scrollValue = 0, int rows = TableRows);
 
 } // namespace TrendSpectrum

@@ -29,12 +29,19 @@ bool ReadFrequencyInHz()
 
 bool FrequencyInHz() { return globals().FrequencyInHz; }
 
+QString LinesNotReadText()
+{
+    return ModShare::TranslateMessage(QStringLiteral("Not read: the database is locked"), 10161);
+}
+
 TableLayout DrawTable(PictureBox &box, const TableInput &input, float marginTop, float marginBottom,
                       const TextMetrics &metrics, int scrollValue)
 {
     const double w = box.ScaleWidth(), h = box.ScaleHeight();
     const double th = metrics.height(QStringLiteral("0"));
-    TableLayout layout = ComputeLayout(w, h, marginTop, marginBottom, th, scrollValue, input.spectrum.has_value());
+    const bool noteOnly = !input.spectrum && input.spectrumLocked;
+    TableLayout layout =
+        ComputeLayout(w, h, marginTop, marginBottom, th, scrollValue, input.spectrum ? TableRows : noteOnly ? 1 : 0);
     const double l = layout.left, r = layout.right, c1 = layout.column1, c2 = layout.column2;
     const double t = layout.frameTop, bottom = layout.frameBottom;
     const auto at = [&layout](int part) { return layout.partTop[size_t(part)]; };
@@ -89,6 +96,9 @@ TableLayout DrawTable(PictureBox &box, const TableInput &input, float marginTop,
             }
         }
     }
+
+    if (const auto y = layout.rowTextTop(0, th); noteOnly && y)
+        centred(box, metrics, l, r, *y, LinesNotReadText());
 
     box.Line(l, bottom + Twips::perPixelY(), r, h, input.axisBack, true, true);
     return layout;

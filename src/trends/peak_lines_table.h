@@ -32,11 +32,17 @@ struct TableInput {
     bool metric = true;
     // The stored spectrum; empty when it could not be read.
     std::optional<StoredSpectrum> spectrum;
+    // Another program's lock kept the stored spectrum from the table, which says so in place of
+    // the lines rather than show a measurement without any.
+    bool spectrumLocked = false;
     quint32 trendBack = 0xFFFFFF;
     quint32 axisBack = 0xFFFFFF;
     quint32 axisFont = 0;
     quint32 cursor = 0xFF0000;
 };
+
+// What the table says in place of the lines that another program's lock kept from it.
+QString LinesNotReadText();
 
 // Draws the table at a scroll position (ComputeLayout); the box's font turns bold for its texts.
 TableLayout DrawTable(PictureBox &box, const TableInput &input, float marginTop, float marginBottom,

@@ -17,6 +17,11 @@ QString MeasureWord(quint8 typeGrafic)
     }
 }
 
+QString NotReadWords()
+{
+    return ModShare::TranslateMessage(QStringLiteral("(not read: the database is locked)"), 10160);
+}
+
 QString Title(quint8 typeGrafic, bool isQuickView, qint32 directionId, const Path &path, double room,
               const std::function<double(const QString &)> &textWidth)
 {
@@ -25,6 +30,8 @@ QString Title(quint8 typeGrafic, bool isQuickView, qint32 directionId, const Pat
         return directionId != 0 ? word : ModShare::TranslateMessage(QStringLiteral("Quick view"), 39);
     if (directionId == 0)
         return ModShare::TranslateMessage(QStringLiteral("Overall"), 158);
+    if (path.lockedOut)
+        return word + QStringLiteral(" ") + NotReadWords();
 
     const QString sep = QStringLiteral("\\"), more = QStringLiteral("...");
     const QString candidates[] = {

@@ -13,12 +13,18 @@ QString MeasureWord(quint8 typeGrafic);
 
 struct Path {
     QString plant, machine, point, direction;
+    // Another program's lock kept the names from being read: the window has none to show.
+    bool lockedOut = false;
 };
 
+// What a title says in place of the names that another program's lock kept from the window.
+QString NotReadWords();
+
 // The title: the QuickView's window shows the measure alone ("Quick view" without a
-// direction); a window without a direction shows "Overall"; otherwise the measure and the
-// path Plant\Machine\Point\Direction, leaving out the plant, then the machine, then the point
-// until it is narrower than `room` (the last form is taken whatever its width).
+// direction); a window without a direction shows "Overall"; a window whose names the lock kept
+// from it, the measure and that they were not read; otherwise the measure and the path
+// Plant\Machine\Point\Direction, leaving out the plant, then the machine, then the point until
+// it is narrower than `room` (the last form is taken whatever its width).
 QString Title(quint8 typeGrafic, bool isQuickView, qint32 directionId, const Path &path, double room,
               const std::function<double(const QString &)> &textWidth);
 

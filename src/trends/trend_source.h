@@ -22,9 +22,10 @@ public:
     virtual bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) = 0;
     // The stored spectrum of a measurement; empty when it cannot be read.
     virtual std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) = 0;
-    // Whether the last read failed because another program holds the database locked, so that
-    // nothing can be said about the direction until it lets go.
-    virtual bool lastReadLocked() const { return false; }
+    // The sentence that says another program holds the database locked, when that made the last
+    // read fail, so that nothing can be said about the direction until it lets go; else empty.
+    virtual QString lastReadRefusal() const { return {}; }
+    bool lastReadLocked() const { return !lastReadRefusal().isEmpty(); }
 };
 
 // Reads through MainConnection of the globals, whatever it is at the time of the call.
@@ -33,7 +34,7 @@ public:
     std::optional<DirectionPath> GetDirectionInfo(qint32 directionId) override;
     bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) override;
     std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) override;
-    bool lastReadLocked() const override;
+    QString lastReadRefusal() const override;
 };
 
 } // namespace Trends

@@ -51,11 +51,14 @@ TEST(PeakLinesLayout, PlacesThePartsOfTheTable)
          {292.5, 877.5, 1462.5, None, None, None, None, 1852.5}, true, 4},
         {"short, a scroll position below 0: the first row", 3000, -2,
          {292.5, 877.5, 1462.5, 1852.5, None, None, None, None}, true, 4},
-        // Everything scrolls clear of the frame's top line, 30 twips under it.
+        // Everything scrolls from the frame's top line: the title band and the heads are boxes
+        // on the frame's lines, TOTAL and the rows keep 30 twips clear of them.
         {"no room for a row under the heads: everything scrolls", 2400, 0,
-         {322.5, 907.5, 1492.5, None, None, None, None, None}, true, 3},
+         {292.5, 877.5, 1462.5, None, None, None, None, None}, true, 3},
         {"everything scrolls, the heads first", 2400, 1,
-         {None, 322.5, 907.5, 1297.5, None, None, None, None}, true, 3},
+         {None, 292.5, 877.5, 1267.5, None, None, None, None}, true, 3},
+        {"everything scrolls, TOTAL first, clear of the top line", 2400, 2,
+         {None, None, 322.5, 712.5, 997.5, 1282.5, None, None}, true, 3},
         {"everything scrolls, to the end: the five rows", 2400, 3,
          {None, None, None, 322.5, 607.5, 892.5, 1177.5, 1462.5}, true, 3},
         // A frame 400 high: the title band and the heads, 585 high, never fit.
@@ -89,23 +92,23 @@ TEST(PeakLinesLayout, ATableWithoutLinesHasItsHeadsAndTotalOnly)
         {"room for the heads: the designed places", 3000, 0,
          {292.5, 877.5, 1462.5, None, None, None, None, None}, false},
         {"too short for TOTAL: the parts scroll", 2100, 0,
-         {322.5, None, None, None, None, None, None, None}, true},
+         {292.5, 877.5, None, None, None, None, None, None}, true},
         {"scrolled: the heads and TOTAL", 2100, 5,
-         {None, 322.5, 907.5, None, None, None, None, None}, true},
+         {None, 292.5, 877.5, None, None, None, None, None}, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const TableLayout layout = ComputeLayout(Width, c.height, Top, Bottom, Th, c.scrollValue, false);
+        const TableLayout layout = ComputeLayout(Width, c.height, Top, Bottom, Th, c.scrollValue, 0);
         EXPECT_EQ(topsOf(layout), c.tops);
         EXPECT_EQ(layout.scrolls, c.scrolls);
     }
 }
 
-// Whatever the height and the scroll position, what shows lies whole inside the frame, one part
-// under the other, the parts that stay are the first ones and the scrolled ones follow on from
-// the scroll position, leaving out only parts higher than the room they scroll in; no scroll
-// position shows an empty frame; every row can be scrolled into view, and a table that does not
-// scroll shows every row.
+// Whatever the height and the scroll position, what shows lies whole inside the frame (TOTAL and
+// the rows clear of its lines), one part under the other, the parts that stay are the first ones
+// and the scrolled ones follow on from the scroll position, leaving out only parts higher than
+// the room they scroll in; no scroll position shows an empty frame; every row can be scrolled
+// into view, and a table that does not scroll shows every row.
 TEST(PeakLinesLayout, WhatShowsLiesInsideTheFrameAndEveryRowCanBeReached)
 {
     const double rowRoom = RowBoxHeight;
@@ -121,9 +124,16 @@ TEST(PeakLinesLayout, WhatShowsLiesInsideTheFrameAndEveryRowCanBeReached)
             SCOPED_TRACE(value);
             const TableLayout layout = layoutOf(height, value);
             ASSERT_EQ(layout.scrollValue, std::clamp(value, 0, layout.scrollMaximum));
+            // The title band and the heads are boxes on the frame's lines; TOTAL and the rows
+            // keep clear of them, of the top line too where everything scrolls.
+            const auto boxed = [](int part) { return part == TitlePart || part == HeadsPart; };
+            const bool underTopLine = layout.firstScrolled == TitlePart;
             // The scrolled parts that have room to show at all.
-            const auto scrollable = [&layout, &roomOf](int part) {
-                return layout.scrollTop + roomOf(part) <= layout.frameBottom - FrameGap + 1e-9;
+            const auto scrollable = [&](int part) {
+                if (boxed(part))
+                    return layout.scrollTop + roomOf(part) <= layout.frameBottom + 1e-9;
+                return layout.scrollTop + (underTopLine ? FrameGap : 0) + roomOf(part)
+                       <= layout.frameBottom - FrameGap + 1e-9;
             };
             double below = layout.frameTop;
             int shown = 0, lastShown = -1;
@@ -134,6 +144,10 @@ TEST(PeakLinesLayout, WhatShowsLiesInsideTheFrameAndEveryRowCanBeReached)
                 const double room = roomOf(part);
                 EXPECT_GE(*top, below - 1e-9) << part;
                 EXPECT_LE(*top + room, layout.frameBottom + 1e-9) << part;
+                if (!boxed(part)) {
+                    EXPECT_GE(*top, layout.frameTop + FrameGap - 1e-9) << part << " clear of the top line";
+                    EXPECT_LE(*top + room, layout.frameBottom - FrameGap + 1e-9) << part << " clear of the bottom line";
+                }
                 // The designed rows stand 280 twips apart: their boxes, 285 high, may touch.
                 below = *top + (part >= FirstRowPart ? 280 : room);
                 if (part < layout.firstScrolled) {

@@ -13,12 +13,15 @@
 #include "platform/windows/twips.h"
 #include "platform/vb/vb_color.h"
 #include "platform/vb/vbformat.h"
+#include "shared/busy_pointer.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "trends/forms/no_data_text.h"
+#include "trends/forms/read_again_watch.h"
 #include "trends/forms/trend_window_follow.h"
 #include "trends/forms/trend_window_life.h"
+#include "trends/trend_caption.h"
 #include "trends/trend_plot.h"
 
 #include <QCloseEvent>
@@ -60,6 +63,7 @@ frmMETrend::frmMETrend(MainWindowServices *mainWindow, QWidget *parent)
     // New values or limits of the point shown are read again and drawn.
     TrendFollow::FollowChanges(this, TrendFollow::Shown::Point, [this] { return pointId; },
                                [this] { RefreshDraw(); });
+    readAgainWatch = new ReadAgainWatch(*this, [this] { RefreshDraw(); });
 }
 
 frmMETrend::~frmMETrend() = default;
@@ -161,21 +165,48 @@ void frmMETrend::setColorCursor(quint32 c)
 
 void frmMETrend::GetRecordSet()
 {
+    // The reads may wait for another program's lock.
+    const BusyPointer hourglass;
+    Connection *connection = openMainConnection();
+    std::optional<modManualEntry::METrend> loaded;
+    modManualEntry::PointPath path;
+    bool pathRead = false;
+    QString lockRefusal;
+    if (connection) {
+        // The sentence of another program's lock that refused a read; empty when it read.
+        const auto refusalOf = [connection](bool read) {
+            return !read && connection->lastErrorIsLocked() ? connection->lastError() : QString();
+        };
+        loaded = modManualEntry::LoadMETrend(*connection, pointId);
+        lockRefusal = refusalOf(loaded.has_value());
+        pathRead = modManualEntry::GetPointPath(*connection, pointId, path);
+        if (lockRefusal.isEmpty())
+            lockRefusal = refusalOf(pathRead);
+    }
+    // The values of the point shown stay as they were when the lock refuses their refresh,
+    // rather than turning into "No data".
+    if (!lockRefusal.isEmpty() && shownPoint == pointId && !trend.values.isEmpty())
+        return;
     cursorOffScale = false;
     lblCursor->hide();
-    trend = {};
-    Connection *connection = openMainConnection();
-    if (!connection)
-        return;
-    if (std::optional<modManualEntry::METrend> loaded = modManualEntry::LoadMETrend(*connection, pointId))
-        trend = std::move(*loaded);
-    modManualEntry::PointPath path;
-    modManualEntry::GetPointPath(*connection, pointId, path);
+    trend = loaded ? std::move(*loaded) : modManualEntry::METrend{};
+    shownPoint = loaded ? pointId : 0;
     NamePlant = path.plantName;
     NameMachine = path.machineName;
     NamePoint = path.pointName;
     plantId = path.plantId;
     machineId = path.machineId;
+    // What the lock kept from the window is not "No data": the window says why, and reads again
+    // at the user's next click or key in it.
+    refusal = lockRefusal;
+    namesLockedOut = !refusal.isEmpty() && !pathRead;
+    readAgainWatch->setWatching(!refusal.isEmpty());
+}
+
+void frmMETrend::readAgainIfRefused()
+{
+    if (!refusal.isEmpty())
+        RefreshDraw();
 }
 
 void frmMETrend::RefreshDraw()
@@ -190,17 +221,25 @@ void frmMETrend::RefreshCaption()
 {
     const QFontMetrics metrics(font());
     const double room = innerWidthTwips() - Twips::fromPixelsX(180);
-    setWindowTitle(METrendPlot::Caption(NamePlant, NameMachine, NamePoint, room, [&](const QString &text) {
-        return Twips::fromPixelsX(metrics.horizontalAdvance(text));
-    }));
+    if (namesLockedOut)
+        setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Trend"), 25) + QStringLiteral(" ")
+                       + TrendCaption::NotReadWords());
+    else
+        setWindowTitle(METrendPlot::Caption(NamePlant, NameMachine, NamePoint, room, [&](const QString &text) {
+            return Twips::fromPixelsX(metrics.horizontalAdvance(text));
+        }));
     noData = ModShare::TranslateMessage(QStringLiteral("No data"), 161);
     update();
 }
 
 void frmMETrend::paintEvent(QPaintEvent *)
 {
-    // The grey text shows wherever the picture does not cover the window.
-    Trends::PaintNoData(*this, noData);
+    // The grey text shows wherever the picture does not cover the window: "No data", or what kept
+    // the values from the window.
+    if (refusal.isEmpty())
+        Trends::PaintNoData(*this, noData);
+    else
+        Trends::PaintNote(*this, rect().adjusted(0, Toolbar1->height(), 0, 0), refusal);
 }
 
 void frmMETrend::removeMarkers()

@@ -24,6 +24,7 @@ class QLineEdit;
 class QMdiArea;
 class QPushButton;
 class QToolBar;
+class ReadAgainWatch;
 class ReportDocument;
 
 class MainWindowServices;
@@ -137,6 +138,11 @@ public:
     QList<QLabel *> markerControls() const { return lblBulina; }
     QToolBar *toolbar() const { return Toolbar1; }
     const QString &noDataText() const { return noData; }
+    // What the window says in place of its plot while another program's lock keeps the values
+    // of its point from it, until the user's next click or key in it reads again; else empty.
+    const QString &lockedText() const { return refusal; }
+    // Reads again while the lock keeps the values from the window (a Show that finds it open).
+    void readAgainIfRefused();
 
     // The left-button rule of the plot: the cursor goes to the value left of x (twips).
     void clickPlot(double xTwips, double yTwips);
@@ -193,6 +199,13 @@ private:
     double loadDate = 0;
     bool unloaded = false;
     QString noData;
+    // The lock's sentence while it keeps the values or the names of the point from the window;
+    // whether it kept the names, so that the title has none to show; the point whose values show,
+    // which a refresh that meets the lock keeps; the watch that reads again.
+    QString refusal;
+    bool namesLockedOut = false;
+    qint32 shownPoint = 0;
+    ReadAgainWatch *readAgainWatch = nullptr;
     QString valueFormat;
     QSize loadSize;
     METrendPlot::Geometry geometry;

@@ -16,6 +16,7 @@
 #include "shared/units.h"
 #include "trends/forms/hidden_mode_label.h"
 #include "trends/forms/no_data_text.h"
+#include "trends/forms/read_again_watch.h"
 #include "trends/forms/trend_window_follow.h"
 #include "trends/forms/trend_window_life.h"
 #include "shared/forms/main_window_services.h"
@@ -97,6 +98,7 @@ frmTrend::frmTrend(MainWindowServices *mainWindow, std::shared_ptr<Trends::Trend
     Forms::add(this, WindowName);
     Form_Load();
     followChanges();
+    readAgainWatch = new ReadAgainWatch(*this, [this] { readAgain(); });
 }
 
 frmTrend::~frmTrend() = default;
@@ -435,9 +437,12 @@ bool frmTrend::Form_Unload()
 void frmTrend::paintEvent(QPaintEvent *)
 {
     // "No data" stands for a measure without measurements only; a window that has them but is
-    // too small for their plot says that instead.
+    // too small for their plot says that instead, and one that another program's lock kept them
+    // from says that.
     if (tooSmallForThePlot())
         Trends::PaintTooSmall(*this, parts.note);
+    else if (picTrend->isHidden() && !refusal.isEmpty())
+        Trends::PaintNote(*this, parts.picture, refusal);
     else if (picTrend->isHidden())
         Trends::PaintNoData(*this, noData);
 }

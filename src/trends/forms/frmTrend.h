@@ -30,6 +30,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QToolBar;
+class ReadAgainWatch;
 class ReportDocument;
 
 class frmTrend : public QWidget, public DirectionTrendTarget, public QuickViewFlag {
@@ -146,6 +147,11 @@ public:
     bool RangeFixed() const { return rangeFixed; }
     const TrendSpectrum::TableLayout &lastTable() const { return table; }
     const QString &noDataText() const { return noData; }
+    // What the window says in place of its plot while another program's lock keeps the trend of
+    // its direction from it, until the user's next click or key in it reads again; else empty.
+    const QString &lockedText() const { return refusal; }
+    // Reads again while the lock keeps the trend from the window (a Show that finds it open).
+    void readAgainIfRefused();
     // The window is too small for the plot it has to show, and says so.
     bool tooSmallForThePlot() const { return plotWanted && !parts.plotShown; }
     const Trends::TrendWindowState &trendState() const { return state; }
@@ -278,6 +284,19 @@ private:
     bool unloaded = false;
     bool titleMeasuredOnce = false;
     QString noData;
+    // The lock's sentence while it keeps the trend from the window (shown in place of the plot);
+    // whether it kept the names too, so that the title has none to show; the direction of the
+    // trend shown, which a refresh that meets the lock keeps; the watch that reads again.
+    QString refusal;
+    bool namesLockedOut = false;
+    qint32 shownDirection = 0;
+    ReadAgainWatch *readAgainWatch = nullptr;
+    // The lock kept the spectrum under the cursor from the lines table.
+    bool spectrumLocked = false;
+    // The user's next click or key in the window reads again while the lock keeps the trend or
+    // the spectrum under the cursor from it: the whole trend, or the lines table's spectrum.
+    void watchForReadAgain();
+    void readAgain();
     // The hidden mode's strip is to show; the measure shown has a plot to draw, in a picture of
     // at least this size; where the parts stand.
     bool stripWanted = false;

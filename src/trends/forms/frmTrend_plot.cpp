@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolBar>
@@ -81,6 +82,9 @@ void frmTrend::drawPlot(std::uint8_t measure, std::uint8_t mode)
     }
     box.Cls();
     if (onScreen) {
+        // Only the overall plot has a lines table to say that its spectrum was not read.
+        spectrumLocked = false;
+        watchForReadAgain();
         for (int i = 0; i <= 10; ++i) {
             txtA[size_t(i)]->hide();
             txtF[size_t(i)]->hide();
@@ -213,6 +217,8 @@ void frmTrend::PutCursor(qint32 &position)
 
 void frmTrend::Draw10Lines()
 {
+    spectrumLocked = false;
+    const auto watch = qScopeGuard([this] { watchForReadAgain(); });
     for (int i = 0; i <= 10; ++i) {
         for (QLineEdit *box : {txtA[size_t(i)], txtF[size_t(i)]}) {
             box->hide();
@@ -238,16 +244,18 @@ void frmTrend::Draw10Lines()
     input.metric = metricUnits;
     if (!cursorSpectrum || cursorSpectrum->dataId != record.DataID) {
         std::optional<TrendSpectrum::StoredSpectrum> spectrum = source->ReadSpectrum(record.DataID);
-        // A read that met another program's lock says nothing of the measurement: the next
-        // drawing asks again.
-        if (spectrum || !source->lastReadLocked())
-            cursorSpectrum = CursorSpectrum{record.DataID, spectrum};
-        else
+        // A read that met another program's lock says nothing of the measurement: the table
+        // says so, and the next drawing or the user's next click or key in the window asks again.
+        spectrumLocked = !spectrum && source->lastReadLocked();
+        if (spectrumLocked)
             cursorSpectrum.reset();
+        else
+            cursorSpectrum = CursorSpectrum{record.DataID, spectrum};
         input.spectrum = std::move(spectrum);
     } else {
         input.spectrum = cursorSpectrum->spectrum;
     }
+    input.spectrumLocked = spectrumLocked;
     input.trendBack = colorTrendBack;
     input.axisBack = colorAxisBack;
     input.axisFont = colorAxisFont;

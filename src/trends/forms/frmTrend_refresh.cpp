@@ -5,9 +5,11 @@
 #include "platform/system/profile_file.h"
 #include "platform/windows/twips.h"
 #include "platform/vb/vb_numbers.h"
+#include "shared/busy_pointer.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"
+#include "trends/forms/read_again_watch.h"
 #include "trends/trend_caption.h"
 
 #include <QToolBar>
@@ -31,13 +33,16 @@ std::optional<qint32> bufferRows()
 
 void frmTrend::RefreshTREND()
 {
+    // The reads may wait for another program's lock.
+    const BusyPointer hourglass;
     // What the window shows, kept for a refresh that finds the database locked by another
-    // program: the trend stays as it was rather than turning into "No data" until reopened.
-    const bool wasLoaded = trendLoaded;
+    // program: the trend of the direction stays as it was rather than turning into "No data".
+    const bool wasLoaded = trendLoaded && shownDirection == DirectionID;
     const Trends::TrendWindowState shown = state;
     trendLoaded = false;
     bool hiddenMode = false;
     bool found = false;
+    bool namesRead = false;
     if (DirectionID != 0) {
         hiddenMode = globals().HiddenEditMode;
         TrendData &data = state.data;
@@ -49,6 +54,7 @@ void frmTrend::RefreshTREND()
         data.EnvelopeTrend = QVector<TrendRecord>(1);
         state.CursorIndexRMS = state.CursorIndexBC = state.CursorIndexEN = 0;
         if (const auto path = source->GetDirectionInfo(DirectionID)) {
+            namesRead = true;
             NamePlant = path->NamePlant;
             NameMachine = path->NameMachine;
             NamePoint = path->NamePoint;
@@ -59,16 +65,24 @@ void frmTrend::RefreshTREND()
             found = source->ReadTrendData(DirectionID, metricUnits, data);
         }
     }
-    if (!found && wasLoaded && source->lastReadLocked()) {
+    const QString lockRefusal = !found && DirectionID != 0 ? source->lastReadRefusal() : QString();
+    if (!lockRefusal.isEmpty() && wasLoaded) {
         state = shown;
         trendLoaded = true;
         return;
     }
+    // A trend the lock kept from the window is not "No data": the window says why, and reads
+    // again at the user's next click or key in it.
+    refusal = lockRefusal;
+    namesLockedOut = !refusal.isEmpty() && !namesRead;
+    spectrumLocked = false;
+    watchForReadAgain();
     // The measurements were read again: so is the spectrum under the cursor.
     cursorSpectrum.reset();
     // The strip of the hidden-mode controls shows before the drawing, which starts under it.
     showHiddenModeControls(hiddenMode && DirectionID != 0);
     if (found) {
+        shownDirection = DirectionID;
         state.applyAutomaticRanges(&rangeCaption);
         trendLoaded = true;
         setNotepadToolEnabled(true);
@@ -77,19 +91,46 @@ void frmTrend::RefreshTREND()
     } else {
         setToolbarEnabled(false);
         setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Overall"), 158));
+        // Nothing to save until a measurement is under the cursor, whose date the boxes show.
+        cmdPellomarSave->setEnabled(false);
+        txtPellomarDate->clear();
+        txtPellomarTime->clear();
         picTrend->hide();
         cursorDataId = 0;
         trendLoaded = false;
         setNotepadToolEnabled(false);
+        if (!refusal.isEmpty())
+            RefreshCaption();
     }
+}
+
+void frmTrend::readAgainIfRefused()
+{
+    if (!refusal.isEmpty())
+        RefreshTREND();
+}
+
+void frmTrend::watchForReadAgain()
+{
+    readAgainWatch->setWatching(!refusal.isEmpty() || spectrumLocked);
+}
+
+void frmTrend::readAgain()
+{
+    if (!refusal.isEmpty())
+        RefreshTREND();
+    else if (spectrumLocked && DrawTarget == &picTrend->picture())
+        Draw10Lines();
 }
 
 void frmTrend::RefreshCaption()
 {
     const double room = innerWidthTwips() - 180 * Twips::perPixelX();
     const QFontMetrics metrics(font());
+    TrendCaption::Path path{NamePlant, NameMachine, NamePoint, NameDirection};
+    path.lockedOut = namesLockedOut;
     const QString title = TrendCaption::Title(
-        typeGrafic, isQuickView, DirectionID, {NamePlant, NameMachine, NamePoint, NameDirection}, room,
+        typeGrafic, isQuickView, DirectionID, path, room,
         [&metrics](const QString &text) { return metrics.horizontalAdvance(text) * Twips::perPixelX(); });
     setWindowTitle(title);
 

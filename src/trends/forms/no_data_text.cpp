@@ -19,22 +19,30 @@ void PaintNoData(QWidget &window, const QString &text)
                      (window.height() - metrics.height()) / 2 + metrics.ascent(), text);
 }
 
+void PaintNote(QWidget &window, const QRect &area, const QString &text)
+{
+    if (area.width() <= 0 || area.height() <= 0 || text.isEmpty())
+        return;
+    QPainter painter(&window);
+    painter.setPen(window.palette().color(QPalette::Disabled, QPalette::WindowText));
+    // Over several lines where the area is high enough, else on one line, shortened.
+    const QFontMetrics metrics = window.fontMetrics();
+    for (const int wrap : {int(Qt::TextWordWrap), int(Qt::TextWrapAnywhere)}) {
+        const int flags = Qt::AlignCenter | wrap;
+        const QRect needed = metrics.boundingRect(area, flags, text);
+        if (needed.height() <= area.height() && needed.width() <= area.width()) {
+            painter.drawText(area, flags, text);
+            return;
+        }
+    }
+    painter.drawText(area, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, area.width()));
+}
+
 QString TooSmallText() { return QStringLiteral("Too small for the trend"); }
 
 void PaintTooSmall(QWidget &window, const QRect &area)
 {
-    if (area.width() <= 0 || area.height() <= 0)
-        return;
-    QPainter painter(&window);
-    painter.setPen(window.palette().color(QPalette::Disabled, QPalette::WindowText));
-    // Over several lines where the area is narrow but high enough, else on one line, shortened.
-    const QFontMetrics metrics = window.fontMetrics();
-    const int wrapped = Qt::AlignCenter | Qt::TextWordWrap;
-    if (metrics.boundingRect(area, wrapped, TooSmallText()).height() <= area.height()
-        && metrics.boundingRect(area, wrapped, TooSmallText()).width() <= area.width())
-        painter.drawText(area, wrapped, TooSmallText());
-    else
-        painter.drawText(area, Qt::AlignCenter, metrics.elidedText(TooSmallText(), Qt::ElideRight, area.width()));
+    PaintNote(window, area, TooSmallText());
 }
 
 } // namespace Trends

@@ -63,7 +63,8 @@ void BringForward(QWidget *window);
 
 // The Show command of the database editor: brings forward the first loaded window of `name`
 // that was opened in `mainWindow`, is not a quick view's and of which `shows` says it shows
-// what was asked for; otherwise opens a new one with `open`.
+// what was asked for, and which reads again what another program's lock kept from it; otherwise
+// opens a new one with `open`.
 template <class Window, class Shows, class OpenNew>
 Window *ShowOrOpen(MainWindowServices *mainWindow, const QString &name, Shows shows, OpenNew open)
 {
@@ -71,6 +72,7 @@ Window *ShowOrOpen(MainWindowServices *mainWindow, const QString &name, Shows sh
         auto *window = qobject_cast<Window *>(loaded);
         if (window && window->openedIn() == mainWindow && !window->IsQuickView() && shows(*window)) {
             BringForward(window);
+            window->readAgainIfRefused();
             return window;
         }
     }

@@ -5,7 +5,9 @@
 #include "manualentry/forms/frmMETrend.h"
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms/qt_command_bar.h"
+#include "platform/sql/sql_connection.h"
 #include "platform/windows/forms_registry.h"
+#include "support/file_lock_holder.h"
 #include "support/locale_guard.h"
 #include "platform/print/report_document.h"
 #include "platform/system/word_processor.h"
@@ -23,6 +25,7 @@
 #include <QUrl>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -150,6 +153,43 @@ TEST_F(METrendTest, APointWithoutValuesShowsNoData)
     press(window, Qt::Key_Left);   // nothing to move to
     EXPECT_FALSE(window->cursorLine()->isVisible());
     delete keypad->parentWidget();
+}
+
+// Another program holds the database locked. A window that shows the point's values keeps them
+// through a refresh the lock refuses, rather than turning to "No data"; a window opened on the
+// point meanwhile says in place of its plot that the database is locked and builds no title from
+// names it could not read, and the user's next key in it, once the lock is gone, shows the values.
+TEST_F(METrendTest, UnderALockTheValuesShownStayAndAWindowOpenedMeanwhileSaysSo)
+{
+    frmMETrend *shown = METrendWindows::OpenMETrendWindow(main.get(), gauge);
+    ASSERT_EQ(shown->NrRecords(), 5);
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
+
+    shown->RefreshDraw();
+    EXPECT_EQ(shown->NrRecords(), 5);
+    EXPECT_TRUE(shown->pictureWidget()->isVisible());
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Mill\\Fan 1\\Gauge"));
+
+    frmMETrend *opened = METrendWindows::OpenMETrendWindow(main.get(), gauge);
+    ASSERT_NE(opened, shown);
+    EXPECT_EQ(opened->NrRecords(), 0);
+    EXPECT_FALSE(opened->pictureWidget()->isVisible());
+    EXPECT_EQ(opened->lockedText(), locked);
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("Trend (not read: the database is locked)"));
+    UserEvents::settle();
+    QTest::keyClick(opened, Qt::Key_Left);
+    EXPECT_EQ(opened->lockedText(), locked) << "read again, and refused again";
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    QTest::keyClick(opened, Qt::Key_Left);
+    EXPECT_EQ(opened->NrRecords(), 5);
+    EXPECT_TRUE(opened->pictureWidget()->isVisible());
+    EXPECT_EQ(opened->lockedText(), QString());
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("Mill\\Fan 1\\Gauge"));
 }
 
 TEST_F(METrendTest, TheGridCommandAndThePopupWorkOnTheWindow)

@@ -15,9 +15,14 @@ public:
     QHash<qint32, TrendSpectrum::StoredSpectrum> spectra;
     QList<qint32> askedRows;
 
+    // Another program's lock refuses the reads of the direction's names and ids, of its trend, or
+    // of stored spectra.
+    bool pathLocked = false, trendLocked = false, spectrumLocked = false;
+
     std::optional<Trends::DirectionPath> GetDirectionInfo(qint32 id) override
     {
-        if (id != directionId)
+        lastRefused = pathLocked;
+        if (pathLocked || id != directionId)
             return std::nullopt;
         return path;
     }
@@ -25,7 +30,8 @@ public:
     bool ReadTrendData(qint32 id, bool, TrendData &data) override
     {
         askedRows.append(data.OverallCount);
-        if (id != directionId || (stored.OverallTrend.size() <= 1 && stored.EnvelopeTrend.size() <= 1))
+        lastRefused = trendLocked;
+        if (trendLocked || id != directionId || (stored.OverallTrend.size() <= 1 && stored.EnvelopeTrend.size() <= 1))
             return false;
         const qint32 limit = data.OverallCount;
         data = stored;
@@ -46,19 +52,26 @@ public:
     // Runs at each read of a spectrum, as a statement of the read would.
     std::function<void()> onReadSpectrum;
 
-    // Whether the last read is to be taken as one that met another program's lock.
+    // Whether the last read is to be taken as one that met another program's lock, and the
+    // sentence that says so.
     bool readLocked = false;
-    bool lastReadLocked() const override { return readLocked; }
+    QString lockedText = QStringLiteral("The database \"Plant data\" is locked by another program.");
+    QString lastReadRefusal() const override { return readLocked || lastRefused ? lockedText : QString(); }
 
     std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) override
     {
+        lastRefused = spectrumLocked;
         if (onReadSpectrum)
             onReadSpectrum();
-        if (!spectra.contains(dataId))
+        if (spectrumLocked || !spectra.contains(dataId))
             return std::nullopt;
         return spectra.value(dataId);
     }
 
+private:
+    bool lastRefused = false;
+
+public:
     // Overall values one day apart from day 46000, DataIDs from 100.
     void addOverall(std::initializer_list<float> values)
     {

@@ -16,14 +16,18 @@
 #include "shared/globals.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
+#include "platform/sql/sql_connection.h"
+#include "support/file_lock_holder.h"
 #include "support/locale_guard.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
+#include "support/user_events.h"
 #include "support/window_clicks.h"
 #include "trends/forms/frmTrend.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -296,6 +300,54 @@ TEST_F(QuickViewTest, ClickingTheSameNodeAgainReadsNothing)
     // Another node and back: read again.
     click(quick, key('D', dirH));
     EXPECT_EQ(measurements(), 6);
+}
+
+// Another program holds the database locked while the user walks the quick view's tree: the
+// trend of a direction and the values of a point say in their windows that the database is
+// locked, rather than "No data" or the trend of the direction shown before, and a click in the
+// window once the lock is gone shows what was asked for.
+TEST_F(QuickViewTest, UnderALockTheWindowsSaySoAndAClickInThemReadsAgain)
+{
+    frmQuickView *quick = openQuickView();
+    ASSERT_TRUE(quick);
+    openFan1(quick);
+    click(quick, key('D', dirH));
+    frmTrend *trend = quick->trendWindow();
+    ASSERT_TRUE(trend->TrendLoaded());
+    frmMETrend *values = valuesOf(quick);
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
+    const struct {
+        QString node;
+        QWidget *window;
+        std::function<bool()> shown;
+        QString lockedTitle;
+        QString title;
+    } cases[] = {
+        {key('D', dirV), trend, [trend, this] { return trend->TrendLoaded() && trend->DirectionID == dirV; }, "Overall",
+         "Overall"},
+        {key('H', gauge), values, [values, this] { return values->NrRecords() == 4 && values->PointID() == gauge; },
+         "Trend (not read: the database is locked)", "Mill\\Fan 1\\Gauge"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.node.toStdString());
+        FileLockHolder otherProgram;
+        ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+        click(quick, c.node);
+        EXPECT_FALSE(c.shown());
+        EXPECT_EQ(trend->lockedText(), c.window == trend ? locked : QString());
+        EXPECT_EQ(values->lockedText(), c.window == values ? locked : QString());
+        EXPECT_EQ(c.window->windowTitle(), c.lockedTitle);
+
+        ASSERT_TRUE(otherProgram.release());
+        UserEvents::settle();
+        QTest::mouseClick(c.window, Qt::LeftButton, {}, c.window->rect().center());
+        EXPECT_TRUE(c.shown());
+        EXPECT_EQ(trend->lockedText(), QString());
+        EXPECT_EQ(values->lockedText(), QString());
+        EXPECT_EQ(c.window->windowTitle(), c.title);
+        click(quick, key('D', dirH));
+    }
 }
 
 TEST_F(QuickViewTest, WalkingTheTreeWithAHeldKeyShowsOnlyTheNodeWhereTheKeyIsReleased)

@@ -4,11 +4,17 @@
 #include "measurements/line_amplitude_image.h"
 #include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
+#include "platform/sql/lock_wait.h"
 #include "support/file_lock_holder.h"
 #include "support/locale_guard.h"
 #include "support/test_environment.h"
+#include "trends/trend_commands.h"
+#include "wait_noting_connection.h"
 
 #include <QPointer>
+#include <QTest>
+#include <QToolBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +103,92 @@ TEST_F(TrendWindowDatabase, ARefreshOfALockedDatabaseKeepsTheTrendShown)
     w->RefreshTREND();
     EXPECT_TRUE(w->TrendLoaded());
     EXPECT_EQ(w->trendState().data.OverallCount, 3);
+    w->close();
+}
+
+// Opened while another program holds the database locked (as the editor, the quick view, the
+// selection view and the machine plots open it), a trend window says in place of its plot that
+// the database is locked, not "No data", and builds no title from names it could not read. The
+// user's next click or key in the window, or its refresh, reads it again: while the lock holds
+// at the cost of one wait, and once the lock is gone the trend shows.
+TEST_F(TrendWindowDatabase, AWindowOpenedUnderALockSaysSoAndReadsAgainAtTheNextAction)
+{
+    addData(directionId, {45000, 1.0f});
+    addData(directionId, {45001, 3.2f});
+    const struct {
+        const char *what;
+        std::function<void(frmTrend &)> act;
+    } actions[] = {
+        {"a click where the plot would be", [](frmTrend &w) { QTest::mouseClick(&w, Qt::LeftButton, {}, w.rect().center()); }},
+        {"a click on its toolbar", [](frmTrend &w) { QTest::mouseClick(w.toolbar(), Qt::LeftButton, {}, QPoint(2, 2)); }},
+        {"a key", [](frmTrend &w) { QTest::keyClick(&w, Qt::Key_Left); }},
+        {"its refresh", [](frmTrend &) { MainCommands::RefreshAllForms(); }},
+    };
+    WaitNotingConnection database;
+    QList<bool> &mayWait = database.mayWait;
+    const QString locked = database.lockedText();
+
+    for (const auto &action : actions) {
+        SCOPED_TRACE(action.what);
+        LockWait::Reset();
+        FileLockHolder otherProgram;
+        ASSERT_EQ(otherProgram.lockDatabase(database.file()), QString());
+        QPointer<frmTrend> w = Trends::OpenTrendWindow(nullptr, directionId);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_FALSE(w->TrendLoaded());
+        EXPECT_EQ(w->lockedText(), locked);
+        EXPECT_EQ(w->windowTitle(), "Overall (not read: the database is locked)");
+        EXPECT_TRUE(w->pictureWidget()->isHidden());
+
+        // While the lock holds, the action waits once and the window still says why.
+        QCoreApplication::processEvents();
+        mayWait.clear();
+        action.act(*w);
+        EXPECT_EQ(mayWait.count(true), 1) << "of " << mayWait.size() << " statements";
+        EXPECT_EQ(w->lockedText(), locked);
+        EXPECT_EQ(w->windowTitle(), "Overall (not read: the database is locked)");
+
+        ASSERT_TRUE(otherProgram.release());
+        QCoreApplication::processEvents();
+        action.act(*w);
+        EXPECT_TRUE(w->TrendLoaded());
+        EXPECT_EQ(w->lockedText(), QString());
+        EXPECT_EQ(w->windowTitle(), "Overall Plant\\Fan\\P\\H");
+        EXPECT_EQ(w->trendState().data.OverallCount, 2);
+        EXPECT_FALSE(w->pictureWidget()->isHidden());
+
+        // The trend shown, a click reads nothing more.
+        QCoreApplication::processEvents();
+        mayWait.clear();
+        QTest::mouseClick(w->toolbar(), Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_EQ(mayWait.size(), 0);
+        w->close();
+    }
+}
+
+// The editor's Show on a direction whose window the lock kept the trend from brings that window
+// forward and reads it again: it shows the trend once the lock is gone.
+TEST_F(TrendWindowDatabase, ShowOnAWindowTheLockKeptTheTrendFromReadsItAgain)
+{
+    addData(directionId, {45000, 1.0f});
+    WaitNotingConnection database;
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(database.file()), QString());
+    QPointer<frmTrend> w = Trends::ShowTrendWindow(nullptr, directionId);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lockedText(), database.lockedText());
+
+    ASSERT_TRUE(otherProgram.release());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Trends::ShowTrendWindow(nullptr, directionId), w.data());
+    EXPECT_TRUE(w->TrendLoaded());
+    EXPECT_EQ(w->lockedText(), QString());
+
+    // Shown, the window is brought forward without reading.
+    QCoreApplication::processEvents();
+    database.mayWait.clear();
+    EXPECT_EQ(Trends::ShowTrendWindow(nullptr, directionId), w.data());
+    EXPECT_TRUE(database.mayWait.isEmpty());
     w->close();
 }
 

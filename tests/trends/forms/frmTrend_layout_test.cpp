@@ -13,11 +13,13 @@
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
 #include "support/user_events.h"
+#include "trends_in_main_window.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -28,25 +30,27 @@
 
 namespace {
 
+// A trend of three measurements whose newest has five stored lines.
+void storeTrendWithLines(FakeTrendSource &source)
+{
+    source.addOverall({4.0f, 5.0f, 6.0f});
+    source.stored.AlarmUnit = 1;
+    source.stored.AlarmAverage = 50;
+    TrendSpectrum::StoredSpectrum pairs{1, 20, std::vector<float>(26, 0.0f)};
+    for (int i = 1; i <= 5; ++i) {
+        pairs.amplitudes[size_t(2 * i - 1)] = 3.0f - 0.5f * float(i);
+        pairs.amplitudes[size_t(2 * i)] = 25.0f * float(i);
+    }
+    source.spectra.insert(102, pairs);
+}
+
 class TrendLayoutTest : public EnglishLocaleTest {
 protected:
     std::shared_ptr<FakeTrendSource> source = std::make_shared<FakeTrendSource>();
 
     void TearDown() override { globals().HiddenEditMode = false; }
 
-    // A trend of three measurements whose newest has five stored lines.
-    void storeTrendWithLines()
-    {
-        source->addOverall({4.0f, 5.0f, 6.0f});
-        source->stored.AlarmUnit = 1;
-        source->stored.AlarmAverage = 50;
-        TrendSpectrum::StoredSpectrum pairs{1, 20, std::vector<float>(26, 0.0f)};
-        for (int i = 1; i <= 5; ++i) {
-            pairs.amplitudes[size_t(2 * i - 1)] = 3.0f - 0.5f * float(i);
-            pairs.amplitudes[size_t(2 * i)] = 25.0f * float(i);
-        }
-        source->spectra.insert(102, pairs);
-    }
+    void storeTrendWithLines() { ::storeTrendWithLines(*source); }
 
     static QImage picture16(const QIcon &icon)
     {
@@ -405,4 +409,63 @@ TEST_F(TrendLayoutTest, TheFiguresOfALineStandOnTheRowOfItsEditBoxes)
     }
 }
 
+// Trend windows at the size they open with in the child area of the main window.
+class TrendLayoutInMainWindow : public TrendsInMainWindow<EnglishLocaleTest> {
+protected:
+    void TearDown() override
+    {
+        TrendsInMainWindow::TearDown();
+        globals().HiddenEditMode = false;
+    }
+
+    // Sizes the main window so that its child area is `area` inside, as a maximised main window
+    // leaves it on a screen.
+    void sizeChildArea(QSize area)
+    {
+        for (int step = 0; step < 3 && window->MDIClient()->viewport()->size() != area; ++step) {
+            window->resize(window->size() + area - window->MDIClient()->viewport()->size());
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(window->MDIClient()->viewport()->size(), area);
+    }
+};
+
+// In the hidden editing mode a trend window at its opening size shows, in its lines table
+// scrolled to the top, the title band and under it the heads of the columns: no empty box under
+// the title. The child areas are those of a main window maximised on a 1024 x 768 screen and on
+// a 1600 x 1000 one; on the larger the title, heads and TOTAL stay while line rows scroll
+// under them with their edit boxes.
+TEST_F(TrendLayoutInMainWindow, TheLinesTableAtTheOpeningSizeShowsItsHeadsUnderTheTitle)
+{
+    const struct {
+        QSize area;
+        bool rowsUnderTotal;
+    } screens[] = {{{1024, 668}, false}, {{1600, 900}, true}};
+    for (const auto &screen : screens) {
+        SCOPED_TRACE(screen.area.width());
+        globals().HiddenEditMode = true;
+        sizeChildArea(screen.area);
+        auto source = std::make_shared<FakeTrendSource>();
+        storeTrendWithLines(*source);
+        frmTrend *trend = openTrend(source);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(trend));
+        ASSERT_TRUE(trend->linesScrollBar()->isVisible()) << "a table shorter than its rows";
+        EXPECT_EQ(trend->linesScrollBar()->value(), 0);
+
+        const TrendSpectrum::TableLayout &t = trend->lastTable();
+        const std::optional<double> title = t.partTop[TrendSpectrum::TitlePart];
+        const std::optional<double> heads = t.partTop[TrendSpectrum::HeadsPart];
+        ASSERT_TRUE(title);
+        EXPECT_DOUBLE_EQ(*title, t.frameTop);
+        ASSERT_TRUE(heads) << "the heads under the title band";
+        // The heads' box, as high as the title band, whole in the frame.
+        EXPECT_LE(*heads + (*heads - *title), t.frameBottom);
+        EXPECT_EQ(t.partTop[TrendSpectrum::TotalPart].has_value(), screen.rowsUnderTotal);
+        EXPECT_EQ(t.rowTop(0).has_value(), screen.rowsUnderTotal);
+        EXPECT_EQ(trend->amplitudeBox(1)->isVisible(), screen.rowsUnderTotal);
+        trend->parentWidget()->close();
+    }
+}
+
 } // namespace
+

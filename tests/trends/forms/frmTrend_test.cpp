@@ -13,6 +13,7 @@
 #include "notes_recorder.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/views/picture_box.h"
+#include "platform/windows/twips.h"
 #include "platform/system/profile_file.h"
 #include "platform/system/settings.h"
 #include "shared/globals.h"
@@ -241,6 +242,73 @@ TEST_F(TrendWindowTest, NoTrendFound)
     EXPECT_FALSE(empty->TrendLoaded());
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(empty->hiddenModeControl(i)->isVisible()) << i;
+    EXPECT_FALSE(empty->hiddenModeControl(1)->isEnabled()) << "Save, with no measurement to save";
+    EXPECT_EQ(empty->lockedText(), QString()) << "the direction has no measurement: nothing was refused";
+
+    // A window moved from a trend to a direction without one (as the quick view moves it) keeps no
+    // date of the other direction's measurement in its boxes.
+    source->addOverall({1, 2});
+    empty->RefreshTREND();
+    ASSERT_TRUE(empty->TrendLoaded());
+    auto *date = qobject_cast<QLineEdit *>(empty->hiddenModeControl(2));
+    auto *time = qobject_cast<QLineEdit *>(empty->hiddenModeControl(3));
+    ASSERT_TRUE(date && time);
+    EXPECT_FALSE(date->text().isEmpty());
+    empty->DirectionID = 8;
+    empty->RefreshTREND();
+    EXPECT_EQ(date->text(), QString());
+    EXPECT_EQ(time->text(), QString());
+    EXPECT_FALSE(empty->hiddenModeControl(1)->isEnabled());
+}
+
+// Another program's lock refused the reads of a direction that has measurements: the window says
+// so in place of its plot, never "No data", and its title names the direction only when the
+// names were read before the lock refused the trend.
+TEST_F(TrendWindowTest, ATrendTheLockRefusedIsToldAndTheTitleShowsOnlyNamesThatWereRead)
+{
+    source->addOverall({1, 2, 3});
+    const struct {
+        const char *what;
+        bool pathLocked;
+        QString title;
+    } cases[] = {
+        {"names and trend refused", true, "Overall (not read: the database is locked)"},
+        {"the trend refused", false, "Overall Plant 1\\Fan 2\\Motor DE\\Horizontal"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        source->pathLocked = c.pathLocked;
+        source->trendLocked = true;
+        auto w = open();
+        EXPECT_FALSE(w->TrendLoaded());
+        EXPECT_EQ(w->lockedText(), source->lockedText);
+        EXPECT_EQ(w->windowTitle(), c.title);
+        EXPECT_FALSE(w->pictureWidget()->isVisible());
+        EXPECT_FALSE(toolbarEnabled(*w));
+        // A drawing, as a resize makes one, keeps the title.
+        w->resize(w->size() + QSize(40, 0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->windowTitle(), c.title);
+
+        // Typing into a box of the window reads nothing: what is typed stays as typed.
+        globals().HiddenEditMode = true;
+        w->RefreshTREND();
+        auto *date = qobject_cast<QLineEdit *>(w->hiddenModeControl(2));
+        ASSERT_TRUE(date && date->isVisible());
+        const qsizetype reads = source->askedRows.size();
+        date->setFocus();
+        QTest::keyClicks(date, "1/2");
+        EXPECT_EQ(source->askedRows.size(), reads);
+        EXPECT_EQ(date->text(), "1/2");
+        globals().HiddenEditMode = false;
+
+        // The lock gone, a click in the window shows the trend.
+        source->pathLocked = source->trendLocked = false;
+        QTest::mouseClick(w.get(), Qt::LeftButton, {}, w->rect().center());
+        EXPECT_TRUE(w->TrendLoaded());
+        EXPECT_EQ(w->lockedText(), QString());
+        EXPECT_EQ(w->windowTitle(), "Overall Plant 1\\Fan 2\\Motor DE\\Horizontal");
+    }
 }
 
 TEST_F(TrendWindowTest, ArrowKeysMoveTheCursorWithinTheMeasurements)
@@ -351,6 +419,40 @@ TEST_F(TrendWindowTest, SpectrumLinesOfTheMeasurementUnderTheCursor)
     qint32 first = 1;
     w->PutCursor(first);
     EXPECT_FALSE(w->lastTable().hasRows);
+}
+
+// Another program's lock refused the spectrum under the cursor: the lines table says so where
+// its lines would stand, with no rows and no edit boxes, rather than show a measurement without
+// lines; the user's next click in the window, once the lock is gone, shows the lines.
+TEST_F(TrendWindowTest, ASpectrumTheLockRefusedIsToldInTheLinesTable)
+{
+    source->addOverall({4.0f, 5.0f});
+    TrendSpectrum::StoredSpectrum pairs{1, 20, std::vector<float>(26, 0.0f)};
+    pairs.amplitudes[1] = 3;
+    pairs.amplitudes[2] = 100;
+    source->spectra.insert(101, pairs);
+    globals().HiddenEditMode = true;
+    source->spectrumLocked = true;
+    auto w = open();
+    ASSERT_TRUE(w->TrendLoaded());
+    const TrendSpectrum::TableLayout &t = w->lastTable();
+    EXPECT_FALSE(t.hasRows);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_FALSE(w->amplitudeBox(k)->isVisible()) << k;
+    // The words stand in the first row's place: dark pixels there, within the table.
+    ASSERT_TRUE(t.rowTop(0));
+    const QImage picture = w->screenPicture().Image();
+    int ink = 0;
+    for (int y = Twips::pixelsY(*t.rowTop(0)); y < Twips::pixelsY(*t.rowTop(0) + t.rowHeight); ++y)
+        for (int x = Twips::pixelsX(t.left) + 2; x < Twips::pixelsX(t.right) - 2; ++x)
+            ink += qGray(picture.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(ink, 20);
+
+    source->spectrumLocked = false;
+    QTest::mouseClick(w->toolbar(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(w->lastTable().hasRows);
+    EXPECT_EQ(w->lastTable().rows[0].amplitude, "3.000");
+    EXPECT_TRUE(w->amplitudeBox(1)->isVisible());
 }
 
 TEST_F(TrendWindowTest, HiddenModeFillsTheEditBoxes)

@@ -6,8 +6,6 @@
 #include "manualentry/forms/frmMETrend.h"
 #include "measurements/measurement_fixture.h"
 #include "notes_recorder.h"
-#include "platform/sql/lock_wait.h"
-#include "platform/sql/sql_connection.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/windows/command_bar.h"
@@ -18,7 +16,6 @@
 #include "shared/globals.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
-#include "support/counting_connection.h"
 #include "support/file_lock_holder.h"
 #include "support/plain_main_window.h"
 #include "support/scripted_prompter.h"
@@ -27,8 +24,8 @@
 #include "support/window_clicks.h"
 #include "trends/forms/frmTrend.h"
 #include "trends/forms/trend_window_life.h"
+#include "wait_noting_connection.h"
 
-#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -374,27 +371,35 @@ TEST_F(MachinePlotsTest, ShowOnALockedDatabaseWaitsOnceAndSaysSo)
 {
     QPointer<frmTrendSpecView> view = openView();
     ASSERT_TRUE(pickMachine(view, plant(), pump));
-    std::unique_ptr<Connection> database = std::move(globals().MainConnection);
-    ASSERT_TRUE(database->execDirect("PRAGMA busy_timeout = 50"));
-    auto counting = std::make_unique<CountingConnection>(*database);
-    QList<bool> mayWait;
-    counting->onEachStep([&mayWait] { mayWait << LockWait::WaitAllowed(); });
-    globals().MainConnection = std::move(counting);
+    WaitNotingConnection database;
     FileLockHolder otherProgram;
-    ASSERT_EQ(otherProgram.lockDatabase(database->connectionText()), QString());
-    prompts.expectMessage(SqlConnection::LockedText(QDir::toNativeSeparators(database->connectionText())),
-                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK, "Trend View");
+    ASSERT_EQ(otherProgram.lockDatabase(database.file()), QString());
+    prompts.expectMessage(database.lockedText(), MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
+                          "Trend View");
 
     ASSERT_TRUE(WindowClicks::click(view->cmdShow));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     prompts.verifyDone();
-    EXPECT_EQ(plots().size(), 3) << "every item still opens";
+    const QList<Plot> opened = plots();
+    EXPECT_EQ(opened.size(), 3) << "every item still opens";
+    const QList<bool> &mayWait = database.mayWait;
     ASSERT_FALSE(mayWait.isEmpty());
     EXPECT_TRUE(mayWait.front()) << "the one wait";
     EXPECT_EQ(mayWait.count(true), 1) << "of " << mayWait.size() << " statements";
+    // Each plot says in its window that the database is locked, and builds no title from names
+    // it could not read.
+    for (const Plot &plot : opened) {
+        SCOPED_TRACE(plot.nrOrder);
+        if (auto *trend = qobject_cast<frmTrend *>(plot.window)) {
+            EXPECT_EQ(trend->lockedText(), database.lockedText());
+            EXPECT_EQ(trend->windowTitle(), "Overall (not read: the database is locked)");
+        } else if (auto *values = qobject_cast<frmMETrend *>(plot.window)) {
+            EXPECT_EQ(values->lockedText(), database.lockedText());
+            EXPECT_EQ(values->windowTitle(), "Trend (not read: the database is locked)");
+        }
+    }
 
     ASSERT_TRUE(otherProgram.release());
-    globals().MainConnection = std::move(database);
 }
 
 TEST_F(MachinePlotsTest, EscapeOrEnterClosesTheWindowAndASecondShowOnlyFocusesTheFirst)
