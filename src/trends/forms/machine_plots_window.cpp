@@ -189,7 +189,9 @@ void frmTrendSpecView::nodeClick()
         return;
     KeyedTree &tree = tvTreeView->tree();
     const QString key = tree.selectedKey();
-    if (key != lastNodeKey) {
+    // A level another program's lock kept from the tree is read here again, so that its
+    // machines stay leaves.
+    if (key != lastNodeKey || tree.isUnread(key)) {
         const DatabaseEdit::NodeKey node = DatabaseEdit::parseNodeKey(key);
         const std::int32_t filter = globals().ActiveFilterID;
         Connection *connection = openMainConnection();

@@ -13,6 +13,7 @@
 #include "support/file_lock_holder.h"
 #include "support/plain_main_window.h"
 #include "support/user_events.h"
+#include "support/window_clicks.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -70,4 +71,27 @@ TEST_F(MachinePlotsLocked, TheTreeSaysTheDatabaseIsLockedAfterOneWait)
     EXPECT_EQ(steps.front(), (std::pair{true, true})) << "the one wait, under the hourglass";
     for (qsizetype i = 1; i < steps.size(); ++i)
         EXPECT_FALSE(steps[i].first) << "statement " << i << " would wait again";
+}
+
+// A plant clicked under the lock is read again at the next click once the lock is gone, by the
+// window itself: its machines are leaves here, with no arrow that opens to nothing.
+TEST_F(MachinePlotsLocked, APlantTheLockKeptBackShowsItsMachinesAsLeavesAtTheNextClick)
+{
+    ASSERT_TRUE(globals().MainConnection->execDirect("PRAGMA busy_timeout = 50"));
+    frmTrendSpecView *view = frmTrendSpecView::ShowMachinePlots(*main, {});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    KeyedTree &tree = view->tvTreeView->tree();
+    const QString plant = QStringLiteral("I%1").arg(plantId);
+    const QString machine = QStringLiteral("M%1").arg(machineId);
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(globals().MainConnection->connectionText()), QString());
+    ASSERT_TRUE(WindowClicks::clickNode(view->tvTreeView, plant));
+    EXPECT_TRUE(tree.isUnread(plant));
+    EXPECT_FALSE(tree.contains(machine));
+
+    ASSERT_TRUE(otherProgram.release());
+    ASSERT_TRUE(WindowClicks::clickNode(view->tvTreeView, plant));
+    EXPECT_FALSE(tree.isUnread(plant));
+    ASSERT_TRUE(tree.contains(machine));
+    EXPECT_FALSE(tree.node(machine).childrenPending());
 }
