@@ -18,7 +18,7 @@
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "trends/forms/no_data_text.h"
-#include "trends/forms/read_again_watch.h"
+#include "shared/forms/next_action_watch.h"
 #include "trends/forms/trend_window_follow.h"
 #include "trends/forms/trend_window_life.h"
 #include "trends/trend_caption.h"
@@ -63,7 +63,7 @@ frmMETrend::frmMETrend(MainWindowServices *mainWindow, QWidget *parent)
     // New values or limits of the point shown are read again and drawn.
     TrendFollow::FollowChanges(this, TrendFollow::Shown::Point, [this] { return pointId; },
                                [this] { RefreshDraw(); });
-    readAgainWatch = new ReadAgainWatch(*this, [this] { RefreshDraw(); });
+    readAgainWatch = new NextActionWatch(*this, [this] { RefreshDraw(); }, this);
 }
 
 frmMETrend::~frmMETrend() = default;
@@ -200,7 +200,7 @@ void frmMETrend::GetRecordSet()
     // at the user's next click or key in it.
     refusal = lockRefusal;
     namesLockedOut = !refusal.isEmpty() && !pathRead;
-    readAgainWatch->setWatching(!refusal.isEmpty());
+    readAgainWatch->setArmed(!refusal.isEmpty());
 }
 
 void frmMETrend::readAgainIfRefused()

@@ -24,7 +24,7 @@ class QLineEdit;
 class QMdiArea;
 class QPushButton;
 class QToolBar;
-class ReadAgainWatch;
+class NextActionWatch;
 class ReportDocument;
 
 class MainWindowServices;
@@ -205,7 +205,7 @@ private:
     QString refusal;
     bool namesLockedOut = false;
     qint32 shownPoint = 0;
-    ReadAgainWatch *readAgainWatch = nullptr;
+    NextActionWatch *readAgainWatch = nullptr;
     QString valueFormat;
     QSize loadSize;
     METrendPlot::Geometry geometry;

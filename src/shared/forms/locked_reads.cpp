@@ -1,11 +1,8 @@
 #include "shared/forms/locked_reads.h"
 
 #include "platform/sql/connection.h"
-#include "platform/sql/lock_wait.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
 
@@ -14,21 +11,14 @@ namespace {
 const QString NoteName = QStringLiteral("lockedNote");
 constexpr int NoteMargin = 4;
 
-bool isModifierKey(int key)
-{
-    return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt
-           || key == Qt::Key_Meta || key == Qt::Key_AltGr;
-}
-
 } // namespace
 
-LockedReads::LockedReads(QWidget &window) : QObject(&window), window(window) {}
-
-LockedReads::~LockedReads()
+LockedReads::LockedReads(QWidget &window)
+    : QObject(&window), nextAction(window, [this] { readAgain(); })
 {
-    if (watching && QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(this);
 }
+
+LockedReads::~LockedReads() = default;
 
 QString LockedReads::Refusal(const Connection *connection, bool read)
 {
@@ -88,11 +78,6 @@ QString LockedReads::NoteOver(const QAbstractItemView &view)
     return note && !note->isHidden() ? note->text() : QString();
 }
 
-void LockedReads::passOver(QWidget *control)
-{
-    passedOver.append(control);
-}
-
 QLabel *LockedReads::noteLabel(QAbstractItemView &view)
 {
     QWidget *viewport = view.viewport();
@@ -133,51 +118,12 @@ void LockedReads::hideNote(QAbstractItemView *view)
         note->hide();
 }
 
-void LockedReads::watchActions()
-{
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application || watching == pending())
-        return;
-    watching = pending();
-    if (watching)
-        application->installEventFilter(this);
-    else
-        application->removeEventFilter(this);
-}
-
-bool LockedReads::isUserAction(QObject *watched, QEvent *event) const
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        // Escape leaves the window or stops its work; a modifier alone does nothing yet.
-        if (key->isAutoRepeat() || key->key() == Qt::Key_Escape || isModifierKey(key->key()))
-            return false;
-    } else if (event->type() != QEvent::MouseButtonPress) {
-        return false;
-    }
-    auto *widget = qobject_cast<QWidget *>(watched);
-    // In this window, not in a dialog it owns.
-    if (!widget || widget->window() != window.window()
-        || (widget != &window && !window.isAncestorOf(widget)))
-        return false;
-    for (const QPointer<QWidget> &control : passedOver)
-        if (control && (control == widget || control->isAncestorOf(widget)))
-            return false;
-    return true;
-}
-
 bool LockedReads::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
         for (const Refused &read : std::as_const(refused))
             if (read.view && read.view->viewport() == watched)
                 placeNote(*read.view);
-        return false;
     }
-    // The same press reaches each parent in turn; once a read met the lock in this turn of the
-    // event loop, reading again would only fail again.
-    if (!reading && pending() && isUserAction(watched, event) && LockWait::WaitAllowed()
-        && (!allowed || allowed()))
-        readAgain();
     return false;
 }

@@ -2,6 +2,8 @@
 // the view its rows would fill, and is read again at the user's next action in the window.
 #pragma once
 
+#include "shared/forms/next_action_watch.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -42,10 +44,10 @@ public:
 
     // A control whose use reads nothing (leaving the window, stopping a transfer): its click
     // does not read again, so it costs no wait.
-    void passOver(QWidget *control);
+    void passOver(QWidget *control) { nextAction.passOver(control); }
     // Whether the reads may run again now; a window that is in the middle of other work (a
     // transfer that lets events through) says no, and the next action after it reads.
-    void setAllowed(std::function<bool()> allowed) { this->allowed = std::move(allowed); }
+    void setAllowed(std::function<bool()> allowed) { nextAction.setAllowed(std::move(allowed)); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,13 +66,9 @@ private:
     void placeNote(QAbstractItemView &view);
     void hideNote(QAbstractItemView *view);
     // The user's next action in the window is watched only while a read is refused.
-    void watchActions();
-    bool isUserAction(QObject *watched, QEvent *event) const;
+    void watchActions() { nextAction.setArmed(pending()); }
 
-    QWidget &window;
     QList<Refused> refused;
-    QList<QPointer<QWidget>> passedOver;
-    std::function<bool()> allowed;
-    bool watching = false;
+    NextActionWatch nextAction;
     bool reading = false;
 };

@@ -16,7 +16,7 @@
 #include "shared/units.h"
 #include "trends/forms/hidden_mode_label.h"
 #include "trends/forms/no_data_text.h"
-#include "trends/forms/read_again_watch.h"
+#include "shared/forms/next_action_watch.h"
 #include "trends/forms/trend_window_follow.h"
 #include "trends/forms/trend_window_life.h"
 #include "shared/forms/main_window_services.h"
@@ -98,7 +98,7 @@ frmTrend::frmTrend(MainWindowServices *mainWindow, std::shared_ptr<Trends::Trend
     Forms::add(this, WindowName);
     Form_Load();
     followChanges();
-    readAgainWatch = new ReadAgainWatch(*this, [this] { readAgain(); });
+    readAgainWatch = new NextActionWatch(*this, [this] { readAgain(); }, this);
 }
 
 frmTrend::~frmTrend() = default;

@@ -30,7 +30,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QToolBar;
-class ReadAgainWatch;
+class NextActionWatch;
 class ReportDocument;
 
 class frmTrend : public QWidget, public DirectionTrendTarget, public QuickViewFlag {
@@ -290,7 +290,7 @@ private:
     QString refusal;
     bool namesLockedOut = false;
     qint32 shownDirection = 0;
-    ReadAgainWatch *readAgainWatch = nullptr;
+    NextActionWatch *readAgainWatch = nullptr;
     // The lock kept the spectrum under the cursor from the lines table.
     bool spectrumLocked = false;
     // The user's next click or key in the window reads again while the lock keeps the trend or

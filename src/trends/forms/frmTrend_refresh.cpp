@@ -9,9 +9,11 @@
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"
-#include "trends/forms/read_again_watch.h"
+#include "shared/forms/next_action_watch.h"
 #include "trends/trend_caption.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolBar>
 
 namespace {
@@ -112,7 +114,7 @@ void frmTrend::readAgainIfRefused()
 
 void frmTrend::watchForReadAgain()
 {
-    readAgainWatch->setWatching(!refusal.isEmpty() || spectrumLocked);
+    readAgainWatch->setArmed(!refusal.isEmpty() || spectrumLocked);
 }
 
 void frmTrend::readAgain()

@@ -93,7 +93,9 @@ TEST_F(LockedReadsTest, ARefusedReadSaysSoOverTheListAndReadsAgainAtTheNextClick
     EXPECT_EQ(readsRun, 3);
 }
 
-TEST_F(LockedReadsTest, LeavingEscapeAndAModifierAloneReadNothingATypedKeyDoes)
+// Typing into a box is no action that reads: a wait would fall in the middle of the typing, and
+// what is typed goes on to the box as it was typed. A key on the window's other controls reads.
+TEST_F(LockedReadsTest, LeavingEscapeAModifierAloneAndTypingReadNothingAKeyOnTheListDoes)
 {
     reads->run("list", listRead({"Monday"}), list);
     ASSERT_EQ(readsRun, 1);
@@ -107,9 +109,13 @@ TEST_F(LockedReadsTest, LeavingEscapeAndAModifierAloneReadNothingATypedKeyDoes)
 
     LockWait::Reset();
     UserEvents::key(box, Qt::Key_M, "m");
+    EXPECT_EQ(readsRun, 1);
+    EXPECT_EQ(box->text(), "m") << "the key goes on to where it was typed";
+
+    LockWait::Reset();
+    UserEvents::key(list, Qt::Key_Down);
     EXPECT_EQ(readsRun, 2);
     EXPECT_EQ(list->count(), 1);
-    EXPECT_EQ(box->text(), "m") << "the key goes on to where it was typed";
 }
 
 // A read that met the lock spares the rest of the action the wait: neither the same click on its
