@@ -3,6 +3,7 @@
 #include "platform/sql/lock_wait.h"
 #include "support/file_lock_holder.h"
 #include "support/message_database.h"
+#include "support/prompter_with_pause.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "translator/forms/translation_grid_fixture.h"
@@ -13,21 +14,6 @@
 #include <QRadioButton>
 
 namespace {
-
-// Runs an action of the test just before the next message box is answered, as a user may let
-// the other program go while the box is up.
-class PrompterWithPause : public ScopedPrompter {
-public:
-    std::function<void()> beforeNextMessage;
-
-    MsgResult message(const MessageRequest &request) override
-    {
-        if (beforeNextMessage)
-            std::exchange(beforeNextMessage, {})();
-        return ScriptedPrompter::message(request);
-    }
-    using ScriptedPrompter::message;
-};
 
 class TranslationGridLockTest : public TranslationGridTest {
 protected:
