@@ -56,6 +56,7 @@ void frmTranslateLVX::showReadState()
     UnreadNotice->raise();
     if (!read) {
         qApp->installEventFilter(this);
+        RefreshFrameFind();
         return;
     }
     qApp->removeEventFilter(this);

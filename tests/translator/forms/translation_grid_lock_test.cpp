@@ -8,6 +8,7 @@
 #include "support/scripted_prompter.h"
 #include "translator/forms/translation_grid_fixture.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +116,8 @@ TEST_F(TranslationGridLockTest, MessagesTheLockKeptOutAreToldAndReadAtTheNextCli
     EXPECT_EQ(window->unreadNotice()->text(), told);
     EXPECT_EQ(window->unreadNotice()->geometry(), window->grid()->geometry());
     EXPECT_TRUE(window->nameBox(3)->isReadOnly());
+    EXPECT_EQ(window->searchFrame()->title(), QStringLiteral("Search in No. - "));
+    EXPECT_FALSE(window->searchButton()->isEnabled());
 
     // A click while the lock holds tries again and leaves the notice; the box is not repeated.
     ASSERT_TRUE(WindowClicks::click(window->option(3)));
