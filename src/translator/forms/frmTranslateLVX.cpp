@@ -200,9 +200,9 @@ void frmTranslateLVX::resizeEvent(QResizeEvent *event)
 void frmTranslateLVX::closeEvent(QCloseEvent *event)
 {
     if (!closed) {
+        closed = true;
         DataGrid1->commitOpenEditor();
         const std::optional<QVariantList> names = storeBeforeClosing();
-        closed = true;
         frmSetLang dialog(state, names, this);
         dialog.exec();
         closeDatabase();
