@@ -39,11 +39,11 @@ int expectedRows = TAVREL_MESSAGE_ROWS;
 QString languageColumn(int language) { return QStringLiteral("Lang%1").arg(language); }
 
 // Opens the messages database at `path`; none when the file is missing (it is never created), is
-// a Jet file, or cannot be opened or read, a lock of another program included.
-std::unique_ptr<SqlConnection> openMessageDatabase(const QString &path)
+// a Jet file, or cannot be opened or read, a lock of another program included (*locked tells).
+std::unique_ptr<SqlConnection> openMessageDatabase(const QString &path, bool *locked = nullptr)
 {
     QString error;
-    return SqlConnection::openSqlite(path, &error);
+    return SqlConnection::openSqlite(path, &error, false, locked);
 }
 
 QString countWarning(qint64 rows)
@@ -177,11 +177,17 @@ void ResetTranslation()
     expectedRows = TAVREL_MESSAGE_ROWS;
 }
 
-std::optional<LanguageRows> ReadLanguageRows(const QString &databasePath)
+std::optional<LanguageRows> ReadLanguageRows(const QString &databasePath, QString *lockedText)
 {
-    const std::unique_ptr<SqlConnection> db = openMessageDatabase(databasePath);
-    if (!db)
+    if (lockedText)
+        lockedText->clear();
+    bool locked = false;
+    const std::unique_ptr<SqlConnection> db = openMessageDatabase(databasePath, &locked);
+    if (!db) {
+        if (locked && lockedText)
+            *lockedText = SqlConnection::LockedText(QDir::toNativeSeparators(databasePath));
         return std::nullopt;
+    }
     // Every column of the row, its Nulls kept; an empty record when the row is missing.
     const auto readRow = [&db](int number) -> std::optional<QSqlRecord> {
         const std::optional<ResultSet> rows =
@@ -200,9 +206,12 @@ std::optional<LanguageRows> ReadLanguageRows(const QString &databasePath)
         return record;
     };
     const auto names = readRow(1);
-    const auto available = readRow(2);
-    if (!names || !available)
+    const auto available = names ? readRow(2) : std::nullopt;
+    if (!names || !available) {
+        if (db->lastErrorIsLocked() && lockedText)
+            *lockedText = db->lastError();
         return std::nullopt;
+    }
     return LanguageRows{*names, *available};
 }
 

@@ -36,11 +36,13 @@ void ResetTranslation();
 // Rows 1 (the language names) and 2 (a non-Null value marks the language available) of the
 // table Translate, as the first-run language choice reads them: every column of the row, an
 // empty record when the row is missing. The database is opened for the call only; nullopt when
-// it cannot be opened or read.
+// it cannot be opened or read. *lockedText (when given) is then the sentence that tells another
+// program's lock on the database, when that was the reason, and empty otherwise.
 struct LanguageRows {
     QSqlRecord names;
     QSqlRecord available;
 };
-std::optional<LanguageRows> ReadLanguageRows(const QString &databasePath);
+std::optional<LanguageRows> ReadLanguageRows(const QString &databasePath,
+                                             QString *lockedText = nullptr);
 
 } // namespace ModShare

@@ -57,6 +57,23 @@ QString unableToOpenMessage(const QString &folder, const QString &error)
            QStringLiteral(" file\r\n") + error;
 }
 
+QString unreadMessage(const QString &error)
+{
+    return error + QStringLiteral("\nThe messages are read again when you next click in this window.");
+}
+
+QString unsavedEditsMessage(const QString &error)
+{
+    return error + QStringLiteral("\nWhat you typed stays in the grid and is saved when you move "
+                                  "to another row.");
+}
+
+QString unsavedAtCloseMessage(const QString &error)
+{
+    return error + QStringLiteral("\nYour changes are not saved. Retry to save them, or Cancel "
+                                  "to close without them.");
+}
+
 std::unique_ptr<SqlConnection> openMessagesDatabase(const QString &folder, QString *error)
 {
     const QString path = messagesFile(folder);
@@ -89,11 +106,7 @@ std::unique_ptr<SqlConnection> openMessagesDatabase(const QString &folder, QStri
     const bool ready =
         db->query(QStringLiteral("SELECT * FROM Translate WHERE NrCrt=1"))
         && db->exec(QStringLiteral("UPDATE Translate SET FormNameID=1 WHERE FormNameID=0"))
-        && db->query(QStringLiteral(
-            "SELECT Translate.Nrcrt, Translate.Lang1, Translate.Lang2, Translate.Lang3, "
-            "Translate.Lang4, Translate.Lang5, Translate.Lang6, FormTable.Description "
-            "FROM FormTable INNER JOIN Translate ON FormTable.FormID = "
-            "Translate.FormNameID ORDER BY Translate.Nrcrt LIMIT 1"));
+        && db->query(MessageRecordsQuery + QStringLiteral(" LIMIT 1"));
     if (!ready) {
         *error = db->lastErrorIsLocked() ? locked : db->lastError();
         return nullptr;
@@ -101,12 +114,14 @@ std::unique_ptr<SqlConnection> openMessagesDatabase(const QString &folder, QStri
     return db;
 }
 
-QVariantList readLanguageNames(Connection &connection)
+std::optional<QVariantList> readLanguageNames(Connection &connection)
 {
     QVariantList names(6);
     const std::optional<ResultSet> row = connection.query(QStringLiteral(
         "SELECT Lang1, Lang2, Lang3, Lang4, Lang5, Lang6 FROM Translate WHERE NrCrt=1"));
-    if (row && !row->isEmpty()) {
+    if (!row)
+        return std::nullopt;
+    if (!row->isEmpty()) {
         for (int k = 0; k < 6; ++k) {
             const QVariant name = row->value(0, k);
             if (!name.isNull())

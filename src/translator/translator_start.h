@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 namespace modTranslate {
 
@@ -20,6 +21,13 @@ struct EditorState {
     // The open connection to the messages database; none before the start and after the close.
     std::unique_ptr<SqlConnection> MessagesConnection;
 };
+
+// Every message the grid shows: number, the six texts and the window description, in the order
+// of the grid's columns, ordered by number.
+inline const QString MessageRecordsQuery = QStringLiteral(
+    "SELECT Translate.Nrcrt, Translate.Lang1, Translate.Lang2, Translate.Lang3, Translate.Lang4, "
+    "Translate.Lang5, Translate.Lang6, FormTable.Description FROM FormTable INNER JOIN Translate "
+    "ON FormTable.FormID = Translate.FormNameID ORDER BY Translate.Nrcrt");
 
 // The per-user setting "General" "AppPath" of the main program, or this program's own folder
 // when there is none.
@@ -45,8 +53,8 @@ bool writeDefaultLanguage(const QString &folder, int language);
 std::unique_ptr<SqlConnection> openMessagesDatabase(const QString &folder, QString *error);
 
 // The six language names of row 1 of Translate (an invalid QVariant for a Null name or a
-// missing row).
-QVariantList readLanguageNames(Connection &connection);
+// missing row); nullopt when they cannot be read (the connection's lastError() says why).
+std::optional<QVariantList> readLanguageNames(Connection &connection);
 // Stores the six names into row 1; false when the database refused.
 bool writeLanguageNames(Connection &connection, const QStringList &names);
 // The name stored for a name box: "-" for a box that is empty or holds blanks only, otherwise
@@ -56,5 +64,14 @@ QString storedLanguageName(const QString &typed);
 // The texts of the start-up messages.
 inline const QString RunMainProgramFirst = QStringLiteral("Run Tavrel first");
 QString unableToOpenMessage(const QString &folder, const QString &error);
+
+// The texts of the grid's messages when the database refused it (`error` says why: another
+// program's lock, as a rule). The messages could not be read: when they are read again.
+QString unreadMessage(const QString &error);
+// Typed texts could not be written: they stay, and when they are written.
+QString unsavedEditsMessage(const QString &error);
+// Closing with typed texts that cannot be written: the choice between another try and losing
+// them.
+QString unsavedAtCloseMessage(const QString &error);
 
 } // namespace modTranslate

@@ -300,7 +300,10 @@ TEST_F(TranslationTest, LanguageRowsGiveNamesAndAvailability)
     EXPECT_FALSE(rows->available.isNull(QStringLiteral("Lang2")));
     EXPECT_TRUE(rows->available.isNull(QStringLiteral("Lang3")));
 
-    EXPECT_FALSE(ModShare::ReadLanguageRows(TestEnvironment::programFolder() + QStringLiteral("/none.mdb")));
+    QString locked = QStringLiteral("not cleared");
+    EXPECT_FALSE(ModShare::ReadLanguageRows(TestEnvironment::programFolder() + QStringLiteral("/none.mdb"),
+                                            &locked));
+    EXPECT_EQ(locked, QString()) << "a missing file is no lock";
 
     const QString noRowTwo = TestEnvironment::programFolder() + QStringLiteral("/one.mdb");
     TestMessages::create({{1, {"English"}}}, noRowTwo);
@@ -356,7 +359,10 @@ TEST_F(TranslationTest, ADatabaseLockedAtStartGivesTheEnglishRunAfterOneWait)
     InitTranslation();
     expectEnglishRun();
     EXPECT_FALSE(LockWait::WaitAllowed()) << "the start must spend its one wait on the lock";
-    EXPECT_FALSE(ModShare::ReadLanguageRows(TestMessages::defaultPath()));
+    QString locked;
+    EXPECT_FALSE(ModShare::ReadLanguageRows(TestMessages::defaultPath(), &locked));
+    EXPECT_EQ(locked, QStringLiteral("The database \"") + TestMessages::defaultPath()
+                          + QStringLiteral("\" is locked by another program."));
 }
 
 // Translate mode 2: an answer that another program's lock keeps out of the database is told,

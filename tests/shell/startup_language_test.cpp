@@ -4,7 +4,10 @@
 #include "shell/forms/program.h"
 #include "shared/ini_settings.h"
 #include "support/file_bytes.h"
+#include "support/file_lock_holder.h"
 #include "support/message_database.h"
+#include "support/prompter_with_pause.h"
+#include "support/qstring_printer.h"
 #include "support/test_environment.h"
 #include "startup_modal.h"
 
@@ -96,6 +99,51 @@ TEST(LanguageChoiceTest, WithoutAMessagesDatabaseOnlyEnglishIsOnOfferAndOkWrites
 
     window.Command1->click();
     EXPECT_EQ(iniLanguage(), QStringLiteral("1"));
+}
+
+// Another program holds the messages database locked: the choice says so, since English alone
+// would pass for every language there is, and reads the list again when the user retries (once
+// the other program let go, the whole list is on offer) or goes on in English.
+TEST(LanguageChoiceTest, ALockedMessagesDatabaseIsToldAndReadAgainOnRetry)
+{
+    struct Case {
+        const char *what;
+        std::vector<MsgResult> answers;   // to the question, in order
+        bool releasedAtSecondQuestion;
+        QStringList captions;
+        QList<bool> enabled;
+    };
+    const Case cases[] = {
+        {"retried until the other program let go", {MsgResult::Retry, MsgResult::Retry}, true,
+         {"English", "Deutsch", "Français", "Español", "Italiano", "Polski"},
+         {true, false, true, false, false, false}},
+        {"gone on in English", {MsgResult::Retry, MsgResult::Cancel}, false,
+         {"English", "Language 2", "Language 3", "Language 4", "Language 5", "Language 6"},
+         {true, false, false, false, false, false}},
+    };
+    ASSERT_TRUE(TestMessages::create(
+        {{1, LanguageNames}, {2, {"Reading database settings", QVariant(), "Lecture"}}}));
+    const QString locked = QStringLiteral("The database \"") + TestMessages::defaultPath()
+                           + QStringLiteral("\" is locked by another program.\nThe languages it "
+                                            "holds cannot be read now. Retry to read them again, "
+                                            "or Cancel to go on in English.");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FileLockHolder otherProgram;
+        ASSERT_EQ(otherProgram.lockDatabase(TestMessages::defaultPath()), QString());
+        PrompterWithPause prompts;
+        for (const MsgResult answer : c.answers)
+            prompts.expectMessage(locked, MsgButtons::RetryCancel, MsgIcon::Exclamation, 1, answer);
+        if (c.releasedAtSecondQuestion) {
+            prompts.beforeNextMessage = [&] {
+                prompts.beforeNextMessage = [&] { EXPECT_TRUE(otherProgram.release()); };
+            };
+        }
+        frmSelectLanguage window;
+        prompts.verifyDone();
+        EXPECT_EQ(captions(window), c.captions);
+        EXPECT_EQ(enabled(window), c.enabled);
+    }
 }
 
 TEST(LanguageChoiceTest, ReadsTheMessagesDatabaseThatTavrelIniNames)

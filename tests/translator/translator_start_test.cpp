@@ -82,7 +82,7 @@ TEST_F(TranslatorStartTest, OpeningMovesWindowlessMessagesToTheFirstWindow)
     QString error;
     auto connection = modTranslate::openMessagesDatabase(folder, &error);
     ASSERT_TRUE(connection) << error.toStdString();
-    const QVariantList names = modTranslate::readLanguageNames(*connection);
+    const QVariantList names = modTranslate::readLanguageNames(*connection).value_or(QVariantList());
     EXPECT_EQ(names.value(0).toString(), QStringLiteral("English"));
     EXPECT_EQ(names.value(5).toString(), QStringLiteral("Română"));
     connection.reset();
@@ -129,7 +129,7 @@ TEST_F(TranslatorStartTest, LanguageNamesAreStoredWithTheirBlanks)
                             modTranslate::storedLanguageName(QStringLiteral(" It'a ")),
                             QStringLiteral("E"), QStringLiteral("R")};
     ASSERT_TRUE(modTranslate::writeLanguageNames(*connection, names));
-    const QVariantList stored = modTranslate::readLanguageNames(*connection);
+    const QVariantList stored = modTranslate::readLanguageNames(*connection).value_or(QVariantList());
     connection.reset();
     EXPECT_EQ(stored.value(1).toString(), QStringLiteral("-"));
     EXPECT_EQ(stored.value(2).toString(), QStringLiteral("-"));

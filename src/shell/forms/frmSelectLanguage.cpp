@@ -5,6 +5,8 @@
 #include "platform/system/program_folder.h"
 #include "platform/windows/forms/twips_placement.h"
 #include "platform/windows/twips.h"
+#include "platform/windows/prompter.h"
+#include "shared/busy_pointer.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"
 
@@ -18,6 +20,8 @@
 namespace {
 
 const QString General = QStringLiteral("General");
+const QString LockedChoice = QStringLiteral("\nThe languages it holds cannot be read now. Retry to "
+                                            "read them again, or Cancel to go on in English.");
 
 QFont fontOf(const QString &family, double points)
 {
@@ -78,7 +82,7 @@ void frmSelectLanguage::Form_Load()
     const QString database = ProfileFile::readString(
         modGeneral::ProgramIniFilePath(), General, QStringLiteral("MessageLvx"),
         ProgramFolder::file(QStringLiteral("MessageTL.mdb")));
-    const std::optional<ModShare::LanguageRows> rows = ModShare::ReadLanguageRows(database);
+    const std::optional<ModShare::LanguageRows> rows = readLanguageRows(database);
     if (!rows) {
         offerEnglishOnly();
         return;
@@ -93,6 +97,25 @@ void frmSelectLanguage::Form_Load()
         const int available = rows->available.indexOf(languageColumn(i));
         if (available >= 0)
             Option1[i]->setEnabled(!rows->available.isNull(available));
+    }
+}
+
+std::optional<ModShare::LanguageRows> frmSelectLanguage::readLanguageRows(const QString &database)
+{
+    for (;;) {
+        QString locked;
+        std::optional<ModShare::LanguageRows> rows;
+        {
+            BusyPointer hourglass;
+            rows = ModShare::ReadLanguageRows(database, &locked);
+        }
+        if (rows || locked.isEmpty())
+            return rows;
+        // English alone is all the program has without the database; offered without a word it
+        // would pass for all there is, and the choice is made once only.
+        if (prompter().message(locked + LockedChoice, MsgButtons::RetryCancel, MsgIcon::Exclamation)
+            != MsgResult::Retry)
+            return std::nullopt;
     }
 }
 

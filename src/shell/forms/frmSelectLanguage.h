@@ -2,8 +2,11 @@
 // chosen one into Tavrel.ini before translation starts.
 #pragma once
 
+#include "shared/translation.h"
+
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -22,7 +25,9 @@ public:
     QLabel *Image1;
 
     // Names the options after the languages of the messages database and enables those that
-    // are translated; without a readable database only the first, "English", is on offer.
+    // are translated; without a readable database only the first, "English", is on offer. A
+    // database another program holds locked is told, and the user reads it again or goes on
+    // in English.
     void Form_Load();
     // Writes the chosen language (1 to 6, 0 when none is chosen) as [General] "Language" of
     // Tavrel.ini and closes the window.
@@ -32,5 +37,8 @@ public:
     void reject() override;
 
 private:
+    // The rows of the database, or nullopt; a lock is told and read again as long as the user
+    // asks to retry.
+    std::optional<ModShare::LanguageRows> readLanguageRows(const QString &database);
     void offerEnglishOnly();
 };

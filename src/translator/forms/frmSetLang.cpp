@@ -45,11 +45,18 @@ int titleBarWidth(const QString &caption, const QFont &windowFont)
 
 } // namespace SetLangLayout
 
+namespace {
+
+// What a name box says when the names could not be read: not an empty name.
+const QString NotRead = QStringLiteral("(could not be read)");
+
+} // namespace
+
 using SetLangLayout::placedLabel;
 using SetLangLayout::separator;
 
-frmSetLang::frmSetLang(modTranslate::EditorState &editorState, const QVariantList &names,
-                       QWidget *owner)
+frmSetLang::frmSetLang(modTranslate::EditorState &editorState,
+                       const std::optional<QVariantList> &names, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint),
       state(editorState)
@@ -78,8 +85,10 @@ frmSetLang::frmSetLang(modTranslate::EditorState &editorState, const QVariantLis
         auto *name = new QLineEdit(this);
         name->setReadOnly(true);
         name->setGeometry(Twips::toPixels(1200, top, 2175, 315));
-        if (names.value(k - 1).isValid())
-            name->setText(names.value(k - 1).toString());
+        if (!names)
+            name->setPlaceholderText(NotRead);
+        else if (names->value(k - 1).isValid())
+            name->setText(names->value(k - 1).toString());
         Text1[k - 1] = name;
     }
     QFrame *upperLine = separator(2640, this);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QVariantList>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -16,8 +17,10 @@ class QRadioButton;
 class frmSetLang : public QDialog {
     Q_OBJECT
 public:
-    // `names`: the six language names as stored (an invalid value leaves its box empty).
-    frmSetLang(modTranslate::EditorState &state, const QVariantList &names, QWidget *owner);
+    // `names`: the six language names as stored (an invalid value leaves its box empty);
+    // nullopt when the database could not be read, which the boxes then say.
+    frmSetLang(modTranslate::EditorState &state, const std::optional<QVariantList> &names,
+               QWidget *owner);
 
     QRadioButton *option(int k) const { return Option1[k - 1]; }
     QLineEdit *nameBox(int k) const { return Text1[k - 1]; }

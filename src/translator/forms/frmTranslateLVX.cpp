@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSqlDatabase>
 
 namespace TranslateGridLayout {
 
@@ -97,36 +96,30 @@ frmTranslateLVX::frmTranslateLVX(modTranslate::EditorState &editorState, QWidget
     connect(Text2, &QLineEdit::returnPressed, this, &frmTranslateLVX::searchNext);
     connect(Command1, &QPushButton::clicked, this, &frmTranslateLVX::searchNext);
 
-    const QSqlDatabase database =
-        state.MessagesConnection ? state.MessagesConnection->database() : QSqlDatabase();
-    model = new MessageTableModel(database, this);
-    const bool loaded = database.isOpen() && model->load();
-    DataGrid1->setEnabled(loaded);
+    UnreadNotice = new QLabel(this);
+    UnreadNotice->setObjectName(QStringLiteral("UnreadNotice"));
+    UnreadNotice->setTextFormat(Qt::PlainText);
+    UnreadNotice->setWordWrap(true);
+    UnreadNotice->setAlignment(Qt::AlignCenter);
+    UnreadNotice->setAutoFillBackground(true);
+    UnreadNotice->setMargin(Twips::pixelsX(240));
+    UnreadNotice->hide();
+
+    model = new MessageTableModel(state.MessagesConnection.get(), this);
     DataGrid1->setModel(model);
     model->setHeaderData(MessageTableModel::NumberColumn, Qt::Horizontal, QStringLiteral("No."));
     model->setHeaderData(MessageTableModel::DescriptionColumn, Qt::Horizontal,
                          QStringLiteral("Window description"));
     connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &frmTranslateLVX::RefreshFrameFind);
+    connect(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &frmTranslateLVX::storeLeftRow);
 
-    const QVariantList names = state.MessagesConnection
-                                   ? modTranslate::readLanguageNames(*state.MessagesConnection)
-                                   : QVariantList();
-    for (int k = 0; k < 6; ++k) {
-        if (names.value(k).isValid())
-            Text1[k]->setText(names.value(k).toString());
-    }
-    renameLanguages();
     Text1[0]->setReadOnly(true);
     Option1[0]->setEnabled(false);
     Option1[0]->setChecked(true);
     Option1[std::clamp(state.DefaultLanguage, 1, 6) - 1]->setChecked(true);
-    chooseLanguage();
-    for (int column = 1; column <= 7; ++column)
-        DataGrid1->setColumnWidth(column, Twips::pixelsX(LanguageColumnWidth));
-    if (model->rowCount() > 0)
-        DataGrid1->setCurrentIndex(model->index(0, 1));
-    RefreshFrameFind();
+    readMessages();
 }
 
 frmTranslateLVX::~frmTranslateLVX() { closeDatabase(); }
@@ -136,6 +129,16 @@ void frmTranslateLVX::chooseLanguage()
     DataGrid1->setColumnHidden(1, false);
     for (int k = 2; k <= 6; ++k)
         DataGrid1->setColumnHidden(k, !Option1[k - 1]->isChecked());
+}
+
+void frmTranslateLVX::layOutColumns()
+{
+    chooseLanguage();
+    for (int column = 1; column <= 7; ++column)
+        DataGrid1->setColumnWidth(column, Twips::pixelsX(LanguageColumnWidth));
+    if (model->rowCount() > 0 && !DataGrid1->currentIndex().isValid())
+        DataGrid1->setCurrentIndex(model->index(0, 1));
+    RefreshFrameFind();
 }
 
 void frmTranslateLVX::renameLanguages()
@@ -159,6 +162,8 @@ void frmTranslateLVX::RefreshFrameFind()
 
 void frmTranslateLVX::searchNext()
 {
+    // Without the messages there is nothing to search: the Enter or click that asked reads
+    // them again.
     if (!model || model->rowCount() == 0)
         return;
     const int column = SearchColumn;
@@ -189,6 +194,7 @@ void frmTranslateLVX::resizeEvent(QResizeEvent *event)
     if (height > 0)
         DataGrid1->setGeometry(0, top, width(), height);
     Frame1->setGeometry(0, DataGrid1->geometry().bottom() + 1, width(), Frame1->height());
+    UnreadNotice->setGeometry(DataGrid1->geometry());
 }
 
 void frmTranslateLVX::closeEvent(QCloseEvent *event)
@@ -196,15 +202,8 @@ void frmTranslateLVX::closeEvent(QCloseEvent *event)
     if (!closed) {
         closed = true;
         DataGrid1->commitOpenEditor();
-        QStringList names;
-        for (QLineEdit *box : Text1)
-            names << modTranslate::storedLanguageName(box->text());
-        QVariantList stored;
-        if (state.MessagesConnection) {
-            modTranslate::writeLanguageNames(*state.MessagesConnection, names);
-            stored = modTranslate::readLanguageNames(*state.MessagesConnection);
-        }
-        frmSetLang dialog(state, stored, this);
+        const std::optional<QVariantList> names = storeBeforeClosing();
+        frmSetLang dialog(state, names, this);
         dialog.exec();
         closeDatabase();
     }
@@ -213,9 +212,10 @@ void frmTranslateLVX::closeEvent(QCloseEvent *event)
 
 void frmTranslateLVX::closeDatabase()
 {
+    qApp->removeEventFilter(this);
     if (model) {
-        // A row still being edited is written before the connection closes.
-        model->submit();
+        // Texts still typed when the window goes without closing are written if they can be.
+        model->storeEdits();
         DataGrid1->setModel(nullptr);
         delete model;
         model = nullptr;

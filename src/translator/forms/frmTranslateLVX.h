@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class MessageTableModel;
 class QGroupBox;
@@ -27,7 +28,9 @@ class frmTranslateLVX : public QWidget {
     Q_OBJECT
 public:
     // Works on the open connection of `state`, which must outlive the window; closing the
-    // window stores the names, asks for the default language and closes the connection.
+    // window stores the names and the typed texts, asks for the default language and closes
+    // the connection. Messages that another program's lock kept from the window are told, and
+    // read again at the user's next click in it.
     explicit frmTranslateLVX(modTranslate::EditorState &state, QWidget *parent = nullptr);
     ~frmTranslateLVX() override;
 
@@ -43,21 +46,47 @@ public:
     QPushButton *searchButton() const { return Command1; }
     QGroupBox *searchFrame() const { return Frame1; }
     int searchColumn() const { return SearchColumn; }
+    // Where the grid stands while the messages are not read: why, and when they are read again.
+    QLabel *unreadNotice() const { return UnreadNotice; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void chooseLanguage();
+    // Columns shown and sized and the current cell in the English column, as at loading; again
+    // once messages read late are in the grid.
+    void layOutColumns();
     void renameLanguages();
     void searchNext();
     void closeDatabase();
+
+    // Reads the language names and the messages, those not read yet; the grid and the name
+    // boxes can be used once both are. True when both are read.
+    bool readMessages();
+    void showReadState();
+    void tellUnread();
+    // Writes the typed texts of rows left; a refusal is told, and the texts stay.
+    void storeLeftRow();
+    // Before closing: the names and the typed texts written, or the user's word that they may
+    // be lost. The names as the database holds them afterwards, nullopt when unknown.
+    std::optional<QVariantList> storeBeforeClosing();
+    QStringList boxTexts() const;
 
     modTranslate::EditorState &state;
     MessageTableModel *model = nullptr;
     int SearchColumn = 0;
     bool closed = false;
+    // The language names as read from the database, and the box texts they gave; none while
+    // they are not read.
+    std::optional<QVariantList> storedNames;
+    QStringList namesAsRead;
+    bool unreadTold = false;
+    bool rereadQueued = false;
+    bool unsavedTellQueued = false;
 
     std::array<QRadioButton *, 6> Option1{};
     std::array<QLineEdit *, 6> Text1{};
@@ -68,4 +97,5 @@ private:
     QGroupBox *Frame1;
     QLineEdit *Text2;
     QPushButton *Command1;
+    QLabel *UnreadNotice;
 };
