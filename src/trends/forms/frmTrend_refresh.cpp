@@ -74,8 +74,11 @@ void frmTrend::RefreshTREND()
         return;
     }
     // A trend the lock kept from the window is not "No data": the window says why, and reads
-    // again at the user's next click or key in it.
+    // again at the user's next click or key in it. So does a trend whose limits or rows could not
+    // be read for another reason: it is not drawn without them.
     refusal = lockRefusal;
+    if (refusal.isEmpty() && namesRead && !found)
+        refusal = source->lastTrendReadFailure();
     namesLockedOut = !refusal.isEmpty() && !namesRead;
     spectrumLocked = false;
     watchForReadAgain();
