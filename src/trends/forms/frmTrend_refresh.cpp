@@ -93,6 +93,8 @@ void frmTrend::RefreshTREND()
         setNotepadToolEnabled(true);
         Desenare(0);
         setToolbarEnabled(true);
+        // A plot the window has no room for puts no cursor on a measurement.
+        enableMeasurementEditing();
     } else {
         setToolbarEnabled(false);
         setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Overall"), 158));
@@ -100,6 +102,7 @@ void frmTrend::RefreshTREND()
         cmdPellomarSave->setEnabled(false);
         txtPellomarDate->clear();
         txtPellomarTime->clear();
+        enableMeasurementEditing();
         picTrend->hide();
         cursorDataId = 0;
         trendLoaded = false;
