@@ -58,10 +58,17 @@ public:
         return rows;
     }
 
-    void readLimits(qint32 directionId)
+    // The direction's limits, unit and detector; false (with `error` saying why) when the row
+    // could not be read, so that no point is marked against limits that were not read. A missing
+    // row is no failure: its rows are trended without limits.
+    bool readLimits(qint32 directionId)
     {
         DirectionSettings settings;
-        ReadDirectionSettings(connection, directionId, settings);
+        QString why;
+        if (!ReadDirectionSettings(connection, directionId, settings, &why) && !why.isEmpty()) {
+            error = QStringLiteral("The alarm limits of the direction could not be read: ") + why;
+            return false;
+        }
         trend.AlarmUnit = settings.AlarmUnit;
         trend.AlarmAverage = settings.AlarmAverage;
         trend.OverallW = settings.OverallW;
@@ -76,6 +83,7 @@ public:
         bcDanger = EffectiveLimit(settings.OverallDg);
         trend.EnvelopeWarning = EffectiveLimit(settings.NarrowAL1);
         trend.EnvelopeDanger = EffectiveLimit(settings.NarrowAL2);
+        return true;
     }
 
     // The newest Data rows into the overall and bearing-condition arrays; false when a
@@ -205,8 +213,7 @@ bool ReadTrendData(Connection &connection, qint32 directionId, bool metricUnits,
                    TrendData &trend, QString *error)
 {
     Reader reader(connection, directionId, metricUnits, trend);
-    reader.readLimits(directionId);
-    const bool read = reader.readData() && reader.readEnvelope();
+    const bool read = reader.readLimits(directionId) && reader.readData() && reader.readEnvelope();
     if (error)
         *error = reader.error;
     if (!read)

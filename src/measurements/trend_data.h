@@ -54,8 +54,9 @@ namespace modDatabase {
 // Reads the newest complete Data rows (FlagByte 0, units 0 to 8, never mV) and the newest
 // EnvelopeData rows of the direction, oldest first. When the direction's baseline row lies
 // outside the window it takes position 1. True when any array got a row. A failing statement
-// ends the read with false and *error (when given) saying why; what was read stays.
-bool ReadTrendData(Connection &connection, qint32 directionId, bool metricUnits,
+// ends the read with false and *error (when given) saying why; what was read stays. Limits that
+// could not be read end it before any row is read: no point is marked without them.
+[[nodiscard]] bool ReadTrendData(Connection &connection, qint32 directionId, bool metricUnits,
                    TrendData &trend, QString *error = nullptr);
 
 } // namespace modDatabase

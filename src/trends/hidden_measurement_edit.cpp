@@ -244,7 +244,7 @@ Outcome SaveOverall(Connection &connection, const OverallEdit &edit)
         QVariantList values = {edit.measDate, double(velocity), Root2 * double(velocity), double(edit.bc)};
         const bool holdsLines = row->value(0, QStringLiteral("NoLines")).toInt() == LinesImageNoLines
                                 && single(*row, "BandWidth") == float(LinesImageBandWidth);
-        if (edit.linesEdited || holdsLines) {
+        if (edit.linesRead && (edit.linesEdited || holdsLines)) {
             columns << "BandWidth" << "NoLines" << "SpecData";
             values << LinesImageBandWidth << LinesImageNoLines << LinesImage(edit.lines);
         }

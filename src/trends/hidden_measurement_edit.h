@@ -76,6 +76,10 @@ struct OverallEdit {
     Display display;
     Lines lines{};          // in mm/s RMS and Hz
     bool linesEdited = false;
+    // The lines hold the row's lines as read (or as typed over them). Without them (the
+    // spectrum was not read, or the window had no room for its table) the stored spectrum stays
+    // whatever it holds: lines that were not read are never written.
+    bool linesRead = true;
 };
 Outcome SaveOverall(Connection &connection, const OverallEdit &edit);
 // The date and bearing-condition value of a Data row.

@@ -28,8 +28,9 @@ std::optional<DirectionPath> MainConnectionTrendSource::GetDirectionInfo(qint32 
 
 bool MainConnectionTrendSource::ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data)
 {
+    trendReadFailure.clear();
     Connection *connection = openMainConnection();
-    return connection && modDatabase::ReadTrendData(*connection, directionId, metricUnits, data);
+    return connection && modDatabase::ReadTrendData(*connection, directionId, metricUnits, data, &trendReadFailure);
 }
 
 std::optional<TrendSpectrum::StoredSpectrum> MainConnectionTrendSource::ReadSpectrum(qint32 dataId)

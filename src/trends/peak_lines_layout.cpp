@@ -66,6 +66,16 @@ double SmallestFrame(double textHeight)
     return std::min(closedUpExtent(TotalPart, textHeight, rowRoom).room, rowRoom) + 2 * FrameGap;
 }
 
+double WholeFrame(double textHeight)
+{
+    // Title, heads and TOTAL pinned at the top, the rows one under the other, the last clear of
+    // the frame's bottom line.
+    const double rowRoom = std::max(textHeight, RowBoxHeight);
+    const double pinned = 8 * textHeight;
+    return pinned + (TableRows - 1) * closedUpExtent(FirstRowPart, textHeight, rowRoom).advance + rowRoom
+           + FrameGap;
+}
+
 TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom,
                           double textHeight, int scrollValue, int rows)
 {

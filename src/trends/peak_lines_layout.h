@@ -23,6 +23,10 @@ constexpr double FrameGap = 30;
 // The lowest frame, in twips, in which a part of the table shows whole: TOTAL or a row.
 double SmallestFrame(double textHeight);
 
+// The lowest frame, in twips, that shows every part of a table with all its line rows without
+// scrolling (closed up under each other).
+double WholeFrame(double textHeight);
+
 // The parts of the table from the top: the title band (title and date), the heads (names and
 // units), the TOTAL row and the line rows.
 enum TablePart { TitlePart = 0, HeadsPart = 1, TotalPart = 2, FirstRowPart = 3 };

@@ -69,6 +69,14 @@ bool TableFits(double surfaceWidth, double surfaceHeight, const TextMetrics &met
                                    TrendSpectrum::SmallestFrame(metrics.height(zero)));
 }
 
+double WholeTableSurfaceHeight(const TextMetrics &metrics)
+{
+    const Margins m = MarginsFor(metrics, true);
+    const double zeroHeight = metrics.height(QStringLiteral("0"));
+    return m.top + m.bottom
+           + std::max(SmallestPlotZeroHeights * zeroHeight, TrendSpectrum::WholeFrame(zeroHeight));
+}
+
 Geometry ComputeGeometry(double surfaceWidth, double surfaceHeight, const TextMetrics &metrics,
                          Measure measure, int count, float range)
 {

@@ -56,6 +56,10 @@ SurfaceSize SmallestSurface(const TextMetrics &metrics);
 // margin of the other plots.
 bool TableFits(double surfaceWidth, double surfaceHeight, const TextMetrics &metrics);
 
+// The height of the lowest surface, in twips, whose overall plot shows the lines table whole:
+// its title, heads, TOTAL and every line row without scrolling.
+double WholeTableSurfaceHeight(const TextMetrics &metrics);
+
 struct Geometry {
     double surfaceWidth = 0;    // SW
     double surfaceHeight = 0;   // SH

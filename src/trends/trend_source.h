@@ -18,23 +18,31 @@ public:
     // such direction.
     virtual std::optional<DirectionPath> GetDirectionInfo(qint32 directionId) = 0;
     // Fills the measures of `data`, reading at most its counts of rows per measure (0: all).
-    // False when neither table holds a row of the direction.
-    virtual bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) = 0;
+    // False when neither table holds a row of the direction, or when the read failed
+    // (lastTrendReadFailure says why).
+    [[nodiscard]] virtual bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) = 0;
     // The stored spectrum of a measurement; empty when it cannot be read.
     virtual std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) = 0;
     // The sentence that says another program holds the database locked, when that made the last
     // read fail, so that nothing can be said about the direction until it lets go; else empty.
     virtual QString lastReadRefusal() const { return {}; }
     bool lastReadLocked() const { return !lastReadRefusal().isEmpty(); }
+    // Why the last ReadTrendData failed (its limits or its rows could not be read), whatever kept
+    // them from it; empty when it did not fail (a direction without measurements is no failure).
+    virtual QString lastTrendReadFailure() const { return lastReadRefusal(); }
 };
 
 // Reads through MainConnection of the globals, whatever it is at the time of the call.
 class MainConnectionTrendSource : public TrendSource {
 public:
     std::optional<DirectionPath> GetDirectionInfo(qint32 directionId) override;
-    bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) override;
+    [[nodiscard]] bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) override;
     std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) override;
     QString lastReadRefusal() const override;
+    QString lastTrendReadFailure() const override { return trendReadFailure; }
+
+private:
+    QString trendReadFailure;
 };
 
 } // namespace Trends

@@ -3,6 +3,7 @@
 #include "measurement_fixture.h"
 #include "measurements/alarm_limits.h"
 #include "measurements/trend_data.h"
+#include "support/counting_connection.h"
 
 using modDatabase::AlarmColourDanger;
 using modDatabase::AlarmColourNone;
@@ -229,4 +230,38 @@ TEST(AlarmZones, ValuesAtALimitAreInItsZoneAndDangerWins)
         EXPECT_EQ(modDatabase::AlarmZone(c.value, c.warning, c.danger), c.zone)
             << c.value << " against " << c.warning << "/" << c.danger;
     EXPECT_EQ(modDatabase::AlarmColour(2), -32513);
+}
+
+// Limits that could not be read end the read before any row: no point is marked as if the
+// direction had none, and the error says why: a stored setting out of its range while the rows
+// could be read, or a refused statement (another program's lock).
+TEST_F(TrendRead, LimitsThatCannotBeReadEndTheReadWithTheReason)
+{
+    addData(directionId, rowOn(1, 10));
+    const struct {
+        const char *what;
+        int alarmUnit;
+        QString refusal;
+        QString reason;
+    } cases[] = {
+        {"a setting out of its range", 300, {}, "A setting of direction %1 is out of its range."},
+        {"a refused statement", 1, "database is locked", "database is locked"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setLimits(directionId, 2, 4, 0, 0, 0, 0, c.alarmUnit);
+        CountingConnection connection(*db);
+        if (!c.refusal.isEmpty())
+            connection.cutAt(1, c.refusal);
+        TrendData read;
+        read.OverallCount = 24;
+        read.OverallTrend = QVector<TrendRecord>(1);
+        QString error;
+        EXPECT_FALSE(ReadTrendData(connection, directionId, true, read, &error));
+        EXPECT_EQ(error, "The alarm limits of the direction could not be read: "
+                             + QString(c.reason).arg(directionId));
+        EXPECT_EQ(connection.statements().size(), 1) << "no row read after the limits";
+        EXPECT_EQ(read.OverallTrend.size(), 1);
+        EXPECT_EQ(read.OverallCount, 24);
+    }
 }

@@ -19,6 +19,7 @@
 #include "shared/forms/next_action_watch.h"
 #include "trends/forms/trend_window_follow.h"
 #include "trends/forms/trend_window_life.h"
+#include "trends/trend_plot.h"
 #include "shared/forms/main_window_services.h"
 
 #include <QCloseEvent>
@@ -31,6 +32,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QToolBar>
+#include <cmath>
 
 namespace {
 
@@ -281,9 +283,18 @@ void frmTrend::Form_Load()
 {
     loading = true;
     if (!isQuickView && services) {
-        // The child window that holds this one takes its size from sizeHint.
-        loadSize = TrendWindowLife::LoadSize(*services, size(),
-                                             QSize(Twips::pixelsX(MinimumWidth), Twips::pixelsY(MinimumHeight)));
+        // The child window that holds this one takes its size from sizeHint. In the hidden
+        // editing mode it opens high enough for the strip and the whole lines table, whose rows
+        // carry the edit boxes (as far as the main window's child area allows).
+        int minimumHeight = Twips::pixelsY(MinimumHeight);
+        if (globals().HiddenEditMode) {
+            PictureBox &box = picTrend->picture();
+            box.setFont(TrendPlot::PlotFont());
+            const double table = TrendPlot::WholeTableSurfaceHeight(TrendPlot::PictureTextMetrics(box));
+            minimumHeight = std::max(minimumHeight, Toolbar1->sizeHint().height() + editBar->sizeHint().height()
+                                                        + int(std::ceil(table / Twips::perPixelY())));
+        }
+        loadSize = TrendWindowLife::LoadSize(*services, size(), QSize(Twips::pixelsX(MinimumWidth), minimumHeight));
         resize(loadSize);
     }
     setToolbarEnabled(false);

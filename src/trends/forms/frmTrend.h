@@ -147,8 +147,9 @@ public:
     bool RangeFixed() const { return rangeFixed; }
     const TrendSpectrum::TableLayout &lastTable() const { return table; }
     const QString &noDataText() const { return noData; }
-    // What the window says in place of its plot while another program's lock keeps the trend of
-    // its direction from it, until the user's next click or key in it reads again; else empty.
+    // What the window says in place of its plot while another program's lock (or another failure,
+    // such as limits that could not be read) keeps the trend of its direction from it, until the
+    // user's next click or key in it reads again; else empty.
     const QString &lockedText() const { return refusal; }
     // Reads again while the lock keeps the trend from the window (a Show that finds it open).
     void readAgainIfRefused();
@@ -254,6 +255,10 @@ private:
     void connectHiddenEditing();
     // A line box holds another text than the lines table put there.
     bool lineBoxesEdited() const;
+    // The measurement under the cursor of the measure shown, as read; null when none was read.
+    const TrendRecord *measurementUnderCursor();
+    // Del, the date and time boxes and Save take only a measurement that was read.
+    void enableMeasurementEditing();
     // The label that shows the value during a marker drag.
     bool dateEdited = false;          // the date or time box was clicked since the last save
     bool markerDragging = false;

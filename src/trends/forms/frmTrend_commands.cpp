@@ -131,7 +131,8 @@ void frmTrend::Copy2Clip()
 void frmTrend::Copy2Word()
 {
     Copy2Clip();
-    modPrint::CopyPictureToWord(copyPicture().Image());
+    // The hand-over tells the user itself why the document could not be opened.
+    (void)modPrint::CopyPictureToWord(copyPicture().Image());
 }
 
 void frmTrend::PrintValoriRmsBC(ReportDocument &report)

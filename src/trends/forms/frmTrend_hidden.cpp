@@ -98,20 +98,48 @@ std::optional<double> typedTime(const QString &text)
 
 void frmTrend::connectHiddenEditing()
 {
+    // Save waits for an edit of the measurement under the cursor; without one read there is
+    // nothing to save.
     for (int i = 1; i <= 10; ++i)
         for (QLineEdit *box : {txtA[size_t(i)], txtF[size_t(i)]})
-            connect(box, &QLineEdit::textEdited, this, [this] { cmdPellomarSave->setEnabled(true); });
+            connect(box, &QLineEdit::textEdited, this, [this] {
+                cmdPellomarSave->setEnabled(measurementUnderCursor() != nullptr);
+            });
 
     auto *events = new HiddenEditEvents(this, [this](QObject *, QEvent *event) {
         // Only a click into the date or time box counts as a date edit; typing into a box
         // reached with the keyboard does not.
-        if (event->type() == QEvent::MouseButtonPress && globals().HiddenEditMode) {
+        if (event->type() == QEvent::MouseButtonPress && globals().HiddenEditMode && measurementUnderCursor()) {
             cmdPellomarSave->setEnabled(true);
             dateEdited = true;
         }
     });
     txtPellomarDate->installEventFilter(events);
     txtPellomarTime->installEventFilter(events);
+}
+
+const TrendRecord *frmTrend::measurementUnderCursor()
+{
+    if (!trendLoaded)
+        return nullptr;
+    switch (typeGrafic) {
+    case TrendPlot::Overall: return state.record(TrendPlot::Overall, state.CursorIndexRMS);
+    case TrendPlot::BearingCondition: return state.record(TrendPlot::BearingCondition, state.CursorIndexBC);
+    case TrendPlot::Envelope: return state.record(TrendPlot::Envelope, state.CursorIndexEN);
+    default: return nullptr;
+    }
+}
+
+void frmTrend::enableMeasurementEditing()
+{
+    // Del, the date and time boxes and Save act on the measurement under the cursor: without
+    // one read (nothing stored, or a read the lock refused) they are off.
+    const bool read = measurementUnderCursor() != nullptr;
+    cmdPellomarDel->setEnabled(read);
+    txtPellomarDate->setEnabled(read);
+    txtPellomarTime->setEnabled(read);
+    if (!read)
+        cmdPellomarSave->setEnabled(false);
 }
 
 void frmTrend::Pellomar_Add()
@@ -183,6 +211,8 @@ void frmTrend::Pellomar_Save()
                                               ModShare::MetricUnits()};
         edit.lines = linesOfBoxes(txtA, txtF, TrendSpectrum::FrequencyInHz(), lineDisplay);
         edit.linesEdited = lineBoxesEdited();
+        // The boxes hold this measurement's lines only when its spectrum was read and drawn.
+        edit.linesRead = lineBoxesFilled;
         outcome = HiddenEdit::SaveOverall(*connection, edit);
         break;
     }
@@ -227,25 +257,33 @@ void frmTrend::Pellomar_Delete()
 {
     if (!globals().HiddenEditMode)
         return;
+    // Only a measurement that was read can be deleted: without one there is nothing to ask about.
+    const TrendRecord *record = measurementUnderCursor();
+    if (!record) {
+        if (!refusal.isEmpty())
+            prompter().message(QStringLiteral("The measurement was not read:\r\n\r\n") + refusal, MsgButtons::OK,
+                               MsgIcon::Exclamation, 1, ProgramTitle);
+        return;
+    }
+    const qint32 dataId = record->DataID;
     if (prompter().message(QStringLiteral("Delete this measurement?"), MsgButtons::YesNo, MsgIcon::None, 2,
                            ProgramTitle)
         != MsgResult::Yes)
         return;
-    const TrendRecord *record = nullptr;
-    switch (typeGrafic) {
-    case TrendPlot::Overall: record = state.record(TrendPlot::Overall, state.CursorIndexRMS); break;
-    case TrendPlot::BearingCondition: record = state.record(TrendPlot::BearingCondition, state.CursorIndexBC); break;
-    case TrendPlot::Envelope: record = state.record(TrendPlot::Envelope, state.CursorIndexEN); break;
-    default: break;
-    }
     Connection *connection = openMainConnection();
-    if (!record || !connection)
+    if (!connection)
         return;
     const auto table = typeGrafic == TrendPlot::Envelope ? HiddenEdit::Table::Envelope : HiddenEdit::Table::Data;
-    const HiddenEdit::Outcome outcome = HiddenEdit::DeleteMeasurement(*connection, table, record->DataID);
+    const HiddenEdit::Outcome outcome = HiddenEdit::DeleteMeasurement(*connection, table, dataId);
     if (!outcome.done) {
-        if (!outcome.refusal.isEmpty())
+        if (!outcome.refusal.isEmpty()) {
             ModShare::ReportRefusedChange(outcome.refusal, ProgramTitle);
+            return;
+        }
+        // Another program deleted it meanwhile: the window says so and shows what is stored.
+        prompter().message(QStringLiteral("This measurement is no longer in the database."), MsgButtons::OK,
+                           MsgIcon::Exclamation, 1, ProgramTitle);
+        RefreshTREND();
         return;
     }
     RefreshTREND();

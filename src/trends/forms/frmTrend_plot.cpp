@@ -205,9 +205,12 @@ void frmTrend::PutCursor(qint32 &position)
     if (onScreen) {
         const bool hidden = globals().HiddenEditMode;
         if (hidden) {
-            txtPellomarDate->setText(VB::formatDate(cursorDate, QStringLiteral("Short Date")));
-            txtPellomarTime->setText(VB::formatDate(cursorDate, QStringLiteral("hh:mm:ss")));
+            // The boxes show the date of the measurement under the cursor, none without one.
+            const bool read = measurementUnderCursor() != nullptr;
+            txtPellomarDate->setText(read ? VB::formatDate(cursorDate, QStringLiteral("Short Date")) : QString());
+            txtPellomarTime->setText(read ? VB::formatDate(cursorDate, QStringLiteral("hh:mm:ss")) : QString());
             cmdPellomarSave->setEnabled(false);
+            enableMeasurementEditing();
         }
         txtPellomarDate->setVisible(hidden);
         txtPellomarTime->setVisible(hidden);

@@ -74,8 +74,11 @@ void frmTrend::RefreshTREND()
         return;
     }
     // A trend the lock kept from the window is not "No data": the window says why, and reads
-    // again at the user's next click or key in it.
+    // again at the user's next click or key in it. So does a trend whose limits or rows could not
+    // be read for another reason: it is not drawn without them.
     refusal = lockRefusal;
+    if (refusal.isEmpty() && namesRead && !found)
+        refusal = source->lastTrendReadFailure();
     namesLockedOut = !refusal.isEmpty() && !namesRead;
     spectrumLocked = false;
     watchForReadAgain();
@@ -90,6 +93,8 @@ void frmTrend::RefreshTREND()
         setNotepadToolEnabled(true);
         Desenare(0);
         setToolbarEnabled(true);
+        // A plot the window has no room for puts no cursor on a measurement.
+        enableMeasurementEditing();
     } else {
         setToolbarEnabled(false);
         setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Overall"), 158));
@@ -97,6 +102,7 @@ void frmTrend::RefreshTREND()
         cmdPellomarSave->setEnabled(false);
         txtPellomarDate->clear();
         txtPellomarTime->clear();
+        enableMeasurementEditing();
         picTrend->hide();
         cursorDataId = 0;
         trendLoaded = false;

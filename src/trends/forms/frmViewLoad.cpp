@@ -223,7 +223,10 @@ void frmViewLoad::NodeClick()
             modDatabase::FillTreeMachines(*connection, tree(), node->id, activeFilter);
             break;
         case 'S':
-            modDatabase::GetPointBearings(*connection, node->id, pointBearings);
+            // Another point's bearings never stand for this one's: a read that failed (or found
+            // a bearing it could not read) leaves them unset and says so.
+            pointBearings = {};
+            pointBearingsRead = modDatabase::GetPointBearings(*connection, node->id, pointBearings);
             break;
         default:
             break;

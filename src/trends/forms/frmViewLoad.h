@@ -42,6 +42,8 @@ public:
     Trends::TrendItemList &items() const { return *itemList; }
     // The bearings of the vibration point clicked last in the tree.
     const modDatabase::PointBearingArray &PointBearings() const { return pointBearings; }
+    // Whether they were read whole; otherwise those not read are unset.
+    bool PointBearingsRead() const { return pointBearingsRead; }
     // A node dragged from the tree may still be dropped on the list.
     bool IsTreeDrag() const { return isTreeDrag; }
 
@@ -92,6 +94,7 @@ private:
     Openers openers;
     Trends::TrendItemList *itemList = nullptr;
     modDatabase::PointBearingArray pointBearings;
+    bool pointBearingsRead = false;
 
     QString LastNodeKey;
     bool isTreeDrag = false;

@@ -32,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -138,6 +139,18 @@ protected:
     {
         click(quick, key('I', mill));
         click(quick, key('M', fan1));
+    }
+
+    // The quick view opened with the trend of direction H shown.
+    frmQuickView *openOnDirectionH()
+    {
+        frmQuickView *quick = openQuickView();
+        if (!quick)
+            return nullptr;
+        openFan1(quick);
+        click(quick, key('D', dirH));
+        EXPECT_TRUE(quick->trendWindow()->TrendLoaded());
+        return quick;
     }
 
     // A click on a node of the quick view's tree, the closed nodes above it opened first.
@@ -308,10 +321,8 @@ TEST_F(QuickViewTest, ClickingTheSameNodeAgainReadsNothing)
 // window once the lock is gone shows what was asked for.
 TEST_F(QuickViewTest, UnderALockTheWindowsSaySoAndAClickInThemReadsAgain)
 {
-    frmQuickView *quick = openQuickView();
+    frmQuickView *quick = openOnDirectionH();
     ASSERT_TRUE(quick);
-    openFan1(quick);
-    click(quick, key('D', dirH));
     frmTrend *trend = quick->trendWindow();
     ASSERT_TRUE(trend->TrendLoaded());
     frmMETrend *values = valuesOf(quick);
@@ -348,6 +359,54 @@ TEST_F(QuickViewTest, UnderALockTheWindowsSaySoAndAClickInThemReadsAgain)
         EXPECT_EQ(c.window->windowTitle(), c.title);
         click(quick, key('D', dirH));
     }
+}
+
+// With hidden value editing on, a direction clicked under the lock read no measurement: its
+// trend window's Del asks nothing and the date box enables no Save, so nothing is deleted or
+// written after the lock that was not read. Once the lock is gone a click in the window reads
+// the direction, and Del deletes the measurement under the cursor.
+TEST_F(QuickViewTest, HiddenEditingUnderALockDeletesAndSavesNothingThatWasNotRead)
+{
+    globals().HiddenEditMode = true;
+    frmQuickView *quick = openOnDirectionH();
+    ASSERT_TRUE(quick);
+    frmTrend *trend = quick->trendWindow();
+    ASSERT_TRUE(trend->TrendLoaded());
+    auto *del = qobject_cast<QPushButton *>(trend->hiddenModeControl(4));
+    auto *save = qobject_cast<QPushButton *>(trend->hiddenModeControl(1));
+    QWidget *date = trend->hiddenModeControl(2);
+    ASSERT_TRUE(del && save && date);
+    ASSERT_TRUE(del->isVisible());
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    const auto storedRows = [this] {
+        return db->scalar("SELECT COUNT(*) FROM Data WHERE DirectionID = ?", {dirV}).toInt();
+    };
+
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    click(quick, key('D', dirV));
+    ASSERT_FALSE(trend->TrendLoaded());
+    EXPECT_FALSE(del->isEnabled());
+    EXPECT_FALSE(date->isEnabled());
+    QTest::mouseClick(del, Qt::LeftButton);
+    QTest::mouseClick(date, Qt::LeftButton);
+    EXPECT_FALSE(save->isEnabled());
+    prompts.verifyDone();
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    EXPECT_EQ(storedRows(), 4);
+    QTest::mouseClick(trend, Qt::LeftButton, {}, trend->rect().center());
+    ASSERT_TRUE(trend->TrendLoaded());
+    EXPECT_EQ(trend->DirectionID, dirV);
+    EXPECT_TRUE(del->isEnabled());
+    const int underCursor = trend->CursorDataID();
+    ASSERT_EQ(db->scalar("SELECT DirectionID FROM Data WHERE DataID = ?", {underCursor}).toInt(), dirV);
+    prompts.expectMessage("Delete this measurement?", MsgButtons::YesNo, MsgIcon::None, 2, MsgResult::Yes);
+    ASSERT_TRUE(WindowClicks::click(del));
+    prompts.verifyDone();
+    EXPECT_EQ(storedRows(), 3);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Data WHERE DataID = ?", {underCursor}).toInt(), 0);
 }
 
 TEST_F(QuickViewTest, WalkingTheTreeWithAHeldKeyShowsOnlyTheNodeWhereTheKeyIsReleased)

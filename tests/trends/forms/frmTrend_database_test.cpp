@@ -192,4 +192,31 @@ TEST_F(TrendWindowDatabase, ShowOnAWindowTheLockKeptTheTrendFromReadsItAgain)
     w->close();
 }
 
+// A direction whose limits cannot be read (a stored setting out of its range) is not drawn as
+// if it had none: the window says why in place of its plot, under the direction's title, and the
+// user's next click reads again; once the setting is mended the trend shows with its limits.
+TEST_F(TrendWindowDatabase, ATrendWhoseLimitsCannotBeReadSaysSoAndReadsAgainAtTheNextClick)
+{
+    addData(directionId, {45000, 1.0f});
+    addData(directionId, {45001, 3.2f});
+    setLimits(directionId, 2, 4, 0, 0, 0, 0, 300);
+    QPointer<frmTrend> w = Trends::OpenTrendWindow(nullptr, directionId);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_FALSE(w->TrendLoaded());
+    EXPECT_EQ(w->lockedText(), QString("The alarm limits of the direction could not be read: A setting of "
+                                       "direction %1 is out of its range.")
+                                   .arg(directionId));
+    EXPECT_EQ(w->windowTitle(), "Overall Plant\\Fan\\P\\H");
+    EXPECT_TRUE(w->pictureWidget()->isHidden());
+
+    setLimits(directionId, 2, 4, 0, 0, 0, 0, 1);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(w->toolbar(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(w->TrendLoaded());
+    EXPECT_EQ(w->lockedText(), QString());
+    EXPECT_TRUE(w->AlarmLimitsSet());
+    EXPECT_EQ(w->trendState().data.OverallCount, 2);
+    w->close();
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/windows/twips.h"
 #include "shared/globals.h"
 #include "shared/units.h"
+#include "support/file_lock_holder.h"
 #include "support/locale_guard.h"
 #include "support/refused_alarm_mark.h"
 #include "support/scripted_prompter.h"
@@ -53,11 +54,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void open()
+    void open(QSize size = {1200, 500})
     {
         w = Trends::OpenTrendWindow(nullptr, directionId);
         ASSERT_TRUE(w);
-        w->resize(1200, 500);
+        w->resize(size);
         ASSERT_TRUE(WindowClicks::showWindow(w));
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -467,6 +468,105 @@ TEST_F(HiddenTrendWindow, DraggingAMarkerStoresItsNewValue)
     QTest::mouseRelease(marker, Qt::LeftButton, {}, marker->rect().center());
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(value("SELECT TotalRMSV FROM Data WHERE DataID = ?", {dragged}).toDouble(), stored);
+}
+
+// Opened while another program holds the database locked, the window read no measurement: Del,
+// the date and time boxes and Save take none (a click on Del asks nothing, a click into the date
+// box enables no Save), while New, which writes a measurement of its own, stays. Once the lock
+// is gone the next click reads the trend, and Del asks about the measurement that was read.
+TEST_F(HiddenTrendWindow, UnderALockNothingThatWasNotReadCanBeDeletedOrSaved)
+{
+    const int dataId = addData(directionId, {Day, 1.0f, 0.5f});
+    storeLines(dataId, {3, 100});
+    const QByteArray lines = specData(dataId);
+    ASSERT_TRUE(globals().MainConnection->execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(TestEnvironment::programFolder() + "/Measure.lv3"), QString());
+    open();
+    ASSERT_FALSE(w->TrendLoaded());
+    ASSERT_FALSE(w->lockedText().isEmpty());
+    EXPECT_FALSE(button(DeleteButton)->isEnabled());
+    EXPECT_FALSE(button(SaveButton)->isEnabled());
+    EXPECT_FALSE(box(DateBox)->isEnabled());
+    EXPECT_FALSE(box(TimeBox)->isEnabled());
+    EXPECT_EQ(box(DateBox)->text(), QString());
+    EXPECT_TRUE(button(NewButton)->isEnabled());
+
+    // The scripted prompter expects no question.
+    QTest::mouseClick(button(DeleteButton), Qt::LeftButton);
+    QTest::mouseClick(box(DateBox), Qt::LeftButton);
+    EXPECT_FALSE(button(SaveButton)->isEnabled());
+    prompts.verifyDone();
+
+    ASSERT_TRUE(otherProgram.release());
+    EXPECT_EQ(rows("Data"), 1);
+    EXPECT_EQ(specData(dataId), lines);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(w->toolbar(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(w->TrendLoaded());
+    EXPECT_TRUE(button(DeleteButton)->isEnabled());
+    EXPECT_TRUE(box(DateBox)->isEnabled());
+    EXPECT_EQ(box(DateBox)->text(), VB::formatDate(Day, "Short Date"));
+    prompts.expectMessage("Delete this measurement?", MsgButtons::YesNo, MsgIcon::None, 2, MsgResult::Yes);
+    ASSERT_TRUE(WindowClicks::click(button(DeleteButton)));
+    prompts.verifyDone();
+    EXPECT_EQ(rows("Data"), 0);
+}
+
+// A delete that finds the measurement gone (another program deleted it after the window read it)
+// says so, and the window shows what is stored.
+TEST_F(HiddenTrendWindow, ADeleteThatFindsTheMeasurementGoneSaysSo)
+{
+    const int first = addData(directionId, {Day, 1.0f, 0.5f});
+    const int second = addData(directionId, {Day + 1, 2.0f, 0.7f});
+    open();
+    ASSERT_EQ(w->CursorDataID(), second);
+    run("DELETE FROM Data WHERE DataID = ?", {second});
+
+    prompts.expectMessage("Delete this measurement?", MsgButtons::YesNo, MsgIcon::None, 2, MsgResult::Yes);
+    prompts.expectMessage("This measurement is no longer in the database.", MsgButtons::OK, MsgIcon::Exclamation, 1,
+                          MsgResult::OK);
+    ASSERT_TRUE(WindowClicks::click(button(DeleteButton)));
+    prompts.verifyDone();
+    EXPECT_EQ(rows("Data"), 1);
+    ASSERT_EQ(w->trendState().data.OverallCount, 1);
+    EXPECT_EQ(w->CursorDataID(), first);
+}
+
+// The line boxes hold a measurement's lines only where its lines table is drawn. A save in a
+// window too narrow for the table (its boxes never filled) or of a measurement whose spectrum
+// could not be read writes the date and values and keeps the stored lines as they are.
+TEST_F(HiddenTrendWindow, ASaveWithoutTheLinesReadKeepsTheStoredLines)
+{
+    const struct {
+        const char *what;
+        QSize size;
+        bool imageLost;     // the row says it holds lines, but its image is gone
+    } cases[] = {
+        {"a window without the table", {340, 400}, false},
+        {"a spectrum that cannot be read", {1200, 500}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        run("DELETE FROM Data");
+        const int dataId = addData(directionId, {Day, 1.0f, 0.5f});
+        storeLines(dataId, {3, 100, 2, 50});
+        if (c.imageLost)
+            run("UPDATE Data SET SpecData = NULL WHERE DataID = ?", {dataId});
+        const QByteArray before = specData(dataId);
+        ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
+        open(c.size);
+        ASSERT_TRUE(w->TrendLoaded());
+        ASSERT_FALSE(w->amplitudeBox(1)->isVisible());
+
+        clickBox(box(TimeBox));
+        ASSERT_TRUE(button(SaveButton)->isEnabled());
+        ASSERT_TRUE(WindowClicks::click(button(SaveButton)));
+        EXPECT_TRUE(marked()) << "the save was written";
+        EXPECT_EQ(specData(dataId), before);
+        w->close();
+        delete w;
+    }
 }
 
 } // namespace

@@ -430,39 +430,51 @@ protected:
     }
 };
 
-// In the hidden editing mode a trend window at its opening size shows, in its lines table
-// scrolled to the top, the title band and under it the heads of the columns: no empty box under
-// the title. The child areas are those of a main window maximised on a 1024 x 768 screen and on
-// a 1600 x 1000 one; on the larger the title, heads and TOTAL stay while line rows scroll
-// under them with their edit boxes.
-TEST_F(TrendLayoutInMainWindow, TheLinesTableAtTheOpeningSizeShowsItsHeadsUnderTheTitle)
+// In the hidden editing mode a trend window opens high enough for its whole lines table: the
+// title band, the heads, TOTAL and every line row with its edit boxes show without scrolling,
+// inside the window and inside the main window's child area. The main windows are one of
+// 1024 x 768 as it stands, and those maximised on a 1024 x 768 screen and on a 1600 x 1000 one.
+TEST_F(TrendLayoutInMainWindow, TheLinesTableAtTheOpeningSizeShowsAllItsRows)
 {
     const struct {
-        QSize area;
-        bool rowsUnderTotal;
-    } screens[] = {{{1024, 668}, false}, {{1600, 900}, true}};
+        const char *what;
+        QSize mainWindow;   // the main window's size, or none
+        QSize area;         // else its child area's
+    } screens[] = {{"a main window of 1024 x 768", {1024, 768}, {}},
+                   {"maximised on 1024 x 768", {}, {1024, 668}},
+                   {"maximised on 1600 x 1000", {}, {1600, 900}}};
     for (const auto &screen : screens) {
-        SCOPED_TRACE(screen.area.width());
+        SCOPED_TRACE(screen.what);
         globals().HiddenEditMode = true;
-        sizeChildArea(screen.area);
+        if (screen.mainWindow.isValid()) {
+            window->resize(screen.mainWindow);
+            QCoreApplication::processEvents();
+        } else {
+            sizeChildArea(screen.area);
+        }
         auto source = std::make_shared<FakeTrendSource>();
         storeTrendWithLines(*source);
         frmTrend *trend = openTrend(source);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(trend));
-        ASSERT_TRUE(trend->linesScrollBar()->isVisible()) << "a table shorter than its rows";
-        EXPECT_EQ(trend->linesScrollBar()->value(), 0);
+        EXPECT_FALSE(trend->linesScrollBar()->isVisible()) << "the table needs no scrolling";
 
         const TrendSpectrum::TableLayout &t = trend->lastTable();
-        const std::optional<double> title = t.partTop[TrendSpectrum::TitlePart];
-        const std::optional<double> heads = t.partTop[TrendSpectrum::HeadsPart];
-        ASSERT_TRUE(title);
-        EXPECT_DOUBLE_EQ(*title, t.frameTop);
-        ASSERT_TRUE(heads) << "the heads under the title band";
-        // The heads' box, as high as the title band, whole in the frame.
-        EXPECT_LE(*heads + (*heads - *title), t.frameBottom);
-        EXPECT_EQ(t.partTop[TrendSpectrum::TotalPart].has_value(), screen.rowsUnderTotal);
-        EXPECT_EQ(t.rowTop(0).has_value(), screen.rowsUnderTotal);
-        EXPECT_EQ(trend->amplitudeBox(1)->isVisible(), screen.rowsUnderTotal);
+        ASSERT_TRUE(t.hasRows);
+        EXPECT_FALSE(t.scrolls);
+        for (int part = TrendSpectrum::TitlePart; part < TrendSpectrum::TableParts; ++part)
+            EXPECT_TRUE(t.partTop[size_t(part)].has_value()) << "part " << part;
+        // Every row's boxes inside the picture, the window and the child area the user sees.
+        const QWidget *area = window->MDIClient()->viewport();
+        const QRect seen(area->mapToGlobal(QPoint(0, 0)), area->size());
+        for (int k = 1; k <= 5; ++k) {
+            for (const QLineEdit *box : {trend->amplitudeBox(k), trend->frequencyBox(k)}) {
+                SCOPED_TRACE(k);
+                ASSERT_TRUE(box->isVisible());
+                EXPECT_TRUE(trend->pictureWidget()->rect().contains(box->geometry()));
+                EXPECT_TRUE(trend->rect().contains(QRect(box->mapTo(trend, QPoint(0, 0)), box->size())));
+                EXPECT_TRUE(seen.contains(QRect(box->mapToGlobal(QPoint(0, 0)), box->size())));
+            }
+        }
         trend->parentWidget()->close();
     }
 }

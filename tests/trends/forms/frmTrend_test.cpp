@@ -290,16 +290,16 @@ TEST_F(TrendWindowTest, ATrendTheLockRefusedIsToldAndTheTitleShowsOnlyNamesThatW
         QCoreApplication::processEvents();
         EXPECT_EQ(w->windowTitle(), c.title);
 
-        // Typing into a box of the window reads nothing: what is typed stays as typed.
+        // With hidden editing on, no measurement was read to be dated, saved or deleted: the
+        // date and time boxes, Save and Del are off and empty; New stays.
         globals().HiddenEditMode = true;
         w->RefreshTREND();
-        auto *date = qobject_cast<QLineEdit *>(w->hiddenModeControl(2));
-        ASSERT_TRUE(date && date->isVisible());
-        const qsizetype reads = source->askedRows.size();
-        date->setFocus();
-        QTest::keyClicks(date, "1/2");
-        EXPECT_EQ(source->askedRows.size(), reads);
-        EXPECT_EQ(date->text(), "1/2");
+        for (int control = 1; control <= 4; ++control) {
+            ASSERT_TRUE(w->hiddenModeControl(control)->isVisible()) << control;
+            EXPECT_FALSE(w->hiddenModeControl(control)->isEnabled()) << control;
+        }
+        EXPECT_EQ(qobject_cast<QLineEdit *>(w->hiddenModeControl(2))->text(), QString());
+        EXPECT_TRUE(w->hiddenModeControl(0)->isEnabled());
         globals().HiddenEditMode = false;
 
         // The lock gone, a click in the window shows the trend.
@@ -447,6 +447,17 @@ TEST_F(TrendWindowTest, ASpectrumTheLockRefusedIsToldInTheLinesTable)
         for (int x = Twips::pixelsX(t.left) + 2; x < Twips::pixelsX(t.right) - 2; ++x)
             ink += qGray(picture.pixel(x, y)) < 100 ? 1 : 0;
     EXPECT_GT(ink, 20);
+
+    // Typing into a box of the window reads nothing: what is typed stays as typed.
+    int reads = 0;
+    source->onReadSpectrum = [&reads] { ++reads; };
+    auto *date = qobject_cast<QLineEdit *>(w->hiddenModeControl(2));
+    ASSERT_TRUE(date && date->isEnabled());
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, "1/2");
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(date->text(), "1/2");
 
     source->spectrumLocked = false;
     QTest::mouseClick(w->toolbar(), Qt::LeftButton, {}, QPoint(2, 2));

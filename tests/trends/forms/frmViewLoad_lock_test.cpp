@@ -168,3 +168,25 @@ TEST_F(SelectionViewLocked, AClickUnderTheLockMeetsItOnce)
     clickArrowOf(key('I', mill));
     EXPECT_EQ(mayWait.count(true), 1) << mayWait.size() << " statements";
 }
+
+// The bearings of a point clicked under the lock are not read: the view says so, and keeps no
+// bearings of the point clicked before as this one's.
+TEST_F(SelectionViewLocked, ThePointClickedUnderTheLockHasNoBearingsOfTheOneBefore)
+{
+    ASSERT_TRUE(db->exec("UPDATE Point SET BearProducer1 = 'Kestrel', BearType1 = '6205' WHERE PointID = ?",
+                         {point1A}));
+    const int point1B = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) VALUES (?, '1B', '0', 3)",
+                               {fan1});
+    openView();
+    clickNode(key('I', mill));
+    clickNode(key('M', fan1));
+    clickNode(key('S', point1A));
+    ASSERT_TRUE(view->PointBearingsRead());
+    ASSERT_EQ(view->PointBearings()[0].Producer, "Kestrel");
+
+    lock();
+    clickNode(key('S', point1B));
+    EXPECT_FALSE(view->PointBearingsRead());
+    EXPECT_NE(view->PointBearings()[0].Producer, "Kestrel");
+    EXPECT_NE(view->PointBearings()[0].Type, "6205");
+}
