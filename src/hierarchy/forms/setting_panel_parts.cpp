@@ -6,6 +6,7 @@
 #include "shared/tree_node_key.h"
 #include "platform/windows/forms/elided_label.h"
 #include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/keyed_tree.h"
 #include "platform/windows/forms/colour_square.h"
 #include "platform/windows/forms/twips_placement.h"
 #include "platform/windows/prompter.h"
@@ -63,11 +64,36 @@ StatusBar MakeStatusBar(QWidget *panel)
     return status;
 }
 
+namespace {
+
+// The direction's place as the database editor's tree names it, below the tree's root; empty when
+// the editor is not loaded or its tree holds no node of the direction.
+QString pathInEditorTree(qint32 directionId)
+{
+    const frmDatabaseEdit *editor = frmDatabaseEdit::loaded();
+    if (!editor)
+        return {};
+    const KeyedTree &tree = editor->tvTreeView->tree();
+    QStringList names;
+    for (KeyedTreeNode node = tree.node(modDatabase::MakeTreeNodeKey(QLatin1Char('D'), directionId));
+         node && node.key() != QLatin1String("R"); node = node.parent())
+        names.prepend(node.text());
+    return names.join(QLatin1Char('\\'));
+}
+
+} // namespace
+
 std::optional<modDatabase::DirectionInfo> ShowDirectionPath(QLabel *pane, qint32 directionId)
 {
     std::optional<modDatabase::DirectionInfo> info;
+    QString error;
     if (Connection *connection = openMainConnection())
-        info = modDatabase::GetDirectionInfo(*connection, directionId);
+        info = modDatabase::GetDirectionInfo(*connection, directionId, &error);
+    if (!error.isEmpty()) {
+        // A path that could not be read is no row of empty names.
+        pane->setText(pathInEditorTree(directionId));
+        return info;
+    }
     const modDatabase::DirectionInfo names = info.value_or(modDatabase::DirectionInfo{});
     pane->setText(QStringList{names.plantName, names.machineName, names.pointName, names.directionName}
                       .join(QLatin1Char('\\')));

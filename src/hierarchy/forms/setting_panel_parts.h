@@ -43,7 +43,9 @@ struct StatusBar {
 StatusBar MakeStatusBar(QWidget *panel);
 
 // Shows the direction's place in the pane, "plant\machine\point\direction" (the names empty
-// when the direction cannot be read from the main database), and gives what was read.
+// when the direction has no row), and gives what was read. When the read fails, the pane names
+// the direction as the database editor's tree does, or shows nothing when the editor does not
+// show it.
 std::optional<modDatabase::DirectionInfo> ShowDirectionPath(QLabel *pane, qint32 directionId);
 
 // Closes the panel: its child-window frame in the main window, or the panel itself.
