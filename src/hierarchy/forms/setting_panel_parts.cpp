@@ -24,6 +24,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace SettingPanels {
 
@@ -108,8 +111,63 @@ void ClosePanel(QWidget *panel)
         panel->close();
 }
 
+namespace {
+namespace panelFrames {
+
+const QString WatchName = QStringLiteral("keepWhole");
+
+void moveInside(QWidget *frame)
+{
+    const QWidget *area = frame->parentWidget();
+    if (!area || !frame->isVisible())
+        return;
+    const QRect inside = area->rect();
+    const QPoint at(std::max(0, std::min(frame->x(), inside.width() - frame->width())),
+                    std::max(0, std::min(frame->y(), inside.height() - frame->height())));
+    if (at != frame->pos())
+        frame->move(at);
+}
+
+// Watches a panel's frame for its showing and its changes of size. Moves are not watched: a
+// scroll of the area or a drag of the user's moves the frame where they take it.
+class InsideArea : public QObject {
+public:
+    explicit InsideArea(QWidget *frame) : QObject(frame)
+    {
+        setObjectName(WatchName);
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *frame = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show) {
+            moveInside(frame);
+            // An opener may place the frame just after showing it.
+            QTimer::singleShot(0, frame, [frame] { moveInside(frame); });
+        } else if (event->type() == QEvent::Resize) {
+            moveInside(frame);
+        }
+        return false;
+    }
+};
+
+} // namespace panelFrames
+} // namespace
+
+void KeepWhole(QWidget *panel, const QEvent *event)
+{
+    if (event->type() != QEvent::ParentChange)
+        return;
+    auto *frame = qobject_cast<QMdiSubWindow *>(panel->parentWidget());
+    if (frame && !frame->findChild<QObject *>(panelFrames::WatchName, Qt::FindDirectChildrenOnly))
+        new panelFrames::InsideArea(frame);
+}
+
 void FollowFrame(QWidget *panel, const QEvent *event)
 {
+    KeepWhole(panel, event);
     if (event->type() != QEvent::ParentChange)
         return;
     if (auto *frame = qobject_cast<QMdiSubWindow *>(panel->parentWidget())) {

@@ -52,8 +52,14 @@ std::optional<modDatabase::DirectionInfo> ShowDirectionPath(QLabel *pane, qint32
 void ClosePanel(QWidget *panel);
 
 // For the panel's changeEvent: once the panel is put into a child window, the frame gets a
-// fixed border without minimise and maximise buttons, and the panel's caption.
+// fixed border without minimise and maximise buttons, and the panel's caption, and is kept whole
+// in its area (KeepWhole).
 void FollowFrame(QWidget *panel, const QEvent *event);
+// For the panel's changeEvent: once the panel is put into a child window, the frame opens where
+// it is seen whole. Shown (and once more when its opener has placed it), and whenever the panel
+// changes its size, the frame moves left or up as far as it runs past the right or bottom edge
+// of its area, but not past the area's left or top edge. The user's own moves are left alone.
+void KeepWhole(QWidget *panel, const QEvent *event);
 
 // Refills the database editor's measurement list for the direction selected there, when the
 // editor is loaded and a direction is selected: a store may have changed its alarm pictures.

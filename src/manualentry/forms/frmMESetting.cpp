@@ -548,6 +548,12 @@ void frmMESetting::openHelp()
     ProgramHelp::ShowHelp(globals().HelpFilePath, windowTitle());
 }
 
+void frmMESetting::changeEvent(QEvent *event)
+{
+    SettingPanels::KeepWhole(this, event);
+    QWidget::changeEvent(event);
+}
+
 bool frmMESetting::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == Image1 || watched == lbl_Emys_Info) && event->type() == QEvent::MouseButtonRelease) {
