@@ -1,10 +1,14 @@
 #include "hierarchy/forms/direction_setting_panel.h"
 
 #include "hierarchy/forms/setting_panel_parts.h"
+#include "hierarchy/forms/unread_panel.h"
+#include "measurements/direction_settings.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/prompter.h"
+#include "shared/globals.h"
 #include "shared/translation.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using ModShare::TranslateMessage;
@@ -41,6 +45,44 @@ void DirectionSettingPanel::makeButtonsAndStatusBar(double applyLeft)
     const SettingPanels::StatusBar status = SettingPanels::MakeStatusBar(this);
     StatusBar1 = status.bar;
     StatusPanel1 = status.pane;
+
+    unread = new UnreadPanel(*this, [this] { UpdateControls(); });
+    unread->setButtons({cmdCopy, cmdPaste, Command3, cmdOK});
+    // Leaving the panel reads nothing.
+    unread->passOver(cmdCancel);
+}
+
+void DirectionSettingPanel::setValueControls(const QList<QWidget *> &controls)
+{
+    unread->setValueControls(controls);
+}
+
+bool DirectionSettingPanel::isUnread() const { return unread && unread->unread(); }
+
+QString DirectionSettingPanel::unreadText() const { return unread ? unread->text() : QString(); }
+
+QString DirectionSettingPanel::readSettings(DirectionSettings &settings) const
+{
+    Connection *connection = openMainConnection();
+    if (!connection)
+        return UnreadPanel::Reason(connection);
+    DirectionSettings read = settings;
+    QString error;
+    if (modDatabase::ReadDirectionSettings(*connection, directionId, read, &error))
+        settings = read;
+    return error;
+}
+
+void DirectionSettingPanel::showUnread(const QString &reason)
+{
+    changed = false;
+    unread->show(reason, StatusPanel1->text());
+}
+
+void DirectionSettingPanel::showRead()
+{
+    unread->clear();
+    EnableSave();
 }
 
 void DirectionSettingPanel::translateButtonTips(const QString &applyTip)
@@ -65,7 +107,7 @@ void DirectionSettingPanel::markChanged()
     EnableSave();
 }
 
-void DirectionSettingPanel::EnableSave() { cmdOK->setEnabled(changed); }
+void DirectionSettingPanel::EnableSave() { cmdOK->setEnabled(changed && !isUnread()); }
 
 void DirectionSettingPanel::cmdOK_Click() { storePending(); }
 

@@ -1,15 +1,18 @@
 // The base of the direction setting panels (alarm limits, route settings): the held direction,
 // the changed flag that enables Save, the row of buttons and the status bar along the bottom,
-// and the child-window frame.
+// the child-window frame, and what the panel shows while it could not read its direction.
 #pragma once
 
 #include "hierarchy/forms/setting_panel.h"
+#include "shared/direction_settings_record.h"
 
+#include <QList>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
 class QStatusBar;
+class UnreadPanel;
 
 class DirectionSettingPanel : public QWidget, public SettingPanel {
     Q_OBJECT
@@ -23,6 +26,11 @@ public:
     void setItemId(std::int32_t id) override { setDirectionID(id); }
 
     bool isChanged() const { return changed; }
+    // The held direction could not be read: the panel says why in place of its values and reads
+    // again at the user's next action in it.
+    bool isUnread() const;
+    // What it says then (the reason and the direction's path); empty while the direction is read.
+    QString unreadText() const;
 
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -54,6 +62,21 @@ protected:
     // what changes, the user is asked to go on. True on Yes.
     static bool confirmWholeMachine(const QString &oldChanged);
 
+    // The controls that show the direction's values; `makeButtonsAndStatusBar` comes first.
+    void setValueControls(const QList<QWidget *> &controls);
+    // Reads the held direction's settings into `settings`; a direction without a row (deleted
+    // meanwhile) leaves them as they were, and a save writes nothing for it. Why the read failed,
+    // empty when it did not.
+    QString readSettings(DirectionSettings &settings) const;
+    // The held direction could not be read for `reason`: the panel holds no values of it, says
+    // why and names the direction (the status pane's path), its values and the buttons that
+    // copy, paste, apply or save are disabled, and the user's next action in the panel calls
+    // UpdateControls again. Counts the panel as unchanged.
+    void showUnread(const QString &reason);
+    // The held direction was read: its values take input again, the buttons are as they were
+    // before it went unread, and Save is enabled when something changed.
+    void showRead();
+
     void markChanged();
     void EnableSave();
 
@@ -61,4 +84,7 @@ protected:
 
     qint32 directionId = 0;
     bool changed = false;
+
+private:
+    UnreadPanel *unread = nullptr;
 };

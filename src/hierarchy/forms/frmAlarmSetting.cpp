@@ -74,6 +74,7 @@ void frmAlarmSetting::buildControls()
         connect(limitBox(which), &QLineEdit::textChanged, this, [this] { markChanged(); });
 
     makeButtonsAndStatusBar(1440);
+    setValueControls({limitFrames.begin(), limitFrames.end()});
     connect(Command1, &QPushButton::clicked, this, &frmAlarmSetting::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmAlarmSetting::Command2_Click);
 }
@@ -101,13 +102,28 @@ void frmAlarmSetting::UpdateControls()
     fillLimitLists(imperial);
 
     showPath();
-    // A direction without a row keeps the record as it was.
-    if (Connection *connection = openMainConnection())
-        modDatabase::ReadDirectionSettings(*connection, directionId, settings);
+    const QString unreadReason = readSettings(settings);
+    if (!unreadReason.isEmpty()) {
+        showNothingRead(unreadReason);
+        return;
+    }
+    showRead();
     showValues(settings);
     shownDirection = directionId;
     changed = false;
     EnableSave();
+}
+
+void frmAlarmSetting::showNothingRead(const QString &reason)
+{
+    // No value of another direction, and none that was not read, stays behind: nothing here can
+    // be stored until the direction is read.
+    settings = DirectionSettings{};
+    shownDirection = -1;
+    for (const Fields::LimitBox which : Fields::LimitBoxes)
+        limitBox(which)->clear();
+    relabelOverallUnits();
+    showUnread(reason);
 }
 
 void frmAlarmSetting::showPath() { SettingPanels::ShowDirectionPath(StatusPanel1, directionId); }
@@ -125,7 +141,7 @@ bool frmAlarmSetting::boxesReadable(Fields::Refused refused)
 
 bool frmAlarmSetting::SaveControls(bool wholeMachine)
 {
-    if (!changed)
+    if (!changed || isUnread())
         return true;
     if (!boxesReadable(Fields::Refused::Save))
         return false;
@@ -177,6 +193,8 @@ void frmAlarmSetting::closeEvent(QCloseEvent *event)
 
 void frmAlarmSetting::cmdCopy_Click()
 {
+    if (isUnread())
+        return;
     if (!boxesReadable(Fields::Refused::Copy))
         return;
     Fields::take(limitValues(), imperial, globals().AlarmClipboard);
@@ -185,6 +203,8 @@ void frmAlarmSetting::cmdCopy_Click()
 
 void frmAlarmSetting::cmdPaste_Click()
 {
+    if (isUnread())
+        return;
     markChanged();
     DirectionSettings pasted = settings;
     Fields::copyAlarmPart(globals().AlarmClipboard, pasted);
@@ -193,6 +213,8 @@ void frmAlarmSetting::cmdPaste_Click()
 
 void frmAlarmSetting::Command3_Click()
 {
+    if (isUnread())
+        return;
     // A box that holds no number is named before the question, not after it.
     if (!boxesReadable(Fields::Refused::Save))
         return;
@@ -212,8 +234,16 @@ void frmAlarmSetting::Command1_Click()
 void frmAlarmSetting::Command2_Click()
 {
     double speedRpm = 0;
-    if (Connection *connection = openMainConnection())
-        if (const auto info = modDatabase::GetDirectionInfo(*connection, directionId))
+    if (Connection *connection = openMainConnection()) {
+        QString error;
+        const auto info = modDatabase::GetDirectionInfo(*connection, directionId, &error);
+        if (!info && !error.isEmpty()) {
+            // A chart drawn for a speed that was not read would place the limits wrongly.
+            prompter().message(error, MsgButtons::OK, MsgIcon::Exclamation, 1);
+            return;
+        }
+        if (info)
             speedRpm = double(info->speed) * 60;   // revolutions per second to RPM
+    }
     placeBearingLimits(&services.ownerWindow(), speedRpm);
 }

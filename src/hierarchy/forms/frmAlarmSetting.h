@@ -24,7 +24,9 @@ public:
 
     // Reads the unit system, the lists, the path and the limits of the held direction anew and
     // counts the panel as unchanged. When the panel holds unsaved edits of that same direction
-    // (its opener selected it again) only the path is read again and the edits stay.
+    // (its opener selected it again) only the path is read again and the edits stay. Limits that
+    // could not be read are none: the panel says why, holds no limits and takes no edit or save
+    // until the user's next action in it reads them.
     void UpdateControls() override;
     // Stores the shown limits for the held direction, or every direction of its machine, when
     // something was changed; marks and refreshes the alarm status. False when a box holds text
@@ -55,6 +57,8 @@ private:
     void buildControls();
     void translateTexts();
     void showValues(const DirectionSettings &values);
+    // The direction could not be read for `reason`: the panel holds no limits until it is.
+    void showNothingRead(const QString &reason);
     // False, after telling the user and selecting the box, when a box holds no number.
     bool boxesReadable(AlarmLimitFields::Refused refused);
     void showPath();

@@ -16,7 +16,9 @@ public:
     // The direction (alarm and route panels) or point (manual-entry panel) the panel holds.
     // Another item first stores the unsaved changes of the one held.
     virtual void setItemId(std::int32_t id) = 0;
-    // Loads the held item's settings into the panel and clears its changed flag.
+    // Loads the held item's settings into the panel and clears its changed flag. A panel that
+    // cannot read them says why and names the item in place of its values, holds none of them
+    // and stores nothing until the user's next action in it reads them.
     virtual void UpdateControls() = 0;
     // The first pane of the panel's status bar (the manual-entry panel shows the point's path).
     virtual void UpDateStatusBar(const QString &text) { (void)text; }

@@ -6,6 +6,7 @@
 #include "shared/tree_node_key.h"
 #include "platform/windows/forms/elided_label.h"
 #include "platform/views/forms/keyed_tree_view.h"
+#include "platform/views/keyed_tree.h"
 #include "platform/windows/forms/colour_square.h"
 #include "platform/windows/forms/twips_placement.h"
 #include "platform/windows/prompter.h"
@@ -23,6 +24,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace SettingPanels {
 
@@ -63,11 +67,36 @@ StatusBar MakeStatusBar(QWidget *panel)
     return status;
 }
 
+namespace {
+
+// The direction's place as the database editor's tree names it, below the tree's root; empty when
+// the editor is not loaded or its tree holds no node of the direction.
+QString pathInEditorTree(qint32 directionId)
+{
+    const frmDatabaseEdit *editor = frmDatabaseEdit::loaded();
+    if (!editor)
+        return {};
+    const KeyedTree &tree = editor->tvTreeView->tree();
+    QStringList names;
+    for (KeyedTreeNode node = tree.node(modDatabase::MakeTreeNodeKey(QLatin1Char('D'), directionId));
+         node && node.key() != QLatin1String("R"); node = node.parent())
+        names.prepend(node.text());
+    return names.join(QLatin1Char('\\'));
+}
+
+} // namespace
+
 std::optional<modDatabase::DirectionInfo> ShowDirectionPath(QLabel *pane, qint32 directionId)
 {
     std::optional<modDatabase::DirectionInfo> info;
+    QString error;
     if (Connection *connection = openMainConnection())
-        info = modDatabase::GetDirectionInfo(*connection, directionId);
+        info = modDatabase::GetDirectionInfo(*connection, directionId, &error);
+    if (!error.isEmpty()) {
+        // A path that could not be read is no row of empty names.
+        pane->setText(pathInEditorTree(directionId));
+        return info;
+    }
     const modDatabase::DirectionInfo names = info.value_or(modDatabase::DirectionInfo{});
     pane->setText(QStringList{names.plantName, names.machineName, names.pointName, names.directionName}
                       .join(QLatin1Char('\\')));
@@ -82,8 +111,63 @@ void ClosePanel(QWidget *panel)
         panel->close();
 }
 
+namespace {
+namespace panelFrames {
+
+const QString WatchName = QStringLiteral("keepWhole");
+
+void moveInside(QWidget *frame)
+{
+    const QWidget *area = frame->parentWidget();
+    if (!area || !frame->isVisible())
+        return;
+    const QRect inside = area->rect();
+    const QPoint at(std::max(0, std::min(frame->x(), inside.width() - frame->width())),
+                    std::max(0, std::min(frame->y(), inside.height() - frame->height())));
+    if (at != frame->pos())
+        frame->move(at);
+}
+
+// Watches a panel's frame for its showing and its changes of size. Moves are not watched: a
+// scroll of the area or a drag of the user's moves the frame where they take it.
+class InsideArea : public QObject {
+public:
+    explicit InsideArea(QWidget *frame) : QObject(frame)
+    {
+        setObjectName(WatchName);
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *frame = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show) {
+            moveInside(frame);
+            // An opener may place the frame just after showing it.
+            QTimer::singleShot(0, frame, [frame] { moveInside(frame); });
+        } else if (event->type() == QEvent::Resize) {
+            moveInside(frame);
+        }
+        return false;
+    }
+};
+
+} // namespace panelFrames
+} // namespace
+
+void KeepWhole(QWidget *panel, const QEvent *event)
+{
+    if (event->type() != QEvent::ParentChange)
+        return;
+    auto *frame = qobject_cast<QMdiSubWindow *>(panel->parentWidget());
+    if (frame && !frame->findChild<QObject *>(panelFrames::WatchName, Qt::FindDirectChildrenOnly))
+        new panelFrames::InsideArea(frame);
+}
+
 void FollowFrame(QWidget *panel, const QEvent *event)
 {
+    KeepWhole(panel, event);
     if (event->type() != QEvent::ParentChange)
         return;
     if (auto *frame = qobject_cast<QMdiSubWindow *>(panel->parentWidget())) {

@@ -43,15 +43,23 @@ struct StatusBar {
 StatusBar MakeStatusBar(QWidget *panel);
 
 // Shows the direction's place in the pane, "plant\machine\point\direction" (the names empty
-// when the direction cannot be read from the main database), and gives what was read.
+// when the direction has no row), and gives what was read. When the read fails, the pane names
+// the direction as the database editor's tree does, or shows nothing when the editor does not
+// show it.
 std::optional<modDatabase::DirectionInfo> ShowDirectionPath(QLabel *pane, qint32 directionId);
 
 // Closes the panel: its child-window frame in the main window, or the panel itself.
 void ClosePanel(QWidget *panel);
 
 // For the panel's changeEvent: once the panel is put into a child window, the frame gets a
-// fixed border without minimise and maximise buttons, and the panel's caption.
+// fixed border without minimise and maximise buttons, and the panel's caption, and is kept whole
+// in its area (KeepWhole).
 void FollowFrame(QWidget *panel, const QEvent *event);
+// For the panel's changeEvent: once the panel is put into a child window, the frame opens where
+// it is seen whole. Shown (and once more when its opener has placed it), and whenever the panel
+// changes its size, the frame moves left or up as far as it runs past the right or bottom edge
+// of its area, but not past the area's left or top edge. The user's own moves are left alone.
+void KeepWhole(QWidget *panel, const QEvent *event);
 
 // Refills the database editor's measurement list for the direction selected there, when the
 // editor is loaded and a direction is selected: a store may have changed its alarm pictures.

@@ -3,6 +3,7 @@
 #include "hierarchy/database_edit_levels.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
 #include "hierarchy/forms/setting_panel_parts.h"
+#include "hierarchy/forms/unread_panel.h"
 #include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "platform/sql/connection.h"
@@ -78,6 +79,11 @@ frmMESetting::frmMESetting(MainWindowServices &mainWindow, QWidget *parent)
     setObjectName(WindowName);
     buildControls();
     Forms::add(this, WindowName);
+    unread = new UnreadPanel(*this, [this] { UpdateControls(); });
+    unread->setValueControls({Frame1, Frame4, Frame2});
+    unread->setButtons({cmdCopy, cmdPaste, cmdOK});
+    // Leaving the window reads nothing.
+    unread->passOver(cmdCancel);
 
     // Form_Load.
     translateTexts();
@@ -262,9 +268,17 @@ void frmMESetting::UpdateControls()
     if (connection)
         Combo1->addItems(MEUnitList(*connection));
     Combo1->setEditText(typed);
-    loaded = ManualEntryPointSettings();
-    loadedFound = connection && GetMEPointSettings(*connection, pointId, loaded);
+    ManualEntryPointSettings read;
+    const bool found = connection && GetMEPointSettings(*connection, pointId, read);
     filling = false;
+    // False without an error is a point whose row is missing: it shows the defaults of one.
+    if (!found && (!connection || !connection->lastError().isEmpty())) {
+        showNothingRead(UnreadPanel::Reason(connection));
+        return;
+    }
+    loaded = read;
+    loadedFound = found;
+    unread->clear();
     if (loadedFound) {
         FillControls();
     } else {
@@ -282,6 +296,27 @@ void frmMESetting::UpdateControls()
     changed = false;
     cmdOK->setEnabled(false);
 }
+
+void frmMESetting::showNothingRead(const QString &reason)
+{
+    // No value of another point, and no default, stands for what was not read; nothing is
+    // stored until the point is read.
+    filling = true;
+    loaded = ManualEntryPointSettings();
+    loadedFound = false;
+    for (int i = 0; i < MEFields::BoxCount; ++i)
+        box(MEFields::Box(i))->clear();
+    Combo1->setEditText(QString());
+    Text1->clear();
+    showUnit(QString());
+    filling = false;
+    changed = false;
+    unread->show(reason, StatusPanel1->text());
+}
+
+bool frmMESetting::isUnread() const { return unread->unread(); }
+
+QString frmMESetting::unreadText() const { return unread->text(); }
 
 void frmMESetting::FillControls()
 {
@@ -390,7 +425,7 @@ void frmMESetting::setEmissivityPosition(int position)
 
 bool frmMESetting::SaveControls()
 {
-    if (!changed)
+    if (!changed || unread->unread())
         return true;
     Connection *connection = openMainConnection();
     if (!connection)
@@ -427,14 +462,21 @@ bool frmMESetting::SaveControls()
         prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, QStringLiteral("SaveControls"));
         return false;
     }
+    bool readBack = true;
     if (result == StoreResult::Stored) {
-        GetMEPointSettings(*connection, pointId, loaded);
+        ManualEntryPointSettings stored;
+        readBack = GetMEPointSettings(*connection, pointId, stored);
+        if (readBack)
+            loaded = stored;
         emit dataChanges().pointLimitsChanged(pointId);
     }
     changed = false;
     cmdOK->setEnabled(false);
     modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
     refreshEditorList();
+    // A unit change shows the stored values anew: until they are read again the window holds none.
+    if (!readBack)
+        showNothingRead(UnreadPanel::Reason(connection));
     return true;
 }
 
@@ -456,6 +498,8 @@ void frmMESetting::cmdCancel_Click()
 
 void frmMESetting::cmdCopy_Click()
 {
+    if (unread->unread())
+        return;
     MEFields::Clipboard &copied = MEFields::clipboard();
     for (int i = 0; i < MEFields::BoxCount; ++i)
         if (const auto number = VB::numberFromText(box(MEFields::Box(i))->text()))
@@ -472,7 +516,7 @@ void frmMESetting::cmdCopy_Click()
 void frmMESetting::cmdPaste_Click()
 {
     const MEFields::Clipboard &copied = MEFields::clipboard();
-    if (!copied.IsFilled)
+    if (!copied.IsFilled || unread->unread())
         return;
     for (int i = 0; i < MEFields::BoxCount; ++i)
         box(MEFields::Box(i))->setText(MEFields::pastedText(copied.values[size_t(i)]));
@@ -504,13 +548,20 @@ void frmMESetting::openHelp()
     ProgramHelp::ShowHelp(globals().HelpFilePath, windowTitle());
 }
 
+void frmMESetting::changeEvent(QEvent *event)
+{
+    SettingPanels::KeepWhole(this, event);
+    QWidget::changeEvent(event);
+}
+
 bool frmMESetting::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == Image1 || watched == lbl_Emys_Info) && event->type() == QEvent::MouseButtonRelease) {
         openHelp();
         return true;
     }
-    if (watched == Combo1->lineEdit() && event->type() == QEvent::FocusOut
+    // A unit box emptied because nothing was read is no blank unit.
+    if (watched == Combo1->lineEdit() && event->type() == QEvent::FocusOut && !unread->unread()
         && Combo1->currentText().trimmed().isEmpty()) {
         // A blank unit cannot be left.
         filling = true;

@@ -18,6 +18,7 @@ class QStatusBar;
 class QToolButton;
 class DatabaseEditContributions;
 class MainWindowServices;
+class UnreadPanel;
 
 // One window for the whole program, an MDI child that the database editor places beside
 // itself. Callers set PointID, may call UpDateStatusBar, call UpdateControls and show it. Edits
@@ -33,7 +34,9 @@ public:
     // Another point first stores the pending edits of the one held. Loads nothing.
     void setPointID(qint32 id);
     void UpDateStatusBar(const QString &text) override;
-    // Loads and shows the held point's settings and counts the window as unchanged.
+    // Loads and shows the held point's settings and counts the window as unchanged. Settings
+    // that could not be read are none: the window says why, holds no values and takes no edit or
+    // save until the user's next action in it reads them.
     void UpdateControls() override;
     // Shows the loaded settings by the point's kind.
     void FillControls();
@@ -46,6 +49,10 @@ public:
     static void AddToDatabaseEditor(DatabaseEditContributions &contributions);
 
     bool isChanged() const { return changed; }
+    // The held point could not be read: the window says why in place of its values.
+    bool isUnread() const;
+    // What it says then (the reason and the point's path); empty while the point is read.
+    QString unreadText() const;
     // The emissivity stepper's position, 80 to 100.
     int emissivityPosition() const { return upDownPosition; }
     void setEmissivityPosition(int position);
@@ -70,6 +77,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     MainWindowServices &m_mainWindow;
@@ -78,6 +86,7 @@ private:
     void translateTexts();
     QLineEdit *valueBox(QWidget *frame, double top);
     void markChanged();
+    void showNothingRead(const QString &reason);
     void showUnit(const QString &unit);
     void showBoxes(const MESettingFields::BoxTexts &texts);
     QLineEdit *box(MESettingFields::Box which) const;
@@ -93,6 +102,7 @@ private:
     // As read at the last load; the unit shown may differ after a unit change.
     modManualEntry::ManualEntryPointSettings loaded;
     bool loadedFound = false;
+    UnreadPanel *unread = nullptr;
     int upDownPosition = 98;
     int helpContext = 129;
     QLabel *lblAHiD = nullptr, *lblAHiW = nullptr, *lblALoW = nullptr, *lblALoD = nullptr;

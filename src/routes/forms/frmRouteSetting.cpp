@@ -107,6 +107,7 @@ void frmRouteSetting::buildControls()
     }
 
     makeButtonsAndStatusBar(1500);
+    setValueControls({Frame2, Frame3, Frame1});
 
     connect(CheckBC, &QCheckBox::toggled, this, [this](bool on) {
         Combo1->setEnabled(on);
@@ -163,14 +164,22 @@ void frmRouteSetting::fitLabels()
 
 void frmRouteSetting::UpdateControls()
 {
-    QStringList path{QString(), QString(), QString(), QString()};
-    if (Connection *connection = openMainConnection()) {
-        if (const auto info = modDatabase::GetDirectionInfo(*connection, directionId))
-            path = {info->plantName, info->machineName, info->pointName, info->directionName};
-        // A direction without a row keeps the record as it was.
-        modDatabase::ReadDirectionSettings(*connection, directionId, settings);
+    SettingPanels::ShowDirectionPath(StatusPanel1, directionId);
+    const QString unreadReason = readSettings(settings);
+    if (!unreadReason.isEmpty()) {
+        // No setting of another direction, and none that was not read, is shown or stored: the
+        // controls show no choice until the user's next action in the panel reads the direction.
+        settings = DirectionSettings{};
+        loading = true;
+        cmbFmax->setCurrentIndex(-1);
+        loading = false;
+        CheckBC->setChecked(false);
+        CheckEnv->setChecked(false);
+        Combo1->setCurrentIndex(-1);
+        showUnread(unreadReason);
+        return;
     }
-    StatusPanel1->setText(path.join(QLatin1Char('\\')));
+    showRead();
     ShowSettings(settings);
     changed = false;
     EnableSave();
@@ -225,7 +234,7 @@ RouteCollection::Choice frmRouteSetting::shownChoice() const
 
 void frmRouteSetting::SaveControls(bool wholeMachine)
 {
-    if (!changed)
+    if (!changed || isUnread())
         return;
     const RouteCollection::Choice choice = shownChoice();
     RouteCollection::Take(choice, settings);
@@ -250,18 +259,24 @@ void frmRouteSetting::SaveControls(bool wholeMachine)
 
 void frmRouteSetting::cmdCopy_Click()
 {
+    if (isUnread())
+        return;
     RouteCollection::Take(shownChoice(), globals().AlarmClipboard);
     cmdPaste->setEnabled(true);
 }
 
 void frmRouteSetting::cmdPaste_Click()
 {
+    if (isUnread())
+        return;
     ShowSettings(globals().AlarmClipboard);
     markChanged();
 }
 
 void frmRouteSetting::Command3_Click()
 {
+    if (isUnread())
+        return;
     const QString oldChanged =
         TranslateMessage(QStringLiteral("Old route settings for this machine will be changed"), 8051);
     if (!confirmWholeMachine(oldChanged))

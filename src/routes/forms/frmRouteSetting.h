@@ -28,6 +28,8 @@ public:
     ~frmRouteSetting() override;
 
     // Reads the path and the settings of the held direction and counts the panel as unchanged.
+    // Settings that could not be read are none: the panel says why, shows no choice and takes no
+    // change or save until the user's next action in it reads them.
     void UpdateControls() override;
     // Stores the shown settings for the held direction, or every direction of its machine,
     // when something was changed; marks and refreshes the alarm status. A store the database

@@ -1,0 +1,243 @@
+// The database editor's alarm-limit and route-settings panels while another program holds the
+// database locked: a panel that could not read its direction says so and names it, holds no
+// values (none of the direction shown before, no zeros, no defaults), stores nothing, and reads
+// the direction at the user's next action in it once the lock is gone; what is saved afterwards
+// is what was read and what was typed, nothing else.
+#include "frmDatabaseEdit_fixture.h"
+#include "hierarchy/forms/frmAlarmSetting.h"
+#include "platform/windows/forms_registry.h"
+#include "routes/forms/frmRouteSetting.h"
+#include "support/file_lock_holder.h"
+#include "support/user_events.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Every stored setting of a direction, alarm part and collection part.
+const QStringList SettingColumns = {
+    "AlarmUnit", "AlarmAverage", "OverallW",  "OverallD",    "OverallWg",  "OverallDg",
+    "NarrowAL1", "NarrowAL2",    "RCollectBC", "RCollectTime", "RFmax",     "RResolution",
+    "RSampleNos", "RTransdID",   "NarrowAL3", "NarrowAL4",   "RCollectEnv_FRange"};
+
+using Stored = QMap<int, QVariantList>;   // direction -> its settings in SettingColumns' order
+
+class LockedDirectionPanels : public DatabaseEditTest {
+protected:
+    FileLockHolder otherProgram;
+    QString locked;   // the sentence of the lock, naming the database
+    int directionV = 0, point1B = 0, directionA = 0;
+
+    void SetUp() override
+    {
+        DatabaseEditTest::SetUp();
+        ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+        locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
+        directionV = insert("INSERT INTO Direction (PointID, Name, TreeOrder) VALUES (?, 'V', 2)",
+                            {point1A});
+        point1B = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) "
+                         "VALUES (?, '1B', '0', 3)",
+                         {fan1});
+        directionA = insert("INSERT INTO Direction (PointID, Name, TreeOrder) VALUES (?, 'A', 1)",
+                            {point1B});
+        // Settings of their own in every direction, none of them zero or a default; the route
+        // part's fixed values (no time collection, 0.5 Hz, 8 samples, no transducer) as a route
+        // save writes them.
+        store(directionH, {1, 51, 3, 6, 1.5, 2.5, 4, 8, 1, 0, 6400, 0.5, 8, 0, 1, 2000, 3});
+        store(directionV, {1, 50, 7, 9, 0.5, 0.75, 1.25, 2.25, 0, 0, 1600, 0.5, 8, 0, 0, 500, 2});
+        store(directionA, {1, 52, 2, 3, 1, 2, 3, 5, 1, 0, 3200, 0.5, 8, 0, 1, 1000, 4});
+        // On the screen, so that the panels take clicks.
+        showActive();
+    }
+
+    void TearDown() override
+    {
+        otherProgram.release();
+        DatabaseEditTest::TearDown();
+    }
+
+    void store(int direction, const QVariantList &values)
+    {
+        QStringList sets;
+        for (const QString &column : SettingColumns)
+            sets << column + " = ?";
+        ASSERT_TRUE(db->exec("UPDATE Direction SET " + sets.join(", ") + " WHERE DirectionID = ?",
+                             QVariantList(values) << direction))
+            << db->lastError().toStdString();
+    }
+
+    Stored stored()
+    {
+        Stored all;
+        for (const int direction : {directionH, directionV, directionA})
+            for (const QString &column : SettingColumns)
+                all[direction] << db->scalar("SELECT " + column + " FROM Direction WHERE DirectionID = ?",
+                                             {direction});
+        return all;
+    }
+
+    void lock() { ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString()); }
+    // The lock goes, and the program turns to its event loop before the user acts again.
+    void unlock()
+    {
+        ASSERT_TRUE(otherProgram.release());
+        UserEvents::settle();
+    }
+
+    // The editor open on Fan 1 with the direction selected.
+    void selectDirection(int direction)
+    {
+        open();
+        click(key('I', mill));
+        click(key('M', fan1));
+        click(key('D', direction));
+    }
+
+    static QLabel *note(QWidget *panel) { return panel->findChild<QLabel *>("lblUnread"); }
+
+    // The editor on H, the lock taken, and the panel that `button` opens.
+    template <class Panel>
+    Panel *openUnderTheLock(QPushButton *frmDatabaseEdit::*button, const char *name)
+    {
+        selectDirection(directionH);
+        lock();
+        press(editor->*button);
+        return Forms::firstLoaded<Panel>(QString::fromLatin1(name));
+    }
+
+    // The lock gone, nothing was stored meanwhile; a click in the panel reads its direction.
+    void readAfterTheLock(DirectionSettingPanel *panel, const Stored &before)
+    {
+        unlock();
+        EXPECT_EQ(stored(), before);
+        QTest::mouseClick(note(panel), Qt::LeftButton);
+        EXPECT_FALSE(panel->isUnread());
+        EXPECT_FALSE(note(panel)->isVisible());
+        EXPECT_FALSE(panel->cmdOK->isEnabled()) << "nothing changed yet";
+    }
+
+    // What a panel that could not read its direction shows: the lock and the direction's path in
+    // place of its values, which take nothing, and no button that copies, pastes or stores.
+    void expectUnread(DirectionSettingPanel *panel, const QString &path,
+                      const QList<QWidget *> &values, const char *when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(panel->isUnread());
+        EXPECT_EQ(panel->unreadText(), locked + "\n\n" + path);
+        ASSERT_TRUE(note(panel));
+        EXPECT_TRUE(note(panel)->isVisible());
+        EXPECT_EQ(note(panel)->text(), panel->unreadText());
+        EXPECT_EQ(panel->StatusPanel1->text(), path);
+        for (QWidget *value : values)
+            EXPECT_FALSE(value->isEnabled()) << value->metaObject()->className();
+        for (QPushButton *button : {panel->cmdOK, panel->Command3, panel->cmdCopy, panel->cmdPaste})
+            EXPECT_FALSE(button->isEnabled());
+        EXPECT_FALSE(panel->isChanged());
+    }
+};
+
+QStringList limitTexts(const frmAlarmSetting &panel)
+{
+    return {panel.Combo1->currentText(), panel.Combo2->currentText(), panel.txtWarning->text(),
+            panel.txtDanger->text(),     panel.txtWarningG->text(),   panel.txtDangerG->text(),
+            panel.txtW_EN->text(),       panel.txtD_EN->text()};
+}
+
+} // namespace
+
+// Opened on H under the lock, and moved to V under it: the panel says that the database is
+// locked and names the direction, shows no limit (not H's, not zeros) and stores nothing. The
+// next click in it once the lock is gone reads V; a limit typed then is stored for V with V's
+// other limits as they were, and nothing else changes.
+TEST_F(LockedDirectionPanels, TheAlarmPanelUnderTheLockHoldsNoLimitsAndSavesOnlyWhatWasReadOrTyped)
+{
+    const Stored before = stored();
+    auto *panel = openUnderTheLock<frmAlarmSetting>(&frmDatabaseEdit::cmdSetAlarm, "frmAlarmSetting");
+    ASSERT_TRUE(panel);
+    const QList<QWidget *> values = {panel->Combo1,      panel->Combo2,    panel->txtWarning,
+                                     panel->txtDanger,   panel->txtWarningG, panel->txtDangerG,
+                                     panel->txtW_EN,     panel->txtD_EN,   panel->Command2};
+    expectUnread(panel, "Mill\\Fan 1\\1A\\H", values, "opened under the lock");
+    EXPECT_EQ(limitTexts(*panel), QStringList(8)) << "no limit that was not read";
+
+    // A click in the panel under the lock reads again and finds the lock again, without a word.
+    QTest::mouseClick(note(panel), Qt::LeftButton);
+    expectUnread(panel, "Mill\\Fan 1\\1A\\H", values, "clicked under the lock");
+
+    click(key('D', directionV));
+    ASSERT_EQ(panel->DirectionID(), directionV);
+    expectUnread(panel, "Mill\\Fan 1\\1A\\V", values, "moved to V under the lock");
+    EXPECT_EQ(limitTexts(*panel), QStringList(8)) << "none of H's limits stays for V";
+    press(panel->cmdOK);   // disabled: stores nothing
+
+    readAfterTheLock(panel, before);
+    EXPECT_EQ(limitTexts(*panel),
+              QStringList({"mm/s", "RMS", "7.00", "9.00", "0.50", "0.75", "1.25", "2.25"}));
+    EXPECT_EQ(panel->StatusPanel1->text(), "Mill\\Fan 1\\1A\\V");
+    EXPECT_TRUE(panel->txtWarning->isEnabled());
+
+    UserEvents::retype(panel->txtDanger, "9.5");
+    press(panel->cmdOK);
+    Stored expected = before;
+    expected[directionV][SettingColumns.indexOf("OverallD")] = 9.5;
+    EXPECT_EQ(stored(), expected);
+}
+
+// The whole machine's limits: under the lock the panel offers no "apply to the machine"; once the
+// direction is read, the limits read (and nothing else) go to every direction of Fan 1.
+TEST_F(LockedDirectionPanels, TheAlarmPanelAppliesToTheMachineOnlyTheLimitsItRead)
+{
+    const Stored before = stored();
+    auto *panel = openUnderTheLock<frmAlarmSetting>(&frmDatabaseEdit::cmdSetAlarm, "frmAlarmSetting");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->Command3->isEnabled());
+    press(panel->Command3);   // disabled: asks nothing, stores nothing
+
+    readAfterTheLock(panel, before);
+    ASSERT_FALSE(panel->isUnread());
+    prompts.expectMessage(QStringLiteral("Old alarm settings for this machine will be changed\r\n\r\n"
+                                         "Will you continue?"),
+                          MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::Yes);
+    press(panel->Command3);
+    Stored expected = before;
+    for (const int direction : {directionV, directionA})
+        for (int column = 0; column < 8; ++column)   // the alarm part
+            expected[direction][column] = before[directionH][column];
+    EXPECT_EQ(stored(), expected);
+}
+
+// The route-settings panel: opened under the lock and moved to another direction, it shows no
+// choice and stores nothing; read at the next click, a change is stored for the direction shown
+// and nothing else changes.
+TEST_F(LockedDirectionPanels, TheRoutePanelUnderTheLockHoldsNoSettingsAndSavesOnlyWhatWasReadOrTyped)
+{
+    const Stored before = stored();
+    auto *panel = openUnderTheLock<frmRouteSetting>(&frmDatabaseEdit::cmdSetRoute, "frmRouteSetting");
+    ASSERT_TRUE(panel);
+    const QList<QWidget *> values = {panel->cmbFmax, panel->CheckBC, panel->Combo1, panel->CheckEnv};
+    const auto choice = [panel] {
+        return QStringList{panel->cmbFmax->currentText(), panel->CheckBC->isChecked() ? "BC" : "",
+                           panel->Combo1->currentText(), panel->CheckEnv->isChecked() ? "Env" : ""};
+    };
+    expectUnread(panel, "Mill\\Fan 1\\1A\\H", values, "opened under the lock");
+    EXPECT_EQ(choice(), QStringList(4)) << "no default choice for what was not read";
+
+    click(key('D', directionV));
+    ASSERT_EQ(panel->DirectionID(), directionV);
+    expectUnread(panel, "Mill\\Fan 1\\1A\\V", values, "moved to V under the lock");
+    press(panel->cmdOK);
+
+    readAfterTheLock(panel, before);
+    EXPECT_EQ(choice(), QStringList({"1600", "", "500", ""}));
+
+    press(panel->CheckEnv);
+    press(panel->cmdOK);
+    Stored expected = before;
+    expected[directionV][SettingColumns.indexOf("NarrowAL3")] = 1;
+    EXPECT_EQ(stored(), expected);
+}

@@ -1,0 +1,136 @@
+// The settings window of a manual-entry point while another program holds the database locked:
+// it says so and names the point in place of its values, holds none (no defaults, none of the
+// point shown before), stores nothing, and reads the point at the user's next action in it once
+// the lock is gone; a save after it stores what was typed, and every other value stays.
+#include "hierarchy/forms/frmDatabaseEdit_fixture.h"
+#include "manualentry/forms/frmMESetting.h"
+#include "platform/windows/forms_registry.h"
+#include "support/file_lock_holder.h"
+#include "support/locale_guard.h"
+#include "support/user_events.h"
+#include "support/window_clicks.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// Every stored setting of a point that is not a vibration point.
+const QStringList PointColumns = {"BearType1", "CoefFTF1", "CoefBSF1", "CoefBPFO1",
+                                  "CoefBPFI1", "CoefFTF2", "CoefBSF2", "Z1"};
+
+using Stored = QMap<int, QVariantList>;   // point -> its settings in PointColumns' order
+
+class LockedMESetting : public DatabaseEditTest {
+protected:
+    LocaleGuard english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    FileLockHolder otherProgram;
+    QString locked;
+    int gauge = 0;
+
+    void SetUp() override
+    {
+        DatabaseEditTest::SetUp();
+        ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+        locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
+        gauge = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder, BearType1, CoefBSF1, "
+                       "CoefFTF1, CoefBPFO1, CoefBPFI1, CoefFTF2, CoefBSF2, Z1) "
+                       "VALUES (?, 'Gauge', '1', 3, 'bar', 10.5, 8.25, 2, 1, 12, 0.5, 0.9)",
+                       {fan1});
+        ASSERT_TRUE(db->exec("UPDATE Point SET BearType1 = ?, CoefBSF1 = 37, CoefFTF1 = 30, "
+                             "CoefBPFO1 = 5, CoefBPFI1 = 2, CoefFTF2 = 120, CoefBSF2 = -10, Z1 = 0.95 "
+                             "WHERE PointID = ?",
+                             {QStringLiteral("\u00B0C"), oil}));
+        ASSERT_TRUE(WindowClicks::showWindow(main.get()));
+    }
+
+    void TearDown() override
+    {
+        otherProgram.release();
+        DatabaseEditTest::TearDown();
+    }
+
+    Stored stored()
+    {
+        Stored all;
+        for (const int point : {gauge, oil})
+            for (const QString &column : PointColumns)
+                all[point] << db->scalar("SELECT " + column + " FROM Point WHERE PointID = ?", {point});
+        return all;
+    }
+
+    void lock() { ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString()); }
+    void unlock()
+    {
+        ASSERT_TRUE(otherProgram.release());
+        UserEvents::settle();
+    }
+
+    static QStringList boxTexts(const frmMESetting &window)
+    {
+        return {window.txtAHiD->text(),    window.txtAHiW->text(),    window.txtALoW->text(),
+                window.txtALoD->text(),    window.txtRangeHI->text(), window.txtRangeLO->text(),
+                window.Combo1->currentText()};
+    }
+
+    void expectUnread(frmMESetting &window, const QString &path, const char *when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(window.isUnread());
+        EXPECT_EQ(window.unreadText(), locked + "\n\n" + path);
+        auto *note = window.findChild<QLabel *>("lblUnread");
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text(), window.unreadText());
+        EXPECT_EQ(boxTexts(window), QStringList(7)) << "no default and no other point's value";
+        for (QWidget *value : {static_cast<QWidget *>(window.txtAHiD), static_cast<QWidget *>(window.txtRangeHI),
+                               static_cast<QWidget *>(window.Combo1), static_cast<QWidget *>(window.upButton)})
+            EXPECT_FALSE(value->isEnabled());
+        for (QPushButton *button : {window.cmdOK, window.cmdCopy, window.cmdPaste})
+            EXPECT_FALSE(button->isEnabled());
+        EXPECT_FALSE(window.isChanged());
+    }
+};
+
+} // namespace
+
+TEST_F(LockedMESetting, UnderTheLockTheWindowHoldsNoValuesAndSavesOnlyWhatWasReadOrTyped)
+{
+    const Stored before = stored();
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    click(key('H', gauge));
+    lock();
+    WindowClicks::click(editor->cmdSetAlarm);
+    auto *window = Forms::firstLoaded<frmMESetting>(QStringLiteral("frmMESetting"));
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->PointID(), gauge);
+    expectUnread(*window, "Mill\\Fan 1\\Gauge", "opened under the lock");
+
+    click(key('T', oil));
+    ASSERT_EQ(window->PointID(), oil);
+    expectUnread(*window, "Mill\\Fan 1\\Oil", "moved to Oil under the lock");
+    WindowClicks::click(window->cmdOK);
+
+    unlock();
+    EXPECT_EQ(stored(), before);
+    QTest::mouseClick(window->findChild<QLabel *>("lblUnread"), Qt::LeftButton);
+    EXPECT_FALSE(window->isUnread());
+    EXPECT_EQ(boxTexts(*window).mid(0, 6),
+              QStringList({"37.00", "30.00", "5.00", "2.00", "120.00", "-10.00"}));
+    EXPECT_EQ(window->Combo2->currentText(), QStringLiteral("\u00B0C"));
+    EXPECT_EQ(window->Text1->text(), "0.95");
+    EXPECT_TRUE(window->txtAHiW->isEnabled());
+    EXPECT_FALSE(window->cmdOK->isEnabled());
+
+    UserEvents::retype(window->txtAHiW, "31");
+    WindowClicks::click(window->cmdOK);
+    Stored expected = before;
+    expected[oil][PointColumns.indexOf("CoefFTF1")] = 31.0;
+    EXPECT_EQ(stored(), expected);
+}
