@@ -80,6 +80,9 @@ private:
         mode_t mode; // of the file replaced, or of a new one
     };
     bool step(const QString &change, QString *error) const;
+    // Records that the program's files are all old or all new again: from here, backups taken
+    // away stand for nothing.
+    void settle();
     bool makeFolders(const QString &relative, QString *error);
     static bool putBackFrom(const QString &root, const InstallJournal::Folders &folders,
                             const StepHook &hook, QString *error);
