@@ -47,7 +47,7 @@ public:
     int openFile(const QString &name) const;
     // openFile() of a file the installer made itself: -1 also when the file has another name
     // (a hard link), anywhere; *hardLink tells that case.
-    int openOwnFile(const QString &name, bool *hardLink) const;
+    [[nodiscard]] int openOwnFile(const QString &name, bool *hardLink) const;
     // The length of the regular file `name` itself (not of what a link there leads to); nullopt
     // when no regular file stands there.
     std::optional<qint64> fileSize(const QString &name) const;
@@ -86,7 +86,7 @@ public:
     // Empties `inner` and removes it when it is still the folder `name` here.
     bool removeEmptied(const QString &name, const FolderHandle &inner, QString *error) const;
     // The names in the folder ("." and ".." left out); nullopt when it cannot be listed.
-    std::optional<QStringList> names() const;
+    [[nodiscard]] std::optional<QStringList> names() const;
     // Removes everything in the folder; the folder stays.
     bool empty(QString *error) const;
     // Flushes the folder's entries (names made, renamed or removed) to the disk.

@@ -340,10 +340,14 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
                 reason = QStringLiteral("it cannot be removed");
         } else if (reason.isEmpty()) {
             // The backup is read from the backup folder held open, never through a link.
-            const int backup = folders.backups.openFile(it->backup);
+            // A backup with another name is none the installer made.
+            bool hardLink = false;
+            const int backup = folders.backups.openOwnFile(it->backup, &hardLink);
+            const QString shownBackup =
+                InstallJournal::backupFolder(root) + QLatin1Char('/') + it->backup;
             if (backup < 0)
-                reason = QStringLiteral("its backup %1/%2 is missing")
-                             .arg(InstallJournal::backupFolder(root), it->backup);
+                reason = hardLink ? hardLinkRefusal(shownBackup)
+                                  : QStringLiteral("its backup %1 is missing").arg(shownBackup);
             else if (allowed(hook, QStringLiteral("put back ") + it->relative, &reason))
                 folders.work.placeCopy(backup, into, name, &reason);
             if (backup >= 0)

@@ -411,4 +411,39 @@ TEST_F(KilledInstallTest, AFolderSomeoneElsePutAtTheBackupsIsLeftAsItIs)
     QDir(moved).removeRecursively();
 }
 
+// A backup given another name after a kill (a hard link to a private file outside in its place):
+// it is none the installer made, and the put-back refuses it and says so; the outside file keeps
+// its bytes and mode, and nothing of the install goes until the backup is the installer's again.
+TEST_F(KilledInstallTest, ABackupWithAnotherNameIsNotPutBack)
+{
+    writeOldProgram();
+    writeOutside();
+    ASSERT_TRUE(killedAt(stepOf(QStringLiteral("replace libnew.so")), installing()));
+    const QString backup = work() + QStringLiteral("/backup/0");
+    const QString keptBackup = root + QStringLiteral("/backup0");
+    ASSERT_TRUE(QFile::rename(backup, keptBackup));
+    ASSERT_EQ(::link(QFile::encodeName(outside + QStringLiteral("/kept.txt")).constData(),
+                     QFile::encodeName(backup).constData()),
+              0);
+    const QByteArray outsideBytes = FileBytes::read(outside + QStringLiteral("/kept.txt"));
+    const QFileDevice::Permissions outsideMode =
+        QFileInfo(outside + QStringLiteral("/kept.txt")).permissions();
+
+    const std::optional<ServicePack::Outcome> putBack = ServicePack::PutBackInterruptedInstall();
+
+    ASSERT_TRUE(putBack.has_value());
+    EXPECT_FALSE(putBack->success);
+    EXPECT_TRUE(putBack->text.contains(QStringLiteral("tavrel: %1 has another name (a hard link).")
+                                           .arg(backup)))
+        << putBack->text.toStdString();
+    EXPECT_EQ(FileBytes::read(outside + QStringLiteral("/kept.txt")), outsideBytes);
+    EXPECT_EQ(QFileInfo(outside + QStringLiteral("/kept.txt")).permissions(), outsideMode);
+    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "new main program, longer");
+    EXPECT_TRUE(InstallJournal::exists(install));
+
+    ASSERT_TRUE(QFile::remove(backup));
+    ASSERT_TRUE(QFile::rename(keptBackup, backup));
+    expectPutBackByTheNextStart();
+}
+
 } // namespace
