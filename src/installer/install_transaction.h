@@ -67,8 +67,10 @@ public:
     bool removeBackups(QString *refusal);
 
     // Puts back the install whose journal lies in the work folder of `installFolder`: copies each
-    // backup over its file, removes the files and folders that were new, then the journal and the
-    // work folder. True when there was nothing to put back. On failure the journal and the
+    // backup over its file, removes the files and folders that were new, then the journal and what
+    // the installer made in the work folder. True when there was nothing to put back. An install
+    // whose backups its record shows taken out of reach is not put back: false, *error says so
+    // and which files are new (WorkRecord::backupsOutOfReach). On failure the journal and the
     // backups stay for the next try, and *error names each file that could not be put back, one
     // a line, with the reason.
     static bool putBack(const QString &installFolder, const StepHook &hook, QString *error);

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <unistd.h>
 
