@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +60,20 @@ const char *checkCabinetReaderOnce(const QByteArray &input, const QString &workF
         } else if (error.description.isEmpty()) {
             return "a failed extraction without a description";
         }
+        // The same file written into an open file of no name: whole, or refused with a reason.
+        const int file = ::open(QFile::encodeName(workFolder).constData(),
+                                O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (file < 0)
+            return "cannot make the output file";
+        error = {};
+        const bool extracted = reader.extractTo(entry.fullName, file, &error);
+        struct stat info {};
+        const bool measured = ::fstat(file, &info) == 0;
+        ::close(file);
+        if (!extracted && error.description.isEmpty())
+            return "a failed extraction into an open file without a description";
+        if (extracted && (!measured || info.st_size != entry.size))
+            return "a file extracted whole into an open file of another length";
     }
     // Only the target folder itself may sit in the folder around it.
     if (entriesBelow(outside) != 1 + entriesBelow(target))

@@ -66,6 +66,13 @@ QString lastSystemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+QString hardLinkRefusal(const QString &shownAs)
+{
+    return QStringLiteral("%1 has another name (a hard link). The installer writes through no "
+                          "link: remove it and try again.")
+        .arg(shownAs);
+}
+
 FolderHandle::~FolderHandle()
 {
     if (handle_ >= 0)
@@ -166,6 +173,19 @@ int FolderHandle::openFile(const QString &name) const
     return file;
 }
 
+int FolderHandle::openOwnFile(const QString &name, bool *hardLink) const
+{
+    *hardLink = false;
+    const int file = openFile(name);
+    struct stat info {};
+    if (file >= 0 && (::fstat(file, &info) != 0 || info.st_nlink != 1)) {
+        *hardLink = info.st_nlink > 1;
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
 int FolderHandle::makeFile(const QString &prefix, QString *name, QString *error) const
 {
     for (int i = 0; i < FreshNameTries && handle_ >= 0; ++i) {
@@ -196,7 +216,6 @@ bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
         *error = failedOn(target);
         done = false;
     }
-    ::close(file);
     if (done) {
         done = ::renameat(handle_, encoded(part).constData(), into.handle_,
                           encoded(target).constData())
@@ -204,9 +223,25 @@ bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
         if (!done)
             *error =
                 QStringLiteral("%1 cannot replace %2: %3").arg(part, target, lastSystemError());
+        else
+            part.clear();
     }
+    // What the rename took is what stood at the part's name then: it must be the file filled.
+    struct stat filled {};
+    struct stat placed {};
+    if (done
+        && (::fstat(file, &filled) != 0
+            || ::fstatat(into.handle_, encoded(target).constData(), &placed, AT_SYMLINK_NOFOLLOW)
+                != 0
+            || placed.st_dev != filled.st_dev || placed.st_ino != filled.st_ino)) {
+        *error = QStringLiteral("%1 was exchanged for another file while it was put in place.")
+                     .arg(target);
+        done = false;
+    }
+    ::close(file);
     if (!done) {
-        ::unlinkat(handle_, encoded(part).constData(), 0);
+        if (!part.isEmpty())
+            ::unlinkat(handle_, encoded(part).constData(), 0);
         return false;
     }
     return into.flush(error);
@@ -223,6 +258,13 @@ bool FolderHandle::moveIn(const QString &path, const QString &name, mode_t mode,
         *error = file < 0 ? failedOn(path) : QStringLiteral("%1 is no file").arg(path);
         if (file >= 0)
             ::close(file);
+        return false;
+    }
+    // A file with another name is none the installer made: that name may be outside, and the
+    // file must keep its permissions and stay where it is.
+    if (opened.st_nlink != 1) {
+        *error = hardLinkRefusal(path);
+        ::close(file);
         return false;
     }
     const bool flushed = ::fchmod(file, mode) == 0 && ::fsync(file) == 0;
@@ -247,7 +289,7 @@ bool FolderHandle::moveIn(const QString &path, const QString &name, mode_t mode,
 }
 
 bool FolderHandle::placeCopy(int source, const FolderHandle &into, const QString &target,
-                             QString *error) const
+                             QString *error, qint64 *length) const
 {
     struct stat info {};
     if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -257,10 +299,16 @@ bool FolderHandle::placeCopy(int source, const FolderHandle &into, const QString
     return place(
         QStringLiteral("part."),
         [&](int file, QString *fillError) {
-            if (::lseek(source, 0, SEEK_SET) == 0)
-                return copyAll(source, file, fillError);
-            *fillError = lastSystemError();
-            return false;
+            struct stat copied {};
+            if (::lseek(source, 0, SEEK_SET) != 0) {
+                *fillError = lastSystemError();
+                return false;
+            }
+            if (!copyAll(source, file, fillError))
+                return false;
+            if (length)
+                *length = ::fstat(file, &copied) == 0 ? qint64(copied.st_size) : -1;
+            return true;
         },
         info.st_mode & 07777, into, target, error);
 }
@@ -340,7 +388,7 @@ bool FolderHandle::removeEmptied(const QString &name, const FolderHandle &inner,
     return true;
 }
 
-bool FolderHandle::empty(QString *error) const
+std::optional<QStringList> FolderHandle::names() const
 {
     // The listing reads through a handle of its own, which the listing closes.
     const int listed = handle_ >= 0 ? ::dup(handle_) : -1;
@@ -348,8 +396,7 @@ bool FolderHandle::empty(QString *error) const
     if (!listing) {
         if (listed >= 0)
             ::close(listed);
-        *error = failedOn(pathThroughHandle());
-        return false;
+        return std::nullopt;
     }
     ::rewinddir(listing);
     QStringList names;
@@ -359,7 +406,17 @@ bool FolderHandle::empty(QString *error) const
             names << name;
     }
     ::closedir(listing);
-    for (const QString &name : names)
+    return names;
+}
+
+bool FolderHandle::empty(QString *error) const
+{
+    const std::optional<QStringList> listed = names();
+    if (!listed) {
+        *error = failedOn(pathThroughHandle());
+        return false;
+    }
+    for (const QString &name : *listed)
         if (!remove(name, error))
             return false;
     return true;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <sys/types.h>
@@ -44,6 +45,9 @@ public:
 
     // Opens the regular file `name` for reading, never through a link; -1 when there is none.
     int openFile(const QString &name) const;
+    // openFile() of a file the installer made itself: -1 also when the file has another name
+    // (a hard link), anywhere; *hardLink tells that case.
+    [[nodiscard]] int openOwnFile(const QString &name, bool *hardLink) const;
     // The length of the regular file `name` itself (not of what a link there leads to); nullopt
     // when no regular file stands there.
     std::optional<qint64> fileSize(const QString &name) const;
@@ -53,19 +57,22 @@ public:
 
     // Fills a new file made here (makeFile) through `fill`, gives it `mode`, flushes it to the
     // disk and renames it to the name `target` in `into`, which it flushes. The target is then
-    // the old file or the whole new one; on any failure the new file goes again.
+    // the old file or the whole new one; on any failure the new file goes again. What stands at
+    // `target` after the rename must be the very file filled, else it fails.
     using Fill = std::function<bool(int file, QString *error)>;
     bool place(const QString &prefix, const Fill &fill, mode_t mode, const FolderHandle &into,
                const QString &target, QString *error) const;
     // Gives the finished file at `path` the permissions `mode`, flushes it to the disk and renames
     // it to `name` here, then flushes this folder: `name` is the old file or the whole new one.
     // The file is opened first, never through a link, and only that very file is changed: a link
-    // or anything else at `path` is refused with nothing changed, and a file put at `path` between
-    // the open and the rename is refused after it (what then stands at `name` is not the file).
+    // or anything else at `path` is refused with nothing changed, and so is a file with more than
+    // one name (a hard link: another name may be outside); a file put at `path` between the open
+    // and the rename is refused after it (what then stands at `name` is not the file).
     bool moveIn(const QString &path, const QString &name, mode_t mode, QString *error) const;
-    // place() of a copy of the open regular file `source`, with its permissions.
-    bool placeCopy(int source, const FolderHandle &into, const QString &target,
-                   QString *error) const;
+    // place() of a copy of the open regular file `source`, with its permissions; *length (when
+    // given) is the length of the copy written.
+    bool placeCopy(int source, const FolderHandle &into, const QString &target, QString *error,
+                   qint64 *length = nullptr) const;
     // A new file made here (makeFile) that holds a copy of the open regular file `source`; false
     // with the reason in *error, and no file left, when it cannot be made whole.
     bool makeCopy(int source, const QString &prefix, QString *name, QString *error) const;
@@ -78,6 +85,8 @@ public:
     bool remove(const QString &name, QString *error) const;
     // Empties `inner` and removes it when it is still the folder `name` here.
     bool removeEmptied(const QString &name, const FolderHandle &inner, QString *error) const;
+    // The names in the folder ("." and ".." left out); nullopt when it cannot be listed.
+    [[nodiscard]] std::optional<QStringList> names() const;
     // Removes everything in the folder; the folder stays.
     bool empty(QString *error) const;
     // Flushes the folder's entries (names made, renamed or removed) to the disk.
@@ -96,3 +105,7 @@ private:
 
 // The system's reason for the last failed call.
 QString lastSystemError();
+
+// The refusal of a file with more than one name where the installer expected a file of its own
+// or one it reads, naming `shownAs`.
+QString hardLinkRefusal(const QString &shownAs);

@@ -136,7 +136,9 @@ bool standsIn(const FolderHandle &backups)
 std::optional<Journal> read(const FolderHandle &backups, const QString &shownAs, QString *error)
 {
     // Read through no link: a journal planted elsewhere could name any file to put back.
-    const int file = backups.openFile(QLatin1String(FileName));
+    // Nor through another name: a journal with one is none the installer wrote.
+    bool hardLink = false;
+    const int file = backups.openOwnFile(QLatin1String(FileName), &hardLink);
     const std::optional<QByteArray> bytes =
         file >= 0 ? readUpTo(file, LargestJournal) : std::nullopt;
     if (!bytes || bytes->size() > LargestJournal) {

@@ -3,11 +3,12 @@
 #include "installer/cab_lumavex.h"
 #include "installer/install_journal.h"
 #include "installer/own_paths.h"
-#include "platform/system/durable_rename.h"
+#include "installer/work_record.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <tuple>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +122,16 @@ bool InstallTransaction::begin(QString *file, QString *error)
         *error = QStringLiteral("%1: the folder cannot be created").arg(backups);
         return false;
     }
+    // Recorded before any backup or the journal is written: a later start that finds this
+    // folder gone knows that files may have been replaced, and which.
+    QStringList replacing;
+    for (const Noted &noted : noted_)
+        replacing << noted.relative;
+    if (!WorkRecord::noteFolder(folders_.work, backupName, folders_.backups, error)
+        || !WorkRecord::setReplacing(folders_.root, workName, folders_.work, replacing, error)) {
+        *error = QStringLiteral("%1: %2").arg(InstallJournal::workFolder(installFolder_), *error);
+        return false;
+    }
     InstallJournal::Journal journal;
     for (size_t i = 0; i < noted_.size(); ++i) {
         Noted &noted = noted_[i];
@@ -174,11 +185,15 @@ bool InstallTransaction::makeFolders(const QString &relative, QString *error)
             continue;
         if (!step(QStringLiteral("make the folder ") + folder, error))
             return false;
-        if (!QDir().mkdir(path)) {
-            *error = QStringLiteral("%1: the folder cannot be created").arg(folder);
+        // Made in its parent held open; whatever was put at its name meanwhile stays as it is.
+        const FolderHandle parent = folders_.root.below(folderOf(folder));
+        if (!parent.makeFolder(fileNameOf(folder))) {
+            *error = OwnPaths::linkOnTheWay(installFolder_, folder + QStringLiteral("/x"));
+            if (error->isEmpty())
+                *error = QStringLiteral("%1: the folder cannot be created").arg(folder);
             return false;
         }
-        if (!Platform::FlushFolder(QFileInfo(path).absolutePath(), error))
+        if (!parent.flush(error))
             return false;
     }
     return true;
@@ -219,8 +234,11 @@ bool InstallTransaction::replace(const QString &staged, const QString &relative,
 bool InstallTransaction::rollback(QString *error)
 {
     open_ = false;
-    if (!begun_)
+    if (!begun_) {
+        // No file was replaced: the backups stand for nothing any more.
+        settle();
         return true;
+    }
     *error = InstallJournal::notInPlace(folders_, installFolder_);
     return error->isEmpty() && putBackFrom(installFolder_, folders_, hook_, error);
 }
@@ -235,13 +253,29 @@ InstallTransaction::Commit InstallTransaction::commit(QString *error)
     // A backup folder taken from its place is refused: the journal in it can neither be removed
     // nor read to put the install back, and every new file is in place by now.
     *error = InstallJournal::notInPlace(folders_, installFolder_);
-    if (!error->isEmpty())
+    if (!error->isEmpty()) {
+        // Every new file is in place: the backups out of reach stand for nothing any more.
+        settle();
         return Commit::FolderTaken;
+    }
     if (::unlinkat(folders_.backups.handle(), journalName.data(), 0) != 0) {
         *error = QStringLiteral("%1 cannot be removed.").arg(InstallJournal::path(installFolder_));
         return Commit::Failed;
     }
-    return folders_.backups.flush(error) ? Commit::Done : Commit::Failed;
+    if (!folders_.backups.flush(error))
+        return Commit::Failed;
+    settle();
+    return Commit::Done;
+}
+
+void InstallTransaction::settle()
+{
+    QString ignored;
+    // A record that could not be written makes a later start refuse to clear the work folder
+    // while the backups are away, saying why: it removes nothing then.
+    if (folders_.work.isOpen())
+        std::ignore = WorkRecord::setReplacing(folders_.root, workName, folders_.work, {},
+                                               &ignored);
 }
 
 bool InstallTransaction::removeBackups(QString *refusal)
@@ -262,6 +296,11 @@ bool InstallTransaction::putBack(const QString &installFolder, const StepHook &h
                                  QString *error)
 {
     const QString root = QDir::cleanPath(installFolder);
+    // Backups taken out of reach leave the files as they stand: nothing is removed or put back.
+    if (const std::optional<QString> outOfReach = WorkRecord::backupsOutOfReach(root)) {
+        *error = *outOfReach;
+        return false;
+    }
     if (!InstallJournal::exists(root))
         return true;
     const std::optional<InstallJournal::Folders> folders = InstallJournal::openFolders(root, error);
@@ -285,8 +324,11 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
         // may be anything, since a rename or a removal replaces a link without following it.
         QString reason = OwnPaths::linkOnTheWay(root, folderOf(it->relative));
         const FolderHandle into = folders.root.below(folderOf(it->relative));
-        // A new file whose folder is not there was never placed.
-        if (reason.isEmpty() && !into.isOpen() && !it->backup.isEmpty())
+        // A new file whose folder is not there, or is a link or no folder, was never placed: the
+        // installer writes through no link. Nothing of the install stands there.
+        if (it->backup.isEmpty() && !into.isOpen())
+            continue;
+        if (reason.isEmpty() && !into.isOpen())
             reason = QStringLiteral("its folder cannot be opened");
         // A program that holds the file open would go on with the one replaced under it.
         if (reason.isEmpty() && modCabLumavex::IsFileInUse(target))
@@ -298,10 +340,14 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
                 reason = QStringLiteral("it cannot be removed");
         } else if (reason.isEmpty()) {
             // The backup is read from the backup folder held open, never through a link.
-            const int backup = folders.backups.openFile(it->backup);
+            // A backup with another name is none the installer made.
+            bool hardLink = false;
+            const int backup = folders.backups.openOwnFile(it->backup, &hardLink);
+            const QString shownBackup =
+                InstallJournal::backupFolder(root) + QLatin1Char('/') + it->backup;
             if (backup < 0)
-                reason = QStringLiteral("its backup %1/%2 is missing")
-                             .arg(InstallJournal::backupFolder(root), it->backup);
+                reason = hardLink ? hardLinkRefusal(shownBackup)
+                                  : QStringLiteral("its backup %1 is missing").arg(shownBackup);
             else if (allowed(hook, QStringLiteral("put back ") + it->relative, &reason))
                 folders.work.placeCopy(backup, into, name, &reason);
             if (backup >= 0)
@@ -315,9 +361,14 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
         return false;
     }
     QString ignored;
+    // A new folder goes only when it is still a folder itself, empty, reached through no link.
     for (auto it = journal->newFolders.crbegin(); it != journal->newFolders.crend(); ++it)
-        if (allowed(hook, QStringLiteral("remove the new folder ") + *it, &ignored))
-            QDir().rmdir(root + QLatin1Char('/') + *it);
+        if (allowed(hook, QStringLiteral("remove the new folder ") + *it, &ignored)) {
+            const FolderHandle parent = folders.root.below(folderOf(*it));
+            if (parent.kindAt(fileNameOf(*it)) == FolderHandle::Kind::Folder)
+                ::unlinkat(parent.handle(), QFile::encodeName(fileNameOf(*it)).constData(),
+                           AT_REMOVEDIR);
+        }
     if (!allowed(hook, QStringLiteral("remove the journal"), error))
         return false;
     *error = InstallJournal::notInPlace(folders, root);
@@ -329,9 +380,13 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
     }
     if (!folders.backups.flush(error))
         return false;
+    // Every file is as before: the backups stand for nothing any more. (Not written, the record
+    // makes a later start that finds the backups gone refuse to clear the work folder, saying
+    // why.)
+    std::ignore = WorkRecord::setReplacing(folders.root, workName, folders.work, {}, &ignored);
     // Without its journal the work folder is only in the way; one left here is removed by the
-    // next start.
+    // next start. Only what the installer made goes.
     if (allowed(hook, QStringLiteral("remove the work folder"), &ignored))
-        folders.root.removeEmptied(workName, folders.work, &ignored);
+        WorkRecord::removeOwn(folders.root, workName, folders.work);
     return true;
 }

@@ -67,8 +67,10 @@ public:
     bool removeBackups(QString *refusal);
 
     // Puts back the install whose journal lies in the work folder of `installFolder`: copies each
-    // backup over its file, removes the files and folders that were new, then the journal and the
-    // work folder. True when there was nothing to put back. On failure the journal and the
+    // backup over its file, removes the files and folders that were new, then the journal and what
+    // the installer made in the work folder. True when there was nothing to put back. An install
+    // whose backups its record shows taken out of reach is not put back: false, *error says so
+    // and which files are new (WorkRecord::backupsOutOfReach). On failure the journal and the
     // backups stay for the next try, and *error names each file that could not be put back, one
     // a line, with the reason.
     static bool putBack(const QString &installFolder, const StepHook &hook, QString *error);
@@ -80,6 +82,9 @@ private:
         mode_t mode; // of the file replaced, or of a new one
     };
     bool step(const QString &change, QString *error) const;
+    // Records that the program's files are all old or all new again: from here, backups taken
+    // away stand for nothing.
+    void settle();
     bool makeFolders(const QString &relative, QString *error);
     static bool putBackFrom(const QString &root, const InstallJournal::Folders &folders,
                             const StepHook &hook, QString *error);

@@ -5,8 +5,16 @@
 #include "platform/sql/sql_connection.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSqlDriver>
 #include <QVariant>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace MessageMerge {
 
@@ -165,7 +173,84 @@ QString refusal(const QString &path, const QString &which)
     }
 }
 
+// A messages database is a few megabytes; anything far larger is not one of a service pack.
+constexpr qint64 LargestNewDatabase = qint64(256) << 20;
+
+// The bytes of the open file `file`, read from its start; nullopt when it cannot be read whole.
+std::optional<QByteArray> readWhole(int file)
+{
+    if (::lseek(file, 0, SEEK_SET) != 0)
+        return std::nullopt;
+    QByteArray bytes;
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t read = ::read(file, block, sizeof block);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0 || bytes.size() + read > LargestNewDatabase)
+            return std::nullopt;
+        if (read == 0)
+            return bytes;
+        bytes.append(block, read);
+    }
+}
+
+// A database in memory holding `bytes`, an SQLite file read before: the engine opens no file by
+// name. Throws what keeps it closed.
+std::unique_ptr<SqlConnection> openInMemory(QByteArray bytes, const QString &shownAs)
+{
+    static const QByteArray header("SQLite format 3", 16);
+    if (!bytes.startsWith(header) || bytes.size() < 100)
+        throw Failure{QStringLiteral("The new messages database %1 is not a database this "
+                                     "program can read.")
+                          .arg(shownAs)};
+    // A database kept in write-ahead-log mode is read in memory as one with a rollback journal:
+    // its log is not read (a finished file holds none).
+    if (bytes[18] == 2 && bytes[19] == 2)
+        bytes[18] = bytes[19] = 1;
+    QString why;
+    std::unique_ptr<SqlConnection> db = SqlConnection::openSqlite(QStringLiteral(":memory:"), &why,
+                                                                  true);
+    // The Qt driver and this program share the system's SQLite library, so the driver's handle
+    // is the engine's own.
+    const QVariant handle = db ? db->database().driver()->handle() : QVariant();
+    sqlite3 *engine = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3 *const *>(handle.data())
+        : nullptr;
+    auto *image = engine ? static_cast<unsigned char *>(sqlite3_malloc64(quint64(bytes.size())))
+                         : nullptr;
+    if (!image)
+        throw Failure{QStringLiteral("The messages databases cannot be opened: %1")
+                          .arg(db ? QStringLiteral("out of memory") : why)};
+    std::memcpy(image, bytes.constData(), size_t(bytes.size()));
+    if (sqlite3_deserialize(engine, "main", image, bytes.size(), bytes.size(),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY)
+        != SQLITE_OK)
+        throw Failure{QStringLiteral("The messages databases cannot be opened: %1")
+                          .arg(QString::fromUtf8(sqlite3_errmsg(engine)))};
+    return db;
+}
+
+// The merge of the open `source` into the database file `destFile`.
+Result merge(const std::function<std::unique_ptr<SqlConnection>()> &openSource,
+             const QString &destFile);
+
 } // namespace
+
+Result UpGradeMessage(int sourceFile, const QString &shownSource, const QString &destFile)
+{
+    Result result;
+    result.error = refusal(destFile, QStringLiteral("installed"));
+    if (!result.error.isEmpty())
+        return result;
+    const std::optional<QByteArray> bytes = readWhole(sourceFile);
+    if (!bytes) {
+        result.error =
+            QStringLiteral("The new messages database %1 cannot be read.").arg(shownSource);
+        return result;
+    }
+    return merge([&] { return openInMemory(*bytes, shownSource); }, destFile);
+}
 
 Result UpGradeMessage(const QString &sourceFile, const QString &destFile)
 {
@@ -176,6 +261,15 @@ Result UpGradeMessage(const QString &sourceFile, const QString &destFile)
         if (!result.error.isEmpty())
             return result;
     }
+    return merge([&] { return openFile(sourceFile); }, destFile);
+}
+
+namespace {
+
+Result merge(const std::function<std::unique_ptr<SqlConnection>()> &openSource,
+             const QString &destFile)
+{
+    Result result;
     // Another program's lock on either file costs one wait (the first statement that meets it),
     // and the merge ends with the sentence that names the file.
     const auto failed = [](const Failure &failure) {
@@ -185,7 +279,7 @@ Result UpGradeMessage(const QString &sourceFile, const QString &destFile)
         return failedResult;
     };
     try {
-        const std::unique_ptr<SqlConnection> source = openFile(sourceFile);
+        const std::unique_ptr<SqlConnection> source = openSource();
         const std::unique_ptr<SqlConnection> dest = openFile(destFile);
         Transaction transaction(*dest);
         if (!transaction.isOpen())
@@ -205,5 +299,7 @@ Result UpGradeMessage(const QString &sourceFile, const QString &destFile)
     result.ok = true;
     return result;
 }
+
+} // namespace
 
 } // namespace MessageMerge

@@ -25,6 +25,12 @@ struct Result {
 // set. Fields are matched by position, so both tables must have the same number of fields. A
 // file that is not an SQLite database, a missing table, a table without rows in the new database
 // or a differing field count is an error.
-Result UpGradeMessage(const QString &sourceFile, const QString &destFile);
+[[nodiscard]] Result UpGradeMessage(const QString &sourceFile, const QString &destFile);
+
+// The same with the new database read whole from the open file `sourceFile` (`shownSource` as
+// the user knows it) and merged from memory: the file checked and opened by the caller is the one
+// merged, whatever is put at its name meanwhile.
+[[nodiscard]] Result UpGradeMessage(int sourceFile, const QString &shownSource,
+                                    const QString &destFile);
 
 } // namespace MessageMerge

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace OwnPaths {
@@ -44,6 +45,16 @@ FolderHandle ownFolder(const FolderHandle &parent, const QString &name, const QS
         break;
     }
     return {};
+}
+
+bool hasOtherNames(const FolderHandle &folder, const QString &name)
+{
+    struct stat info {};
+    return folder.isOpen()
+        && ::fstatat(folder.handle(), QFile::encodeName(name).constData(), &info,
+                     AT_SYMLINK_NOFOLLOW)
+        == 0
+        && S_ISREG(info.st_mode) && info.st_nlink > 1;
 }
 
 bool standsThere(const QString &path)

@@ -17,6 +17,10 @@ bool isLink(const QString &path);
 // `path` or it is a real folder; otherwise the text for the user, naming `shownAs`.
 QString folderRefusal(const QString &path, const QString &shownAs);
 
+// Whether the regular file `name` in `folder` (a link not followed) has more than one name: a
+// hard link, whose other names may be anywhere, outside the program folder too.
+bool hasOtherNames(const FolderHandle &folder, const QString &name);
+
 // The refusal of a link where the installer expected its own folder or file, naming `shownAs`.
 QString linkRefusal(const QString &shownAs);
 

@@ -5,11 +5,13 @@
 #include "installer/own_paths.h"
 #include "installer/staged_files.h"
 #include "installer/work_folder.h"
+#include "installer/work_record.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
 
 #include <QDir>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace ServicePack {
 
@@ -132,16 +134,37 @@ std::optional<Outcome> unpack(InstallView &view, const InstallTransaction::StepH
         QString error;
         if (!InstallTransaction::allowed(hook, QStringLiteral("extract ") + entry.name, &error))
             return failedWith(error);
-        // The cabinet reader refuses to write through a link too; here the user learns which.
-        if (work.unpackedFolder().kindAt(entry.name) == FolderHandle::Kind::Link)
-            return failedWith(
-                OwnPaths::linkRefusal(work.shown(folder + QLatin1Char('/') + entry.name)));
-        QString written;
+        // A link or a file of another name at the file's name is refused: here the user learns
+        // which. (The rename below would replace either without following it.)
+        const FolderHandle &unpacked = work.unpackedFolder();
+        const QString shown = work.shown(folder + QLatin1Char('/') + entry.name);
+        if (unpacked.kindAt(entry.name) == FolderHandle::Kind::Link)
+            return failedWith(OwnPaths::linkRefusal(shown));
+        if (OwnPaths::hasOtherNames(unpacked, entry.name))
+            return failedWith(hardLinkRefusal(shown));
+        // The file is made new here and written through the handle made with it; the cabinet
+        // reader opens no file by name but the cabinet.
         Cabinet::Error cabError;
-        if (!cab.extract(entry.fullName, folder, &written, &cabError))
+        bool cabFailed = false;
+        qint64 length = -1;
+        const bool placed = unpacked.place(
+            entry.name + QLatin1Char('.'),
+            [&](int file, QString *) {
+                if (!cab.extractTo(entry.fullName, file, &cabError)) {
+                    cabFailed = true;
+                    return false;
+                }
+                struct stat written {};
+                length = ::fstat(file, &written) == 0 ? qint64(written.st_size) : -1;
+                return true;
+            },
+            0644, unpacked, entry.name, &error);
+        if (cabFailed)
             return cabinetFailure(cabError);
+        if (!placed)
+            return failedWith(work.shown(error));
         view.progress(double(i + 1) / double(entries.size()) * 0.45);
-        if (work.unpackedFolder().fileSize(entry.name) != entry.size)
+        if (length != entry.size)
             errors += listLine(entry.name);
     }
     if (!errors.isEmpty())
@@ -330,6 +353,10 @@ std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepH
     if (installFolder.isEmpty())
         return std::nullopt;
     const QString root = QDir::cleanPath(installFolder);
+    // The backups of an install cut off while it replaced files, taken out of reach: the files
+    // stand as they are, some new, and nothing is removed.
+    if (const std::optional<QString> outOfReach = WorkRecord::backupsOutOfReach(root))
+        return abortWith(*outOfReach);
     if (!InstallJournal::exists(root)) {
         // A run killed before its journal was written or after it was removed changed no file
         // of the program, or all of them: what it unpacked or kept is only in the way. So is a

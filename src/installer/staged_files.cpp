@@ -27,17 +27,23 @@ bool StageImage(const InstallTransaction::StepHook &hook, const FolderHandle &fr
     *wrongLength = false;
     if (!InstallTransaction::allowed(hook, QStringLiteral("copy ") + name, error))
         return false;
-    const int source = from.openFile(name);
+    // The pack's image is a file the installer unpacked: one with another name is not.
+    const bool unpacked = &from == &work.unpackedFolder();
+    bool hardLink = false;
+    const int source = unpacked ? from.openOwnFile(name, &hardLink) : from.openFile(name);
     if (source < 0) {
-        *error = unreadable(from, name, shownFrom);
+        *error = hardLink ? hardLinkRefusal(shownFrom) : unreadable(from, name, shownFrom);
         return false;
     }
-    // Renamed into place, the copy replaces whatever was put at its name without following it.
-    const bool copied = work.stagedFolder().placeCopy(source, work.stagedFolder(), name, error);
+    // Renamed into place, the copy replaces whatever was put at its name without following it;
+    // its length is that of the file written, not of what stands at its name afterwards.
+    qint64 copiedLength = -1;
+    const bool copied = work.stagedFolder().placeCopy(source, work.stagedFolder(), name, error,
+                                                      &copiedLength);
     ::close(source);
     if (!copied)
         return false;
-    *wrongLength = size && work.stagedFolder().fileSize(name) != size;
+    *wrongLength = size && copiedLength != *size;
     return !*wrongLength;
 }
 
@@ -55,10 +61,13 @@ QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hoo
     *doing = QStringLiteral("Upgrading");
     if (!InstallTransaction::allowed(hook, QStringLiteral("merge ") + name, error))
         return {};
-    // The merge opens the new database by its name: that must be the file unpacked, not a link
-    // put in its place.
-    if (!work.unpackedFolder().fileSize(name)) {
-        *error = unreadable(work.unpackedFolder(), name, unpacked);
+    // The merge reads the new database through the file unpacked, opened here, never by its
+    // name again: a link or a file of another name put in its place is refused.
+    bool hardLink = false;
+    const int source = work.unpackedFolder().openOwnFile(name, &hardLink);
+    if (source < 0) {
+        *error = hardLink ? hardLinkRefusal(unpacked) : unreadable(work.unpackedFolder(), name,
+                                                                  unpacked);
         return {};
     }
     // The merge writes into a copy of the installed database made here under a name no one knows
@@ -66,6 +75,7 @@ QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hoo
     // meet a file put in their way.
     const int installed = program.openFile(name);
     if (installed < 0) {
+        ::close(source);
         *error = unreadable(program, name, name);
         return {};
     }
@@ -73,10 +83,14 @@ QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hoo
     const bool copied =
         work.stagedFolder().makeCopy(installed, name + QLatin1Char('.'), &merged, error);
     ::close(installed);
-    if (!copied)
+    if (!copied) {
+        ::close(source);
         return {};
+    }
     merged = work.staged() + QLatin1Char('/') + merged;
-    const MessageMerge::Result result = MessageMerge::UpGradeMessage(unpacked, merged);
+    const MessageMerge::Result result =
+        MessageMerge::UpGradeMessage(source, work.shown(unpacked), merged);
+    ::close(source);
     if (!result.ok) {
         *error = result.error;
         return {};

@@ -2,6 +2,7 @@
 
 #include "installer/install_journal.h"
 #include "installer/own_paths.h"
+#include "installer/work_record.h"
 
 #include <QDir>
 
@@ -50,7 +51,9 @@ bool WorkFolder::remove(QString *refusal)
         *refusal = OwnPaths::takenFolder(root_, workFolderName, path_);
         return false;
     }
-    root_.removeEmptied(workFolderName, work_, &ignored);
+    // Only what the installer made goes: a folder someone else put in it stays, with the work
+    // folder and its record.
+    WorkRecord::removeOwn(root_, workFolderName, work_);
     return true;
 }
 
@@ -65,7 +68,7 @@ void WorkFolder::removeLeftOver(const QString &programFolder,
     if (work.isOpen()
         && InstallTransaction::allowed(hook, QStringLiteral("remove the work folder left over"),
                                        &ignored))
-        folder.removeEmptied(workFolderName, work, &ignored);
+        WorkRecord::removeOwn(folder, workFolderName, work);
 }
 
 bool WorkFolder::make(QString *error)
@@ -77,7 +80,15 @@ bool WorkFolder::make(QString *error)
         const FolderHandle leftOver = OwnPaths::ownFolder(root_, workFolderName, path_, error);
         if (!leftOver.isOpen() || !step(QStringLiteral("remove the work folder left over"), error))
             return false;
-        if (!root_.removeEmptied(workFolderName, leftOver, error)) {
+        QStringList kept;
+        WorkRecord::removeOwn(root_, workFolderName, leftOver, &kept);
+        if (!kept.isEmpty()) {
+            *error = QStringLiteral("The folder %1 holds what the installer did not make (%2): "
+                                    "it leaves it as it is. Move it away and try again.")
+                         .arg(path_, kept.join(QStringLiteral(", ")));
+            return false;
+        }
+        if (root_.kindAt(workFolderName) != FolderHandle::Kind::Nothing) {
             *error = QStringLiteral("The folder %1 cannot be emptied.").arg(path_);
             return false;
         }
@@ -96,5 +107,14 @@ bool WorkFolder::make(QString *error)
             *error = QStringLiteral("The folder %1/%2 cannot be created.").arg(path_, name);
             return false;
         }
+    // The record of the folders made here, so that no start removes a folder it did not make.
+    WorkRecord::Record record;
+    for (const auto &[name, folder] : {std::pair{unpackedName, &unpacked_}, {stagedName, &staged_}})
+        if (const std::optional<Platform::FileIdentity> identity = folder->identity())
+            record.folders.insert(name, *identity);
+    if (!WorkRecord::write(work_, record, error)) {
+        *error = QStringLiteral("%1/%2: %3").arg(path_, QLatin1String(WorkRecord::FileName), *error);
+        return false;
+    }
     return true;
 }

@@ -16,20 +16,23 @@ public:
     WorkFolder(const WorkFolder &) = delete;
     WorkFolder &operator=(const WorkFolder &) = delete;
 
-    // Removes a work folder left by an earlier run (one without a journal: that is put back
-    // first) and makes it anew with its sub-folders, each held open. A link or a file in its
-    // place is refused, never emptied or followed. False with the reason for the user.
+    // Removes what the installer made in a work folder left by an earlier run (one without a
+    // journal: that is put back first) and makes it anew with its sub-folders, each held open,
+    // and the record of them (WorkRecord). A link or a file in its place is refused, never
+    // emptied or followed, and so is a left-over work folder that keeps what someone else put
+    // there. False with the reason for the user.
     bool make(QString *error);
 
-    // Removes the folder made by make() with everything in it, links in it removed and never
-    // followed. False only when the folder was taken from its place (a link or another folder
-    // put at its name): nothing is removed then, and *refusal says why. A removal that fails
-    // otherwise leaves the folder to the next start.
+    // Removes what make() and the install made in the folder (WorkRecord::removeOwn), links in
+    // it removed and never followed. False only when the folder was taken from its place (a link
+    // or another folder put at its name): nothing is removed then, and *refusal says why. A
+    // removal that fails otherwise leaves the folder to the next start.
     bool remove(QString *refusal);
 
-    // Removes the work folder that an earlier run left in `programFolder` without a journal (a
-    // run killed while it unpacked or kept its backups, or after its journal was removed): a
-    // folder itself only, with everything in it, following no link. A link at its name stays.
+    // Removes what the installer made in the work folder that an earlier run left in
+    // `programFolder` without a journal (a run killed while it unpacked or kept its backups, or
+    // after its journal was removed): a folder itself only, following no link. A link at its
+    // name stays, and so does what someone else put in it.
     static void removeLeftOver(const QString &programFolder,
                                const InstallTransaction::StepHook &hook);
 

@@ -14,7 +14,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -215,6 +217,44 @@ TEST(MessageMerge, FilesThatCannotBeMergedAreRefused)
         EXPECT_EQ(dump(good, "Translate"), before);
     }
     EXPECT_EQ(FileBytes::read(text), QByteArray(300, 'x'));
+}
+
+// The new database read through a file the caller opened: what is put at its name afterwards
+// is not read, and a file that is no database is refused by the name the caller gave.
+TEST(MessageMerge, TheNewDatabaseIsReadThroughTheFileOpened)
+{
+    const QString folder = TestEnvironment::programFolder();
+    const QString source = folder + QStringLiteral("/opened.mdb");
+    const QString other = folder + QStringLiteral("/other.mdb");
+    const QString dest = folder + QStringLiteral("/installed.mdb");
+    ASSERT_TRUE(TestMessages::exec(source, {translateTable, formTable, form1,
+                                            row("10, 'Open', 'Offnen', NULL, NULL, NULL, NULL, 1"),
+                                            row("11, 'Close', NULL, NULL, NULL, NULL, NULL, 1")}));
+    ASSERT_TRUE(TestMessages::exec(other, {translateTable, formTable, form1,
+                                           row("12, 'Other', NULL, NULL, NULL, NULL, NULL, 1")}));
+    ASSERT_TRUE(TestMessages::exec(dest, {translateTable, formTable, form1,
+                                          row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1")}));
+    const int opened = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    ASSERT_TRUE(QFile::remove(source));
+    ASSERT_TRUE(QFile::rename(other, source));
+
+    const MessageMerge::Result result = MessageMerge::UpGradeMessage(opened, source, dest);
+
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(dump(dest, "Translate"), QStringLiteral("10|Open|Offnen|<null>|<null>|<null>|<null>|1\n"
+                                                      "11|Close|<null>|<null>|<null>|<null>|<null>|1\n"));
+    ::close(opened);
+
+    const QString text = folder + QStringLiteral("/text.mdb");
+    ASSERT_TRUE(FileBytes::write(text, QByteArray(300, 'x')));
+    const int notADatabase = ::open(QFile::encodeName(text).constData(), O_RDONLY | O_CLOEXEC);
+    const MessageMerge::Result refused =
+        MessageMerge::UpGradeMessage(notADatabase, QStringLiteral("shown.mdb"), dest);
+    ::close(notADatabase);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, QStringLiteral("The new messages database shown.mdb is not a database "
+                                            "this program can read."));
 }
 
 // Another program's lock on either file: one wait, then a refusal that names the locked file in

@@ -284,4 +284,166 @@ TEST_F(KilledInstallTest, AFolderSwappedForALinkAfterTheBackupsIsRefused)
     QDir(moved).removeRecursively();
 }
 
+// An install killed while it replaced files, whose backup folder was then moved away and a link,
+// nothing or another folder put in its place: no start takes it for an install that changed
+// nothing. Each says that the backups are out of reach and which files are new, and removes and
+// changes nothing; with the backups back in their place the next start puts the install back.
+TEST_F(KilledInstallTest, BackupsTakenAwayAfterAKillAreToldAndNothingIsRemoved)
+{
+    const int step = stepOf(QStringLiteral("replace libnew.so"));
+    ASSERT_GT(step, 0);
+    const QString backups = work() + QStringLiteral("/backup");
+    const QString moved = root + QStringLiteral("/moved");
+    struct Case {
+        const char *name;
+        std::function<void()> putInPlace;
+    };
+    const Case cases[] = {
+        {"a link to the backups", [&] { ASSERT_TRUE(QFile::link(moved, backups)); }},
+        {"nothing", [] {}},
+        {"another folder",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(backups));
+             ASSERT_TRUE(FileBytes::write(backups + QStringLiteral("/journal"), "not ours"));
+         }},
+    };
+    const QString told = QStringLiteral("An installation in %1 was interrupted, and the backups of "
+                                        "the files it replaced are out of the installer's "
+                                        "reach:\n")
+                             .arg(install);
+    const QString newFiles = QStringLiteral("These files are new, as the service pack brings "
+                                            "them:\n       - tavrel\n       - Tips.txt\n");
+    const QString oldFiles =
+        QStringLiteral("These files are as before, or the installer cannot tell:\n       - "
+                       "libnew.so\n       - DRAVON_534.bin\n       - BIN/DRAVON_534.bin\n       - "
+                       "MessageTL.mdb\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOldProgram();
+        QDir(moved).removeRecursively();
+        ASSERT_TRUE(killedAt(step, installing()));
+        ASSERT_TRUE(InstallJournal::exists(install));
+        ASSERT_TRUE(QFile::rename(backups, moved));
+        c.putInPlace();
+        const QMap<QString, QString> killed = snapshot(install);
+        const QMap<QString, QString> movedBefore = stampedSnapshot(moved);
+
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            const std::optional<ServicePack::Outcome> putBack =
+                ServicePack::PutBackInterruptedInstall();
+            ASSERT_TRUE(putBack.has_value());
+            EXPECT_FALSE(putBack->success);
+            EXPECT_TRUE(putBack->text.startsWith(told)) << putBack->text.toStdString();
+            EXPECT_TRUE(putBack->text.contains(newFiles)) << putBack->text.toStdString();
+            EXPECT_TRUE(putBack->text.contains(oldFiles)) << putBack->text.toStdString();
+            EXPECT_TRUE(putBack->text.contains(QStringLiteral("removes and changes nothing")));
+        }
+        const ServicePack::Outcome again = run();
+        EXPECT_FALSE(again.success);
+        EXPECT_TRUE(again.text.contains(told)) << again.text.toStdString();
+        EXPECT_EQ(snapshot(install), killed);
+        EXPECT_EQ(stampedSnapshot(moved), movedBefore);
+
+        // The backups back in their place: the next start puts the install back.
+        if (QFileInfo(backups).isSymLink())
+            QFile::remove(backups);
+        else
+            QDir(backups).removeRecursively();
+        ASSERT_TRUE(QFile::rename(moved, backups));
+        expectPutBackByTheNextStart();
+        EXPECT_EQ(programFiles(), oldSet);
+    }
+}
+
+// A real folder that someone else puts at the backup folder's name while an install runs, at
+// any step from the backup folder's making on, with a file of theirs in it: the installer removes
+// only what it made. Neither the install, nor the next starts, nor the next install touch that
+// folder or its file; the next install says why it cannot go on.
+TEST_F(KilledInstallTest, AFolderSomeoneElsePutAtTheBackupsIsLeftAsItIs)
+{
+    const int firstStep = stepOf(QStringLiteral("make the backup folder")) + 1;
+    ASSERT_GT(firstStep, 1);
+    const QString backups = work() + QStringLiteral("/backup");
+    const QString moved = root + QStringLiteral("/moved");
+    for (int step = firstStep; step <= changes.size(); ++step) {
+        SCOPED_TRACE(changes[step - 1].toStdString());
+        writeOldProgram();
+        QDir(moved).removeRecursively();
+        QMap<QString, QString> theirs;
+        int calls = 0;
+        const ServicePack::Outcome outcome = run([&](const QString &, QString *) {
+            if (++calls != step)
+                return true;
+            if (QFileInfo::exists(backups)) {
+                EXPECT_TRUE(QFile::rename(backups, moved));
+            }
+            EXPECT_TRUE(QDir().mkpath(backups));
+            EXPECT_TRUE(FileBytes::write(backups + QStringLiteral("/theirs.txt"), "theirs"));
+            theirs = stampedSnapshot(backups);
+            return true;
+        });
+        ASSERT_FALSE(theirs.isEmpty());
+        if (!outcome.success) {
+            EXPECT_TRUE(outcome.text.contains(QStringLiteral(
+                "is no longer the folder the installer made: it leaves it as it is.")))
+                << outcome.text.toStdString();
+        }
+        EXPECT_EQ(stampedSnapshot(backups), theirs);
+
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            EXPECT_FALSE(ServicePack::PutBackInterruptedInstall().has_value());
+            EXPECT_EQ(stampedSnapshot(backups), theirs);
+        }
+        const QMap<QString, QString> installed = programFiles();
+        // That listing read their file too.
+        theirs = stampedSnapshot(backups);
+        const ServicePack::Outcome next = run();
+        EXPECT_FALSE(next.success);
+        EXPECT_TRUE(next.text.contains(QStringLiteral("holds what the installer did not make "
+                                                      "(backup)")))
+            << next.text.toStdString();
+        EXPECT_EQ(stampedSnapshot(backups), theirs);
+        EXPECT_EQ(programFiles(), installed);
+        QDir(work()).removeRecursively();
+    }
+    QDir(moved).removeRecursively();
+}
+
+// A backup given another name after a kill (a hard link to a private file outside in its place):
+// it is none the installer made, and the put-back refuses it and says so; the outside file keeps
+// its bytes and mode, and nothing of the install goes until the backup is the installer's again.
+TEST_F(KilledInstallTest, ABackupWithAnotherNameIsNotPutBack)
+{
+    writeOldProgram();
+    writeOutside();
+    ASSERT_TRUE(killedAt(stepOf(QStringLiteral("replace libnew.so")), installing()));
+    const QString backup = work() + QStringLiteral("/backup/0");
+    const QString keptBackup = root + QStringLiteral("/backup0");
+    ASSERT_TRUE(QFile::rename(backup, keptBackup));
+    ASSERT_EQ(::link(QFile::encodeName(outside + QStringLiteral("/kept.txt")).constData(),
+                     QFile::encodeName(backup).constData()),
+              0);
+    const QByteArray outsideBytes = FileBytes::read(outside + QStringLiteral("/kept.txt"));
+    const QFileDevice::Permissions outsideMode =
+        QFileInfo(outside + QStringLiteral("/kept.txt")).permissions();
+
+    const std::optional<ServicePack::Outcome> putBack = ServicePack::PutBackInterruptedInstall();
+
+    ASSERT_TRUE(putBack.has_value());
+    EXPECT_FALSE(putBack->success);
+    EXPECT_TRUE(putBack->text.contains(QStringLiteral("tavrel: %1 has another name (a hard link).")
+                                           .arg(backup)))
+        << putBack->text.toStdString();
+    EXPECT_EQ(FileBytes::read(outside + QStringLiteral("/kept.txt")), outsideBytes);
+    EXPECT_EQ(QFileInfo(outside + QStringLiteral("/kept.txt")).permissions(), outsideMode);
+    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "new main program, longer");
+    EXPECT_TRUE(InstallJournal::exists(install));
+
+    ASSERT_TRUE(QFile::remove(backup));
+    ASSERT_TRUE(QFile::rename(keptBackup, backup));
+    expectPutBackByTheNextStart();
+}
+
 } // namespace

@@ -1,14 +1,19 @@
 #include "platform/cabinet/cabinet_reader.h"
 
+#include "platform/system/working_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <mspack.h>
-#include <system_error>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Cabinet {
 
@@ -20,6 +25,129 @@ struct DecompressorDeleter {
     void operator()(mscab_decompressor *d) const { mspack_destroy_cab_decompressor(d); }
 };
 using Decompressor = std::unique_ptr<mscab_decompressor, DecompressorDeleter>;
+
+// The name under which the cabinet library asks for the output file: it gets the caller's open
+// file, so that nothing is opened by a name that someone could have put a link at.
+constexpr char OutputName[] = "\x01output";
+
+// A file the library reads or writes: the cabinet, opened by this system, or the caller's output.
+struct HandleFile {
+    int handle = -1;
+    bool owned = false; // closed with the file (the cabinet); the caller's output stays open
+};
+
+// The file functions the cabinet library calls: the cabinet is opened for reading by its name,
+// the output is the caller's handle.
+struct HandleSystem {
+    mspack_system base {};
+    int output = -1;
+};
+
+mspack_file *openFile(mspack_system *self, const char *filename, int mode)
+{
+    const auto *system = reinterpret_cast<HandleSystem *>(self);
+    int handle = -1;
+    bool owned = false;
+    if (std::strcmp(filename, OutputName) == 0) {
+        if (mode != MSPACK_SYS_OPEN_WRITE || system->output < 0)
+            return nullptr;
+        handle = system->output;
+    } else {
+        if (mode != MSPACK_SYS_OPEN_READ)
+            return nullptr; // the reader writes into no file but the caller's
+        handle = ::open(filename, O_RDONLY | O_CLOEXEC);
+        owned = true;
+    }
+    if (handle < 0)
+        return nullptr;
+    return reinterpret_cast<mspack_file *>(new HandleFile{handle, owned});
+}
+
+HandleFile *handleOf(mspack_file *file)
+{
+    return reinterpret_cast<HandleFile *>(file);
+}
+
+void closeFile(mspack_file *file)
+{
+    if (!file)
+        return;
+    if (handleOf(file)->owned)
+        ::close(handleOf(file)->handle);
+    delete handleOf(file);
+}
+
+int readFile(mspack_file *file, void *buffer, int bytes)
+{
+    ssize_t read = 0;
+    do
+        read = ::read(handleOf(file)->handle, buffer, size_t(bytes));
+    while (read < 0 && errno == EINTR);
+    return int(read);
+}
+
+int writeFile(mspack_file *file, void *buffer, int bytes)
+{
+    const char *data = static_cast<const char *>(buffer);
+    int left = bytes;
+    while (left > 0) {
+        const ssize_t written = ::write(handleOf(file)->handle, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return -1;
+        data += written;
+        left -= int(written);
+    }
+    return bytes;
+}
+
+int seekFile(mspack_file *file, off_t offset, int mode)
+{
+    const int whence = mode == MSPACK_SYS_SEEK_START ? SEEK_SET
+        : mode == MSPACK_SYS_SEEK_CUR                ? SEEK_CUR
+                                                     : SEEK_END;
+    return ::lseek(handleOf(file)->handle, offset, whence) < 0 ? -1 : 0;
+}
+
+off_t tellFile(mspack_file *file)
+{
+    return ::lseek(handleOf(file)->handle, 0, SEEK_CUR);
+}
+
+void noMessage(mspack_file *, const char *, ...) {}
+
+void *allocate(mspack_system *, size_t bytes)
+{
+    return std::malloc(bytes);
+}
+
+void release(void *memory)
+{
+    std::free(memory);
+}
+
+void copyBytes(void *source, void *target, size_t bytes)
+{
+    std::memmove(target, source, bytes);
+}
+
+HandleSystem handleSystem(int output)
+{
+    HandleSystem system;
+    system.base.open = openFile;
+    system.base.close = closeFile;
+    system.base.read = readFile;
+    system.base.write = writeFile;
+    system.base.seek = seekFile;
+    system.base.tell = tellFile;
+    system.base.message = noMessage;
+    system.base.alloc = allocate;
+    system.base.free = release;
+    system.base.copy = copyBytes;
+    system.output = output;
+    return system;
+}
 
 // An open cabinet, closed with its decompressor.
 class OpenCabinet {
@@ -71,9 +199,12 @@ qint64 codeOfMspackError(int mspackError, const QString &path)
     }
 }
 
-std::unique_ptr<OpenCabinet> openCabinet(const QString &path, Error *error)
+// The cabinet at `path`, read through `system` (the library's own file functions when null),
+// which must outlive it.
+std::unique_ptr<OpenCabinet> openCabinet(const QString &path, Error *error,
+                                         mspack_system *system = nullptr)
 {
-    Decompressor d(mspack_create_cab_decompressor(nullptr));
+    Decompressor d(mspack_create_cab_decompressor(system));
     if (!d) {
         *error = makeError(8);
         return nullptr;
@@ -204,58 +335,100 @@ qint32 CabinetReader::fileCount(Error *error) const
     return list ? qint32(list->size()) : -1;
 }
 
+// The file of the open cabinet whose full name matches `fullName` (letter case ignored).
+static const mscabd_file *findFile(const OpenCabinet &cab, const QString &fullName)
+{
+    for (const mscabd_file *file = cab.cabinet()->files; file; file = file->next)
+        if (nameOf(file).compare(fullName, Qt::CaseInsensitive) == 0)
+            return file;
+    return nullptr;
+}
+
+bool CabinetReader::extractTo(const QString &fullName, int output, Error *error) const
+{
+    if (!checkName(error))
+        return false;
+    HandleSystem system = handleSystem(output);
+    const auto cab = openCabinet(cabName_, error, &system.base);
+    if (!cab)
+        return false;
+    const mscabd_file *found = findFile(*cab, fullName);
+    if (!found) {
+        *error = makeError(2);
+        return false;
+    }
+    mscab_decompressor *d = cab->decompressor();
+    if (d->extract(d, const_cast<mscabd_file *>(found), OutputName) != MSPACK_ERR_OK) {
+        *error = makeError(codeOfMspackError(d->last_error(d), cabName_));
+        return false;
+    }
+    return true;
+}
+
 bool CabinetReader::extract(const QString &fullName, const QString &targetFolder,
                             QString *writtenPath, Error *error) const
 {
     if (!checkName(error))
         return false;
-    const auto cab = openCabinet(cabName_, error);
-    if (!cab)
-        return false;
-    const mscabd_file *found = nullptr;
-    for (const mscabd_file *file = cab->cabinet()->files; file && !found; file = file->next)
-        if (nameOf(file).compare(fullName, Qt::CaseInsensitive) == 0)
-            found = file;
-    if (!found) {
-        *error = makeError(2);
-        return false;
+    std::optional<QString> target;
+    {
+        const auto cab = openCabinet(cabName_, error);
+        if (!cab)
+            return false;
+        const mscabd_file *found = findFile(*cab, fullName);
+        if (!found) {
+            *error = makeError(2);
+            return false;
+        }
+        target = safeTargetPath(targetFolder, nameOf(found));
+        if (!target) {
+            *error = makeError(123);
+            error->description += QStringLiteral(" (%1)").arg(nameOf(found));
+            return false;
+        }
     }
-    const std::optional<QString> target = safeTargetPath(targetFolder, nameOf(found));
-    if (!target) {
-        *error = makeError(123);
-        error->description += QStringLiteral(" (%1)").arg(nameOf(found));
-        return false;
-    }
-    if (!QDir().mkpath(QFileInfo(*target).absolutePath())) {
+    const QFileInfo targetInfo(*target);
+    if (!QDir().mkpath(targetInfo.absolutePath())) {
         *error = makeError(82);
         return false;
     }
-    // The file is written under a temporary name and renamed when complete, so a failure
-    // leaves no partial file under the real name.
-    QTemporaryFile part(*target + QStringLiteral(".XXXXXX"));
-    if (!part.open()) {
+    // The file is made new under a name no one knows beforehand, written through the handle made
+    // here, and renamed within the folder held open: a failure leaves no partial file under the
+    // real name, and a link put at either name is never written through.
+    const int folder = ::open(QFile::encodeName(targetInfo.absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
         *error = makeError(82);
         return false;
     }
-    part.close();
-    const QByteArray partName = QFile::encodeName(part.fileName());
-    mscab_decompressor *d = cab->decompressor();
-    if (d->extract(d, const_cast<mscabd_file *>(found), partName.constData()) != MSPACK_ERR_OK) {
-        *error = makeError(codeOfMspackError(d->last_error(d), cabName_));
-        return false;
+    const QByteArray name = QFile::encodeName(targetInfo.fileName());
+    QByteArray part;
+    int file = -1;
+    for (int i = 0; i < 100 && file < 0; ++i) {
+        part = name + '.' + Platform::UnpredictableName(6).toLatin1();
+        file = ::openat(folder, part.constData(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file < 0 && errno != EEXIST)
+            break;
     }
-    part.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                        | QFile::ReadOther);
-    std::error_code failure;
-    std::filesystem::rename(partName.toStdString(), QFile::encodeName(*target).toStdString(),
-                            failure);
-    if (failure) {
+    if (file < 0) {
+        ::close(folder);
         *error = makeError(82);
         return false;
     }
-    part.setAutoRemove(false);
-    *writtenPath = *target;
-    return true;
+    bool done = extractTo(fullName, file, error);
+    if (done && (::fchmod(file, 0644) != 0 || ::renameat(folder, part.constData(), folder,
+                                                          name.constData()) != 0)) {
+        *error = makeError(82);
+        done = false;
+    }
+    if (!done)
+        ::unlinkat(folder, part.constData(), 0);
+    ::close(file);
+    ::close(folder);
+    if (done)
+        *writtenPath = *target;
+    return done;
 }
 
 } // namespace Cabinet

@@ -10,7 +10,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using Cabinet::CabinetReader;
 
@@ -195,6 +197,28 @@ TEST_F(CabinetReaderTest, AFileMissingFromTheCabinetIsAnError)
     EXPECT_FALSE(CabinetReader(cabPath()).extract(QStringLiteral("b.txt"), target(), &written,
                                                   &error));
     EXPECT_EQ(error.number, 2);
+}
+
+// The reader writes a file into the caller's open file, which has no name at all here: it opens
+// no file by name but the cabinet, and leaves the caller's file open.
+TEST_F(CabinetReaderTest, WritesAFileIntoTheCallersOpenFile)
+{
+    ASSERT_TRUE(CabinetFiles::make(cabPath(), {{QStringLiteral("a.txt"), QByteArray("first")},
+                                               {QStringLiteral("b.txt"), QByteArray("second")}},
+                                   true));
+    const int file = ::open(QFile::encodeName(dir.path()).constData(),
+                            O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    Cabinet::Error error;
+    ASSERT_TRUE(CabinetReader(cabPath()).extractTo(QStringLiteral("B.TXT"), file, &error))
+        << error.description.toStdString();
+    char bytes[16] = {};
+    EXPECT_EQ(::pread(file, bytes, sizeof bytes, 0), 6);
+    EXPECT_EQ(QByteArray(bytes), QByteArray("second"));
+    EXPECT_EQ(filesWritten(), QStringList());
+    EXPECT_FALSE(CabinetReader(cabPath()).extractTo(QStringLiteral("c.txt"), file, &error));
+    EXPECT_EQ(error.number, 2);
+    EXPECT_EQ(::close(file), 0);
 }
 
 TEST(CabinetErrorText, KnownAndUnknownCodes)
