@@ -83,6 +83,28 @@ bool LastDownloadServerSilent();
 // first block or before any time has passed.
 QString SpeedFigure(qint64 bytesBefore, double seconds, bool firstBlock);
 
+// The speed figure the strip shows during a download, at times in seconds since it started:
+// that of the last block while blocks keep coming, and "0.0" once none has come for
+// StallSeconds, so that a server that sends nothing is not shown at its last speed.
+class DownloadSpeed {
+public:
+    static constexpr double StallSeconds = 2.0;
+    // A block arrived at `seconds`, after `bytesBefore` bytes.
+    void block(qint64 bytesBefore, double seconds);
+    // The figure at `seconds`; empty before the second block unless the server has stalled.
+    QString figure(double seconds) const;
+    bool anyBlock() const { return blocks > 0; }
+
+private:
+    QString lastFigure;
+    double lastBlockAt = 0;
+    qint64 blocks = 0;
+};
+
+// The clock of the speed figures, in seconds from any fixed start (a monotonic clock unless
+// set; tests set their own). ResetState puts it back.
+void SetSpeedClock(std::function<double()> clock);
+
 // Closes the session and clears the flags and the installed check (tests).
 void ResetState();
 
