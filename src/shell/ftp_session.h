@@ -52,8 +52,8 @@ using FileCheck = std::function<bool(const QString &completeFile, QString *why)>
 constexpr qint64 AnySize = -1;
 
 // Downloads remoteName of remoteFolder into localPath, in blocks of 1024 bytes, redrawing
-// progress after each (and its speed while none comes, see DownloadSpeed); the event loop runs while it waits for the server, and AbortTransfer
-// from one of its events stops it at once. expectedLength only scales the bar. The bytes go to a
+// progress after each (and its speed while none comes, see DownloadSpeed); the event loop
+// runs while it waits for the server, and AbortTransfer from one of its events stops it at once. expectedLength only scales the bar. The bytes go to a
 // temporary file beside localPath, which replaces localPath only when the transfer is complete
 // (the size the server gave) and check accepts it; otherwise it is removed and localPath stays
 // as it was. A file that grows past mostBytes is stopped there and refused the same way
