@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -30,12 +31,24 @@ struct Session {
     bool tooLarge = false;
     bool serverSilent = false;
     std::function<bool()> internetCheck;
+    std::function<double()> speedClock;
 };
 
 Session &session()
 {
     static Session state;
     return state;
+}
+
+double speedClockNow()
+{
+    const Session &s = session();
+    if (s.speedClock)
+        return s.speedClock();
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return double(clock.nsecsElapsed()) / 1e9;
 }
 
 void draw(PictureBox &progress, double fraction, const QString &text)
@@ -184,6 +197,22 @@ QString SpeedFigure(qint64 bytesBefore, double seconds, bool firstBlock)
     return QString::number(double(bytesBefore) / 1024.0 / seconds, 'f', 1);
 }
 
+void DownloadSpeed::block(qint64 bytesBefore, double seconds)
+{
+    lastFigure = SpeedFigure(bytesBefore, seconds, blocks == 0);
+    lastBlockAt = seconds;
+    ++blocks;
+}
+
+QString DownloadSpeed::figure(double seconds) const
+{
+    if (blocks > 0 && seconds - lastBlockAt >= StallSeconds)
+        return QStringLiteral("0.0");
+    return lastFigure;
+}
+
+void SetSpeedClock(std::function<double()> clock) { session().speedClock = std::move(clock); }
+
 bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
                   const QString &localPath, std::int32_t expectedLength, PictureBox &progress,
                   const FileCheck &check, qint64 mostBytes)
@@ -208,10 +237,25 @@ bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
     if (!part.open()) {
         why = QStringLiteral("%1 cannot be written: %2").arg(part.fileTemplate(), part.errorString());
     } else {
-        QElapsedTimer started;
-        started.start();
+        const double started = speedClockNow();
         qint64 before = 0;
-        bool first = true;
+        DownloadSpeed speed;
+        double fraction = 0.1;
+        QString shownFigure;
+        const auto drawSpeed = [&](const QString &figure) {
+            shownFigure = figure;
+            draw(progress, fraction, what + QStringLiteral(" (") + figure + QStringLiteral(" Kb/s)"));
+        };
+        // Blocks redraw the strip as they come; while none comes, this watch lets the figure
+        // fall, the event loop running while the download waits for the server.
+        QTimer stallWatch;
+        stallWatch.setInterval(250);
+        QObject::connect(&stallWatch, &QTimer::timeout, [&] {
+            const QString figure = speed.figure(speedClockNow() - started);
+            if (speed.anyBlock() && figure != shownFigure)
+                drawSpeed(figure);
+        });
+        stallWatch.start();
         FtpClient *client = s.client.get();
         const FtpClient::Download result = client->download(
             remoteFolder, remoteName, part, [&](qint64 received) {
@@ -219,14 +263,14 @@ bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
                     tooLarge = true;
                     return false;
                 }
-                const QString speed = SpeedFigure(before, started.elapsed() / 1000.0, first);
-                first = false;
+                const double now = speedClockNow() - started;
+                speed.block(before, now);
                 before = received;
-                const double fraction =
-                    expectedLength > 0 ? 0.1 + 0.9 * double(received) / expectedLength : 0.1;
-                draw(progress, fraction, what + QStringLiteral(" (") + speed + QStringLiteral(" Kb/s)"));
+                fraction = expectedLength > 0 ? 0.1 + 0.9 * double(received) / expectedLength : 0.1;
+                drawSpeed(speed.figure(now));
                 return !FtpAbortFlag;
             });
+        stallWatch.stop();
         part.close();
         if (tooLarge)
             why = QStringLiteral("%1 is larger than %2 bytes.").arg(remoteName).arg(mostBytes);
@@ -294,6 +338,7 @@ void ResetState()
     s.tooLarge = false;
     s.serverSilent = false;
     s.internetCheck = nullptr;
+    s.speedClock = nullptr;
     FtpAbortFlag = false;
 }
 

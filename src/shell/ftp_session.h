@@ -52,8 +52,8 @@ using FileCheck = std::function<bool(const QString &completeFile, QString *why)>
 constexpr qint64 AnySize = -1;
 
 // Downloads remoteName of remoteFolder into localPath, in blocks of 1024 bytes, redrawing
-// progress after each; the event loop runs while it waits for the server, and AbortTransfer
-// from one of its events stops it at once. expectedLength only scales the bar. The bytes go to a
+// progress after each (and its speed while none comes, see DownloadSpeed); the event loop
+// runs while it waits for the server, and AbortTransfer from one of its events stops it at once. expectedLength only scales the bar. The bytes go to a
 // temporary file beside localPath, which replaces localPath only when the transfer is complete
 // (the size the server gave) and check accepts it; otherwise it is removed and localPath stays
 // as it was. A file that grows past mostBytes is stopped there and refused the same way
@@ -82,6 +82,28 @@ bool LastDownloadServerSilent();
 // received before the current block and the seconds since the download started; empty for the
 // first block or before any time has passed.
 QString SpeedFigure(qint64 bytesBefore, double seconds, bool firstBlock);
+
+// The speed figure the strip shows during a download, at times in seconds since it started:
+// that of the last block while blocks keep coming, and "0.0" once none has come for
+// StallSeconds, so that a server that sends nothing is not shown at its last speed.
+class DownloadSpeed {
+public:
+    static constexpr double StallSeconds = 2.0;
+    // A block arrived at `seconds`, after `bytesBefore` bytes.
+    void block(qint64 bytesBefore, double seconds);
+    // The figure at `seconds`; empty before the second block unless the server has stalled.
+    QString figure(double seconds) const;
+    bool anyBlock() const { return blocks > 0; }
+
+private:
+    QString lastFigure;
+    double lastBlockAt = 0;
+    qint64 blocks = 0;
+};
+
+// The clock of the speed figures, in seconds from any fixed start (a monotonic clock unless
+// set; tests set their own). ResetState puts it back.
+void SetSpeedClock(std::function<double()> clock);
 
 // Closes the session and clears the flags and the installed check (tests).
 void ResetState();

@@ -70,8 +70,7 @@ QString unsavedEditsMessage(const QString &error)
 
 QString unsavedAtCloseMessage(const QString &error)
 {
-    return error + QStringLiteral("\nYour changes are not saved. Retry to save them, or Cancel "
-                                  "to close without them.");
+    return error + QStringLiteral("\nYour changes are not saved.\n\nClose the window without them?");
 }
 
 std::unique_ptr<SqlConnection> openMessagesDatabase(const QString &folder, QString *error)

@@ -70,8 +70,8 @@ QString unableToOpenMessage(const QString &folder, const QString &error);
 QString unreadMessage(const QString &error);
 // Typed texts could not be written: they stay, and when they are written.
 QString unsavedEditsMessage(const QString &error);
-// Closing with typed texts that cannot be written: the choice between another try and losing
-// them.
+// Closing with typed texts that cannot be written: the choice between losing them and staying
+// in the window with them.
 QString unsavedAtCloseMessage(const QString &error);
 
 } // namespace modTranslate

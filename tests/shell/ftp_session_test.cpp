@@ -267,6 +267,51 @@ TEST_F(FtpSession, AServerThatStoppedSendingIsNotWaitedForASecondTime)
     EXPECT_TRUE(prompts.log().empty());
 }
 
+// A server that stops sending in the middle of a file: the strip's speed falls to 0.0 rather
+// than showing the last block's speed while nothing comes. The speed clock runs only while the
+// server holds the download, a second at each turn of the event loop's watch.
+TEST_F(FtpSession, TheStripsSpeedFallsToNothingWhileTheServerSendsNothing)
+{
+    double now = 0;
+    modFTP::SetSpeedClock([&] { return now; });
+    // Only a bound for a fault: the test ends as soon as the strip says 0.0.
+    modFTP::SetAnswerTime(std::chrono::seconds(10));
+    FtpTestServer held(FtpTestServer::Cut::Hold, FtpTestServer::HeldAfter);
+    open(held);
+    ASSERT_TRUE(held.put(QStringLiteral("ORVUPDATE/LastVersion.txt"), patternBytes(20000)));
+    const double fraction = 0.1 + 0.9 * double(FtpTestServer::HeldAfter) / 20000;
+    const auto stripAt = [&](const QString &figure) {
+        PictureBox expected;
+        expected.setSize(5955, 315);
+        ModShare::DrawProgressBar(expected, float(fraction),
+                                  QStringLiteral("Downloading the update file LastVersion.txt from "
+                                                 "ORV AB server (")
+                                      + figure + QStringLiteral(" Kb/s)"),
+                                  0xC00000, false);
+        return expected.Image();
+    };
+    const QImage stalled = stripAt(QStringLiteral("0.0"));
+    bool seen = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!held.silentNow())
+            return;
+        if (strip.Image() == stalled) {
+            seen = true;
+            modFTP::AbortTransfer();
+            return;
+        }
+        now += 1;
+    });
+    watch.start();
+    EXPECT_FALSE(modFTP::DownloadFile(QStringLiteral("/ORVUPDATE"),
+                                      QStringLiteral("LastVersion.txt"), target, 20000, strip));
+    watch.stop();
+    EXPECT_TRUE(seen) << "the strip kept a speed while the server sent nothing";
+    EXPECT_EQ(strip.Image(), stripWith(QStringLiteral("Abort by the user")));
+}
+
 // A loopback port on which nothing listens: bound for a moment, then given up.
 int unusedPort()
 {
@@ -391,6 +436,36 @@ TEST(FtpSpeedFigure, OneDecimalKilobytesPerSecondAndEmptyForTheFirstBlock)
     EXPECT_EQ(modFTP::SpeedFigure(4096, 2.0, false), QStringLiteral("2.0"));
     EXPECT_EQ(modFTP::SpeedFigure(1024, 0.4, false), QStringLiteral("2.5"));
     EXPECT_EQ(modFTP::SpeedFigure(1024, 0, false), QString());
+}
+
+// The speed the strip shows while a download runs: each block's figure while blocks come, 0.0
+// once none has come for the stall time, and each block's own figure again when they resume.
+TEST(FtpSpeedFigure, TheShownSpeedFallsToNothingWhenNoBlockComes)
+{
+    struct Step {
+        const char *what;
+        double at;          // seconds since the download started
+        qint64 blockAfter;  // bytes before a block that arrives at `at`; -1: no block
+        const char *shown;
+    } steps[] = {
+        {"before any block", 5.0, -1, ""},
+        {"the first block", 0.5, 0, ""},
+        {"soon after it", 1.0, -1, ""},
+        {"the second block", 1.0, 1024, "1.0"},
+        {"a moment after it", 2.9, -1, "1.0"},
+        {"nothing for the stall time", 3.0, -1, "0.0"},
+        {"still nothing", 60.0, -1, "0.0"},
+        {"blocks again", 61.0, 2048, "0.0"},
+        {"a block later", 62.0, 63488, "1.0"},
+        {"shortly after", 63.5, -1, "1.0"},
+    };
+    modFTP::DownloadSpeed speed;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.blockAfter >= 0)
+            speed.block(step.blockAfter, step.at);
+        EXPECT_EQ(speed.figure(step.at), QString::fromLatin1(step.shown));
+    }
 }
 
 } // namespace FtpSessionTest

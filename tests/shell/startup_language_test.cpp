@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using TestMessages::Row;
@@ -194,6 +195,25 @@ TEST(LanguageChoiceTest, OnlyTheOkButtonClosesTheWindow)
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(window.Command1->isDefault());
+}
+
+// The area beside the options shows the program's picture, whole and in its own shape (the
+// splash window's), not an empty grey area.
+TEST(LanguageChoiceTest, ShowsTheProgramsPictureBesideTheOptions)
+{
+    frmSelectLanguage window;
+    window.show();
+    const QPixmap picture = window.Image1->pixmap();
+    ASSERT_FALSE(picture.isNull());
+    const QSize room = window.Image1->contentsRect().size();
+    EXPECT_LE(picture.width(), room.width());
+    EXPECT_LE(picture.height(), room.height());
+    EXPECT_TRUE(picture.width() == room.width() || picture.height() == room.height())
+        << "the largest size that fits";
+    EXPECT_NEAR(double(picture.width()) / picture.height(), 6750.0 / 4050.0, 0.02);
+    const QImage image = picture.toImage();
+    EXPECT_NE(image.pixel(image.width() / 2, image.height() / 2), image.pixel(1, 1))
+        << "a panel on a clear ground";
 }
 
 TEST(FirstStartTest, WritesTheDefaultIniBeforeTheChoiceWhichChangesOnlyTheLanguage)

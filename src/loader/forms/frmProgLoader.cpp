@@ -261,7 +261,16 @@ void frmProgLoader::offerLoad(bool justIdentified)
 {
     if (!identified || TransferRunning)
         return;
-    const bool chosen = LoaderFiles::ImageChosen(ImageFile);
+    bool chosen = LoaderFiles::ImageChosen(ImageFile);
+    // A file the load refused stays refused while the box names it, whatever was typed and
+    // taken back meanwhile; naming another existing file, or choosing one in the Open dialog,
+    // ends the refusal.
+    if (chosen && !refusedFile.isEmpty()) {
+        if (ImageFile == refusedFile)
+            chosen = false;
+        else
+            refusedFile.clear();
+    }
     // Later the status changes with the offer only, so that the refusal of a load stays
     // readable while the user edits the name.
     if (!justIdentified && chosen == cmdLoad->isEnabled())
@@ -288,6 +297,7 @@ void frmProgLoader::cmdLoad_Click()
                     + QStringLiteral("Press 'Browse' button  to select")
                     + QStringLiteral(" another file to be loaded or 'Exit' to abort"));
         // The refused file is not offered again until the user chooses a file anew.
+        refusedFile = ImageFile;
         cmdLoad->setEnabled(false);
         return;
     }
@@ -333,6 +343,7 @@ void frmProgLoader::cmdBrowse_Click()
         txtFile->setText(path);
     }
     ImageFile = path;
+    refusedFile.clear();
     Settings::SaveSetting(LoaderFiles::SettingsApp, LoaderFiles::SettingsSection,
                           LoaderFiles::SettingsKey, ImageFile);
     offerLoad(false);

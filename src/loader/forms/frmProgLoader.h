@@ -85,4 +85,5 @@ private:
     bool deviceOpen = false;
     bool waitCursor = false;
     bool identified = false;   // the instrument answered the identification; no load since
+    QString refusedFile;       // the file the last load refused, until another is chosen
 };

@@ -6,16 +6,22 @@
 #include "platform/windows/forms/twips_placement.h"
 #include "platform/windows/twips.h"
 #include "platform/windows/prompter.h"
+#include "platform/vb/vb_color.h"
 #include "shared/busy_pointer.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"
+#include "shell/splash_picture.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +45,53 @@ std::optional<QString> textOf(const QSqlRecord &record, const QString &column)
     if (index < 0 || record.isNull(index))
         return std::nullopt;
     return record.value(index).toString();
+}
+
+// The picture beside the options: the splash window's panel at the largest size of its own
+// shape that fits `room`, with the program's name and a vibration trace on it. The ground
+// around the rounded panel, which the shaped splash leaves out, is transparent here.
+QPixmap languagePicture(const QSize &room)
+{
+    // The splash window's shape, 6750 x 4050 twips.
+    QSize size(6750, 4050);
+    size.scale(room, Qt::KeepAspectRatio);
+    if (size.isEmpty())
+        return {};
+    QImage picture = SplashPicture::Draw(size).convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = VB::colorFromValue(SplashPicture::KeyColor).rgb();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (line[x] == key)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = size.width();
+    const qreal h = size.height();
+    QFont title(QStringLiteral("Tahoma"));
+    title.setBold(true);
+    title.setPixelSize(std::max(8, int(h * 0.22)));
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, h * 0.08, w, h * 0.36), Qt::AlignCenter, QStringLiteral("Tavrel"));
+    // A decaying vibration under the name: the signal the programs measure.
+    QPainterPath trace;
+    const qreal middle = h * 0.68;
+    const qreal left = w * 0.08;
+    const qreal span = w * 0.84;
+    for (int i = 0; i <= 200; ++i) {
+        const qreal t = i / 200.0;
+        const qreal y = middle - h * 0.18 * std::exp(-2.2 * t) * std::sin(t * 6.2832 * 7);
+        if (i == 0)
+            trace.moveTo(left, y);
+        else
+            trace.lineTo(left + span * t, y);
+    }
+    p.setPen(QPen(QColor(0xff, 0xd8, 0x40), std::max(1.0, h / 80)));
+    p.drawPath(trace);
+    return QPixmap::fromImage(picture);
 }
 
 } // namespace
@@ -67,8 +120,10 @@ frmSelectLanguage::frmSelectLanguage(QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     Image1 = new QLabel(this);
-    Image1->setScaledContents(true);
     Twips::place(Image1, 2340, 120, 3090, 2535);
+    // Drawn at the size it is shown, so it is not stretched out of its shape.
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(languagePicture(Image1->size()));
 
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());

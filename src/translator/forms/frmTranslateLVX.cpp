@@ -200,10 +200,15 @@ void frmTranslateLVX::resizeEvent(QResizeEvent *event)
 void frmTranslateLVX::closeEvent(QCloseEvent *event)
 {
     if (!closed) {
+        // No read again and no row's write while the close writes and asks.
         closed = true;
         DataGrid1->commitOpenEditor();
-        const std::optional<QVariantList> names = storeBeforeClosing();
-        frmSetLang dialog(state, names, this);
+        if (!storeBeforeClosing()) {
+            closed = false;
+            event->ignore();
+            return;
+        }
+        frmSetLang dialog(state, namesAtClose(), this);
         dialog.exec();
         closeDatabase();
     }

@@ -29,7 +29,8 @@ class frmTranslateLVX : public QWidget {
 public:
     // Works on the open connection of `state`, which must outlive the window; closing the
     // window stores the names and the typed texts, asks for the default language and closes
-    // the connection. Messages that another program's lock kept from the window are told, and
+    // the connection; texts the database refuses keep the window open unless the user lets
+    // them go. Messages that another program's lock kept from the window are told, and
     // read again at the user's next click in it.
     explicit frmTranslateLVX(modTranslate::EditorState &state, QWidget *parent = nullptr);
     ~frmTranslateLVX() override;
@@ -72,8 +73,10 @@ private:
     // Writes the typed texts of rows left; a refusal is told, and the texts stay.
     void storeLeftRow();
     // Before closing: the names and the typed texts written, or the user's word that they may
-    // be lost. The names as the database holds them afterwards, nullopt when unknown.
-    std::optional<QVariantList> storeBeforeClosing();
+    // be lost. False when the user keeps the window and what was typed in it.
+    bool storeBeforeClosing();
+    // The names as the database holds them, for the language dialog; nullopt when unknown.
+    std::optional<QVariantList> namesAtClose();
     QStringList boxTexts() const;
 
     modTranslate::EditorState &state;

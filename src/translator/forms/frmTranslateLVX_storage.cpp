@@ -126,46 +126,50 @@ QStringList frmTranslateLVX::boxTexts() const
     return texts;
 }
 
-std::optional<QVariantList> frmTranslateLVX::storeBeforeClosing()
+bool frmTranslateLVX::storeBeforeClosing()
 {
     Connection *connection = state.MessagesConnection.get();
     if (!connection)
-        return storedNames;
-    for (;;) {
-        bool namesStored = true;
-        bool editsStored;
-        {
-            BusyPointer hourglass;
-            // Names that were never read are not written: the boxes do not hold them. The
-            // names and the texts are written apart, so that the texts are known stored only
-            // once their own commit succeeded; after a lock the second write gives up at once.
-            if (storedNames) {
-                QStringList names;
-                for (const QString &text : boxTexts())
-                    names << modTranslate::storedLanguageName(text);
-                namesStored = modTranslate::writeLanguageNames(*connection, names);
-                if (namesStored) {
-                    storedNames = QVariantList(names.begin(), names.end());
-                    namesAsRead = boxTexts();
-                }
+        return true;
+    bool namesStored = true;
+    bool editsStored;
+    {
+        BusyPointer hourglass;
+        // Names that were never read are not written: the boxes do not hold them. The names and
+        // the texts are written apart, so that the texts are known stored only once their own
+        // commit succeeded; after a lock the second write gives up at once.
+        if (storedNames) {
+            QStringList names;
+            for (const QString &text : boxTexts())
+                names << modTranslate::storedLanguageName(text);
+            namesStored = modTranslate::writeLanguageNames(*connection, names);
+            if (namesStored) {
+                storedNames = QVariantList(names.begin(), names.end());
+                namesAsRead = boxTexts();
             }
-            editsStored = model->storeEdits();
         }
-        if (namesStored && editsStored)
-            break;
-        const bool typed = model->hasUnsavedEdits() || (storedNames && boxTexts() != namesAsRead);
-        if (!typed)
-            break;
-        const QString error = namesStored ? model->lastError() : connection->lastError();
-        if (prompter().message(modTranslate::unsavedAtCloseMessage(error), MsgButtons::RetryCancel,
-                               MsgIcon::Exclamation)
-            != MsgResult::Retry) {
-            model->discardEdits();
-            break;
-        }
+        editsStored = model->storeEdits();
     }
+    if (namesStored && editsStored)
+        return true;
+    const bool typed = model->hasUnsavedEdits() || (storedNames && boxTexts() != namesAsRead);
+    if (!typed)
+        return true;
+    // Closing would lose what was typed: the user decides, and No (the default) keeps the
+    // window with the texts, to be written at the next row left or the next close.
+    const QString error = namesStored ? model->lastError() : connection->lastError();
+    if (prompter().message(modTranslate::unsavedAtCloseMessage(error), MsgButtons::YesNo,
+                           MsgIcon::Exclamation, 2)
+        != MsgResult::Yes)
+        return false;
+    model->discardEdits();
+    return true;
+}
+
+std::optional<QVariantList> frmTranslateLVX::namesAtClose()
+{
     // Names the window never read are read now, for the language dialog.
-    if (!storedNames)
-        storedNames = modTranslate::readLanguageNames(*connection);
+    if (!storedNames && state.MessagesConnection)
+        storedNames = modTranslate::readLanguageNames(*state.MessagesConnection);
     return storedNames;
 }

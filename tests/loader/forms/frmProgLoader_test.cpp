@@ -311,6 +311,11 @@ TEST_F(LoaderWindow, ARefusedFileIsOfferedAgainOnlyWhenAFileIsChosenAnew)
         UserEvents::type(window->txtFile, "x");
         EXPECT_FALSE(window->cmdLoad->isEnabled());
         EXPECT_EQ(message(), refusal);
+        // Taken back, the name is that of the refused file again: still refused.
+        UserEvents::key(window->txtFile, Qt::Key_Backspace);
+        ASSERT_EQ(window->txtFile->text(), refusedPath);
+        EXPECT_FALSE(window->cmdLoad->isEnabled());
+        EXPECT_EQ(message(), refusal);
         UserEvents::retype(window->txtFile, good);
         EXPECT_TRUE(window->cmdLoad->isEnabled());
         EXPECT_EQ(message(), PressLoad);
@@ -325,6 +330,10 @@ TEST_F(LoaderWindow, ARefusedFileIsOfferedAgainOnlyWhenAFileIsChosenAnew)
     loadWith();
     EXPECT_FALSE(window->cmdLoad->isEnabled());
     putLoaderFile("refused.bin", firmware(3000));
+    // Mended, but named again in the box only after names of no file: still refused.
+    UserEvents::type(window->txtFile, "x");
+    UserEvents::key(window->txtFile, Qt::Key_Backspace);
+    EXPECT_FALSE(window->cmdLoad->isEnabled());
     prompts.expectOpenFile("Select DRAVON image file (binary format)",
                            "Dravon binary file (*.bin)|*.bin|(*.txt)|*.txt|(*.*)|*.*", refusedPath);
     ASSERT_TRUE(WindowClicks::click(window->cmdBrowse));

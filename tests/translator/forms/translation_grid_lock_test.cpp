@@ -3,7 +3,6 @@
 #include "platform/sql/lock_wait.h"
 #include "support/file_lock_holder.h"
 #include "support/message_database.h"
-#include "support/prompter_with_pause.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "translator/forms/translation_grid_fixture.h"
@@ -173,18 +172,18 @@ TEST_F(TranslationGridLockTest, NamesTheLockKeptOutAreNotOverwrittenAtClosing)
     }
 }
 
-// Closing with texts and names the lock keeps out asks before losing them: Retry tries again
-// (and stores them once the other program let go), Cancel closes without them.
+// Closing with texts and names the lock keeps out asks before losing them. No, the default,
+// keeps the window and what was typed in it, and a later close stores them once the other
+// program let go; Yes closes without them.
 TEST_F(TranslationGridLockTest, ClosingAsksBeforeLosingWhatTheLockKeepsOut)
 {
     struct Case {
         const char *what;
-        std::vector<MsgResult> answers;   // to the question, in order
-        bool releasedAtSecondQuestion;
+        MsgResult answer;   // to "Close the window without them?"
         bool kept;
     } cases[] = {
-        {"retried until the other program let go", {MsgResult::Retry, MsgResult::Retry}, true, true},
-        {"closed without them", {MsgResult::Cancel}, false, false},
+        {"kept in the window, stored at the next close", MsgResult::No, true},
+        {"closed without them", MsgResult::Yes, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,23 +195,34 @@ TEST_F(TranslationGridLockTest, ClosingAsksBeforeLosingWhatTheLockKeepsOut)
         UserEvents::retype(window->nameBox(4), QStringLiteral("Ital"));
         ASSERT_EQ(otherProgram.lockDatabase(path), QString());
 
-        PrompterWithPause prompts;
-        for (MsgResult answer : c.answers)
-            prompts.expectMessage(locked + QStringLiteral("\nYour changes are not saved. Retry to "
-                                                          "save them, or Cancel to close without them."),
-                                  MsgButtons::RetryCancel, MsgIcon::Exclamation, 1, answer);
-        if (c.releasedAtSecondQuestion) {
-            prompts.beforeNextMessage = [&] {
-                prompts.beforeNextMessage = [&] { EXPECT_TRUE(otherProgram.release()); };
-            };
-        }
         QString dialogName;
-        whenDialogShows([&](frmSetLang &dialog) {
-            dialogName = dialog.nameBox(4)->text();
-            WindowClicks::click(dialog.okButton());
-        });
-        WindowClicks::closeWindow(window.get());
-        prompts.verifyDone();
+        auto answerDialog = [&] {
+            whenDialogShows([&](frmSetLang &dialog) {
+                dialogName = dialog.nameBox(4)->text();
+                WindowClicks::click(dialog.okButton());
+            });
+        };
+        {
+            ScopedPrompter prompts;
+            prompts.expectMessage(locked + QStringLiteral("\nYour changes are not saved.\n\n"
+                                                          "Close the window without them?"),
+                                  MsgButtons::YesNo, MsgIcon::Exclamation, 2, c.answer);
+            if (!c.kept)
+                answerDialog();
+            WindowClicks::closeWindow(window.get());
+            prompts.verifyDone();
+        }
+        if (c.kept) {
+            EXPECT_TRUE(window->isVisible());
+            ASSERT_TRUE(state.MessagesConnection) << "the window stays with its database";
+            EXPECT_EQ(cell(*window, 1, 2), QStringLiteral("Auf"));
+            EXPECT_EQ(window->nameBox(4)->text(), QStringLiteral("Ital"));
+            ASSERT_TRUE(otherProgram.release());
+            ScopedPrompter quiet;
+            answerDialog();
+            WindowClicks::closeWindow(window.get());
+            quiet.verifyDone();
+        }
         EXPECT_FALSE(state.MessagesConnection);
         otherProgram.release();
         EXPECT_EQ(dialogName, c.kept ? QStringLiteral("Ital") : QStringLiteral("Italiano"));
