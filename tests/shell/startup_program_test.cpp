@@ -1,4 +1,6 @@
+#include "installer/folder_handle.h"
 #include "installer/install_journal.h"
+#include "installer/work_record.h"
 #include "platform/views/forms/picture_box_widget.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/system/profile_file.h"
@@ -18,6 +20,7 @@
 #include "startup_modal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +146,50 @@ TEST_F(ProgramTest, MainSaysThatAnInstallWasInterrupted)
                                          "before the installation.")
                               .arg(folder),
                           MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+
+    const bool started = modGeneral::Main();
+    const std::unique_ptr<frmMain> main(MainForm.data());
+
+    prompts.verifyDone();
+    EXPECT_TRUE(started);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+}
+
+// An install cut off while it replaced files, whose backup folder (and the journal in it) was
+// then taken away, has no journal to find: its record in the work folder still names the files it
+// was replacing, and the program says which stand new and that the backups must come back.
+TEST_F(ProgramTest, MainSaysThatAnInterruptedInstallsBackupsAreOutOfReach)
+{
+    ASSERT_TRUE(modGeneral::WriteDefaultIni(modGeneral::ProgramIniFilePath()));
+    Settings::SaveSetting(App, QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
+                          QStringLiteral("0"));
+    const QString folder = TestEnvironment::programFolder();
+    const QString backups = InstallJournal::backupFolder(folder);
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const FolderHandle work = FolderHandle::openPath(folder + QStringLiteral("/SpTavrel"));
+    const FolderHandle made = work.folder(QStringLiteral("backup"));
+    ASSERT_TRUE(made.identity());
+    WorkRecord::Record record;
+    record.folders.insert(QStringLiteral("backup"), *made.identity());
+    record.replacing = {QStringLiteral("tavrel")};
+    QString error;
+    ASSERT_TRUE(WorkRecord::write(work, record, &error)) << error.toStdString();
+    // The backups moved away, a link to them put in their place.
+    const QString away = folder + QStringLiteral("/away");
+    ASSERT_TRUE(QDir().rename(backups, away));
+    ASSERT_TRUE(QFile::link(away, backups));
+    ASSERT_FALSE(InstallJournal::exists(folder));
+    prompts.expectMessage(
+        QStringLiteral("An installation in %1 was interrupted, and the backups of the files it "
+                       "replaced are out of the installer's reach:\n%2 is a link. The installer "
+                       "follows no link: it leaves what the link leads to as it is.\n"
+                       "These files are as before, or the installer cannot tell:\n"
+                       "       - tavrel\n"
+                       "The installer removes and changes nothing while the backups are away: "
+                       "put the folder %2 back in its place and start the installer again.")
+            .arg(folder, backups),
+        MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
 
     const bool started = modGeneral::Main();
     const std::unique_ptr<frmMain> main(MainForm.data());
