@@ -13,6 +13,7 @@
 
 class Connection;
 class MainWindowServices;
+class NextActionWatch;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +60,10 @@ public:
     qint32 CurrentDataID() const { return currentDataId; }
     VibrationInput::Kind CurrentKind() const { return currentKind; }
     const DirectionSettings &DirectionLimits() const { return limits; }
+    // Why the limits of the direction could not be read (another program's lock): the status
+    // line says it in place of the path, the boxes are empty and take nothing, nothing is
+    // stored, and the user's next click or key in the window reads again. Empty once read.
+    const QString &unreadReason() const { return unread; }
 
     // Limit side, besides the alarm-limit controls: their frames and the apply button.
     QGroupBox *Frame1 = nullptr;   // overall
@@ -114,7 +119,11 @@ private:
     // read.
     std::optional<VibrationInput::RowEdit> rowEdit();
     void refuseValueBox(QLineEdit *box, const QString &message);
-    void showPath();
+    // The path of the direction in the status line; false when it could not be read.
+    bool showPath();
+    // Shows the limits as not read (a non-empty reason) or read, and enables the window's
+    // editing accordingly.
+    void showUnread(const QString &reason, bool pathShown);
     // After a store: the alarm band, the database editor's list and the windows that show the
     // direction learn of it.
     void announceStored(Connection *connection);
@@ -145,5 +154,7 @@ private:
     QString shownDate, shownTime, shownValue, shownBC;
     // Set while the window fills its own boxes and lists.
     bool filling = false;
+    QString unread;
+    NextActionWatch *readAgainWatch = nullptr;
     int lastUnitIndex = -1;
 };
