@@ -176,6 +176,8 @@ private:
     void buildHiddenEditing();
     // Shows the buttons and boxes of the hidden editing exactly while the mode is on.
     void showHiddenEditing();
+    // Whether the values and settings of the point were read (and are those shown).
+    bool pointRead() const;
     // The cursor's value in the boxes (mode on), or the boxes hidden (mode off).
     void fillHiddenBoxes(int index);
     // A marker pressed, moved over and released: the drag of the hidden editing.
