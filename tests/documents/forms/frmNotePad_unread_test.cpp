@@ -190,3 +190,37 @@ TEST_F(UnreadNotes, TheDescriptionWindowMovedUnderALockReadsAgainAtTheNextAction
     EXPECT_EQ(window->rtfBoxNotes->Text(), "second description");
     EXPECT_TRUE(window->rtfBoxNotes->isEnabled());
 }
+
+// The all-notes view asked for under the lock shows no empty history and keeps the days and the
+// title of the machine shown; after the lock the next click reads every note, and stepping back
+// to one note shows that note as stored.
+TEST_F(UnreadNotes, TheAllNotesViewUnderALockShowsNoEmptyHistory)
+{
+    constexpr double EarlierDay = Fan1Day - 7;
+    addNote(EarlierDay, "earlier note");
+    showOn(Notepad::DatedNotes);
+    ASSERT_EQ(window->windowTitle(), "Notepad editor - Mill\\Fan 1");
+    const QStringList before = everything();
+
+    lock();
+    click("butShowAll");
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(databasePath()));
+    EXPECT_EQ(window->unreadReason(), locked);
+    EXPECT_TRUE(window->unreadLabel()->isVisible());
+    EXPECT_FALSE(window->rtfBoxAll->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Notepad editor - Mill\\Fan 1");
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    UserEvents::click(window->unreadLabel());
+    EXPECT_EQ(window->unreadReason(), QString());
+    EXPECT_TRUE(window->rtfBoxAll->isVisible());
+    const QString all = window->rtfBoxAll->Text();
+    EXPECT_TRUE(all.contains("earlier note")) << all.toStdString();
+    EXPECT_TRUE(all.contains("first machine's note")) << all.toStdString();
+    click("butBOF");
+    click("butShowAll");
+    EXPECT_EQ(window->rtfBoxNotes->Text(), "earlier note");
+    window->close();
+    EXPECT_EQ(everything(), before);
+}
