@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <utility>
 
 using ModShare::TranslateMessage;
 namespace Fields = AlarmLimitFields;
@@ -58,7 +59,7 @@ frmInputData::frmInputData(MainWindowServices &mainWindow, QWidget *parent)
     buildButtons();
 
     // What a lock kept from the window is read again at the user's next action in it.
-    readAgainWatch = new NextActionWatch(*this, [this] { UpdateControls(); }, this);
+    readAgainWatch = new NextActionWatch(*this, [this] { readAgain(); }, this);
     readAgainWatch->passOver(cmdCancel);
 
     // Load.
@@ -206,17 +207,23 @@ bool frmInputData::setDirectionID(const QVariant &id)
         return false;
     directionId = *value;
     // The row shown belongs to the direction left: nothing of it is shown or stored for this one.
-    if (shownRow) {
-        shownRow.reset();
-        currentKind = Kind::None;
-        currentDataId = 0;
-        filling = true;
-        for (QLineEdit *box : {Text1, Text5, Text2, Text3})
-            box->clear();
-        Label14->clear();
-        filling = false;
-    }
+    clearShownRow();
+    unreadRow.reset();
     return true;
+}
+
+void frmInputData::clearShownRow()
+{
+    if (!shownRow)
+        return;
+    shownRow.reset();
+    currentKind = Kind::None;
+    currentDataId = 0;
+    filling = true;
+    for (QLineEdit *box : {Text1, Text5, Text2, Text3})
+        box->clear();
+    Label14->clear();
+    filling = false;
 }
 
 // ---- Limit side ----------------------------------------------------------------------------
@@ -251,6 +258,16 @@ void frmInputData::UpdateControls()
     showLimits(limits);
     pending = false;
     showUnread({}, pathShown);
+}
+
+void frmInputData::readAgain()
+{
+    UpdateControls();
+    // The row the caller asked for is read once the limits are.
+    if (unread.isEmpty() && unreadRow) {
+        const auto [dataId, kind] = *std::exchange(unreadRow, std::nullopt);
+        UpdateData(dataId, int(kind));
+    }
 }
 
 bool frmInputData::showPath()

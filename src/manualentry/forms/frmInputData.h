@@ -124,6 +124,10 @@ private:
     // Shows the limits as not read (a non-empty reason) or read, and enables the window's
     // editing accordingly.
     void showUnread(const QString &reason, bool pathShown);
+    // At the user's next action after a refused read: the limits, then the row asked for.
+    void readAgain();
+    // Forgets the shown row and empties its boxes.
+    void clearShownRow();
     // After a store: the alarm band, the database editor's list and the windows that show the
     // direction learn of it.
     void announceStored(Connection *connection);
@@ -155,6 +159,8 @@ private:
     // Set while the window fills its own boxes and lists.
     bool filling = false;
     QString unread;
+    // The row the caller asked for whose read was refused: read again with the limits.
+    std::optional<std::pair<qint32, VibrationInput::Kind>> unreadRow;
     NextActionWatch *readAgainWatch = nullptr;
     int lastUnitIndex = -1;
 };

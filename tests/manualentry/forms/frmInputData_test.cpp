@@ -622,3 +622,40 @@ TEST_F(InputDataWindowLock, TheNextActionAfterTheLockReadsAndASaveStoresOnlyWhat
     EXPECT_EQ(directionRow(second), before);
     EXPECT_EQ(directionRow(first), firstRow);
 }
+
+// A row asked for while another program holds the database locked is not read: the window says
+// so in its status line rather than as a refused change, shows no row's values and takes no
+// edit; the user's next click after the lock reads the limits and that row, and a save stores
+// what was typed into that row alone.
+TEST_F(InputDataWindowLock, ARowThatWasNotReadIsReadAtTheNextAction)
+{
+    openOn(first, overallRow, 1);
+    const QString shownRow = rowOf("Data", overallRow), limits = directionRow(first);
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
+
+    EXPECT_FALSE(window->UpdateData(otherRow, 1));
+    EXPECT_EQ(window->unreadReason(), locked);
+    EXPECT_TRUE(window->StatusPanel1->text().endsWith(locked));
+    EXPECT_EQ(window->Text2->text(), QString()) << "not the row shown before";
+    EXPECT_FALSE(window->Text2->isEnabled());
+    EXPECT_FALSE(window->cmdOK->isEnabled());
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    UserEvents::click(window, QPoint(2, 2));
+    EXPECT_EQ(window->unreadReason(), QString());
+    EXPECT_EQ(window->StatusPanel1->text(), QStringLiteral("P1\\M1\\1A\\H"));
+    EXPECT_EQ(window->CurrentDataID(), otherRow);
+    EXPECT_EQ(window->Text2->text(), QStringLiteral("3"));
+    EXPECT_EQ(window->Text3->text(), QStringLiteral("0.7"));
+    EXPECT_EQ(window->txtWarning->text(), QStringLiteral("7.10"));
+    UserEvents::retype(window->Text2, QStringLiteral("3.5"));
+    click(window->cmdOK);
+    EXPECT_DOUBLE_EQ(dataColumn(otherRow, "TotalRMSV").toDouble(), 3.5);
+    EXPECT_FLOAT_EQ(dataColumn(otherRow, "BC").toFloat(), 0.7f);
+    EXPECT_EQ(rowOf("Data", overallRow), shownRow);
+    EXPECT_EQ(directionRow(first), limits);
+}
