@@ -138,8 +138,9 @@ public:
     QList<QLabel *> markerControls() const { return lblBulina; }
     QToolBar *toolbar() const { return Toolbar1; }
     const QString &noDataText() const { return noData; }
-    // What the window says in place of its plot while another program's lock keeps the values
-    // of its point from it, until the user's next click or key in it reads again; else empty.
+    // What the window says in place of its plot while a read of its point failed (another
+    // program's lock keeps the values from it, or the database refused the statement), until the
+    // user's next click or key in it reads again; else empty.
     const QString &lockedText() const { return refusal; }
     // Reads again while the lock keeps the values from the window (a Show that finds it open).
     void readAgainIfRefused();
