@@ -39,8 +39,10 @@ public:
     bool setDirectionID(const QVariant &id);
     // Shows the row `inDataID` of kind `tipVib_BC_Env` (1 overall, 2 bearing condition, 3
     // envelope) after storing the pending edits. False, showing nothing new, for an id that is
-    // no 32-bit whole number, a kind other than 1 to 3, edits that could not be stored, a row
-    // that is not there or a failed read (the user is told of the last three).
+    // no 32-bit whole number, a kind other than 1 to 3, edits that could not be stored or a row
+    // that is not there (the user is told of the last two). A failed read is false too: the
+    // window then shows no row, says why in its status line and reads the row again at the
+    // user's next action.
     bool UpdateData(const QVariant &inDataID, int tipVib_BC_Env);
     // Adds a row of the shown kind to the direction with placeholder values; the window keeps
     // showing its row. Nothing before a row is shown.
