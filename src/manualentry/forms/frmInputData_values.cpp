@@ -61,7 +61,8 @@ bool frmInputData::UpdateData(const QVariant &inDataID, int tipVib_BC_Env)
         // next action.
         clearShownRow();
         unreadRow = {*dataId, *kind};
-        showUnread(error, true);
+        if (unread.isEmpty())   // else the window says already what it could not read
+            showUnread(error, true);
         return false;
     }
     if (!row) {
