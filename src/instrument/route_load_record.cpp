@@ -186,12 +186,23 @@ std::optional<RouteLoadRecord> DirectionItem(Connection &connection, std::int32_
 std::optional<RouteLoadRecord> PointItem(Connection &connection, std::int32_t pointId, char kind,
                                          QString *error)
 {
-    modManualEntry::PointPath path;
-    if (!modManualEntry::GetPointPath(connection, pointId, path)) {
+    // A point whose settings or newest value could not be read is not loaded with defaults or
+    // zeros in their place: the load stops and says why.
+    const auto fail = [&](const QString &reason) -> std::optional<RouteLoadRecord> {
         if (error)
-            *error = QStringLiteral("No point %1").arg(pointId);
+            *error = reason;
         return std::nullopt;
-    }
+    };
+    const auto unread = [&](const QString &what) {
+        return fail(QStringLiteral("The %1 of point %2 could not be read: %3")
+                        .arg(what)
+                        .arg(pointId)
+                        .arg(connection.lastError()));
+    };
+    modManualEntry::PointPath path;
+    if (!modManualEntry::GetPointPath(connection, pointId, path))
+        return connection.lastError().isEmpty() ? fail(QStringLiteral("No point %1").arg(pointId))
+                                                : unread(QStringLiteral("names"));
     RouteLoadRecord r;
     r.PointID = pointId;
     r.DirectionID = pointId;
@@ -201,7 +212,9 @@ std::optional<RouteLoadRecord> PointItem(Connection &connection, std::int32_t po
     r.MachineName = Fitted(path.machineName, RouteLoadRecord::NameWidth);
     r.PointName = Fitted(path.pointName, RouteLoadRecord::NameWidth);
     modManualEntry::ManualEntryPointSettings settings;
-    modManualEntry::GetMEPointSettings(connection, pointId, settings);
+    if (!modManualEntry::GetMEPointSettings(connection, pointId, settings))
+        return connection.lastError().isEmpty() ? fail(QStringLiteral("No point %1").arg(pointId))
+                                                : unread(QStringLiteral("settings"));
     const QString unit = settings.UnitStr;
     if (kind == 'T') {
         r.DirectionName = Fitted(ModShare::TranslateMessage(QStringLiteral("Use IR Sensor"), 339),
@@ -219,6 +232,8 @@ std::optional<RouteLoadRecord> PointItem(Connection &connection, std::int32_t po
     }
     r.UnitText = Fitted(unit, RouteLoadRecord::UnitWidth);
     r.LastValue = modManualEntry::GetLastMEValue(connection, pointId);
+    if (!connection.lastError().isEmpty())
+        return unread(QStringLiteral("newest value"));
     r.DangerLimitA = settings.AHiD;
     r.DangerLimitB = settings.ALoD;
     r.WarningLimitA = settings.AHiW;

@@ -71,6 +71,9 @@ std::optional<METrend> LoadMETrend(Connection &connection, qint32 pointId, doubl
 
     ManualEntryPointSettings settings;
     trend.settingsFound = GetMEPointSettings(connection, pointId, settings);
+    // Settings that could not be read are no point without limits: the trend is not read.
+    if (!trend.settingsFound && !connection.lastError().isEmpty())
+        return std::nullopt;
     if (!trend.settingsFound) {
         trend.codes.fill(NoCode, trend.values.size());
         return trend;

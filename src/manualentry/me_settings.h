@@ -42,8 +42,8 @@ struct ManualEntryPointSettings {
 
 // Reads the settings of the point into `settings`; a Null column leaves its field as passed.
 // False, with the defaults, when the row is missing or the read failed.
-bool GetMEPointSettings(Connection &connection, qint32 pointId,
-                        ManualEntryPointSettings &settings);
+[[nodiscard]] bool GetMEPointSettings(Connection &connection, qint32 pointId,
+                                      ManualEntryPointSettings &settings);
 
 // The distinct non-blank unit texts of every point that is not a vibration point, in
 // alphabetical order, as stored.

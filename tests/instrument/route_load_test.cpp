@@ -20,6 +20,14 @@ protected:
                 out << r;
         return out;
     }
+    // A fresh database and instrument, the instrument holding a route of its own.
+    void startOverWithOldRoute()
+    {
+        TearDown();
+        SetUp();
+        instrument().route.hasRoute = true;
+        instrument().route.name = "Old round";
+    }
 };
 
 const QString Failed347 = "Communication error [TIMEOUT ERROR] with Dravon!\r\n\r\n"
@@ -179,10 +187,7 @@ TEST_F(RouteLoadTest, ADatabaseThatCannotBeReadLeavesTheInstrumentUntouched)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        instrument().route.hasRoute = true;
-        instrument().route.name = "Old round";
+        startOverWithOldRoute();
         QList<RouteItem> items = routeItems();
         if (c.missingItem)
             items.insert(2, {'D', 987654});
@@ -203,6 +208,37 @@ TEST_F(RouteLoadTest, ADatabaseThatCannotBeReadLeavesTheInstrumentUntouched)
                                       + "\r\n\r\nRoute not transferred!\r\nTry again!");
         EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
         EXPECT_FALSE(state.TransferBusy);
+    }
+}
+
+// A temperature or speed point whose settings or newest value cannot be read is not loaded
+// with default limits, unit and emissivity or a zero value: the load stops before the instrument
+// is told anything, and says which point and why.
+TEST_F(RouteLoadTest, APointWhoseSettingsCannotBeReadStopsTheLoadBeforeTheInstrument)
+{
+    const struct {
+        const char *what;
+        const char *breakRead;   // what makes the one read fail
+    } cases[] = {
+        {"settings", "ALTER TABLE Point RENAME COLUMN Z1 TO Z1Gone"},
+        {"newest value", "ALTER TABLE MEData RENAME TO MEDataGone"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        startOverWithOldRoute();
+        run(QString::fromLatin1(c.breakRead));
+        const std::int32_t point = bearing;   // the route's first temperature point
+        const LoadOutcome outcome = load();
+        EXPECT_EQ(outcome.end, LoadEnd::Failed);
+        EXPECT_EQ(instrument().commandsReceived(), QList<int>());
+        EXPECT_EQ(instrument().route.name, "Old round");
+        const QString said = QStringLiteral("Error durring reading route definiton from database \r\n"
+                                            "The %1 of point %2 could not be read: ")
+                                 .arg(QString::fromLatin1(c.what))
+                                 .arg(point);
+        EXPECT_TRUE(outcome.report.startsWith(said)) << outcome.report.toStdString();
+        EXPECT_TRUE(outcome.report.endsWith("\r\n\r\nRoute not transferred!\r\nTry again!"));
+        EXPECT_EQ(view.states, QStringList({"Busy", "Ready"}));
     }
 }
 

@@ -109,6 +109,17 @@ TEST_F(ManualTrend, TheBufferKeepsTheNewestAndATransferDateSelectsItsValues)
     EXPECT_EQ(modManualEntry::TrendBufferSize(), 2);
 }
 
+// Values whose point settings cannot be read are no trend without limits: the trend is not
+// read, and neither is the alarm level of its newest value.
+TEST_F(ManualTrend, ValuesWhoseSettingsCannotBeReadAreNoTrend)
+{
+    addValue(manualPoint, 45000, 50, 1000);
+    ASSERT_TRUE(modManualEntry::LoadMETrend(*db, manualPoint));
+    ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE Point RENAME COLUMN Z1 TO Z1Gone")));
+    EXPECT_FALSE(modManualEntry::LoadMETrend(*db, manualPoint));
+    EXPECT_FALSE(modManualEntry::EvaluateMEAlarm(*db, manualPoint, false, nullptr));
+}
+
 TEST_F(ManualTrend, SettingsOfAMissingPointAreTheDefaults)
 {
     modManualEntry::ManualEntryPointSettings settings;

@@ -8,6 +8,7 @@
 #include "platform/rtf/forms/rich_text_box.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/twips.h"
+#include "shared/forms/next_action_watch.h"
 #include "shared/globals.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -62,7 +64,16 @@ frmNotePad::frmNotePad(QWidget *owner)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(rtfBoxNotes, 0, 0);
     grid->addWidget(rtfBoxAll, 0, 0);   // in the same place, in front when shown
+    // In place of the text while the machine's text could not be read.
+    lblUnread = new QLabel(area);
+    lblUnread->setObjectName(QStringLiteral("lblUnread"));
+    lblUnread->setAlignment(Qt::AlignCenter);
+    lblUnread->setWordWrap(true);
+    lblUnread->setMargin(12);
+    lblUnread->hide();
+    grid->addWidget(lblUnread, 0, 0);
     setCentralWidget(area);
+    readAgainWatch = new NextActionWatch(*this, [this] { readAgain(); }, this);
 
     connect(bar.get(), &CommandBar::ToolClick, this, &frmNotePad::abDDWordPad_ToolClick);
     connect(bar.get(), &CommandBar::ComboChange, this, &frmNotePad::abDDWordPad_ComboChange);
@@ -164,6 +175,9 @@ bool frmNotePad::storeContent()
 void frmNotePad::Form_Unload()
 {
     hide();
+    // Opened again, the window reads its machine afresh.
+    unread.clear();
+    readAgainWatch->setArmed(false);
     Globals &g = globals();
     switch (typeContents) {
     case Notepad::DatedNotes:

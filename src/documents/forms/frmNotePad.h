@@ -12,6 +12,8 @@
 #include <memory>
 
 class CommandBar;
+class NextActionWatch;
+class QLabel;
 class QtCommandBar;
 class RichTextBox;
 class QStackedWidget;
@@ -63,6 +65,11 @@ public:
     void ensureLoaded();
     // Whether the edited text changed since it was loaded or saved.
     bool contentChanged() const { return ContentChanged; }
+    // Why the note or description of the machine could not be read (another program's lock):
+    // the window says it in place of the text, edits and stores nothing for that machine, and
+    // reads again at the user's next click or key in it. Empty once read.
+    const QString &unreadReason() const { return unread; }
+    QLabel *unreadLabel() const { return lblUnread; }
 
     // What the editor asks of the program around it; each does nothing while empty.
     struct Hooks {
@@ -109,6 +116,11 @@ private:
     void FindNoteInAllNotes();
     void setCaptionText(const QString &caption);
     void loadIntoBox(const QString &text, bool moveToEnd);
+    // Shows why the machine's text could not be read (empty: it was read), and watches the
+    // user's next action to read again.
+    void showUnread(const QString &reason);
+    // The read of the mode again, at the user's next action after a refused one.
+    void readAgain();
 
     // State of the face (frmNotePad_state.cpp).
     void RefreshStatus();
@@ -146,6 +158,9 @@ private:
     std::unique_ptr<CommandBar> bar;
     std::unique_ptr<QtCommandBar> barView;
     QStackedWidget *boxes = nullptr;
+    QLabel *lblUnread = nullptr;
+    NextActionWatch *readAgainWatch = nullptr;
+    QString unread;
     QFont captionFont;
 
     // Public state.

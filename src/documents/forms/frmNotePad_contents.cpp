@@ -13,10 +13,12 @@
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
 #include "platform/vb/vbformat.h"
+#include "shared/forms/next_action_watch.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QTextCursor>
 #include <exception>
 #include <utility>
@@ -32,6 +34,15 @@ constexpr double PageMarginRight = 1440;
 QString shortDate(double day) { return VB::formatDate(day, QStringLiteral("Short Date")); }
 
 QString noDatabase() { return QStringLiteral("No database is open."); }
+
+// The caption of a window whose machine could not be read: it names no machine it did not read.
+QString unreadCaption(const QString &title, const Connection &db)
+{
+    return db.lastErrorIsLocked()
+               ? title + QLatin1Char(' ')
+                     + TranslateMessage(QStringLiteral("(not read: the database is locked)"), 10160)
+               : title;
+}
 
 } // namespace
 
@@ -71,6 +82,32 @@ bool frmNotePad::keepsPendingText()
     return false;
 }
 
+void frmNotePad::showUnread(const QString &reason)
+{
+    unread = reason;
+    lblUnread->setText(reason.isEmpty()
+                           ? QString()
+                           : QStringLiteral("The text of this machine could not be read:\n%1\n\n"
+                                            "Nothing is shown or saved for it until it is read "
+                                            "again, at your next click or key in this window.")
+                                 .arg(reason));
+    readAgainWatch->setArmed(!reason.isEmpty());
+}
+
+void frmNotePad::readAgain()
+{
+    if (!loaded || unread.isEmpty())
+        return;
+    if (typeContents == Notepad::Description)
+        RefaceDescription();
+    else if (ShowAllNotes) {
+        RefaceAllNotes(nrMach);
+        ShowFormObjects();
+        RefreshStatus();
+    } else
+        RefaceNotepad();
+}
+
 void frmNotePad::RefaceNotepad()
 {
     ensureLoaded();
@@ -88,16 +125,36 @@ void frmNotePad::RefaceNotepad()
         ShownNoteDate = 0;
         rtfBoxAll->setText(QStringLiteral(" "));
         ShowAllNotes = false;
+        showUnread({});
         ShowFormObjects();
         RefreshStatus();
         return;
     }
     ShowAllNotes = false;
     rtfBoxAll->setText(QStringLiteral(" "));
+    // A read that failed leaves no text of another machine or day in the box: the window names
+    // no note it could not read, and stores nothing over the one kept.
+    const auto failed = [this, db] {
+        LoadedMachine = -1;   // no machine's note is in the box
+        ShownNoteDate = modGeneral::NoNoteDate;
+        loadIntoBox(QString(), false);
+        showUnread(db->lastError());
+        ShowFormObjects();
+        RefreshStatus();
+    };
     if (nrMach != LoadedMachine) {
         QString machineName, plantName;
-        NoteDates = db ? modDatabase::GetNoteDates(*db, nrMach, machineName, plantName)
-                       : QList<double>{VB::today()};
+        QList<double> dates = db ? modDatabase::GetNoteDates(*db, nrMach, machineName, plantName)
+                                 : QList<double>{VB::today()};
+        if (db && !db->lastError().isEmpty()) {
+            // Neither the days nor the names were read: the caption names no other machine.
+            setCaptionText(unreadCaption(TranslateMessage(QStringLiteral("Notepad editor"), 17), *db));
+            NoteDates = {VB::today()};
+            NoteIndex = 1;
+            failed();
+            return;
+        }
+        NoteDates = std::move(dates);
         NoteIndex = 1;
         if (NoteDates.size() > 1)
             noteDate = NoteDates[1];
@@ -106,12 +163,21 @@ void frmNotePad::RefaceNotepad()
         LoadedMachine = nrMach;
     }
     if (ShownNoteDate != noteDate) {
+        double day = noteDate;
         const std::optional<QString> note =
-            db ? modDatabase::GetNotes(*db, nrMach, noteDate) : std::nullopt;
-        if (note)
-            loadIntoBox(*note, true);
+            db ? modDatabase::GetNotes(*db, nrMach, day) : std::nullopt;
+        if (!note && db && !db->lastError().isEmpty()) {
+            const std::int32_t machine = nrMach;
+            failed();
+            LoadedMachine = machine;   // its days and names were read: only the note is not
+            return;
+        }
+        // A note whose text is Null holds nothing: an empty box for that day.
+        loadIntoBox(note.value_or(QString()), true);
+        noteDate = day;
         ShownNoteDate = noteDate;
     }
+    showUnread({});
     ShowFormObjects();
     RefreshStatus();
 }
@@ -128,7 +194,8 @@ bool frmNotePad::reportStoreFailure(const QString &reason)
 
 bool frmNotePad::storeNote()
 {
-    if (!ContentChanged)
+    // A note that was not read is not written: the box took nothing for it.
+    if (!ContentChanged || !unread.isEmpty())
         return true;
     Connection *db = openMainConnection();
     if (!db)
@@ -149,7 +216,23 @@ void frmNotePad::RefaceAllNotes(std::int32_t machineId)
     if (machineId == 0 || !db)
         return;
     QString machineName, plantName;
-    NoteDates = modDatabase::GetNoteDates(*db, machineId, machineName, plantName);
+    QList<double> dates = modDatabase::GetNoteDates(*db, machineId, machineName, plantName);
+    QList<QString> notes;
+    // Every note is read before any is shown: a note that could not be read is not shown as an
+    // empty one, and the days the window steps through stay those it read before.
+    for (qsizetype i = dates.size() - 1; i >= 1 && db->lastError().isEmpty(); --i) {
+        double day = dates[i];
+        const std::optional<QString> note = modDatabase::GetNotes(*db, machineId, day);
+        notes.append(note.value_or(QString()));
+    }
+    if (!db->lastError().isEmpty()) {
+        showUnread(db->lastError());
+        ShowFormObjects();
+        RefreshStatus();
+        return;
+    }
+    showUnread({});
+    NoteDates = std::move(dates);
     UpdateCaption(plantName, machineName);
     QTextCursor cursor(rtfBoxAll->document());
     cursor.movePosition(QTextCursor::End);
@@ -162,13 +245,11 @@ void frmNotePad::RefaceAllNotes(std::int32_t machineId)
     heading.setFontUnderline(false);
     QTextBlockFormat left;
     left.setAlignment(Qt::AlignLeft);
-    for (qsizetype i = NoteDates.size() - 1; i >= 1; --i) {
-        double day = NoteDates[i];
-        const std::optional<QString> note = modDatabase::GetNotes(*db, machineId, day);
+    for (qsizetype i = NoteDates.size() - 1, n = 0; i >= 1; --i, ++n) {
         cursor.insertBlock(left, heading);
         cursor.insertText(QLatin1Char('[') + shortDate(NoteDates[i]) + QLatin1Char(']'), heading);
         cursor.insertBlock(left, heading);
-        RichText::insertRtf(cursor, note.value_or(QString()));
+        RichText::insertRtf(cursor, notes[n]);
         cursor.insertBlock(left, heading);
     }
     FindNoteInAllNotes();
@@ -210,22 +291,33 @@ void frmNotePad::RefaceDescription()
         setCaptionText(title);
         LoadedMachine = 0;
     } else if (nrMach != LoadedMachine) {
-        LoadedMachine = nrMach;
         QString machineName;
         Connection *db = openMainConnection();
         const std::optional<QString> description =
             db ? modDatabase::GetMachineDescription(*db, nrMach, machineName) : std::nullopt;
+        if (!description && db && !db->lastError().isEmpty()) {
+            // No other machine's description stays in the box, under no other name; the next
+            // action reads again.
+            LoadedMachine = -1;
+            setCaptionText(unreadCaption(title, *db));
+            loadIntoBox(QString(), false);
+            showUnread(db->lastError());
+            ShowFormObjects();
+            RefreshStatus();
+            return;
+        }
+        LoadedMachine = nrMach;
         setCaptionText(title + QStringLiteral(" - ") + machineName);
-        if (description)
-            loadIntoBox(*description, false);
+        loadIntoBox(description.value_or(QString()), false);
     }
+    showUnread({});
     ShowFormObjects();
     RefreshStatus();
 }
 
 bool frmNotePad::storeDescription()
 {
-    if (!ContentChanged)
+    if (!ContentChanged || !unread.isEmpty())
         return true;
     Connection *db = openMainConnection();
     if (!db)

@@ -11,6 +11,7 @@
 #include "shared/globals.h"
 #include "shared/translation.h"
 
+#include <QLabel>
 #include <QTextDocument>
 
 namespace {
@@ -39,8 +40,13 @@ void frmNotePad::ShowFormObjects()
         bar->tool(QString::fromLatin1(name))->setVisible(layout.navigation);
     for (const char *name : {"mnuChildDoc", "barColor", "barFormat", "barStandard"})
         bar->band(QString::fromLatin1(name))->setVisible(true);
-    rtfBoxNotes->setVisible(layout.notesBox);
-    rtfBoxAll->setVisible(layout.allNotesBox);   // laid over the editing box
+    // A text that could not be read is not shown as the machine's: the reason stands in its
+    // place, and the box takes nothing.
+    const bool unreadShown = !unread.isEmpty() && nrMach != 0;
+    rtfBoxNotes->setEnabled(unread.isEmpty());
+    rtfBoxNotes->setVisible(layout.notesBox && !unreadShown);
+    rtfBoxAll->setVisible(layout.allNotesBox && !unreadShown);   // laid over the editing box
+    lblUnread->setVisible(unreadShown);
     setWindowTitle(caption);
 }
 
@@ -89,7 +95,8 @@ void frmNotePad::EnableButtonsActiveBar()
 {
     Notepad::Facts facts;
     facts.mode = typeContents;
-    facts.hasMachine = nrMach != 0;
+    // Nothing edits, stores or steps through a text that was not read.
+    facts.hasMachine = nrMach != 0 && unread.isEmpty();
     facts.showAllNotes = ShowAllNotes;
     facts.noteIndex = NoteIndex;
     facts.lastNoteIndex = int(NoteDates.size()) - 1;

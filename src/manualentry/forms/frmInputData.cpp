@@ -13,6 +13,7 @@
 #include "shared/data_changes.h"
 #include "shared/forms/frmCalendar.h"
 #include "shared/forms/main_window_services.h"
+#include "shared/forms/next_action_watch.h"
 #include "shared/globals.h"
 #include "shared/refused_change.h"
 #include "shared/translation.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <utility>
 
 using ModShare::TranslateMessage;
 namespace Fields = AlarmLimitFields;
@@ -55,6 +57,10 @@ frmInputData::frmInputData(MainWindowServices &mainWindow, QWidget *parent)
     buildLimitSide();
     buildValueSide();
     buildButtons();
+
+    // What a lock kept from the window is read again at the user's next action in it.
+    readAgainWatch = new NextActionWatch(*this, [this] { readAgain(); }, this);
+    readAgainWatch->passOver(cmdCancel);
 
     // Load.
     pending = false;
@@ -187,7 +193,7 @@ void frmInputData::markPending()
     UpdateSaveButton();
 }
 
-void frmInputData::UpdateSaveButton() { cmdOK->setEnabled(pending); }
+void frmInputData::UpdateSaveButton() { cmdOK->setEnabled(pending && unread.isEmpty()); }
 
 bool frmInputData::setDirectionID(const QVariant &id)
 {
@@ -200,7 +206,24 @@ bool frmInputData::setDirectionID(const QVariant &id)
     if (directionId != 0 && !storePending())
         return false;
     directionId = *value;
+    // The row shown belongs to the direction left: nothing of it is shown or stored for this one.
+    clearShownRow();
+    unreadRow.reset();
     return true;
+}
+
+void frmInputData::clearShownRow()
+{
+    if (!shownRow)
+        return;
+    shownRow.reset();
+    currentKind = Kind::None;
+    currentDataId = 0;
+    filling = true;
+    for (QLineEdit *box : {Text1, Text5, Text2, Text3})
+        box->clear();
+    Label14->clear();
+    filling = false;
 }
 
 // ---- Limit side ----------------------------------------------------------------------------
@@ -217,19 +240,69 @@ void frmInputData::UpdateControls()
     fillLimitLists(imperial);
     filling = false;
 
-    showPath();
-    if (Connection *connection = openMainConnection())
-        modDatabase::ReadDirectionSettings(*connection, directionId, limits);
+    const bool pathShown = showPath();
+    QString error;
+    Connection *connection = openMainConnection();
+    if (directionId == 0) {
+        // No direction: the blank window of a new entry, with the limits of none.
+        limits = DirectionSettings{};
+    } else if (connection
+               && !modDatabase::ReadDirectionSettings(*connection, directionId, limits, &error)) {
+        // Limits that were not read are not the direction's: no other direction's and no
+        // defaults stand in the boxes, and nothing is stored over the ones kept.
+        showUnread(error.isEmpty() ? TranslateMessage(QStringLiteral("No data"), 161) : error,
+                   pathShown);
+        return;
+    }
     storedLimits = limits;
     showLimits(limits);
     pending = false;
-    UpdateSaveButton();
+    showUnread({}, pathShown);
 }
 
-void frmInputData::showPath()
+void frmInputData::readAgain()
+{
+    UpdateControls();
+    // The row the caller asked for is read once the limits are.
+    if (unread.isEmpty() && unreadRow) {
+        const auto [dataId, kind] = *std::exchange(unreadRow, std::nullopt);
+        UpdateData(dataId, int(kind));
+    }
+}
+
+bool frmInputData::showPath()
 {
     const auto info = SettingPanels::ShowDirectionPath(StatusPanel1, directionId);
     directionSpeed = info ? info->speed : 0;
+    return info.has_value();
+}
+
+void frmInputData::showUnread(const QString &reason, bool pathShown)
+{
+    unread = reason;
+    const bool read = reason.isEmpty();
+    if (!read) {
+        limits = DirectionSettings{};
+        storedLimits = limits;
+        pending = false;
+        filling = true;
+        for (const Fields::LimitBox which : Fields::LimitBoxes)
+            limitBox(which)->clear();
+        filling = false;
+        shownLimits = limitValues();
+        StatusPanel1->setText(pathShown ? StatusPanel1->text() + QStringLiteral(": ") + reason
+                                        : reason);
+    }
+    for (QWidget *part : std::initializer_list<QWidget *>{
+             Frame1, Frame4, Frame2, Command3, cmdCopy, Text1, Text5, Text3, cmdCalendar1, Command4,
+             Command5})
+        part->setEnabled(read);
+    cmdPaste->setEnabled(read && !Fields::clipboardIsEmpty(globals().AlarmClipboard));
+    Text2->setEnabled(read);
+    if (read)
+        showRow();   // the value box follows the unit of the shown row again
+    UpdateSaveButton();
+    readAgainWatch->setArmed(!read);
 }
 
 void frmInputData::showLimits(const DirectionSettings &record)
@@ -280,7 +353,8 @@ bool frmInputData::limitsReadable(Fields::Refused refused)
 
 bool frmInputData::SaveControls(bool MustApply2ALL)
 {
-    if (!pending)
+    // Limits that were not read are never written; the window took no edit while they were not.
+    if (!pending || !unread.isEmpty())
         return true;
     if (!limitsReadable(Fields::Refused::Save))
         return false;

@@ -13,6 +13,7 @@
 
 class Connection;
 class MainWindowServices;
+class NextActionWatch;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,8 +39,10 @@ public:
     bool setDirectionID(const QVariant &id);
     // Shows the row `inDataID` of kind `tipVib_BC_Env` (1 overall, 2 bearing condition, 3
     // envelope) after storing the pending edits. False, showing nothing new, for an id that is
-    // no 32-bit whole number, a kind other than 1 to 3, edits that could not be stored, a row
-    // that is not there or a failed read (the user is told of the last three).
+    // no 32-bit whole number, a kind other than 1 to 3, edits that could not be stored or a row
+    // that is not there (the user is told of the last two). A failed read is false too: the
+    // window then shows no row, says why in its status line and reads the row again at the
+    // user's next action.
     bool UpdateData(const QVariant &inDataID, int tipVib_BC_Env);
     // Adds a row of the shown kind to the direction with placeholder values; the window keeps
     // showing its row. Nothing before a row is shown.
@@ -59,6 +62,10 @@ public:
     qint32 CurrentDataID() const { return currentDataId; }
     VibrationInput::Kind CurrentKind() const { return currentKind; }
     const DirectionSettings &DirectionLimits() const { return limits; }
+    // Why the limits of the direction could not be read (another program's lock): the status
+    // line says it in place of the path, the boxes are empty and take nothing, nothing is
+    // stored, and the user's next click or key in the window reads again. Empty once read.
+    const QString &unreadReason() const { return unread; }
 
     // Limit side, besides the alarm-limit controls: their frames and the apply button.
     QGroupBox *Frame1 = nullptr;   // overall
@@ -114,7 +121,15 @@ private:
     // read.
     std::optional<VibrationInput::RowEdit> rowEdit();
     void refuseValueBox(QLineEdit *box, const QString &message);
-    void showPath();
+    // The path of the direction in the status line; false when it could not be read.
+    bool showPath();
+    // Shows the limits as not read (a non-empty reason) or read, and enables the window's
+    // editing accordingly.
+    void showUnread(const QString &reason, bool pathShown);
+    // At the user's next action after a refused read: the limits, then the row asked for.
+    void readAgain();
+    // Forgets the shown row and empties its boxes.
+    void clearShownRow();
     // After a store: the alarm band, the database editor's list and the windows that show the
     // direction learn of it.
     void announceStored(Connection *connection);
@@ -145,5 +160,9 @@ private:
     QString shownDate, shownTime, shownValue, shownBC;
     // Set while the window fills its own boxes and lists.
     bool filling = false;
+    QString unread;
+    // The row the caller asked for whose read was refused: read again with the limits.
+    std::optional<std::pair<qint32, VibrationInput::Kind>> unreadRow;
+    NextActionWatch *readAgainWatch = nullptr;
     int lastUnitIndex = -1;
 };

@@ -55,14 +55,22 @@ bool frmInputData::UpdateData(const QVariant &inDataID, int tipVib_BC_Env)
     QString error;
     const std::optional<VibrationInput::StoredRow> row =
         VibrationInput::ReadRow(*connection, *kind, *dataId, &error);
-    if (!row) {
-        if (!error.isEmpty())
-            ModShare::ReportRefusedChange(error, windowTitle());
-        else
-            prompter().message(TranslateMessage(QStringLiteral("No data"), 161), MsgButtons::OK,
-                               MsgIcon::Exclamation, 1);
+    if (!row && !error.isEmpty()) {
+        // A row that could not be read is no row of the direction: the window says why in place
+        // of its values, takes no edit, and reads the limits and the row again at the user's
+        // next action.
+        clearShownRow();
+        unreadRow = {*dataId, *kind};
+        if (unread.isEmpty())   // else the window says already what it could not read
+            showUnread(error, true);
         return false;
     }
+    if (!row) {
+        prompter().message(TranslateMessage(QStringLiteral("No data"), 161), MsgButtons::OK,
+                           MsgIcon::Exclamation, 1);
+        return false;
+    }
+    unreadRow.reset();
     currentDataId = *dataId;
     currentKind = *kind;
     shownRow = row;

@@ -10,6 +10,7 @@
 #include "measurements/alarm_status.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/sql/connection.h"
+#include "shared/forms/next_action_watch.h"
 #include "platform/windows/forms/child_frame.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/prompter.h"
@@ -65,6 +66,12 @@ frmKeypad::frmKeypad(MainWindowServices &mainWindow, QWidget *parent)
 {
     setObjectName(KeypadWindowName);
     buildControls();
+    // The settings a lock kept from the keypad are read again at the user's next action in it.
+    readAgainWatch = new NextActionWatch(*this, [this] {
+        if (!unread.isEmpty())
+            tvTreeView_NodeClick();
+    }, this);
+    readAgainWatch->passOver(cmdTerminare);
     Forms::add(this, KeypadWindowName);
     Form_Load();
 }
@@ -248,8 +255,19 @@ void frmKeypad::UpdateMEControls()
         return;
     const std::int32_t pointId = selectedPointId();
     modManualEntry::ManualEntryPointSettings settings;
-    if (!modManualEntry::GetMEPointSettings(*connection, pointId, settings))
+    if (!modManualEntry::GetMEPointSettings(*connection, pointId, settings)) {
+        // No other point's unit stands beside the readout, and no value is taken for a point
+        // whose unit is not known.
+        unread = connection->lastError().isEmpty()
+                     ? keypadMsg("No data", 161)
+                     : connection->lastError();
+        ActivateCalc(false);
+        StatusPanel1->setText(StatusPanel1->text() + QStringLiteral(": ") + unread);
+        readAgainWatch->setArmed(true);
         return;
+    }
+    unread.clear();
+    readAgainWatch->setArmed(false);
     lblUnit->setText(settings.UnitStr);
     if (trendWindow && trendWindow->isVisible()) {
         trendWindow->setPointID(pointId);
@@ -259,6 +277,8 @@ void frmKeypad::UpdateMEControls()
 
 void frmKeypad::tvTreeView_NodeClick()
 {
+    unread.clear();
+    readAgainWatch->setArmed(false);
     const QString key = tvTreeView->tree().selectedKey();
     const QChar letter = key.isEmpty() ? QChar() : key.front();
     const std::int32_t id = DatabaseEdit::parseNodeKey(key).id;

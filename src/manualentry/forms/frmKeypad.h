@@ -8,6 +8,7 @@
 #include <array>
 
 class KeyedTreeView;
+class NextActionWatch;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -28,8 +29,12 @@ public:
 
     // Enables or disables the keypad; disabling empties the readout and the unit.
     void ActivateCalc(bool on);
-    // Shows the unit of the selected point and points the shown trend window at it.
+    // Shows the unit of the selected point and points the shown trend window at it. Settings
+    // that could not be read leave the keypad off, with the reason in the status line, until the
+    // user's next click or key in the window reads them again.
     void UpdateMEControls();
+    // Why the settings of the selected point could not be read; empty once read.
+    const QString &unreadReason() const { return unread; }
 
     // Handlers, as the controls call them.
     void cmdEnter_Click();
@@ -81,6 +86,8 @@ private:
 
     MainWindowServices &m_mainWindow;
     QPointer<frmMETrend> trendWindow;
+    QString unread;
+    NextActionWatch *readAgainWatch = nullptr;
     int stored = 0;
     double transDate = 0;
     double chosenDate = 0;

@@ -172,14 +172,17 @@ void frmMETrend::GetRecordSet()
     modManualEntry::PointPath path;
     bool pathRead = false;
     QString lockRefusal;
+    bool namesLocked = false;
     if (connection) {
-        // The sentence of another program's lock that refused a read; empty when it read.
+        // Why a read failed (another program's lock, a statement the database refused); empty
+        // when it read, or found no such point.
         const auto refusalOf = [connection](bool read) {
-            return !read && connection->lastErrorIsLocked() ? connection->lastError() : QString();
+            return !read ? connection->lastError() : QString();
         };
         loaded = modManualEntry::LoadMETrend(*connection, pointId);
         lockRefusal = refusalOf(loaded.has_value());
         pathRead = modManualEntry::GetPointPath(*connection, pointId, path);
+        namesLocked = !pathRead && connection->lastErrorIsLocked();
         if (lockRefusal.isEmpty())
             lockRefusal = refusalOf(pathRead);
     }
@@ -199,7 +202,7 @@ void frmMETrend::GetRecordSet()
     // What the lock kept from the window is not "No data": the window says why, and reads again
     // at the user's next click or key in it.
     refusal = lockRefusal;
-    namesLockedOut = !refusal.isEmpty() && !pathRead;
+    namesLockedOut = namesLocked;
     readAgainWatch->setArmed(!refusal.isEmpty());
 }
 

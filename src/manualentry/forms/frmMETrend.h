@@ -138,8 +138,9 @@ public:
     QList<QLabel *> markerControls() const { return lblBulina; }
     QToolBar *toolbar() const { return Toolbar1; }
     const QString &noDataText() const { return noData; }
-    // What the window says in place of its plot while another program's lock keeps the values
-    // of its point from it, until the user's next click or key in it reads again; else empty.
+    // What the window says in place of its plot while a read of its point failed (another
+    // program's lock keeps the values from it, or the database refused the statement), until the
+    // user's next click or key in it reads again; else empty.
     const QString &lockedText() const { return refusal; }
     // Reads again while the lock keeps the values from the window (a Show that finds it open).
     void readAgainIfRefused();
@@ -176,6 +177,8 @@ private:
     void buildHiddenEditing();
     // Shows the buttons and boxes of the hidden editing exactly while the mode is on.
     void showHiddenEditing();
+    // Whether the values and settings of the point were read (and are those shown).
+    bool pointRead() const;
     // The cursor's value in the boxes (mode on), or the boxes hidden (mode off).
     void fillHiddenBoxes(int index);
     // A marker pressed, moved over and released: the drag of the hidden editing.

@@ -96,7 +96,18 @@ void frmMETrend::showHiddenEditing()
         control->setVisible(on);
     if (!on)
         txtPellomarValue->hide();
+    // Values of a point that were not read take no edit: the boxes hold nothing of another
+    // point, and New and Save wait until the values are read.
+    const bool read = pointRead();
+    cmdPellomarNew->setEnabled(read);
+    if (!read) {
+        for (QLineEdit *box : {txtPellomarDate, txtPellomarTime, txtPellomarValue})
+            box->clear();
+        cmdPellomarSave->setEnabled(false);
+    }
 }
+
+bool frmMETrend::pointRead() const { return pointId != 0 && shownPoint == pointId; }
 
 void frmMETrend::fillHiddenBoxes(int index)
 {
@@ -119,7 +130,8 @@ void frmMETrend::fillHiddenBoxes(int index)
 
 void frmMETrend::Pellomar_Add()
 {
-    if (!globals().HiddenEditMode)
+    // The middle of a range that was not read is no value of the point.
+    if (!globals().HiddenEditMode || !pointRead())
         return;
     const double now = VB::now();
     txtPellomarDate->setText(VB::formatDate(now, QStringLiteral("Short Date")));
@@ -130,7 +142,7 @@ void frmMETrend::Pellomar_Add()
 
 void frmMETrend::Pellomar_Save()
 {
-    if (!globals().HiddenEditMode)
+    if (!globals().HiddenEditMode || !pointRead())
         return;
     const MEHiddenEdit::Reading reading = MEHiddenEdit::ReadBoxes(
         txtPellomarDate->text(), txtPellomarTime->text(), txtPellomarValue->text(), trend.conversion);

@@ -14,9 +14,12 @@
 #include "support/refused_alarm_mark.h"
 #include "support/user_events.h"
 #include "support/window_clicks.h"
+#include "support/file_lock_holder.h"
+#include "platform/sql/sql_connection.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +136,8 @@ protected:
         UserEvents::settle();
     }
 };
+
+using InputDataWindowLock = InputDataTest;
 
 TEST_F(InputDataTest, ViewingARowAndClosingWritesNothing)
 {
@@ -540,3 +545,117 @@ TEST_F(InputDataTest, ADayChosenInTheCalendarIsStoredWithTheTimeOfTheRow)
 }
 
 } // namespace
+
+// Another program holds the database locked while the window moves from the first direction
+// to the second: the window shows no limits (none of the first direction's, no zeros), says why
+// in its status line, takes no edit and stores nothing; the user's next click after the lock
+// reads the second direction's limits, and a save then stores what was read or typed.
+TEST_F(InputDataWindowLock, LimitsThatWereNotReadAreNotShownOrStored)
+{
+    run("UPDATE Direction SET OverallW = 2, OverallD = 3, OverallWg = 0.25, OverallDg = 0.5,"
+        " NarrowAL1 = 0.1, NarrowAL2 = 0.2 WHERE DirectionID = ?",
+        {second});
+    openOn(first, overallRow, 1);
+    ASSERT_EQ(window->txtWarning->text(), QStringLiteral("7.10"));
+    const QString firstRow = directionRow(first), secondRow = directionRow(second);
+    const QString dataRow = rowOf("Data", overallRow);
+
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
+    ASSERT_TRUE(window->setDirectionID(second));
+    window->UpdateControls();
+    const auto expectUnread = [&] {
+        EXPECT_EQ(window->unreadReason(), locked);
+        EXPECT_EQ(window->StatusPanel1->text(), locked);
+        for (QLineEdit *box : {window->txtWarning, window->txtDanger, window->txtWarningG,
+                               window->txtDangerG, window->Text2, window->Text3})
+            EXPECT_FALSE(box->isEnabled());
+        for (QLineEdit *box : {window->txtWarning, window->txtDanger, window->txtWarningG,
+                               window->Text2, window->Text3})
+            EXPECT_EQ(box->text(), QString()) << "nothing of the first direction, no zeros";
+        for (QWidget *button : std::initializer_list<QWidget *>{
+                 window->cmdOK, window->Command3, window->cmdCopy, window->cmdPaste,
+                 window->Command4, window->Command5})
+            EXPECT_FALSE(button->isEnabled());
+    };
+    expectUnread();
+    UserEvents::click(window, QPoint(2, 2));
+    expectUnread();   // read again, refused again
+    WindowClicks::closeWindow(window);
+    EXPECT_TRUE(!window || !window->isVisible()) << "it closes without storing";
+    ASSERT_TRUE(otherProgram.release());
+    EXPECT_EQ(directionRow(first), firstRow);
+    EXPECT_EQ(directionRow(second), secondRow);
+    EXPECT_EQ(rowOf("Data", overallRow), dataRow);
+}
+
+TEST_F(InputDataWindowLock, TheNextActionAfterTheLockReadsAndASaveStoresOnlyWhatWasTyped)
+{
+    run("UPDATE Direction SET OverallW = 2, OverallD = 3 WHERE DirectionID = ?", {second});
+    openOn(first, overallRow, 1);
+    const QString firstRow = directionRow(first);
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    ASSERT_TRUE(window->setDirectionID(second));
+    window->UpdateControls();
+    ASSERT_FALSE(window->unreadReason().isEmpty());
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+
+    UserEvents::click(window, QPoint(2, 2));
+    EXPECT_EQ(window->unreadReason(), QString());
+    EXPECT_EQ(window->StatusPanel1->text(), QStringLiteral("P1\\M1\\1A\\V"));
+    EXPECT_EQ(window->txtWarning->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(window->txtDanger->text(), QStringLiteral("3.00"));
+    EXPECT_TRUE(window->txtWarning->isEnabled());
+    EXPECT_EQ(window->Text2->text(), QString()) << "the first direction's row is not this one's";
+
+    const QString before = directionRow(second);
+    UserEvents::retype(window->txtWarning, QStringLiteral("2.5"));
+    click(window->cmdOK);
+    EXPECT_FLOAT_EQ(column(second, "OverallW").toFloat(), 2.5f);
+    // Every other column as it was: with the typed limit put back, the row is the one read.
+    run("UPDATE Direction SET OverallW = 2 WHERE DirectionID = ?", {second});
+    EXPECT_EQ(directionRow(second), before);
+    EXPECT_EQ(directionRow(first), firstRow);
+}
+
+// A row asked for while another program holds the database locked is not read: the window says
+// so in its status line rather than as a refused change, shows no row's values and takes no
+// edit; the user's next click after the lock reads the limits and that row, and a save stores
+// what was typed into that row alone.
+TEST_F(InputDataWindowLock, ARowThatWasNotReadIsReadAtTheNextAction)
+{
+    openOn(first, overallRow, 1);
+    const QString shownRow = rowOf("Data", overallRow), limits = directionRow(first);
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
+
+    EXPECT_FALSE(window->UpdateData(otherRow, 1));
+    EXPECT_EQ(window->unreadReason(), locked);
+    EXPECT_TRUE(window->StatusPanel1->text().endsWith(locked));
+    EXPECT_EQ(window->Text2->text(), QString()) << "not the row shown before";
+    EXPECT_FALSE(window->Text2->isEnabled());
+    EXPECT_FALSE(window->cmdOK->isEnabled());
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    UserEvents::click(window, QPoint(2, 2));
+    EXPECT_EQ(window->unreadReason(), QString());
+    EXPECT_EQ(window->StatusPanel1->text(), QStringLiteral("P1\\M1\\1A\\H"));
+    EXPECT_EQ(window->CurrentDataID(), otherRow);
+    EXPECT_EQ(window->Text2->text(), QStringLiteral("3"));
+    EXPECT_EQ(window->Text3->text(), QStringLiteral("0.7"));
+    EXPECT_EQ(window->txtWarning->text(), QStringLiteral("7.10"));
+    UserEvents::retype(window->Text2, QStringLiteral("3.5"));
+    click(window->cmdOK);
+    EXPECT_DOUBLE_EQ(dataColumn(otherRow, "TotalRMSV").toDouble(), 3.5);
+    EXPECT_FLOAT_EQ(dataColumn(otherRow, "BC").toFloat(), 0.7f);
+    EXPECT_EQ(rowOf("Data", overallRow), shownRow);
+    EXPECT_EQ(directionRow(first), limits);
+}

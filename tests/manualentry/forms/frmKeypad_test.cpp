@@ -10,10 +10,13 @@
 #include "platform/vb/vbformat.h"
 #include "shell/main_window_clicks.h"
 #include "shared/date_range.h"
+#include "platform/sql/sql_connection.h"
+#include "support/file_lock_holder.h"
 #include "support/refused_alarm_mark.h"
 #include "support/user_events.h"
 #include "support/window_clicks.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -287,3 +290,40 @@ TEST_F(KeypadTest, AStoredValueReachesTheOpenTrendWindowOfItsPointWhichShowBring
 }
 
 } // namespace
+
+// Another program holds the database locked when the user turns from one manual-entry point to
+// another: the keypad shows no unit of the point left, takes no value and says why in its status
+// line; the user's next click after the lock reads the point's unit, and the typed value is
+// stored for it alone.
+TEST_F(KeypadTest, APointWhoseSettingsALockKeepsTakesNoValueUntilTheyAreRead)
+{
+    const int pressure = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder, BearType1) "
+                                "VALUES (?, 'Pressure', '1', 4, 'psi')",
+                                {fan1});
+    openGauge();
+    ASSERT_EQ(keypad->lblUnit->text(), QStringLiteral("bar"));
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
+
+    choose(key('H', pressure));
+    EXPECT_EQ(keypad->unreadReason(), locked);
+    EXPECT_EQ(keypad->lblUnit->text(), QString()) << "not the unit of the point left";
+    EXPECT_TRUE(keypad->StatusPanel1->text().endsWith(locked));
+    EXPECT_FALSE(keypad->cmdEnter->isEnabled());
+    EXPECT_FALSE(keypad->Readout->isEnabled());
+    EXPECT_FALSE(keypad->Number[5]->isEnabled());
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    UserEvents::click(keypad->StatusPanel1);
+    EXPECT_EQ(keypad->unreadReason(), QString());
+    EXPECT_EQ(keypad->lblUnit->text(), QStringLiteral("psi"));
+    EXPECT_FALSE(keypad->StatusPanel1->text().contains(locked));
+    press(keypad->Number[5]);
+    press(keypad->cmdEnter);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MEData WHERE PointID=?", {pressure}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MEData WHERE PointID=?", {gauge}), 0);
+    EXPECT_FLOAT_EQ(db->scalar(QStringLiteral("SELECT MEValue FROM MEData")).toFloat(), 5.0f);
+}

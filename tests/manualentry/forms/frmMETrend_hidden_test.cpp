@@ -5,6 +5,7 @@
 #include "platform/system/profile_file.h"
 #include "platform/vb/vbformat.h"
 #include "shared/ini_settings.h"
+#include "support/file_lock_holder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -209,3 +210,37 @@ TEST_F(METrendHiddenEditing, ARefusedStoreLeavesTheStoredValueAndSaysWhy)
 }
 
 } // namespace
+
+// A window opened while another program holds the database locked has read no values, range or
+// unit of its point: its boxes hold nothing, New and Save take no click and store nothing, and
+// once the lock is gone the user's next key reads the point and New stores the middle of its
+// range.
+TEST_F(METrendHiddenEditing, UnderALockNothingIsEditedUntilTheValuesAreRead)
+{
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    frmMETrend *window = openTrend(gauge);
+    ASSERT_FALSE(window->lockedText().isEmpty());
+    EXPECT_FALSE(window->newButton()->isEnabled());
+    EXPECT_FALSE(window->saveButton()->isEnabled());
+    for (QLineEdit *box : {window->dateBox(), window->timeBox(), window->valueBox()})
+        EXPECT_EQ(box->text(), QString());
+    QTest::mouseClick(window->newButton(), Qt::LeftButton);
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->newButton()->isEnabled()) << "read again, refused again";
+
+    ASSERT_TRUE(otherProgram.release());
+    EXPECT_EQ(values(gauge), 5);
+    UserEvents::settle();
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_EQ(window->lockedText(), QString());
+    EXPECT_TRUE(window->newButton()->isEnabled());
+    EXPECT_EQ(window->valueBox()->text(), QStringLiteral("5"));
+    ASSERT_TRUE(WindowClicks::click(window->newButton()));
+    EXPECT_EQ(values(gauge), 6);
+    EXPECT_FLOAT_EQ(db->scalar("SELECT MEValue FROM MEData WHERE PointID = ? ORDER BY MeasDate DESC",
+                               {gauge})
+                        .toFloat(),
+                    6);   // range 0 to 12
+}

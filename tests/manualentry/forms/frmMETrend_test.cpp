@@ -372,3 +372,22 @@ TEST_F(METrendTest, PointingAtAMarkerShowsItsValueAndLeavesTheCursor)
     QTest::mouseMove(window->pictureWidget(), QPoint(2, 2));
     EXPECT_FALSE(window->cursorLabel()->isVisible());
 }
+
+// Values whose point settings the database cannot give are not drawn without their limits and
+// are not "No data": the window says why in place of its plot and reads again at the next key.
+TEST_F(METrendTest, ValuesWhoseSettingsCannotBeReadAreNotDrawnWithoutLimits)
+{
+    ASSERT_TRUE(db->exec("ALTER TABLE Point RENAME COLUMN Z1 TO Z1Gone"));
+    frmMETrend *opened = METrendWindows::OpenMETrendWindow(main.get(), gauge);
+    EXPECT_EQ(opened->NrRecords(), 0);
+    EXPECT_FALSE(opened->pictureWidget()->isVisible());
+    EXPECT_TRUE(opened->lockedText().contains("Z1")) << opened->lockedText().toStdString();
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("Mill\\Fan 1\\Gauge"));
+
+    ASSERT_TRUE(db->exec("ALTER TABLE Point RENAME COLUMN Z1Gone TO Z1"));
+    UserEvents::settle();
+    QTest::keyClick(opened, Qt::Key_Left);
+    EXPECT_EQ(opened->lockedText(), QString());
+    EXPECT_EQ(opened->NrRecords(), 5);
+    EXPECT_TRUE(opened->loadedTrend().limits.anySet());
+}

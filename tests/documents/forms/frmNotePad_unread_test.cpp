@@ -1,0 +1,226 @@
+// The notes and description windows following the editor's machine while another program holds
+// the database locked: they say that the machine's text could not be read, show no other
+// machine's text under its title, take and store nothing for it, and read again at the user's
+// next action; what is then typed is stored for that machine, on its own note's day.
+#include "documents/notepad_modes.h"
+#include "notepad_fixture.h"
+#include "platform/sql/sql_connection.h"
+#include "shared/notepad_machine.h"
+#include "support/file_lock_holder.h"
+#include "support/user_events.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTextCursor>
+
+namespace {
+
+// 10 May 2004 (the note of Fan 1) and 17 May 2004 (that of Fan 2).
+constexpr double Fan1Day = 38117, Fan2Day = 38124;
+
+} // namespace
+
+class UnreadNotes : public NotepadWindow {
+protected:
+    ScopedPrompter prompts;   // no message may come up: none is scripted
+    FileLockHolder otherProgram;
+    int fan2 = 0;
+
+    void SetUp() override
+    {
+        NotepadWindow::SetUp();
+        ASSERT_TRUE(db().exec("INSERT INTO Machine (PlantID, Name, Note) VALUES "
+                              "((SELECT PlantID FROM Machine WHERE MachineID = ?), 'Fan 2', ' ')",
+                              {machineId}));
+        fan2 = db().lastInsertId().toInt();
+        addNote(Fan1Day, "first machine's note");
+        ASSERT_TRUE(db().exec("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, ?)",
+                              {fan2, Fan2Day, QStringLiteral("{\\rtf1 second machine's note}")}));
+        ASSERT_TRUE(db().exec("INSERT INTO MachDesc (MachineID, Description) VALUES (?, ?), (?, ?)",
+                              {machineId, QStringLiteral("{\\rtf1 first description}"), fan2,
+                               QStringLiteral("{\\rtf1 second description}")}));
+    }
+
+    void TearDown() override
+    {
+        otherProgram.release();
+        NotepadWindow::TearDown();
+        globals().NotesWindow.clear();
+        globals().DescriptionWindow.clear();
+    }
+
+    QString databasePath() { return TestEnvironment::programFolder() + "/Measure.lv3"; }
+
+    void lock()
+    {
+        ASSERT_TRUE(db().execDirect(QStringLiteral("PRAGMA busy_timeout = 20")));
+        ASSERT_EQ(otherProgram.lockDatabase(databasePath()), QString());
+    }
+
+    // Opens the window of `mode` on the first machine, as the main window opens it.
+    void showOn(int mode)
+    {
+        open(mode);
+        if (mode == Notepad::Description) {
+            globals().DescriptionWindow = window.get();
+            globals().DescriptionWindowShown = true;
+        } else {
+            globals().NotesWindow = window.get();
+            globals().NotesWindowShown = true;
+        }
+        window->ensureLoaded();
+        window->show();
+        modGeneral::SetNotepadMachine(machineId);
+        UserEvents::settle();
+    }
+
+    QString stored(const char *sql, const QVariantList &params)
+    {
+        return db().scalar(QString::fromLatin1(sql), params).toString();
+    }
+    // Every note and description as stored, to compare before and after.
+    QStringList everything()
+    {
+        QStringList all;
+        for (const char *sql : {"SELECT MachineID || ':' || NoteDate || ':' || Notes FROM NotePad "
+                                "ORDER BY MachineID, NoteDate",
+                                "SELECT MachineID || ':' || Description FROM MachDesc ORDER BY MachineID"}) {
+            const std::optional<ResultSet> rows = db().query(QString::fromLatin1(sql));
+            EXPECT_TRUE(rows);
+            for (int row = 0; rows && row < rows->size(); ++row)
+                all << rows->value(row, 0).toString();
+        }
+        return all;
+    }
+
+    void expectUnread(const QString &title)
+    {
+        const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(databasePath()));
+        EXPECT_EQ(window->unreadReason(), locked);
+        EXPECT_TRUE(window->unreadLabel()->isVisible());
+        EXPECT_TRUE(window->unreadLabel()->text().contains(locked));
+        EXPECT_EQ(window->windowTitle(), title);
+        EXPECT_FALSE(window->rtfBoxNotes->isVisible());
+        EXPECT_FALSE(window->rtfBoxNotes->isEnabled());
+        EXPECT_FALSE(window->rtfBoxNotes->Text().contains("first")) << "no other machine's text";
+        for (const char *name : {"miIDate", "miEPaste", "miFoBold"})
+            EXPECT_FALSE(tool(name).enabled()) << name;
+    }
+};
+
+// Moved from Fan 1 to Fan 2 under the lock, then typed into and closed after it: Fan 2's note
+// takes what was typed on its own day, and Fan 1's note stays as it was.
+TEST_F(UnreadNotes, TheNotesWindowMovedUnderALockReadsAgainAndStoresOnlyWhatWasTyped)
+{
+    showOn(Notepad::DatedNotes);
+    ASSERT_EQ(window->rtfBoxNotes->Text(), "first machine's note");
+    const QStringList before = everything();
+
+    lock();
+    modGeneral::SetNotepadMachine(fan2);
+    expectUnread("Notepad editor (not read: the database is locked)");
+    // Typing and stepping under the lock change nothing; each click reads again and is refused.
+    UserEvents::type(window->rtfBoxNotes, "typed");
+    UserEvents::click(window->unreadLabel());
+    expectUnread("Notepad editor (not read: the database is locked)");
+    EXPECT_FALSE(tool("butBOF").enabled());
+    EXPECT_FALSE(tool("butShowAll").enabled());
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    UserEvents::click(window->unreadLabel());
+    EXPECT_EQ(window->unreadReason(), QString());
+    EXPECT_FALSE(window->unreadLabel()->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Notepad editor - Mill\\Fan 2");
+    EXPECT_TRUE(window->rtfBoxNotes->isEnabled());
+    EXPECT_EQ(window->rtfBoxNotes->Text(), "second machine's note");
+    EXPECT_EQ(window->NoteDate(), Fan2Day);
+    EXPECT_EQ(everything(), before) << "reading stores nothing";
+
+    window->rtfBoxNotes->setFocus();
+    window->rtfBoxNotes->moveCursor(QTextCursor::End);
+    UserEvents::type(window->rtfBoxNotes, " more");
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    const QStringList after = everything();
+    ASSERT_EQ(after.size(), before.size()) << "no note was added";
+    for (int i = 0; i < after.size(); ++i) {
+        if (after[i].section(':', 0, 0).toInt() == fan2 && after[i].section(':', 1, 1).toDouble() == Fan2Day)
+            EXPECT_EQ(plainOf(after[i].section(':', 2)), "second machine's note more");
+        else
+            EXPECT_EQ(after[i], before[i]);
+    }
+}
+
+// Closed while the lock keeps the note from the window: it closes without a word and stores
+// nothing, for neither machine.
+TEST_F(UnreadNotes, AWindowClosedUnderTheLockStoresNothing)
+{
+    for (int mode : {int(Notepad::DatedNotes), int(Notepad::Description)}) {
+        SCOPED_TRACE(mode);
+        showOn(mode);
+        const QStringList before = everything();
+        lock();
+        modGeneral::SetNotepadMachine(fan2);
+        expectUnread(mode == Notepad::Description
+                         ? "Description (not read: the database is locked)"
+                         : "Notepad editor (not read: the database is locked)");
+        UserEvents::type(window->rtfBoxNotes, "typed");
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+        ASSERT_TRUE(otherProgram.release());
+        EXPECT_EQ(everything(), before);
+        window.reset();
+    }
+}
+
+// The description window moved under the lock reads Fan 2's description at the next action.
+TEST_F(UnreadNotes, TheDescriptionWindowMovedUnderALockReadsAgainAtTheNextAction)
+{
+    showOn(Notepad::Description);
+    ASSERT_EQ(window->windowTitle(), "Description - Fan 1");
+    lock();
+    modGeneral::SetNotepadMachine(fan2);
+    expectUnread("Description (not read: the database is locked)");
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    UserEvents::click(window->unreadLabel());
+    EXPECT_EQ(window->unreadReason(), QString());
+    EXPECT_EQ(window->windowTitle(), "Description - Fan 2");
+    EXPECT_EQ(window->rtfBoxNotes->Text(), "second description");
+    EXPECT_TRUE(window->rtfBoxNotes->isEnabled());
+}
+
+// The all-notes view asked for under the lock shows no empty history and keeps the days and the
+// title of the machine shown; after the lock the next click reads every note, and stepping back
+// to one note shows that note as stored.
+TEST_F(UnreadNotes, TheAllNotesViewUnderALockShowsNoEmptyHistory)
+{
+    constexpr double EarlierDay = Fan1Day - 7;
+    addNote(EarlierDay, "earlier note");
+    showOn(Notepad::DatedNotes);
+    ASSERT_EQ(window->windowTitle(), "Notepad editor - Mill\\Fan 1");
+    const QStringList before = everything();
+
+    lock();
+    click("butShowAll");
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(databasePath()));
+    EXPECT_EQ(window->unreadReason(), locked);
+    EXPECT_TRUE(window->unreadLabel()->isVisible());
+    EXPECT_FALSE(window->rtfBoxAll->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Notepad editor - Mill\\Fan 1");
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    UserEvents::click(window->unreadLabel());
+    EXPECT_EQ(window->unreadReason(), QString());
+    EXPECT_TRUE(window->rtfBoxAll->isVisible());
+    const QString all = window->rtfBoxAll->Text();
+    EXPECT_TRUE(all.contains("earlier note")) << all.toStdString();
+    EXPECT_TRUE(all.contains("first machine's note")) << all.toStdString();
+    click("butBOF");
+    click("butShowAll");
+    EXPECT_EQ(window->rtfBoxNotes->Text(), "earlier note");
+    window->close();
+    EXPECT_EQ(everything(), before);
+}
