@@ -42,7 +42,7 @@ struct ManualEntryPointSettings {
 
 // Reads the settings of the point into `settings`; a Null column leaves its field as passed.
 // False, with the defaults, when the row is missing or the read failed.
-bool GetMEPointSettings(Connection &connection, qint32 pointId,
+[[nodiscard]] bool GetMEPointSettings(Connection &connection, qint32 pointId,
                         ManualEntryPointSettings &settings);
 
 // The distinct non-blank unit texts of every point that is not a vibration point, in
@@ -67,7 +67,7 @@ struct SettingsChange {
         return !AHiD && !AHiW && !ALoW && !ALoD && !RangeHI && !RangeLO && !Z1 && !UnitStr;
     }
 };
-enum class StoreResult { Stored, NoRow, Failed, UnitTooLong };
+enum class [[nodiscard]] StoreResult { Stored, NoRow, Failed, UnitTooLong };
 // Writes the change into the point's row, values already in the stored unit.
 StoreResult WriteMEPointSettings(Connection &connection, qint32 pointId,
                                  const SettingsChange &change);

@@ -42,6 +42,6 @@ void DeriveBearingGeometry(BearingData &bearing);
 // when the point does not exist or the read fails (the array is then left as it was); false as
 // well when a bearing column is missing or empty (Null) or holds no number where one belongs:
 // the bearings before it are filled, the others left as they were.
-bool GetPointBearings(Connection &connection, std::int32_t pointId, PointBearingArray &bearings);
+[[nodiscard]] bool GetPointBearings(Connection &connection, std::int32_t pointId, PointBearingArray &bearings);
 
 } // namespace modDatabase
