@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <tuple>
 
 namespace {
 
@@ -467,7 +468,9 @@ bool frmRouteTransfer::askReport(const QString &text, const QString &question)
 
 void frmRouteTransfer::refreshAlarmStatus()
 {
-    modONLINE::RefreshAlarmStatus(services.commandBar(), openMainConnection());
+    // The band keeps its state while another program holds the database; its next refresh
+    // reads it again.
+    std::ignore = modONLINE::RefreshAlarmStatus(services.commandBar(), openMainConnection());
 }
 
 bool frmRouteTransfer::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <tuple>
 
 namespace {
 
@@ -246,7 +247,7 @@ SqlConnection::readOfCurrentSchema(const std::function<std::optional<ResultSet>(
     const bool whyLocked = m_errorLocked;
     // Nothing was written: the end of the read transaction cannot lose work.
     if (!runPlain(QStringLiteral("COMMIT")))
-        runPlain(QStringLiteral("ROLLBACK"));
+        std::ignore = runPlain(QStringLiteral("ROLLBACK"));   // ends the read whatever it says
     if (!rows) {
         m_error = why;
         m_errorNumber = whyNumber;

@@ -6,6 +6,7 @@
 #include "shared/translation.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <tuple>
 
 namespace {
 
@@ -197,9 +199,12 @@ void frmTip::Form_Load()
     chkLoadTipsAtStartup->setChecked(TipOfTheDay::ShowTipsAtStartup());
 
     const QString path = TipOfTheDay::TipsFilePath(ModShare::TranslationLanguage());
+    // A tips file that cannot be made is told by the load that follows.
     if (!QFile::exists(path))
-        TipOfTheDay::CreateTipsFile(path);
-    LoadTips(path);
+        std::ignore = TipOfTheDay::CreateTipsFile(path);
+    if (!LoadTips(path))
+        lblTipText->setText(QStringLiteral("The tips file %1 could not be read.")
+                                .arg(QDir::toNativeSeparators(path)));
     // A file that changed since the last showing starts with its first tip.
     if (TipOfTheDay::NoteFileLength(tips.FileLength())) {
         tips.ShowFirstTip();

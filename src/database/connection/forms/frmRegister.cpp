@@ -11,6 +11,7 @@
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/prompter.h"
 #include "shared/globals.h"
+#include "shared/refused_change.h"
 #include "shared/translation.h"
 
 #include <QDir>
@@ -160,8 +161,11 @@ void frmRegister::cmdRemove_Click()
     const std::int32_t registerId = RegistrationList::RegisterIdOf(row);
     if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1)
         == MsgResult::Yes) {
-        Registrations::DeleteRegisterDatabase(globals().SettingsDatabase.get(), registerId,
-                                              false);
+        Connection *registry = globals().SettingsDatabase.get();
+        // The registration stays listed when the registry refused it; the user learns why.
+        if (!Registrations::DeleteRegisterDatabase(registry, registerId, false) && registry
+            && !registry->lastError().isEmpty())
+            ModShare::ReportRefusedChange(registry->lastError(), windowTitle());
         FillList();
     }
     focusList();
