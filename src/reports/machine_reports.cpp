@@ -26,7 +26,10 @@ void fill(RichTextDocument &target, Connection &connection, int design, qint32 m
 {
     caretToEnd(target);
     double noteDate = 0;
-    modDatabase::FillReportTemplate(&connection, ReadDesign(design), target, machineId, noteDate);
+    // A header whose machine could not be read is not shown as filled.
+    if (!modDatabase::FillReportTemplate(&connection, ReadDesign(design), target, machineId,
+                                         noteDate))
+        throw std::runtime_error(connection.lastError().toStdString());
 }
 
 void lineBreak(RichTextDocument &target)

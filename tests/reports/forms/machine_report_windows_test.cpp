@@ -13,6 +13,8 @@
 #include "reports/forms/frmPrintPreview.h"
 #include "shared/forms/name_box.h"
 #include "shared/globals.h"
+#include "platform/sql/sql_connection.h"
+#include "support/file_lock_holder.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
@@ -22,6 +24,8 @@
 #include <QListWidget>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -157,6 +161,46 @@ TEST_F(MachineReportWindows, TheDescriptionWindowPreviewsHeaderAndDescription)
     EXPECT_EQ(previewed([&window] { click(window.cmdPrint()); }), "Design Fan");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MachDesc WHERE MachineID = ?", {machineId}).toInt(), 1);
     EXPECT_FALSE(window.isVisible()) << "the window closes behind its preview";
+}
+
+// A report whose machine another program keeps locked is not previewed as if it were whole:
+// the user learns why, the window stays for another try, and once the lock is gone the report
+// shows the machine's data.
+TEST_F(MachineReportWindows, AReportTheLockKeepsBackSaysWhyAndShowsNothing)
+{
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    ScopedPrompter prompts;
+    frmMachineReport window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    select(window.tvTreeView(), "I" + QString::number(plantId));
+    select(window.tvTreeView(), "M" + QString::number(machineId));
+    ASSERT_TRUE(window.cmdPrint().isEnabled());
+
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    bool previewShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&previewShown] {
+        if (auto *preview = qobject_cast<frmPrintPreview *>(QApplication::activeModalWidget())) {
+            previewShown = true;
+            preview->close();
+        }
+    });
+    closer.start(10);
+    prompts.expectMessage("The report could not be made:\n"
+                              + SqlConnection::LockedText(
+                                  QDir::toNativeSeparators(db->connectionText())),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    click(window.cmdPrint());
+    prompts.verifyDone();
+    closer.stop();
+    EXPECT_FALSE(previewShown) << "a report without its machine's data is not shown";
+    EXPECT_TRUE(window.isVisible());
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    EXPECT_EQ(previewed([&window] { click(window.cmdPrint()); }), "Design Fan");
 }
 
 TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNewestNote)

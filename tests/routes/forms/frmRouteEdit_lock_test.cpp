@@ -10,7 +10,9 @@
 #include "support/file_lock_holder.h"
 #include "support/user_events.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -217,4 +219,41 @@ TEST_F(RouteEditLockTest, ShowOnAnEntryReadsTheListTheLockKeptBack)
     EXPECT_EQ(LockedReads::NoteOver(*editor.lvRoute), QString());
     EXPECT_EQ(editor.routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(tuesday)}));
     EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Tuesday"));
+}
+
+// A move the lock refuses: the user learns why, and the tree shows the route as it is stored,
+// not the order that was not stored; once the lock is gone, the move is stored.
+TEST_F(RouteEditLockTest, AMoveTheLockRefusesSaysWhyAndShowsTheStoredOrder)
+{
+    std::int32_t plantEntry = 0;
+    const std::int32_t fanEntry =
+        modDatabase::AddMachineToRoute(*db, monday, fan, north, false, plantEntry, false);
+    ASSERT_GT(fanEntry, 0);
+    frmRouteEdit &editor = openEditor();
+    clickRow(editor, RouteKeys::MakeListKey(monday));
+    const QString plant = editor.routeTree().node(key('M', fanEntry)).parentKey();
+    const QStringList stored = editor.routeTree().children(plant);
+    ASSERT_EQ(stored.size(), 2);
+    clickRouteNode(editor, stored.first());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(editor.tvRoute, &press);
+    ASSERT_TRUE(editor.cmdDown->isEnabled());
+
+    lock();
+    prompts.expectMessage("The database refused the change.\r\n\r\n" + lockedText(), MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK, "Edit Route");
+    click(editor.cmdDown);
+    prompts.verifyDone();
+    EXPECT_NE(editor.routeTree().children(plant), QStringList({stored.last(), stored.first()}))
+        << "an order that was not stored is not shown";
+
+    release();
+    UserEvents::click(editor.tvRoute->viewport(), QPoint(5, 5));
+    EXPECT_EQ(editor.routeTree().children(plant), stored);
+    clickRouteNode(editor, stored.first());
+    QApplication::sendEvent(editor.tvRoute, &press);
+    click(editor.cmdDown);
+    EXPECT_EQ(editor.routeTree().children(plant), QStringList({stored.last(), stored.first()}));
+    EXPECT_EQ(column("SELECT RMID FROM RMachine WHERE RFID = ? ORDER BY RMIndex", {plantEntry}),
+              QVariantList({stored.last().mid(1).toInt(), stored.first().mid(1).toInt()}));
 }
