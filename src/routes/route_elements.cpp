@@ -90,7 +90,7 @@ std::int32_t machineEntryAbove(const KeyedTree &routeTree, const QString &key)
 
 } // namespace
 
-bool MoveSelected(Connection &connection, KeyedTree &routeTree, int step)
+bool MoveSelected(Connection &connection, KeyedTree &routeTree, int step, QString *failure)
 {
     const QString key = routeTree.selectedKey();
     const KeyedTreeNode node = routeTree.node(key);

@@ -142,7 +142,10 @@ void frmRegister::cmdRename_Click()
     const QString typed = frmEditItem::Ask(row.text(), this);
     if (Connection *registry = globals().SettingsDatabase.get();
         registry && !NameEntry::isCancelled(typed)) {
-        Registrations::Rename(*registry, registerId, typed);
+        // A registration that is gone is no refusal: the list shows that it is gone.
+        if (!Registrations::Rename(*registry, registerId, typed)
+            && !registry->lastError().isEmpty())
+            ModShare::ReportRefusedChange(registry->lastError(), windowTitle());
         FillList();
     }
     focusList();
