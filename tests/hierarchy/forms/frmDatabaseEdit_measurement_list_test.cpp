@@ -318,7 +318,7 @@ TEST_F(MeasurementListTest, TheDeleteKeyDeletesTheSelectedMeasurementsButNotTheB
         const char *table = QString::fromLatin1(c.kinds) == "TS"   ? "TimeSignalData"
                             : QString::fromLatin1(c.kinds) == "EN" ? "EnvelopeData"
                                                                    : "Data";
-        modONLINE::WriteAlarmStatusUpdated(*db, false);
+        EXPECT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
         if (!editor)
             openDirection();
         else
@@ -421,7 +421,7 @@ TEST_F(MeasurementListTest, ASelectionOfEveryKindGoesAtOnceAndTheBaselineStays)
     const int envelope = addEnvelope(9);
     const int keptSpectrum = addSpectrum(8);
     doomed << row("TS", signal) << row("EN", envelope);
-    modONLINE::WriteAlarmStatusUpdated(*db, false);
+    EXPECT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
     openDirection();
     select(doomed + QStringList{row("SP", baseline)});
 

@@ -101,8 +101,8 @@ TEST_F(DatabaseEditTest, TheAlarmPicturesOfTheOpenTreeFollowTheWholeDatabaseUpda
     db->exec(QStringLiteral("UPDATE Direction SET FlagAlarm = 2 WHERE DirectionID = ?"),
              {directionH});
     db->exec(QStringLiteral("UPDATE Plant SET FlagAlarm = 1 WHERE PlantID = ?"), {mill});
-    modONLINE::StampAlarmStatusDate(*db);
-    modONLINE::RefreshAlarmStatus(main->ABar2(), db);
+    EXPECT_TRUE(modONLINE::StampAlarmStatusDate(*db));
+    EXPECT_TRUE(modONLINE::RefreshAlarmStatus(main->ABar2(), db));
 
     EXPECT_EQ(tree().node(key('M', fan1)).image(), 44);
     EXPECT_EQ(tree().node(key('D', directionH)).image(), 51);

@@ -100,9 +100,9 @@ protected:
 TEST_F(MachineReportWindows, TheNotesWindowShowsTheMachinePanelAndPreviewsTheChosenNotes)
 {
     QString text = "first";
-    modDatabase::AppendNote(*db, machineId, 45000, text);
+    EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 45000, text));
     text = "second";
-    modDatabase::AppendNote(*db, machineId, 45010, text);
+    EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 45010, text));
     frmHistoryReport window;
     EXPECT_EQ(window.windowTitle(), "Machine Notes Report design");
     EXPECT_FALSE(window.cmdPreview().isEnabled());
@@ -208,9 +208,9 @@ TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNe
     ASSERT_TRUE(db->exec("INSERT INTO Machine (PlantID, Name) VALUES (?, 'Pump')", {plantId}));
     const int pump = db->lastInsertId().toInt();
     QString text = "old";
-    modDatabase::AppendNote(*db, machineId, 45000, text);
+    EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 45000, text));
     text = "new";
-    modDatabase::AppendNote(*db, machineId, 45010, text);
+    EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 45010, text));
     globals().ActiveDatabaseName = "Plant database";
 
     ScopedPrompter prompts;

@@ -47,7 +47,7 @@ protected:
         monday = addRoute("Monday", 1);
         spare = addRoute("Spare", 2);
         std::int32_t plantEntry = 0;
-        modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, false);
+        EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, false));
         // The engine's wait for a lock, short for the tests.
         ASSERT_TRUE(mainConnection().execDirect("PRAGMA busy_timeout = 50"));
     }

@@ -104,7 +104,7 @@ TEST_F(RouteEditTest, OpensOnTheRoutesAndTheWholeDatabase)
 
 TEST_F(RouteEditTest, AnEmptyListLeavesNothingToEdit)
 {
-    db->exec("DELETE FROM Route WHERE RRDir <> 0");
+    EXPECT_TRUE(db->exec("DELETE FROM Route WHERE RRDir <> 0"));
     frmRouteEdit &editor = openEditor();
     EXPECT_EQ(editor.routeList().rowCount(), 0);
     EXPECT_EQ(editor.routeTree().count(), 0);
@@ -204,7 +204,7 @@ TEST_F(RouteEditTest, AnAddTheDatabaseRefusesIsToldWithItsReason)
     frmRouteEdit &editor = openEditor();
     ASSERT_TRUE(db->exec("CREATE TRIGGER refuse_entry BEFORE INSERT ON RMachine "
                          "BEGIN SELECT RAISE(ABORT, 'routes are locked'); END"));
-    db->exec("INSERT INTO RMachine (RFID, MachineID) VALUES (0, 0)");
+    EXPECT_FALSE(db->exec("INSERT INTO RMachine (RFID, MachineID) VALUES (0, 0)"));
     const QString reason = db->lastError();
     ASSERT_TRUE(reason.contains("routes are locked"));
     for (const bool wholePlant : {false, true}) {
