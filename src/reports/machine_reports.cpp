@@ -4,6 +4,7 @@
 #include "documents/report_fill.h"
 #include "documents/report_notes.h"
 #include "platform/print/report_document.h"
+#include "platform/sql/connection.h"
 #include "platform/rtf/rich_text_document.h"
 #include "reports/report_header.h"
 

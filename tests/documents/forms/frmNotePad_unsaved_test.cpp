@@ -301,7 +301,7 @@ TEST_F(UnsavedText, TheNotesWindowStaysOnANoteItCouldNotStore)
     pasteIntoBox(QStringLiteral("typed"));
     refuse(db(), TestEnvironment::programFolder() + "/Measure.lv3", Refusal::Locked);
     double day = ShownDay;
-    EXPECT_TRUE(modDatabase::SaveNote(db(), machineId, day, "x"));
+    EXPECT_FALSE(modDatabase::SaveNote(db(), machineId, day, "x"));
     const QString text = refusedText(db().lastError());
 
     // A step to the earlier note, the all-notes view, another machine: each is told, once, and
@@ -357,7 +357,7 @@ TEST_F(UnsavedText, ATextIsStoredForItsOwnMachineBeforeAnotherIsLoaded)
     window->rtfBoxNotes->moveCursor(QTextCursor::End);
     pressKey(window->rtfBoxNotes, Qt::Key_Exclam, Qt::NoModifier, "!");
     refuse(db(), TestEnvironment::programFolder() + "/Measure.lv3", Refusal::Locked);
-    EXPECT_TRUE(modDatabase::SaveMachineDescription(db(), second, "x"));
+    EXPECT_FALSE(modDatabase::SaveMachineDescription(db(), second, "x"));
     prompts.expectMessage(refusedText(db().lastError()), MsgButtons::OK, MsgIcon::Exclamation, 1,
                           MsgResult::OK);
     window->setNrMach(machineId);

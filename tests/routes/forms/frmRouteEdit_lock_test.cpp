@@ -257,3 +257,29 @@ TEST_F(RouteEditLockTest, AMoveTheLockRefusesSaysWhyAndShowsTheStoredOrder)
     EXPECT_EQ(column("SELECT RMID FROM RMachine WHERE RFID = ? ORDER BY RMIndex", {plantEntry}),
               QVariantList({stored.last().mid(1).toInt(), stored.first().mid(1).toInt()}));
 }
+
+// A removal the lock refuses: the user learns why, and the machine stays in the tree as it stays
+// in the route, its command still offered.
+TEST_F(RouteEditLockTest, ARemovalTheLockRefusesSaysWhyAndKeepsTheEntry)
+{
+    frmRouteEdit &editor = openEditor();
+    clickRow(editor, RouteKeys::MakeListKey(monday));
+    const std::int32_t pumpEntry =
+        value("SELECT RMID FROM RMachine WHERE MachineID = ?", {pump}).toInt();
+    const QString machine = key('M', pumpEntry);
+    ASSERT_TRUE(editor.routeTree().contains(machine));
+    clickRouteNode(editor, machine);
+    ASSERT_TRUE(editor.cmdRemove->isEnabled());
+
+    lock();
+    prompts.expectMessage("Remove this machine?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
+                          MsgResult::Yes);
+    prompts.expectMessage("The database refused the change.\r\n\r\n" + lockedText(), MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK, "Edit Route");
+    click(editor.cmdRemove);
+    prompts.verifyDone();
+    release();
+    EXPECT_TRUE(editor.routeTree().contains(machine));
+    EXPECT_TRUE(editor.cmdRemove->isEnabled());
+    EXPECT_EQ(count("RMachine"), 1);
+}

@@ -311,8 +311,8 @@ TEST_F(RouteEditTest, UpdateRouteLoadsTheWindowAndSelectsTheEntry)
 TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
 {
     std::int32_t plantEntry = 0;
-    modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, false);
-    db->exec("UPDATE RDirection SET RDSpBoolean = 0 WHERE DirectionID = ?", {pumpH});
+    EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, false));
+    EXPECT_TRUE(db->exec("UPDATE RDirection SET RDSpBoolean = 0 WHERE DirectionID = ?", {pumpH}));
     frmRouteEdit &editor = openEditor();
     const QString point = editor.routeTree().children(
         editor.routeTree().children(editor.routeTree().children("R").value(0)).value(0)).value(0);
@@ -367,7 +367,7 @@ TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
 TEST_F(RouteEditTest, ADoubleClickOnAManualEntryTemperatureOrSpeedPointOpensItsSettingsWindow)
 {
     std::int32_t plantEntry = 0;
-    modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, true);
+    EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, true));
     frmRouteEdit &editor = openEditor();
     KeyedTree &route = editor.routeTree();
     const QString machineNode = route.children(route.children("R").value(0)).value(0);
