@@ -120,8 +120,8 @@ TEST_P(AlarmStatusSql, AnUpdateMarksWithItsKeyAndClearsWhereTheKeyStayed)
 TEST_P(AlarmStatusSql, AFailedReadWritesNothing)
 {
     db.failWhen(QStringLiteral("SELECT"), QStringLiteral("table not found"));
-    EXPECT_TRUE(SetAlarmStatusMustUpdate(db));
-    EXPECT_TRUE(WriteAlarmStatusUpdated(db, false));
+    EXPECT_FALSE(SetAlarmStatusMustUpdate(db));
+    EXPECT_FALSE(WriteAlarmStatusUpdated(db, false));
     EXPECT_FALSE(ReadAlarmStatus(db));
     EXPECT_EQ(db.statementTexts(), QStringList({Select, Select, Select}));
 }

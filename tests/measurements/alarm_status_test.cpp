@@ -135,8 +135,8 @@ TEST_F(AlarmStatusFile, UnreadableValuesReadAsNoDateAndNoUpdate)
 TEST_F(AlarmStatusFile, WithoutTheTableNothingIsWrittenAndTheReadFindsNoRow)
 {
     ASSERT_TRUE(db->execDirect(QStringLiteral("DROP TABLE AlarmStatus")));
-    EXPECT_TRUE(SetAlarmStatusMustUpdate(*db));
-    EXPECT_TRUE(WriteAlarmStatusUpdated(*db, false));
+    EXPECT_FALSE(SetAlarmStatusMustUpdate(*db));
+    EXPECT_FALSE(WriteAlarmStatusUpdated(*db, false));
     EXPECT_FALSE(ReadAlarmStatus(*db));
     EXPECT_FALSE(db->query(QStringLiteral("SELECT * FROM AlarmStatus")));
 }

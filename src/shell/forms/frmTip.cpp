@@ -6,7 +6,6 @@
 #include "shared/translation.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -199,12 +198,11 @@ void frmTip::Form_Load()
     chkLoadTipsAtStartup->setChecked(TipOfTheDay::ShowTipsAtStartup());
 
     const QString path = TipOfTheDay::TipsFilePath(ModShare::TranslationLanguage());
-    // A tips file that cannot be made is told by the load that follows.
+    // A tips file that cannot be made leaves the window without a tip, as one that cannot be
+    // read does.
     if (!QFile::exists(path))
         std::ignore = TipOfTheDay::CreateTipsFile(path);
-    if (!LoadTips(path))
-        lblTipText->setText(QStringLiteral("The tips file %1 could not be read.")
-                                .arg(QDir::toNativeSeparators(path)));
+    LoadTips(path);
     // A file that changed since the last showing starts with its first tip.
     if (TipOfTheDay::NoteFileLength(tips.FileLength())) {
         tips.ShowFirstTip();
