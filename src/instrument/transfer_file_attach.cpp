@@ -77,9 +77,11 @@ bool DetachTransferFiles(Connection &database)
     const auto names = attachedTransferFiles(database);
     if (!names)
         return false;
+    // Every file is tried; one that stays attached fails the whole.
+    bool detached = true;
     for (const QString &name : *names)
-        database.execDirect(QStringLiteral("DETACH DATABASE ") + name);
-    return true;
+        detached = database.execDirect(QStringLiteral("DETACH DATABASE ") + name) && detached;
+    return detached;
 }
 
 bool AttachTransferFile(Connection &database, modDatabaseDAO::OpenedTransferFile &file,

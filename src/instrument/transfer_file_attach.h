@@ -22,7 +22,7 @@ namespace TransferImport {
 [[nodiscard]] std::optional<bool> IsAttached(Connection &database, const modDatabaseDAO::OpenedTransferFile &file);
 
 // Detaches every transfer file from the connection (outside a transaction); false when the
-// connection cannot tell which are attached.
+// connection cannot tell which are attached or one of them stays attached.
 [[nodiscard]] bool DetachTransferFiles(Connection &database);
 
 // Whether a record filed into the database leaves the transfer file in the same transaction: on

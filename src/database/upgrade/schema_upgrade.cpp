@@ -69,8 +69,9 @@ void RepairPointFlagKey(Connection &connection, ServerKind kind)
         return;
     }
     const std::optional<ResultSet> points = connection.query(test);
+    // Run at every opening, as the upgrade is: a refused repair is tried again at the next.
     if (points && !points->isEmpty())
-        connection.exec(update);
+        std::ignore = connection.exec(update);
 }
 
 } // namespace ModShareConnection

@@ -135,8 +135,8 @@ public:
         : m_connection(connection), m_sql(sql)
     {
     }
-    bool exec(const QVariantList &params) override { return m_connection.exec(m_sql, params); }
-    std::optional<ResultSet> query(const QVariantList &params) override
+    bool execStatement(const QVariantList &params) override { return m_connection.exec(m_sql, params); }
+    std::optional<ResultSet> runQuery(const QVariantList &params) override
     {
         return m_connection.query(m_sql, params);
     }

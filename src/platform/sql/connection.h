@@ -30,13 +30,22 @@ public:
 
 // A statement compiled once and run many times with new values bound to its "?" placeholders,
 // in order. Obtained from Connection::prepared, which owns it.
+// The public calls are not virtual, so that every compiler tells a caller that drops their
+// result; the engines implement the protected ones.
 class PreparedStatement {
 public:
     virtual ~PreparedStatement() = default;
-    [[nodiscard]] virtual bool exec(const QVariantList &params = {}) = 0;
+    [[nodiscard]] bool exec(const QVariantList &params = {}) { return execStatement(params); }
     // Runs the query and reads every row; nullopt on failure (the connection's lastError() says
     // why).
-    [[nodiscard]] virtual std::optional<ResultSet> query(const QVariantList &params = {}) = 0;
+    [[nodiscard]] std::optional<ResultSet> query(const QVariantList &params = {})
+    {
+        return runQuery(params);
+    }
+
+protected:
+    virtual bool execStatement(const QVariantList &params) = 0;
+    virtual std::optional<ResultSet> runQuery(const QVariantList &params) = 0;
 };
 
 class Connection {
@@ -53,13 +62,21 @@ public:
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
 
-    // Prepares and runs one statement with "?" placeholders bound to params, in order.
-    [[nodiscard]] virtual bool exec(const QString &sql, const QVariantList &params = {}) = 0;
+    // Prepares and runs one statement with "?" placeholders bound to params, in order. (These
+    // three are not virtual, so that every compiler tells a caller that drops their result; an
+    // engine implements execStatement, execDirectStatement and runQuery.)
+    [[nodiscard]] bool exec(const QString &sql, const QVariantList &params = {})
+    {
+        return execStatement(sql, params);
+    }
     // Runs one statement exactly as it stands, never prepared, so that texts such as Oracle
     // trigger bodies with ":new" reach the engine untouched. Only for program-made texts.
-    [[nodiscard]] virtual bool execDirect(const QString &sql) = 0;
+    [[nodiscard]] bool execDirect(const QString &sql) { return execDirectStatement(sql); }
     // Runs a query and reads every row; nullopt on failure (lastError() says why).
-    [[nodiscard]] virtual std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) = 0;
+    [[nodiscard]] std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {})
+    {
+        return runQuery(sql, params);
+    }
     // The first column of the first row, or an invalid QVariant when there is none or on failure.
     [[nodiscard]] QVariant scalar(const QString &sql, const QVariantList &params = {});
 
@@ -118,6 +135,10 @@ public:
     bool isAccess() const { return kind() == ServerKind::MsAccess; }
 
 protected:
+    virtual bool execStatement(const QString &sql, const QVariantList &params) = 0;
+    virtual bool execDirectStatement(const QString &sql) = 0;
+    virtual std::optional<ResultSet> runQuery(const QString &sql, const QVariantList &params) = 0;
+
     // The engine's own transaction calls. Only Transaction makes them, once per owned
     // transaction: an engine reached through ODBC accepts a nested begin and would commit the
     // caller's work with the inner commit. A refused commit leaves the engine's transaction open

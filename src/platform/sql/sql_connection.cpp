@@ -181,7 +181,7 @@ void SqlConnection::close()
     m_name.clear();
 }
 
-bool SqlConnection::exec(const QString &sql, const QVariantList &params)
+bool SqlConnection::execStatement(const QString &sql, const QVariantList &params)
 {
     if (!ready())
         return false;
@@ -194,7 +194,7 @@ bool SqlConnection::exec(const QString &sql, const QVariantList &params)
     return succeed();
 }
 
-bool SqlConnection::execDirect(const QString &sql)
+bool SqlConnection::execDirectStatement(const QString &sql)
 {
     if (!ready())
         return false;
@@ -207,7 +207,7 @@ bool SqlConnection::execDirect(const QString &sql)
     return succeed();
 }
 
-std::optional<ResultSet> SqlConnection::query(const QString &sql, const QVariantList &params)
+std::optional<ResultSet> SqlConnection::runQuery(const QString &sql, const QVariantList &params)
 {
     if (!ready())
         return std::nullopt;

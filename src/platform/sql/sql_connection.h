@@ -53,12 +53,12 @@ public:
     bool isOpen() const override;
     void close() override;
 
-    [[nodiscard]] bool exec(const QString &sql, const QVariantList &params = {}) override;
-    [[nodiscard]] bool execDirect(const QString &sql) override;
+    bool execStatement(const QString &sql, const QVariantList &params) override;
+    bool execDirectStatement(const QString &sql) override;
     // On SQLite the connection first brings its view of the schema up to date (another program
     // may have widened a table since), inside a read transaction of its own when none is open:
     // a statement that cannot run in a transaction (VACUUM) goes through exec or execDirect.
-    [[nodiscard]] std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
+    std::optional<ResultSet> runQuery(const QString &sql, const QVariantList &params) override;
     // Compiled once by the engine, reset after every run, so that a kept statement holds no
     // lock between runs.
     PreparedStatement &prepared(const QString &sql) override;

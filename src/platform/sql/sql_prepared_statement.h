@@ -11,8 +11,8 @@ class SqlPreparedStatement final : public PreparedStatement {
 public:
     SqlPreparedStatement(SqlConnection &connection, const QString &sql);
 
-    [[nodiscard]] bool exec(const QVariantList &params = {}) override;
-    [[nodiscard]] std::optional<ResultSet> query(const QVariantList &params = {}) override;
+    bool execStatement(const QVariantList &params) override;
+    std::optional<ResultSet> runQuery(const QVariantList &params) override;
 
 private:
     // Binds the values and runs the statement, reading its rows into `rows` when given. The

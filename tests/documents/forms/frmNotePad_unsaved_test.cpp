@@ -107,7 +107,7 @@ protected:
         }
         for (Connection *c : {globals().MainConnection.get(), globals().SettingsDatabase.get()})
             if (c)
-                c->execDirect(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+                EXPECT_TRUE(c->execDirect(QStringLiteral("PRAGMA max_page_count = 1073741823")));
     }
 
     // Pastes a text into the editing box with the keyboard.

@@ -339,9 +339,9 @@ TEST_F(MeasurementListTest, TheDeleteKeyDeletesTheSelectedMeasurementsButNotTheB
         EXPECT_EQ(count("SELECT COUNT(*) FROM Data WHERE DataID = ?", {baseline}), 1);
         EXPECT_TRUE(list().row(row("SP", baseline)));
         EXPECT_EQ(modONLINE::ReadAlarmStatus(*db)->FlagMustUpdate, c.marked);
-        db->exec(QStringLiteral("DELETE FROM Data"));
-        db->exec(QStringLiteral("DELETE FROM TimeSignalData"));
-        db->exec(QStringLiteral("DELETE FROM EnvelopeData"));
+        EXPECT_TRUE(db->exec(QStringLiteral("DELETE FROM Data")));
+        EXPECT_TRUE(db->exec(QStringLiteral("DELETE FROM TimeSignalData")));
+        EXPECT_TRUE(db->exec(QStringLiteral("DELETE FROM EnvelopeData")));
     }
 }
 
