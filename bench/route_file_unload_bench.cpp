@@ -128,7 +128,8 @@ void unloadOurs(benchmark::State &state)
         instrument.route = route;
         InstrumentLink link{instrument, clock, {}};
         InstrumentSessionState session;
-        InstrumentSession::Proceed_GH(link, session);
+        if (!InstrumentSession::Proceed_GH(link, session))
+            state.SkipWithError("the route header was not read");
         QuietFileView view;
         RouteFileUnload::RouteFileContext context{link, session, view, *draft, 1, QStringLiteral("DR000123")};
         state.ResumeTiming();

@@ -98,7 +98,8 @@ void unloadOurs(benchmark::State &state)
         InstrumentLink link{instrument, clock, {}};
         // The route header, as the window's handshake asks for it.
         InstrumentSessionState session;
-        InstrumentSession::Proceed_GH(link, session);
+        if (!InstrumentSession::Proceed_GH(link, session))
+            state.SkipWithError("the route header was not read");
         RouteUnload::UnloadContext context{link, session, view, *db, TransferDate, RegisterId,
                                            QStringLiteral("Bench"), path};
         const auto start = std::chrono::steady_clock::now();

@@ -40,7 +40,10 @@ QList<Filing> transferFile(const QString &database, const QString &path)
         filings << Filing{n, directions.integer(0)};
     }
     QFile::remove(path);
-    TransferFile::Write(path, rows);
+    QString error;
+    // A bench without its transfer file measures nothing.
+    if (!TransferFile::Write(path, rows, &error))
+        qFatal("The transfer file could not be written: %s", qPrintable(error));
     return filings;
 }
 

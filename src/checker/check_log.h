@@ -26,7 +26,7 @@ QStringList blockLines(int number, const CheckerStatus::RowFile &file,
 // checker's folder `checkerFolder` for a row without an absolute one). Lines are ended by CR LF.
 // False with *error when the file cannot be written or the table cannot be read; the lines
 // written before stay in the file.
-bool CreateLog(const QString &fileName, const QString &osDescription, const QString &checkerFolder,
+[[nodiscard]] bool CreateLog(const QString &fileName, const QString &osDescription, const QString &checkerFolder,
                Connection &connection, QString *error);
 
 } // namespace CheckLog

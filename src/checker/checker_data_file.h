@@ -32,7 +32,7 @@ QString readErrorMessage();
 QString dataFilePath(const QString &folder);
 // Opens it for reading. A missing file, or one that is not SQLite (an MS Access file among
 // them), is refused with a message naming the file and the reason; nullptr then.
-std::unique_ptr<Connection> openDataFile(const QString &folder, QString *error);
+[[nodiscard]] std::unique_ptr<Connection> openDataFile(const QString &folder, QString *error);
 
 // Judges the first row of DBInfo; any failure of the read is ReadError.
 DataFileCheckResult ValidDataFile(Connection &connection);
@@ -77,6 +77,6 @@ struct FileRow {
 
 // The rows of Files whose flag is True, in the order the table gives them; nullopt when the
 // table or one of its columns is missing, with *error saying which.
-std::optional<std::vector<FileRow>> readFlaggedRows(Connection &connection, QString *error = nullptr);
+[[nodiscard]] std::optional<std::vector<FileRow>> readFlaggedRows(Connection &connection, QString *error = nullptr);
 
 } // namespace CheckerData

@@ -20,8 +20,8 @@ struct ShippedFile {
 QVector<ShippedFile> suiteFiles();
 
 // The two tables of a data file, made on an empty database; false when the engine refuses.
-bool createInfoTable(Connection &connection);
-bool createFilesTable(Connection &connection);
+[[nodiscard]] bool createInfoTable(Connection &connection);
+[[nodiscard]] bool createFilesTable(Connection &connection);
 
 // Writes `folder`/SystemFile.dat: DBInfo with the check number and the supported version, and
 // one flagged row of Files for each file, in the order given. A row holds the file's folder
@@ -31,7 +31,7 @@ bool createFilesTable(Connection &connection);
 // `version`, its description and the copyright. The list is built whole under another name and
 // put in place only when complete. False, with the reason in `error`, when a file is missing or
 // the list cannot be written; an earlier list then stays as it was.
-bool WriteSystemFile(const QString &folder, const QVector<ShippedFile> &files,
+[[nodiscard]] bool WriteSystemFile(const QString &folder, const QVector<ShippedFile> &files,
                      const QString &version, QString *error);
 
 } // namespace CheckerData

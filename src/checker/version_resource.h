@@ -29,7 +29,7 @@ inline std::optional<QByteArray> versionBlockOfImage(const QByteArray &image)
                                std::size_t(image.size()));
 }
 // The same for a file, read through a memory map; nullopt also when it cannot be read.
-std::optional<QByteArray> versionBlockOfFile(const QString &path);
+[[nodiscard]] std::optional<QByteArray> versionBlockOfFile(const QString &path);
 
 // One value of a version block: its key, its type (1 text, 0 binary), its value bytes and the
 // values below it.

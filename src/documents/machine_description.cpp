@@ -5,6 +5,8 @@
 #include "platform/sql/connection.h"
 #include "platform/vb/vb_numbers.h"
 
+#include <tuple>
+
 namespace modDatabase {
 
 namespace {
@@ -31,7 +33,7 @@ std::optional<QString> GetMachineDescription(Connection &connection, std::int32_
     if (rows && rows->isEmpty()) {
         // One try to add the missing row: a machine that does not exist gets none, and the
         // second read then finds nothing either.
-        SaveMachineDescription(connection, machineId, QStringLiteral(" "));
+        std::ignore = SaveMachineDescription(connection, machineId, QStringLiteral(" "));
         rows = readDescription(connection, machineId);
     }
     if (!rows || rows->isEmpty())

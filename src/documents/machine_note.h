@@ -28,12 +28,12 @@ struct MachineNote {
 };
 // The same read, telling a failure (nullopt: the connection's lastError() says why) from an
 // empty note. Machine 0 reads nothing: all three empty.
-std::optional<MachineNote> ReadMachineNote(Connection &connection, std::int32_t machineId);
+[[nodiscard]] std::optional<MachineNote> ReadMachineNote(Connection &connection, std::int32_t machineId);
 
 // Stores the note of a machine; true when exactly one Machine row took it. The text is a bound
 // value, so apostrophes and brackets are stored as typed on every engine. An empty note is
 // stored as one blank, as a new machine's note is: Oracle keeps an empty text as Null, which the
 // column refuses. A statement the engine refuses throws std::runtime_error with its reason.
-bool SaveMachineNote(Connection &connection, std::int32_t machineId, const QString &note);
+[[nodiscard]] bool SaveMachineNote(Connection &connection, std::int32_t machineId, const QString &note);
 
 } // namespace modDatabase

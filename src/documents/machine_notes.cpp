@@ -9,6 +9,7 @@
 #include "platform/vb/vbformat.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace modDatabase {
 
@@ -168,7 +169,8 @@ bool AppendNote(Connection &connection, qint32 machineId, double date, QString &
 void AppendNote(Connection &connection, qint32 machineId, double date)
 {
     QString nothing;
-    AppendNote(connection, machineId, date, nothing);
+    // This form is for callers whose own work stands without the day's note (see the header).
+    std::ignore = AppendNote(connection, machineId, date, nothing);
 }
 
 } // namespace modDatabase

@@ -27,13 +27,13 @@ QList<double> GetNoteDates(Connection &connection, qint32 machineId, QString &ma
 // stored RTF; `noteDate` becomes that note's day. Without a note: a single blank, and
 // `noteDate` becomes now. nullopt for a note whose text is Null, for machine 0 (the date is
 // then left) and when the database cannot be read.
-std::optional<QString> GetNotes(Connection &connection, qint32 machineId, double &noteDate);
+[[nodiscard]] std::optional<QString> GetNotes(Connection &connection, qint32 machineId, double &noteDate);
 
 // Stores `document` as the note of the machine for the day of `noteDate`, replacing that day's
 // note or adding one; a new note for the date 0 is dated now, and `noteDate` becomes now.
 // False when the database did not take it (a lock, a full disk): the connection's lastError()
 // says why, and the stored note is as it was. Machine 0 stores nothing and answers true.
-bool SaveNote(Connection &connection, qint32 machineId, double &noteDate,
+[[nodiscard]] bool SaveNote(Connection &connection, qint32 machineId, double &noteDate,
               const QString &document);
 
 // Appends a text as a new paragraph to the machine's note of the day of `date` and adds that
@@ -42,10 +42,11 @@ bool SaveNote(Connection &connection, qint32 machineId, double &noteDate,
 // becomes the empty text, in the caller's variable too. Machine 0 is no machine. A failure
 // leaves the note as it was and answers false (the connection's lastError() says why); callers
 // that append along with other work may pass it over. Machine 0 stores nothing and answers true.
-bool AppendNote(Connection &connection, qint32 machineId, double date, QString &text,
+[[nodiscard]] bool AppendNote(Connection &connection, qint32 machineId, double date, QString &text,
                 NoteText kind = NoteText::Plain);
 
-// The same without a text: only makes sure that the day has a note.
+// The same without a text: only makes sure that the day has a note. For callers whose own
+// work stands without it: a failure is passed over.
 void AppendNote(Connection &connection, qint32 machineId, double date);
 
 } // namespace modDatabase

@@ -42,13 +42,13 @@ struct MachinePicture {
 };
 // The same read, telling a failure (nullopt: the connection's lastError() says why) from a
 // machine without a picture. Machine 0 and a machine without a row have none, 0 bytes.
-std::optional<MachinePicture> ReadMachinePicture(Connection &connection, std::int32_t machineId);
+[[nodiscard]] std::optional<MachinePicture> ReadMachinePicture(Connection &connection, std::int32_t machineId);
 
 // Stores the bytes of a picture file as the machine's picture and returns their count; an empty
 // path, or a file that cannot be read, clears the picture and returns 0. A machine without a
 // row stores nothing, yet the file's length is returned. A write the engine refuses (a lock, a
 // full disk) throws std::runtime_error with its reason; the stored picture is then as it was.
-std::int32_t SaveMachinePicture(Connection &connection, std::int32_t machineId,
+[[nodiscard]] std::int32_t SaveMachinePicture(Connection &connection, std::int32_t machineId,
                                 const QString &path);
 
 } // namespace modDatabase

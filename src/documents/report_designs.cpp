@@ -4,6 +4,7 @@
 #include "platform/sql/connection.h"
 
 #include <stdexcept>
+#include <tuple>
 
 namespace modDatabaseDAO {
 
@@ -22,8 +23,10 @@ void addLaterDesignColumns(Connection &registry)
         present << columns->value(row, 0).toString().toLower();
     for (int n = 4; n <= 9; ++n) {
         const QString name = QStringLiteral("Header%1").arg(n);
+        // A column the registry does not take fails the read that needs it, with its reason.
         if (!present.contains(name.toLower()))
-            registry.exec(QStringLiteral("ALTER TABLE Setting ADD COLUMN %1 TEXT").arg(name));
+            std::ignore =
+                registry.exec(QStringLiteral("ALTER TABLE Setting ADD COLUMN %1 TEXT").arg(name));
     }
 }
 

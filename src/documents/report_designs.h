@@ -19,7 +19,7 @@ QString ReadReportDesign(Connection &registry, int number);
 
 // The same, but nullopt when the registry could not be read at all (a missing table, a failed
 // query), so that a caller can tell a failure from a design that is empty.
-std::optional<QString> ReadReportDesignChecked(Connection &registry, int number);
+[[nodiscard]] std::optional<QString> ReadReportDesignChecked(Connection &registry, int number);
 
 // Stores the RTF as design `number` (1 to 10); other numbers, and a registry without a Setting
 // row, store nothing. A database error throws std::runtime_error with the engine's reason.

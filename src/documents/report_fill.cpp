@@ -30,16 +30,28 @@ struct Inserted {
 
 } // namespace
 
-void FillReportTemplate(Connection *connection, const QString &designRtf, RichTextDocument &target,
+bool FillReportTemplate(Connection *connection, const QString &designRtf, RichTextDocument &target,
                         qint32 machineId, double &noteDate)
 {
     MachineData data;
+    bool read = true;
     if (connection) {
-        data.shortNote = GetMachineNote(*connection, machineId, data.machineName, data.plantName);
+        if (const std::optional<MachineNote> machine = ReadMachineNote(*connection, machineId)) {
+            data.shortNote = machine->note;
+            data.machineName = machine->machineName;
+            data.plantName = machine->plantName;
+        } else {
+            read = false;
+        }
         RichTextDocument design;
         design.setTextRTF(designRtf);
-        if (design.Find(QStringLiteral("[Note]")) >= 0 || design.Find(QStringLiteral("[NDat]")) >= 0)
+        if (read
+            && (design.Find(QStringLiteral("[Note]")) >= 0
+                || design.Find(QStringLiteral("[NDat]")) >= 0)) {
             data.note = GetNotes(*connection, machineId, noteDate);
+            // A Null note reads as none; a read that failed is told.
+            read = data.note || connection->lastError().isEmpty();
+        }
     }
 
     target.setSelRTF(designRtf);
@@ -78,9 +90,12 @@ void FillReportTemplate(Connection *connection, const QString &designRtf, RichTe
         case 1: target.setSelText(VB::formatDate(VB::now(), QStringLiteral("Short Time"))); break;
         case 2: target.setSelText(data.machineName); break;
         case 3: {
-            std::int32_t size = 0;
-            const QImage picture = connection ? GetMachinePicture(*connection, machineId, size)
-                                              : QImage();
+            std::optional<MachinePicture> stored;
+            if (connection && read) {
+                stored = ReadMachinePicture(*connection, machineId);
+                read = stored.has_value();
+            }
+            const QImage picture = stored ? stored->image : QImage();
             if (picture.isNull())
                 target.setSelText(QString());
             else
@@ -110,6 +125,7 @@ void FillReportTemplate(Connection *connection, const QString &designRtf, RichTe
     QTextCursor end(&target.document());
     end.movePosition(QTextCursor::End);
     target.setSelStart(end.position());
+    return read;
 }
 
 } // namespace modDatabase

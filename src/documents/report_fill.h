@@ -24,8 +24,10 @@ inline const QStringList ReportPlaceholders = {
 // a value inserted for that same placeholder, so that the fill always ends, and one right after
 // a placeholder that was replaced by nothing. The picture goes
 // straight into the target; the clipboard is not touched. Without a connection (no database
-// open) the machine's data are empty. The target's caret ends at its end.
-void FillReportTemplate(Connection *connection, const QString &designRtf, RichTextDocument &target,
+// open) the machine's data are empty. The target's caret ends at its end. False when the
+// machine's data could not be read (the connection's lastError() says why): what was not read
+// is left out, and the caller tells it rather than show the design as filled.
+[[nodiscard]] bool FillReportTemplate(Connection *connection, const QString &designRtf, RichTextDocument &target,
                         qint32 machineId, double &noteDate);
 
 } // namespace modDatabase

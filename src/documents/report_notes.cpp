@@ -58,7 +58,8 @@ bool AppendNotesToReport(Connection &connection, qint32 machineId, int mode, int
             break;
         target.setSelText(QStringLiteral("\r\n"));
         double noteDate = rows->value(row, 0).toDouble();
-        FillReportTemplate(&connection, bodyDesign, target, machineId, noteDate);
+        if (!FillReportTemplate(&connection, bodyDesign, target, machineId, noteDate))
+            throw std::runtime_error(connection.lastError().toStdString());
         QCoreApplication::processEvents();
         if (globals().AbortFlag)
             break;

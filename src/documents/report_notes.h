@@ -24,7 +24,7 @@ constexpr int MostMonths = 1092;
 // "No notes !!!" instead, and the result is false. Clears AbortFlag first and stops after the
 // note being written once it is set. Throws std::runtime_error when the notes cannot be read
 // or `mode` is none of the choices.
-bool AppendNotesToReport(Connection &connection, qint32 machineId, int mode, int count,
+[[nodiscard]] bool AppendNotesToReport(Connection &connection, qint32 machineId, int mode, int count,
                          bool descending, RichTextDocument &target, const QString &bodyDesign);
 
 } // namespace modDatabase

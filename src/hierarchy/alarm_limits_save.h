@@ -16,7 +16,7 @@ namespace AlarmLimits {
 qint32 MachineOfDirection(Connection &connection, qint32 directionId);
 
 // What a save of the alarm part did.
-struct SaveOutcome {
+struct [[nodiscard]] SaveOutcome {
     bool saved = false;   // the limits (if any direction was there) and the mark were committed
     int written = 0;      // the directions written; 0 when the save failed
     QString error;        // why the save failed, as the user is told it

@@ -23,6 +23,6 @@ HierarchyResult DeleteDirection(Connection &connection, std::int32_t directionId
 // of a machine from a template replaces every point inside its own transaction). False at the
 // first failed statement, which the caller rolls back; `deleted` tells whether the point's row
 // went.
-bool DeletePointInOpenTransaction(Connection &connection, std::int32_t pointId, bool &deleted);
+[[nodiscard]] bool DeletePointInOpenTransaction(Connection &connection, std::int32_t pointId, bool &deleted);
 
 } // namespace modDatabase

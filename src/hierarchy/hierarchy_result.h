@@ -5,7 +5,7 @@
 
 namespace modDatabase {
 
-struct HierarchyResult {
+struct [[nodiscard]] HierarchyResult {
     // The item's own row was changed (added, renamed, or deleted with everything below it).
     bool done = false;
     // Why the engine refused; empty when nothing failed. After a failure nothing was changed.

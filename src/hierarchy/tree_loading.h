@@ -58,6 +58,6 @@ void RefillDirectionNodes(Connection &connection, std::int32_t pointId, KeyedTre
 // machines of a plant, points of a machine, directions of a point, measurements of a direction,
 // plants under the root. Manual-entry values of a point do not count. A key that does not parse
 // or a failed read answer true, so that a delete asks rather than goes ahead unwarned.
-bool HasLowerLevels(Connection &connection, const QString &key);
+[[nodiscard]] bool HasLowerLevels(Connection &connection, const QString &key);
 
 } // namespace modDatabase

@@ -32,7 +32,7 @@ struct FileId {
     bool operator==(const FileId &) const = default;
 };
 
-struct ReadOutcome {
+struct [[nodiscard]] ReadOutcome {
     enum class End {
         Read,         // every file was asked for; `reports` holds each that gives one
         SendFailed,   // the converter refused a request: the cable is out

@@ -45,10 +45,10 @@ QString RemainingEstimate(double records);
 class CsvWriter {
 public:
     // Opens the save file and writes the header lines; false (see errorString) when it cannot.
-    bool open(const QString &fileName);
-    bool writeLine(const QString &line);
+    [[nodiscard]] bool open(const QString &fileName);
+    [[nodiscard]] bool writeLine(const QString &line);
     // Puts the file in place; false when it could not be written.
-    bool commit();
+    [[nodiscard]] bool commit();
     // Drops what was written; the named file stays as it was.
     void cancel();
     QString errorString() const;

@@ -41,7 +41,7 @@ public:
     virtual void showEstimate(const QString &text) = 0;
 };
 
-struct LoggerTransferOutcome {
+struct [[nodiscard]] LoggerTransferOutcome {
     enum class End {
         Finished,    // every record number was asked for
         Aborted,     // stopped by the user after a record

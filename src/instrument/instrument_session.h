@@ -53,15 +53,15 @@ void TakeRouteHeader(QByteArrayView header, InstrumentSessionState &state);
 
 // One request without data and its reply: true when a reply that answers it came with status
 // 0 (see TryRequest). `sendFailed` tells a write the converter refused.
-bool Exchange(const InstrumentLink &link, std::uint8_t command, std::int32_t address,
+[[nodiscard]] bool Exchange(const InstrumentLink &link, std::uint8_t command, std::int32_t address,
               InstrumentFrame &reply, bool *sendFailed = nullptr);
 
 // The version request; on success the version is in the state and the settings "Dravon"
 // "Software_version" and "Serial_no" are written.
-bool Proceed_GV(const InstrumentLink &link, InstrumentSessionState &state,
+[[nodiscard]] bool Proceed_GV(const InstrumentLink &link, InstrumentSessionState &state,
                 const QString &instrumentSerial);
 // The route-header request.
-bool Proceed_GH(const InstrumentLink &link, InstrumentSessionState &state);
+[[nodiscard]] bool Proceed_GH(const InstrumentLink &link, InstrumentSessionState &state);
 
 // Setting the instrument clock to `now` (local time): three tries; the stop request ends the
 // tries after a bad one.

@@ -20,7 +20,7 @@ enum class Stored {
     Failed,          // the database refused; nothing of the record is kept
 };
 
-struct Result {
+struct [[nodiscard]] Result {
     Stored kind = Stored::Failed;
     QString error;   // the engine's reason of a failure
     // The failure concerns the whole database (locked, read-only, full): every further record

@@ -23,7 +23,7 @@ namespace modTransferFile {
 // Null (and `error` says why) when the folder cannot be written, the path is a folder or a
 // read-only file, or holds an MS Access route file of an earlier version, which is never
 // replaced.
-std::unique_ptr<RouteFile::Draft> CreateRouteFile(const QString &path, QString *error = nullptr);
+[[nodiscard]] std::unique_ptr<RouteFile::Draft> CreateRouteFile(const QString &path, QString *error = nullptr);
 
 } // namespace modTransferFile
 
@@ -75,20 +75,20 @@ struct InfoRow {
 // Opens an existing route file by its name for storing rows. A missing file, one that is not
 // SQLite (an MS Access file among them) or one without the two tables is refused: null, and
 // `error` says why.
-std::unique_ptr<Connection> Open(const QString &path, QString *error);
+[[nodiscard]] std::unique_ptr<Connection> Open(const QString &path, QString *error);
 
 // Stores a row, or the InfoDB row; false when the file refused it (the connection's lastError
 // says why). Each is committed when it returns.
-bool StoreRow(Connection &file, const DataRow &row);
-bool StoreInfo(Connection &file, const InfoRow &info);
+[[nodiscard]] bool StoreRow(Connection &file, const DataRow &row);
+[[nodiscard]] bool StoreInfo(Connection &file, const InfoRow &info);
 
 // What a route file holds, read back in the order the rows were stored.
-struct Contents {
+struct [[nodiscard]] Contents {
     bool opened = false;
     QString error;
     QList<DataRow> rows;
     std::optional<InfoRow> info;
 };
-Contents Read(const QString &path);
+[[nodiscard]] Contents Read(const QString &path);
 
 } // namespace RouteFile

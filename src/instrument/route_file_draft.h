@@ -31,7 +31,7 @@ public:
     // Opens the working file for building and filling. It needs to survive nothing until it
     // is put in place, which flushes it whole: it keeps no journal on disk and waits for no
     // flush of its own. Null with the reason when it is no longer the file made here.
-    std::unique_ptr<Connection> open(QString *error) const;
+    [[nodiscard]] std::unique_ptr<Connection> open(QString *error) const;
 
     // Puts the complete working file in the route file's place, flushed to the disk first;
     // whatever stood at the name (a link planted there included) is replaced, never written
@@ -46,7 +46,7 @@ public:
 
 private:
     Draft(QString target, std::unique_ptr<Platform::WorkingFile> working);
-    bool stillOurs(QString *error) const;
+    [[nodiscard]] bool stillOurs(QString *error) const;
 
     QString targetPath;
     std::unique_ptr<Platform::WorkingFile> working;

@@ -51,7 +51,7 @@ enum class RouteFileEnd {
                     // stopped there and the instrument was told nothing more
 };
 
-struct RouteFileOutcome {
+struct [[nodiscard]] RouteFileOutcome {
     RouteFileEnd end = RouteFileEnd::Declined;
     int stored = 0;        // rows stored in Data
     int vibration = 0;     // records of each kind that came back with data, stored or not

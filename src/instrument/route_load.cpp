@@ -218,7 +218,11 @@ void Loader::report()
         outcome.end = LoadEnd::Stopped;
         outcome.report = elapsed() + CrLf + msg(341, "STOP Communication aborted by the user");
     } else if (!unexpected && outcome.acknowledged == n + 1) {
-        InstrumentSession::Proceed_GH(c.link, c.state);
+        // The header read back renews what the program knows of the instrument's route. Every
+        // record was acknowledged, so without it the instrument still holds the route just
+        // loaded, which nothing has measured yet.
+        if (!InstrumentSession::Proceed_GH(c.link, c.state))
+            c.state.RouteMeasuredCount = 0;
         outcome.end = LoadEnd::Loaded;
         outcome.report = elapsed() + CrLf + msg(342, "Route successfully loaded!") + CrLf + CrLf
                          + msg(343, "Total record no.") + QLatin1Char(' ') + QString::number(n);

@@ -49,7 +49,7 @@ enum class LoadEnd {
     NoInstrument,    // a record or the end request got no answer
 };
 
-struct LoadOutcome {
+struct [[nodiscard]] LoadOutcome {
     LoadEnd end = LoadEnd::NotStarted;
     int acknowledged = 0;   // records the instrument acknowledged, the header included
     int itemCount = 0;

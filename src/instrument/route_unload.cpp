@@ -14,6 +14,7 @@
 #include "shared/data_changes.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace RouteUnload {
 
@@ -238,7 +239,9 @@ UnloadOutcome Unloader::run()
         readyState();
         return outcome;
     }
-    log.create(c.activeRegisterId, c.activeDatabaseName, c.activeDatabaseFile);
+    // The log is an account beside the stored records: an unload whose log cannot be written
+    // still stores every record it reads.
+    std::ignore = log.create(c.activeRegisterId, c.activeDatabaseName, c.activeDatabaseFile);
 
     RouteReading::EnterBusy(c.view, c.state);
     c.view.drawProgress(0, QStringLiteral("*"), false);

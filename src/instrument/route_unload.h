@@ -35,7 +35,7 @@ enum class UnloadEnd {
                      // was told nothing more, so its records stay for another unload
 };
 
-struct UnloadOutcome {
+struct [[nodiscard]] UnloadOutcome {
     UnloadEnd end = UnloadEnd::Declined;
     int transferred = 0;   // records that came back with content
     int stored = 0;        // of them, stored in the database
@@ -47,7 +47,7 @@ struct UnloadOutcome {
 };
 
 // A record that came back: decoded, logged and stored (the work of one good reply).
-struct RecordResult {
+struct [[nodiscard]] RecordResult {
     bool stored = false;
     QString error;
 };

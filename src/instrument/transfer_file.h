@@ -32,7 +32,7 @@ struct TransferListItem {
     int icon = 0;
 };
 
-struct TransferListing {
+struct [[nodiscard]] TransferListing {
     bool opened = false;        // false: the file could not be listed; `error` says why
     QString error;
     bool hasRows = false;       // the table holds at least one row (listable or not)
@@ -42,7 +42,7 @@ struct TransferListing {
 // The records of the file in the table's order. A file that is missing, not SQLite, cut short,
 // without table Data or with a listed row lacking RecordID or measDate is refused with an error
 // and no items; the file is never changed by listing.
-TransferListing ReadTransferFileRecords(const QString &path);
+[[nodiscard]] TransferListing ReadTransferFileRecords(const QString &path);
 
 // A record of the file: its number and its kind. A file may hold a note and a measurement under
 // one number; each is read, filed and deleted by itself.
@@ -66,28 +66,28 @@ struct TransferTable {
     static TransferTable make(const QString &schema, const QStringList &columns);
 };
 // The table of the file under `schema` of a connection; nullopt when it cannot be read.
-std::optional<TransferTable> TableOf(Connection &file, const QString &schema = QStringLiteral("main"));
+[[nodiscard]] std::optional<TransferTable> TableOf(Connection &file, const QString &schema = QStringLiteral("main"));
 
 // Reads the first row of that number and kind into `record` (which the caller clears). A column
 // that is missing or unconvertible leaves its member as it was. False when the file cannot be
 // read or no row is that record; `error` then says why (empty for no row). `place` receives the
 // row's place in the table, which names it until the caller's transaction ends.
-bool ReadTransferFileRecord(Connection &file, const TransferTable &table, RecordRef ref,
+[[nodiscard]] bool ReadTransferFileRecord(Connection &file, const TransferTable &table, RecordRef ref,
                             MeasurementRecord &record, QString *error = nullptr,
                             qint64 *place = nullptr);
-bool ReadTransferFileRecord(RecordRef ref, const QString &path, MeasurementRecord &record,
+[[nodiscard]] bool ReadTransferFileRecord(RecordRef ref, const QString &path, MeasurementRecord &record,
                             QString *error = nullptr);
 
 // Deletes the first row of that number and kind, in the caller's transaction when one is open.
 // nullopt on failure (the file cannot be opened or written; `error` says why), false when no
 // row is that record, true when it was deleted.
-std::optional<bool> DeleteTransferFileRecord(Connection &file, const TransferTable &table,
+[[nodiscard]] std::optional<bool> DeleteTransferFileRecord(Connection &file, const TransferTable &table,
                                              RecordRef ref, QString *error = nullptr);
-std::optional<bool> DeleteTransferFileRecord(RecordRef ref, const QString &path,
+[[nodiscard]] std::optional<bool> DeleteTransferFileRecord(RecordRef ref, const QString &path,
                                              QString *error = nullptr);
 // Deletes the row at the place a read gave in the same transaction; false with `error` when the
 // file refuses.
-bool DeleteTransferFileRow(Connection &file, const TransferTable &table, qint64 place,
+[[nodiscard]] bool DeleteTransferFileRow(Connection &file, const TransferTable &table, qint64 place,
                            QString *error = nullptr);
 
 // A transfer file opened for a run of operations (the listing window holds its file so). It is
@@ -168,6 +168,6 @@ struct Row {
 
 // Creates the file with its table Data and the rows; false with `error` when the file exists
 // or cannot be written.
-bool Write(const QString &path, const QList<Row> &rows, QString *error = nullptr);
+[[nodiscard]] bool Write(const QString &path, const QList<Row> &rows, QString *error = nullptr);
 
 } // namespace TransferFile

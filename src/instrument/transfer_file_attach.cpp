@@ -4,6 +4,7 @@
 #include "platform/sql/super_journals.h"
 
 #include <QDir>
+#include <tuple>
 
 namespace TransferImport {
 
@@ -76,9 +77,11 @@ bool DetachTransferFiles(Connection &database)
     const auto names = attachedTransferFiles(database);
     if (!names)
         return false;
+    // Every file is tried; one that stays attached fails the whole.
+    bool detached = true;
     for (const QString &name : *names)
-        database.execDirect(QStringLiteral("DETACH DATABASE ") + name);
-    return true;
+        detached = database.execDirect(QStringLiteral("DETACH DATABASE ") + name) && detached;
+    return detached;
 }
 
 bool AttachTransferFile(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
@@ -112,7 +115,8 @@ bool AttachTransferFile(Connection &database, modDatabaseDAO::OpenedTransferFile
                     database.lastErrorIsLocked());
     // The file may have been replaced between the look and the attach.
     if (!file.stillAtPath()) {
-        DetachTransferFiles(database);
+        // A clean-up: a file the detach leaves attached goes when the connection closes.
+        std::ignore = DetachTransferFiles(database);
         return fail(ReplacedFileText(file));
     }
     // How the two commit together is read from both; a database that cannot say (locked by
@@ -122,7 +126,8 @@ bool AttachTransferFile(Connection &database, modDatabaseDAO::OpenedTransferFile
     if (!fileMode) {
         const QString why = database.lastError();
         const bool lockedNow = database.lastErrorIsLocked();
-        DetachTransferFiles(database);
+        // A clean-up: a file the detach leaves attached goes when the connection closes.
+        std::ignore = DetachTransferFiles(database);
         return fail(why, lockedNow);
     }
     file.setCommitsTogether(TransferFile::CommitsWithOthers(*databaseMode)

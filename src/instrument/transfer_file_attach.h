@@ -15,22 +15,22 @@ namespace TransferImport {
 // file first; false with `error` otherwise, and `locked` set when the reason is a lock another
 // program holds. The file is never attached twice: where the connection cannot tell what it has
 // attached, nothing is attached.
-bool AttachTransferFile(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
+[[nodiscard]] bool AttachTransferFile(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
                         QString *error, bool *locked = nullptr);
 
 // Whether the file is attached to the connection; nullopt when the connection cannot tell.
-std::optional<bool> IsAttached(Connection &database, const modDatabaseDAO::OpenedTransferFile &file);
+[[nodiscard]] std::optional<bool> IsAttached(Connection &database, const modDatabaseDAO::OpenedTransferFile &file);
 
 // Detaches every transfer file from the connection (outside a transaction); false when the
-// connection cannot tell which are attached.
-bool DetachTransferFiles(Connection &database);
+// connection cannot tell which are attached or one of them stays attached.
+[[nodiscard]] bool DetachTransferFiles(Connection &database);
 
 // Whether a record filed into the database leaves the transfer file in the same transaction: on
 // an SQLite database in a rollback-journal mode. A database that keeps a write-ahead log (another
 // program may have switched it so) commits apart from the files attached to it, and a database
 // server is no file at all: there a record is committed first and removed from the file after.
 // nullopt when the database cannot say now (locked by another program); it is not waited for.
-std::optional<bool> FilesInOneTransaction(Connection &database);
+[[nodiscard]] std::optional<bool> FilesInOneTransaction(Connection &database);
 
 // What the import window says while a record is committed first and removed from the file after.
 QString StoredThenRemovedText();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace TransferImport {
 
@@ -230,7 +231,8 @@ Result FileRecord(Connection &database, modDatabaseDAO::OpenedTransferFile &file
         return fileApart(database, file, record, target, openedAt);
     // An attached file is the listed one only while the path still leads to it.
     if (!file.stillAtPath()) {
-        DetachTransferFiles(database);
+        // A clean-up: a file the detach leaves attached goes when the connection closes.
+        std::ignore = DetachTransferFiles(database);
         return Result{Outcome::NotRead, ReplacedFileText(file), false};
     }
     // The file stays attached from one record to the next; it is attached again where the

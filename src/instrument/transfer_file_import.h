@@ -22,7 +22,7 @@ enum class Outcome {
     NotRemoved,   // on a database server: stored, but the file kept the record
 };
 
-struct Result {
+struct [[nodiscard]] Result {
     Outcome outcome = Outcome::NotRead;
     QString error;               // why, for every outcome but Filed
     // The refusal concerns the whole database (locked, read-only, full): every further record
@@ -43,7 +43,7 @@ std::optional<Target> TargetOf(modDatabaseDAO::TransferKind kind, const QString 
 
 // Files the record of the file onto its target: a measurement (`openedAt` becomes its transfer
 // date) onto a direction, a note onto a machine.
-Result FileRecord(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
+[[nodiscard]] Result FileRecord(Connection &database, modDatabaseDAO::OpenedTransferFile &file,
                   modDatabaseDAO::RecordRef record, Target target, double openedAt);
 
 // The list position (from 1) selected after the item at `removed` left a list that now holds

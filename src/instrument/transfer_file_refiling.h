@@ -18,10 +18,10 @@ bool NoteHoldsText(const QString &noteRtf, const QString &text);
 
 // Whether the machine's note of the day of `date` holds `text` so; false when the day has no
 // note, nullopt when the note cannot be read (the connection's lastError() says why).
-std::optional<bool> DayNoteHoldsText(Connection &database, qint32 machineId, double date,
+[[nodiscard]] std::optional<bool> DayNoteHoldsText(Connection &database, qint32 machineId, double date,
                                      const QString &text);
 
 // The machine of a direction; 0 when the direction has no row, nullopt when it cannot be read.
-std::optional<qint32> MachineOfDirection(Connection &database, qint32 directionId);
+[[nodiscard]] std::optional<qint32> MachineOfDirection(Connection &database, qint32 directionId);
 
 } // namespace TransferImport

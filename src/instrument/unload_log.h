@@ -15,7 +15,7 @@ public:
 
     // Begins the log that replaces the one of the previous unload and writes the header lines.
     // False when the file cannot be written; the unload then goes on without a log.
-    bool create(std::int32_t registerId, const QString &databaseName, const QString &databaseFile);
+    [[nodiscard]] bool create(std::int32_t registerId, const QString &databaseName, const QString &databaseFile);
     bool isOpen() const { return file.isOpen(); }
     bool failed() const { return writeFailed; }
     QString fileName() const { return file.fileName(); }

@@ -51,14 +51,14 @@ int TrendBufferSize();
 // Reads the newest values of the point (those of one transfer when transDate is not 0) with
 // its settings and codes. nullopt when a read failed; a trend without values when there are
 // none.
-std::optional<METrend> LoadMETrend(Connection &connection, qint32 pointId, double transDate = 0,
+[[nodiscard]] std::optional<METrend> LoadMETrend(Connection &connection, qint32 pointId, double transDate = 0,
                                    int buffer = TrendBufferSize());
 
 // The alarm level of the point: the code of its newest value (0 without values or limits).
 // With `raise`, FlagAlarm of the point, its machine and its plant go up to that level where
 // they are lower (a Null is left alone). nullopt when a statement failed; dateOfNewest (when
 // given) receives the date of the newest value, 0 without one.
-std::optional<int> EvaluateMEAlarm(Connection &connection, qint32 pointId, bool raise,
+[[nodiscard]] std::optional<int> EvaluateMEAlarm(Connection &connection, qint32 pointId, bool raise,
                                    double *dateOfNewest = nullptr);
 
 // Makes the whole-database alarm update judge manual-entry, temperature and speed points.

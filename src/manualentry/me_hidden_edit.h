@@ -49,7 +49,7 @@ QString RefusalMessage(Refused refused, const QString &typed);
 
 // Stores the entry for the point with the window's transfer date; the database's reason when
 // it refused (empty when stored).
-struct Outcome {
+struct [[nodiscard]] Outcome {
     bool stored = false;
     QString refusal;
 };

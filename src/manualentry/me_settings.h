@@ -67,7 +67,7 @@ struct SettingsChange {
         return !AHiD && !AHiW && !ALoW && !ALoD && !RangeHI && !RangeLO && !Z1 && !UnitStr;
     }
 };
-enum class StoreResult { Stored, NoRow, Failed, UnitTooLong };
+enum class [[nodiscard]] StoreResult { Stored, NoRow, Failed, UnitTooLong };
 // Writes the change into the point's row, values already in the stored unit.
 StoreResult WriteMEPointSettings(Connection &connection, qint32 pointId,
                                  const SettingsChange &change);

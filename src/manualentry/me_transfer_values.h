@@ -8,7 +8,7 @@ namespace modManualEntry {
 
 class TransferValuesReader : public modPrint::PointTransferReader {
 public:
-    std::optional<modPrint::PointTransferValues> read(Connection &connection, qint32 pointId,
+    [[nodiscard]] std::optional<modPrint::PointTransferValues> read(Connection &connection, qint32 pointId,
                                                       double transDate) override;
 };
 

@@ -8,6 +8,7 @@
 #include "shared/translation.h"
 
 #include <QLocale>
+#include <tuple>
 
 namespace Reports {
 
@@ -82,7 +83,8 @@ void BuildMETrendReport(ReportDocument &report, const QString &headerRtf,
             ReportCell{METrendPlot::GetAlarmTXT(code), reportAlignOfCode(States),
                        MarkerColour(qint32(METrendPlot::CheckAlarm(code)))}};
     }
-    report.EndDoc();
+    // No export file is set on a report built here, so ending it writes nothing that could fail.
+    std::ignore = report.EndDoc();
 }
 
 } // namespace Reports

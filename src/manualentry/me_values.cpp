@@ -41,15 +41,13 @@ bool DeleteMEValue(Connection &connection, qint32 dataId)
 {
     const QString sql = QStringLiteral(" DELETE FROM MEData  WHERE DataId=?");
     const QString counted = QStringLiteral("SELECT COUNT(*) FROM MEData WHERE DataID=?");
-    bool deleted = false;
-    inTransaction(connection, [&] {
+    // Deleted only when the delete ran and its transaction was committed.
+    return inTransaction(connection, [&] {
         const QVariant before = connection.scalar(counted, {dataId});
         if (!before.isValid() || before.toInt() != 1)
             return false;
-        deleted = connection.exec(sql, {dataId});
-        return deleted;
+        return connection.exec(sql, {dataId});
     });
-    return deleted;
 }
 
 float GetLastMEValue(Connection &connection, qint32 pointId)

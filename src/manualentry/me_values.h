@@ -13,11 +13,11 @@ namespace modManualEntry {
 // MeasDate lies within 1e-10 day is overwritten, otherwise a row is added and the machine gets
 // a note dated that day when it has none. Everything is one transaction; false (nothing
 // stored) when a statement failed.
-bool SaveMEValue(Connection &connection, qint32 pointId, float value, double measDate,
+[[nodiscard]] bool SaveMEValue(Connection &connection, qint32 pointId, float value, double measDate,
                  double transDate);
 
 // Deletes one value; true when exactly one row went.
-bool DeleteMEValue(Connection &connection, qint32 dataId);
+[[nodiscard]] bool DeleteMEValue(Connection &connection, qint32 dataId);
 
 // The newest value (greatest MeasDate) of the point as stored; 0 when it has none or the read
 // failed.
@@ -29,6 +29,6 @@ struct PointPath {
     QString plantName, machineName, pointName;
     qint32 plantId = 0, machineId = 0;
 };
-bool GetPointPath(Connection &connection, qint32 pointId, PointPath &path);
+[[nodiscard]] bool GetPointPath(Connection &connection, qint32 pointId, PointPath &path);
 
 } // namespace modManualEntry

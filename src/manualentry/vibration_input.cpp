@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace VibrationInput {
 
@@ -283,8 +284,9 @@ AddOutcome AddRow(Connection &connection, qint32 directionId, Kind kind, double 
             error = connection.lastError();
             return false;
         }
-        // The machine gets a note for the day; a failed look-up of the machine writes none.
-        HiddenEdit::NoteOnDay(connection, directionId, now);
+        // The machine gets a note for the day; a failed look-up of the machine writes none, and
+        // the row stands without it.
+        std::ignore = HiddenEdit::NoteOnDay(connection, directionId, now);
         return markAlarmStatus(connection, error);
     });
     if (!outcome.added)

@@ -73,7 +73,7 @@ std::optional<double> TypedTime(const QString &text);
 
 // Reads the row `dataId` of the kind's table. nullopt when there is no such row or the read
 // failed; *error (when given) then says why a read failed, and is empty for a missing row.
-std::optional<StoredRow> ReadRow(Connection &connection, Kind kind, qint32 dataId,
+[[nodiscard]] std::optional<StoredRow> ReadRow(Connection &connection, Kind kind, qint32 dataId,
                                  QString *error = nullptr);
 
 // What a save writes into the shown row: only the fields the user changed.
@@ -96,7 +96,7 @@ struct SaveRequest {
     DirectionSettings limits;
     RowEdit row;
 };
-struct SaveOutcome {
+struct [[nodiscard]] SaveOutcome {
     bool saved = false;
     bool rowGone = false;   // the shown row was not there any more: its edit was not written
     QString error;          // why the database refused the save
@@ -107,14 +107,14 @@ SaveOutcome Save(Connection &connection, const SaveRequest &request);
 // 3 um, 2 mm/s, 1 g RMS and BC 0.5 g; envelope 0.5 gE; each peak total root 2 times its RMS),
 // makes sure the machine has a note of that day and marks the alarm status, all in one
 // transaction. False, with the engine's reason, when the database refused it.
-struct AddOutcome {
+struct [[nodiscard]] AddOutcome {
     bool added = false;
     QString error;
 };
 AddOutcome AddRow(Connection &connection, qint32 directionId, Kind kind, double now);
 
 // Deletes the row and marks the alarm status in one transaction.
-struct DeleteOutcome {
+struct [[nodiscard]] DeleteOutcome {
     bool deleted = false;
     bool rowGone = false;   // there was no such row
     QString error;

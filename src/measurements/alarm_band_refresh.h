@@ -21,7 +21,7 @@ namespace modONLINE {
 // menu takes the state of butARefresh, and it and its separator show exactly while the band
 // does. Nothing is ever shown to the user. False, with the band as it was, when another
 // program holds the database locked.
-bool RefreshAlarmStatus(CommandBar &bar, Connection *connection);
+[[nodiscard]] bool RefreshAlarmStatus(CommandBar &bar, Connection *connection);
 
 // Renews the alarm icons of every tree of every loaded window, in load order, on
 // MainConnection.

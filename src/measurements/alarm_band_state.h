@@ -34,6 +34,6 @@ AlarmBandState AlarmBandStateFor(const std::optional<AlarmStatusRecord> &record,
 // Reads the record, works out the band and notes a new LastUpdate as acted on
 // (LastAlarmUpdateSeen), so that each stamp refreshes the trees once. nullopt when another
 // program holds the database locked: nothing was read, and the band stays as it is.
-std::optional<AlarmBandState> LookAtAlarmStatus(Connection &connection);
+[[nodiscard]] std::optional<AlarmBandState> LookAtAlarmStatus(Connection &connection);
 
 } // namespace modONLINE

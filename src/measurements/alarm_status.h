@@ -20,15 +20,15 @@ struct AlarmStatusRecord {
 
 // Marks the record as needing an alarm update; LastUpdate is not touched. An empty table gets
 // its first row.
-bool SetAlarmStatusMustUpdate(Connection &connection);
+[[nodiscard]] bool SetAlarmStatusMustUpdate(Connection &connection);
 
 // Stamps the record with the current date and time and sets FlagMustUpdate to mustUpdate. An
 // empty table gets its first row.
-bool WriteAlarmStatusUpdated(Connection &connection, bool mustUpdate);
+[[nodiscard]] bool WriteAlarmStatusUpdated(Connection &connection, bool mustUpdate);
 
 // Stamps LastUpdate with the current date and time and leaves FlagMustUpdate as it is. An empty
 // table gets its first row, not marked.
-bool StampAlarmStatusDate(Connection &connection);
+[[nodiscard]] bool StampAlarmStatusDate(Connection &connection);
 
 // The whole-database alarm update and the record. Nothing clears the mark before the update
 // has written every level, so an update that is cut off, fails or is stopped leaves the record
@@ -41,7 +41,7 @@ bool StampAlarmStatusDate(Connection &connection);
 // Marks the record at the start of an update and writes a new key of this update into FlagKey;
 // LastUpdate is not touched. The key, or an empty text when the table is empty (which stays so,
 // and reads as marked); nullopt when the record could not be read or written.
-std::optional<QString> MarkAlarmStatusUpdating(Connection &connection);
+[[nodiscard]] std::optional<QString> MarkAlarmStatusUpdating(Connection &connection);
 
 // Stamps the record at the end of an update that wrote every level: LastUpdate becomes the
 // current date and time, FlagKey "0", and FlagMustUpdate is cleared only when FlagKey still
@@ -49,7 +49,7 @@ std::optional<QString> MarkAlarmStatusUpdating(Connection &connection);
 // when the update's row went away); a row added since an empty start keeps its mark. Meant to
 // run in the transaction that writes the update's last levels, so that the levels and the
 // cleared mark commit together.
-bool StampAlarmStatusUpdated(Connection &connection, const QString &key);
+[[nodiscard]] bool StampAlarmStatusUpdated(Connection &connection, const QString &key);
 
 // What the user is told when the database has just refused a write of the record: that the
 // alarm status could not be marked, and the engine's reason. A change that may alter alarm
@@ -60,6 +60,6 @@ QString AlarmStatusRefusal(Connection &connection);
 // The first row of the record. nullopt when the table is empty or cannot be read; both count as
 // a required update. A LastUpdate that is not a number reads as 0, a FlagMustUpdate that is not
 // one as false.
-std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection);
+[[nodiscard]] std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection);
 
 } // namespace modONLINE

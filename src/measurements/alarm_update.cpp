@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace modDatabase {
 
@@ -221,8 +222,10 @@ void ConfirmAlarmStatusUpdate(CommandBar &bar, Connection *connection)
         ModShare::ReportRefusedChange(outcome.reason, title);
         return;
     }
+    // The band keeps its state while another program holds the database; its next refresh
+    // reads it again.
     if (outcome.end == modDatabase::AlarmUpdateEnd::Finished)
-        RefreshAlarmStatus(bar, connection);
+        std::ignore = RefreshAlarmStatus(bar, connection);
 }
 
 } // namespace modONLINE

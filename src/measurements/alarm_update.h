@@ -33,7 +33,7 @@ void SetManualEntryAlarmJudge(PointAlarmJudge judge);
 // starts). True when both lists were worked through without failure and without an abort
 // (Escape sets AbortFlag); a stopped update writes no parent level and leaves the record
 // marked.
-bool UpdateAllAlarmStatus(Connection &connection);
+[[nodiscard]] bool UpdateAllAlarmStatus(Connection &connection);
 
 } // namespace modDatabase
 

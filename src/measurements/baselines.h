@@ -14,19 +14,19 @@ namespace modDatabase {
 // Clears the direction's spectrum and time-signal marks; with `mark`, then marks the spectrum
 // and the direction's time signal of the same date (within the date window). True when `mark`
 // was given and the marking went through, also when the spectrum does not exist.
-bool SetBaseline(Connection &connection, qint32 dataId, qint32 directionId, bool mark);
+[[nodiscard]] bool SetBaseline(Connection &connection, qint32 dataId, qint32 directionId, bool mark);
 
 // Clears the direction's envelope marks; with `mark`, then marks the envelope row. True when
 // the last change touched exactly one row: the envelope row exists (with `mark`), or exactly
 // one marked row was cleared (without).
-bool SetEnvelopeBaseline(Connection &connection, qint32 dataId, qint32 directionId, bool mark);
+[[nodiscard]] bool SetEnvelopeBaseline(Connection &connection, qint32 dataId, qint32 directionId, bool mark);
 
 // Deletes a spectrum together with its direction's time signals of the same date (within the
 // date window). True when exactly one spectrum was deleted.
-bool DeleteMeasurement(Connection &connection, qint32 dataId);
+[[nodiscard]] bool DeleteMeasurement(Connection &connection, qint32 dataId);
 
 // Delete one time signal or one envelope; true when exactly one row was deleted.
-bool DeleteTimeSignal(Connection &connection, qint32 dataId);
-bool DeleteEnvelope(Connection &connection, qint32 dataId);
+[[nodiscard]] bool DeleteTimeSignal(Connection &connection, qint32 dataId);
+[[nodiscard]] bool DeleteEnvelope(Connection &connection, qint32 dataId);
 
 } // namespace modDatabase

@@ -34,16 +34,16 @@ int JudgeDirectionAlarm(const DirectionSettings &settings, bool metricUnits,
 // newest such EnvelopeData row (of rows of the same date, the one stored last), judged as above.
 // With `raise` the level is written into FlagAlarm of the direction, point, machine and plant
 // wherever it is higher than the stored one. A failing read or raise gives 0.
-int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise,
+[[nodiscard]] int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise,
                                bool metricUnits);
 
 // The same judgement for a caller that must know that it went through: nullopt when a read or a
 // raise failed (a direction that no longer exists is no failure: its level is 0). A raise that
 // fails part-way may have raised some levels; the caller rolls them back.
-std::optional<int> JudgeDirectionAlarm(Connection &connection, qint32 directionId, bool raise,
+[[nodiscard]] std::optional<int> JudgeDirectionAlarm(Connection &connection, qint32 directionId, bool raise,
                                        bool metricUnits);
 
 // The same in the display units the user chose ("Settings" "Unit").
-int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise);
+[[nodiscard]] int UpdateDirectionAlarmStatus(Connection &connection, qint32 directionId, bool raise);
 
 } // namespace modDatabase

@@ -29,7 +29,7 @@ QString GetDirectionPath(Connection &connection, std::int32_t directionId);
 // fails (then *error, when given, holds the engine's reason; it is emptied otherwise).
 // The speed is PointSpeedCoef times ValueRPM when PointSpeedRef is 0, otherwise PointSpeedCoef
 // times ValueRPMs times ValueRPM; an empty (Null) speed column counts as 0.
-std::optional<DirectionInfo> GetDirectionInfo(Connection &connection, std::int32_t directionId,
+[[nodiscard]] std::optional<DirectionInfo> GetDirectionInfo(Connection &connection, std::int32_t directionId,
                                               QString *error = nullptr);
 
 } // namespace modDatabase

@@ -21,7 +21,7 @@ namespace modDatabase {
 // Writes the chosen parts of `settings` into the direction's row. True when the row exists and
 // the write succeeded (also when neither part was chosen); false, writing nothing, otherwise.
 // A sample count of 256 is written as 255, the most the column holds.
-bool WriteDirectionSettings(Connection &connection, qint32 directionId,
+[[nodiscard]] bool WriteDirectionSettings(Connection &connection, qint32 directionId,
                             const DirectionSettings &settings, bool writeAlarmPart,
                             bool writeCollectionPart, QString *error = nullptr);
 

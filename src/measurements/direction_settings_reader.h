@@ -22,7 +22,7 @@ public:
     explicit DirectionSettingsReader(const ResultSet &rows);
     // Fills `settings` from a row as ReadDirectionSettings does. False when a stored setting is
     // out of its range; `settings` is then left as it was.
-    bool read(int row, DirectionSettings &settings) const;
+    [[nodiscard]] bool read(int row, DirectionSettings &settings) const;
 
 private:
     const ResultSet &m_rows;

@@ -13,10 +13,10 @@ namespace modDatabase {
 // the date window), as DeleteMeasurement does for one. Gives the ids whose rows were there and
 // are gone, in the order given; nullopt when a statement failed, and then nothing was deleted.
 // Runs inside the caller's transaction when one is open.
-std::optional<QList<qint32>> DeleteMeasurements(Connection &connection, const QList<qint32> &dataIds);
+[[nodiscard]] std::optional<QList<qint32>> DeleteMeasurements(Connection &connection, const QList<qint32> &dataIds);
 
 // The same for time signals and for envelope values, which take nothing with them.
-std::optional<QList<qint32>> DeleteTimeSignals(Connection &connection, const QList<qint32> &dataIds);
-std::optional<QList<qint32>> DeleteEnvelopes(Connection &connection, const QList<qint32> &dataIds);
+[[nodiscard]] std::optional<QList<qint32>> DeleteTimeSignals(Connection &connection, const QList<qint32> &dataIds);
+[[nodiscard]] std::optional<QList<qint32>> DeleteEnvelopes(Connection &connection, const QList<qint32> &dataIds);
 
 } // namespace modDatabase

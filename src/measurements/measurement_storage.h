@@ -55,14 +55,14 @@ bool IsStoredAsRow(const MeasurementRecord &record);
 // that day, which is created when missing. The first statement refused ends the work (the
 // database may have ended the caller's transaction there): false, and the connection's
 // lastError() says why. True when every step succeeded (or nothing was to be written).
-bool SaveSpectrumRecord(Connection &connection, qint32 directionId, MeasurementRecord &record);
+[[nodiscard]] bool SaveSpectrumRecord(Connection &connection, qint32 directionId, MeasurementRecord &record);
 
 // Reads the spectrum of a Data row. The amplitudes get indices 0 to lineCount + 5, line k at
 // index k + 1, lines that the image lacks and the other indices 0. When bandwidth × peakLine
 // is at most 1.5 Hz, peakLine becomes the zero-based line of the highest non-negative
 // amplitude above 1.5 Hz (the later of equal ones); otherwise it is kept. False, touching no
 // output, when the row is missing or cannot be read (its image is Null among them).
-bool ReadSpectrum(Connection &connection, qint32 dataId, float &bandwidth, qint32 &lineCount,
+[[nodiscard]] bool ReadSpectrum(Connection &connection, qint32 dataId, float &bandwidth, qint32 &lineCount,
                   QVector<float> &amplitudes, qint32 &peakLine);
 
 } // namespace modDatabase

@@ -4,10 +4,13 @@
 #include "documents/report_fill.h"
 #include "documents/report_notes.h"
 #include "platform/print/report_document.h"
+#include "platform/sql/connection.h"
 #include "platform/rtf/rich_text_document.h"
 #include "reports/report_header.h"
 
 #include <QTextCursor>
+#include <stdexcept>
+#include <tuple>
 
 namespace Reports {
 
@@ -24,7 +27,10 @@ void fill(RichTextDocument &target, Connection &connection, int design, qint32 m
 {
     caretToEnd(target);
     double noteDate = 0;
-    modDatabase::FillReportTemplate(&connection, ReadDesign(design), target, machineId, noteDate);
+    // A header whose machine could not be read is not shown as filled.
+    if (!modDatabase::FillReportTemplate(&connection, ReadDesign(design), target, machineId,
+                                         noteDate))
+        throw std::runtime_error(connection.lastError().toStdString());
 }
 
 void lineBreak(RichTextDocument &target)
@@ -42,8 +48,10 @@ void BuildNotesReport(RichTextDocument &target, Connection &connection, qint32 m
     fill(target, connection, NotesHeader, machineId);
     lineBreak(target);
     caretToEnd(target);
-    modDatabase::AppendNotesToReport(connection, machineId, choice, count, true, target,
-                                     ReadDesign(NotesBody));
+    // False only for a machine without a chosen note, which the report says in their place; a
+    // failed read throws.
+    std::ignore = modDatabase::AppendNotesToReport(connection, machineId, choice, count, true,
+                                                   target, ReadDesign(NotesBody));
 }
 
 void BuildDescriptionReport(RichTextDocument &target, Connection &connection, qint32 machineId)
@@ -53,6 +61,9 @@ void BuildDescriptionReport(RichTextDocument &target, Connection &connection, qi
     lineBreak(target);
     QString name;
     const auto description = modDatabase::GetMachineDescription(connection, machineId, name);
+    // A description that could not be read is not shown as an empty one.
+    if (!description && !connection.lastError().isEmpty())
+        throw std::runtime_error(connection.lastError().toStdString());
     caretToEnd(target);
     target.setSelRTF(description.value_or(QString()));
 }
@@ -67,9 +78,10 @@ void BuildJobReport(RichTextDocument &target, Connection &connection,
     for (qint32 machineId : machineIds) {
         lineBreak(target);
         caretToEnd(target);
-        modDatabase::AppendNotesToReport(connection, machineId,
-                                         int(modDatabase::NotesChoice::Newest), 1, true, target,
-                                         body);
+        // False only for a machine without a note, which the report says in its place; a
+        // failed read throws.
+        std::ignore = modDatabase::AppendNotesToReport(
+            connection, machineId, int(modDatabase::NotesChoice::Newest), 1, true, target, body);
     }
 }
 
@@ -78,7 +90,8 @@ void PutInDocument(ReportDocument &report, const RichTextDocument &target)
     report.StartDoc();
     report.addParagraph(QStringLiteral("   "));
     report.addRichText(target.TextRTF());
-    report.EndDoc();
+    // No export file is set on a report built here, so ending it writes nothing that could fail.
+    std::ignore = report.EndDoc();
 }
 
 } // namespace Reports

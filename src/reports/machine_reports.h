@@ -22,7 +22,7 @@ void BuildNotesReport(RichTextDocument &target, Connection &connection, qint32 m
                       int choice, int count);
 
 // The description report: the description header filled for the machine, a line break and the
-// machine's description.
+// machine's description. Throws std::runtime_error when the description cannot be read.
 void BuildDescriptionReport(RichTextDocument &target, Connection &connection, qint32 machineId);
 
 // The job report: the job header filled without a machine, a line break, then for each machine

@@ -14,12 +14,14 @@ QString ReadDesign(int number)
     return registry ? modDatabaseDAO::ReadReportDesign(*registry, number) : QString();
 }
 
-QString FilledDesign(const QString &designRtf, qint32 machineId)
+QString FilledDesign(const QString &designRtf, qint32 machineId, bool *read)
 {
     RichTextDocument target;
     double noteDate = 0;
-    modDatabase::FillReportTemplate(globals().MainConnection.get(), designRtf, target, machineId,
-                                    noteDate);
+    const bool filled = modDatabase::FillReportTemplate(globals().MainConnection.get(), designRtf,
+                                                        target, machineId, noteDate);
+    if (read)
+        *read = filled;
     target.setSelStart(0);
     target.setSelLength(target.document().characterCount());
     target.setSelIndent(0);

@@ -17,8 +17,9 @@ QString ReadDesign(int number);
 
 // The design filled for the machine (0: none) with note date 0 and its paragraphs' indents
 // taken off, as RTF. It is filled into a box of its own, so that nothing another report left
-// behind comes into the header.
-QString FilledDesign(const QString &designRtf, qint32 machineId);
+// behind comes into the header. *read (when given) tells whether the machine's data could be
+// read; what was not read is left out (machine 0 reads nothing).
+QString FilledDesign(const QString &designRtf, qint32 machineId, bool *read = nullptr);
 
 // Whether an RTF (or plain) text shows nothing but blanks.
 bool IsBlank(const QString &rtf);

@@ -12,13 +12,13 @@ namespace modDatabase {
 
 // The distinct transfer dates of the overall measurements, newest first; nullopt when they
 // cannot be read.
-std::optional<QList<double>> TransferDates(Connection &connection);
+[[nodiscard]] std::optional<QList<double>> TransferDates(Connection &connection);
 
 // Takes a transfer off the list: the transfer dates of its overall measurements become negative.
 // Manual-entry values keep theirs. True when at least one row was changed. When the engine
 // refuses the change, or the transfer's rows cannot be counted, nothing is changed, false is
 // returned and `refusal` (when given) receives the engine's reason; it stays empty for a date
 // that matches no row.
-bool HideTransferInReport(Connection &connection, double transDate, QString *refusal = nullptr);
+[[nodiscard]] bool HideTransferInReport(Connection &connection, double transDate, QString *refusal = nullptr);
 
 } // namespace modDatabase

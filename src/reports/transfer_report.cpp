@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 
 namespace modPrint {
 
@@ -242,7 +243,8 @@ bool BuildTransferReport(ReportDocument &report, Connection &connection, int fil
         if (globals().AbortFlag)
             break;
     }
-    report.EndDoc();
+    // No export file is set on a report built here, so ending it writes nothing that could fail.
+    std::ignore = report.EndDoc();
     return true;
 }
 

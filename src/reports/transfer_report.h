@@ -56,7 +56,7 @@ public:
     virtual ~PointTransferReader() = default;
     // The point's values of the transfer (all of them when transDate is 0); nullopt when the
     // point or its values cannot be read.
-    virtual std::optional<PointTransferValues> read(Connection &connection, qint32 pointId,
+    [[nodiscard]] virtual std::optional<PointTransferValues> read(Connection &connection, qint32 pointId,
                                                     double transDate) = 0;
 };
 
@@ -69,7 +69,7 @@ using TransferProgress = std::function<void(float fraction)>;
 // set (the user pressed Escape or closed the window) the report ends after the row being made.
 // Throws std::runtime_error when the transfer cannot be read, also when another program locks
 // the database while the rows are read.
-bool BuildTransferReport(ReportDocument &report, Connection &connection, int filter,
+[[nodiscard]] bool BuildTransferReport(ReportDocument &report, Connection &connection, int filter,
                          double transDate, PointTransferReader &points,
                          const TransferProgress &progress = {});
 

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace Reports {
 
@@ -129,7 +130,8 @@ void BuildTrendReport(ReportDocument &report, const QString &headerRtf,
         else
             row << cell(none(), Numbers) << cell({}, States);
     }
-    report.EndDoc();
+    // No export file is set on a report built here, so ending it writes nothing that could fail.
+    std::ignore = report.EndDoc();
 }
 
 } // namespace Reports

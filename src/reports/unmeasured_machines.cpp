@@ -8,6 +8,7 @@
 #include "shared/translation.h"
 
 #include <QHash>
+#include <tuple>
 
 namespace Reports {
 
@@ -104,7 +105,8 @@ void BuildUnmeasuredReport(ReportDocument &report, const QString &designRtf, dou
                            ReportCell{grid.value(1), ReportAlign::Left, {}},
                            ReportCell{grid.value(2), ReportAlign::Left, {}},
                            ReportCell{grid.value(3), ReportAlign::Left, {}}});
-    report.EndDoc();
+    // No export file is set on a report built here, so ending it writes nothing that could fail.
+    std::ignore = report.EndDoc();
 }
 
 } // namespace Reports

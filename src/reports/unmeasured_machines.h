@@ -27,7 +27,7 @@ QString UnmeasuredMachineList(qint32 filterId);
 // The machines whose newest Data row is not later than `date`, in the list's order. Only Data
 // rows count: envelope, time-signal and manual-entry values do not. nullopt when the database
 // cannot be read.
-std::optional<QList<UnmeasuredMachine>> SearchUnmeasured(Connection &connection, double date,
+[[nodiscard]] std::optional<QList<UnmeasuredMachine>> SearchUnmeasured(Connection &connection, double date,
                                                          qint32 filterId);
 
 // The grid rows of the machines: running number, plant, machine, latest date ("Medium Date")

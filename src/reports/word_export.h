@@ -28,18 +28,18 @@ using DocumentWriter = std::function<bool(const QString &path, QString *error)>;
 // application. A document that could not be written is told to the user and leaves no file; one
 // that no application opens stays in that folder and the user is told where. True when it was
 // opened.
-bool HandOverDocument(const DocumentKind &kind, const DocumentWriter &write);
+[[nodiscard]] bool HandOverDocument(const DocumentKind &kind, const DocumentWriter &write);
 
 // Hands the RTF file to the word processor: its content goes into a file of its own in the
 // folder of handed-over documents, which is opened, and the file given is deleted once that was done. False,
 // with the file left where it is, when no application could take it.
-bool InsertFileInWord(const QString &path);
+[[nodiscard]] bool InsertFileInWord(const QString &path);
 
 // Writes the report as RTF to a file of its own in the folder of handed-over documents and opens
 // it.
-bool SendReportToWord(const ReportDocument &report);
+[[nodiscard]] bool SendReportToWord(const ReportDocument &report);
 
 // Puts the picture, followed by a new paragraph, into a document that the word processor opens.
-bool CopyPictureToWord(const QImage &picture);
+[[nodiscard]] bool CopyPictureToWord(const QImage &picture);
 
 } // namespace modPrint

@@ -11,10 +11,10 @@ namespace modDatabase {
 
 // True when exactly the given row was deleted, with everything below it; false for an id that
 // no longer exists or a failed statement (then nothing at all was deleted).
-bool DeleteRoute(Connection &connection, std::int32_t routeId);
-bool DeleteRoutePlant(Connection &connection, std::int32_t plantEntryId);
-bool DeleteRouteMachine(Connection &connection, std::int32_t machineEntryId);
-bool DeleteRoutePoint(Connection &connection, std::int32_t pointEntryId);
-bool DeleteRouteDirection(Connection &connection, std::int32_t directionEntryId);
+[[nodiscard]] bool DeleteRoute(Connection &connection, std::int32_t routeId);
+[[nodiscard]] bool DeleteRoutePlant(Connection &connection, std::int32_t plantEntryId);
+[[nodiscard]] bool DeleteRouteMachine(Connection &connection, std::int32_t machineEntryId);
+[[nodiscard]] bool DeleteRoutePoint(Connection &connection, std::int32_t pointEntryId);
+[[nodiscard]] bool DeleteRouteDirection(Connection &connection, std::int32_t directionEntryId);
 
 } // namespace modDatabase

@@ -90,7 +90,7 @@ std::int32_t machineEntryAbove(const KeyedTree &routeTree, const QString &key)
 
 } // namespace
 
-bool MoveSelected(Connection &connection, KeyedTree &routeTree, int step)
+bool MoveSelected(Connection &connection, KeyedTree &routeTree, int step, QString *failure)
 {
     const QString key = routeTree.selectedKey();
     const KeyedTreeNode node = routeTree.node(key);
@@ -111,21 +111,29 @@ bool MoveSelected(Connection &connection, KeyedTree &routeTree, int step)
     routeTree.insert(parentKey, to, key, text, image);
     routeTree.setTag(key, tag);
     routeTree.select(key);
-    modDatabase::SaveRouteOrder(connection, routeTree);
+    const auto failed = [&] {
+        if (failure)
+            *failure = connection.lastError();
+        return false;
+    };
+    if (!modDatabase::SaveRouteOrder(connection, routeTree))
+        return failed();
 
     // What lay below comes back from the database; the nodes still in the tree stay as they are.
+    bool readBack = false;
     switch (parsed->letter.unicode()) {
     case 'F':
-        modDatabase::FillRouteTreeMachines(connection, routeTree, parsed->id, {});
+        readBack = modDatabase::FillRouteTreeMachines(connection, routeTree, parsed->id, {});
         break;
     case 'M':
-        modDatabase::FillRouteTreePoints(connection, routeTree, parsed->id);
+        readBack = modDatabase::FillRouteTreePoints(connection, routeTree, parsed->id);
         break;
     default:
-        modDatabase::FillRouteTreePoints(connection, routeTree, machineEntryAbove(routeTree, key));
+        readBack = modDatabase::FillRouteTreePoints(connection, routeTree,
+                                                    machineEntryAbove(routeTree, key));
         break;
     }
-    return true;
+    return readBack || failed();
 }
 
 } // namespace RouteElements

@@ -35,17 +35,20 @@ struct Toggled {
     bool stored = false;   // false: the store failed or changed no row, the old state shows
     Face face = Face::Exclude;
 };
-std::optional<Toggled> Toggle(Connection &connection, KeyedTree &routeTree, const QString &key);
+[[nodiscard]] std::optional<Toggled> Toggle(Connection &connection, KeyedTree &routeTree, const QString &key);
 
 // Removes a plant entry, or a machine entry (with its plant entry when it is the plant's only
 // machine), from the database and then from the tree. True when the entry was deleted; the
 // tree is left as it was otherwise.
-bool RemoveEntry(Connection &connection, KeyedTree &routeTree, const QString &key);
+[[nodiscard]] bool RemoveEntry(Connection &connection, KeyedTree &routeTree, const QString &key);
 
 // Moves the selected node one place up (-1) or down (+1) among its siblings: takes it out of
 // the tree and puts it back there, selected, stores the order of all the siblings and brings
 // back what lay below it from the database. False, changing nothing, for the root, the first
-// node moved up, the last moved down, or no selection.
-bool MoveSelected(Connection &connection, KeyedTree &routeTree, int step);
+// node moved up, the last moved down, or no selection. False too, with *failure saying why,
+// when the order could not be stored or what lay below could not be read back: the tree then
+// no longer shows the route as stored, and the caller reads it again.
+[[nodiscard]] bool MoveSelected(Connection &connection, KeyedTree &routeTree, int step,
+                                QString *failure = nullptr);
 
 } // namespace RouteElements

@@ -18,14 +18,14 @@ constexpr std::int32_t NewRouteEntryIndex = 1000000;
 // transaction. The new machine entry's RMID, with plantEntryId set to the plant entry used; 0
 // when the machine is in the route already (under any plant entry: with showMessage the user is
 // told so) or the engine refused, and plantEntryId keeps the caller's value.
-std::int32_t AddMachineToRoute(Connection &connection, std::int32_t routeId,
+[[nodiscard]] std::int32_t AddMachineToRoute(Connection &connection, std::int32_t routeId,
                                std::int32_t machineId, std::int32_t plantId, bool showMessage,
                                std::int32_t &plantEntryId, bool includeManualEntry);
 
 // Adds every machine of the plant that is not in the route yet, in the database's order,
 // without a message for those that are, as one transaction: all of them or none. plantEntryId
 // is set to the plant entry used when a machine was added. False when the engine refused.
-bool AddPlantToRoute(Connection &connection, std::int32_t routeId, std::int32_t plantId,
+[[nodiscard]] bool AddPlantToRoute(Connection &connection, std::int32_t routeId, std::int32_t plantId,
                      std::int32_t &plantEntryId, bool includeManualEntry);
 
 } // namespace modDatabase

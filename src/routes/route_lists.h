@@ -31,7 +31,7 @@ constexpr int TypeIdColumn = 2;
 // The first row is selected when the database holds a route or filter of the kind. With
 // yieldEach the event loop runs once after each row. A failed read leaves the columns (and the
 // "R0" row) and answers false; the connection's lastError() says why.
-bool FillRouteList(Connection &connection, ListItems &list, RouteListKind kind, bool yieldEach,
+[[nodiscard]] bool FillRouteList(Connection &connection, ListItems &list, RouteListKind kind, bool yieldEach,
                    double widthTwips);
 
 // Empties the tree and shows the route: the root "R" with rootText (picture 2, or 34 when the
@@ -39,7 +39,7 @@ bool FillRouteList(Connection &connection, ListItems &list, RouteListKind kind, 
 // every point and direction entry; then selects the root. A routeId of 0 leaves the tree as
 // it is. False when a read of the route failed (the connection's lastError() says why): the
 // tree then holds what was read before it, or only the root when the plant entries were not.
-bool FillRouteTree(Connection &connection, KeyedTree &tree, std::int32_t routeId,
+[[nodiscard]] bool FillRouteTree(Connection &connection, KeyedTree &tree, std::int32_t routeId,
                    const QString &rootText);
 
 // Adds the plant entry "F" & plantEntryId under the root and its machine entries with their
@@ -47,12 +47,12 @@ bool FillRouteTree(Connection &connection, KeyedTree &tree, std::int32_t routeId
 // picture, tag and children), and what is missing below it is added, so one branch can be
 // brought back into a tree that holds the rest of the route. An id of 0 does nothing. False
 // when a read failed.
-bool FillRouteTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plantEntryId,
+[[nodiscard]] bool FillRouteTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plantEntryId,
                            const QString &plantText);
 
 // Adds the point entries of a machine entry under "M" & machineEntryId and the direction
 // entries of each vibration point under it, with the pictures and tags of their included
 // flags, under the same rule. False when a read failed.
-bool FillRouteTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machineEntryId);
+[[nodiscard]] bool FillRouteTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machineEntryId);
 
 } // namespace modDatabase

@@ -10,6 +10,6 @@ namespace modDatabase {
 // tree shows them, in the Index column of their level (RFIndex, RMIndex, RPIndex, RDIndex), as
 // one transaction. Writes nothing for the root, for no selection or for a sibling whose key is
 // not a route-tree key. False when nothing was written.
-bool SaveRouteOrder(Connection &connection, const KeyedTree &routeTree);
+[[nodiscard]] bool SaveRouteOrder(Connection &connection, const KeyedTree &routeTree);
 
 } // namespace modDatabase

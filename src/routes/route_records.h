@@ -15,17 +15,17 @@ enum class RouteKind : std::uint8_t { Filter = 0, Route = 1 };
 // Adds a route or filter of that name (stored exactly as given, as a bound value). The number
 // of rows inserted: 1, or 0 when the engine refused the row. newId, when given, takes the id
 // the engine gave the row.
-int AddRoute(Connection &connection, const QString &name, RouteKind kind,
+[[nodiscard]] int AddRoute(Connection &connection, const QString &name, RouteKind kind,
              std::int32_t *newId = nullptr);
 
 // Gives a route or filter a new name. The number of rows changed: 1, or 0 when there is no
 // such route or the engine refused.
-int RenameRoute(Connection &connection, std::int32_t routeId, const QString &name);
+[[nodiscard]] int RenameRoute(Connection &connection, std::int32_t routeId, const QString &name);
 
 // Store 0 in the included flag of a direction or point entry when excluded, 1 otherwise. The
 // number of rows changed: 1, or 0 when the entry is gone or the engine refused.
-int SetRouteDirectionSelected(Connection &connection, std::int32_t directionEntryId,
+[[nodiscard]] int SetRouteDirectionSelected(Connection &connection, std::int32_t directionEntryId,
                               bool excluded);
-int SetRoutePointSelected(Connection &connection, std::int32_t pointEntryId, bool excluded);
+[[nodiscard]] int SetRoutePointSelected(Connection &connection, std::int32_t pointEntryId, bool excluded);
 
 } // namespace modDatabase

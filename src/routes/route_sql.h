@@ -16,7 +16,7 @@ QString oracleSequence(const QString &table);
 // Runs "UPDATE <table> SET <assignments> WHERE <idColumn> = ?" for one row, with the values of
 // the assignments followed by the id, as one transaction, and answers how many rows it
 // changed: 1, or 0 for a row that is not there or a failed statement.
-int updateOneRow(Connection &connection, const QString &table, const QString &assignments,
+[[nodiscard]] int updateOneRow(Connection &connection, const QString &table, const QString &assignments,
                  const QString &idColumn, std::int32_t id, QVariantList values);
 
 } // namespace RouteSql

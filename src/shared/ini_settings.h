@@ -22,7 +22,7 @@ QString ProgramIniFilePath();
 // Writes the default Tavrel.ini to `path`, overwriting, in Windows-1252 with CR LF. `language`
 // is the current language number; the only caller runs before any language has been read, so
 // it is 0 there. Returns false when the file could not be written.
-bool WriteDefaultIni(const QString &path, int language = 0);
+[[nodiscard]] bool WriteDefaultIni(const QString &path, int language = 0);
 
 // Sets HelpFilePath, TrendOverallLineWidth and TrendBCLineWidth from IniFilePath(), and
 // HiddenEditMode from ProgramIniFilePath() only. A missing file or key gives the key's default,

@@ -25,7 +25,7 @@ struct Level {
 // referring rows before its own rows; every statement binds the one id. Runs inside the
 // caller's transaction: false at the first failed statement, which the caller rolls back.
 // `deleted` tells whether the row itself was there.
-bool DeleteRowAndBelow(Connection &connection, std::span<const Level> levels, int top,
+[[nodiscard]] bool DeleteRowAndBelow(Connection &connection, std::span<const Level> levels, int top,
                        std::int32_t id, bool &deleted);
 
 } // namespace NestedDelete

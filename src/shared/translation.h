@@ -42,7 +42,7 @@ struct LanguageRows {
     QSqlRecord names;
     QSqlRecord available;
 };
-std::optional<LanguageRows> ReadLanguageRows(const QString &databasePath,
+[[nodiscard]] std::optional<LanguageRows> ReadLanguageRows(const QString &databasePath,
                                              QString *lockedText = nullptr);
 
 } // namespace ModShare

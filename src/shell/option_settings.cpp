@@ -52,21 +52,23 @@ Values Read()
     return values;
 }
 
-void Save(const Values &values)
+bool Save(const Values &values)
 {
     const QString ini = modGeneral::ProgramIniFilePath();
     Globals &g = globals();
     g.HelpFilePath = values.helpFile.trimmed();
-    ProfileFile::writeString(ini, General, QStringLiteral("HelpFile"), g.HelpFilePath);
-    ProfileFile::writeString(ini, Trends, QStringLiteral("Buffer"), values.buffer.trimmed());
+    bool written = ProfileFile::writeString(ini, General, QStringLiteral("HelpFile"), g.HelpFilePath);
+    written &= ProfileFile::writeString(ini, Trends, QStringLiteral("Buffer"),
+                                        values.buffer.trimmed());
     ModShare::SaveFrequencyInRpm(values.frequencyUnit == FrequencyRpm);
     ModShare::SaveMetricUnits(values.metric);
     g.TrendOverallLineWidth = values.overallLineWidth;
-    ProfileFile::writeString(ini, Trends, QStringLiteral("OverallLineWidth"),
-                             QString::number(values.overallLineWidth));
+    written &= ProfileFile::writeString(ini, Trends, QStringLiteral("OverallLineWidth"),
+                                        QString::number(values.overallLineWidth));
     g.TrendBCLineWidth = values.bcLineWidth;
-    ProfileFile::writeString(ini, Trends, QStringLiteral("BCLineWidth"),
-                             QString::number(values.bcLineWidth));
+    written &= ProfileFile::writeString(ini, Trends, QStringLiteral("BCLineWidth"),
+                                        QString::number(values.bcLineWidth));
+    return written;
 }
 
 bool AlarmStatusEnabled()

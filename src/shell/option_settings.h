@@ -29,8 +29,9 @@ struct Values {
 Values Read();
 
 // Writes the values to Tavrel.ini and the per-user settings and sets HelpFilePath and the two
-// line-width globals.
-void Save(const Values &values);
+// line-width globals. False when Tavrel.ini could not take every value (the others are
+// written all the same).
+[[nodiscard]] bool Save(const Values &values);
 
 // "AlarmStatus" "Enable" as a whole number above 0; default 1, also for a text that is no number.
 bool AlarmStatusEnabled();

@@ -13,6 +13,7 @@
 #include "shared/translation.h"
 
 #include <QFileInfo>
+#include <tuple>
 
 namespace modGeneral {
 
@@ -49,7 +50,7 @@ bool StartProgram(const StartupHooks &hooks)
     show(0.2f, QStringLiteral("Reading printer settings"), 3);
 
     // A computer without a local SQL Server has nothing to start.
-    ModShareConnection::ControlSqlServerService(ModShareConnection::kStartService);
+    std::ignore = ModShareConnection::ControlSqlServerService(ModShareConnection::kStartService);
 
     g.UnitTextHz = TranslateMessage(QStringLiteral("Hz"), 4);
     g.UnitTextRPM = TranslateMessage(QStringLiteral("RPM"), 5);

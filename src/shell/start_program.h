@@ -21,6 +21,6 @@ struct StartupHooks {
 // opens the registry for the run and then the active database, and builds the command bar.
 // False when Tavrel.dat could not be created or opened: the user has been told, and the program
 // cannot go on without it.
-bool StartProgram(const StartupHooks &hooks);
+[[nodiscard]] bool StartProgram(const StartupHooks &hooks);
 
 } // namespace modGeneral

@@ -17,7 +17,7 @@ const QStringList &DefaultTips();
 
 // Writes the default tips file (Windows-1252, CR LF after every tip), replacing a file of that
 // name. False when it cannot be written.
-bool CreateTipsFile(const QString &path);
+[[nodiscard]] bool CreateTipsFile(const QString &path);
 
 // "Options" "Show Tips at Startup": the start-up shows the window when the value is 1
 // (default 1; a text that is no number counts as the default).
@@ -37,7 +37,7 @@ public:
 
     // Reads the file, one tip a line (empty lines included), and shows a random tip. False when
     // the path is empty or no file exists there; the tips read before stay then.
-    bool LoadTips(const QString &path);
+    [[nodiscard]] bool LoadTips(const QString &path);
     // The length in bytes of the file last read; 0 before any.
     qint64 FileLength() const { return fileLength; }
 

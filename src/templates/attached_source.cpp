@@ -3,6 +3,7 @@
 #include "templates/row_copy.h"
 
 #include <QFileInfo>
+#include <tuple>
 
 namespace modDatabase {
 
@@ -51,8 +52,10 @@ AttachedSource::AttachedSource(Connection &source, Connection &destination)
 
 AttachedSource::~AttachedSource()
 {
+    // Nobody is left to tell: a source the detach leaves attached goes when the connection
+    // closes.
     if (m_attachedHere)
-        m_destination.exec(QStringLiteral("DETACH DATABASE ") + kSourceSchema);
+        std::ignore = m_destination.exec(QStringLiteral("DETACH DATABASE ") + kSourceSchema);
 }
 
 std::optional<QString> AttachedSource::statement(const QString &table, const QString &parentColumn,

@@ -33,7 +33,7 @@ public:
     // table under newParent, every column both tables share but the key `idColumn`; with
     // referencesOnly only the rows whose BaseLine is set. The number of rows copied, or nullopt
     // when the destination refused (its lastError() says why).
-    std::optional<int> copyRows(const QString &table, const QString &parentColumn,
+    [[nodiscard]] std::optional<int> copyRows(const QString &table, const QString &parentColumn,
                                 const QString &idColumn, qint64 sourceParent, qint64 newParent,
                                 bool referencesOnly);
 

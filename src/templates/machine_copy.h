@@ -17,7 +17,7 @@ struct MachineCopyOptions {
     bool referenceOnly = true;  // without measurements: copy the reference measurements
 };
 
-struct MachineCopyResult {
+struct [[nodiscard]] MachineCopyResult {
     bool copied = false;
     std::int32_t newMachineId = 0;
     int measurementRows = 0;    // Data, TimeSignalData and EnvelopeData rows copied

@@ -33,7 +33,7 @@ public:
     virtual void copyEnded() = 0;
 };
 
-struct FromTemplateResult {
+struct [[nodiscard]] FromTemplateResult {
     bool copied = false;   // the target holds the template's copy
     QString error;         // why not, or why the template copy could not be deleted afterwards
 };

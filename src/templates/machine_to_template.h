@@ -14,10 +14,10 @@ namespace modDatabase {
 // new template's MachineID; 0 when the machine has no row (with keepAsTemplate the user is told
 // it cannot be copied) and 0 when any read or write failed, with the reason in *error and the
 // template file as it was.
-std::int32_t CopyMachineToTemplate(Connection &db, std::int32_t machineId, bool keepAsTemplate,
+[[nodiscard]] std::int32_t CopyMachineToTemplate(Connection &db, std::int32_t machineId, bool keepAsTemplate,
                                    const QString &templateFile, QString *error = nullptr);
 
 // The same into the program's template library, Template.tp7.
-std::int32_t CopyMachineToTemplate(Connection &db, std::int32_t machineId, bool keepAsTemplate);
+[[nodiscard]] std::int32_t CopyMachineToTemplate(Connection &db, std::int32_t machineId, bool keepAsTemplate);
 
 } // namespace modDatabase

@@ -15,7 +15,7 @@ namespace RowCopy {
 // The column names of a table as the database holds them, in its order (SQLite's table info,
 // SQL Server's INFORMATION_SCHEMA, Oracle's USER_TAB_COLUMNS). nullopt when they cannot be read
 // or the table has none; the reason is then in *error.
-std::optional<QStringList> tableColumns(Connection &db, const QString &table,
+[[nodiscard]] std::optional<QStringList> tableColumns(Connection &db, const QString &table,
                                         QString *error = nullptr);
 
 // A name in the engine's identifier quotes ("x" or [x]), a quote inside it doubled.
@@ -42,7 +42,7 @@ const QStringList &machineOwnColumns();
 // `source`, for every column both have but those in `kept`, in one statement. True when stored,
 // or when they share no such column; false when the columns cannot be read or the engine refuses
 // the change, the reason in *error.
-bool overwriteRow(Connection &db, const QString &table, const QString &idColumn, qint64 id,
+[[nodiscard]] bool overwriteRow(Connection &db, const QString &table, const QString &idColumn, qint64 id,
                   const ResultSet &source, const QStringList &kept, QString *error);
 
 // Inserts rows of one source table into one table of the target. The columns the caller sets
@@ -63,10 +63,10 @@ public:
 
     // Inserts source row `row` with `setValues` for the set columns, in their order, and answers
     // the id the engine gave it (nullopt on failure; the target's lastError() says why).
-    std::optional<qint64> insertReturningId(const ResultSet &source, int row,
+    [[nodiscard]] std::optional<qint64> insertReturningId(const ResultSet &source, int row,
                                             const QVariantList &setValues = {});
     // The same for a table whose rows are not numbered by the engine, or whose id is not needed.
-    bool insert(const ResultSet &source, int row, const QVariantList &setValues = {});
+    [[nodiscard]] bool insert(const ResultSet &source, int row, const QVariantList &setValues = {});
 
 private:
     QVariantList values(const ResultSet &source, int row, const QVariantList &setValues) const;

@@ -16,6 +16,6 @@ bool IsDefaultTemplateFile(const QString &path);
 
 // Opens an existing template file (never creates one). nullptr with the reason in *error when
 // the file is missing or is no database of ours.
-std::unique_ptr<SqlConnection> OpenTemplateFile(const QString &path, QString *error);
+[[nodiscard]] std::unique_ptr<SqlConnection> OpenTemplateFile(const QString &path, QString *error);
 
 } // namespace Templates

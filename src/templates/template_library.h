@@ -18,7 +18,7 @@ struct TemplateEntry {
 };
 
 // Every template of the file, in the order of their ids; nullopt when the file cannot be read.
-std::optional<QVector<TemplateEntry>> ListTemplates(Connection &file);
+[[nodiscard]] std::optional<QVector<TemplateEntry>> ListTemplates(Connection &file);
 
 // A template's row as the entry dialog edits it; nullopt when it is not in the file (or the
 // read failed). The picture is nullopt when the template has none.
@@ -27,16 +27,16 @@ struct TemplateRow {
     QString note;
     std::optional<QByteArray> picture;
 };
-std::optional<TemplateRow> ReadTemplate(Connection &file, std::int32_t machineId);
+[[nodiscard]] std::optional<TemplateRow> ReadTemplate(Connection &file, std::int32_t machineId);
 
 // Stores what the entry dialog gave back: a picture replaces the stored one, a name or note
 // that is blank after trimming keeps the stored one. False on a failed write (the reason in
 // the file's lastError()); nothing is then stored.
-bool UpdateTemplate(Connection &file, std::int32_t machineId, const QString &name,
+[[nodiscard]] bool UpdateTemplate(Connection &file, std::int32_t machineId, const QString &name,
                     const QString &note, const std::optional<QByteArray> &picture);
 
 // Removes a template with its description, points and directions, in one transaction. False on
 // a failed statement, with the file as it was.
-bool RemoveTemplate(Connection &file, std::int32_t machineId);
+[[nodiscard]] bool RemoveTemplate(Connection &file, std::int32_t machineId);
 
 } // namespace Templates

@@ -49,7 +49,7 @@ float OverallToVelocity(float shown, const Display &display, const Totals &store
 
 // What a write came to. `refusal` says why the database refused it; empty when nothing was
 // refused (the write was done, or the measurement was not there).
-struct Outcome {
+struct [[nodiscard]] Outcome {
     bool done = false;
     QString refusal;
     qint32 machineId = 0;   // the direction's machine, for the writes that look it up
@@ -93,6 +93,6 @@ Outcome DeleteMeasurement(Connection &connection, Table table, qint32 dataId);
 
 // The machine of a direction and a note on the day of `date`; nullopt when the look-up failed,
 // 0 when there is no such direction.
-std::optional<qint32> NoteOnDay(Connection &connection, qint32 directionId, double date);
+[[nodiscard]] std::optional<qint32> NoteOnDay(Connection &connection, qint32 directionId, double date);
 
 } // namespace HiddenEdit

@@ -16,13 +16,13 @@ public:
     virtual ~TrendSource() = default;
     // The names and ids of a direction's point, machine and plant; empty when there is no
     // such direction.
-    virtual std::optional<DirectionPath> GetDirectionInfo(qint32 directionId) = 0;
+    [[nodiscard]] virtual std::optional<DirectionPath> GetDirectionInfo(qint32 directionId) = 0;
     // Fills the measures of `data`, reading at most its counts of rows per measure (0: all).
     // False when neither table holds a row of the direction, or when the read failed
     // (lastTrendReadFailure says why).
     [[nodiscard]] virtual bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) = 0;
     // The stored spectrum of a measurement; empty when it cannot be read.
-    virtual std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) = 0;
+    [[nodiscard]] virtual std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) = 0;
     // The sentence that says another program holds the database locked, when that made the last
     // read fail, so that nothing can be said about the direction until it lets go; else empty.
     virtual QString lastReadRefusal() const { return {}; }
@@ -35,9 +35,9 @@ public:
 // Reads through MainConnection of the globals, whatever it is at the time of the call.
 class MainConnectionTrendSource : public TrendSource {
 public:
-    std::optional<DirectionPath> GetDirectionInfo(qint32 directionId) override;
+    [[nodiscard]] std::optional<DirectionPath> GetDirectionInfo(qint32 directionId) override;
     [[nodiscard]] bool ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data) override;
-    std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) override;
+    [[nodiscard]] std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) override;
     QString lastReadRefusal() const override;
     QString lastTrendReadFailure() const override { return trendReadFailure; }
 

@@ -74,6 +74,6 @@ TrendWorkbook BuildTrendWorkbook(const TrendWorkbookData &trend,
 // Writes the book to `path` as .xlsx. The book is written to a temporary file beside `path` and
 // renamed into place once complete, so `path` never holds part of a book; on failure nothing
 // is left behind and `error` (when given) says why.
-bool SaveTrendWorkbook(const TrendWorkbook &book, const QString &path, QString *error = nullptr);
+[[nodiscard]] bool SaveTrendWorkbook(const TrendWorkbook &book, const QString &path, QString *error = nullptr);
 
 } // namespace Trends

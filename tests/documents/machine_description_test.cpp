@@ -19,8 +19,8 @@ TEST_F(MachineDescription, AMachineWithoutADescriptionGetsARowOfOneBlankOnce)
 
 TEST_F(MachineDescription, SavingAddsTheRowAndThenReplacesItsText)
 {
-    SaveMachineDescription(*db, machineId, "{\\rtf1 first}");
-    SaveMachineDescription(*db, machineId, "{\\rtf1 second}");
+    EXPECT_TRUE(SaveMachineDescription(*db, machineId, "{\\rtf1 first}"));
+    EXPECT_TRUE(SaveMachineDescription(*db, machineId, "{\\rtf1 second}"));
     QString name;
     EXPECT_EQ(GetMachineDescription(*db, machineId, name), QString("{\\rtf1 second}"));
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM MachDesc").toInt(), 1);

@@ -3,6 +3,8 @@
 #include "support/qstring_printer.h"
 #include "support/recording_connection.h"
 
+#include <tuple>
+
 using modDatabase::GetMachineNote;
 using modDatabase::SaveMachineNote;
 
@@ -68,7 +70,7 @@ TEST_F(MachineDatabase, SavingTheNoteOfAMissingMachineChangesNothing)
 TEST_F(MachineDatabase, AStatementTheEngineRefusesIsPassedOn)
 {
     ASSERT_TRUE(db->exec("DROP TABLE Machine"));
-    EXPECT_THROW(SaveMachineNote(*db, machineId, "x"), std::runtime_error);
+    EXPECT_THROW(std::ignore = SaveMachineNote(*db, machineId, "x"), std::runtime_error);
 }
 
 TEST(MachineNoteSql, TheNoteColumnIsNamedWithoutBracketsForOracle)

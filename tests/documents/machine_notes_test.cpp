@@ -114,13 +114,13 @@ TEST_F(MachineNotes, SavingReplacesTheNoteOfTheDayOrAddsOne)
     LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     addNote(May3, "old");
     double day = May3 + 0.5;
-    SaveNote(*db, machineId, day, rtfOf("new"));
+    EXPECT_TRUE(SaveNote(*db, machineId, day, rtfOf("new")));
     day = May10;
-    SaveNote(*db, machineId, day, rtfOf("added"));
+    EXPECT_TRUE(SaveNote(*db, machineId, day, rtfOf("added")));
     EXPECT_EQ(notes(), QStringList({"38110=new", "38117=added"}));
 
     day = 0;
-    SaveNote(*db, machineId, day, rtfOf("today"));
+    EXPECT_TRUE(SaveNote(*db, machineId, day, rtfOf("today")));
     EXPECT_EQ(std::floor(day), VB::today());
     EXPECT_EQ(notes().last(), QString::number(VB::today()) + "=today");
 }
@@ -129,11 +129,11 @@ TEST_F(MachineNotes, TextsOfOneDayGoIntoOneNoteAsParagraphs)
 {
     LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     QString first = "first line";
-    AppendNote(*db, machineId, 45000.75, first);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45000.75, first));
     QString second = "second; it's 'quoted'";
-    AppendNote(*db, machineId, 45000.25, second);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45000.25, second));
     QString nextDay = "next";
-    AppendNote(*db, machineId, 45001.5, nextDay);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45001.5, nextDay));
     EXPECT_EQ(notes(), QStringList({"45000=first line\nsecond; it's 'quoted'", "45001=next"}));
 }
 
@@ -143,7 +143,7 @@ TEST_F(MachineNotes, AnAppendedLineTakesTheFormatOfTheNoteItFollows)
                          {machineId, 45000,
                           "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}\\f0\\fs28\\b Old line\\par}"}));
     QString text = "new line";
-    AppendNote(*db, machineId, 45000.4, text);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45000.4, text));
     RichTextDocument note;
     note.setTextRTF(db->scalar("SELECT Notes FROM NotePad").toString());
     ASSERT_EQ(note.document().blockCount(), 2);
@@ -160,7 +160,7 @@ TEST_F(MachineNotes, ARichTextReportKeepsItsFontsAndTablesAndTextFromOutsideStay
     addNote(45000, "Balancing done");
     QString report = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}\\f1\\fs24 Report"
                      "\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl Plane\\cell 1\\cell\\row}";
-    AppendNote(*db, machineId, 45000, report, NoteText::Rich);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45000, report, NoteText::Rich));
     RichTextDocument note;
     note.setTextRTF(db->scalar("SELECT Notes FROM NotePad").toString());
     EXPECT_TRUE(note.Text().startsWith("Balancing done\nReport"));
@@ -171,21 +171,21 @@ TEST_F(MachineNotes, ARichTextReportKeepsItsFontsAndTablesAndTextFromOutsideStay
 
     // A transfer file's note that looks like rich text is stored as the text it is.
     QString fromFile = "{\\rtf1 {\\field{\\*\\fldinst INCLUDETEXT x}{\\fldrslt y}}}";
-    AppendNote(*db, machineId, 45001, fromFile);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45001, fromFile));
     EXPECT_EQ(notes().last(), "45001=" + fromFile);
 }
 
 TEST_F(MachineNotes, ABlankOrMissingTextOnlyMakesSureTheDayHasANote)
 {
     QString blank = "   ";
-    AppendNote(*db, machineId, 45000.5, blank);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45000.5, blank));
     EXPECT_EQ(blank, "");
     EXPECT_EQ(notes(), QStringList({"45000="}));
     AppendNote(*db, machineId, 45000.5);
     EXPECT_EQ(notes(), QStringList({"45000="}));
 
     QString text = "kept";
-    AppendNote(*db, machineId, 45000.5, text);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45000.5, text));
     AppendNote(*db, machineId, 45000.5);
     EXPECT_EQ(notes(), QStringList({"45000=\nkept"}));
     EXPECT_EQ(noteRows(), 1);
@@ -197,7 +197,7 @@ TEST_F(MachineNotes, AppendingNothingLeavesTheStoredNoteByteForByte)
     ASSERT_TRUE(db->exec("INSERT INTO NotePad (MachineID, NoteDate, Notes) VALUES (?, ?, ?)",
                          {machineId, 45000, "typed on site"}));
     QString blank = " ";
-    AppendNote(*db, machineId, 45000.5, blank);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45000.5, blank));
     AppendNote(*db, machineId, 45000.25);
     EXPECT_EQ(db->scalar("SELECT Notes FROM NotePad").toString(), "typed on site");
     EXPECT_EQ(noteRows(), 1);
@@ -206,9 +206,9 @@ TEST_F(MachineNotes, AppendingNothingLeavesTheStoredNoteByteForByte)
 TEST_F(MachineNotes, MachineZeroIsNoMachine)
 {
     QString text = " x ";
-    AppendNote(*db, 0, 45000, text);
+    EXPECT_TRUE(AppendNote(*db, 0, 45000, text));
     EXPECT_EQ(text, " x ");
     double day = 0;
-    SaveNote(*db, 0, day, "x");
+    EXPECT_TRUE(SaveNote(*db, 0, day, "x"));
     EXPECT_EQ(noteRows(), 0);
 }

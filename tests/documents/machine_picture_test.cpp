@@ -116,7 +116,7 @@ TEST_F(MachineDatabase, AStoredPictureKeepsTheFilesBytesAndReadsBack)
 
 TEST_F(MachineDatabase, ClearingAPictureLeavesNoneOfSizeZero)
 {
-    SaveMachinePicture(*db, machineId, pictureFile("pump.bmp", 40, 30));
+    EXPECT_GT(SaveMachinePicture(*db, machineId, pictureFile("pump.bmp", 40, 30)), 0);
     EXPECT_EQ(SaveMachinePicture(*db, machineId, QString()), 0);
     std::int32_t size = -1;
     EXPECT_TRUE(GetMachinePicture(*db, machineId, size).isNull());
@@ -134,7 +134,7 @@ TEST_F(MachineDatabase, AFileThatIsNoPictureIsStoredButShowsNone)
 
 TEST_F(MachineDatabase, AnUnreadableFileClearsThePicture)
 {
-    SaveMachinePicture(*db, machineId, pictureFile("pump.bmp", 40, 30));
+    EXPECT_GT(SaveMachinePicture(*db, machineId, pictureFile("pump.bmp", 40, 30)), 0);
     EXPECT_EQ(SaveMachinePicture(*db, machineId, TestEnvironment::programFolder() + "/gone.bmp"),
               0);
     std::int32_t size = -1;
@@ -155,7 +155,7 @@ TEST_F(MachineDatabase, MissingMachinesHaveNoPicture)
 // A read that fails is told from a machine without a picture; the older call leaves the size.
 TEST_F(MachineDatabase, AFailedPictureReadIsToldFromNoPicture)
 {
-    SaveMachinePicture(*db, machineId, pictureFile("pump.bmp", 40, 30));
+    EXPECT_GT(SaveMachinePicture(*db, machineId, pictureFile("pump.bmp", 40, 30)), 0);
     const auto read = modDatabase::ReadMachinePicture(*db, machineId);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->image.size(), QSize(40, 30));

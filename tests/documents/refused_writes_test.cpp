@@ -11,6 +11,7 @@
 #include <QImage>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -44,10 +45,11 @@ protected:
     void lift()
     {
         if (other) {
-            other->execDirect(QStringLiteral("ROLLBACK"));
+            // No transaction is open once the other program's own work ended.
+            std::ignore = other->execDirect(QStringLiteral("ROLLBACK"));
             other.reset();
         }
-        db->execDirect(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        EXPECT_TRUE(db->execDirect(QStringLiteral("PRAGMA max_page_count = 1073741823")));
     }
 
     // A text that needs more room than one free page.

@@ -37,8 +37,8 @@ protected:
     QString fill(const QString &text, double noteDate = 0, qint32 machine = -1)
     {
         RichTextDocument target;
-        FillReportTemplate(db.get(), design(text), target, machine < 0 ? machineId : machine,
-                           noteDate);
+        EXPECT_TRUE(FillReportTemplate(db.get(), design(text), target, machine < 0 ? machineId : machine,
+                           noteDate));
         lastNoteDate = noteDate;
         EXPECT_EQ(target.SelStart(), target.document().characterCount() - 1);
         for (QTextBlock b = target.document().begin(); b.isValid(); b = b.next())
@@ -66,9 +66,9 @@ TEST_F(ReportFill, PlaceholdersInAnyCaseAreFilledWithTheMachinesData)
 TEST_F(ReportFill, TheNoteAndItsDateComeFromTheNewestNoteOrTheGivenDay)
 {
     QString text = "old note";
-    modDatabase::AppendNote(*db, machineId, 38110, text);
+    EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 38110, text));
     text = "new note";
-    modDatabase::AppendNote(*db, machineId, 38124, text);
+    EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 38124, text));
     EXPECT_EQ(fill("[NDat]: [Note]"), VB::formatDate(38124, "Long Date") + ": new note");
     EXPECT_EQ(lastNoteDate, 38124);
     EXPECT_EQ(fill("[Note]", 38110.5), "old note");
@@ -81,7 +81,7 @@ TEST_F(ReportFill, TheNoteAndItsDateComeFromTheNewestNoteOrTheGivenDay)
 TEST_F(ReportFill, APlaceholderInsideAValueIsFilledButNeverItsOwnAgain)
 {
     QString text = "at [Time], see [Note] and [MNam]";
-    modDatabase::AppendNote(*db, machineId, 38124, text);
+    EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 38124, text));
     EXPECT_EQ(fill("[Note]"), "at " + VB::formatDate(VB::now(), "Short Time")
                                   + ", see [Note] and Fan 1");
 }

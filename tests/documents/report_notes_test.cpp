@@ -14,7 +14,10 @@ using modDatabase::AppendNotesToReport;
 
 class ReportNotes : public MachineDatabase {
 protected:
-    void note(double day, QString text) { modDatabase::AppendNote(*db, machineId, day, text); }
+    void note(double day, QString text)
+    {
+        EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, day, text));
+    }
 
     QString append(int mode, int count, bool descending = true, bool *found = nullptr)
     {

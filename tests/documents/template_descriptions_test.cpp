@@ -8,6 +8,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <tuple>
 
 using modDatabaseDAO::GetTemplateDescription;
 using modDatabaseDAO::SaveTemplateDescription;
@@ -58,7 +59,7 @@ TEST_F(TemplateDescriptions, AMissingOrDamagedFileFailsWithoutBeingMade)
 {
     const QString missing = TestEnvironment::programFolder() + "/Missing.tp7";
     QString description, name;
-    EXPECT_THROW(GetTemplateDescription(missing, machineId, description, name), std::runtime_error);
+    EXPECT_THROW(std::ignore = GetTemplateDescription(missing, machineId, description, name), std::runtime_error);
     EXPECT_FALSE(SaveTemplateDescription(missing, machineId, "x"));
     EXPECT_FALSE(QFile::exists(missing));
 
@@ -68,5 +69,5 @@ TEST_F(TemplateDescriptions, AMissingOrDamagedFileFailsWithoutBeingMade)
     file.write(QByteArray(4096, 'x'));
     file.close();
     EXPECT_FALSE(SaveTemplateDescription(damaged, machineId, "x"));
-    EXPECT_THROW(GetTemplateDescription(damaged, machineId, description, name), std::runtime_error);
+    EXPECT_THROW(std::ignore = GetTemplateDescription(damaged, machineId, description, name), std::runtime_error);
 }

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <tuple>
 
 using RouteFileUnload::RouteFileEnd;
 using RouteFileUnload::RouteFileOutcome;
@@ -25,7 +26,7 @@ using RouteFileReplaceTest = RouteFileUnloadFixture;
 // reason, the earlier file stays and nothing is left beside it.
 TEST_F(RouteFileReplaceTest, AFullDiskAtAnySizeLeavesTheEarlierFile)
 {
-    unload();
+    EXPECT_EQ(unload().end, RouteFileUnload::RouteFileEnd::Unloaded);
     const qint64 whole = QFileInfo(file).size();
     ASSERT_GT(whole, 20000);
     for (const qint64 limit : {qint64(2048), qint64(16384), whole / 2, whole - 4096, whole - 1}) {
@@ -83,7 +84,7 @@ TEST_F(RouteFileReplaceTest, AKillAtAnyStepThenAnotherUnloadLosesAndDoublesNothi
 {
     int waits = 0;
     view.onEvents = [&waits] { ++waits; };
-    unload();
+    EXPECT_EQ(unload().end, RouteFileUnload::RouteFileEnd::Unloaded);
     ASSERT_GT(waits, 10);
 
     QRandomGenerator random(20240611);
@@ -112,7 +113,8 @@ TEST_F(RouteFileReplaceTest, AKillAtAnyStepThenAnotherUnloadLosesAndDoublesNothi
                 if (!kill.atWait)
                     ::usleep(1000);
             };
-            unload();
+            // Killed somewhere in the run: its outcome is never looked at.
+            std::ignore = unload();
             ::_exit(0);
         }
         if (!kill.atWait) {

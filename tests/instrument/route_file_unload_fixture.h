@@ -137,7 +137,7 @@ protected:
                                                  const std::function<void()> &beforeRun = {})
     {
         working = draft.path();
-        InstrumentSession::Proceed_GH(rig->link, state);
+        EXPECT_TRUE(InstrumentSession::Proceed_GH(rig->link, state));
         instrument().forgetRequests();
         if (beforeRun)
             beforeRun();

@@ -81,7 +81,7 @@ TEST_F(RouteFileUnloadTest, RowsCarryNoBytesOfAnEarlierLongerReply)
     instrument().route.measured[2] = measuredFileRecord(8, 2);
     instrument().route.measured[3] = measuredFileRecord(1, 3);
     instrument().route.spectra = {{1, spectrumPayload(900, 'x')}, {3, spectrumPayload(40, 'y')}};
-    unload();
+    EXPECT_EQ(unload().end, RouteFileUnload::RouteFileEnd::Unloaded);
     const RouteFile::Contents contents = RouteFile::Read(file);
     ASSERT_EQ(contents.rows.size(), 5);
     EXPECT_EQ(contents.rows[1].recContents, replyArea(measuredFileRecord(8, 2)));
@@ -220,7 +220,7 @@ TEST_F(RouteFileUnloadTest, ARouteWithoutRecordsGetsItsInfoRowAndTheSuccessRepor
 {
     instrument().route.recordCount = 0;
     instrument().route.measured.clear();
-    unload();
+    EXPECT_EQ(unload().end, RouteFileUnload::RouteFileEnd::Unloaded);
     EXPECT_EQ(instrument().commandsReceived(), QList<int>({23, 24, 25}));
     const RouteFile::Contents contents = RouteFile::Read(file);
     EXPECT_TRUE(contents.rows.isEmpty());

@@ -80,7 +80,7 @@ TEST_F(RouteLoadTest, AWholeLoadSendsBeginRecordsAndEnd)
 
 TEST_F(RouteLoadTest, TheItemsAreNumberedAndNamedAsTheInstrumentWantsThem)
 {
-    load();
+    EXPECT_EQ(load().end, LoadEnd::Loaded);
     const QList<QByteArray> records = instrument().route.loadRecords;
     ASSERT_EQ(records.size(), 7);
     const QByteArray header = records.at(0);

@@ -119,7 +119,7 @@ TEST_F(RouteUnloadTest, EveryStoredRecordIsAnnouncedForTheWindowsThatShowIt)
 TEST_F(RouteUnloadTest, TheLogHoldsTheHeaderAndEveryRecord)
 {
     loadAndMeasure();
-    unload();
+    EXPECT_EQ(unload().end, UnloadEnd::Unloaded);
     const QStringList lines = logText().split("\r\n");
     ASSERT_GT(lines.size(), 10);
     EXPECT_TRUE(lines.at(0).startsWith("DataStamp = "));
@@ -139,9 +139,9 @@ TEST_F(RouteUnloadTest, TheLogHoldsTheHeaderAndEveryRecord)
 TEST_F(RouteUnloadTest, UnloadingTwiceOverwritesAndAddsNothing)
 {
     loadAndMeasure();
-    unload(46000.5);
+    EXPECT_EQ(unload(46000.5).end, UnloadEnd::Unloaded);
     const int notes = count("NotePad");
-    unload(46001.5);
+    EXPECT_EQ(unload(46001.5).end, UnloadEnd::Unloaded);
     EXPECT_EQ(rowsOf("Data"), 4);
     EXPECT_EQ(rowsOf("EnvelopeData"), 3);
     EXPECT_EQ(rowsOf("MEData"), 2);

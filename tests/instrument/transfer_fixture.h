@@ -35,8 +35,8 @@ protected:
         view = RecordingView();
         route = insert("Route", {{"RRName", "Monday round"}, {"RRDir", 1}});
         std::int32_t plantEntry = 0;
-        modDatabase::AddMachineToRoute(*db, route, pump, north, false, plantEntry, true);
-        modDatabase::AddMachineToRoute(*db, route, fan, north, false, plantEntry, true);
+        EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, route, pump, north, false, plantEntry, true));
+        EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, route, fan, north, false, plantEntry, true));
         run("UPDATE Point SET BearType1 = ? WHERE PointID = ?", {QStringLiteral("\u00B0C"), bearing});
         run("UPDATE Point SET BearType1 = 'RPM' WHERE PointID = ?", {shaft});
     }
@@ -51,7 +51,7 @@ protected:
     QList<RouteLoad::RouteItem> routeItems()
     {
         KeyedTree tree;
-        modDatabase::FillRouteTree(*db, tree, route, QStringLiteral("Monday round"));
+        EXPECT_TRUE(modDatabase::FillRouteTree(*db, tree, route, QStringLiteral("Monday round")));
         return RouteLoad::ItemsOfTree(tree);
     }
 
@@ -66,7 +66,7 @@ protected:
 
     RouteUnload::UnloadOutcome unload(double transferDate = 46000.5)
     {
-        InstrumentSession::Proceed_GH(link(), state);
+        EXPECT_TRUE(InstrumentSession::Proceed_GH(link(), state));
         RouteUnload::UnloadContext context{link(), state, view, *db, transferDate, RegisterId,
                                            QStringLiteral("Plant database"),
                                            QStringLiteral("/data/plant.lv3")};

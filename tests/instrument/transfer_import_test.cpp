@@ -384,7 +384,7 @@ TEST_F(TransferImportTest, TheListedFileStaysAttachedAndIsAttachedAgainWhereLost
     EXPECT_EQ(attachedFiles(), QStringList{listed->attachName()});
     EXPECT_EQ(fileOnto(*listed, 2, pumpH), Outcome::Filed);
 
-    TransferImport::DetachTransferFiles(*db);
+    EXPECT_TRUE(TransferImport::DetachTransferFiles(*db));
     EXPECT_EQ(attachedFiles(), QStringList());
     EXPECT_EQ(fileOnto(*listed, 3, pumpH), Outcome::Filed);
     EXPECT_EQ(attachedFiles(), QStringList{listed->attachName()});

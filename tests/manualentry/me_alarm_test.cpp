@@ -101,11 +101,11 @@ TEST_F(ManualTrend, TheBufferKeepsTheNewestAndATransferDateSelectsItsValues)
     ASSERT_TRUE(transfer);
     EXPECT_EQ(transfer->values.size(), 10);
 
-    ProfileFile::writeString(modGeneral::ProgramIniFilePath(), QStringLiteral("Trends"),
-                             QStringLiteral("Buffer"), QStringLiteral("abc"));
+    EXPECT_TRUE(ProfileFile::writeString(modGeneral::ProgramIniFilePath(), QStringLiteral("Trends"),
+                             QStringLiteral("Buffer"), QStringLiteral("abc")));
     EXPECT_EQ(modManualEntry::TrendBufferSize(), 0);
-    ProfileFile::writeString(modGeneral::ProgramIniFilePath(), QStringLiteral("Trends"),
-                             QStringLiteral("Buffer"), QStringLiteral("2.5"));
+    EXPECT_TRUE(ProfileFile::writeString(modGeneral::ProgramIniFilePath(), QStringLiteral("Trends"),
+                             QStringLiteral("Buffer"), QStringLiteral("2.5")));
     EXPECT_EQ(modManualEntry::TrendBufferSize(), 2);
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -62,22 +63,23 @@ TEST(ManualValueStatements, IdsAreBoundNotSpliced)
     const qint32 id = std::numeric_limits<qint32>::max();
     struct Case {
         const char *what;
+        // What is sent is checked, not the outcome, which the recording connection makes up.
         std::function<void(Connection &)> run;
         const char *column;
     };
     const Case cases[] = {
-        {"store", [id](Connection &c) { modManualEntry::SaveMEValue(c, id, 5.0f, TenOClock, 1000); }, "PointID"},
-        {"trend read", [id](Connection &c) { modManualEntry::LoadMETrend(c, id, 1000, 24); }, "PointID"},
+        {"store", [id](Connection &c) { std::ignore = modManualEntry::SaveMEValue(c, id, 5.0f, TenOClock, 1000); }, "PointID"},
+        {"trend read", [id](Connection &c) { std::ignore = modManualEntry::LoadMETrend(c, id, 1000, 24); }, "PointID"},
         {"settings", [id](Connection &c) {
              modManualEntry::ManualEntryPointSettings settings;
-             modManualEntry::GetMEPointSettings(c, id, settings);
+             std::ignore = modManualEntry::GetMEPointSettings(c, id, settings);
          }, "PointID"},
         {"path", [id](Connection &c) {
              modManualEntry::PointPath path;
-             modManualEntry::GetPointPath(c, id, path);
+             std::ignore = modManualEntry::GetPointPath(c, id, path);
          }, "PointID"},
         {"newest", [id](Connection &c) { modManualEntry::GetLastMEValue(c, id); }, "PointID"},
-        {"delete", [id](Connection &c) { modManualEntry::DeleteMEValue(c, id); }, "DataID"},
+        {"delete", [id](Connection &c) { std::ignore = modManualEntry::DeleteMEValue(c, id); }, "DataID"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

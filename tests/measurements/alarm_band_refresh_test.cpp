@@ -39,7 +39,7 @@ protected:
         Settings::SaveSetting(QStringLiteral("Tavrel"), QStringLiteral("AlarmStatus"),
                               QStringLiteral("Enable"), QString::fromLatin1(value));
     }
-    void refresh() { modONLINE::RefreshAlarmStatus(bar, db.get()); }
+    void refresh() { EXPECT_TRUE(modONLINE::RefreshAlarmStatus(bar, db.get())); }
 };
 
 } // namespace
@@ -85,7 +85,7 @@ TEST_F(AlarmBandRefreshTest, AMissingRecordAsksForAnUpdate)
     EXPECT_TRUE(tool("butDARefresh").enabled());
     EXPECT_FALSE(tool("butDARefresh").checked());
 
-    modONLINE::RefreshAlarmStatus(bar, nullptr);
+    EXPECT_TRUE(modONLINE::RefreshAlarmStatus(bar, nullptr));
     EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status update required"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(AlarmBandRefreshTest, ANewStampRenewsTheIconsOfEveryTreeAWindowHolds)
     tree->add("R", "I7", "Mill", 3);
     ASSERT_TRUE(connection->execDirect(QStringLiteral(
         "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate) VALUES (39512, 0)")));
-    modONLINE::RefreshAlarmStatus(bar, connection);
+    EXPECT_TRUE(modONLINE::RefreshAlarmStatus(bar, connection));
     EXPECT_EQ(tree->node("I7").image(), 41) << "the plant's danger picture";
     EXPECT_EQ(tree->node("R").image(), 1);
     Forms::remove(&window);

@@ -80,7 +80,7 @@ TEST_F(AlarmStatusFile, EachNewStampRefreshesTheTreesOnce)
     EXPECT_FALSE(state.dateEnabled);
     EXPECT_FALSE(state.refreshTrees);
 
-    modONLINE::WriteAlarmStatusUpdated(*db, false);
+    EXPECT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
     state = LookAtAlarmStatus(*db).value();
     EXPECT_TRUE(state.refreshPressed);
     EXPECT_TRUE(state.refreshTrees);
@@ -89,7 +89,7 @@ TEST_F(AlarmStatusFile, EachNewStampRefreshesTheTreesOnce)
     EXPECT_FALSE(LookAtAlarmStatus(*db)->refreshTrees) << "the same stamp again";
 
     // A mark only releases the button.
-    modONLINE::SetAlarmStatusMustUpdate(*db);
+    EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(*db));
     state = LookAtAlarmStatus(*db).value();
     EXPECT_FALSE(state.refreshPressed);
     EXPECT_EQ(state.refreshTooltip, Required);

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, AlarmStatusSql,
 
 TEST_P(AlarmStatusSql, AMarkAddsTheFirstRowWithoutADateOrUpdatesTheFirstRow)
 {
-    SetAlarmStatusMustUpdate(db);
+    EXPECT_TRUE(SetAlarmStatusMustUpdate(db));
     ASSERT_EQ(db.statements().size(), 2);
     EXPECT_EQ(db.statementTexts(),
               QStringList({Select, "INSERT INTO AlarmStatus (FlagMustUpdate, FlagLogic, FlagByte, "
@@ -48,7 +48,7 @@ TEST_P(AlarmStatusSql, AMarkAddsTheFirstRowWithoutADateOrUpdatesTheFirstRow)
 
     db.clearLog();
     db.onQuery(QStringLiteral("AlarmStatus"), serverRow(45000.5, 0));
-    SetAlarmStatusMustUpdate(db);
+    EXPECT_TRUE(SetAlarmStatusMustUpdate(db));
     EXPECT_EQ(db.statementTexts(), QStringList({Select, "UPDATE AlarmStatus SET " + Flags}));
     EXPECT_EQ(db.statements()[1].params, QVariantList({1, 0, 0, 0, "0", 12}));
 }
@@ -76,7 +76,7 @@ TEST_P(AlarmStatusSql, AStampWritesTheDayNumberWithAPoint)
         if (c.hasRow)
             server.onQuery(QStringLiteral("AlarmStatus"), serverRow(45000.5, 1));
         const double before = VB::now();
-        WriteAlarmStatusUpdated(server, c.mustUpdate);
+        EXPECT_TRUE(WriteAlarmStatusUpdated(server, c.mustUpdate));
         const double after = VB::now();
 
         ASSERT_EQ(server.statements().size(), 2);
@@ -120,8 +120,8 @@ TEST_P(AlarmStatusSql, AnUpdateMarksWithItsKeyAndClearsWhereTheKeyStayed)
 TEST_P(AlarmStatusSql, AFailedReadWritesNothing)
 {
     db.failWhen(QStringLiteral("SELECT"), QStringLiteral("table not found"));
-    SetAlarmStatusMustUpdate(db);
-    WriteAlarmStatusUpdated(db, false);
+    EXPECT_FALSE(SetAlarmStatusMustUpdate(db));
+    EXPECT_FALSE(WriteAlarmStatusUpdated(db, false));
     EXPECT_FALSE(ReadAlarmStatus(db));
     EXPECT_EQ(db.statementTexts(), QStringList({Select, Select, Select}));
 }

@@ -22,7 +22,7 @@ TEST_F(AlarmStatusFile, AnEmptyTableReadsAsRequiredAndAMarkAddsTheRow)
 {
     EXPECT_FALSE(ReadAlarmStatus(*db));
 
-    SetAlarmStatusMustUpdate(*db);
+    EXPECT_TRUE(SetAlarmStatusMustUpdate(*db));
     const ResultSet table = rows();
     ASSERT_EQ(table.size(), 1);
     EXPECT_EQ(table.rows[0].mid(1), QVector<QVariant>({0.0, 1, 0, 0, 0, "0"}));
@@ -37,7 +37,7 @@ TEST_F(AlarmStatusFile, AStampWritesTheCurrentTimeAndTheFlag)
 {
     for (bool mustUpdate : {false, true}) {
         const double before = VB::now();
-        WriteAlarmStatusUpdated(*db, mustUpdate);
+        EXPECT_TRUE(WriteAlarmStatusUpdated(*db, mustUpdate));
         const double after = VB::now();
 
         ASSERT_EQ(rows().size(), 1) << "one row, written again";
@@ -53,7 +53,7 @@ TEST_F(AlarmStatusFile, AStampIsWrittenWithAPointInEveryLocale)
 {
     LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     const double before = VB::now();
-    WriteAlarmStatusUpdated(*db, false);
+    EXPECT_TRUE(WriteAlarmStatusUpdated(*db, false));
     const auto record = ReadAlarmStatus(*db);
     ASSERT_TRUE(record);
     EXPECT_GE(record->LastUpdate, before - dateTolerance);
@@ -62,10 +62,10 @@ TEST_F(AlarmStatusFile, AStampIsWrittenWithAPointInEveryLocale)
 
 TEST_F(AlarmStatusFile, AMarkKeepsTheDateOfTheLastStamp)
 {
-    WriteAlarmStatusUpdated(*db, false);
+    EXPECT_TRUE(WriteAlarmStatusUpdated(*db, false));
     const double stamped = ReadAlarmStatus(*db)->LastUpdate;
 
-    SetAlarmStatusMustUpdate(*db);
+    EXPECT_TRUE(SetAlarmStatusMustUpdate(*db));
     const auto record = ReadAlarmStatus(*db);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->LastUpdate, stamped);
@@ -75,8 +75,8 @@ TEST_F(AlarmStatusFile, AMarkKeepsTheDateOfTheLastStamp)
 TEST_F(AlarmStatusFile, WritesPutTheBookkeepingColumnsBack)
 {
     const std::pair<const char *, std::function<void()>> writes[] = {
-        {"mark", [&] { SetAlarmStatusMustUpdate(*db); }},
-        {"stamp", [&] { WriteAlarmStatusUpdated(*db, true); }},
+        {"mark", [&] { EXPECT_TRUE(SetAlarmStatusMustUpdate(*db)); }},
+        {"stamp", [&] { EXPECT_TRUE(WriteAlarmStatusUpdated(*db, true)); }},
     };
     for (const auto &[name, write] : writes) {
         ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AlarmStatus")));
@@ -95,7 +95,7 @@ TEST_F(AlarmStatusFile, OnlyTheFirstRowIsReadAndWritten)
     ASSERT_TRUE(db->exec(QStringLiteral(
         "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate) VALUES (100.5, 0), (200.5, 0)")));
 
-    SetAlarmStatusMustUpdate(*db);
+    EXPECT_TRUE(SetAlarmStatusMustUpdate(*db));
     const ResultSet table = rows();
     ASSERT_EQ(table.size(), 2);
     EXPECT_EQ(table.value(0, "FlagMustUpdate"), QVariant(1));
@@ -135,8 +135,8 @@ TEST_F(AlarmStatusFile, UnreadableValuesReadAsNoDateAndNoUpdate)
 TEST_F(AlarmStatusFile, WithoutTheTableNothingIsWrittenAndTheReadFindsNoRow)
 {
     ASSERT_TRUE(db->execDirect(QStringLiteral("DROP TABLE AlarmStatus")));
-    SetAlarmStatusMustUpdate(*db);
-    WriteAlarmStatusUpdated(*db, false);
+    EXPECT_FALSE(SetAlarmStatusMustUpdate(*db));
+    EXPECT_FALSE(WriteAlarmStatusUpdated(*db, false));
     EXPECT_FALSE(ReadAlarmStatus(*db));
     EXPECT_FALSE(db->query(QStringLiteral("SELECT * FROM AlarmStatus")));
 }
@@ -146,7 +146,7 @@ TEST_F(AlarmStatusFile, WithoutTheTableNothingIsWrittenAndTheReadFindsNoRow)
 // date either way.
 TEST_F(AlarmStatusFile, AnUpdateClearsTheMarkOnlyWhenNothingWasWrittenSinceItsStart)
 {
-    const auto mark = [&] { SetAlarmStatusMustUpdate(*db); };
+    const auto mark = [&] { EXPECT_TRUE(SetAlarmStatusMustUpdate(*db)); };
     const struct {
         const char *name;
         bool rowAtStart;
@@ -155,8 +155,8 @@ TEST_F(AlarmStatusFile, AnUpdateClearsTheMarkOnlyWhenNothingWasWrittenSinceItsSt
     } cases[] = {
         {"nothing in between", true, {}, false},
         {"a mark of another copy", true, mark, true},
-        {"a stored transfer", true, [&] { WriteAlarmStatusUpdated(*db, true); }, true},
-        {"another copy's finished update", true, [&] { WriteAlarmStatusUpdated(*db, false); },
+        {"a stored transfer", true, [&] { EXPECT_TRUE(WriteAlarmStatusUpdated(*db, true)); }, true},
+        {"another copy's finished update", true, [&] { EXPECT_TRUE(WriteAlarmStatusUpdated(*db, false)); },
          false},
         {"an empty table", false, {}, false},
         {"an empty table marked in between", false, mark, true},

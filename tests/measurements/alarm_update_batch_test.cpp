@@ -163,7 +163,7 @@ TEST_F(AlarmUpdateBatches, AFailedWriteUndoesItsBatchAndFailsTheUpdate)
     ASSERT_FALSE(db->exec("UPDATE Direction SET FlagAlarm = 3 WHERE DirectionID = ?", {refused}));
     const QString reason = db->lastError();
 
-    modONLINE::SetAlarmStatusMustUpdate(*db);
+    EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(*db));
     CommandBar bar;
     modGeneral::BuildCommandBar(bar);
     ScopedPrompter prompts;

@@ -107,7 +107,7 @@ protected:
 
 TEST_F(AlarmUpdate, APressedButtonOnlySaysThatNothingIsNeeded)
 {
-    modONLINE::SetAlarmStatusMustUpdate(*db);
+    EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(*db));
     bar.tool(QStringLiteral("butARefresh"))->setChecked(true);
     ScopedPrompter prompts;
     prompts.expectMessage("No any changes in alarm status\nUpdate alarm status isn't required",
@@ -119,7 +119,7 @@ TEST_F(AlarmUpdate, APressedButtonOnlySaysThatNothingIsNeeded)
 
 TEST_F(AlarmUpdate, NoLeavesEverything)
 {
-    modONLINE::SetAlarmStatusMustUpdate(*db);
+    EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(*db));
     run("UPDATE Plant SET FlagAlarm = 3");
     ScopedPrompter prompts;
     prompts.expectMessage(Question, MsgButtons::YesNo, MsgIcon::Question, 1, MsgResult::No, Title);
@@ -165,7 +165,7 @@ TEST_F(AlarmUpdate, EveryParentEndsWithTheHighestLevelBelowIt)
         return 0;
     });
 
-    modONLINE::SetAlarmStatusMustUpdate(*db);
+    EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(*db));
     EXPECT_TRUE(modDatabase::UpdateAllAlarmStatus(*db));
     EXPECT_EQ(level("Direction", "DirectionID", directionId), 0);
     EXPECT_EQ(level("Direction", "DirectionID", danger), 3);
@@ -186,7 +186,7 @@ TEST_F(AlarmUpdate, EscapeStopsTheUpdateAndTheRecordStaysMarked)
 {
     for (int i = 0; i < 4; ++i)
         directionAt(pointId, 5);
-    modONLINE::SetAlarmStatusMustUpdate(*db);
+    EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(*db));
     globals().AbortFlag = true;   // cleared when the update begins
     progress.onDraw = [](int draw) {
         if (draw == 2)
@@ -209,9 +209,9 @@ TEST_F(AlarmUpdate, EscapeStopsTheUpdateAndTheRecordStaysMarked)
 TEST_F(AlarmUpdate, AMarkWrittenDuringTheUpdateSurvivesIt)
 {
     directionAt(pointId, 1);
-    modONLINE::SetAlarmStatusMustUpdate(*db);
+    EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(*db));
     // Another copy stores new measurements while the update runs.
-    progress.onDraw = [this](int) { modONLINE::SetAlarmStatusMustUpdate(*db); };
+    progress.onDraw = [this](int) { EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(*db)); };
     ScopedPrompter prompts;
     prompts.expectMessage(Question, MsgButtons::YesNo, MsgIcon::Question, 1, MsgResult::Yes, Title);
     confirm();
@@ -332,7 +332,7 @@ TEST_F(AlarmUpdate, ARefusedRaiseFailsTheUpdateAndTheRecordStaysMarked)
     for (const auto &refused : cases) {
         SCOPED_TRACE(refused.refusingTable);
         const int danger = directionAt(pointId, 5);
-        modONLINE::WriteAlarmStatusUpdated(*db, true);
+        EXPECT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, true));
         const double stamp = record()->LastUpdate;
         run(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF FlagAlarm ON %1 "
                            "WHEN NEW.FlagAlarm > 0 BEGIN SELECT RAISE(ABORT, 'no'); END")
@@ -394,7 +394,7 @@ TEST(AlarmUpdateStatements, ARefusedRaiseRollsTheBatchBackOnAServer)
 TEST_F(AlarmUpdate, AClickWhileTheUpdateRunsIsIgnored)
 {
     directionAt(pointId, 5);
-    modONLINE::SetAlarmStatusMustUpdate(*db);
+    EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(*db));
     int nested = 0;
     progress.onDraw = [&](int) {
         ++nested;

@@ -74,7 +74,7 @@ ReportDocument reportOfTwoPictures()
     report.addParagraph(QStringLiteral("Machine notes"));
     report.addRichText(richTextWithPicture(QStringLiteral("red"), filled(120, 80, Qt::red)));
     report.addRichText(richTextWithPicture(QStringLiteral("blue"), filled(60, 40, Qt::blue)));
-    report.EndDoc();
+    EXPECT_TRUE(report.EndDoc());
     return report;
 }
 

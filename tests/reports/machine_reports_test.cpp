@@ -41,7 +41,7 @@ protected:
 
     void note(int machine, double day, QString text)
     {
-        modDatabase::AppendNote(*db, machine, day, text);
+        EXPECT_TRUE(modDatabase::AppendNote(*db, machine, day, text));
     }
 
     QString text() const { return target.Text().simplified(); }
@@ -65,7 +65,7 @@ TEST_F(MachineReports, AMachineWithoutNotesGetsTheNoNotesText)
 
 TEST_F(MachineReports, TheDescriptionFollowsItsHeader)
 {
-    modDatabase::SaveMachineDescription(*db, machineId, rtf("Two bearings, belt drive"));
+    EXPECT_TRUE(modDatabase::SaveMachineDescription(*db, machineId, rtf("Two bearings, belt drive")));
     Reports::BuildDescriptionReport(target, *db, machineId);
     EXPECT_EQ(text(), "Description of Fan Two bearings, belt drive");
 }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <stdexcept>
+#include <tuple>
 
 using modDatabase::AlarmColourDanger;
 using modDatabase::AlarmColourOk;
@@ -142,7 +143,8 @@ TEST_F(TransferReport, ALockTakenWhileTheRowsAreReadEndsTheReportWithTheLock)
     };
     QString failure;
     try {
-        BuildTransferReport(report, *db, 0, transfer, points, lockAfterTheFirstRow);
+        // The lock makes it throw: the failure below is what is checked.
+        std::ignore = BuildTransferReport(report, *db, 0, transfer, points, lockAfterTheFirstRow);
     } catch (const std::runtime_error &error) {
         failure = QString::fromStdString(error.what());
     }

@@ -12,8 +12,8 @@ protected:
         globals().ActiveDatabaseName = QStringLiteral("Demo");
         filter = insert("Route", {{"RRName", "Pumps"}, {"RRDir", 0}});
         std::int32_t plantEntry = 0;
-        modDatabase::AddMachineToRoute(*db, filter, pump, north, false, plantEntry, true);
-        db->exec("UPDATE RDirection SET RDSpBoolean = 0 WHERE DirectionID = ?", {pumpH});
+        EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, filter, pump, north, false, plantEntry, true));
+        EXPECT_TRUE(db->exec("UPDATE RDirection SET RDSpBoolean = 0 WHERE DirectionID = ?", {pumpH}));
         // The filtered windows read the main connection.
         globals().MainConnection = std::move(db);
     }

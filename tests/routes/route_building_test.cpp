@@ -100,7 +100,7 @@ TEST_F(RouteBuilding, AMachineAlreadyInTheRouteIsRefusedOnceAndNothingIsWritten)
 {
     const std::int32_t route = addRoute("Round");
     std::int32_t plantEntry = 0;
-    AddMachineToRoute(*db, route, pump, north, true, plantEntry, false);
+    EXPECT_TRUE(AddMachineToRoute(*db, route, pump, north, true, plantEntry, false));
     const int points = count("RPoint");
 
     ScopedPrompter prompts;
@@ -142,7 +142,7 @@ TEST_F(RouteBuilding, APlantAddsOnlyItsMissingMachinesOnTheGivenConnection)
 
     const std::int32_t route = addRoute("Round");
     std::int32_t plantEntry = 0;
-    AddMachineToRoute(*db, route, pump, north, false, plantEntry, false);
+    EXPECT_TRUE(AddMachineToRoute(*db, route, pump, north, false, plantEntry, false));
     ScopedPrompter noQuestions;
     std::int32_t used = 0;
     EXPECT_TRUE(AddPlantToRoute(*db, route, north, used, false));
@@ -184,8 +184,8 @@ TEST_F(RouteBuilding, DeletesTakeEverythingBelowAndTellWhetherTheRowWasThere)
     const std::int32_t other = addRoute("Other");
     std::int32_t plantEntry = 0, otherPlant = 0;
     const std::int32_t pumpEntry = AddMachineToRoute(*db, route, pump, north, false, plantEntry, true);
-    AddMachineToRoute(*db, route, fan, north, false, plantEntry, true);
-    AddMachineToRoute(*db, other, pump, north, false, otherPlant, true);
+    EXPECT_TRUE(AddMachineToRoute(*db, route, fan, north, false, plantEntry, true));
+    EXPECT_TRUE(AddMachineToRoute(*db, other, pump, north, false, otherPlant, true));
     const int otherDirections = 3;
 
     const std::int32_t rpid =

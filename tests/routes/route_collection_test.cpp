@@ -71,9 +71,9 @@ protected:
     void SetUp() override
     {
         RouteDatabase::SetUp();
-        db->exec("UPDATE Direction SET RCollectEnv_FRange = 9, NarrowAL5 = 4, NarrowAL6 = 5, "
-                 "OverallW = 2.5, RFmax = 2000");
-        db->exec("DELETE FROM AlarmStatus");
+        EXPECT_TRUE(db->exec("UPDATE Direction SET RCollectEnv_FRange = 9, NarrowAL5 = 4, NarrowAL6 = 5, "
+                 "OverallW = 2.5, RFmax = 2000"));
+        EXPECT_TRUE(db->exec("DELETE FROM AlarmStatus"));
     }
 
     QVariantList directionColumn(const char *name)
@@ -108,7 +108,7 @@ TEST_F(RouteCollectionSave, OneDirectionGetsTheChoiceAndKeepsEverythingElse)
 
 TEST_F(RouteCollectionSave, TheWholeMachineGetsTheChoiceAndOtherMachinesNothing)
 {
-    db->exec("UPDATE Direction SET RCollectEnv_FRange = 3 WHERE DirectionID = ?", {pumpA});
+    EXPECT_TRUE(db->exec("UPDATE Direction SET RCollectEnv_FRange = 3 WHERE DirectionID = ?", {pumpA}));
     EXPECT_EQ(Save(*db, pumpV, Choice{0, false, 1, false}, true).written, 3);
     const QVariantList fmax = directionColumn("RFmax");
     EXPECT_EQ(column("SELECT RFmax FROM Direction WHERE DirectionID IN (?, ?, ?)",

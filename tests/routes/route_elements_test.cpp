@@ -22,7 +22,7 @@ protected:
         show();
     }
 
-    void show() { modDatabase::FillRouteTree(*db, tree, route, "Round"); }
+    void show() { EXPECT_TRUE(modDatabase::FillRouteTree(*db, tree, route, "Round")); }
 
     QString pointNode(std::int32_t machineEntry, int index)
     {
@@ -107,7 +107,7 @@ TEST_F(RouteElementsTest, ExcludingAndIncludingIsStoredShownAndCounted)
     EXPECT_EQ(counts().points, 5);
     EXPECT_FALSE(Toggle(*db, tree, point));
     for (const QString &direction : tree.children(point))
-        Toggle(*db, tree, direction);
+        EXPECT_TRUE(Toggle(*db, tree, direction));
     EXPECT_EQ(counts().points, 5);
     EXPECT_EQ(counts().directions, 2);
 
@@ -122,7 +122,7 @@ TEST_F(RouteElementsTest, AToggleThatChangedNoRowShowsTheOldStateAgain)
     const QString oilNode = pointNode(pumpEntry, 1);
     const QString tag = tree.node(oilNode).tag().toString();
     // Another copy of the program removed the entry meanwhile.
-    db->exec("DELETE FROM RPoint WHERE RPID = ?", {oilNode.mid(1)});
+    EXPECT_TRUE(db->exec("DELETE FROM RPoint WHERE RPID = ?", {oilNode.mid(1)}));
     const auto toggled = Toggle(*db, tree, oilNode);
     ASSERT_TRUE(toggled);
     EXPECT_FALSE(toggled->stored);
@@ -160,7 +160,7 @@ TEST_F(RouteElementsTest, AMoveStoresTheSiblingsOrderAndBringsBackWhatLayBelow)
     // Exclude a direction of the pump, then move the pump above the fan.
     const QString point = pointNode(pumpEntry, 0);
     const QString excludedDirection = tree.children(point).at(2);
-    Toggle(*db, tree, excludedDirection);
+    EXPECT_TRUE(Toggle(*db, tree, excludedDirection));
 
     tree.select(key('M', fanEntry));
     EXPECT_FALSE(MoveSelected(*db, tree, +1)) << "the last sibling";

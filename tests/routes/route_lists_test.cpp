@@ -55,7 +55,7 @@ TEST_F(RouteLists, EachListKindShowsItsRowsInIdOrder)
         {RouteListKind::Filters, "Filter Name", {RouteKeys::MakeListKey(filterA)}},
     };
     for (const auto &c : cases) {
-        FillRouteList(*db, list, c.kind, false, 3000);
+        EXPECT_TRUE(FillRouteList(*db, list, c.kind, false, 3000));
         EXPECT_EQ(list.keys(), c.keys) << int(c.kind);
         ASSERT_EQ(list.columns().size(), 3);
         EXPECT_EQ(list.columns().at(0).header, c.heading);
@@ -66,13 +66,13 @@ TEST_F(RouteLists, EachListKindShowsItsRowsInIdOrder)
         EXPECT_EQ(list.selectedKeys(), QStringList({c.keys.first()}));
     }
 
-    FillRouteList(*db, list, RouteListKind::All, false, 3000);
+    EXPECT_TRUE(FillRouteList(*db, list, RouteListKind::All, false, 3000));
     EXPECT_EQ(columnTexts(0), QStringList({"Pumps", "Monday", "Spare", "Odd"}));
     EXPECT_EQ(columnTexts(1), QStringList({"Filter", "Route", "Route", ""}));
     EXPECT_EQ(columnTexts(TypeIdColumn), QStringList({"4", "2", "2", ""}));
     EXPECT_EQ(list.row(RouteKeys::MakeListKey(odd)).smallIcon(), 2);
 
-    FillRouteList(*db, list, RouteListKind::FilterChoice, false, 3000);
+    EXPECT_TRUE(FillRouteList(*db, list, RouteListKind::FilterChoice, false, 3000));
     const ListRow none = list.row("R0");
     EXPECT_EQ(none.text(), QStringLiteral("Demo plant"));
     EXPECT_EQ(none.columnText(1), QStringLiteral("No Filter"));
@@ -83,12 +83,12 @@ TEST_F(RouteLists, EachListKindShowsItsRowsInIdOrder)
 TEST_F(RouteLists, AnEmptyKindShowsItsColumnsAndSelectsNothing)
 {
     addRoute("Monday", 1);
-    FillRouteList(*db, list, RouteListKind::Filters, true, 3000);
+    EXPECT_TRUE(FillRouteList(*db, list, RouteListKind::Filters, true, 3000));
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_EQ(list.columns().size(), 3);
 
-    db->exec("DELETE FROM Route");
-    FillRouteList(*db, list, RouteListKind::FilterChoice, false, 3000);
+    EXPECT_TRUE(db->exec("DELETE FROM Route"));
+    EXPECT_TRUE(FillRouteList(*db, list, RouteListKind::FilterChoice, false, 3000));
     EXPECT_EQ(list.keys(), QStringList({"R0"}));
     EXPECT_TRUE(list.selectedKeys().isEmpty());
 }
@@ -101,8 +101,8 @@ TEST_F(RouteLists, TheTreeIsFilledDepthFirstInMeasuringOrder)
     const std::int32_t pumpEntry = AddMachineToRoute(*db, route, pump, north, false, northEntry, true);
     const std::int32_t fanEntry = AddMachineToRoute(*db, route, fan, north, false, northEntry, true);
     // The user put Fan before Pump.
-    db->exec("UPDATE RMachine SET RMIndex = 1 WHERE RMID = ?", {fanEntry});
-    db->exec("UPDATE RMachine SET RMIndex = 2 WHERE RMID = ?", {pumpEntry});
+    EXPECT_TRUE(db->exec("UPDATE RMachine SET RMIndex = 1 WHERE RMID = ?", {fanEntry}));
+    EXPECT_TRUE(db->exec("UPDATE RMachine SET RMIndex = 2 WHERE RMID = ?", {pumpEntry}));
     const auto entryOf = [&](std::int32_t pointId, std::int32_t machineEntry) {
         return value("SELECT RPID FROM RPoint WHERE PointID = ? AND RMID = ?",
                      {pointId, machineEntry})
@@ -117,7 +117,7 @@ TEST_F(RouteLists, TheTreeIsFilledDepthFirstInMeasuringOrder)
     const int eBearing = entryOf(bearing, pumpEntry), eShaft = entryOf(shaft, pumpEntry);
     const int e2A = entryOf(point2A, fanEntry), e3A = entryOf(point3A, mixerEntry);
 
-    FillRouteTree(*db, tree, route, "Round");
+    EXPECT_TRUE(FillRouteTree(*db, tree, route, "Round"));
     EXPECT_EQ(tree.keys(),
               QStringList({"R", key('F', southEntry), key('M', mixerEntry), key('S', e3A),
                            key('D', directionEntry(mixerR, e3A)), key('F', northEntry),
@@ -144,13 +144,13 @@ TEST_F(RouteLists, PicturesAndTagsTellIncludedFromExcluded)
     const std::int32_t route = addRoute("Round", 1);
     std::int32_t plantEntry = 0;
     const std::int32_t pumpEntry = AddMachineToRoute(*db, route, pump, north, false, plantEntry, true);
-    db->exec("UPDATE RDirection SET RDSpBoolean = 0 WHERE DirectionID = ?", {pumpH});
-    db->exec("UPDATE RPoint SET RPSpBoolean = NULL WHERE PointID = ?", {oil});
-    db->exec("UPDATE RPoint SET RPSpBoolean = 0 WHERE PointID IN (?, ?, ?)",
-             {bearing, shaft, point1A});
+    EXPECT_TRUE(db->exec("UPDATE RDirection SET RDSpBoolean = 0 WHERE DirectionID = ?", {pumpH}));
+    EXPECT_TRUE(db->exec("UPDATE RPoint SET RPSpBoolean = NULL WHERE PointID = ?", {oil}));
+    EXPECT_TRUE(db->exec("UPDATE RPoint SET RPSpBoolean = 0 WHERE PointID IN (?, ?, ?)",
+             {bearing, shaft, point1A}));
     // Blanks around the kind, and an empty kind.
-    db->exec("UPDATE Point SET FlagKey = ' 2 ' WHERE PointID = ?", {bearing});
-    FillRouteTree(*db, tree, route, "Round");
+    EXPECT_TRUE(db->exec("UPDATE Point SET FlagKey = ' 2 ' WHERE PointID = ?", {bearing}));
+    EXPECT_TRUE(FillRouteTree(*db, tree, route, "Round"));
 
     const QStringList points = tree.children(key('M', pumpEntry));
     ASSERT_EQ(points.size(), 4);
@@ -177,9 +177,9 @@ TEST_F(RouteLists, PicturesAndTagsTellIncludedFromExcluded)
     EXPECT_EQ(tree.node(directions.at(1)).tag().toString(), QString::number(pumpH) + "Ex");
 
     // Included again, and a kind that is not 1, 2 or 3 shows as a vibration point.
-    db->exec("UPDATE RPoint SET RPSpBoolean = -1 WHERE PointID = ?", {oil});
-    db->exec("UPDATE Point SET FlagKey = '' WHERE PointID = ?", {shaft});
-    FillRouteTree(*db, tree, route, "Round");
+    EXPECT_TRUE(db->exec("UPDATE RPoint SET RPSpBoolean = -1 WHERE PointID = ?", {oil}));
+    EXPECT_TRUE(db->exec("UPDATE Point SET FlagKey = '' WHERE PointID = ?", {shaft}));
+    EXPECT_TRUE(FillRouteTree(*db, tree, route, "Round"));
     EXPECT_EQ(tree.node(tree.children(key('M', pumpEntry)).at(1)).image(), 53);
     EXPECT_EQ(tree.children(key('M', pumpEntry)).at(3).front(), QLatin1Char('S'));
 }
@@ -189,8 +189,8 @@ TEST_F(RouteLists, DirectionsOfAPointOfAnotherKindAreNotShown)
     const std::int32_t route = addRoute("Round", 1);
     direction(oil, "stray", 1);
     std::int32_t plantEntry = 0;
-    AddMachineToRoute(*db, route, pump, north, false, plantEntry, true);
-    FillRouteTree(*db, tree, route, "Round");
+    EXPECT_TRUE(AddMachineToRoute(*db, route, pump, north, false, plantEntry, true));
+    EXPECT_TRUE(FillRouteTree(*db, tree, route, "Round"));
     EXPECT_EQ(count("RDirection"), 4);
     int shown = 0;
     for (const QString &k : tree.keys())
@@ -201,15 +201,15 @@ TEST_F(RouteLists, DirectionsOfAPointOfAnotherKindAreNotShown)
 TEST_F(RouteLists, AnEmptyRouteShowsItsRootAndRouteZeroLeavesTheTree)
 {
     const std::int32_t route = addRoute("Nothing yet", 1);
-    FillRouteTree(*db, tree, route, "Nothing yet");
+    EXPECT_TRUE(FillRouteTree(*db, tree, route, "Nothing yet"));
     EXPECT_EQ(tree.keys(), QStringList({"R"}));
     EXPECT_EQ(tree.node("R").image(), 34);
     EXPECT_EQ(tree.selectedKey(), QStringLiteral("R"));
 
-    FillRouteTree(*db, tree, 0, "Other");
+    EXPECT_TRUE(FillRouteTree(*db, tree, 0, "Other"));
     EXPECT_EQ(tree.node("R").text(), QStringLiteral("Nothing yet"));
-    FillRouteTreeMachines(*db, tree, 0, "North");
-    FillRouteTreePoints(*db, tree, 0);
+    EXPECT_TRUE(FillRouteTreeMachines(*db, tree, 0, "North"));
+    EXPECT_TRUE(FillRouteTreePoints(*db, tree, 0));
     EXPECT_EQ(tree.count(), 1);
 }
 
@@ -218,7 +218,7 @@ TEST_F(RouteLists, ABranchIsBroughtBackWithoutTouchingTheNodesThere)
     const std::int32_t route = addRoute("Round", 1);
     std::int32_t plantEntry = 0;
     const std::int32_t pumpEntry = AddMachineToRoute(*db, route, pump, north, false, plantEntry, true);
-    FillRouteTree(*db, tree, route, "Round");
+    EXPECT_TRUE(FillRouteTree(*db, tree, route, "Round"));
     const QString plantKey = key('F', plantEntry);
     const QString pumpKey = key('M', pumpEntry);
     const QString pointKey = tree.children(pumpKey).first();
@@ -228,7 +228,7 @@ TEST_F(RouteLists, ABranchIsBroughtBackWithoutTouchingTheNodesThere)
     tree.setTag(firstDirection, "999Ex");
     tree.setText(pumpKey, "Renamed here");
     const std::int32_t fanEntry = AddMachineToRoute(*db, route, fan, north, false, plantEntry, true);
-    FillRouteTreeMachines(*db, tree, plantEntry, "North again");
+    EXPECT_TRUE(FillRouteTreeMachines(*db, tree, plantEntry, "North again"));
     EXPECT_EQ(tree.children(plantKey), QStringList({pumpKey, key('M', fanEntry)}));
     EXPECT_EQ(tree.node(plantKey).text(), QStringLiteral("North"));
     EXPECT_EQ(tree.node(pumpKey).text(), QStringLiteral("Renamed here"));
@@ -239,7 +239,7 @@ TEST_F(RouteLists, ABranchIsBroughtBackWithoutTouchingTheNodesThere)
     const QString pointText = tree.node(pointKey).text();
     tree.remove(pointKey);
     tree.add(pumpKey, pointKey, pointText, 5);
-    FillRouteTreePoints(*db, tree, pumpEntry);
+    EXPECT_TRUE(FillRouteTreePoints(*db, tree, pumpEntry));
     EXPECT_EQ(texts(tree, tree.children(pointKey)), QStringList({"V", "H", "A"}));
     EXPECT_EQ(tree.children(pumpKey).size(), 4);
 }

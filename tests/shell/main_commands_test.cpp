@@ -321,8 +321,8 @@ TEST_F(MainCommandsTest, TheAlarmUpdateAsksAndRaisesTheLevelsWithItsBarInTheStat
     insert("INSERT INTO Data (DirectionID, MeasDate, UnitCode, TotalRMSV, TotalPeakV, FlagByte, "
            "BaseLine) VALUES (?, 45000, 2, 5, 7, 0, 0)",
            {direction});
-    modONLINE::SetAlarmStatusMustUpdate(db);
-    modONLINE::RefreshAlarmStatus(window->ABar2(), &db);
+    EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(db));
+    EXPECT_TRUE(modONLINE::RefreshAlarmStatus(window->ABar2(), &db));
     ASSERT_TRUE(tool("butDARefresh").usable());
     window->show();
 
@@ -372,8 +372,8 @@ TEST_F(MainCommandsTest, NoToTheAlarmQuestionLeavesTheLevels)
     Connection &db = *owned;
     globals().MainConnection = std::move(owned);
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO Plant (Name, FlagAlarm) VALUES ('Plant', 2)")));
-    modONLINE::SetAlarmStatusMustUpdate(db);
-    modONLINE::RefreshAlarmStatus(window->ABar2(), &db);
+    EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(db));
+    EXPECT_TRUE(modONLINE::RefreshAlarmStatus(window->ABar2(), &db));
     prompts.expectMessage(QStringLiteral("Update alarms in database now?"), MsgButtons::YesNo,
                           MsgIcon::Question, 1, MsgResult::No,
                           QStringLiteral("Update alarm status"));

@@ -40,8 +40,8 @@ TEST(OptionSettings, StoredTextsThatAreNoNumbersGiveTheirDefaults)
     store("Settings", "CPM", "yes");
     store("AlarmStatus", "Enable", "on");
     store("AlarmStatus", "RefreshInterval", "soon");
-    ProfileFile::writeString(modGeneral::ProgramIniFilePath(), QStringLiteral("Trends"),
-                             QStringLiteral("Buffer"), QStringLiteral("many"));
+    EXPECT_TRUE(ProfileFile::writeString(modGeneral::ProgramIniFilePath(), QStringLiteral("Trends"),
+                             QStringLiteral("Buffer"), QStringLiteral("many")));
     const Values values = Read();
     EXPECT_TRUE(values.metric);
     EXPECT_EQ(values.frequencyUnit, FrequencyHz);
@@ -56,8 +56,8 @@ TEST(OptionSettings, StoredValuesAreReadBack)
     store("Settings", "CPM", "1");
     store("AlarmStatus", "Enable", "0");
     store("AlarmStatus", "RefreshInterval", "20");
-    ProfileFile::writeString(modGeneral::ProgramIniFilePath(), QStringLiteral("Trends"),
-                             QStringLiteral("Buffer"), QStringLiteral("100"));
+    EXPECT_TRUE(ProfileFile::writeString(modGeneral::ProgramIniFilePath(), QStringLiteral("Trends"),
+                             QStringLiteral("Buffer"), QStringLiteral("100")));
     const Values values = Read();
     EXPECT_FALSE(values.metric);
     EXPECT_EQ(values.frequencyUnit, FrequencyRpm);
@@ -76,7 +76,7 @@ TEST(OptionSettings, SaveWritesTheFileTheUserSettingsAndTheGlobals)
     values.frequencyUnit = FrequencyRpm;
     values.overallLineWidth = 5;
     values.bcLineWidth = 1;
-    Save(values);
+    EXPECT_TRUE(Save(values));
 
     EXPECT_EQ(ini("General", "HelpFile"), QStringLiteral("/opt/help/Tavrel.chm"));
     EXPECT_EQ(globals().HelpFilePath, QStringLiteral("/opt/help/Tavrel.chm"));

@@ -138,7 +138,7 @@ protected:
             return {};
         EXPECT_TRUE(holder->execDirect(QStringLiteral("BEGIN EXCLUSIVE")));
         double day = NoteDay;
-        modDatabase::SaveNote(db(), machineId, day, QStringLiteral("probe"));
+        EXPECT_FALSE(modDatabase::SaveNote(db(), machineId, day, QStringLiteral("probe")));
         return db().lastError();
     }
 
@@ -146,7 +146,7 @@ protected:
     {
         if (!holder)
             return;
-        holder->execDirect(QStringLiteral("ROLLBACK"));
+        EXPECT_TRUE(holder->execDirect(QStringLiteral("ROLLBACK")));
         holder.reset();
     }
 

@@ -79,12 +79,12 @@ public:
         std::fprintf(stderr, "the active database closed\n");
         std::fflush(stderr);
     }
-    bool exec(const QString &sql, const QVariantList &params) override
+    bool execStatement(const QString &sql, const QVariantList &params) override
     {
         return inner->exec(sql, params);
     }
-    bool execDirect(const QString &sql) override { return inner->execDirect(sql); }
-    std::optional<ResultSet> query(const QString &sql, const QVariantList &params) override
+    bool execDirectStatement(const QString &sql) override { return inner->execDirect(sql); }
+    std::optional<ResultSet> runQuery(const QString &sql, const QVariantList &params) override
     {
         return inner->query(sql, params);
     }

@@ -9,19 +9,19 @@ int CountingConnection::count(const QString &substring) const
     return n;
 }
 
-bool CountingConnection::exec(const QString &sql, const QVariantList &params)
+bool CountingConnection::execStatement(const QString &sql, const QVariantList &params)
 {
     m_statements << sql;
     return step() && m_inner.exec(sql, params);
 }
 
-bool CountingConnection::execDirect(const QString &sql)
+bool CountingConnection::execDirectStatement(const QString &sql)
 {
     m_statements << sql;
     return step() && m_inner.execDirect(sql);
 }
 
-std::optional<ResultSet> CountingConnection::query(const QString &sql, const QVariantList &params)
+std::optional<ResultSet> CountingConnection::runQuery(const QString &sql, const QVariantList &params)
 {
     m_statements << sql;
     if (!step())
@@ -35,12 +35,12 @@ public:
         : m_owner(owner), m_sql(sql), m_inner(owner.m_inner.prepared(sql))
     {
     }
-    bool exec(const QVariantList &params) override
+    bool execStatement(const QVariantList &params) override
     {
         m_owner.m_statements << m_sql;
         return m_owner.step() && m_inner.exec(params);
     }
-    std::optional<ResultSet> query(const QVariantList &params) override
+    std::optional<ResultSet> runQuery(const QVariantList &params) override
     {
         m_owner.m_statements << m_sql;
         if (!m_owner.step())

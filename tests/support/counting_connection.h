@@ -46,9 +46,9 @@ public:
     bool isOpen() const override { return m_inner.isOpen(); }
     void close() override { m_inner.close(); }
 
-    bool exec(const QString &sql, const QVariantList &params = {}) override;
-    bool execDirect(const QString &sql) override;
-    std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
+    bool execStatement(const QString &sql, const QVariantList &params) override;
+    bool execDirectStatement(const QString &sql) override;
+    std::optional<ResultSet> runQuery(const QString &sql, const QVariantList &params) override;
     // The inner connection's kept statement, each run counted.
     PreparedStatement &prepared(const QString &sql) override;
     QVariant lastInsertId() override { return m_inner.lastInsertId(); }

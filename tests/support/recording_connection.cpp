@@ -60,14 +60,14 @@ PreparedStatement &RecordingConnection::prepared(const QString &sql)
     return Connection::prepared(sql);
 }
 
-bool RecordingConnection::exec(const QString &sql, const QVariantList &params)
+bool RecordingConnection::execStatement(const QString &sql, const QVariantList &params)
 {
     return send(Call::Exec, sql, params);
 }
 
-bool RecordingConnection::execDirect(const QString &sql) { return send(Call::ExecDirect, sql, {}); }
+bool RecordingConnection::execDirectStatement(const QString &sql) { return send(Call::ExecDirect, sql, {}); }
 
-std::optional<ResultSet> RecordingConnection::query(const QString &sql, const QVariantList &params)
+std::optional<ResultSet> RecordingConnection::runQuery(const QString &sql, const QVariantList &params)
 {
     if (!send(Call::Query, sql, params))
         return std::nullopt;

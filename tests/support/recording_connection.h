@@ -57,9 +57,9 @@ public:
     // Opens the connection again after a close, as a new session would.
     void reopen() { m_open = true; }
 
-    bool exec(const QString &sql, const QVariantList &params = {}) override;
-    bool execDirect(const QString &sql) override;
-    std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
+    bool execStatement(const QString &sql, const QVariantList &params) override;
+    bool execDirectStatement(const QString &sql) override;
+    std::optional<ResultSet> runQuery(const QString &sql, const QVariantList &params) override;
     PreparedStatement &prepared(const QString &sql) override;
     QVariant lastInsertId() override { return m_lastInsertId; }
     qint64 lastRowsAffected() const override { return m_rowsAffected; }

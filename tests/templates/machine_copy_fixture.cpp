@@ -108,7 +108,7 @@ SourceMachine fillSource(Connection &db, int days)
         }
 
     int n = 0;
-    inTransaction(db, [&] {
+    EXPECT_TRUE(inTransaction(db, [&] {
     for (int d = 0; d < m.directions.size(); ++d) {
         const std::int32_t pointId = d < 2 ? m.points[0] : m.points[3];
         for (int day = 0; day < days; ++day)
@@ -128,7 +128,7 @@ SourceMachine fillSource(Connection &db, int days)
         }
     }
     return true;
-    });
+    }));
     return m;
 }
 

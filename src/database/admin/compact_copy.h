@@ -18,7 +18,7 @@ struct EngineFailure {
 // empty (VACUUM INTO). Both names are taken as they are, without resolving any link in them: a
 // name that is or goes through a link fails with the engine's SQLITE_CANTOPEN codes. Nothing on
 // success.
-std::optional<EngineFailure> CopyRebuilt(const QString &database, const QString &copy);
+[[nodiscard]] std::optional<EngineFailure> CopyRebuilt(const QString &database, const QString &copy);
 
 // What a finished copy holds by its own account.
 struct CopyFacts {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <tuple>
 
 namespace CreateDatabase {
 
@@ -58,12 +59,12 @@ public:
     QString connectionText() const override { return m_target.connectionText(); }
     bool isOpen() const override { return m_target.isOpen(); }
     void close() override { m_target.close(); }
-    bool exec(const QString &sql, const QVariantList &params) override
+    bool execStatement(const QString &sql, const QVariantList &params) override
     {
         return note(sql, m_target.exec(sql, params));
     }
-    bool execDirect(const QString &sql) override { return note(sql, m_target.execDirect(sql)); }
-    std::optional<ResultSet> query(const QString &sql, const QVariantList &params) override
+    bool execDirectStatement(const QString &sql) override { return note(sql, m_target.execDirect(sql)); }
+    std::optional<ResultSet> runQuery(const QString &sql, const QVariantList &params) override
     {
         return m_target.query(sql, params);
     }
@@ -230,9 +231,11 @@ bool CreateSqlServerDatabase(const WizardFields &fields, bool isRemote, ResultLo
     }
     if (!built) {
         // Only a database this run made is dropped; the checked name needs no quoting.
+        // A clean-up after the failure that is told: a database the drop leaves stays on the
+        // server for its administrator.
         if (watch.createdDatabase()) {
-            admin->execDirect(QStringLiteral("use master"));
-            admin->execDirect(QStringLiteral("DROP DATABASE ") + name);
+            std::ignore = admin->execDirect(QStringLiteral("use master"));
+            std::ignore = admin->execDirect(QStringLiteral("DROP DATABASE ") + name);
         }
         const QString notCreated = outcomeText(fields.databaseName, false) + kCrLf;
         prompter().message(notCreated);
@@ -305,7 +308,9 @@ void DropOracleUser(const WizardFields &fields)
     auto admin = ModShareConnection::OpenConnectionText(ServerKind::Oracle, text, &why);
     if (!admin)
         return;
-    admin->execDirect(QStringLiteral("DROP USER ") + user + QStringLiteral(" CASCADE"));
+    // Shows nothing, as the build that failed told its own reason: a user the drop leaves stays
+    // on the server for its administrator.
+    std::ignore = admin->execDirect(QStringLiteral("DROP USER ") + user + QStringLiteral(" CASCADE"));
     admin->close();
 }
 

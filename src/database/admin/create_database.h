@@ -32,29 +32,29 @@ QString accessFilePath(const QString &folder, const QString &name);
 
 // Makes the one-level folder of the database files. True when it exists afterwards; False when
 // it cannot be made (its parent is missing, or the name is not a folder's).
-bool makeDataFolder(const QString &folder);
+[[nodiscard]] bool makeDataFolder(const QString &folder);
 
 // Whether a database is registered under `displayName` already, compared as the registry's
 // unique names compare: without regard to letter case. nullopt, with *error saying why, when
 // the registry cannot be read.
-std::optional<bool> isDisplayNameRegistered(const QString &displayName, QString *error);
+[[nodiscard]] std::optional<bool> isDisplayNameRegistered(const QString &displayName, QString *error);
 
 // Adds the Register row of a new database (display name and server as typed). False, with
 // *error saying why, when the registry cannot be opened or refuses the row (a display name
 // registered already without regard to letter case among them).
-bool registerDatabase(int engineCode, const QString &displayName, const QString &name,
+[[nodiscard]] bool registerDatabase(int engineCode, const QString &displayName, const QString &name,
                       const QString &service, QString *error);
 
 // Creates the database on a local (isRemote False) or named SQL Server and registers it, with
 // the messages and result lines of the wizard. When the build fails, the database is dropped
 // only when this run created it; one that existed before is never touched. True when the
 // database was created and registered.
-bool CreateSqlServerDatabase(const WizardFields &fields, bool isRemote, ResultLog &log);
+[[nodiscard]] bool CreateSqlServerDatabase(const WizardFields &fields, bool isRemote, ResultLog &log);
 
 // Creates the ".lv3" file in the data folder and registers it, with the wizard's messages and
 // result lines. An existing file is refused untouched; a failed build leaves no file. True when
 // the file was created and registered.
-bool CreateMsAccessDatabase(const WizardFields &fields, ResultLog &log);
+[[nodiscard]] bool CreateMsAccessDatabase(const WizardFields &fields, ResultLog &log);
 
 // Drops the Oracle user of a build that failed after the user was made, with everything it
 // owns. A user name that is not a plain identifier is not sent. Shows nothing.

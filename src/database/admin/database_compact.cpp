@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
+#include <tuple>
 
 namespace modMaintenance {
 
@@ -180,7 +181,9 @@ CompactOutcome RepairAndCompact(Connection *connection, const QString &path,
             outcome.reopened = true;
             return outcome;
         }
-        connection->execDirect(QStringLiteral("ROLLBACK"));
+        // Nothing was written in the probe, and the connection is closed before the file is
+        // copied: a roll-back the engine refuses leaves nothing behind.
+        std::ignore = connection->execDirect(QStringLiteral("ROLLBACK"));
     }
     // A program that only reads the database holds no lock between its reads, yet it keeps the
     // file open: after the rename it would go on with the old file, and what it then wrote would

@@ -9,7 +9,7 @@ class Connection;
 namespace modMaintenance {
 
 // How a repair and compact ended.
-struct CompactOutcome {
+struct [[nodiscard]] CompactOutcome {
     bool done = false;
     bool compactStage = false;   // the failure came in the compact stage (else the repair stage)
     QString error;               // why it failed
@@ -56,6 +56,6 @@ namespace modDatabase {
 // Brings the statistics of every index of a SQL Server database up to date ("EXEC
 // sp_updatestats"). False when the server refused it (the connection's lastError() says why) or
 // reported 0 affected rows, and, without sending anything, on another engine.
-bool UpdateStatistics(Connection &connection);
+[[nodiscard]] bool UpdateStatistics(Connection &connection);
 
 } // namespace modDatabase

@@ -43,7 +43,7 @@ private:
 };
 
 // The rows a deletion removed, table by table, and how it ended.
-struct DeleteCounts {
+struct [[nodiscard]] DeleteCounts {
     RowCount data;            // spectra (Data)
     RowCount timeSignals;     // TimeSignalData
     RowCount envelopes;       // EnvelopeData

@@ -11,6 +11,6 @@ namespace ModShareConnection {
 // other windows closed (ServerConnected and ActiveReadOnly take the outcome); the answer is true
 // even when that second open failed, since the choice is stored. Showing the new alarm status
 // is the caller's part.
-bool ChangeActiveDatabase(std::int32_t registerId);
+[[nodiscard]] bool ChangeActiveDatabase(std::int32_t registerId);
 
 } // namespace ModShareConnection

@@ -39,7 +39,7 @@ struct EngineFields {
 EngineFields FieldsOfEngine(int serverId);
 
 // The text of the result panel after a test.
-struct TestResult {
+struct [[nodiscard]] TestResult {
     bool connected = false;
     bool validFormat = false;
     QString text;

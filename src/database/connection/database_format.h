@@ -8,6 +8,6 @@ namespace ModShareConnection {
 // True when the key column of each of Plant, Machine, Point, Direction, Data, Route, RPlant,
 // RMachine, RPoint and RDirection can be queried. The write test then writes GraphDatabase
 // (adding its first row when it has none); readOnly is True when that failed. Nothing is shown.
-bool CheckDatabaseFormat(Connection &connection, bool &readOnly);
+[[nodiscard]] bool CheckDatabaseFormat(Connection &connection, bool &readOnly);
 
 } // namespace ModShareConnection

@@ -28,7 +28,7 @@ struct Registration {
 // A registry that cannot be read puts its description into *registryError and shows nothing
 // (without registryError it is shown here); a registration that does not exist, an engine that
 // refuses the connection and a database of the wrong format are shown here.
-bool OpenNewConnection(std::int32_t registerId, Connection *registry,
+[[nodiscard]] bool OpenNewConnection(std::int32_t registerId, Connection *registry,
                        std::unique_ptr<Connection> &connection, Registration &registration,
                        bool &readOnly, QString *registryError = nullptr);
 
@@ -37,6 +37,6 @@ bool OpenNewConnection(std::int32_t registerId, Connection *registry,
 // unloads every loaded window but the first one, the splash, the main window and the
 // change-active-database dialog, the caller's own window included. readOnly, when given, receives the write test's answer. Answers
 // True when the database is open and of the right format; every failure is shown inside.
-bool OpenServer(bool closeOtherWindows, bool *readOnly = nullptr);
+[[nodiscard]] bool OpenServer(bool closeOtherWindows, bool *readOnly = nullptr);
 
 } // namespace ModShareConnection

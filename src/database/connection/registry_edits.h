@@ -22,23 +22,23 @@ struct RegistrationEntry {
 // The RegisterID of the registration shown under a display name, compared as the registry
 // compares its unique display names (without regard to case); nullopt when there is none or
 // the registry cannot be read.
-std::optional<std::int32_t> FindByDisplayName(Connection &registry, const QString &displayName);
+[[nodiscard]] std::optional<std::int32_t> FindByDisplayName(Connection &registry, const QString &displayName);
 
 // Stores an entry: the registration of the same display name is overwritten and keeps its
 // RegisterID, otherwise a new one is added. A display name or database name that is blank is
 // stored as a single blank. The RegisterID of the stored row, or nullopt with *error saying why.
-std::optional<std::int32_t> Store(Connection &registry, const RegistrationEntry &entry,
+[[nodiscard]] std::optional<std::int32_t> Store(Connection &registry, const RegistrationEntry &entry,
                                   QString *error = nullptr);
 
 // Gives a registration a new display name as typed (a blank one is stored as a single blank).
 // A name that another registration carries gets "(ORV)" appended until no other one does.
 // The name stored, or nullopt when the registration is gone or the registry refused.
-std::optional<QString> Rename(Connection &registry, std::int32_t registerId,
+[[nodiscard]] std::optional<QString> Rename(Connection &registry, std::int32_t registerId,
                               const QString &newName);
 
 // Deletes a registration. With wantDrop, the database of a local SQL Server registration is
 // dropped first, through the program's own login; a failed connection or drop is shown under
 // the title "DeleteRegisterDatabase" and the registration stays. True when the row was deleted.
-bool DeleteRegisterDatabase(Connection *registry, std::int32_t registerId, bool wantDrop);
+[[nodiscard]] bool DeleteRegisterDatabase(Connection *registry, std::int32_t registerId, bool wantDrop);
 
 } // namespace Registrations

@@ -27,6 +27,6 @@ namespace modCreateDatabaseDAO {
 // The file is built under a temporary name and renamed into place, so a failure leaves no
 // Tavrel.dat behind, and an existing file is never replaced. False on failure, with *error
 // saying why: start-up cannot go on without the registry.
-bool CreateRegistryFile(QString *error = nullptr);
+[[nodiscard]] bool CreateRegistryFile(QString *error = nullptr);
 
 } // namespace modCreateDatabaseDAO

@@ -8,6 +8,7 @@
 #include "platform/system/services.h"
 
 #include <QFile>
+#include <tuple>
 
 namespace ModShareConnection {
 
@@ -38,7 +39,8 @@ bool ControlSqlServerService(int request)
     if (!ModShare::ReadRegistryValue(MachineRegistry::HKEY_LOCAL_MACHINE,
                                      QString::fromLatin1(kServerPathKey), QStringLiteral("PATH"),
                                      folder))
-        ModShare::ReadRegistryValue(MachineRegistry::HKEY_LOCAL_MACHINE,
+        // Without either key the folder stays empty, which the check below refuses.
+        std::ignore = ModShare::ReadRegistryValue(MachineRegistry::HKEY_LOCAL_MACHINE,
                                     QString::fromLatin1(kSetupKey), QStringLiteral("SQLPATH"),
                                     folder);
     if (folder.isEmpty()

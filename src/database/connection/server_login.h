@@ -14,7 +14,7 @@ inline constexpr int kServiceRequest6 = 6;
 // Runs the service manager of a SQL Server installed on this computer with request 1 (start the
 // service) or 6. True when the service manager was started; False when no local server is
 // installed (always on Linux), for another request, or on any failure. Shows nothing.
-bool ControlSqlServerService(int request);
+[[nodiscard]] bool ControlSqlServerService(int request);
 
 // The fixed security identifier of the program's login: one byte per character.
 QByteArray ServerLoginSid();
@@ -25,7 +25,7 @@ QByteArray ServerLoginSid();
 // Shows nothing. A login that exists already keeps the roles it has. On False, *error holds the
 // driver's or the server's reason for the first failure (never the connection text, so never a
 // password).
-bool CreateServerLogin(const QString &driver, const QString &server, const QString &user,
+[[nodiscard]] bool CreateServerLogin(const QString &driver, const QString &server, const QString &user,
                        const QString &password, QString *error = nullptr);
 
 } // namespace ModShareConnection

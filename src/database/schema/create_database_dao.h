@@ -10,7 +10,7 @@ namespace modCreateDatabaseDAO {
 // defaults and twenty cascading relations. True only when all of it was made; False, with
 // nothing made and nothing shown, when a file exists at the path, its folder is missing or any
 // step fails. The registration of the new file is the caller's.
-bool CreateMsAccessSchema(const QString &path);
+[[nodiscard]] bool CreateMsAccessSchema(const QString &path);
 
 // Creates a new, empty template file at `path`: four tables and two cascading relations. A
 // failure is told to the user in a warning box titled "CreateTemplate" and leaves no file.

@@ -9,6 +9,6 @@ namespace Schema {
 
 // Creates the file at `path` with these tables, empty. Fails, touching nothing, when a file of
 // that name exists or its folder does not; *error then says why in the user's terms.
-bool buildDatabaseFile(const QString &path, const QVector<Table> &tables, QString *error);
+[[nodiscard]] bool buildDatabaseFile(const QString &path, const QVector<Table> &tables, QString *error);
 
 } // namespace Schema

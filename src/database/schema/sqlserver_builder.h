@@ -18,7 +18,7 @@ namespace modCreateDatabaseSQL {
 // line means that this call created no database (the name or folder was refused before
 // anything was sent, or the server refused the database); otherwise the database exists with
 // what the steps before the failed one laid, and the caller drops it.
-bool CreateSqlServerSchema(Connection &admin, QString &databaseName, QString &path,
+[[nodiscard]] bool CreateSqlServerSchema(Connection &admin, QString &databaseName, QString &path,
                            ResultLog &log, QString &failText);
 
 } // namespace modCreateDatabaseSQL

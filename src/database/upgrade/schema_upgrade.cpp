@@ -3,6 +3,8 @@
 #include "database/upgrade/schema_upgrade_sqlite.h"
 #include "database/upgrade/schema_upgrade_steps.h"
 
+#include <tuple>
+
 namespace ModShareConnection {
 
 namespace {
@@ -14,13 +16,16 @@ void runSteps(Connection &connection, const QVector<SchemaUpgrade::Step> &steps)
 {
     for (const SchemaUpgrade::Step &step : steps) {
         Transaction transaction(connection);
+        // A step's statements fail where the database has the change already: each is tried,
+        // and what went through is kept.
         for (const SchemaUpgrade::Statement &statement : step) {
             if (statement.direct)
-                connection.execDirect(statement.sql);
+                std::ignore = connection.execDirect(statement.sql);
             else
-                connection.exec(statement.sql);
+                std::ignore = connection.exec(statement.sql);
         }
-        transaction.commit();
+        // A refused commit leaves the step undone; the next opening replays it.
+        std::ignore = transaction.commit();
     }
 }
 
@@ -38,7 +43,9 @@ void UpgradeSchemaOracle(Connection &connection)
 
 void UpgradeSchemaAccess(const QString &databasePath)
 {
-    SchemaUpgrade::upgradeSqliteFile(databasePath);
+    // Replayed at every opening: a file it cannot change now (read-only, locked) still opens,
+    // and a statement that needs what it lacks fails with its own reason.
+    std::ignore = SchemaUpgrade::upgradeSqliteFile(databasePath);
 }
 
 void RepairPointFlagKey(Connection &connection, ServerKind kind)
@@ -62,8 +69,9 @@ void RepairPointFlagKey(Connection &connection, ServerKind kind)
         return;
     }
     const std::optional<ResultSet> points = connection.query(test);
+    // Run at every opening, as the upgrade is: a refused repair is tried again at the next.
     if (points && !points->isEmpty())
-        connection.exec(update);
+        std::ignore = connection.exec(update);
 }
 
 } // namespace ModShareConnection

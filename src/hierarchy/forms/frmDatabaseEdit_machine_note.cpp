@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <exception>
+#include <tuple>
 
 void frmDatabaseEdit::readMachinePanel()
 {
@@ -64,7 +65,8 @@ bool frmDatabaseEdit::storeNote(QString *refusal)
     if (!connection)
         return true;
     try {
-        modDatabase::SaveMachineNote(*connection, noteMachine, Text1->text().trimmed());
+        // False only when the machine's row is gone: there is nothing left to hold the note.
+        std::ignore = modDatabase::SaveMachineNote(*connection, noteMachine, Text1->text().trimmed());
         NoteTextAtFocus = Text1->text();
         noteStorePending = false;
         return true;

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -178,13 +179,17 @@ void DatabaseEditMeasurementList::lvListView_DblClick()
     const std::int32_t directionId =
         DatabaseEdit::parseNodeKey(editor.tvTreeView->tree().selectedKey()).id;
     const bool clear = isBaseline(selected);
+    bool marked = false;
     if (Connection *connection = openMainConnection()) {
-        if (spectrum)
-            modDatabase::SetBaseline(*connection, key.dataId, directionId, !clear);
-        else
-            modDatabase::SetEnvelopeBaseline(*connection, key.dataId, directionId, !clear);
+        marked = spectrum
+                     ? modDatabase::SetBaseline(*connection, key.dataId, directionId, !clear)
+                     : modDatabase::SetEnvelopeBaseline(*connection, key.dataId, directionId,
+                                                        !clear);
+        // A row that is gone is no refusal: the refill below shows that it is gone.
+        if (!marked && !connection->lastError().isEmpty())
+            ModShare::ReportRefusedChange(connection->lastError(), editor.windowTitle());
     }
-    if (!clear)
+    if (!clear && marked)
         editor.cmdDelete->setEnabled(false);
 
     // A failed mark still refills: the list shows what the database holds.
@@ -280,8 +285,11 @@ void DatabaseEditMeasurementList::deleteSelected()
             removeItems('S', *spectra);
             removeItems('T', *timeSignals);
             removeItems('E', *envelopes);
+            // The band shows the mark at the next refresh when another program holds the
+            // database now; the deletion itself is done.
             if (marked)
-                modONLINE::RefreshAlarmStatus(editor.mainWindow().commandBar(), connection);
+                std::ignore =
+                    modONLINE::RefreshAlarmStatus(editor.mainWindow().commandBar(), connection);
         }
     }
     if (list.rowCount() == 0) {

@@ -23,6 +23,7 @@
 #include <QSaveFile>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
+#include <tuple>
 
 namespace {
 
@@ -274,7 +275,8 @@ void frmDRAVONBalancing::cmdSendWord_Click()
     const QByteArray rtf = Cp1252::encode(report->rtf);
     // A file of its own in the user's folder of handed-over documents; nothing in the program
     // folder.
-    modPrint::HandOverDocument(BalancingDocument, [&rtf](const QString &path, QString *error) {
+    // The hand-over tells the user itself what could not be written or opened.
+    std::ignore = modPrint::HandOverDocument(BalancingDocument, [&rtf](const QString &path, QString *error) {
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly) && file.write(rtf) == rtf.size() && file.commit())
             return true;

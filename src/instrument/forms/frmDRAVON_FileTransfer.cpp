@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <tuple>
 
 namespace {
 
@@ -210,7 +211,8 @@ void frmDRAVON_FileTransfer::TransferRecords(RouteFile::Draft &draft)
     const InstrumentLink l = link();
     RouteFileUnload::RouteFileContext context{l, session, *this, draft, globals().ActiveRegisterID,
                                               transferDevice().InstrumentSerial()};
-    RouteFileUnload::TransferRecords(context);
+    // The transfer tells its outcome itself, in the report it shows.
+    std::ignore = RouteFileUnload::TransferRecords(context);
 }
 
 void frmDRAVON_FileTransfer::showBusyState()

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <tuple>
 
 using ModShare::TranslateMessage;
 
@@ -275,8 +276,9 @@ void frmFileTransfer::showPromise()
 
 void frmFileTransfer::detachListedFile()
 {
+    // A clean-up: a file the detach leaves attached goes when the connection closes.
     if (Connection *connection = openMainConnection(); connection && transferFile)
-        TransferImport::DetachTransferFiles(*connection);
+        std::ignore = TransferImport::DetachTransferFiles(*connection);
 }
 
 void frmFileTransfer::showFileCaption()
@@ -612,7 +614,11 @@ void frmFileTransfer::Form_Unload()
                                       &services.ownerWindow());
     }
     if (transferredCount >= 1) {
-        modONLINE::SetAlarmStatusMustUpdate(*connection);
-        modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
+        if (!modONLINE::SetAlarmStatusMustUpdate(*connection))
+            prompter().message(modONLINE::AlarmStatusRefusal(*connection), MsgButtons::OK,
+                               MsgIcon::Exclamation);
+        // The band keeps its state while another program holds the database; its next
+        // refresh reads it again.
+        std::ignore = modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     }
 }

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <tuple>
 
 namespace {
 
@@ -323,7 +324,9 @@ void frmRouteTransfer::TransferROUTE2DR(std::int32_t routeId, const QString &rou
     const Globals &g = globals();
     RouteLoad::LoadContext context{l, session, *this, *connection, metricUnits,
                                    g.ActiveRegisterID, g.ActiveDatabaseName};
-    RouteLoad::TransferROUTE2DR(context, routeId, routeName, RouteLoad::ItemsOfTree(tvRoute->tree()));
+    // The load tells its outcome itself, in the report it shows.
+    std::ignore = RouteLoad::TransferROUTE2DR(context, routeId, routeName,
+                                              RouteLoad::ItemsOfTree(tvRoute->tree()));
 }
 
 void frmRouteTransfer::cmdUnLoad_Click()
@@ -342,7 +345,8 @@ void frmRouteTransfer::TransferDR2ROUTE()
     const Globals &g = globals();
     RouteUnload::UnloadContext context{l, session, *this, *connection, transferDate,
                                        g.ActiveRegisterID, g.ActiveDatabaseName, g.ActiveDatabaseFile};
-    RouteUnload::TransferDR2ROUTE(context);
+    // The unload tells its outcome itself, in the report it shows.
+    std::ignore = RouteUnload::TransferDR2ROUTE(context);
 }
 
 void frmRouteTransfer::CmdSincroClock_Click()
@@ -467,7 +471,9 @@ bool frmRouteTransfer::askReport(const QString &text, const QString &question)
 
 void frmRouteTransfer::refreshAlarmStatus()
 {
-    modONLINE::RefreshAlarmStatus(services.commandBar(), openMainConnection());
+    // The band keeps its state while another program holds the database; its next refresh
+    // reads it again.
+    std::ignore = modONLINE::RefreshAlarmStatus(services.commandBar(), openMainConnection());
 }
 
 bool frmRouteTransfer::eventFilter(QObject *watched, QEvent *event)

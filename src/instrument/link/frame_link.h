@@ -42,13 +42,13 @@ InstrumentFrame FrameOf(std::uint8_t command, std::uint8_t status, const QByteAr
 
 // Sets the start byte and writes the frame in one write; true when the converter took it. A
 // request whose length is outside 0 to 4096 is not sent.
-bool SendFrame(const InstrumentLink &link, InstrumentFrame &request);
+[[nodiscard]] bool SendFrame(const InstrumentLink &link, InstrumentFrame &request);
 
 // Reads one reply into `reply`, whose data is cleared first so that nothing of an earlier
 // reply is taken for this one. True for a whole frame with a matching check value. Missing or
 // cut replies are read again up to three times; a frame with a bad length or check value fails
 // at once. Every failure purges both buffers.
-bool ReceiveFrame(const InstrumentLink &link, InstrumentFrame &reply);
+[[nodiscard]] bool ReceiveFrame(const InstrumentLink &link, InstrumentFrame &reply);
 
 // Whether `reply` answers `request`: the same command and the same address (the record or file
 // the request names; 0 for both when the command takes none).

@@ -41,7 +41,7 @@ public:
     // Connects and logs in (passive mode, no proxy). False with error() when the host cannot be
     // reached, the login is refused, TLS is required and not offered, the server does not
     // answer within the answer time, or stop() was called meanwhile (stopped() then tells).
-    bool connect(const FtpAccount &account);
+    [[nodiscard]] bool connect(const FtpAccount &account);
     bool isOpen() const { return handle != nullptr; }
     // Closes the connection without waiting for the server's answer to its end, which it may
     // never give; a second call does nothing. Called while a connect or download runs (from an
@@ -78,7 +78,7 @@ public:
 private:
     QString urlOf(const QString &remoteFolder, const QString &remoteName) const;
     void setCommonOptions();
-    bool perform(const CurlWorker::DataHandler &onData);
+    [[nodiscard]] bool perform(const CurlWorker::DataHandler &onData);
     void release();
 
     CurlWorker worker;        // outlives the easy handle, whose sockets it opens and closes

@@ -96,7 +96,7 @@ public:
     void StartDoc();
     // Completes the document. With an export file set, writes the document there as RTF;
     // false when that failed (the reason in lastError()).
-    bool EndDoc();
+    [[nodiscard]] bool EndDoc();
     bool isEnded() const { return ended; }
     QString lastError() const { return error; }
 

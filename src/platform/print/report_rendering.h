@@ -26,7 +26,7 @@ QString toRtf(const ReportDocument &report);
 
 // Writes the report to `path` as RTF or as PDF; false with the reason in `error` when the file
 // could not be written.
-bool writeRtf(const ReportDocument &report, const QString &path, QString *error);
-bool writePdf(const ReportDocument &report, const QString &path, QString *error);
+[[nodiscard]] bool writeRtf(const ReportDocument &report, const QString &path, QString *error);
+[[nodiscard]] bool writePdf(const ReportDocument &report, const QString &path, QString *error);
 
 } // namespace ReportRendering

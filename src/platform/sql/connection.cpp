@@ -1,6 +1,7 @@
 #include "platform/sql/connection.h"
 
 #include <map>
+#include <tuple>
 
 bool isServerKind(int code) { return code >= 1 && code <= 4; }
 
@@ -93,8 +94,10 @@ bool Transaction::commit()
         return false;
     const bool partFailed = m_connection.m_transactionFailed;
     const bool committed = !partFailed && m_connection.commit();
+    // The caller learns that nothing was committed; a refused roll-back leaves nothing more to
+    // try here, and its reason stays in lastError().
     if (!committed)
-        m_connection.rollback();
+        std::ignore = m_connection.rollback();
     end();
     return committed;
 }
@@ -104,7 +107,8 @@ void Transaction::rollback()
     if (m_state == State::Joined)
         m_connection.m_transactionFailed = true;
     else if (m_state == State::Owner)
-        m_connection.rollback();
+        // A refused roll-back leaves nothing more to try here; its reason stays in lastError().
+        std::ignore = m_connection.rollback();
     else
         return;
     end();
@@ -131,8 +135,8 @@ public:
         : m_connection(connection), m_sql(sql)
     {
     }
-    bool exec(const QVariantList &params) override { return m_connection.exec(m_sql, params); }
-    std::optional<ResultSet> query(const QVariantList &params) override
+    bool execStatement(const QVariantList &params) override { return m_connection.exec(m_sql, params); }
+    std::optional<ResultSet> runQuery(const QVariantList &params) override
     {
         return m_connection.query(m_sql, params);
     }

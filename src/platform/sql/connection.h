@@ -30,13 +30,22 @@ public:
 
 // A statement compiled once and run many times with new values bound to its "?" placeholders,
 // in order. Obtained from Connection::prepared, which owns it.
+// The public calls are not virtual, so that every compiler tells a caller that drops their
+// result; the engines implement the protected ones.
 class PreparedStatement {
 public:
     virtual ~PreparedStatement() = default;
-    virtual bool exec(const QVariantList &params = {}) = 0;
+    [[nodiscard]] bool exec(const QVariantList &params = {}) { return execStatement(params); }
     // Runs the query and reads every row; nullopt on failure (the connection's lastError() says
     // why).
-    virtual std::optional<ResultSet> query(const QVariantList &params = {}) = 0;
+    [[nodiscard]] std::optional<ResultSet> query(const QVariantList &params = {})
+    {
+        return runQuery(params);
+    }
+
+protected:
+    virtual bool execStatement(const QVariantList &params) = 0;
+    virtual std::optional<ResultSet> runQuery(const QVariantList &params) = 0;
 };
 
 class Connection {
@@ -53,15 +62,23 @@ public:
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
 
-    // Prepares and runs one statement with "?" placeholders bound to params, in order.
-    virtual bool exec(const QString &sql, const QVariantList &params = {}) = 0;
+    // Prepares and runs one statement with "?" placeholders bound to params, in order. (These
+    // three are not virtual, so that every compiler tells a caller that drops their result; an
+    // engine implements execStatement, execDirectStatement and runQuery.)
+    [[nodiscard]] bool exec(const QString &sql, const QVariantList &params = {})
+    {
+        return execStatement(sql, params);
+    }
     // Runs one statement exactly as it stands, never prepared, so that texts such as Oracle
     // trigger bodies with ":new" reach the engine untouched. Only for program-made texts.
-    virtual bool execDirect(const QString &sql) = 0;
+    [[nodiscard]] bool execDirect(const QString &sql) { return execDirectStatement(sql); }
     // Runs a query and reads every row; nullopt on failure (lastError() says why).
-    virtual std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) = 0;
+    [[nodiscard]] std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {})
+    {
+        return runQuery(sql, params);
+    }
     // The first column of the first row, or an invalid QVariant when there is none or on failure.
-    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    [[nodiscard]] QVariant scalar(const QString &sql, const QVariantList &params = {});
 
     // The statement of this text, compiled at its first use and kept by the connection until it
     // closes, so that a loop binds its values to one compiled statement instead of sending a
@@ -90,7 +107,7 @@ public:
     // Oracle the CURRVAL of `oracleSequence`, the sequence whose trigger numbered the row.
     // nullopt when the insert failed or no id can be read (lastError() says why); the inserted
     // row is then the caller's to roll back.
-    std::optional<qint64> insertReturningId(const QString &sql, const QVariantList &params,
+    [[nodiscard]] std::optional<qint64> insertReturningId(const QString &sql, const QVariantList &params,
                                             const QString &oracleSequence);
 
     // How many Transaction objects of this connection are open, the owner's included.
@@ -118,19 +135,23 @@ public:
     bool isAccess() const { return kind() == ServerKind::MsAccess; }
 
 protected:
+    virtual bool execStatement(const QString &sql, const QVariantList &params) = 0;
+    virtual bool execDirectStatement(const QString &sql) = 0;
+    virtual std::optional<ResultSet> runQuery(const QString &sql, const QVariantList &params) = 0;
+
     // The engine's own transaction calls. Only Transaction makes them, once per owned
     // transaction: an engine reached through ODBC accepts a nested begin and would commit the
     // caller's work with the inner commit. A refused commit leaves the engine's transaction open
     // for the roll-back that follows; a successful roll-back keeps lastError() as it was, so the
     // reason of the failure that led to it stays readable.
-    virtual bool beginTransaction() = 0;
-    virtual bool commit() = 0;
-    virtual bool rollback() = 0;
+    [[nodiscard]] virtual bool beginTransaction() = 0;
+    [[nodiscard]] virtual bool commit() = 0;
+    [[nodiscard]] virtual bool rollback() = 0;
 
     // For a connection that hands every call on to another one.
-    static bool beginTransactionOn(Connection &target) { return target.beginTransaction(); }
-    static bool commitOn(Connection &target) { return target.commit(); }
-    static bool rollbackOn(Connection &target) { return target.rollback(); }
+    [[nodiscard]] static bool beginTransactionOn(Connection &target) { return target.beginTransaction(); }
+    [[nodiscard]] static bool commitOn(Connection &target) { return target.commit(); }
+    [[nodiscard]] static bool rollbackOn(Connection &target) { return target.rollback(); }
 
 private:
     friend class Transaction;
@@ -164,7 +185,7 @@ public:
     // The owner commits, or rolls back when a joined part failed or the engine refuses the
     // commit; a joined part leaves the commit to the owner. False when the work is not, or will
     // not be, committed.
-    bool commit();
+    [[nodiscard]] bool commit();
     // The owner rolls back; a joined part marks the whole for roll-back.
     void rollback();
 
@@ -181,7 +202,7 @@ private:
 // done. True when the body succeeded and its work is (or, inside a caller's transaction, stays
 // due to be) committed.
 template <typename Body>
-bool inTransaction(Connection &connection, Body &&body)
+[[nodiscard]] bool inTransaction(Connection &connection, Body &&body)
 {
     Transaction transaction(connection);
     if (!transaction.isOpen())

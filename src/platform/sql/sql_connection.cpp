@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <tuple>
 
 namespace {
 
@@ -180,7 +181,7 @@ void SqlConnection::close()
     m_name.clear();
 }
 
-bool SqlConnection::exec(const QString &sql, const QVariantList &params)
+bool SqlConnection::execStatement(const QString &sql, const QVariantList &params)
 {
     if (!ready())
         return false;
@@ -193,7 +194,7 @@ bool SqlConnection::exec(const QString &sql, const QVariantList &params)
     return succeed();
 }
 
-bool SqlConnection::execDirect(const QString &sql)
+bool SqlConnection::execDirectStatement(const QString &sql)
 {
     if (!ready())
         return false;
@@ -206,7 +207,7 @@ bool SqlConnection::execDirect(const QString &sql)
     return succeed();
 }
 
-std::optional<ResultSet> SqlConnection::query(const QString &sql, const QVariantList &params)
+std::optional<ResultSet> SqlConnection::runQuery(const QString &sql, const QVariantList &params)
 {
     if (!ready())
         return std::nullopt;
@@ -246,7 +247,7 @@ SqlConnection::readOfCurrentSchema(const std::function<std::optional<ResultSet>(
     const bool whyLocked = m_errorLocked;
     // Nothing was written: the end of the read transaction cannot lose work.
     if (!runPlain(QStringLiteral("COMMIT")))
-        runPlain(QStringLiteral("ROLLBACK"));
+        std::ignore = runPlain(QStringLiteral("ROLLBACK"));   // ends the read whatever it says
     if (!rows) {
         m_error = why;
         m_errorNumber = whyNumber;

@@ -53,12 +53,12 @@ public:
     bool isOpen() const override;
     void close() override;
 
-    bool exec(const QString &sql, const QVariantList &params = {}) override;
-    bool execDirect(const QString &sql) override;
+    bool execStatement(const QString &sql, const QVariantList &params) override;
+    bool execDirectStatement(const QString &sql) override;
     // On SQLite the connection first brings its view of the schema up to date (another program
     // may have widened a table since), inside a read transaction of its own when none is open:
     // a statement that cannot run in a transaction (VACUUM) goes through exec or execDirect.
-    std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override;
+    std::optional<ResultSet> runQuery(const QString &sql, const QVariantList &params) override;
     // Compiled once by the engine, reset after every run, so that a kept statement holds no
     // lock between runs.
     PreparedStatement &prepared(const QString &sql) override;
@@ -78,9 +78,9 @@ public:
     QSqlDatabase database() const { return m_db; }
 
 protected:
-    bool beginTransaction() override;
-    bool commit() override;
-    bool rollback() override;
+    [[nodiscard]] bool beginTransaction() override;
+    [[nodiscard]] bool commit() override;
+    [[nodiscard]] bool rollback() override;
 
 private:
     friend class SqlPreparedStatement;
@@ -88,18 +88,18 @@ private:
     SqlConnection(ServerKind kind, const QString &connectionText, const QString &driver);
 
     bool isSqlite() const { return m_kind == ServerKind::MsAccess; }
-    std::optional<ResultSet> readRows(const QString &sql, const QVariantList &params);
+    [[nodiscard]] std::optional<ResultSet> readRows(const QString &sql, const QVariantList &params);
     // Runs a read of rows after bringing the connection's view of the schema up to date.
-    std::optional<ResultSet>
+    [[nodiscard]] std::optional<ResultSet>
     readOfCurrentSchema(const std::function<std::optional<ResultSet>()> &read);
     // Reads every row of a query that has run; false when the fetch failed.
-    bool readResult(QSqlQuery &query, ResultSet &result);
-    bool runPlain(const QString &sql);
-    bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);
+    [[nodiscard]] bool readResult(QSqlQuery &query, ResultSet &result);
+    [[nodiscard]] bool runPlain(const QString &sql);
+    [[nodiscard]] bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);
     // Notes what a statement that ran changed: its row count, and its new row's id.
     void noteChanges(const QSqlQuery &query, const QString &sql);
     // Open and ready for a statement: the engine's wait for locks set as LockWait allows it now.
-    bool ready();
+    [[nodiscard]] bool ready();
     void applyLockWait();
     // The database as a message names it: the file, or the server's database.
     QString shownName() const;

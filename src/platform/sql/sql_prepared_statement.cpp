@@ -10,9 +10,9 @@ SqlPreparedStatement::SqlPreparedStatement(SqlConnection &connection, const QStr
 {
 }
 
-bool SqlPreparedStatement::exec(const QVariantList &params) { return run(params, nullptr); }
+bool SqlPreparedStatement::execStatement(const QVariantList &params) { return run(params, nullptr); }
 
-std::optional<ResultSet> SqlPreparedStatement::query(const QVariantList &params)
+std::optional<ResultSet> SqlPreparedStatement::runQuery(const QVariantList &params)
 {
     const auto read = [&]() -> std::optional<ResultSet> {
         ResultSet rows;

@@ -11,13 +11,13 @@ class SqlPreparedStatement final : public PreparedStatement {
 public:
     SqlPreparedStatement(SqlConnection &connection, const QString &sql);
 
-    bool exec(const QVariantList &params = {}) override;
-    std::optional<ResultSet> query(const QVariantList &params = {}) override;
+    bool execStatement(const QVariantList &params) override;
+    std::optional<ResultSet> runQuery(const QVariantList &params) override;
 
 private:
     // Binds the values and runs the statement, reading its rows into `rows` when given. The
     // statement is reset afterwards, whatever happened.
-    bool run(const QVariantList &params, ResultSet *rows);
+    [[nodiscard]] bool run(const QVariantList &params, ResultSet *rows);
 
     SqlConnection &m_connection;
     QString m_sql;

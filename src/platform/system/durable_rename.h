@@ -22,10 +22,10 @@ Replacement DurableReplace(const QString &from, const QString &to, QString *erro
 // DurableReplace for callers that take only a whole success: false with the reason in `error`
 // when any step fails; `to` is then unchanged unless the rename itself happened and only the
 // folder's flush failed.
-bool DurableRename(const QString &from, const QString &to, QString *error);
+[[nodiscard]] bool DurableRename(const QString &from, const QString &to, QString *error);
 
 // Flushes the entries of `folder` (names made, renamed or removed in it) to the disk.
-bool FlushFolder(const QString &folder, QString *error);
+[[nodiscard]] bool FlushFolder(const QString &folder, QString *error);
 
 // What flushes a folder's entries: FlushFolder, unless another was put in its place.
 using FolderFlusher = bool (*)(const QString &folder, QString *error);

@@ -14,13 +14,13 @@ struct FileIdentity {
 };
 
 // The file the path leads to now, links followed; nullopt when there is none.
-std::optional<FileIdentity> FileIdentityOf(const QString &path);
+[[nodiscard]] std::optional<FileIdentity> FileIdentityOf(const QString &path);
 
 // The regular file that stands at the name itself, a link not followed; nullopt when there is
 // none, or a link, a folder or anything else stands there.
-std::optional<FileIdentity> RegularFileIdentityAt(const QString &path);
+[[nodiscard]] std::optional<FileIdentity> RegularFileIdentityAt(const QString &path);
 
 // The file an open handle refers to; nullopt when the handle is not open.
-std::optional<FileIdentity> FileIdentityOfHandle(int handle);
+[[nodiscard]] std::optional<FileIdentity> FileIdentityOfHandle(int handle);
 
 } // namespace Platform

@@ -16,7 +16,7 @@ namespace ModShare {
 
 // Reads one value under a root key into `result`. True when the value was read; otherwise
 // `result` becomes empty and the answer is False, which is every answer on Linux.
-bool ReadRegistryValue(std::uint32_t rootKey, const QString &subKey, const QString &valueName,
+[[nodiscard]] bool ReadRegistryValue(std::uint32_t rootKey, const QString &subKey, const QString &valueName,
                        QString &result);
 
 } // namespace ModShare

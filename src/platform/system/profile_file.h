@@ -24,11 +24,11 @@ QString readString(const QString &file, const QString &section, const QString &k
 // one without a line end, gets CR LF. The file is replaced in one step, so a failure
 // leaves the old file whole. Names and values that would break the line structure (a line
 // break anywhere, "]" in the section, "=" in the key, an empty key) are refused with false.
-bool writeString(const QString &file, const QString &section, const QString &key,
+[[nodiscard]] bool writeString(const QString &file, const QString &section, const QString &key,
                  const QString &value);
 
 // Writes a whole text file at once in Windows-1252, replacing an existing one. The text
 // carries its own line ends.
-bool writeTextFile(const QString &path, const QString &text);
+[[nodiscard]] bool writeTextFile(const QString &path, const QString &text);
 
 } // namespace ProfileFile

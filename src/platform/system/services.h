@@ -8,6 +8,6 @@ namespace Services {
 
 // Runs a service-manager command line minimized, without waiting for it. True when the program
 // was started; on Linux the service manager is never installed, so the answer is False.
-bool RunServiceManager(const QString &commandLine);
+[[nodiscard]] bool RunServiceManager(const QString &commandLine);
 
 } // namespace Services

@@ -28,6 +28,6 @@ QString documentFolder();
 QString writeDocument(const QByteArray &bytes, const QString &suffix, QString *error = nullptr);
 
 // Opens the file with the default application; false when none could.
-bool open(const QString &path);
+[[nodiscard]] bool open(const QString &path);
 
 } // namespace WordProcessor

@@ -15,6 +15,7 @@
 #include <QPrintPreviewWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 using ModShare::TranslateMessage;
 
@@ -132,7 +133,11 @@ void frmPrintPreview::cmdPrint_Click()
         cmdExportPdf_Click();
 }
 
-void frmPrintPreview::cmdExport2Word_Click() { modPrint::SendReportToWord(report); }
+void frmPrintPreview::cmdExport2Word_Click()
+{
+    // The hand-over tells the user itself what could not be written or opened.
+    std::ignore = modPrint::SendReportToWord(report);
+}
 
 void frmPrintPreview::cmdExportPdf_Click()
 {

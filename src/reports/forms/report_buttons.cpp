@@ -4,6 +4,7 @@
 #include "documents/forms/notepad_windows.h"
 #include "documents/notepad_modes.h"
 #include "platform/windows/icon_theme.h"
+#include "platform/windows/prompter.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/machine_reports.h"
 #include "shared/translation.h"
@@ -69,8 +70,14 @@ void PreviewFromBox(QDialog &window,
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         build(report.rtPreview(), *connection);
-    } catch (const std::exception &) {
-        // What was put together so far is shown.
+    } catch (const std::exception &error) {
+        // A report whose data could not be read is not shown as if it were whole: the user
+        // learns why, and the window stays for another try.
+        QGuiApplication::restoreOverrideCursor();
+        prompter().message(QStringLiteral("The report could not be made:\n%1")
+                               .arg(QString::fromStdString(error.what())),
+                           MsgButtons::OK, MsgIcon::Exclamation);
+        return;
     }
     QGuiApplication::restoreOverrideCursor();
     PutInDocument(report.VSPrinter1(), report.rtPreview());

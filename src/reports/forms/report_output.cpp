@@ -4,6 +4,8 @@
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/word_export.h"
 
+#include <tuple>
+
 namespace Reports {
 
 void ShowInPreview(QWidget *owner, const ReportBuilder &build)
@@ -20,7 +22,8 @@ void SendToWord(QWidget *front, const ReportBuilder &build)
     ReportDocument report;
     report.setPage(frmPrintPreview::printerPage());
     build(report);
-    modPrint::SendReportToWord(report);
+    // The hand-over tells the user itself what could not be written or opened.
+    std::ignore = modPrint::SendReportToWord(report);
 }
 
 } // namespace Reports

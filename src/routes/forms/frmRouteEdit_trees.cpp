@@ -129,7 +129,13 @@ void frmRouteEdit::cmdAddMachine_Click()
         ModShare::ReportRefusedChange(connection->lastError(), windowTitle());
         return;
     }
-    modDatabase::FillRouteTreeMachines(*connection, routeTree(), plantEntryId, plantText);
+    if (!modDatabase::FillRouteTreeMachines(*connection, routeTree(), plantEntryId, plantText)) {
+        // The entries were added but could not be read back: the route is read again whole,
+        // and a lock that keeps it back is told in its place.
+        busy.reset();
+        ShowSelectedRoute();
+        return;
+    }
     // The root of a route that has entries now shows so.
     if (routeTree().childCount(QStringLiteral("R")) > 0)
         routeTree().setImage(QStringLiteral("R"), RouteKeys::Image::RouteRow);
@@ -252,9 +258,13 @@ void frmRouteEdit::cmdRemove_Click()
             if (prompter().message(question + QLatin1Char('?'), MsgButtons::YesNo,
                                    MsgIcon::Exclamation, 1)
                 == MsgResult::Yes) {
-                RouteElements::RemoveEntry(*connection, routeTree(), key);
-                // The selection is gone with the entry: nothing is left to remove.
-                cmdRemove->setEnabled(false);
+                if (RouteElements::RemoveEntry(*connection, routeTree(), key)) {
+                    // The selection is gone with the entry: nothing is left to remove.
+                    cmdRemove->setEnabled(false);
+                } else if (!connection->lastError().isEmpty()) {
+                    // The entry stays in the tree as it stays in the route.
+                    ModShare::ReportRefusedChange(connection->lastError(), windowTitle());
+                }
             }
         } else if (const auto toggled = RouteElements::Toggle(*connection, routeTree(), key)) {
             setRemoveFace(toggled->face);
@@ -271,8 +281,15 @@ void frmRouteEdit::moveSelected(int step)
     if (!CtrlHeld)
         return;
     Connection *connection = openMainConnection();
-    if (!connection || !RouteElements::MoveSelected(*connection, routeTree(), step)) {
-        QApplication::beep();
+    QString failure;
+    if (!connection || !RouteElements::MoveSelected(*connection, routeTree(), step, &failure)) {
+        if (failure.isEmpty()) {
+            QApplication::beep();
+            return;
+        }
+        // The tree shows the route as it is stored again, and the user learns why.
+        ShowSelectedRoute();
+        ModShare::ReportRefusedChange(failure, windowTitle());
         return;
     }
     tvRoute->setFocus();

@@ -11,10 +11,12 @@
 #include "shared/forms/child_forms.h"
 #include "shell/forms/frmMain.h"
 #include "shared/globals.h"
+#include "shared/ini_settings.h"
 #include "shell/option_settings.h"
 #include "shared/translation.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -306,10 +309,15 @@ void frmOption::Command3_Click()
         Option3->isChecked() ? OptionSettings::FrequencyRpm : OptionSettings::FrequencyHz;
     values.overallLineWidth = UpDown4->value();
     values.bcLineWidth = UpDown5->value();
-    OptionSettings::Save(values);
+    if (!OptionSettings::Save(values))
+        prompter().message(QStringLiteral("The settings could not all be stored in %1.")
+                               .arg(QDir::toNativeSeparators(modGeneral::ProgramIniFilePath())),
+                           MsgButtons::OK, MsgIcon::Exclamation);
     // The windows reopen with the new units and widths; this dialog closes with them.
     modGeneral::UnloadChildForms();
     modGeneral::RefreshCommandBar();
+    // The band keeps its state while another program holds the database; its next refresh
+    // reads it again.
     if (bar)
-        modONLINE::RefreshAlarmStatus(*bar, globals().MainConnection.get());
+        std::ignore = modONLINE::RefreshAlarmStatus(*bar, globals().MainConnection.get());
 }

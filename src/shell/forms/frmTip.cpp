@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <tuple>
 
 namespace {
 
@@ -197,8 +198,10 @@ void frmTip::Form_Load()
     chkLoadTipsAtStartup->setChecked(TipOfTheDay::ShowTipsAtStartup());
 
     const QString path = TipOfTheDay::TipsFilePath(ModShare::TranslationLanguage());
+    // A tips file that cannot be made leaves the window without a tip, as one that cannot be
+    // read does.
     if (!QFile::exists(path))
-        TipOfTheDay::CreateTipsFile(path);
+        std::ignore = TipOfTheDay::CreateTipsFile(path);
     LoadTips(path);
     // A file that changed since the last showing starts with its first tip.
     if (TipOfTheDay::NoteFileLength(tips.FileLength())) {

@@ -45,6 +45,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -276,8 +277,11 @@ void InstallMainCommands(frmMain &window)
     // Another active database: the alarm band shows its alarm status.
     QPointer<frmMain> main(&window);
     InstallRegistryCommands(window, [main] {
+        // The band keeps its state while another program holds the database; its next
+        // refresh reads it again.
         if (main)
-            modONLINE::RefreshAlarmStatus(main->ABar2(), globals().MainConnection.get());
+            std::ignore =
+                modONLINE::RefreshAlarmStatus(main->ABar2(), globals().MainConnection.get());
     });
     InstallRouteCommands(window);
     InstallManualEntry(window);

@@ -12,6 +12,8 @@
 #include "shell/forms/main_commands.h"
 #include "shell/interrupted_install.h"
 
+#include <tuple>
+
 namespace modGeneral {
 
 bool Main()
@@ -48,7 +50,9 @@ bool Main()
     }
 
     MainForm->show();
-    modONLINE::RefreshAlarmStatus(MainForm->ABar2(), openMainConnection());
+    // The band keeps its state while another program holds the database; its next refresh
+    // reads it again.
+    std::ignore = modONLINE::RefreshAlarmStatus(MainForm->ABar2(), openMainConnection());
     frmTip::ShowAtStartup(MainForm);
     return true;
 }

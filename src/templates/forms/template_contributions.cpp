@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <tuple>
 
 namespace {
 
@@ -144,8 +145,10 @@ void pasteMachine(frmDatabaseEdit &editor)
         modDatabase::CopyMachineFromTemplate(*connection, staged, target.id, &view, true);
     if (!copied.copied) {
         // The staged copy is not wanted any more, whatever became of the paste.
+        // A staged copy that cannot be removed stays listed in the library, the user's to
+        // remove; the failed paste is told below.
         if (auto file = Templates::OpenTemplateFile(Templates::DefaultTemplateFile(), &error))
-            Templates::RemoveTemplate(*file, staged);
+            std::ignore = Templates::RemoveTemplate(*file, staged);
         tellCopyFailure(copied.error);
         refreshAfterCopy(editor);
         return;
@@ -200,8 +203,11 @@ void copyToTemplate(frmDatabaseEdit &editor)
     if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1) == MsgResult::Yes) {
         if (Connection *connection = openMainConnection()) {
             QString error;
-            modDatabase::CopyMachineToTemplate(*connection, machine.id, true,
-                                               Templates::DefaultTemplateFile(), &error);
+            // The new template's id is not needed here: a failure is told through `error`, a
+            // machine without a row by the copy itself.
+            std::ignore = modDatabase::CopyMachineToTemplate(*connection, machine.id, true,
+                                                             Templates::DefaultTemplateFile(),
+                                                             &error);
             if (!error.isEmpty())
                 tellCopyFailure(error);
         }

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <ctime>
 #include <unistd.h>
+#include <tuple>
 
 using namespace modMaintenance;
 
@@ -586,7 +587,8 @@ TEST_F(DatabaseCompact, KilledAtMomentsSpreadOverARunTheDatabaseStaysWhole)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            RepairAndCompact(nullptr, path, {});
+            // The child is killed somewhere in the run: its outcome is never looked at.
+            std::ignore = RepairAndCompact(nullptr, path, {});
             ::_exit(0);
         }
         const qint64 delay = runNanoseconds * 5 / 4 * k / (Kills - 1);

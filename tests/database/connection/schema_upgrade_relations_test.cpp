@@ -161,15 +161,15 @@ public:
     QString connectionText() const override { return m_inner.connectionText(); }
     bool isOpen() const override { return m_inner.isOpen(); }
     void close() override { m_inner.close(); }
-    bool exec(const QString &sql, const QVariantList &params = {}) override
+    bool execStatement(const QString &sql, const QVariantList &params) override
     {
         return refuses(sql) ? false : m_inner.exec(sql, params);
     }
-    bool execDirect(const QString &sql) override
+    bool execDirectStatement(const QString &sql) override
     {
         return refuses(sql) ? false : m_inner.execDirect(sql);
     }
-    std::optional<ResultSet> query(const QString &sql, const QVariantList &params = {}) override
+    std::optional<ResultSet> runQuery(const QString &sql, const QVariantList &params) override
     {
         if (refuses(sql))
             return std::nullopt;

@@ -114,8 +114,9 @@ TEST(ServerLoginRole, NoRunGrantsTheSystemAdministratorRole)
         RecordingServers run;
         if (*c.failingStep)
             run.server.failWhen(QString::fromLatin1(c.failingStep), QStringLiteral("refused"));
-        CreateServerLogin(QStringLiteral("{SQL Server}"), QStringLiteral("SRV1"),
-                          QStringLiteral("sa"), QStringLiteral("admin pw"));
+        EXPECT_EQ(CreateServerLogin(QStringLiteral("{SQL Server}"), QStringLiteral("SRV1"),
+                                    QStringLiteral("sa"), QStringLiteral("admin pw")),
+                  !*c.failingStep);
         const QStringList sent = run.server.statementTexts();
         EXPECT_TRUE(sent.contains(QStringLiteral("EXEC sp_addsrvrolemember 'ORV','dbcreator'")));
         for (const QString &text : sent)

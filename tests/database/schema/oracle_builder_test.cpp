@@ -83,12 +83,12 @@ private:
         QString connectionText() const override { return m_owner.openedTexts.at(m_id); }
         bool isOpen() const override { return !m_owner.closed.at(m_id); }
         void close() override { m_owner.closed[m_id] = true; }
-        bool exec(const QString &sql, const QVariantList &params) override
+        bool execStatement(const QString &sql, const QVariantList &params) override
         {
             return sent(m_owner.server.exec(sql, params));
         }
-        bool execDirect(const QString &sql) override { return sent(m_owner.server.execDirect(sql)); }
-        std::optional<ResultSet> query(const QString &sql, const QVariantList &params) override
+        bool execDirectStatement(const QString &sql) override { return sent(m_owner.server.execDirect(sql)); }
+        std::optional<ResultSet> runQuery(const QString &sql, const QVariantList &params) override
         {
             return m_owner.server.query(sql, params);
         }

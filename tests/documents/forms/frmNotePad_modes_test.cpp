@@ -153,7 +153,7 @@ TEST_F(TemplateDescriptionWindow, EditsTheDescriptionInTheTemplateFile)
     EXPECT_EQ(window->rtfBoxNotes->Text(), "two stages");
     window->close();
     QString description, name;
-    modDatabaseDAO::GetTemplateDescription(path, templateMachine, description, name);
+    EXPECT_TRUE(modDatabaseDAO::GetTemplateDescription(path, templateMachine, description, name));
     EXPECT_EQ(description, "{\\rtf1 two stages}");   // unchanged: not written
 
     window->RefaceTemplateDescription();
@@ -161,7 +161,7 @@ TEST_F(TemplateDescriptionWindow, EditsTheDescriptionInTheTemplateFile)
     window->rtfBoxNotes->moveCursor(QTextCursor::End);
     window->rtfBoxNotes->insertPlainText(", helical");
     window->close();
-    modDatabaseDAO::GetTemplateDescription(path, templateMachine, description, name);
+    EXPECT_TRUE(modDatabaseDAO::GetTemplateDescription(path, templateMachine, description, name));
     EXPECT_EQ(plainOf(description), "two stages, helical");
 
     // A template file that cannot be read loads nothing and ends nothing.

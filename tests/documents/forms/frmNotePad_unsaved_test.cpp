@@ -29,6 +29,7 @@
 #include <memory>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <tuple>
 
 namespace {
 
@@ -98,14 +99,15 @@ protected:
     void lift()
     {
         if (holder) {
-            holder->execDirect(QStringLiteral("ROLLBACK"));
-            holder->execDirect(QStringLiteral("DROP TRIGGER IF EXISTS refuse_INSERT"));
-            holder->execDirect(QStringLiteral("DROP TRIGGER IF EXISTS refuse_UPDATE"));
+            // No transaction is open once the holder's own work ended.
+            std::ignore = holder->execDirect(QStringLiteral("ROLLBACK"));
+            EXPECT_TRUE(holder->execDirect(QStringLiteral("DROP TRIGGER IF EXISTS refuse_INSERT")));
+            EXPECT_TRUE(holder->execDirect(QStringLiteral("DROP TRIGGER IF EXISTS refuse_UPDATE")));
             holder.reset();
         }
         for (Connection *c : {globals().MainConnection.get(), globals().SettingsDatabase.get()})
             if (c)
-                c->execDirect(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+                EXPECT_TRUE(c->execDirect(QStringLiteral("PRAGMA max_page_count = 1073741823")));
     }
 
     // Pastes a text into the editing box with the keyboard.
@@ -170,7 +172,7 @@ protected:
     QString templateDescription()
     {
         QString description, name;
-        modDatabaseDAO::GetTemplateDescription(templatePath, templateMachine, description, name);
+        EXPECT_TRUE(modDatabaseDAO::GetTemplateDescription(templatePath, templateMachine, description, name));
         return description;
     }
 };
@@ -195,7 +197,7 @@ TEST_F(UnsavedText, EveryModeKeepsATextTheDatabaseRefusesUntilItIsStored)
          [&] { return storedNote(ShownDay); },
          [&] {
              double day = ShownDay;
-             modDatabase::SaveNote(db(), machineId, day, largeText());
+             EXPECT_FALSE(modDatabase::SaveNote(db(), machineId, day, largeText()));
              return db().lastError();
          },
          &db(), mainPath},
@@ -210,7 +212,7 @@ TEST_F(UnsavedText, EveryModeKeepsATextTheDatabaseRefusesUntilItIsStored)
          },
          [&] { return db().scalar("SELECT Description FROM MachDesc").toString(); },
          [&] {
-             modDatabase::SaveMachineDescription(db(), machineId, largeText());
+             EXPECT_FALSE(modDatabase::SaveMachineDescription(db(), machineId, largeText()));
              return db().lastError();
          },
          &db(), mainPath},
@@ -243,7 +245,7 @@ TEST_F(UnsavedText, EveryModeKeepsATextTheDatabaseRefusesUntilItIsStored)
          [&] { return templateDescription(); },
          [&] {
              QString error;
-             modDatabaseDAO::SaveTemplateDescription(templatePath, templateMachine, largeText(), &error);
+             EXPECT_FALSE(modDatabaseDAO::SaveTemplateDescription(templatePath, templateMachine, largeText(), &error));
              return error;
          },
          nullptr, QString()},
@@ -299,7 +301,7 @@ TEST_F(UnsavedText, TheNotesWindowStaysOnANoteItCouldNotStore)
     pasteIntoBox(QStringLiteral("typed"));
     refuse(db(), TestEnvironment::programFolder() + "/Measure.lv3", Refusal::Locked);
     double day = ShownDay;
-    modDatabase::SaveNote(db(), machineId, day, "x");
+    EXPECT_FALSE(modDatabase::SaveNote(db(), machineId, day, "x"));
     const QString text = refusedText(db().lastError());
 
     // A step to the earlier note, the all-notes view, another machine: each is told, once, and
@@ -355,7 +357,7 @@ TEST_F(UnsavedText, ATextIsStoredForItsOwnMachineBeforeAnotherIsLoaded)
     window->rtfBoxNotes->moveCursor(QTextCursor::End);
     pressKey(window->rtfBoxNotes, Qt::Key_Exclam, Qt::NoModifier, "!");
     refuse(db(), TestEnvironment::programFolder() + "/Measure.lv3", Refusal::Locked);
-    modDatabase::SaveMachineDescription(db(), second, "x");
+    EXPECT_FALSE(modDatabase::SaveMachineDescription(db(), second, "x"));
     prompts.expectMessage(refusedText(db().lastError()), MsgButtons::OK, MsgIcon::Exclamation, 1,
                           MsgResult::OK);
     window->setNrMach(machineId);

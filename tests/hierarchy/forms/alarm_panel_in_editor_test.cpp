@@ -42,7 +42,7 @@ protected:
 
 TEST_F(AlarmPanelInEditor, TheAlarmCommandShowsTheDirectionsLimitsAndClosingStoresEdits)
 {
-    db->exec(QStringLiteral("UPDATE Direction SET OverallW = 3.5 WHERE DirectionID = ?"), {directionH});
+    EXPECT_TRUE(db->exec(QStringLiteral("UPDATE Direction SET OverallW = 3.5 WHERE DirectionID = ?"), {directionH}));
     open();
     click(key('I', mill));
     click(key('M', fan1));

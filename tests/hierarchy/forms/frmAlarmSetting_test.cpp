@@ -135,7 +135,7 @@ TEST_F(frmAlarmSettingTest, ApplyToTheMachineAsksWithNoAsDefaultAndWritesEveryDi
 
 TEST_F(frmAlarmSettingTest, ApplyToTheMachineWithoutEditsStillWritesTheShownLimits)
 {
-    db->exec(QStringLiteral("UPDATE Direction SET OverallD = 6 WHERE DirectionID = ?"), {first});
+    EXPECT_TRUE(db->exec(QStringLiteral("UPDATE Direction SET OverallD = 6 WHERE DirectionID = ?"), {first}));
     auto panel = openOn(first);
     prompts.expectMessage(QStringLiteral("Old alarm settings for this machine will be changed\r\n\r\n"
                                          "Will you continue?"),
@@ -167,7 +167,7 @@ TEST_F(frmAlarmSettingTest, CopyInImperialPastesAsTheSameMetricLimit)
 
 TEST_F(frmAlarmSettingTest, AnUnknownUnitSelectsNoItemAndIsKeptOnSave)
 {
-    db->exec(QStringLiteral("UPDATE Direction SET AlarmUnit = 9 WHERE DirectionID = ?"), {first});
+    EXPECT_TRUE(db->exec(QStringLiteral("UPDATE Direction SET AlarmUnit = 9 WHERE DirectionID = ?"), {first}));
     auto panel = openOn(first);
     EXPECT_EQ(panel->Combo1->currentIndex(), -1);
     EXPECT_EQ(panel->Label3[2]->text(), QStringLiteral(" RMS"));

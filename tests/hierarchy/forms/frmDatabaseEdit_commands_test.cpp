@@ -411,11 +411,11 @@ TEST_F(DatabaseEditTest, RefusedAddRenameAndDeleteAreToldInOneKindOfBox)
             << db->lastError().toStdString();
     }
     // The engine's reasons for statements of the same kind as the commands'.
-    db->exec(QStringLiteral("INSERT INTO Plant (Name) VALUES (?)"), {QStringLiteral("x")});
+    EXPECT_FALSE(db->exec(QStringLiteral("INSERT INTO Plant (Name) VALUES (?)"), {QStringLiteral("x")}));
     const QString insertReason = db->lastError();
-    db->exec(QStringLiteral("UPDATE Plant SET Name = ? WHERE PlantID = ?"), {QStringLiteral("x"), yard});
+    EXPECT_FALSE(db->exec(QStringLiteral("UPDATE Plant SET Name = ? WHERE PlantID = ?"), {QStringLiteral("x"), yard}));
     const QString updateReason = db->lastError();
-    db->exec(QStringLiteral("DELETE FROM Plant WHERE PlantID = ?"), {yard});
+    EXPECT_FALSE(db->exec(QStringLiteral("DELETE FROM Plant WHERE PlantID = ?"), {yard}));
     const QString deleteReason = db->lastError();
     ASSERT_TRUE(insertReason.contains(QStringLiteral("plants are locked")));
 

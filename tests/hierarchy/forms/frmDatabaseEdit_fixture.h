@@ -155,7 +155,7 @@ protected:
     {
         EXPECT_TRUE(db->exec("CREATE TRIGGER refuse_machine BEFORE UPDATE ON Machine "
                              "BEGIN SELECT RAISE(ABORT, 'machines are locked'); END"));
-        db->exec("UPDATE Machine SET Note = ? WHERE MachineID = ?", {"x", fan1});
+        EXPECT_FALSE(db->exec("UPDATE Machine SET Note = ? WHERE MachineID = ?", {"x", fan1}));
         return db->lastError();
     }
 

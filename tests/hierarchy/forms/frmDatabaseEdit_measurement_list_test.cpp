@@ -318,7 +318,7 @@ TEST_F(MeasurementListTest, TheDeleteKeyDeletesTheSelectedMeasurementsButNotTheB
         const char *table = QString::fromLatin1(c.kinds) == "TS"   ? "TimeSignalData"
                             : QString::fromLatin1(c.kinds) == "EN" ? "EnvelopeData"
                                                                    : "Data";
-        modONLINE::WriteAlarmStatusUpdated(*db, false);
+        EXPECT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
         if (!editor)
             openDirection();
         else
@@ -339,9 +339,9 @@ TEST_F(MeasurementListTest, TheDeleteKeyDeletesTheSelectedMeasurementsButNotTheB
         EXPECT_EQ(count("SELECT COUNT(*) FROM Data WHERE DataID = ?", {baseline}), 1);
         EXPECT_TRUE(list().row(row("SP", baseline)));
         EXPECT_EQ(modONLINE::ReadAlarmStatus(*db)->FlagMustUpdate, c.marked);
-        db->exec(QStringLiteral("DELETE FROM Data"));
-        db->exec(QStringLiteral("DELETE FROM TimeSignalData"));
-        db->exec(QStringLiteral("DELETE FROM EnvelopeData"));
+        EXPECT_TRUE(db->exec(QStringLiteral("DELETE FROM Data")));
+        EXPECT_TRUE(db->exec(QStringLiteral("DELETE FROM TimeSignalData")));
+        EXPECT_TRUE(db->exec(QStringLiteral("DELETE FROM EnvelopeData")));
     }
 }
 
@@ -421,7 +421,7 @@ TEST_F(MeasurementListTest, ASelectionOfEveryKindGoesAtOnceAndTheBaselineStays)
     const int envelope = addEnvelope(9);
     const int keptSpectrum = addSpectrum(8);
     doomed << row("TS", signal) << row("EN", envelope);
-    modONLINE::WriteAlarmStatusUpdated(*db, false);
+    EXPECT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
     openDirection();
     select(doomed + QStringList{row("SP", baseline)});
 

@@ -97,12 +97,12 @@ TEST_F(DatabaseEditTest, TheAlarmPicturesOfTheOpenTreeFollowTheWholeDatabaseUpda
     const QIcon plain = tree().indexOf(key('M', fan1)).data(Qt::DecorationRole).value<QIcon>();
 
     // What the update leaves in the database, then its stamp as the band reads it.
-    db->exec(QStringLiteral("UPDATE Machine SET FlagAlarm = 3 WHERE MachineID = ?"), {fan1});
-    db->exec(QStringLiteral("UPDATE Direction SET FlagAlarm = 2 WHERE DirectionID = ?"),
-             {directionH});
-    db->exec(QStringLiteral("UPDATE Plant SET FlagAlarm = 1 WHERE PlantID = ?"), {mill});
-    modONLINE::StampAlarmStatusDate(*db);
-    modONLINE::RefreshAlarmStatus(main->ABar2(), db);
+    EXPECT_TRUE(db->exec(QStringLiteral("UPDATE Machine SET FlagAlarm = 3 WHERE MachineID = ?"), {fan1}));
+    EXPECT_TRUE(db->exec(QStringLiteral("UPDATE Direction SET FlagAlarm = 2 WHERE DirectionID = ?"),
+             {directionH}));
+    EXPECT_TRUE(db->exec(QStringLiteral("UPDATE Plant SET FlagAlarm = 1 WHERE PlantID = ?"), {mill}));
+    EXPECT_TRUE(modONLINE::StampAlarmStatusDate(*db));
+    EXPECT_TRUE(modONLINE::RefreshAlarmStatus(main->ABar2(), db));
 
     EXPECT_EQ(tree().node(key('M', fan1)).image(), 44);
     EXPECT_EQ(tree().node(key('D', directionH)).image(), 51);

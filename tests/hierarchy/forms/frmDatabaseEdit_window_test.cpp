@@ -220,7 +220,7 @@ TEST_F(DatabaseEditTest, ARefusedNoteOrPictureIsToldAndTheNoteIsTriedAgain)
 
     // The engine's reasons for statements of the same kind as the stores'.
     const QString noteReason = refuseMachineChanges();
-    db->exec("UPDATE Machine SET MachPicture = ? WHERE MachineID = ?", {QByteArray("x"), fan1});
+    EXPECT_FALSE(db->exec("UPDATE Machine SET MachPicture = ? WHERE MachineID = ?", {QByteArray("x"), fan1}));
     const QString pictureReason = db->lastError();
     ASSERT_TRUE(noteReason.contains("machines are locked"));
 
@@ -406,8 +406,8 @@ TEST_F(DatabaseEditTest, EveryButtonShowsItsCaptionWholeAndThePathElides)
     EXPECT_LT(editor->cmdMoveUP->geometry().right(), editor->cmdShow->x());
 
     // A path longer than the status bar shows its ends with "…" between them.
-    db->exec(QStringLiteral("UPDATE Machine SET Name = ? WHERE MachineID = ?"),
-             {QStringLiteral("Primary crusher drive with a name far longer than the window is wide"), fan1});
+    EXPECT_TRUE(db->exec(QStringLiteral("UPDATE Machine SET Name = ? WHERE MachineID = ?"),
+             {QStringLiteral("Primary crusher drive with a name far longer than the window is wide"), fan1}));
     editor->tvTreeView->tree().setText(key('M', fan1),
                                        QStringLiteral("Primary crusher drive with a name far longer "
                                                       "than the window is wide"));

@@ -493,7 +493,7 @@ TEST_F(BalancingWindow, WithAFilterTheChooserOffersOnlyItsPlantsAndMachines)
 {
     const std::int32_t filter = insert("Route", {{"RRName", "Fans"}, {"RRDir", 0}});
     std::int32_t plantEntry = 0;
-    modDatabase::AddMachineToRoute(*db, filter, fan, north, false, plantEntry, true);
+    EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, filter, fan, north, false, plantEntry, true));
     globals().ActiveFilterID = filter;
     globals().ActiveFilterName = "Fans";
     frmDRAVONBalancing *viewer = showBalancing();

@@ -41,8 +41,8 @@ protected:
         RouteDatabase::SetUp();
         route = insert("Route", {{"RRName", "Monday round"}, {"RRDir", 1}});
         std::int32_t plantEntry = 0;
-        modDatabase::AddMachineToRoute(*db, route, pump, north, false, plantEntry, true);
-        modDatabase::AddMachineToRoute(*db, route, fan, north, false, plantEntry, true);
+        EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, route, pump, north, false, plantEntry, true));
+        EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, route, fan, north, false, plantEntry, true));
         QString error;
         globals().MainConnection = SqlConnection::openSqlite(db->connectionText(), &error);
         ASSERT_TRUE(globals().MainConnection) << error.toStdString();

@@ -80,8 +80,8 @@ TEST_F(METrendHiddenEditing, TheSwitchShowsTheControlsAndNewStoresTheMiddleOfThe
 
 TEST_F(METrendHiddenEditing, ATemperatureInFahrenheitIsStoredInCelsius)
 {
-    db->exec("UPDATE Point SET BearType1 = ?, CoefFTF2 = 100, CoefBSF2 = 0 WHERE PointID = ?",
-             {QStringLiteral("\u00B0F"), oil});
+    EXPECT_TRUE(db->exec("UPDATE Point SET BearType1 = ?, CoefFTF2 = 100, CoefBSF2 = 0 WHERE PointID = ?",
+             {QStringLiteral("\u00B0F"), oil}));
     frmMETrend *window = openTrend(oil);
     ASSERT_TRUE(WindowClicks::click(window->newButton()));   // 32 to 212 shown: 122
     EXPECT_FLOAT_EQ(db->scalar("SELECT MEValue FROM MEData WHERE PointID = ?", {oil}).toFloat(), 50);
@@ -89,7 +89,7 @@ TEST_F(METrendHiddenEditing, ATemperatureInFahrenheitIsStoredInCelsius)
     EXPECT_EQ(window->valueBox()->text(), QStringLiteral("122"));
 
     // A manual-entry point whose unit reads °F shows and stores its values as they are.
-    db->exec("UPDATE Point SET BearType1 = ? WHERE PointID = ?", {QStringLiteral("\u00B0F"), gauge});
+    EXPECT_TRUE(db->exec("UPDATE Point SET BearType1 = ? WHERE PointID = ?", {QStringLiteral("\u00B0F"), gauge}));
     frmMETrend *manual = openTrend(gauge);
     UserEvents::retype(manual->valueBox(), QStringLiteral("7.25"));
     ASSERT_TRUE(WindowClicks::click(manual->saveButton()));

@@ -347,7 +347,7 @@ TEST_F(METrendTest, TheReportButtonSaysReportAndWaitsForValues)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(opened.size(), 1);
     // Its values gone again, the button waits once more.
-    db->exec("DELETE FROM MEData WHERE PointID = ?", {tank});
+    EXPECT_TRUE(db->exec("DELETE FROM MEData WHERE PointID = ?", {tank}));
     empty->RefreshDraw();
     EXPECT_FALSE(reportAction->isEnabled());
     WordProcessor::setOpener({});

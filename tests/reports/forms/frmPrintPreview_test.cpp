@@ -32,7 +32,7 @@ void fill(ReportDocument &report, int lines)
     report.StartDoc();
     for (int i = 0; i < lines; ++i)
         report.addParagraph(QString("line %1").arg(i));
-    report.EndDoc();
+    EXPECT_TRUE(report.EndDoc());
 }
 
 } // namespace

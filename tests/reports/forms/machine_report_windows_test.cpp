@@ -13,6 +13,8 @@
 #include "reports/forms/frmPrintPreview.h"
 #include "shared/forms/name_box.h"
 #include "shared/globals.h"
+#include "platform/sql/sql_connection.h"
+#include "support/file_lock_holder.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
@@ -22,6 +24,8 @@
 #include <QListWidget>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -96,9 +100,9 @@ protected:
 TEST_F(MachineReportWindows, TheNotesWindowShowsTheMachinePanelAndPreviewsTheChosenNotes)
 {
     QString text = "first";
-    modDatabase::AppendNote(*db, machineId, 45000, text);
+    EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 45000, text));
     text = "second";
-    modDatabase::AppendNote(*db, machineId, 45010, text);
+    EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 45010, text));
     frmHistoryReport window;
     EXPECT_EQ(window.windowTitle(), "Machine Notes Report design");
     EXPECT_FALSE(window.cmdPreview().isEnabled());
@@ -159,14 +163,54 @@ TEST_F(MachineReportWindows, TheDescriptionWindowPreviewsHeaderAndDescription)
     EXPECT_FALSE(window.isVisible()) << "the window closes behind its preview";
 }
 
+// A report whose machine another program keeps locked is not previewed as if it were whole:
+// the user learns why, the window stays for another try, and once the lock is gone the report
+// shows the machine's data.
+TEST_F(MachineReportWindows, AReportTheLockKeepsBackSaysWhyAndShowsNothing)
+{
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    ScopedPrompter prompts;
+    frmMachineReport window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    select(window.tvTreeView(), "I" + QString::number(plantId));
+    select(window.tvTreeView(), "M" + QString::number(machineId));
+    ASSERT_TRUE(window.cmdPrint().isEnabled());
+
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    bool previewShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&previewShown] {
+        if (auto *preview = qobject_cast<frmPrintPreview *>(QApplication::activeModalWidget())) {
+            previewShown = true;
+            preview->close();
+        }
+    });
+    closer.start(10);
+    prompts.expectMessage("The report could not be made:\n"
+                              + SqlConnection::LockedText(
+                                  QDir::toNativeSeparators(db->connectionText())),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    click(window.cmdPrint());
+    prompts.verifyDone();
+    closer.stop();
+    EXPECT_FALSE(previewShown) << "a report without its machine's data is not shown";
+    EXPECT_TRUE(window.isVisible());
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    EXPECT_EQ(previewed([&window] { click(window.cmdPrint()); }), "Design Fan");
+}
+
 TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNewestNote)
 {
     ASSERT_TRUE(db->exec("INSERT INTO Machine (PlantID, Name) VALUES (?, 'Pump')", {plantId}));
     const int pump = db->lastInsertId().toInt();
     QString text = "old";
-    modDatabase::AppendNote(*db, machineId, 45000, text);
+    EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 45000, text));
     text = "new";
-    modDatabase::AppendNote(*db, machineId, 45010, text);
+    EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 45010, text));
     globals().ActiveDatabaseName = "Plant database";
 
     ScopedPrompter prompts;

@@ -10,7 +10,9 @@
 #include "support/file_lock_holder.h"
 #include "support/user_events.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -45,7 +47,7 @@ protected:
         monday = addRoute("Monday", 1);
         spare = addRoute("Spare", 2);
         std::int32_t plantEntry = 0;
-        modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, false);
+        EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, false));
         // The engine's wait for a lock, short for the tests.
         ASSERT_TRUE(mainConnection().execDirect("PRAGMA busy_timeout = 50"));
     }
@@ -217,4 +219,67 @@ TEST_F(RouteEditLockTest, ShowOnAnEntryReadsTheListTheLockKeptBack)
     EXPECT_EQ(LockedReads::NoteOver(*editor.lvRoute), QString());
     EXPECT_EQ(editor.routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(tuesday)}));
     EXPECT_EQ(editor.routeTree().node("R").text(), QStringLiteral("Tuesday"));
+}
+
+// A move the lock refuses: the user learns why, and the tree shows the route as it is stored,
+// not the order that was not stored; once the lock is gone, the move is stored.
+TEST_F(RouteEditLockTest, AMoveTheLockRefusesSaysWhyAndShowsTheStoredOrder)
+{
+    std::int32_t plantEntry = 0;
+    const std::int32_t fanEntry =
+        modDatabase::AddMachineToRoute(*db, monday, fan, north, false, plantEntry, false);
+    ASSERT_GT(fanEntry, 0);
+    frmRouteEdit &editor = openEditor();
+    clickRow(editor, RouteKeys::MakeListKey(monday));
+    const QString plant = editor.routeTree().node(key('M', fanEntry)).parentKey();
+    const QStringList stored = editor.routeTree().children(plant);
+    ASSERT_EQ(stored.size(), 2);
+    clickRouteNode(editor, stored.first());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(editor.tvRoute, &press);
+    ASSERT_TRUE(editor.cmdDown->isEnabled());
+
+    lock();
+    prompts.expectMessage("The database refused the change.\r\n\r\n" + lockedText(), MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK, "Edit Route");
+    click(editor.cmdDown);
+    prompts.verifyDone();
+    EXPECT_NE(editor.routeTree().children(plant), QStringList({stored.last(), stored.first()}))
+        << "an order that was not stored is not shown";
+
+    release();
+    UserEvents::click(editor.tvRoute->viewport(), QPoint(5, 5));
+    EXPECT_EQ(editor.routeTree().children(plant), stored);
+    clickRouteNode(editor, stored.first());
+    QApplication::sendEvent(editor.tvRoute, &press);
+    click(editor.cmdDown);
+    EXPECT_EQ(editor.routeTree().children(plant), QStringList({stored.last(), stored.first()}));
+    EXPECT_EQ(column("SELECT RMID FROM RMachine WHERE RFID = ? ORDER BY RMIndex", {plantEntry}),
+              QVariantList({stored.last().mid(1).toInt(), stored.first().mid(1).toInt()}));
+}
+
+// A removal the lock refuses: the user learns why, and the machine stays in the tree as it stays
+// in the route, its command still offered.
+TEST_F(RouteEditLockTest, ARemovalTheLockRefusesSaysWhyAndKeepsTheEntry)
+{
+    frmRouteEdit &editor = openEditor();
+    clickRow(editor, RouteKeys::MakeListKey(monday));
+    const std::int32_t pumpEntry =
+        value("SELECT RMID FROM RMachine WHERE MachineID = ?", {pump}).toInt();
+    const QString machine = key('M', pumpEntry);
+    ASSERT_TRUE(editor.routeTree().contains(machine));
+    clickRouteNode(editor, machine);
+    ASSERT_TRUE(editor.cmdRemove->isEnabled());
+
+    lock();
+    prompts.expectMessage("Remove this machine?", MsgButtons::YesNo, MsgIcon::Exclamation, 1,
+                          MsgResult::Yes);
+    prompts.expectMessage("The database refused the change.\r\n\r\n" + lockedText(), MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK, "Edit Route");
+    click(editor.cmdRemove);
+    prompts.verifyDone();
+    release();
+    EXPECT_TRUE(editor.routeTree().contains(machine));
+    EXPECT_TRUE(editor.cmdRemove->isEnabled());
+    EXPECT_EQ(count("RMachine"), 1);
 }

@@ -104,7 +104,7 @@ TEST_F(RouteEditTest, OpensOnTheRoutesAndTheWholeDatabase)
 
 TEST_F(RouteEditTest, AnEmptyListLeavesNothingToEdit)
 {
-    db->exec("DELETE FROM Route WHERE RRDir <> 0");
+    EXPECT_TRUE(db->exec("DELETE FROM Route WHERE RRDir <> 0"));
     frmRouteEdit &editor = openEditor();
     EXPECT_EQ(editor.routeList().rowCount(), 0);
     EXPECT_EQ(editor.routeTree().count(), 0);
@@ -204,7 +204,7 @@ TEST_F(RouteEditTest, AnAddTheDatabaseRefusesIsToldWithItsReason)
     frmRouteEdit &editor = openEditor();
     ASSERT_TRUE(db->exec("CREATE TRIGGER refuse_entry BEFORE INSERT ON RMachine "
                          "BEGIN SELECT RAISE(ABORT, 'routes are locked'); END"));
-    db->exec("INSERT INTO RMachine (RFID, MachineID) VALUES (0, 0)");
+    EXPECT_FALSE(db->exec("INSERT INTO RMachine (RFID, MachineID) VALUES (0, 0)"));
     const QString reason = db->lastError();
     ASSERT_TRUE(reason.contains("routes are locked"));
     for (const bool wholePlant : {false, true}) {
@@ -311,8 +311,8 @@ TEST_F(RouteEditTest, UpdateRouteLoadsTheWindowAndSelectsTheEntry)
 TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
 {
     std::int32_t plantEntry = 0;
-    modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, false);
-    db->exec("UPDATE RDirection SET RDSpBoolean = 0 WHERE DirectionID = ?", {pumpH});
+    EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, false));
+    EXPECT_TRUE(db->exec("UPDATE RDirection SET RDSpBoolean = 0 WHERE DirectionID = ?", {pumpH}));
     frmRouteEdit &editor = openEditor();
     const QString point = editor.routeTree().children(
         editor.routeTree().children(editor.routeTree().children("R").value(0)).value(0)).value(0);
@@ -367,7 +367,7 @@ TEST_F(RouteEditTest, TheSettingPanelsFollowADirectionOfTheRoute)
 TEST_F(RouteEditTest, ADoubleClickOnAManualEntryTemperatureOrSpeedPointOpensItsSettingsWindow)
 {
     std::int32_t plantEntry = 0;
-    modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, true);
+    EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, monday, pump, north, false, plantEntry, true));
     frmRouteEdit &editor = openEditor();
     KeyedTree &route = editor.routeTree();
     const QString machineNode = route.children(route.children("R").value(0)).value(0);

@@ -27,7 +27,7 @@ protected:
         monday = addRoute("Monday", 1);
         addRoute("Spare", 2);
         std::int32_t plantEntry = 0;
-        modDatabase::AddMachineToRoute(*db, pumps, pump, north, false, plantEntry, true);
+        EXPECT_TRUE(modDatabase::AddMachineToRoute(*db, pumps, pump, north, false, plantEntry, true));
     }
 
     // The dialog as the filter command shows it; the user acts while it is shown.

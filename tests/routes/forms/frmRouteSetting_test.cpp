@@ -20,9 +20,9 @@ protected:
     {
         RouteWindows::SetUp();
         // As a new direction is stored.
-        db->exec("UPDATE Direction SET RFmax = 2000, RCollectBC = 1, NarrowAL3 = 0, "
-                 "NarrowAL4 = 0, RCollectEnv_FRange = 7");
-        db->exec("DELETE FROM AlarmStatus");
+        EXPECT_TRUE(db->exec("UPDATE Direction SET RFmax = 2000, RCollectBC = 1, NarrowAL3 = 0, "
+                 "NarrowAL4 = 0, RCollectEnv_FRange = 7"));
+        EXPECT_TRUE(db->exec("DELETE FROM AlarmStatus"));
     }
 
     // The panel shown for a direction, as its openers show it.
@@ -195,8 +195,8 @@ TEST_F(RouteSettingTest, SavedSettingsCarryTheirAlarmMarkOrAreTakenBack)
                           {"whole machine, mark refused", true, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db->exec("UPDATE Direction SET NarrowAL3 = 0");
-        db->exec("DELETE FROM AlarmStatus");
+        EXPECT_TRUE(db->exec("UPDATE Direction SET NarrowAL3 = 0"));
+        EXPECT_TRUE(db->exec("DELETE FROM AlarmStatus"));
         ASSERT_TRUE(c.refused ? RefusedAlarmMark::install(*db) : RefusedAlarmMark::remove(*db))
             << db->lastError().toStdString();
         frmRouteSetting *panel = open(pumpH);

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 namespace CreateDbWizard {
 
@@ -441,7 +442,9 @@ void frmCreateDatabase::createDatabase()
         switch (fields.engineCode) {
         case 1:
         case 2:
-            CreateDatabase::CreateSqlServerDatabase(fields, fields.engineCode == 2, log);
+            // The build tells its outcome itself, in its messages and the result lines.
+            std::ignore =
+                CreateDatabase::CreateSqlServerDatabase(fields, fields.engineCode == 2, log);
             break;
         case 3: {
             OracleBuilder::Fields oracle;
@@ -458,7 +461,8 @@ void frmCreateDatabase::createDatabase()
             break;
         }
         case 4:
-            CreateDatabase::CreateMsAccessDatabase(fields, log);
+            // The build tells its outcome itself, in its messages and the result lines.
+            std::ignore = CreateDatabase::CreateMsAccessDatabase(fields, log);
             break;
         default:
             break;

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 using ModShare::TranslateMessage;
 
@@ -284,8 +285,12 @@ template <typename Run> void frmMaintenance::runDeletion(Run &&run)
                        counts.failed() ? MsgIcon::Exclamation : MsgIcon::None);
     if (counts.any()) {
         if (Connection *open = openMainConnection()) {
-            modONLINE::SetAlarmStatusMustUpdate(*open);
-            modONLINE::RefreshAlarmStatus(mainWindow_.commandBar(), open);
+            if (!modONLINE::SetAlarmStatusMustUpdate(*open))
+                prompter().message(modONLINE::AlarmStatusRefusal(*open), MsgButtons::OK,
+                                   MsgIcon::Exclamation);
+            // The band keeps its state while another program holds the database; its next
+            // refresh reads it again.
+            std::ignore = modONLINE::RefreshAlarmStatus(mainWindow_.commandBar(), open);
         }
     }
 }

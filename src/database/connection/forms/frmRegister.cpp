@@ -11,6 +11,7 @@
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/prompter.h"
 #include "shared/globals.h"
+#include "shared/refused_change.h"
 #include "shared/translation.h"
 
 #include <QDir>
@@ -141,7 +142,10 @@ void frmRegister::cmdRename_Click()
     const QString typed = frmEditItem::Ask(row.text(), this);
     if (Connection *registry = globals().SettingsDatabase.get();
         registry && !NameEntry::isCancelled(typed)) {
-        Registrations::Rename(*registry, registerId, typed);
+        // A registration that is gone is no refusal: the list shows that it is gone.
+        if (!Registrations::Rename(*registry, registerId, typed)
+            && !registry->lastError().isEmpty())
+            ModShare::ReportRefusedChange(registry->lastError(), windowTitle());
         FillList();
     }
     focusList();
@@ -160,8 +164,11 @@ void frmRegister::cmdRemove_Click()
     const std::int32_t registerId = RegistrationList::RegisterIdOf(row);
     if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1)
         == MsgResult::Yes) {
-        Registrations::DeleteRegisterDatabase(globals().SettingsDatabase.get(), registerId,
-                                              false);
+        Connection *registry = globals().SettingsDatabase.get();
+        // The registration stays listed when the registry refused it; the user learns why.
+        if (!Registrations::DeleteRegisterDatabase(registry, registerId, false) && registry
+            && !registry->lastError().isEmpty())
+            ModShare::ReportRefusedChange(registry->lastError(), windowTitle());
         FillList();
     }
     focusList();
