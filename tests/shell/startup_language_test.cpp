@@ -8,11 +8,14 @@
 #include "support/message_database.h"
 #include "support/prompter_with_pause.h"
 #include "support/qstring_printer.h"
+#include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 #include "startup_modal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 #include <QKeyEvent>
 #include <QLabel>
@@ -183,6 +186,23 @@ TEST(LanguageChoiceTest, OkWritesTheNumberOfTheChosenOptionAndClosesTheWindow)
         EXPECT_EQ(iniLanguage(), QString::fromLatin1(c.written));
         EXPECT_FALSE(window.isVisible());
     }
+}
+
+// A choice that cannot be stored (here the settings file's name stands for a folder) is told, and
+// the program goes on.
+TEST(LanguageChoiceTest, AChoiceThatCannotBeStoredIsTold)
+{
+    ASSERT_TRUE(QDir().mkpath(modGeneral::ProgramIniFilePath()));
+    ScopedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("The chosen language could not be stored in %1.")
+                              .arg(QDir::toNativeSeparators(modGeneral::ProgramIniFilePath())),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    frmSelectLanguage window;
+    window.show();
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    prompts.verifyDone();
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_TRUE(QDir(modGeneral::ProgramIniFilePath()).removeRecursively());
 }
 
 TEST(LanguageChoiceTest, OnlyTheOkButtonClosesTheWindow)

@@ -7,6 +7,7 @@
 #include "documents/notepad_modes.h"
 #include "documents/report_fill.h"
 #include "documents/report_scratch.h"
+#include "platform/sql/connection.h"
 #include "platform/text/cp1252.h"
 #include "platform/rtf/forms/rich_text_box.h"
 #include "platform/system/program_folder.h"
@@ -98,9 +99,18 @@ void frmNotePad::PrintDocument(bool preview)
         RichTextDocument &filled = frmReadOnly::RichTextBox1();
         filled.setText(QString());
         double noteDay = 0;
-        modDatabase::FillReportTemplate(openMainConnection(), rtfBoxNotes->TextRTF(), filled,
-                                        nrMach, noteDay);
+        Connection *connection = openMainConnection();
+        const bool filledWhole = modDatabase::FillReportTemplate(
+            connection, rtfBoxNotes->TextRTF(), filled, nrMach, noteDay);
         RefreshEnabled = true;
+        // A design whose machine's data the database refused is not printed as its report; a
+        // design without a machine (none chosen, or gone) prints with its placeholders empty.
+        if (!filledWhole && connection && !connection->lastError().isEmpty()) {
+            prompter().message(QStringLiteral("The report could not be made:\n%1")
+                                   .arg(connection->lastError()),
+                               MsgButtons::OK, MsgIcon::Exclamation);
+            return;
+        }
         text = filled.TextRTF();
         break;
     }

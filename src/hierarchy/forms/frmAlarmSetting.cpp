@@ -164,7 +164,9 @@ bool frmAlarmSetting::SaveControls(bool wholeMachine)
         ModShare::ReportRefusedChange(outcome.error, windowTitle());
         return true;
     }
-    modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
+    // The band keeps its state while another program holds the database; its next refresh
+    // reads it again.
+    std::ignore = modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
     return true;
 }

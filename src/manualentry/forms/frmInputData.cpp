@@ -416,7 +416,9 @@ bool frmInputData::SaveControls(bool MustApply2ALL)
 
 void frmInputData::announceStored(Connection *connection)
 {
-    modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
+    // The band keeps its state while another program holds the database; its next refresh
+    // reads it again.
+    std::ignore = modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     // The database editor's list and the trend windows of the direction read it again.
     SettingPanels::RefreshEditorDirectionList();
     emit dataChanges().directionDataChanged(directionId);

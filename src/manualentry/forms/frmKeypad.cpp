@@ -395,7 +395,9 @@ void frmKeypad::cmdEnter_Click()
     ++stored;
     emit dataChanges().pointDataChanged(selectedPointId());
     UpdateMEControls();
-    modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
+    // The band keeps its state while another program holds the database; its next refresh
+    // reads it again.
+    std::ignore = modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
     tvTreeView->setFocus();
 }
 
@@ -542,8 +544,8 @@ void frmKeypad::Form_Unload()
     // end of the entry, so a refusal here leaves no value unjudged and is not told.
     if (stored > 0) {
         if (Connection *connection = openMainConnection()) {
-            modONLINE::SetAlarmStatusMustUpdate(*connection);
-            modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
+            std::ignore = modONLINE::SetAlarmStatusMustUpdate(*connection);
+            std::ignore = modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
         }
     }
     if (trendWindow)

@@ -472,7 +472,9 @@ bool frmMESetting::SaveControls()
     }
     changed = false;
     cmdOK->setEnabled(false);
-    modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
+    // The band keeps its state while another program holds the database; its next refresh
+    // reads it again.
+    std::ignore = modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
     refreshEditorList();
     // A unit change shows the stored values anew: until they are read again the window holds none.
     if (!readBack)

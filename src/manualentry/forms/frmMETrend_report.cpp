@@ -15,7 +15,8 @@
 void frmMETrend::Copy2Word()
 {
     Copy2Clip();
-    modPrint::CopyPictureToWord(copyPicture().Image());
+    // The hand-over tells its own failure; the picture is on the clipboard either way.
+    std::ignore = modPrint::CopyPictureToWord(copyPicture().Image());
 }
 
 void frmMETrend::PrintValori(ReportDocument &report)

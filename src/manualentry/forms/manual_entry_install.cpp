@@ -58,7 +58,9 @@ void deleteSelectedValues(frmDatabaseEdit &editor)
         if (deleted && !doomed.isEmpty()) {
             for (const QString &key : doomed)
                 list.remove(key);
-            modONLINE::RefreshAlarmStatus(editor.mainWindow().commandBar(), connection);
+            // The band keeps its state while another program holds the database; its next refresh
+            // reads it again.
+            std::ignore = modONLINE::RefreshAlarmStatus(editor.mainWindow().commandBar(), connection);
         } else if (!deleted) {
             prompter().message(!refusal.isEmpty() ? refusal : connection->lastError(),
                                MsgButtons::OK, MsgIcon::Critical, 1,

@@ -253,7 +253,9 @@ void frmRouteSetting::SaveControls(bool wholeMachine)
         ModShare::ReportRefusedChange(outcome.error, windowTitle());
         return;
     }
-    modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
+    // The band keeps its state while another program holds the database; its next refresh
+    // reads it again.
+    std::ignore = modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
 }
 

@@ -12,6 +12,7 @@
 #include "shared/translation.h"
 #include "shell/splash_picture.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -190,9 +191,13 @@ void frmSelectLanguage::Command1_Click()
             break;
         }
     }
-    // A failed write leaves the default file's language.
-    ProfileFile::writeString(modGeneral::ProgramIniFilePath(), General, QStringLiteral("Language"),
-                             QString::number(chosen));
+    // A failed write leaves the default file's language, which the next start takes as chosen:
+    // the user learns that the choice did not last.
+    const QString ini = modGeneral::ProgramIniFilePath();
+    if (!ProfileFile::writeString(ini, General, QStringLiteral("Language"), QString::number(chosen)))
+        prompter().message(QStringLiteral("The chosen language could not be stored in %1.")
+                               .arg(QDir::toNativeSeparators(ini)),
+                           MsgButtons::OK, MsgIcon::Exclamation);
     accept();
 }
 

@@ -76,7 +76,9 @@ const QString ProgramTitle = QStringLiteral("Tavrel");
 void afterStoredChange(MainWindowServices *services, Connection *connection, qint32 &shownDirection)
 {
     if (services)
-        modONLINE::RefreshAlarmStatus(services->commandBar(), connection);
+        // The band keeps its state while another program holds the database; its next refresh
+        // reads it again.
+        std::ignore = modONLINE::RefreshAlarmStatus(services->commandBar(), connection);
     const qint32 directionId = std::exchange(shownDirection, 0);
     dataChanges().announceStored(true, directionId);
     shownDirection = directionId;

@@ -63,7 +63,9 @@ void frmTrend::Send2Excel()
     Desenare(0);
     QGuiApplication::restoreOverrideCursor();
 
-    modPrint::HandOverDocument(SpreadsheetBook, [&book](const QString &path, QString *error) {
-        return Trends::SaveTrendWorkbook(book, path, error);
-    });
+    // The hand-over tells its own failure, naming the book's file.
+    std::ignore = modPrint::HandOverDocument(
+        SpreadsheetBook, [&book](const QString &path, QString *error) {
+            return Trends::SaveTrendWorkbook(book, path, error);
+        });
 }

@@ -105,9 +105,11 @@ protected:
             EXPECT_TRUE(holder->execDirect(QStringLiteral("DROP TRIGGER IF EXISTS refuse_UPDATE")));
             holder.reset();
         }
-        for (Connection *c : {globals().MainConnection.get(), globals().SettingsDatabase.get()})
-            if (c)
-                EXPECT_TRUE(c->execDirect(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+        for (Connection *c : {globals().MainConnection.get(), globals().SettingsDatabase.get()}) {
+            if (!c)
+                continue;
+            EXPECT_TRUE(c->execDirect(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+        }
     }
 
     // Pastes a text into the editing box with the keyboard.
