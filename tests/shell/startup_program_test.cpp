@@ -33,6 +33,26 @@ const QString General = QStringLiteral("General");
 
 using ProgramTest = StartupFixture;
 
+// A start with the tip of the day off.
+void startWithoutTip()
+{
+    ASSERT_TRUE(modGeneral::WriteDefaultIni(modGeneral::ProgramIniFilePath()));
+    Settings::SaveSetting(App, QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
+                          QStringLiteral("0"));
+}
+
+// Starts the program, which says what `prompts` expects and goes on to its main window.
+void expectStartedWithMainWindow(ScriptedPrompter &prompts)
+{
+    const bool started = modGeneral::Main();
+    const std::unique_ptr<frmMain> main(MainForm.data());
+
+    prompts.verifyDone();
+    EXPECT_TRUE(started);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+}
+
 } // namespace
 
 TEST_F(ProgramTest, TheSplashRunsTheStepsOnceDrawsTheirProgressAndClosesItself)
@@ -131,9 +151,7 @@ TEST_F(ProgramTest, MainShowsTheTipOfTheDayOnlyWhenItsSettingIsOne)
 // says so at start and goes on starting.
 TEST_F(ProgramTest, MainSaysThatAnInstallWasInterrupted)
 {
-    ASSERT_TRUE(modGeneral::WriteDefaultIni(modGeneral::ProgramIniFilePath()));
-    Settings::SaveSetting(App, QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
-                          QStringLiteral("0"));
+    startWithoutTip();
     const QString folder = TestEnvironment::programFolder();
     ASSERT_TRUE(QDir().mkpath(InstallJournal::backupFolder(folder)));
     QString error;
@@ -147,13 +165,7 @@ TEST_F(ProgramTest, MainSaysThatAnInstallWasInterrupted)
                               .arg(folder),
                           MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
 
-    const bool started = modGeneral::Main();
-    const std::unique_ptr<frmMain> main(MainForm.data());
-
-    prompts.verifyDone();
-    EXPECT_TRUE(started);
-    ASSERT_TRUE(main);
-    EXPECT_TRUE(main->isVisible());
+    expectStartedWithMainWindow(prompts);
 }
 
 // An install cut off while it replaced files, whose backup folder (and the journal in it) was
@@ -161,9 +173,7 @@ TEST_F(ProgramTest, MainSaysThatAnInstallWasInterrupted)
 // was replacing, and the program says which stand new and that the backups must come back.
 TEST_F(ProgramTest, MainSaysThatAnInterruptedInstallsBackupsAreOutOfReach)
 {
-    ASSERT_TRUE(modGeneral::WriteDefaultIni(modGeneral::ProgramIniFilePath()));
-    Settings::SaveSetting(App, QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
-                          QStringLiteral("0"));
+    startWithoutTip();
     const QString folder = TestEnvironment::programFolder();
     const QString backups = InstallJournal::backupFolder(folder);
     ASSERT_TRUE(QDir().mkpath(backups));
@@ -191,13 +201,7 @@ TEST_F(ProgramTest, MainSaysThatAnInterruptedInstallsBackupsAreOutOfReach)
             .arg(folder, backups),
         MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
 
-    const bool started = modGeneral::Main();
-    const std::unique_ptr<frmMain> main(MainForm.data());
-
-    prompts.verifyDone();
-    EXPECT_TRUE(started);
-    ASSERT_TRUE(main);
-    EXPECT_TRUE(main->isVisible());
+    expectStartedWithMainWindow(prompts);
 }
 
 TEST_F(ProgramTest, ShutDownUnloadsTheChildWindowsAndClosesTheMessagesAndTheActiveDatabase)
