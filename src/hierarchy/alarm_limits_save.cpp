@@ -16,14 +16,15 @@ const QString DirectionsOfMachine = QStringLiteral(
     " FROM Machine INNER JOIN (Point INNER JOIN Direction ON Point.PointID = Direction.PointID)"
     " ON Machine.MachineID = Point.MachineID ");
 
-QList<qint32> directionsOfMachine(Connection &connection, qint32 machineId)
+// The directions of a machine; nothing when the read fails.
+std::optional<QList<qint32>> directionsOfMachine(Connection &connection, qint32 machineId)
 {
     const QString sql = DirectionsOfMachine + QStringLiteral(" WHERE Machine.MachineID=")
                       + QString::number(machineId);
     QList<qint32> ids;
     const auto rows = connection.query(modDatabase::AdaptSqlToDialect(sql, connection));
     if (!rows)
-        return ids;
+        return std::nullopt;
     for (int row = 0; row < rows->size(); ++row)
         ids << rows->value(row, QStringLiteral("DirectionID")).toInt();
     return ids;
@@ -31,12 +32,14 @@ QList<qint32> directionsOfMachine(Connection &connection, qint32 machineId)
 
 } // namespace
 
-qint32 MachineOfDirection(Connection &connection, qint32 directionId)
+std::optional<qint32> MachineOfDirection(Connection &connection, qint32 directionId)
 {
     const QString sql = DirectionsOfMachine + QStringLiteral(" WHERE Direction.DirectionID=")
                       + QString::number(directionId);
     const auto rows = connection.query(modDatabase::AdaptSqlToDialect(sql, connection));
-    if (!rows || rows->isEmpty())
+    if (!rows)
+        return std::nullopt;
+    if (rows->isEmpty())
         return 0;
     return rows->value(0, QStringLiteral("MachineID")).toInt();
 }
@@ -48,9 +51,23 @@ SaveOutcome SaveAlarmPart(Connection &connection, qint32 directionId,
     SaveOutcome outcome = SaveWithAlarmMark(connection, [&](QString &failure) {
         QList<qint32> directions{directionId};
         if (wholeMachine) {
-            const qint32 machineId = MachineOfDirection(connection, directionId);
-            directions = machineId > 0 ? directionsOfMachine(connection, machineId)
-                                       : QList<qint32>{};
+            // Directions that could not be read are not "none": the save fails and says why,
+            // so that the panel keeps what was typed.
+            const std::optional<qint32> machineId = MachineOfDirection(connection, directionId);
+            if (!machineId) {
+                failure = connection.lastError();
+                return false;
+            }
+            directions.clear();
+            if (*machineId > 0) {
+                const std::optional<QList<qint32>> ofMachine =
+                    directionsOfMachine(connection, *machineId);
+                if (!ofMachine) {
+                    failure = connection.lastError();
+                    return false;
+                }
+                directions = *ofMachine;
+            }
         }
         // All directions of the machine get the limits, or none does; one that is gone (no
         // row, no error) is passed over.

@@ -6,14 +6,16 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <QtGlobal>
 
 class Connection;
 
 namespace AlarmLimits {
 
-// The machine of a direction; 0 when the direction has no row or the read fails.
-qint32 MachineOfDirection(Connection &connection, qint32 directionId);
+// The machine of a direction; 0 when the direction has no row, nothing when the read fails (the
+// connection's lastError() says why).
+[[nodiscard]] std::optional<qint32> MachineOfDirection(Connection &connection, qint32 directionId);
 
 // What a save of the alarm part did.
 struct [[nodiscard]] SaveOutcome {
@@ -27,7 +29,8 @@ struct [[nodiscard]] SaveOutcome {
 // alarm status as needing an update, since other copies of the program must evaluate the new
 // limits: all in one transaction (the caller's when one is open), so that the limits and the
 // mark land together or neither does. A direction that is gone writes nothing but is still
-// marked for. A failed write or a refused mark writes nothing and says why.
+// marked for. A failed write, a refused mark or (with `wholeMachine`) directions of the machine
+// that could not be read write nothing and say why.
 SaveOutcome SaveAlarmPart(Connection &connection, qint32 directionId,
                           const DirectionSettings &settings, bool wholeMachine);
 

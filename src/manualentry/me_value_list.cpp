@@ -30,8 +30,9 @@ int pictureOf(quint8 code)
 
 } // namespace
 
-void FillMEListView(Connection &connection, ListItems &list, qint32 pointId)
+bool FillMEListView(Connection &connection, ListItems &list, qint32 pointId)
 {
+    bool read = true;
     if (pointId != 0) {
         modDatabase::PrepareMeasurementList(
             list, {{ModShare::TranslateMessage(QStringLiteral("Date Time"), 358), 1800},
@@ -62,11 +63,14 @@ void FillMEListView(Connection &connection, ListItems &list, qint32 pointId)
                                                      .replace(QLatin1Char('.'),
                                                               QLocale().decimalPoint()));
             }
+        } else {
+            read = false;
         }
     }
     list.setSort(DateColumn, Qt::DescendingOrder, true);
     list.Refresh();
     list.setVisible(true);
+    return read;
 }
 
 } // namespace modManualEntry

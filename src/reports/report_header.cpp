@@ -4,7 +4,10 @@
 #include "documents/report_fill.h"
 #include "platform/print/report_document.h"
 #include "platform/rtf/rich_text_document.h"
+#include "platform/sql/connection.h"
 #include "shared/globals.h"
+
+#include <stdexcept>
 
 namespace Reports {
 
@@ -28,6 +31,21 @@ QString FilledDesign(const QString &designRtf, qint32 machineId, bool *read)
     target.setSelRightIndent(0);
     target.setSelStart(0);
     return target.TextRTF();
+}
+
+QString MachineHeader(int number, qint32 machineId)
+{
+    const QString design = ReadDesign(number);
+    if (IsBlank(design))
+        return design;
+    bool read = true;
+    QString header = FilledDesign(design, machineId, &read);
+    if (!read) {
+        const Connection *connection = globals().MainConnection.get();
+        throw std::runtime_error(
+            (connection ? connection->lastError() : QString()).toStdString());
+    }
+    return header;
 }
 
 bool IsBlank(const QString &rtf)

@@ -21,6 +21,12 @@ QString ReadDesign(int number);
 // read; what was not read is left out (machine 0 reads nothing).
 QString FilledDesign(const QString &designRtf, qint32 machineId, bool *read = nullptr);
 
+// The header of a report on the machine: design `number` filled with the machine's data, or the
+// blank design (the report's title then stands instead, and nothing of the machine is read).
+// Throws std::runtime_error with the database's reason when the machine's data could not be
+// read, so that the report is not made without them.
+QString MachineHeader(int number, qint32 machineId);
+
 // Whether an RTF (or plain) text shows nothing but blanks.
 bool IsBlank(const QString &rtf);
 

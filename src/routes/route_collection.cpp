@@ -58,15 +58,22 @@ SaveOutcome Save(Connection &connection, std::int32_t directionId, const Choice 
     DirectionSettings values;
     Take(choice, values);
     int written = 0;
-    SaveOutcome outcome = AlarmLimits::SaveWithAlarmMark(connection, [&](QString &) {
+    SaveOutcome outcome = AlarmLimits::SaveWithAlarmMark(connection, [&](QString &failure) {
         QString which = QStringLiteral(" WHERE DirectionID = ?");
         QVariant id = directionId;
         if (wholeMachine) {
-            const qint32 machineId = AlarmLimits::MachineOfDirection(connection, directionId);
+            // A machine that could not be read fails the save (the engine's reason), rather
+            // than passing as a direction that is gone.
+            const std::optional<qint32> machineId =
+                AlarmLimits::MachineOfDirection(connection, directionId);
+            if (!machineId) {
+                failure = connection.lastError();
+                return false;
+            }
             which = QStringLiteral(
                 " WHERE PointID IN (SELECT PointID FROM Point WHERE MachineID = ?)");
-            id = machineId;
-            if (machineId <= 0)
+            id = *machineId;
+            if (*machineId <= 0)
                 which.clear();
         }
         if (!which.isEmpty()) {

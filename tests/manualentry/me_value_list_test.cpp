@@ -13,7 +13,7 @@ TEST_F(ManualValueList, ListsTheNewestValuesWithTheirPicturesNewestFirst)
     const int danger = addValue(speedPoint, 45002, 60);
     const int warning = addValue(speedPoint, 45001, 45);
     ListItems list;
-    modManualEntry::FillMEListView(*db, list, speedPoint);
+    ASSERT_TRUE(modManualEntry::FillMEListView(*db, list, speedPoint));
     ASSERT_EQ(list.rowCount(), 3);
     EXPECT_EQ(list.keys(), (QStringList{"HP" + QString::number(danger), "HP" + QString::number(warning),
                                        "HP" + QString::number(ok)}));
@@ -33,7 +33,7 @@ TEST_F(ManualValueList, AFlatRangeShowsTheValuesOnTheAxisTheTrendDraws)
     setSettings(manualPoint, QStringLiteral("bar"), 0, 0, 0, 0, 5, 5);
     addValue(manualPoint, 45000, 3.25f);
     ListItems list;
-    modManualEntry::FillMEListView(*db, list, manualPoint);
+    ASSERT_TRUE(modManualEntry::FillMEListView(*db, list, manualPoint));
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.rowAt(0).columnText(1), QStringLiteral("3.2500"));
     EXPECT_EQ(list.rowAt(0).smallIcon(), modManualEntry::ValuePicture::NoCode);
@@ -43,7 +43,7 @@ TEST_F(ManualValueList, PointZeroKeepsTheRows)
 {
     ListItems list;
     list.add(QStringLiteral("HP1"), QStringLiteral("kept"));
-    modManualEntry::FillMEListView(*db, list, 0);
+    ASSERT_TRUE(modManualEntry::FillMEListView(*db, list, 0));
     EXPECT_EQ(list.rowCount(), 1);
 }
 

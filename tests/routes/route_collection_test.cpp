@@ -2,6 +2,8 @@
 // leaves alone.
 #include "route_database.h"
 #include "routes/route_collection.h"
+#include "support/qstring_printer.h"
+#include "support/recording_connection.h"
 #include "support/refused_alarm_mark.h"
 
 using namespace RouteCollection;
@@ -155,4 +157,19 @@ TEST_F(RouteCollectionSave, ARefusedAlarmMarkTakesTheSettingsBackAndSaysWhy)
         EXPECT_EQ(settings(), before);
         EXPECT_EQ(value("SELECT COUNT(*) FROM AlarmStatus").toInt(), 0);
     }
+}
+
+// A machine that could not be read is not a direction that is gone: the save of the whole
+// machine writes nothing, marks nothing and says why.
+TEST(RouteCollectionRefusedRead, AMachineThatCouldNotBeReadFailsTheWholeMachineSave)
+{
+    const QString reason = QStringLiteral("the machine is locked");
+    RecordingConnection server(ServerKind::NetworkSqlServer);
+    server.failWhen("WHERE Direction.DirectionID=", reason);
+    const SaveOutcome outcome = Save(server, 7, Choice{2, true, 2, true}, true);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(outcome.written, 0);
+    EXPECT_EQ(outcome.error, reason);
+    EXPECT_EQ(server.changeTexts(), QStringList());
+    EXPECT_FALSE(server.inTransaction());
 }

@@ -24,7 +24,7 @@ using DatabaseEdit::PanelKind;
 
 class NoList : public DatabaseEdit::ListContribution {
 public:
-    void fill(frmDatabaseEdit &, std::int32_t) override {}
+    bool fill(frmDatabaseEdit &, std::int32_t) override { return true; }
     void deleteSelected(frmDatabaseEdit &) override {}
 };
 

@@ -40,6 +40,18 @@ QStringList RecordingConnection::statementTexts() const
     return result;
 }
 
+QStringList RecordingConnection::changeTexts() const
+{
+    QStringList result;
+    for (const QString &sql : statementTexts()) {
+        const QString verb = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        if (verb == QLatin1String("INSERT") || verb == QLatin1String("UPDATE")
+            || verb == QLatin1String("DELETE"))
+            result << sql;
+    }
+    return result;
+}
+
 QStringList RecordingConnection::preparedTexts() const
 {
     QStringList result;

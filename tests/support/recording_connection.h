@@ -44,6 +44,8 @@ public:
     const QVector<Entry> &log() const { return m_log; }
     QVector<Entry> statements() const;
     QStringList statementTexts() const;
+    // The texts of the statements sent that would change rows (INSERT, UPDATE, DELETE).
+    QStringList changeTexts() const;
     // The texts kept for reuse, in the order they were first asked for.
     QStringList preparedTexts() const;
     void clearLog() { m_log.clear(); }

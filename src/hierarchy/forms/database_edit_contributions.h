@@ -45,7 +45,9 @@ template <typename Make> std::unique_ptr<PanelContribution> panelMadeBy(Make mak
 class ListContribution {
 public:
     virtual ~ListContribution() = default;
-    virtual void fill(frmDatabaseEdit &editor, std::int32_t nodeId) = 0;
+    // False when the list could not be read (the main connection's lastError() says why): the
+    // editor then says so in the list's place, never an empty list.
+    [[nodiscard]] virtual bool fill(frmDatabaseEdit &editor, std::int32_t nodeId) = 0;
     virtual void deleteSelected(frmDatabaseEdit &editor) = 0;
 };
 

@@ -21,6 +21,7 @@ DirectionSettingPanel::DirectionSettingPanel(const QString &name, QWidget *paren
 
 void DirectionSettingPanel::setDirectionID(qint32 id)
 {
+    treePath.clear();
     if (id == directionId)
         return;
     if (directionId != 0)

@@ -19,8 +19,12 @@ class DirectionSettingPanel : public QWidget, public SettingPanel {
 public:
     qint32 DirectionID() const { return directionId; }
     // A new direction first stores the pending edits of the one held, for it alone. Loads
-    // nothing: the opener calls UpdateControls.
+    // nothing: the opener calls UpdateControls. Forgets the path an opener gave.
     void setDirectionID(qint32 id);
+    // The direction's path as the opener's tree shows it (an opener other than the database
+    // editor, after setDirectionID): named in place of the path the panel reads while the panel
+    // cannot read the direction, so that the user learns which item is meant.
+    void setTreePath(const QString &path) { treePath = path; }
 
     QWidget *panelWindow() override { return this; }
     void setItemId(std::int32_t id) override { setDirectionID(id); }
@@ -84,6 +88,8 @@ protected:
 
     qint32 directionId = 0;
     bool changed = false;
+    // The path the opener gave for the held direction; empty when it gave none.
+    QString treePath;
 
 private:
     UnreadPanel *unread = nullptr;

@@ -126,7 +126,7 @@ void frmAlarmSetting::showNothingRead(const QString &reason)
     showUnread(reason);
 }
 
-void frmAlarmSetting::showPath() { SettingPanels::ShowDirectionPath(StatusPanel1, directionId); }
+void frmAlarmSetting::showPath() { SettingPanels::ShowDirectionPath(StatusPanel1, directionId, treePath); }
 
 void frmAlarmSetting::showValues(const DirectionSettings &values)
 {

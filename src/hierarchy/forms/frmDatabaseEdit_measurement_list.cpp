@@ -361,9 +361,12 @@ namespace {
 // A direction's measurements in the editor's list, with their delete.
 class DirectionMeasurements : public DatabaseEdit::ListContribution {
 public:
-    void fill(frmDatabaseEdit &editor, std::int32_t directionId) override
+    bool fill(frmDatabaseEdit &editor, std::int32_t directionId) override
     {
+        // A table that cannot be read adds no rows by design (an old database); a lock that
+        // refused the fill is found by the editor on the connection.
         DatabaseEditMeasurementList::of(editor).fill(directionId);
+        return true;
     }
     void deleteSelected(frmDatabaseEdit &editor) override
     {

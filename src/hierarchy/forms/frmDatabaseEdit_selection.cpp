@@ -211,10 +211,11 @@ void frmDatabaseEdit::fillList(Level level, std::int32_t id)
     DatabaseEdit::ListContribution *list = contributed.list(level);
     if (!list)
         return;
-    list->fill(*this, id);
-    // A fill whose last statement met the lock did not read the whole list.
+    const bool read = list->fill(*this, id);
+    // A fill that failed, or whose last statement met the lock, did not read the whole list:
+    // the reason stands in its place, as it does for a lock.
     const Connection *connection = openMainConnection();
-    listUnread = connection && connection->lastErrorIsLocked();
+    listUnread = connection && (!read || connection->lastErrorIsLocked());
     lblListUnread->setText(listUnread ? connection->lastError() : QString());
     lblListUnread->setVisible(listUnread);
     lblListUnread->raise();

@@ -86,7 +86,8 @@ QString pathInEditorTree(qint32 directionId)
 
 } // namespace
 
-std::optional<modDatabase::DirectionInfo> ShowDirectionPath(QLabel *pane, qint32 directionId)
+std::optional<modDatabase::DirectionInfo> ShowDirectionPath(QLabel *pane, qint32 directionId,
+                                                            const QString &treePath)
 {
     std::optional<modDatabase::DirectionInfo> info;
     QString error;
@@ -94,7 +95,7 @@ std::optional<modDatabase::DirectionInfo> ShowDirectionPath(QLabel *pane, qint32
         info = modDatabase::GetDirectionInfo(*connection, directionId, &error);
     if (!error.isEmpty()) {
         // A path that could not be read is no row of empty names.
-        pane->setText(pathInEditorTree(directionId));
+        pane->setText(!treePath.isEmpty() ? treePath : pathInEditorTree(directionId));
         return info;
     }
     const modDatabase::DirectionInfo names = info.value_or(modDatabase::DirectionInfo{});

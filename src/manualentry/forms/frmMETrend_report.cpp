@@ -21,6 +21,8 @@ void frmMETrend::Copy2Word()
 
 void frmMETrend::PrintValori(ReportDocument &report)
 {
+    // The header first: a machine the database refused makes no report (this throws).
+    const QString header = Reports::MachineHeader(Reports::TrendDesign, machineId);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Reports::METrendReportData data;
     data.plant = NamePlant;
@@ -30,8 +32,6 @@ void frmMETrend::PrintValori(ReportDocument &report)
     data.count = nrRecords;
     data.valueFormat = valueFormat;
     data.aspect = innerHeightTwips() > 0 ? innerWidthTwips() / innerHeightTwips() : 0;
-    const QString header =
-        Reports::FilledDesign(Reports::ReadDesign(Reports::TrendDesign), machineId);
     Reports::BuildMETrendReport(report, header, data, [this](double width, double height) {
         copyPicture().setSize(width, height);
         DrawGraph(1);

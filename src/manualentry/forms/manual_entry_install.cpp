@@ -77,14 +77,15 @@ void deleteSelectedValues(frmDatabaseEdit &editor)
 // A manual-entry point's values in the editor's list, with their delete.
 class PointValues : public DatabaseEdit::ListContribution {
 public:
-    void fill(frmDatabaseEdit &editor, std::int32_t pointId) override
+    bool fill(frmDatabaseEdit &editor, std::int32_t pointId) override
     {
         // The list's clicks, keys and popup work for values as for measurements: its handlers
         // are made here too, in an editor that has shown no direction yet, or the list's
         // Delete would fall to the tree and offer the point itself.
         DatabaseEditMeasurementList::of(editor);
-        if (Connection *connection = openMainConnection())
-            modManualEntry::FillMEListView(*connection, editor.lvListView->list(), pointId);
+        Connection *connection = openMainConnection();
+        return !connection
+               || modManualEntry::FillMEListView(*connection, editor.lvListView->list(), pointId);
     }
     void deleteSelected(frmDatabaseEdit &editor) override { deleteSelectedValues(editor); }
 };

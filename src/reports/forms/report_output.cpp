@@ -3,16 +3,36 @@
 #include "platform/print/report_document.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/word_export.h"
+#include "platform/windows/prompter.h"
 
+#include <exception>
 #include <tuple>
 
 namespace Reports {
 
+namespace {
+
+// Runs the build; false, once the user was told why, when its data could not be read.
+bool made(const ReportBuilder &build, ReportDocument &report)
+{
+    try {
+        build(report);
+    } catch (const std::exception &error) {
+        prompter().message(QStringLiteral("The report could not be made:\n%1")
+                               .arg(QString::fromStdString(error.what())),
+                           MsgButtons::OK, MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ShowInPreview(QWidget *owner, const ReportBuilder &build)
 {
     frmPrintPreview preview(owner);
-    build(preview.VSPrinter1());
-    preview.showModal();
+    if (made(build, preview.VSPrinter1()))
+        preview.showModal();
 }
 
 void SendToWord(QWidget *front, const ReportBuilder &build)
@@ -21,7 +41,8 @@ void SendToWord(QWidget *front, const ReportBuilder &build)
         front->raise();
     ReportDocument report;
     report.setPage(frmPrintPreview::printerPage());
-    build(report);
+    if (!made(build, report))
+        return;
     // The hand-over tells the user itself what could not be written or opened.
     std::ignore = modPrint::SendReportToWord(report);
 }

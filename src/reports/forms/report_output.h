@@ -9,13 +9,16 @@ class ReportDocument;
 
 namespace Reports {
 
+// Builds a report; throws std::exception, whose what() is the reason, when the data the report
+// needs could not be read, so that no part of it is shown as the whole.
 using ReportBuilder = std::function<void(ReportDocument &report)>;
 
-// Builds the report in a print preview owned by `owner` and shows it modally.
+// Builds the report in a print preview owned by `owner` and shows it modally. A build that could
+// not read its data shows nothing and says "The report could not be made:" and why.
 void ShowInPreview(QWidget *owner, const ReportBuilder &build);
 
 // Brings `front` (when given) to the front, builds the report on the printer's page and opens
-// it in the word processor.
+// it in the word processor; a build that could not read its data opens nothing and says why.
 void SendToWord(QWidget *front, const ReportBuilder &build);
 
 } // namespace Reports

@@ -124,7 +124,7 @@ private:
     void setRemoveFace(RouteElements::Face face);
     void moveSelected(int step);
     // The setting panels that follow the clicked direction.
-    void followDirection(std::int32_t directionId, bool open);
+    void followDirection(const QString &key, std::int32_t directionId, bool open);
     // The settings window of a manual-entry, temperature or speed point follows the clicked
     // point while it is open; `open` opens it.
     void followValuePoint(const QString &key, std::int32_t pointId, bool open);

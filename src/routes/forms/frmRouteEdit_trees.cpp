@@ -154,7 +154,7 @@ void frmRouteEdit::tvRoute_NodeClick(const QString &key)
     if (!parsed || !tag)
         return;
     if (parsed->letter == QLatin1Char('D'))
-        followDirection(tag->id, false);
+        followDirection(key, tag->id, false);
     else if (isValuePoint(parsed->letter))
         followValuePoint(key, tag->id, false);
 }
@@ -167,7 +167,7 @@ void frmRouteEdit::tvRoute_DblClick()
     if (!parsed || !tag)
         return;
     if (parsed->letter == QLatin1Char('D'))
-        followDirection(tag->id, true);
+        followDirection(node.key(), tag->id, true);
     else if (isValuePoint(parsed->letter))
         followValuePoint(node.key(), tag->id, true);
 }
@@ -197,12 +197,20 @@ void frmRouteEdit::followValuePoint(const QString &key, std::int32_t pointId, bo
         showPanel(settings);
 }
 
-void frmRouteEdit::followDirection(std::int32_t directionId, bool open)
+void frmRouteEdit::followDirection(const QString &key, std::int32_t directionId, bool open)
 {
+    // The direction's path as the route names it, below the route itself: what a panel that
+    // cannot read the direction names it by.
+    QStringList names;
+    for (KeyedTreeNode node = routeTree().node(key); node && node.key() != QLatin1String("R");
+         node = node.parent())
+        names.prepend(node.text());
+    const QString path = names.join(QLatin1Char('\\'));
     frmAlarmSetting *alarm = open ? panel<frmAlarmSetting>(mainWindow(), "frmAlarmSetting")
                                   : loadedPanel<frmAlarmSetting>("frmAlarmSetting");
     if (alarm && (open || isOpen(alarm))) {
         alarm->setDirectionID(directionId);
+        alarm->setTreePath(path);
         alarm->UpdateControls();
         if (open)
             showPanel(alarm);
@@ -211,6 +219,7 @@ void frmRouteEdit::followDirection(std::int32_t directionId, bool open)
                                   : loadedPanel<frmRouteSetting>("frmRouteSetting");
     if (route && (open || isOpen(route))) {
         route->setDirectionID(directionId);
+        route->setTreePath(path);
         route->UpdateControls();
         if (open) {
             showPanel(route);

@@ -164,7 +164,7 @@ void frmRouteSetting::fitLabels()
 
 void frmRouteSetting::UpdateControls()
 {
-    SettingPanels::ShowDirectionPath(StatusPanel1, directionId);
+    SettingPanels::ShowDirectionPath(StatusPanel1, directionId, treePath);
     const QString unreadReason = readSettings(settings);
     if (!unreadReason.isEmpty()) {
         // No setting of another direction, and none that was not read, is shown or stored: the

@@ -128,7 +128,8 @@ public:
     void ShowPopup();
     void Copy2Clip() override;
     void Copy2Word() override;
-    // Builds the trend report into the document.
+    // Builds the trend report into the document; throws std::runtime_error with the reason when
+    // the machine's data of its header could not be read.
     void PrintValoriRmsBC(ReportDocument &report);
     void Refresh_Notepad() override;
     void ShowReport() override;

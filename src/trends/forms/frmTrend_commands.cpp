@@ -137,6 +137,8 @@ void frmTrend::Copy2Word()
 
 void frmTrend::PrintValoriRmsBC(ReportDocument &report)
 {
+    // The header first: a machine the database refused makes no report (this throws).
+    const QString header = Reports::MachineHeader(Reports::TrendDesign, machineId);
     const std::uint8_t shown = typeGrafic;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Reports::TrendReportData data;
@@ -155,7 +157,6 @@ void frmTrend::PrintValoriRmsBC(ReportDocument &report)
     data.unitText = loaded.UnitName;
     data.detectorText = loaded.DetectorName;
     data.aspect = innerHeightTwips() > 0 ? innerWidthTwips() / innerHeightTwips() : 0;
-    const QString header = Reports::FilledDesign(Reports::ReadDesign(Reports::TrendDesign), machineId);
     Reports::BuildTrendReport(report, header, data,
                               [this](quint8 measure, double width, double height) {
                                   typeGrafic = measure;

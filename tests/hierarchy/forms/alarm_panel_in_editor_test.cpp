@@ -17,7 +17,11 @@ namespace {
 class RecordingDirectionList : public DatabaseEdit::ListContribution {
 public:
     explicit RecordingDirectionList(std::vector<std::int32_t> &filled) : filled(filled) {}
-    void fill(frmDatabaseEdit &, std::int32_t direction) override { filled.push_back(direction); }
+    bool fill(frmDatabaseEdit &, std::int32_t direction) override
+    {
+        filled.push_back(direction);
+        return true;
+    }
     void deleteSelected(frmDatabaseEdit &) override {}
 
 private:

@@ -1,6 +1,8 @@
 // The manual-entry trend window on a real database: opened by the database editor's Show and
 // by the keypad, its cursor, keys and popup.
 #include "hierarchy/forms/frmDatabaseEdit_fixture.h"
+#include "reports/report_header.h"
+#include "support/report_outputs.h"
 #include "manualentry/forms/frmKeypad.h"
 #include "manualentry/forms/frmMETrend.h"
 #include "platform/windows/command_bar.h"
@@ -390,4 +392,33 @@ TEST_F(METrendTest, ValuesWhoseSettingsCannotBeReadAreNotDrawnWithoutLimits)
     EXPECT_EQ(opened->lockedText(), QString());
     EXPECT_EQ(opened->NrRecords(), 5);
     EXPECT_TRUE(opened->loadedTrend().limits.anySet());
+}
+
+// The report's header holds the machine's data: a report whose machine another program keeps
+// locked is not made without them. The user learns why and nothing is opened; once the lock is
+// gone the report is made.
+TEST_F(METrendTest, AReportWhoseMachineTheLockKeepsBackSaysWhyAndOpensNothing)
+{
+    ASSERT_EQ(ReportOutputs::useDesign(Reports::TrendDesign, "Design [MNam]"), QString());
+    frmMETrend *window = showFromEditor('H', gauge);
+    ASSERT_TRUE(window);
+    ReportOutputs::WordOpens opened;
+    QWidget *first = window->toolbar()->widgetForAction(window->toolbar()->actions().value(0));
+    ASSERT_TRUE(first && first->isVisible());
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
+    prompts.expectMessage("The report could not be made:\n"
+                              + SqlConnection::LockedText(
+                                  QDir::toNativeSeparators(db->connectionText())),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    QTest::mouseClick(first, Qt::LeftButton);
+    prompts.verifyDone();
+    EXPECT_TRUE(opened.files.isEmpty()) << "a report without its machine's data is not opened";
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_EQ(opened.files.size(), 1);
 }

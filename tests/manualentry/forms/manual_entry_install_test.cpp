@@ -1,11 +1,14 @@
 // The database editor's value list of a manual-entry point on a real database: the Delete key
-// deletes the selected values together with the mark of the alarm status.
+// deletes the selected values together with the mark of the alarm status, and values that could
+// not be read are said in the list's place.
 #include "hierarchy/forms/frmDatabaseEdit_fixture.h"
 #include "measurements/alarm_status.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/list_items.h"
 #include "support/refused_alarm_mark.h"
 #include "support/user_events.h"
+
+#include <QLabel>
 
 #include <QTest>
 
@@ -97,4 +100,29 @@ TEST_F(ValueListDeleteTest, DeletedValuesCarryTheirAlarmMarkOrStay)
             EXPECT_TRUE(modONLINE::ReadAlarmStatus(*db)->FlagMustUpdate);
         ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM MEData")));
     }
+}
+
+// Values the database could not read (here their table is out of reach, no lock) are not a point
+// without values: the reason stands in the list's place, Show is off, and the next
+// click on it once the table is back reads them.
+TEST_F(ValueListDeleteTest, ValuesThatCouldNotBeReadAreSaidInTheListsPlace)
+{
+    addValue(45001, 3);
+    addValue(45002, 4);
+    main->show();
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    ASSERT_TRUE(db->execDirect("ALTER TABLE MEData RENAME TO MEDataAway"));
+    click(key('H', gauge));
+    EXPECT_TRUE(editor->lblListUnread->isVisibleTo(editor));
+    EXPECT_TRUE(editor->lblListUnread->text().contains("MEData")) << editor->lblListUnread->text().toStdString();
+    EXPECT_EQ(list().rowCount(), 0);
+    EXPECT_FALSE(editor->cmdShow->isEnabled());
+
+    ASSERT_TRUE(db->execDirect("ALTER TABLE MEDataAway RENAME TO MEData"));
+    QTest::mouseClick(editor->lblListUnread, Qt::LeftButton);
+    UserEvents::settle();
+    EXPECT_FALSE(editor->lblListUnread->isVisibleTo(editor));
+    EXPECT_EQ(list().rowCount(), 2);
 }

@@ -2,6 +2,8 @@
 // so and shows on the next click once the lock is gone; what it could not store says why and
 // keeps what the user typed.
 #include "route_windows_fixture.h"
+#include "hierarchy/forms/frmAlarmSetting.h"
+#include "routes/forms/frmRouteSetting.h"
 #include "routes/forms/frmRouteFilter.h"
 #include "routes/forms/frmRouteTip.h"
 #include "routes/route_entries.h"
@@ -9,6 +11,7 @@
 #include "shared/forms/locked_reads.h"
 #include "support/file_lock_holder.h"
 #include "support/user_events.h"
+#include "platform/windows/forms_registry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <memory>
 
@@ -282,4 +286,44 @@ TEST_F(RouteEditLockTest, ARemovalTheLockRefusesSaysWhyAndKeepsTheEntry)
     EXPECT_TRUE(editor.routeTree().contains(machine));
     EXPECT_TRUE(editor.cmdRemove->isEnabled());
     EXPECT_EQ(count("RMachine"), 1);
+}
+
+// A setting panel opened from the route under the lock names the direction as the route shows it
+// under the reason, not an empty path, with no database editor open to name it; once the lock is
+// gone the panel reads the direction and shows the same path from the database.
+TEST_F(RouteEditLockTest, ASettingPanelOpenedUnderTheLockNamesTheDirectionAsTheRouteShowsIt)
+{
+    frmRouteEdit &editor = openEditor();
+    const KeyedTree &route = editor.routeTree();
+    const QString point = route.children(route.children(route.children("R").value(0)).value(0)).value(0);
+    const QStringList directions = route.children(point);
+    ASSERT_EQ(directions.size(), 3);
+    const auto pathOf = [&route](const QString &key) {
+        return QStringLiteral("North\\Pump\\1A\\") + route.node(key).text();
+    };
+    UserEvents::settle();
+    lock();
+    ASSERT_TRUE(UserEvents::doubleClick(editor.tvRoute, route.indexOf(directions.at(0))));
+    auto *alarm = qobject_cast<frmAlarmSetting *>(Forms::byName("frmAlarmSetting").value(0));
+    auto *routePanel = qobject_cast<frmRouteSetting *>(Forms::byName("frmRouteSetting").value(0));
+    ASSERT_TRUE(alarm);
+    ASSERT_TRUE(routePanel);
+    // Opened on a direction, and following another one clicked in the route.
+    for (const QString &direction : {directions.at(0), directions.at(1)}) {
+        if (direction != directions.at(0))
+            clickRouteNode(editor, direction);
+        for (const DirectionSettingPanel *panel : {static_cast<DirectionSettingPanel *>(alarm),
+                                                   static_cast<DirectionSettingPanel *>(routePanel)}) {
+            SCOPED_TRACE(panel->objectName().toStdString() + " on " + direction.toStdString());
+            EXPECT_TRUE(panel->isUnread());
+            EXPECT_EQ(panel->unreadText(), lockedText() + "\n\n" + pathOf(direction));
+        }
+    }
+    const QString path = pathOf(directions.at(1));
+
+    release();
+    QTest::mouseClick(routePanel, Qt::LeftButton, {}, QPoint(5, 5));
+    UserEvents::settle();
+    EXPECT_FALSE(routePanel->isUnread());
+    EXPECT_EQ(routePanel->StatusPanel1->text(), path);
 }

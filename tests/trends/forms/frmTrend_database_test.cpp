@@ -1,6 +1,10 @@
 #include "trends/forms/frmTrend.h"
 
 #include "measurements/measurement_fixture.h"
+#include "platform/rtf/rich_text.h"
+#include "reports/report_header.h"
+#include "support/report_outputs.h"
+#include "support/scripted_prompter.h"
 #include "measurements/line_amplitude_image.h"
 #include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
@@ -11,8 +15,11 @@
 #include "trends/trend_commands.h"
 #include "wait_noting_connection.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
@@ -220,3 +227,43 @@ TEST_F(TrendWindowDatabase, ATrendWhoseLimitsCannotBeReadSaysSoAndReadsAgainAtTh
 }
 
 } // namespace
+
+// The trend report's header holds the machine's data: a report whose machine another program
+// keeps locked is not made without them. The user learns why and nothing is opened; once the
+// lock is gone the report is made with them.
+TEST_F(TrendWindowDatabase, AReportWhoseMachineTheLockKeepsBackSaysWhyAndOpensNothing)
+{
+    ASSERT_EQ(ReportOutputs::useDesign(Reports::TrendDesign, "Design [MNam]"), QString());
+    addData(directionId, {45000, 1.0f});
+    QPointer<frmTrend> w = Trends::OpenTrendWindow(nullptr, directionId);
+    ASSERT_TRUE(w && w->TrendLoaded());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    Connection &main = *globals().MainConnection;
+    ASSERT_TRUE(main.execDirect("PRAGMA busy_timeout = 50"));
+    ReportOutputs::WordOpens opened;
+    QWidget *reportButton = w->toolbar()->widgetForAction(w->toolbar()->actions().at(4));
+    ASSERT_TRUE(reportButton);
+
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(main.connectionText()), QString());
+    {
+        ScopedPrompter prompts;
+        prompts.expectMessage("The report could not be made:\n"
+                                  + SqlConnection::LockedText(
+                                      QDir::toNativeSeparators(main.connectionText())),
+                              MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+        QTest::mouseClick(reportButton, Qt::LeftButton);
+        prompts.verifyDone();
+    }
+    EXPECT_TRUE(opened.files.isEmpty()) << "a report without its machine's data is not opened";
+
+    ASSERT_TRUE(otherProgram.release());
+    QTest::mouseClick(reportButton, Qt::LeftButton);
+    ASSERT_EQ(opened.files.size(), 1);
+    QFile file(opened.files[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    RichText::setRtf(doc, QString::fromLatin1(file.readAll()));
+    EXPECT_TRUE(doc.toPlainText().contains("Design Fan")) << doc.toPlainText().toStdString();
+    w->close();
+}
