@@ -4,6 +4,7 @@
 #include "instrument/link/monotonic_clock.h"
 #include "instrument/route_load_record.h"
 #include "instrument/route_transfer_view.h"
+#include "platform/sql/connection.h"
 #include "platform/views/keyed_tree.h"
 #include "platform/windows/prompter.h"
 #include "platform/usb/usb_serial.h"
