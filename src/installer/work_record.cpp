@@ -179,21 +179,25 @@ void removeOwn(const FolderHandle &root, const QString &workName, const FolderHa
             break;
         case FolderHandle::Kind::Link:
             // The link itself goes; what it leads to stays as it is.
-            if (!work.remove(name, &ignored))
-                stays << name;
+            // What cannot be removed keeps the work folder standing, which its callers find there.
+            std::ignore = work.remove(name, &ignored);
             break;
         case FolderHandle::Kind::Folder: {
             const FolderHandle inner = work.folder(name);
             const auto made = record->folders.find(name);
-            const bool ours =
-                inner.isOpen() && made != record->folders.end() && inner.identity() == *made;
-            if (!ours || !work.removeEmptied(name, inner, &ignored))
+            if (inner.isOpen() && made != record->folders.end() && inner.identity() == *made)
+                // What cannot be removed keeps the work folder standing, which callers find.
+                std::ignore = work.removeEmptied(name, inner, &ignored);
+            else
                 stays << name;
             break;
         }
         case FolderHandle::Kind::Other:
             // The record's own part file, left by a write cut off, is the installer's.
-            if (!name.startsWith(recordName + QLatin1Char('.')) || !work.remove(name, &ignored))
+            if (name.startsWith(recordName + QLatin1Char('.')))
+                // What cannot be removed keeps the work folder standing, which callers find.
+                std::ignore = work.remove(name, &ignored);
+            else
                 stays << name;
             break;
         }
