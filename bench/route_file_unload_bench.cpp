@@ -124,7 +124,10 @@ void unloadOurs(benchmark::State &state)
         path = draft->target();
         ManualClock clock;
         SimulatedInstrument instrument(clock);
-        instrument.openBySerial(instrument.serialNumber);
+        if (instrument.openBySerial(instrument.serialNumber) != UsbOk) {
+            state.SkipWithError("the simulated instrument could not be opened");
+            break;
+        }
         instrument.route = route;
         InstrumentLink link{instrument, clock, {}};
         InstrumentSessionState session;

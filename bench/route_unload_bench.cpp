@@ -85,7 +85,10 @@ void unloadOurs(benchmark::State &state)
         const QList<MeasuredRecord> records = measuredRoute(path);
         ManualClock clock;
         SimulatedInstrument instrument(clock);
-        instrument.openBySerial(instrument.serialNumber);
+        if (instrument.openBySerial(instrument.serialNumber) != UsbOk) {
+            state.SkipWithError("the simulated instrument could not be opened");
+            break;
+        }
         instrument.route.hasRoute = true;
         instrument.route.databaseId = RegisterId;
         instrument.route.recordCount = int(records.size());

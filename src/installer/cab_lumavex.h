@@ -17,14 +17,14 @@ QString NormalizePath(const QString &text);
 
 // Whether the path (quotes stripped, one trailing separator dropped) names a file that can be
 // opened for reading.
-bool FileExists(const QString &path);
+[[nodiscard]] bool FileExists(const QString &path);
 
 // Whether the path names a folder.
-bool FolderExists(const QString &path);
+[[nodiscard]] bool FolderExists(const QString &path);
 
 // Whether another process holds the file open (as a running program keeps its database, even
 // idle and without a lock) or holds a lock on it. Processes of other users are seen only by
 // their locks. A missing file is not in use.
-bool IsFileInUse(const QString &path);
+[[nodiscard]] bool IsFileInUse(const QString &path);
 
 } // namespace modCabLumavex

@@ -25,42 +25,42 @@ public:
 
     // The folder at `path`, links on the way followed: the program folder as the user named it.
     // Not open when there is none.
-    static FolderHandle openPath(const QString &path);
+    [[nodiscard]] static FolderHandle openPath(const QString &path);
 
     bool isOpen() const { return handle_ >= 0; }
     int handle() const { return handle_; }
-    std::optional<Platform::FileIdentity> identity() const;
+    [[nodiscard]] std::optional<Platform::FileIdentity> identity() const;
 
-    Kind kindAt(const QString &name) const;
+    [[nodiscard]] Kind kindAt(const QString &name) const;
     // Whether `name` in this folder is, itself and not through a link, the folder `other` holds.
-    bool holds(const QString &name, const FolderHandle &other) const;
+    [[nodiscard]] bool holds(const QString &name, const FolderHandle &other) const;
 
     // The folder `name` in this folder, opened only when it is a folder itself, not a link.
-    FolderHandle folder(const QString &name) const;
+    [[nodiscard]] FolderHandle folder(const QString &name) const;
     // The folder `relative` below this one ("/" between its parts; empty: this folder itself),
     // each part opened as a folder itself: not open when a part is a link, no folder or missing.
-    FolderHandle below(const QString &relative) const;
+    [[nodiscard]] FolderHandle below(const QString &relative) const;
     // Makes the folder `name`; false when anything stands there.
-    bool makeFolder(const QString &name) const;
+    [[nodiscard]] bool makeFolder(const QString &name) const;
 
     // Opens the regular file `name` for reading, never through a link; -1 when there is none.
-    int openFile(const QString &name) const;
+    [[nodiscard]] int openFile(const QString &name) const;
     // openFile() of a file the installer made itself: -1 also when the file has another name
     // (a hard link), anywhere; *hardLink tells that case.
     [[nodiscard]] int openOwnFile(const QString &name, bool *hardLink) const;
     // The length of the regular file `name` itself (not of what a link there leads to); nullopt
     // when no regular file stands there.
-    std::optional<qint64> fileSize(const QString &name) const;
+    [[nodiscard]] std::optional<qint64> fileSize(const QString &name) const;
     // Makes a new file for writing, with the owner's permissions only, under a name no one can
     // predict that starts with `prefix`; -1 with the reason in *error. *name is its name.
-    int makeFile(const QString &prefix, QString *name, QString *error) const;
+    [[nodiscard]] int makeFile(const QString &prefix, QString *name, QString *error) const;
 
     // Fills a new file made here (makeFile) through `fill`, gives it `mode`, flushes it to the
     // disk and renames it to the name `target` in `into`, which it flushes. The target is then
     // the old file or the whole new one; on any failure the new file goes again. What stands at
     // `target` after the rename must be the very file filled, else it fails.
     using Fill = std::function<bool(int file, QString *error)>;
-    bool place(const QString &prefix, const Fill &fill, mode_t mode, const FolderHandle &into,
+    [[nodiscard]] bool place(const QString &prefix, const Fill &fill, mode_t mode, const FolderHandle &into,
                const QString &target, QString *error) const;
     // Gives the finished file at `path` the permissions `mode`, flushes it to the disk and renames
     // it to `name` here, then flushes this folder: `name` is the old file or the whole new one.
@@ -68,29 +68,29 @@ public:
     // or anything else at `path` is refused with nothing changed, and so is a file with more than
     // one name (a hard link: another name may be outside); a file put at `path` between the open
     // and the rename is refused after it (what then stands at `name` is not the file).
-    bool moveIn(const QString &path, const QString &name, mode_t mode, QString *error) const;
+    [[nodiscard]] bool moveIn(const QString &path, const QString &name, mode_t mode, QString *error) const;
     // place() of a copy of the open regular file `source`, with its permissions; *length (when
     // given) is the length of the copy written.
-    bool placeCopy(int source, const FolderHandle &into, const QString &target, QString *error,
+    [[nodiscard]] bool placeCopy(int source, const FolderHandle &into, const QString &target, QString *error,
                    qint64 *length = nullptr) const;
     // A new file made here (makeFile) that holds a copy of the open regular file `source`; false
     // with the reason in *error, and no file left, when it cannot be made whole.
-    bool makeCopy(int source, const QString &prefix, QString *name, QString *error) const;
+    [[nodiscard]] bool makeCopy(int source, const QString &prefix, QString *name, QString *error) const;
     // place() of `bytes`, readable by the owner only.
-    bool placeBytes(const QByteArray &bytes, const FolderHandle &into, const QString &target,
+    [[nodiscard]] bool placeBytes(const QByteArray &bytes, const FolderHandle &into, const QString &target,
                     QString *error) const;
 
     // Removes `name`: a file or a link itself, a folder with everything in it (links in it
     // removed, never followed). True when nothing stands there afterwards.
-    bool remove(const QString &name, QString *error) const;
+    [[nodiscard]] bool remove(const QString &name, QString *error) const;
     // Empties `inner` and removes it when it is still the folder `name` here.
-    bool removeEmptied(const QString &name, const FolderHandle &inner, QString *error) const;
+    [[nodiscard]] bool removeEmptied(const QString &name, const FolderHandle &inner, QString *error) const;
     // The names in the folder ("." and ".." left out); nullopt when it cannot be listed.
     [[nodiscard]] std::optional<QStringList> names() const;
     // Removes everything in the folder; the folder stays.
-    bool empty(QString *error) const;
+    [[nodiscard]] bool empty(QString *error) const;
     // Flushes the folder's entries (names made, renamed or removed) to the disk.
-    bool flush(QString *error) const;
+    [[nodiscard]] bool flush(QString *error) const;
 
     // A path that leads to this folder through its handle, for calls that only take paths (the
     // cabinet reader, file copies): it keeps leading here when the folder's name is taken by

@@ -35,7 +35,7 @@ QString path(const QString &programFolder);
 // the backup folder of the work folder, both reached as folders themselves. What a link at the
 // work folder's or the backup folder's name leads to is no journal of the installer's: it is not
 // counted, and never read.
-bool exists(const QString &programFolder);
+[[nodiscard]] bool exists(const QString &programFolder);
 
 // The program folder, its work folder and the backup folder in it, each held open.
 struct Folders {
@@ -46,7 +46,7 @@ struct Folders {
 
 // Opens the folders of `programFolder`; nullopt with the text for the user when the work folder
 // or the backup folder is a link, no folder or missing.
-std::optional<Folders> openFolders(const QString &programFolder, QString *error);
+[[nodiscard]] std::optional<Folders> openFolders(const QString &programFolder, QString *error);
 
 // Why `folders` may no longer be used: the work folder or the backup folder is no longer at its
 // name in the program folder (a link or another folder was put in its place). Empty while both
@@ -55,17 +55,17 @@ QString notInPlace(const Folders &folders, const QString &programFolder);
 
 // Writes the journal whole under a unique name in `backups`, flushes it and renames it into
 // place. False with the reason (naming `shownAs`) when it is not in place.
-bool write(const FolderHandle &backups, const QString &shownAs, const Journal &journal,
+[[nodiscard]] bool write(const FolderHandle &backups, const QString &shownAs, const Journal &journal,
            QString *error);
 // The same in the backup folder of `programFolder`, which must be a folder, not a link.
-bool write(const QString &programFolder, const Journal &journal, QString *error);
+[[nodiscard]] bool write(const QString &programFolder, const Journal &journal, QString *error);
 
 // Whether the journal stands in `backups`.
-bool standsIn(const FolderHandle &backups);
+[[nodiscard]] bool standsIn(const FolderHandle &backups);
 
 // The journal in `backups`, never read through a link; nullopt with the reason (naming
 // `shownAs`) when it cannot be read or names a path outside the program folder or a backup
 // outside the backup folder.
-std::optional<Journal> read(const FolderHandle &backups, const QString &shownAs, QString *error);
+[[nodiscard]] std::optional<Journal> read(const FolderHandle &backups, const QString &shownAs, QString *error);
 
 } // namespace InstallJournal

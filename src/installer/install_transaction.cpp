@@ -70,7 +70,8 @@ InstallTransaction::~InstallTransaction()
 {
     if (open_) {
         QString ignored;
-        rollback(&ignored);
+        // Nobody is left to tell; the journal makes the next start put back what this could not.
+        std::ignore = rollback(&ignored);
     }
 }
 
@@ -288,7 +289,8 @@ bool InstallTransaction::removeBackups(QString *refusal)
     *refusal = InstallJournal::notInPlace(folders_, installFolder_);
     if (!refusal->isEmpty())
         return false;
-    folders_.work.removeEmptied(backupName, folders_.backups, &ignored);
+    // The backups are moved already; an emptied folder that stays is removed at the next start.
+    std::ignore = folders_.work.removeEmptied(backupName, folders_.backups, &ignored);
     return true;
 }
 
@@ -348,8 +350,9 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
             if (backup < 0)
                 reason = hardLink ? hardLinkRefusal(shownBackup)
                                   : QStringLiteral("its backup %1 is missing").arg(shownBackup);
-            else if (allowed(hook, QStringLiteral("put back ") + it->relative, &reason))
-                folders.work.placeCopy(backup, into, name, &reason);
+            else if (allowed(hook, QStringLiteral("put back ") + it->relative, &reason)
+                     && !folders.work.placeCopy(backup, into, name, &reason) && reason.isEmpty())
+                reason = QStringLiteral("it cannot be put back");
             if (backup >= 0)
                 ::close(backup);
         }

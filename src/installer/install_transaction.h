@@ -19,7 +19,7 @@ public:
     // in *error, makes that change fail. Tests stop the process or fail the change there.
     using StepHook = std::function<bool(const QString &change, QString *error)>;
     // Asks `hook` (when set) whether `change` may go ahead; a refusal without a reason gets one.
-    static bool allowed(const StepHook &hook, const QString &change, QString *error);
+    [[nodiscard]] static bool allowed(const StepHook &hook, const QString &change, QString *error);
 
     // installFolder: the program folder. Its work folder (InstallJournal::workFolder) must be a
     // real folder the installer made; the backup folder with the backups and the journal goes
@@ -39,15 +39,15 @@ public:
     // written), keeps a flushed backup of each existing one and puts the journal in place. False
     // with *file naming the noted file refused (empty for the journal itself) and *error the
     // reason; nothing in the program folder has changed then.
-    bool begin(QString *file, QString *error);
+    [[nodiscard]] bool begin(QString *file, QString *error);
 
     // Renames `staged`, a finished file in the work folder, over the noted file `relative`, with
     // the permissions of the file it replaces (readable by all when it is new); makes the noted
     // folders that are missing on its way. A link at `staged` is refused and left as it is.
-    bool replace(const QString &staged, const QString &relative, QString *error);
+    [[nodiscard]] bool replace(const QString &staged, const QString &relative, QString *error);
 
     // Puts every noted file back as it was (putBack()).
-    bool rollback(QString *error);
+    [[nodiscard]] bool rollback(QString *error);
 
     enum class Commit {
         Done,        // the journal is removed: the install is kept
@@ -64,7 +64,7 @@ public:
     // After commit(): removes the backups. False only when the backup folder was taken from its
     // place (a link or another folder put at its name): nothing is removed then, and *refusal
     // says why. A removal that fails otherwise leaves the backups to the next start.
-    bool removeBackups(QString *refusal);
+    [[nodiscard]] bool removeBackups(QString *refusal);
 
     // Puts back the install whose journal lies in the work folder of `installFolder`: copies each
     // backup over its file, removes the files and folders that were new, then the journal and what
@@ -73,7 +73,7 @@ public:
     // and which files are new (WorkRecord::backupsOutOfReach). On failure the journal and the
     // backups stay for the next try, and *error names each file that could not be put back, one
     // a line, with the reason.
-    static bool putBack(const QString &installFolder, const StepHook &hook, QString *error);
+    [[nodiscard]] static bool putBack(const QString &installFolder, const StepHook &hook, QString *error);
 
 private:
     struct Noted {
@@ -85,8 +85,8 @@ private:
     // Records that the program's files are all old or all new again: from here, backups taken
     // away stand for nothing.
     void settle();
-    bool makeFolders(const QString &relative, QString *error);
-    static bool putBackFrom(const QString &root, const InstallJournal::Folders &folders,
+    [[nodiscard]] bool makeFolders(const QString &relative, QString *error);
+    [[nodiscard]] static bool putBackFrom(const QString &root, const InstallJournal::Folders &folders,
                             const StepHook &hook, QString *error);
 
     QString installFolder_;

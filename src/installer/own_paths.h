@@ -9,9 +9,9 @@
 namespace OwnPaths {
 
 // Whether anything stands at `path`, a link that leads nowhere included.
-bool standsThere(const QString &path);
+[[nodiscard]] bool standsThere(const QString &path);
 // Whether a link stands at `path` itself.
-bool isLink(const QString &path);
+[[nodiscard]] bool isLink(const QString &path);
 
 // Why a folder the installer empties or fills cannot be used: empty when nothing stands at
 // `path` or it is a real folder; otherwise the text for the user, naming `shownAs`.
@@ -19,7 +19,7 @@ QString folderRefusal(const QString &path, const QString &shownAs);
 
 // Whether the regular file `name` in `folder` (a link not followed) has more than one name: a
 // hard link, whose other names may be anywhere, outside the program folder too.
-bool hasOtherNames(const FolderHandle &folder, const QString &name);
+[[nodiscard]] bool hasOtherNames(const FolderHandle &folder, const QString &name);
 
 // The refusal of a link where the installer expected its own folder or file, naming `shownAs`.
 QString linkRefusal(const QString &shownAs);

@@ -50,14 +50,14 @@ struct Options {
 // and after a kill at any step once put back, every file it holds is as before. The text says
 // what stands: "Installation aborted!" only with every file as before; a failure that could not
 // put every file back says so; a refusal once every new file is in place says that they are.
-Outcome Install(InstallView &view, const Options &options);
+[[nodiscard]] Outcome Install(InstallView &view, const Options &options);
 
 // Puts back an install that was cut off in the program folder of "General" "AppPath", before
 // anything else is done: nullopt when there was none (what the installer made in a work folder
 // left there without a journal is removed then, links in it not followed), else whether it was
 // put back, with the text for the user. An install cut off while it replaced files whose backups
 // were taken out of reach is told as such, with the files that are new, and nothing is removed.
-std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepHook &hook = {});
+[[nodiscard]] std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepHook &hook = {});
 
 // The line of one file in a list of files ("       - name" and a line break).
 QString listLine(const QString &fileName);

@@ -17,7 +17,7 @@ class InstallView;
 // Copies the image `name` in `from` (`shownFrom` as the user knows it) to the same name in the
 // staged folder. `size`, when given, is the length the copy must have. False with the reason in
 // *error, or with *wrongLength set when the copy is whole but of another length.
-bool StageImage(const InstallTransaction::StepHook &hook, const FolderHandle &from,
+[[nodiscard]] bool StageImage(const InstallTransaction::StepHook &hook, const FolderHandle &from,
                 const QString &shownFrom, const QString &name, std::optional<qint64> size,
                 const WorkFolder &work, bool *wrongLength, QString *error);
 
@@ -25,7 +25,7 @@ bool StageImage(const InstallTransaction::StepHook &hook, const FolderHandle &fr
 // installed one in `program`, so that the user's translations stay, or the unpacked new one
 // itself when none is installed. The file to put in place, or empty with *error; *doing says
 // what was done ("Upgrading", "Copying").
-QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hook,
+[[nodiscard]] QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hook,
                       const QString &name, const FolderHandle &program, const WorkFolder &work,
                       QString *doing, QString *error);
 

@@ -5,6 +5,7 @@
 #include "installer/work_record.h"
 
 #include <QDir>
+#include <tuple>
 
 namespace {
 
@@ -24,7 +25,8 @@ WorkFolder::~WorkFolder()
 {
     QString ignored;
     if (made_ && !InstallJournal::exists(programFolder_))
-        remove(&ignored);
+        // Nobody is left to tell; what stays of the work folder goes at the next start.
+        std::ignore = remove(&ignored);
 }
 
 bool WorkFolder::step(const QString &change, QString *error) const

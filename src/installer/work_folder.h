@@ -21,13 +21,13 @@ public:
     // and the record of them (WorkRecord). A link or a file in its place is refused, never
     // emptied or followed, and so is a left-over work folder that keeps what someone else put
     // there. False with the reason for the user.
-    bool make(QString *error);
+    [[nodiscard]] bool make(QString *error);
 
     // Removes what make() and the install made in the folder (WorkRecord::removeOwn), links in
     // it removed and never followed. False only when the folder was taken from its place (a link
     // or another folder put at its name): nothing is removed then, and *refusal says why. A
     // removal that fails otherwise leaves the folder to the next start.
-    bool remove(QString *refusal);
+    [[nodiscard]] bool remove(QString *refusal);
 
     // Removes what the installer made in the work folder that an earlier run left in
     // `programFolder` without a journal (a run killed while it unpacked or kept its backups, or

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <tuple>
 
 namespace WorkRecord {
 
@@ -162,7 +163,8 @@ void removeOwn(const FolderHandle &root, const QString &workName, const FolderHa
     QString ignored;
     const std::optional<Record> record = read(work);
     if (!record) {
-        root.removeEmptied(workName, work, &ignored);
+        // What cannot be removed stays, and the next start tries again.
+        std::ignore = root.removeEmptied(workName, work, &ignored);
         return;
     }
     const std::optional<QStringList> names = work.names();
@@ -177,13 +179,15 @@ void removeOwn(const FolderHandle &root, const QString &workName, const FolderHa
             break;
         case FolderHandle::Kind::Link:
             // The link itself goes; what it leads to stays as it is.
-            work.remove(name, &ignored);
+            // What cannot be removed keeps the work folder standing, which its callers find there.
+            std::ignore = work.remove(name, &ignored);
             break;
         case FolderHandle::Kind::Folder: {
             const FolderHandle inner = work.folder(name);
             const auto made = record->folders.find(name);
             if (inner.isOpen() && made != record->folders.end() && inner.identity() == *made)
-                work.removeEmptied(name, inner, &ignored);
+                // What cannot be removed keeps the work folder standing, which callers find.
+                std::ignore = work.removeEmptied(name, inner, &ignored);
             else
                 stays << name;
             break;
@@ -191,7 +195,8 @@ void removeOwn(const FolderHandle &root, const QString &workName, const FolderHa
         case FolderHandle::Kind::Other:
             // The record's own part file, left by a write cut off, is the installer's.
             if (name.startsWith(recordName + QLatin1Char('.')))
-                work.remove(name, &ignored);
+                // What cannot be removed keeps the work folder standing, which callers find.
+                std::ignore = work.remove(name, &ignored);
             else
                 stays << name;
             break;

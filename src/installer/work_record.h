@@ -25,7 +25,7 @@ struct Record {
 
 // The record in the work folder `work`, never read through a link; nullopt when there is none or
 // it cannot be read.
-std::optional<Record> read(const FolderHandle &work);
+[[nodiscard]] std::optional<Record> read(const FolderHandle &work);
 
 // Writes the record whole into `work` (renamed into place). False with the reason.
 [[nodiscard]] bool write(const FolderHandle &work, const Record &record, QString *error);
@@ -54,6 +54,6 @@ void removeOwn(const FolderHandle &root, const QString &workName, const FolderHa
 // interrupted while it replaced files and its backup folder is out of reach (a link, missing, or
 // another folder in its place): the reason and what stands (which files are new). Nullopt when
 // there is no such install.
-std::optional<QString> backupsOutOfReach(const QString &programFolder);
+[[nodiscard]] std::optional<QString> backupsOutOfReach(const QString &programFolder);
 
 } // namespace WorkRecord

@@ -3,6 +3,7 @@
 #include "instrument/balancing_report.h"
 #include "platform/text/cp1252.h"
 #include "platform/usb/usb_serial.h"
+#include <tuple>
 
 namespace Balancing {
 
@@ -20,7 +21,8 @@ FileReply askFile(const InstrumentLink &link, Kind kind, int fileNumber, Instrum
         if (t > 1)
             ++retries;
         InstrumentFrame request = RequestOf(kind, fileNumber);
-        link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+        // A refused purge fails the next send too, and a stale reply cannot pass as the answer.
+        std::ignore = link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
         if (!modDRAVONTransfer::SendFrame(link, request))
             return FileReply::SendFailed;
         if (!modDRAVONTransfer::ReceiveFrame(link, reply) || !modDRAVONTransfer::Answers(reply, request))

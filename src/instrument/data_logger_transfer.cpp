@@ -6,6 +6,7 @@
 #include "platform/usb/usb_serial.h"
 #include "platform/vb/vbformat.h"
 #include "shared/translation.h"
+#include <tuple>
 
 namespace DataLogger {
 
@@ -45,7 +46,8 @@ RecordResult Proceed_LR(const InstrumentLink &link, std::int32_t recordNo, QStri
     request.Address = recordNo;
     // A fresh reply for every request: nothing of an earlier record can be read as this one's.
     InstrumentFrame reply;
-    link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    // A refused purge fails the next send too, and a stale reply cannot pass as the answer.
+    std::ignore = link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     if (!modDRAVONTransfer::SendFrame(link, request))
         return RecordResult::NoAnswer;
     if (!modDRAVONTransfer::ReceiveFrame(link, reply) || !modDRAVONTransfer::Answers(reply, request))

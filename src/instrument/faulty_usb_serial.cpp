@@ -3,6 +3,7 @@
 #include "instrument/link/check_value.h"
 #include "instrument/link/instrument_frame.h"
 #include "instrument/link/monotonic_clock.h"
+#include <tuple>
 
 const char *describe(LinkFault fault)
 {
@@ -31,46 +32,46 @@ void FaultyUsbSerial::add(int command, int occurrence, LinkFault fault)
     script.insert({command, occurrence}, fault);
 }
 
-UsbListing FaultyUsbSerial::list(ListBy by)
+UsbListing FaultyUsbSerial::listImpl(ListBy by)
 {
     if (pulled)
         return {};
     return inner.list(by);
 }
 
-UsbStatus FaultyUsbSerial::openBySerial(const QByteArray &serial)
+UsbStatus FaultyUsbSerial::openBySerialImpl(const QByteArray &serial)
 {
     queue.clear();
     return pulled ? UsbFailed : inner.openBySerial(serial);
 }
 
-UsbStatus FaultyUsbSerial::reset()
+UsbStatus FaultyUsbSerial::resetImpl()
 {
     return pulled ? UsbFailed : inner.reset();
 }
 
-UsbStatus FaultyUsbSerial::setBaudRate(int baud)
+UsbStatus FaultyUsbSerial::setBaudRateImpl(int baud)
 {
     return pulled ? UsbFailed : inner.setBaudRate(baud);
 }
 
-UsbStatus FaultyUsbSerial::setDataCharacteristics(int dataBits, int stopBitsCode, int parityCode)
+UsbStatus FaultyUsbSerial::setDataCharacteristicsImpl(int dataBits, int stopBitsCode, int parityCode)
 {
     return pulled ? UsbFailed : inner.setDataCharacteristics(dataBits, stopBitsCode, parityCode);
 }
 
-UsbStatus FaultyUsbSerial::setFlowControl(int code, char xon, char xoff)
+UsbStatus FaultyUsbSerial::setFlowControlImpl(int code, char xon, char xoff)
 {
     return pulled ? UsbFailed : inner.setFlowControl(code, xon, xoff);
 }
 
-UsbStatus FaultyUsbSerial::setTimeouts(int readMs, int writeMs)
+UsbStatus FaultyUsbSerial::setTimeoutsImpl(int readMs, int writeMs)
 {
     readTimeoutMs = readMs;
     return pulled ? UsbFailed : inner.setTimeouts(readMs, writeMs);
 }
 
-UsbStatus FaultyUsbSerial::purge(int mask)
+UsbStatus FaultyUsbSerial::purgeImpl(int mask)
 {
     if (pulled)
         return UsbFailed;
@@ -82,17 +83,19 @@ UsbStatus FaultyUsbSerial::purge(int mask)
 QByteArray FaultyUsbSerial::drainReply()
 {
     QByteArray head;
-    inner.read(InstrumentFrame::HeadSize, head);
+    // A read that fails hands back fewer bytes, which is what the drained reply then holds.
+    std::ignore = inner.read(InstrumentFrame::HeadSize, head);
     if (head.size() < InstrumentFrame::HeadSize)
         return head;
     const int n = std::int16_t(std::uint8_t(head[3]) | (std::uint8_t(head[4]) << 8));
     QByteArray rest;
     if (n >= 0)
-        inner.read(n + InstrumentFrame::CheckSize, rest);
+        // A read that fails hands back fewer bytes, which is what the drained reply then holds.
+        std::ignore = inner.read(n + InstrumentFrame::CheckSize, rest);
     return head + rest;
 }
 
-UsbStatus FaultyUsbSerial::write(const QByteArray &bytes)
+UsbStatus FaultyUsbSerial::writeImpl(const QByteArray &bytes)
 {
     if (pulled)
         return UsbFailed;
@@ -152,7 +155,7 @@ UsbStatus FaultyUsbSerial::write(const QByteArray &bytes)
     return UsbOk;
 }
 
-UsbStatus FaultyUsbSerial::read(int count, QByteArray &bytes)
+UsbStatus FaultyUsbSerial::readImpl(int count, QByteArray &bytes)
 {
     bytes.clear();
     if (pulled)

@@ -44,17 +44,17 @@ public:
     const QStringList &applied() const { return log; }
     bool unplugged() const { return pulled; }
 
-    UsbListing list(ListBy by) override;
-    UsbStatus openBySerial(const QByteArray &serial) override;
+    UsbListing listImpl(ListBy by) override;
+    UsbStatus openBySerialImpl(const QByteArray &serial) override;
     bool isOpen() const override { return !pulled && inner.isOpen(); }
-    UsbStatus reset() override;
-    UsbStatus setBaudRate(int baud) override;
-    UsbStatus setDataCharacteristics(int dataBits, int stopBitsCode, int parityCode) override;
-    UsbStatus setFlowControl(int code, char xon, char xoff) override;
-    UsbStatus setTimeouts(int readMs, int writeMs) override;
-    UsbStatus purge(int mask) override;
-    UsbStatus read(int count, QByteArray &bytes) override;
-    UsbStatus write(const QByteArray &bytes) override;
+    UsbStatus resetImpl() override;
+    UsbStatus setBaudRateImpl(int baud) override;
+    UsbStatus setDataCharacteristicsImpl(int dataBits, int stopBitsCode, int parityCode) override;
+    UsbStatus setFlowControlImpl(int code, char xon, char xoff) override;
+    UsbStatus setTimeoutsImpl(int readMs, int writeMs) override;
+    UsbStatus purgeImpl(int mask) override;
+    UsbStatus readImpl(int count, QByteArray &bytes) override;
+    UsbStatus writeImpl(const QByteArray &bytes) override;
     void close() override { inner.close(); }
 
 private:

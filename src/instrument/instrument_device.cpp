@@ -6,6 +6,7 @@
 #include "instrument/simulated_instrument.h"
 #include "instrument/link/instrument_values.h"
 #include "platform/usb/ftdi_usb_serial.h"
+#include <tuple>
 
 namespace InstrumentDevice {
 
@@ -82,7 +83,8 @@ OpenResult Owner::open(const void *holder)
         serial->close();
         return OpenResult::Failed;
     }
-    serial->purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    // A refused purge fails the next send too, and a stale reply cannot pass as the answer.
+    std::ignore = serial->purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     holderOf = holder;
     return OpenResult::Open;
 }
@@ -113,21 +115,21 @@ namespace {
 // What a window that lost the device talks to: every call fails, as on a pulled cable.
 class NoDevice : public UsbSerial {
 public:
-    UsbListing list(ListBy) override { return {false, UsbFailed, {}}; }
-    UsbStatus openBySerial(const QByteArray &) override { return UsbFailed; }
+    UsbListing listImpl(ListBy) override { return {false, UsbFailed, {}}; }
+    UsbStatus openBySerialImpl(const QByteArray &) override { return UsbFailed; }
     bool isOpen() const override { return false; }
-    UsbStatus reset() override { return UsbFailed; }
-    UsbStatus setBaudRate(int) override { return UsbFailed; }
-    UsbStatus setDataCharacteristics(int, int, int) override { return UsbFailed; }
-    UsbStatus setFlowControl(int, char, char) override { return UsbFailed; }
-    UsbStatus setTimeouts(int, int) override { return UsbFailed; }
-    UsbStatus purge(int) override { return UsbFailed; }
-    UsbStatus read(int, QByteArray &bytes) override
+    UsbStatus resetImpl() override { return UsbFailed; }
+    UsbStatus setBaudRateImpl(int) override { return UsbFailed; }
+    UsbStatus setDataCharacteristicsImpl(int, int, int) override { return UsbFailed; }
+    UsbStatus setFlowControlImpl(int, char, char) override { return UsbFailed; }
+    UsbStatus setTimeoutsImpl(int, int) override { return UsbFailed; }
+    UsbStatus purgeImpl(int) override { return UsbFailed; }
+    UsbStatus readImpl(int, QByteArray &bytes) override
     {
         bytes.clear();
         return UsbFailed;
     }
-    UsbStatus write(const QByteArray &) override { return UsbFailed; }
+    UsbStatus writeImpl(const QByteArray &) override { return UsbFailed; }
     void close() override {}
 };
 

@@ -9,6 +9,7 @@
 #include "platform/vb/vbformat.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace RouteFileUnload {
 
@@ -256,7 +257,8 @@ RouteFileOutcome FileUnloader::run()
     if (InstrumentSession::Proceed_GH(c.link, c.state))
         c.view.ShowDR_Serial_Version(c.state.InstrumentRouteName);
     c.view.drawProgress(0);
-    c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    // A refused purge fails the next send too, and a stale reply cannot pass as the answer.
+    std::ignore = c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     c.view.setWaitCursor(true);
 
     // The header's record count is a 16-bit number.

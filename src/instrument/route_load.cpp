@@ -10,6 +10,7 @@
 #include "platform/usb/usb_serial.h"
 #include "platform/vb/vbformat.h"
 #include "shared/translation.h"
+#include <tuple>
 
 namespace RouteLoad {
 
@@ -297,7 +298,8 @@ LoadOutcome Loader::run()
     }
 
     phase = Phase::Communication;
-    c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    // A refused purge fails the next send too, and a stale reply cannot pass as the answer.
+    std::ignore = c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     request.clear();
     if (!beginStep())
         return outcome;

@@ -245,7 +245,8 @@ UnloadOutcome Unloader::run()
 
     RouteReading::EnterBusy(c.view, c.state);
     c.view.drawProgress(0, QStringLiteral("*"), false);
-    c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    // A refused purge fails the next send too, and a stale reply cannot pass as the answer.
+    std::ignore = c.link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
 
     const int records = int(std::llround(c.state.RouteRecordCount));
     float fraction = 0;

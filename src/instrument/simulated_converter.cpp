@@ -1,6 +1,6 @@
 #include "instrument/simulated_converter.h"
 
-UsbListing SimulatedConverter::list(ListBy by)
+UsbListing SimulatedConverter::listImpl(ListBy by)
 {
     UsbListing listing;
     if (libraryMissing) {
@@ -18,7 +18,7 @@ UsbListing SimulatedConverter::list(ListBy by)
     return listing;
 }
 
-UsbStatus SimulatedConverter::openBySerial(const QByteArray &serial)
+UsbStatus SimulatedConverter::openBySerialImpl(const QByteArray &serial)
 {
     if (pulled || attached < 1 || serial != serialNumber)
         return UsbFailed;
@@ -28,28 +28,28 @@ UsbStatus SimulatedConverter::openBySerial(const QByteArray &serial)
     return UsbOk;
 }
 
-UsbStatus SimulatedConverter::reset()
+UsbStatus SimulatedConverter::resetImpl()
 {
     return usable();
 }
 
-UsbStatus SimulatedConverter::setBaudRate(int baud)
+UsbStatus SimulatedConverter::setBaudRateImpl(int baud)
 {
     baudRate = baud;
     return usable();
 }
 
-UsbStatus SimulatedConverter::setDataCharacteristics(int, int, int)
+UsbStatus SimulatedConverter::setDataCharacteristicsImpl(int, int, int)
 {
     return usable();
 }
 
-UsbStatus SimulatedConverter::setFlowControl(int, char, char)
+UsbStatus SimulatedConverter::setFlowControlImpl(int, char, char)
 {
     return usable();
 }
 
-UsbStatus SimulatedConverter::setTimeouts(int readMs, int)
+UsbStatus SimulatedConverter::setTimeoutsImpl(int readMs, int)
 {
     readTimeoutMs = readMs;
     return usable();

@@ -21,14 +21,14 @@ public:
     // The cable was pulled: nothing is listed or answered any more.
     bool unplugged() const { return pulled; }
 
-    UsbListing list(ListBy by) override;
-    UsbStatus openBySerial(const QByteArray &serial) override;
+    UsbListing listImpl(ListBy by) override;
+    UsbStatus openBySerialImpl(const QByteArray &serial) override;
     bool isOpen() const override { return open && !pulled; }
-    UsbStatus reset() override;
-    UsbStatus setBaudRate(int baud) override;
-    UsbStatus setDataCharacteristics(int dataBits, int stopBitsCode, int parityCode) override;
-    UsbStatus setFlowControl(int code, char xon, char xoff) override;
-    UsbStatus setTimeouts(int readMs, int writeMs) override;
+    UsbStatus resetImpl() override;
+    UsbStatus setBaudRateImpl(int baud) override;
+    UsbStatus setDataCharacteristicsImpl(int dataBits, int stopBitsCode, int parityCode) override;
+    UsbStatus setFlowControlImpl(int code, char xon, char xoff) override;
+    UsbStatus setTimeoutsImpl(int readMs, int writeMs) override;
     void close() override { open = false; }
 
 protected:

@@ -31,7 +31,7 @@ QList<int> SimulatedInstrument::commandsReceived() const
     return commands;
 }
 
-UsbStatus SimulatedInstrument::purge(int mask)
+UsbStatus SimulatedInstrument::purgeImpl(int mask)
 {
     if (usable() != UsbOk)
         return UsbFailed;
@@ -40,7 +40,7 @@ UsbStatus SimulatedInstrument::purge(int mask)
     return UsbOk;
 }
 
-UsbStatus SimulatedInstrument::read(int count, QByteArray &bytes)
+UsbStatus SimulatedInstrument::readImpl(int count, QByteArray &bytes)
 {
     bytes.clear();
     if (usable() != UsbOk)
@@ -52,7 +52,7 @@ UsbStatus SimulatedInstrument::read(int count, QByteArray &bytes)
     return UsbOk;
 }
 
-UsbStatus SimulatedInstrument::write(const QByteArray &bytes)
+UsbStatus SimulatedInstrument::writeImpl(const QByteArray &bytes)
 {
     if (usable() != UsbOk)
         return UsbFailed;

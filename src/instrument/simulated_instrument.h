@@ -72,9 +72,9 @@ public:
     static MeasuredRecord measurementFor(const QByteArray &loadRecord, int recordNo,
                                          std::int32_t time);
 
-    UsbStatus purge(int mask) override;
-    UsbStatus read(int count, QByteArray &bytes) override;
-    UsbStatus write(const QByteArray &bytes) override;
+    UsbStatus purgeImpl(int mask) override;
+    UsbStatus readImpl(int count, QByteArray &bytes) override;
+    UsbStatus writeImpl(const QByteArray &bytes) override;
 
 private:
     void opened() override { outgoing.clear(); }

@@ -26,11 +26,11 @@ QString ImageFolder();
 // The full path of the newest image in `folder`: entries (files and folders alike) whose name
 // ends in ".bin" in lower case; among equal change times the first in name order wins. Empty
 // when there is none.
-QString GetNewerFile(const QString &folder);
+[[nodiscard]] QString GetNewerFile(const QString &folder);
 
 // True when `imageFile` names a file to load: not the "(no file)" of the file box, and an
 // existing file (whether it is an image the load finds out).
-bool ImageChosen(const QString &imageFile);
+[[nodiscard]] bool ImageChosen(const QString &imageFile);
 
 // An image read for a load.
 struct Image {
@@ -38,12 +38,12 @@ struct Image {
     State state = State::Unreadable;
     QByteArray bytes;
 };
-Image ReadImage(const QString &path);
+[[nodiscard]] Image ReadImage(const QString &path);
 
 // The lines of the check-value file for `imageFile`, written at `when`: the date and time, then
 // the name, check value and length of the image, or an error line for a missing file. Empty
 // when the file exists but is not an image (nothing is then written).
-QString CheckValueText(const QString &imageFile, const QDateTime &when);
+[[nodiscard]] QString CheckValueText(const QString &imageFile, const QDateTime &when);
 
 // Writes "DravonCRC.txt" in the program folder for `imageFile` (nothing for a file that is
 // not an image). Failures to write it are ignored.

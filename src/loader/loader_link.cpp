@@ -4,6 +4,7 @@
 #include "platform/usb/usb_serial.h"
 
 #include <cstring>
+#include <tuple>
 
 namespace modCommon {
 
@@ -73,7 +74,8 @@ int ReceiveLoaderFrame(const InstrumentLink &link, int &status, LoaderFrame &fra
         const int length = loaderInt16At(bytes, 3);
         if (length < 0 || length > LoaderFrame::DataSize) {
             // The rest of a frame that cannot be stored is dropped with it.
-            link.device.purge(UsbSerial::PurgeReceive);
+            // The frame is refused already; a converter that cannot purge fails the next read.
+            std::ignore = link.device.purge(UsbSerial::PurgeReceive);
             status = LengthOutOfRange;
             continue;
         }
@@ -104,7 +106,8 @@ int ReceiveLoaderFrame(const InstrumentLink &link, int &status, LoaderFrame &fra
             return int(checkAt) + LoaderFrame::CheckSize;
         return 0;
     }
-    link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    // The frame is refused already; a converter that cannot purge fails the next read.
+    std::ignore = link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     return 0;
 }
 
@@ -140,7 +143,8 @@ OpenResult Open(UsbSerial &device, QString &serial)
         device.close();
         return OpenResult::Failed;
     }
-    device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    // A refused purge fails the next send too, and a stale reply cannot pass as the answer.
+    std::ignore = device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     return OpenResult::Open;
 }
 

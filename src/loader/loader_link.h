@@ -35,13 +35,13 @@ QByteArray EncodeLoaderFrame(const LoaderFrame &frame);
 
 // Sets the start byte and writes the frame in one write: the count written, 0 when the write
 // failed or the frame's length does not fit the record.
-int SendLoaderFrame(const InstrumentLink &link, LoaderFrame &frame);
+[[nodiscard]] int SendLoaderFrame(const InstrumentLink &link, LoaderFrame &frame);
 
 // Reads one frame into `frame`, cleared first so that nothing of an earlier reply is taken for
 // this one. The result is its size on the wire for a whole frame whose check value matches,
 // else 0; `status` tells what happened. A frame whose check value fails ends the receive at
 // once (its fields stay in `frame`); three failed attempts purge both buffers.
-int ReceiveLoaderFrame(const InstrumentLink &link, int &status, LoaderFrame &frame);
+[[nodiscard]] int ReceiveLoaderFrame(const InstrumentLink &link, int &status, LoaderFrame &frame);
 
 } // namespace modCommon
 
@@ -58,7 +58,7 @@ enum class OpenResult {
 // Lists the converters (by description, then by serial number), opens the one attached by its
 // serial number and sets its line up; `serial` gets the listed serial number. A converter that
 // was opened is closed again when a later step fails.
-OpenResult Open(UsbSerial &device, QString &serial);
+[[nodiscard]] OpenResult Open(UsbSerial &device, QString &serial);
 
 // The text that tells the user of a failed opening.
 QString FailureText(OpenResult result);

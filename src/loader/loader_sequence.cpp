@@ -6,6 +6,7 @@
 #include "platform/usb/usb_serial.h"
 
 #include <cstring>
+#include <tuple>
 
 namespace LoaderSequence {
 
@@ -25,7 +26,8 @@ LoaderFrame requestOf(std::uint8_t command, std::int32_t address = 0)
 // exchange. A reply still on its way is not in the buffer yet: drainLateReply deals with it.
 bool send(const InstrumentLink &link, LoaderFrame request)
 {
-    link.device.purge(UsbSerial::PurgeReceive);
+    // A refused purge fails the next send too, and a stale reply cannot pass as the answer.
+    std::ignore = link.device.purge(UsbSerial::PurgeReceive);
     return modCommon::SendLoaderFrame(link, request) > 0;
 }
 
@@ -104,7 +106,8 @@ Step askUsableSize(const InstrumentLink &link, std::int32_t &usable, View &view)
             drainLateReply(link);
         if (!send(link, requestOf(AskUsableSize)))
             return Step::Failed;
-        link.device.setTimeouts(50, 50);
+        // A converter that refuses its time-outs fails the receive that follows, which is told.
+        std::ignore = link.device.setTimeouts(50, 50);
         if (receive(link, reply) && reply.Status == Accepted) {
             usable = LoaderBlocks::UsableSize(reply.Address);
             return Step::Ok;
@@ -118,7 +121,8 @@ Step sendBlocks(const InstrumentLink &link, const QByteArray &image, std::int32_
 {
     const QList<LoaderBlocks::Block> blocks = LoaderBlocks::Plan(image.size(), usable);
     for (const LoaderBlocks::Block &block : blocks) {
-        link.device.setTimeouts(100, 100);
+        // A converter that refuses its time-outs fails the exchanges that follow, which are told.
+        std::ignore = link.device.setTimeouts(100, 100);
         link.yield();
         if (view.abortRequested())
             return Step::Aborted;
@@ -134,7 +138,8 @@ Step sendBlocks(const InstrumentLink &link, const QByteArray &image, std::int32_
                 drainLateReply(link);
             if (!send(link, request))
                 return Step::Failed;
-            link.device.setTimeouts(500, 500);
+            // A converter that refuses its time-outs fails the receive that follows, which is told.
+            std::ignore = link.device.setTimeouts(500, 500);
             LoaderFrame reply;
             written = receive(link, reply) && reply.Status == Accepted
                       && reply.Command == request.Command;
@@ -197,7 +202,8 @@ LoadResult LoadImage(const InstrumentLink &link, const QByteArray &image, int &i
         if (!send(link, requestOf(Reboot))) {
             step = Step::Failed;
         } else {
-            link.device.setTimeouts(1000, 1000);
+            // A converter that refuses its time-outs fails the receive that follows, which is told.
+            std::ignore = link.device.setTimeouts(1000, 1000);
             LoaderFrame reply;
             if (!receive(link, reply))
                 step = Step::Failed;
@@ -221,9 +227,12 @@ LoadResult LoadImage(const InstrumentLink &link, const QByteArray &image, int &i
 
 bool WaitForRestart(const InstrumentLink &link, double seconds)
 {
-    link.device.purge(UsbSerial::PurgeReceive);
-    link.device.purge(UsbSerial::PurgeTransmit);
-    link.device.setTimeouts(200, 200);
+    // A refused purge leaves the wait below reading nothing, which it says.
+    std::ignore = link.device.purge(UsbSerial::PurgeReceive);
+    // A refused purge leaves the wait below reading nothing, which it says.
+    std::ignore = link.device.purge(UsbSerial::PurgeTransmit);
+    // A converter that refuses its time-outs reads nothing in the wait below, which says so.
+    std::ignore = link.device.setTimeouts(200, 200);
     const QByteArray marker = QByteArrayLiteral("TAR");
     const double start = link.clock.seconds();
     // The last bytes read are kept in front of the next read, so that the text is found when a

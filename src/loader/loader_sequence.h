@@ -55,12 +55,12 @@ struct LoadResult {
 
 // Loads `image` (the whole file) into the instrument whose last identification gave
 // `instrumentMode`, which the switch to the boot loader updates. The device stays open.
-LoadResult LoadImage(const InstrumentLink &link, const QByteArray &image, int &instrumentMode,
+[[nodiscard]] LoadResult LoadImage(const InstrumentLink &link, const QByteArray &image, int &instrumentMode,
                      View &view);
 
 // Waits up to `seconds` for the restarted instrument's unframed announcement, which holds
 // "TAR"; the text is found also when it arrives split over several reads.
-bool WaitForRestart(const InstrumentLink &link, double seconds = 10.0);
+[[nodiscard]] bool WaitForRestart(const InstrumentLink &link, double seconds = 10.0);
 
 // The text the status box shows at the end of a load.
 QString OutcomeText(const LoadResult &result);

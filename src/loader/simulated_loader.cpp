@@ -59,7 +59,7 @@ void SimulatedLoader::opened()
     inBootLoader = bootLoaderOnly;
 }
 
-UsbStatus SimulatedLoader::purge(int mask)
+UsbStatus SimulatedLoader::purgeImpl(int mask)
 {
     if (usable() != UsbOk)
         return UsbFailed;
@@ -74,7 +74,7 @@ UsbStatus SimulatedLoader::purge(int mask)
     return UsbOk;
 }
 
-UsbStatus SimulatedLoader::read(int count, QByteArray &bytes)
+UsbStatus SimulatedLoader::readImpl(int count, QByteArray &bytes)
 {
     bytes.clear();
     if (usable() != UsbOk)
@@ -83,7 +83,7 @@ UsbStatus SimulatedLoader::read(int count, QByteArray &bytes)
     return UsbOk;
 }
 
-UsbStatus SimulatedLoader::write(const QByteArray &bytes)
+UsbStatus SimulatedLoader::writeImpl(const QByteArray &bytes)
 {
     if (usable() != UsbOk)
         return UsbFailed;

@@ -62,9 +62,9 @@ public:
     // The requests that came while the boot loader was programming a block.
     int missedRequests() const { return missed; }
 
-    UsbStatus purge(int mask) override;
-    UsbStatus read(int count, QByteArray &bytes) override;
-    UsbStatus write(const QByteArray &bytes) override;
+    UsbStatus purgeImpl(int mask) override;
+    UsbStatus readImpl(int count, QByteArray &bytes) override;
+    UsbStatus writeImpl(const QByteArray &bytes) override;
 
 private:
     void opened() override;

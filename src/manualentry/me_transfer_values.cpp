@@ -12,7 +12,7 @@ static_assert(int(CodeOk) == int(modPrint::LevelOk) && int(CodeWarning) == int(m
               && int(CodeDanger) == int(modPrint::LevelDanger)
               && int(NoCode) == int(modPrint::NoAlarmLevel));
 
-std::optional<modPrint::PointTransferValues> TransferValuesReader::read(Connection &connection,
+std::optional<modPrint::PointTransferValues> TransferValuesReader::readImpl(Connection &connection,
                                                                         qint32 pointId,
                                                                         double transDate)
 {

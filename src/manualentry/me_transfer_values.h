@@ -7,9 +7,9 @@
 namespace modManualEntry {
 
 class TransferValuesReader : public modPrint::PointTransferReader {
-public:
-    [[nodiscard]] std::optional<modPrint::PointTransferValues> read(Connection &connection, qint32 pointId,
-                                                      double transDate) override;
+protected:
+    std::optional<modPrint::PointTransferValues> readImpl(Connection &connection, qint32 pointId,
+                                                          double transDate) override;
 };
 
 } // namespace modManualEntry

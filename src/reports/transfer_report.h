@@ -55,9 +55,17 @@ class PointTransferReader {
 public:
     virtual ~PointTransferReader() = default;
     // The point's values of the transfer (all of them when transDate is 0); nullopt when the
-    // point or its values cannot be read.
-    [[nodiscard]] virtual std::optional<PointTransferValues> read(Connection &connection, qint32 pointId,
-                                                    double transDate) = 0;
+    // point or its values cannot be read. (Not virtual, so that every compiler tells a caller
+    // that drops the result; a reader implements readImpl.)
+    [[nodiscard]] std::optional<PointTransferValues> read(Connection &connection, qint32 pointId,
+                                                          double transDate)
+    {
+        return readImpl(connection, pointId, transDate);
+    }
+
+protected:
+    virtual std::optional<PointTransferValues> readImpl(Connection &connection, qint32 pointId,
+                                                        double transDate) = 0;
 };
 
 // Told after each row how far the report is (0 to 1).

@@ -26,13 +26,13 @@ public:
     // Reads the messages of Translate that belong to a window of FormTable, ordered by number,
     // all of them at once. False when they cannot be read (lastError() says why); the model then
     // holds no rows and can be asked to read again.
-    bool load();
+    [[nodiscard]] bool load();
     bool isLoaded() const { return loaded; }
 
     // Writes every changed text, all in one transaction. True when nothing is left unwritten;
     // false when the database refused (lastError() says why, lastErrorIsLocked() whether another
     // program's lock was the reason): the texts then stay as typed, changed, for the next call.
-    bool storeEdits();
+    [[nodiscard]] bool storeEdits();
     bool hasUnsavedEdits() const;
     // Forgets the changed texts that are not written: the rows show what the database holds.
     void discardEdits();

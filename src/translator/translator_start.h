@@ -43,20 +43,20 @@ int readDefaultLanguage(const QString &folder);
 
 // Writes the key "Language" of [General] in the folder's Tavrel.ini, keeping every other line
 // as it stands; the file and the section are made when missing. False when it cannot be written.
-bool writeDefaultLanguage(const QString &folder, int language);
+[[nodiscard]] bool writeDefaultLanguage(const QString &folder, int language);
 
 // Opens MessageTL.mdb in the folder on a connection of its own, moves the messages that belong
 // to no window (window 0) to window 1, and checks that the names row and the messages can be
 // read. On success the connection; on failure none, and *error describes why (nothing is left
 // open, and a file that is not ours is not touched). Another program's lock on the file costs
 // one wait and is told as such.
-std::unique_ptr<SqlConnection> openMessagesDatabase(const QString &folder, QString *error);
+[[nodiscard]] std::unique_ptr<SqlConnection> openMessagesDatabase(const QString &folder, QString *error);
 
 // The six language names of row 1 of Translate (an invalid QVariant for a Null name or a
 // missing row); nullopt when they cannot be read (the connection's lastError() says why).
-std::optional<QVariantList> readLanguageNames(Connection &connection);
+[[nodiscard]] std::optional<QVariantList> readLanguageNames(Connection &connection);
 // Stores the six names into row 1; false when the database refused.
-bool writeLanguageNames(Connection &connection, const QStringList &names);
+[[nodiscard]] bool writeLanguageNames(Connection &connection, const QStringList &names);
 // The name stored for a name box: "-" for a box that is empty or holds blanks only, otherwise
 // the text as typed, its blanks kept.
 QString storedLanguageName(const QString &typed);

@@ -7,7 +7,7 @@
 
 namespace Trends {
 
-std::optional<DirectionPath> MainConnectionTrendSource::GetDirectionInfo(qint32 directionId)
+std::optional<DirectionPath> MainConnectionTrendSource::GetDirectionInfoImpl(qint32 directionId)
 {
     Connection *connection = openMainConnection();
     if (!connection)
@@ -26,14 +26,14 @@ std::optional<DirectionPath> MainConnectionTrendSource::GetDirectionInfo(qint32 
     return path;
 }
 
-bool MainConnectionTrendSource::ReadTrendData(qint32 directionId, bool metricUnits, TrendData &data)
+bool MainConnectionTrendSource::ReadTrendDataImpl(qint32 directionId, bool metricUnits, TrendData &data)
 {
     trendReadFailure.clear();
     Connection *connection = openMainConnection();
     return connection && modDatabase::ReadTrendData(*connection, directionId, metricUnits, data, &trendReadFailure);
 }
 
-std::optional<TrendSpectrum::StoredSpectrum> MainConnectionTrendSource::ReadSpectrum(qint32 dataId)
+std::optional<TrendSpectrum::StoredSpectrum> MainConnectionTrendSource::ReadSpectrumImpl(qint32 dataId)
 {
     Connection *connection = openMainConnection();
     if (!connection)

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <tuple>
 
 namespace {
 
@@ -66,7 +67,8 @@ protected:
     static Operation puttingBack()
     {
         return [](const InstallTransaction::StepHook &hook) {
-            ServicePack::PutBackInterruptedInstall(hook);
+            // A start killed part-way has no outcome; the next one is checked on its own.
+            std::ignore = ServicePack::PutBackInterruptedInstall(hook);
         };
     }
     // The number of the change of a whole install named `change`.

@@ -9,14 +9,15 @@
 #include "instrument/simulated_instrument.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 
 struct InstrumentRig {
     // `processEvents` runs whenever the link waits (a test presses Abort there).
     explicit InstrumentRig(std::function<void()> processEvents = {})
     {
         link.processEvents = std::move(processEvents);
-        faulty.openBySerial(instrument.serialNumber);
-        faulty.setTimeouts(200, 200);
+        EXPECT_EQ(faulty.openBySerial(instrument.serialNumber), UsbOk);
+        EXPECT_EQ(faulty.setTimeouts(200, 200), UsbOk);
     }
 
     ManualClock clock;

@@ -64,7 +64,7 @@ TEST(InstrumentSession, TheHandshakeReadsVersionAndHeaderAndKeepsTheSettings)
 {
     ManualClock clock;
     SimulatedInstrument instrument(clock);
-    instrument.openBySerial(instrument.serialNumber);
+    ASSERT_EQ(instrument.openBySerial(instrument.serialNumber), UsbOk);
     InstrumentLink link{instrument, clock, {}};
     InstrumentSessionState state;
     ASSERT_TRUE(Proceed_GV(link, state, "DR000123"));

@@ -21,14 +21,14 @@ class FailingReadsSerial : public ByteQueueSerial {
 public:
     using ByteQueueSerial::ByteQueueSerial;
     int failingReads = 0;
-    UsbStatus read(int count, QByteArray &bytes) override
+    UsbStatus readImpl(int count, QByteArray &bytes) override
     {
         if (failingReads > 0) {
             --failingReads;
             bytes.clear();
             return UsbFailed;
         }
-        return ByteQueueSerial::read(count, bytes);
+        return ByteQueueSerial::readImpl(count, bytes);
     }
 };
 

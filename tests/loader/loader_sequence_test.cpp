@@ -83,7 +83,7 @@ TEST_F(LoaderRun, IdentificationShowsTheSoftwareOfTheApplication)
 
     loader.bootLoaderOnly = true;
     QString serial;
-    LoaderDevice::Open(loader, serial);
+    ASSERT_EQ(LoaderDevice::Open(loader, serial), LoaderDevice::OpenResult::Open);
     EXPECT_EQ(IdentifyInstrument(link).mode, BootLoaderRuns);
 }
 
@@ -129,7 +129,7 @@ TEST_F(LoaderRun, AnInstrumentInItsBootLoaderGoesStraightToTheSize)
 {
     loader.bootLoaderOnly = true;
     QString serial;
-    LoaderDevice::Open(loader, serial);
+    ASSERT_EQ(LoaderDevice::Open(loader, serial), LoaderDevice::OpenResult::Open);
     const LoadResult result = identifyAndLoad(sampleImage(1500));
     EXPECT_EQ(result.outcome, Outcome::Done);
     EXPECT_EQ(loader.commands(),

@@ -93,9 +93,9 @@ public:
     QString lastError() const override { return inner->lastError(); }
 
 protected:
-    bool beginTransaction() override { return beginTransactionOn(*inner); }
-    bool commit() override { return commitOn(*inner); }
-    bool rollback() override { return rollbackOn(*inner); }
+    bool beginTransactionImpl() override { return beginTransactionOn(*inner); }
+    bool commitImpl() override { return commitOn(*inner); }
+    bool rollbackImpl() override { return rollbackOn(*inner); }
 
 private:
     std::unique_ptr<Connection> inner;

@@ -58,9 +58,9 @@ public:
     bool lastErrorIsLocked() const override { return !m_cut && m_inner.lastErrorIsLocked(); }
 
 protected:
-    bool beginTransaction() override { return !m_cut && beginTransactionOn(m_inner); }
-    bool commit() override { return step() && commitOn(m_inner); }
-    bool rollback() override { return rollbackOn(m_inner); }
+    bool beginTransactionImpl() override { return !m_cut && beginTransactionOn(m_inner); }
+    bool commitImpl() override { return step() && commitOn(m_inner); }
+    bool rollbackImpl() override { return rollbackOn(m_inner); }
 
 private:
     class Counted;

@@ -89,7 +89,7 @@ std::optional<ResultSet> RecordingConnection::runQuery(const QString &sql, const
     return ResultSet{};
 }
 
-bool RecordingConnection::beginTransaction()
+bool RecordingConnection::beginTransactionImpl()
 {
     if (!m_open)
         return fail(QStringLiteral("The database connection is closed."));
@@ -98,7 +98,7 @@ bool RecordingConnection::beginTransaction()
     return succeed();
 }
 
-bool RecordingConnection::commit()
+bool RecordingConnection::commitImpl()
 {
     if (!transactionIsOpen())
         return false;
@@ -110,7 +110,7 @@ bool RecordingConnection::commit()
     return succeed();
 }
 
-bool RecordingConnection::rollback()
+bool RecordingConnection::rollbackImpl()
 {
     if (!transactionIsOpen())
         return false;

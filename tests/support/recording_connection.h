@@ -72,9 +72,9 @@ protected:
     // As an ODBC driver does, a begin inside an open transaction succeeds (and is recorded), so
     // a test sees code that begins where it should have joined. Commit and roll-back outside a
     // transaction are refused, so a test sees them too.
-    bool beginTransaction() override;
-    bool commit() override;
-    bool rollback() override;
+    bool beginTransactionImpl() override;
+    bool commitImpl() override;
+    bool rollbackImpl() override;
 
 private:
     // Records the statement and answers whether it may succeed.

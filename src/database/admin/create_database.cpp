@@ -73,9 +73,9 @@ public:
     QString lastError() const override { return m_target.lastError(); }
 
 protected:
-    bool beginTransaction() override { return beginTransactionOn(m_target); }
-    bool commit() override { return commitOn(m_target); }
-    bool rollback() override { return rollbackOn(m_target); }
+    bool beginTransactionImpl() override { return beginTransactionOn(m_target); }
+    bool commitImpl() override { return commitOn(m_target); }
+    bool rollbackImpl() override { return rollbackOn(m_target); }
 
 private:
     bool note(const QString &sql, bool ok)

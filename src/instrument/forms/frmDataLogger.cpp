@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <tuple>
 
 namespace {
 
@@ -183,7 +184,8 @@ void frmDataLogger::TransferLOGGING()
     session.AbortRequested = false;
     drawProgress(0);
     const InstrumentLink l = link();
-    l.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    // A refused purge fails the next send too, and a stale reply cannot pass as the answer.
+    std::ignore = l.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     setWaitCursor(true);
 
     const auto count = std::int32_t(std::clamp(recordCount, 0.0, 2147483647.0));

@@ -18,20 +18,20 @@ public:
     int purges() const { return purgeCount; }
     int reads() const { return readCount; }
 
-    UsbListing list(ListBy) override { return {false, UsbOk, {QStringLiteral("Q1")}}; }
-    UsbStatus openBySerial(const QByteArray &) override { return UsbOk; }
+    UsbListing listImpl(ListBy) override { return {false, UsbOk, {QStringLiteral("Q1")}}; }
+    UsbStatus openBySerialImpl(const QByteArray &) override { return UsbOk; }
     bool isOpen() const override { return true; }
-    UsbStatus reset() override { return UsbOk; }
-    UsbStatus setBaudRate(int) override { return UsbOk; }
-    UsbStatus setDataCharacteristics(int, int, int) override { return UsbOk; }
-    UsbStatus setFlowControl(int, char, char) override { return UsbOk; }
-    UsbStatus setTimeouts(int, int) override { return UsbOk; }
-    UsbStatus purge(int) override
+    UsbStatus resetImpl() override { return UsbOk; }
+    UsbStatus setBaudRateImpl(int) override { return UsbOk; }
+    UsbStatus setDataCharacteristicsImpl(int, int, int) override { return UsbOk; }
+    UsbStatus setFlowControlImpl(int, char, char) override { return UsbOk; }
+    UsbStatus setTimeoutsImpl(int, int) override { return UsbOk; }
+    UsbStatus purgeImpl(int) override
     {
         ++purgeCount;
         return UsbOk;
     }
-    UsbStatus read(int count, QByteArray &bytes) override
+    UsbStatus readImpl(int count, QByteArray &bytes) override
     {
         ++readCount;
         bytes = incoming.left(count < 0 ? 0 : count);
@@ -40,7 +40,7 @@ public:
             clock.idle(200);
         return UsbOk;
     }
-    UsbStatus write(const QByteArray &bytes) override
+    UsbStatus writeImpl(const QByteArray &bytes) override
     {
         writes << bytes;
         return UsbOk;

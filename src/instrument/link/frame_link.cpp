@@ -5,6 +5,7 @@
 #include "platform/usb/usb_serial.h"
 
 #include <cstring>
+#include <tuple>
 
 namespace modDRAVONTransfer {
 
@@ -32,7 +33,8 @@ void presetReply(InstrumentFrame &reply)
 
 bool fail(const InstrumentLink &link)
 {
-    link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    // The exchange has already failed; a purge the converter refuses changes nothing of that.
+    std::ignore = link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     return false;
 }
 
@@ -109,7 +111,8 @@ bool Answers(const InstrumentFrame &reply, const InstrumentFrame &request)
 
 TryResult TryRequest(const InstrumentLink &link, InstrumentFrame &request, InstrumentFrame &reply)
 {
-    link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
+    // A refused purge fails the next send too, and a stale reply cannot pass as the answer.
+    std::ignore = link.device.purge(UsbSerial::PurgeReceive | UsbSerial::PurgeTransmit);
     if (!SendFrame(link, request))
         return TryResult::SendFailed;
     if (!ReceiveFrame(link, reply))

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <tuple>
 
 namespace {
 
@@ -304,7 +305,8 @@ void frmProgLoader::cmdLoad_Click()
     setIdle(false);
     TransferRunning = true;
     AbortRequested = false;
-    LoaderSequence::LoadImage(link, image.bytes, InstrumentMode, *this);
+    // The load tells its outcome in the window's text as it ends; nothing is left to do here.
+    std::ignore = LoaderSequence::LoadImage(link, image.bytes, InstrumentMode, *this);
 
     txtSerialNo->clear();
     txtSoftware->clear();

@@ -49,10 +49,10 @@ public:
 
     // Every file of the cabinet, in its order; nullopt with *error set when the cabinet cannot
     // be read (missing, not a cabinet, truncated headers).
-    std::optional<QList<Entry>> entries(Error *error) const;
+    [[nodiscard]] std::optional<QList<Entry>> entries(Error *error) const;
 
     // The number of files, counted afresh at each call; -1 with *error set on failure.
-    qint32 fileCount(Error *error) const;
+    [[nodiscard]] qint32 fileCount(Error *error) const;
 
     // Extracts the file whose full name matches `fullName` (letter case ignored) into
     // targetFolder, under its full name (sub-folders are created), and gives the path written.
@@ -69,7 +69,7 @@ public:
     [[nodiscard]] bool extractTo(const QString &fullName, int output, Error *error) const;
 
 private:
-    bool checkName(Error *error) const;
+    [[nodiscard]] bool checkName(Error *error) const;
 
     QString cabName_;
 };

@@ -144,9 +144,13 @@ protected:
     // caller's work with the inner commit. A refused commit leaves the engine's transaction open
     // for the roll-back that follows; a successful roll-back keeps lastError() as it was, so the
     // reason of the failure that led to it stays readable.
-    [[nodiscard]] virtual bool beginTransaction() = 0;
-    [[nodiscard]] virtual bool commit() = 0;
-    [[nodiscard]] virtual bool rollback() = 0;
+    // (Plain calls over the engines' ...Impl ones, so that every compiler tells a dropped result.)
+    [[nodiscard]] bool beginTransaction() { return beginTransactionImpl(); }
+    [[nodiscard]] bool commit() { return commitImpl(); }
+    [[nodiscard]] bool rollback() { return rollbackImpl(); }
+    virtual bool beginTransactionImpl() = 0;
+    virtual bool commitImpl() = 0;
+    virtual bool rollbackImpl() = 0;
 
     // For a connection that hands every call on to another one.
     [[nodiscard]] static bool beginTransactionOn(Connection &target) { return target.beginTransaction(); }

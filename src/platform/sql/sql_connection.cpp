@@ -299,7 +299,7 @@ bool SqlConnection::runPlain(const QString &sql)
     return query.exec(sql) || fail(errorOf(query));
 }
 
-bool SqlConnection::beginTransaction()
+bool SqlConnection::beginTransactionImpl()
 {
     if (!ready())
         return false;
@@ -312,7 +312,7 @@ bool SqlConnection::beginTransaction()
     return succeed();
 }
 
-bool SqlConnection::commit()
+bool SqlConnection::commitImpl()
 {
     if (!ready())
         return false;
@@ -335,7 +335,7 @@ bool SqlConnection::commit()
     return succeed();
 }
 
-bool SqlConnection::rollback()
+bool SqlConnection::rollbackImpl()
 {
     m_engineTransaction = false;
     if (!isOpen())

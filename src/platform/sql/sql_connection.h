@@ -78,9 +78,9 @@ public:
     QSqlDatabase database() const { return m_db; }
 
 protected:
-    [[nodiscard]] bool beginTransaction() override;
-    [[nodiscard]] bool commit() override;
-    [[nodiscard]] bool rollback() override;
+    [[nodiscard]] bool beginTransactionImpl() override;
+    [[nodiscard]] bool commitImpl() override;
+    [[nodiscard]] bool rollbackImpl() override;
 
 private:
     friend class SqlPreparedStatement;

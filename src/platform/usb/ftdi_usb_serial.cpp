@@ -84,7 +84,7 @@ FtdiUsbSerial::Binding FtdiUsbSerial::bind()
     return Binding::Bound;
 }
 
-UsbListing FtdiUsbSerial::list(ListBy by)
+UsbListing FtdiUsbSerial::listImpl(ListBy by)
 {
     UsbListing listing;
     const Binding binding = bind();
@@ -111,7 +111,7 @@ UsbListing FtdiUsbSerial::list(ListBy by)
     return listing;
 }
 
-UsbStatus FtdiUsbSerial::openBySerial(const QByteArray &serial)
+UsbStatus FtdiUsbSerial::openBySerialImpl(const QByteArray &serial)
 {
     close();
     if (bind() != Binding::Bound)
@@ -140,17 +140,17 @@ bool FtdiUsbSerial::isOpen() const
     return open;
 }
 
-UsbStatus FtdiUsbSerial::reset()
+UsbStatus FtdiUsbSerial::resetImpl()
 {
     return open && lib->usbReset(context) == 0 ? UsbOk : UsbFailed;
 }
 
-UsbStatus FtdiUsbSerial::setBaudRate(int baud)
+UsbStatus FtdiUsbSerial::setBaudRateImpl(int baud)
 {
     return open && lib->setBaudrate(context, baud) == 0 ? UsbOk : UsbFailed;
 }
 
-UsbStatus FtdiUsbSerial::setDataCharacteristics(int dataBits, int stopBitsCode, int parityCode)
+UsbStatus FtdiUsbSerial::setDataCharacteristicsImpl(int dataBits, int stopBitsCode, int parityCode)
 {
     if (!open || (dataBits != 7 && dataBits != 8) || stopBitsCode < 0 || stopBitsCode > 2
         || parityCode < 0 || parityCode > 4)
@@ -161,14 +161,14 @@ UsbStatus FtdiUsbSerial::setDataCharacteristics(int dataBits, int stopBitsCode, 
     return lib->setLineProperty(context, bits, stop, parity) == 0 ? UsbOk : UsbFailed;
 }
 
-UsbStatus FtdiUsbSerial::setFlowControl(int code, char, char)
+UsbStatus FtdiUsbSerial::setFlowControlImpl(int code, char, char)
 {
     // Code 0, no flow control, is all the instrument uses.
     return open && code == 0 && lib->setFlowCtrl(context, SIO_DISABLE_FLOW_CTRL) == 0 ? UsbOk
                                                                                       : UsbFailed;
 }
 
-UsbStatus FtdiUsbSerial::setTimeouts(int readMs, int writeMs)
+UsbStatus FtdiUsbSerial::setTimeoutsImpl(int readMs, int writeMs)
 {
     if (!open)
         return UsbFailed;
@@ -178,7 +178,7 @@ UsbStatus FtdiUsbSerial::setTimeouts(int readMs, int writeMs)
     return UsbOk;
 }
 
-UsbStatus FtdiUsbSerial::purge(int mask)
+UsbStatus FtdiUsbSerial::purgeImpl(int mask)
 {
     if (!open)
         return UsbFailed;
@@ -190,7 +190,7 @@ UsbStatus FtdiUsbSerial::purge(int mask)
     return ok ? UsbOk : UsbFailed;
 }
 
-UsbStatus FtdiUsbSerial::read(int count, QByteArray &bytes)
+UsbStatus FtdiUsbSerial::readImpl(int count, QByteArray &bytes)
 {
     bytes.clear();
     if (!open || count < 0)
@@ -218,7 +218,7 @@ UsbStatus FtdiUsbSerial::read(int count, QByteArray &bytes)
     return UsbOk;
 }
 
-UsbStatus FtdiUsbSerial::write(const QByteArray &bytes)
+UsbStatus FtdiUsbSerial::writeImpl(const QByteArray &bytes)
 {
     if (!open)
         return UsbFailed;

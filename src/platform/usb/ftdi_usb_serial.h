@@ -17,17 +17,17 @@ public:
     // The library file looked for (the soname of libftdi1).
     static const char *libraryName();
 
-    UsbListing list(ListBy by) override;
-    UsbStatus openBySerial(const QByteArray &serial) override;
+    UsbListing listImpl(ListBy by) override;
+    UsbStatus openBySerialImpl(const QByteArray &serial) override;
     bool isOpen() const override;
-    UsbStatus reset() override;
-    UsbStatus setBaudRate(int baud) override;
-    UsbStatus setDataCharacteristics(int dataBits, int stopBitsCode, int parityCode) override;
-    UsbStatus setFlowControl(int code, char xon, char xoff) override;
-    UsbStatus setTimeouts(int readMs, int writeMs) override;
-    UsbStatus purge(int mask) override;
-    UsbStatus read(int count, QByteArray &bytes) override;
-    UsbStatus write(const QByteArray &bytes) override;
+    UsbStatus resetImpl() override;
+    UsbStatus setBaudRateImpl(int baud) override;
+    UsbStatus setDataCharacteristicsImpl(int dataBits, int stopBitsCode, int parityCode) override;
+    UsbStatus setFlowControlImpl(int code, char xon, char xoff) override;
+    UsbStatus setTimeoutsImpl(int readMs, int writeMs) override;
+    UsbStatus purgeImpl(int mask) override;
+    UsbStatus readImpl(int count, QByteArray &bytes) override;
+    UsbStatus writeImpl(const QByteArray &bytes) override;
     void close() override;
 
 private:

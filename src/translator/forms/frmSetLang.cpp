@@ -1,7 +1,9 @@
 #include "translator/forms/frmSetLang.h"
 
+#include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +136,9 @@ void frmSetLang::done(int result)
             break;
         }
     }
-    modTranslate::writeDefaultLanguage(state.MainProgramFolder, state.DefaultLanguage);
+    if (!modTranslate::writeDefaultLanguage(state.MainProgramFolder, state.DefaultLanguage))
+        prompter().message(QStringLiteral("The default language could not be stored in %1.")
+                               .arg(QDir::toNativeSeparators(modTranslate::iniFile(state.MainProgramFolder))),
+                           MsgButtons::OK, MsgIcon::Exclamation);
     QDialog::done(result);
 }

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <tuple>
 
 namespace TranslateGridLayout {
 
@@ -219,8 +220,8 @@ void frmTranslateLVX::closeDatabase()
 {
     qApp->removeEventFilter(this);
     if (model) {
-        // Texts still typed when the window goes without closing are written if they can be.
-        model->storeEdits();
+        // The window goes without its close: typed texts are written if they can be, untold.
+        std::ignore = model->storeEdits();
         DataGrid1->setModel(nullptr);
         delete model;
         model = nullptr;

@@ -179,9 +179,9 @@ public:
     QString lastError() const override { return m_failed ? m_refused : m_inner.lastError(); }
 
 protected:
-    bool beginTransaction() override { return beginTransactionOn(m_inner); }
-    bool commit() override { return commitOn(m_inner); }
-    bool rollback() override { return rollbackOn(m_inner); }
+    bool beginTransactionImpl() override { return beginTransactionOn(m_inner); }
+    bool commitImpl() override { return commitOn(m_inner); }
+    bool rollbackImpl() override { return rollbackOn(m_inner); }
 
 private:
     bool refuses(const QString &sql)

@@ -96,9 +96,9 @@ private:
         QString lastError() const override { return m_owner.server.lastError(); }
 
     protected:
-        bool beginTransaction() override { return false; }
-        bool commit() override { return false; }
-        bool rollback() override { return false; }
+        bool beginTransactionImpl() override { return false; }
+        bool commitImpl() override { return false; }
+        bool rollbackImpl() override { return false; }
 
     private:
         bool sent(bool ok)

@@ -15,6 +15,7 @@
 #include "translator/messages_fixture.h"
 #include "translator/forms/translation_grid_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
@@ -143,6 +145,28 @@ TEST(LanguageDialogLayout, ShowsItsCaptionAndPathWholeWithLinesAcrossAndTheButto
         EXPECT_LE(std::abs(dialog.okButton()->geometry().center().x() - dialog.width() / 2), 1);
         dialog.hide();   // hidden, not closed: closing writes the language
     }
+}
+
+// A default language that cannot be stored (the main program's folder is a file here) is told,
+// naming the file, and the dialog still closes.
+TEST(LanguageDialogStore, ALanguageThatCannotBeStoredIsTold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("notAFolder"));
+    ASSERT_TRUE(FileBytes::write(folder, "x"));
+    ScopedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("The default language could not be stored in %1.")
+                              .arg(QDir::toNativeSeparators(folder + QStringLiteral("/Tavrel.ini"))),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    modTranslate::EditorState state;
+    state.MainProgramFolder = folder;
+    state.DefaultLanguage = 2;
+    frmSetLang dialog(state, {}, nullptr);
+    ASSERT_TRUE(WindowClicks::showWindow(&dialog));
+    WindowClicks::click(dialog.okButton());
+    prompts.verifyDone();
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(TranslationGridTest, SearchFindsTheTypedTextAsItStands)

@@ -19,7 +19,7 @@ public:
     // of stored spectra.
     bool pathLocked = false, trendLocked = false, spectrumLocked = false;
 
-    std::optional<Trends::DirectionPath> GetDirectionInfo(qint32 id) override
+    std::optional<Trends::DirectionPath> GetDirectionInfoImpl(qint32 id) override
     {
         lastRefused = pathLocked;
         if (pathLocked || id != directionId)
@@ -27,7 +27,7 @@ public:
         return path;
     }
 
-    bool ReadTrendData(qint32 id, bool, TrendData &data) override
+    bool ReadTrendDataImpl(qint32 id, bool, TrendData &data) override
     {
         askedRows.append(data.OverallCount);
         lastRefused = trendLocked;
@@ -58,7 +58,7 @@ public:
     QString lockedText = QStringLiteral("The database \"Plant data\" is locked by another program.");
     QString lastReadRefusal() const override { return readLocked || lastRefused ? lockedText : QString(); }
 
-    std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrum(qint32 dataId) override
+    std::optional<TrendSpectrum::StoredSpectrum> ReadSpectrumImpl(qint32 dataId) override
     {
         lastRefused = spectrumLocked;
         if (onReadSpectrum)

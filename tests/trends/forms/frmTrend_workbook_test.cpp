@@ -27,7 +27,7 @@ namespace {
 // A direction the database knows without any measurement: the read succeeds with nothing.
 class WorkbookEmptySource : public FakeTrendSource {
 public:
-    bool ReadTrendData(qint32 id, bool, TrendData &data) override
+    bool ReadTrendDataImpl(qint32 id, bool, TrendData &data) override
     {
         if (id != directionId)
             return false;
