@@ -215,12 +215,19 @@ Outcome Install(InstallView &view, const Options &options)
     // Every file of a pack goes to the top of the program folder. A name with a folder would
     // replace a file elsewhere (the demo database, an image for the firmware loader) or, through
     // a linked folder, outside the program: such a pack is refused before anything is written.
-    QString inFolders;
-    for (const Cabinet::Entry &entry : *entries)
+    // A name the pack holds twice (letter case ignored, as the cabinet reader finds its files)
+    // does not say which of its files is meant: such a pack is refused as well.
+    QString refused;
+    QStringList seen;
+    for (const Cabinet::Entry &entry : *entries) {
         if (holdsFolder(entry.fullName))
-            inFolders += listLine(shownName(entry.fullName));
-    if (!inFolders.isEmpty())
-        return abortWith(filesWithErrors(inFolders));
+            refused += listLine(shownName(entry.fullName));
+        else if (seen.contains(entry.fullName, Qt::CaseInsensitive))
+            refused += listLine(entry.fullName);
+        seen << entry.fullName;
+    }
+    if (!refused.isEmpty())
+        return abortWith(filesWithErrors(refused));
 
     QString inUse;
     for (const Cabinet::Entry &entry : *entries)
@@ -300,15 +307,12 @@ Outcome Install(InstallView &view, const Options &options)
 
     // Replacing the program's files; the transaction puts them back on any failure below.
     QString errors;
-    QStringList placed;
     for (qsizetype i = 0; i < count; ++i) {
         const Cabinet::Entry &entry = (*entries)[i];
-        // A name the pack holds twice was unpacked into one file, which is placed once.
-        if (!isMessages(entry) && !placed.contains(entry.name)) {
+        if (!isMessages(entry)) {
             view.status(QStringLiteral("Copying file ") + entry.name);
             if (!files.replace(work.unpacked() + QLatin1Char('/') + entry.name, entry.name, &error))
                 return failed(QStringLiteral("Copying"), entry.name, error);
-            placed << entry.name;
             if (program.fileSize(entry.name) != entry.size)
                 errors += listLine(entry.name);
         }

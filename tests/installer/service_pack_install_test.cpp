@@ -17,6 +17,20 @@
 
 namespace {
 
+// Runs an install of a pack whose cabinet holds a bad entry, named `listed`: it is refused with
+// the list naming it, before anything below the test's folder changes.
+void expectRefusedBeforeAnyChange(ServicePackInstallTest &test, const QString &listed)
+{
+    const QMap<QString, QString> before = test.snapshot(test.root);
+    const ServicePack::Outcome outcome = test.run();
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.text, QStringLiteral("The following file(s) extracted with errors \n"
+                                           "       - %1\n\n"
+                                           "Please try again.\nInstallation aborted!")
+                                .arg(listed));
+    EXPECT_EQ(test.snapshot(test.root), before);
+}
+
 TEST_F(ServicePackInstallTest, InstallsEveryFileAndMergesTheMessages)
 {
     ASSERT_TRUE(makePack());
@@ -65,18 +79,21 @@ TEST_F(ServicePackInstallTest, TheFirmwareLoaderOffersTheImageOfThePack)
     EXPECT_EQ(FileBytes::read(chosen), "new image");
 }
 
-// A pack that holds a name twice is unpacked into one file (the reader takes the first file of a
-// name) and installs it once.
-TEST_F(ServicePackInstallTest, ANameHeldTwiceIsInstalledOnce)
+// A pack that holds a name twice (letter case ignored, as the cabinet reader finds its files)
+// does not say which of its files is meant, whatever their lengths: it is refused before
+// anything is written, the list naming the second entry.
+TEST_F(ServicePackInstallTest, ANameHeldTwiceIsRefused)
 {
-    packFiles.append({QStringLiteral("Tipz.txt"), QByteArray("tips two")});
-    packFiles[1].second = "tips one";
-    ASSERT_TRUE(makePack());
-    ASSERT_TRUE(CabinetFiles::patch(cabPath(), "Tipz.txt", "Tips.txt"));
-    const ServicePack::Outcome outcome = run();
-    EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
-    EXPECT_EQ(FileBytes::read(install + QStringLiteral("/Tips.txt")), "tips one");
-    EXPECT_FALSE(QFileInfo::exists(install + QStringLiteral("/SpTavrel")));
+    const QList<CabinetFiles::File> plainPack = packFiles;
+    for (const auto &[second, twice] : {std::pair{"tips two", "Tips.txt"},
+                                        std::pair{"a longer second tips file", "TIPS.TXT"}}) {
+        SCOPED_TRACE(twice);
+        packFiles = plainPack;
+        packFiles.append({QStringLiteral("Tipz.txt"), QByteArray(second)});
+        ASSERT_TRUE(makePack());
+        ASSERT_TRUE(CabinetFiles::patch(cabPath(), "Tipz.txt", twice));
+        expectRefusedBeforeAnyChange(*this, QLatin1String(twice));
+    }
 }
 
 TEST_F(ServicePackInstallTest, WithoutAnInstalledMessagesDatabaseTheNewOneIsCopied)
@@ -240,14 +257,7 @@ TEST_F(ServicePackInstallTest, ACabinetEntryInAFolderIsRefused)
             stored.replace('/', '\\');
             ASSERT_TRUE(CabinetFiles::patch(cabPath(), stored, c.patched));
         }
-        const QMap<QString, QString> before = snapshot(root);
-        const ServicePack::Outcome outcome = run();
-        EXPECT_FALSE(outcome.success);
-        EXPECT_EQ(outcome.text, QStringLiteral("The following file(s) extracted with errors \n"
-                                               "       - %1\n\n"
-                                               "Please try again.\nInstallation aborted!")
-                                    .arg(QLatin1String(c.listed)));
-        EXPECT_EQ(snapshot(root), before);
+        expectRefusedBeforeAnyChange(*this, QLatin1String(c.listed));
     }
 }
 

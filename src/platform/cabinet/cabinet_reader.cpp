@@ -335,13 +335,25 @@ qint32 CabinetReader::fileCount(Error *error) const
     return list ? qint32(list->size()) : -1;
 }
 
-// The file of the open cabinet whose full name matches `fullName` (letter case ignored).
-static const mscabd_file *findFile(const OpenCabinet &cab, const QString &fullName)
+// The one file of the open cabinet whose full name matches `fullName` (letter case ignored), or
+// nullptr with *error set: none matches, or more than one does. A cabinet that names a file twice
+// cannot say which bytes are that file's, so neither is taken for it.
+static const mscabd_file *findFile(const OpenCabinet &cab, const QString &fullName, Error *error)
 {
-    for (const mscabd_file *file = cab.cabinet()->files; file; file = file->next)
-        if (nameOf(file).compare(fullName, Qt::CaseInsensitive) == 0)
-            return file;
-    return nullptr;
+    const mscabd_file *found = nullptr;
+    for (const mscabd_file *file = cab.cabinet()->files; file; file = file->next) {
+        if (nameOf(file).compare(fullName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found) {
+            *error = makeError(13);
+            error->description += QStringLiteral(" (%1 is named twice)").arg(nameOf(file));
+            return nullptr;
+        }
+        found = file;
+    }
+    if (!found)
+        *error = makeError(2);
+    return found;
 }
 
 bool CabinetReader::extractTo(const QString &fullName, int output, Error *error) const
@@ -352,11 +364,9 @@ bool CabinetReader::extractTo(const QString &fullName, int output, Error *error)
     const auto cab = openCabinet(cabName_, error, &system.base);
     if (!cab)
         return false;
-    const mscabd_file *found = findFile(*cab, fullName);
-    if (!found) {
-        *error = makeError(2);
+    const mscabd_file *found = findFile(*cab, fullName, error);
+    if (!found)
         return false;
-    }
     mscab_decompressor *d = cab->decompressor();
     if (d->extract(d, const_cast<mscabd_file *>(found), OutputName) != MSPACK_ERR_OK) {
         *error = makeError(codeOfMspackError(d->last_error(d), cabName_));
@@ -375,11 +385,9 @@ bool CabinetReader::extract(const QString &fullName, const QString &targetFolder
         const auto cab = openCabinet(cabName_, error);
         if (!cab)
             return false;
-        const mscabd_file *found = findFile(*cab, fullName);
-        if (!found) {
-            *error = makeError(2);
+        const mscabd_file *found = findFile(*cab, fullName, error);
+        if (!found)
             return false;
-        }
         target = safeTargetPath(targetFolder, nameOf(found));
         if (!target) {
             *error = makeError(123);

@@ -56,16 +56,17 @@ public:
 
     // Extracts the file whose full name matches `fullName` (letter case ignored) into
     // targetFolder, under its full name (sub-folders are created), and gives the path written.
-    // A refused name, a missing file, a data error or a write error gives false with *error set
-    // and leaves no partial file behind.
+    // A refused name, a missing file, a name the cabinet holds more than once, a data error or a
+    // write error gives false with *error set and leaves no partial file behind.
     // The file is made new and written through a handle opened here, never through a link.
     [[nodiscard]] bool extract(const QString &fullName, const QString &targetFolder,
                                QString *writtenPath, Error *error) const;
 
     // Writes the bytes of the file whose full name matches `fullName` (letter case ignored) into
     // the caller's open file `output`, from its current position: the reader opens no file but
-    // the cabinet, and leaves `output` open. False with *error set (a missing file, a data error,
-    // a write error); what was written of the file then stays in `output`.
+    // the cabinet, and leaves `output` open. False with *error set (a missing file, a name the
+    // cabinet holds more than once, a data error, a write error); what was written of the file
+    // then stays in `output`.
     [[nodiscard]] bool extractTo(const QString &fullName, int output, Error *error) const;
 
 private:

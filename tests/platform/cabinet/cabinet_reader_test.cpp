@@ -199,6 +199,43 @@ TEST_F(CabinetReaderTest, AFileMissingFromTheCabinetIsAnError)
     EXPECT_EQ(error.number, 2);
 }
 
+// A cabinet that names a file twice (letter case ignored) cannot say which bytes are that file's:
+// it is listed as it stands, and neither entry is extracted by that name, into a folder or into
+// an open file.
+TEST_F(CabinetReaderTest, ANameHeldTwiceIsListedButNotExtracted)
+{
+    for (const QByteArray twice : {QByteArray("a.txt"), QByteArray("A.TXT")}) {
+        SCOPED_TRACE(twice.constData());
+        ASSERT_TRUE(CabinetFiles::make(cabPath(), {{QStringLiteral("a.txt"), QByteArray("first")},
+                                                   {QStringLiteral("b.txt"), QByteArray("second")}},
+                                       true));
+        ASSERT_TRUE(CabinetFiles::patch(cabPath(), "b.txt", twice));
+        const CabinetReader reader(cabPath());
+        Cabinet::Error error;
+        const auto entries = reader.entries(&error);
+        ASSERT_TRUE(entries) << error.description.toStdString();
+        ASSERT_EQ(entries->size(), 2);
+        EXPECT_EQ((*entries)[1].size, 6);
+        for (const Cabinet::Entry &entry : *entries) {
+            error = {};
+            QString written;
+            EXPECT_FALSE(reader.extract(entry.fullName, target(), &written, &error));
+            EXPECT_EQ(error.number, 13);
+            EXPECT_TRUE(error.description.contains(QLatin1String(twice)))
+                << error.description.toStdString();
+            const int file = ::open(QFile::encodeName(dir.path()).constData(),
+                                    O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+            ASSERT_GE(file, 0);
+            error = {};
+            EXPECT_FALSE(reader.extractTo(entry.fullName, file, &error));
+            EXPECT_EQ(error.number, 13);
+            EXPECT_EQ(::lseek(file, 0, SEEK_END), 0);
+            EXPECT_EQ(::close(file), 0);
+        }
+        EXPECT_EQ(filesWritten(), QStringList());
+    }
+}
+
 // The reader writes a file into the caller's open file, which has no name at all here: it opens
 // no file by name but the cabinet, and leaves the caller's file open.
 TEST_F(CabinetReaderTest, WritesAFileIntoTheCallersOpenFile)
