@@ -100,7 +100,7 @@ TEST(MachineNoteSql, TheNoteIsReadWithTheJoinOracleTakes)
               QStringLiteral("SELECT  MACHINE.NOTE, PLANT.NAME AS PLANTNAME, MACHINE.NAME AS "
                              "MACHINENAME    FROM PLANT,MACHINE  WHERE PLANT.PLANTID = "
                              "MACHINE.PLANTID  AND  MACHINE.MACHINEID = ?"));
-    EXPECT_EQ(sent[0].params, QVariantList({7}));
+    EXPECT_EQ(sent[0].params, QVariantList{7});
 }
 
 // A read that fails is told from an empty note; the older call gives the empty note and leaves

@@ -210,7 +210,7 @@ TEST(CascadeStatements, OneStatementPerTableLowestLevelFirstInOneTransaction)
              << "DELETE FROM Machine WHERE MachineID = ?";
     EXPECT_EQ(server.statementTexts(), expected);
     for (const RecordingConnection::Entry &entry : server.statements())
-        EXPECT_EQ(entry.params, QVariantList({5})) << entry.sql.toStdString();
+        EXPECT_EQ(entry.params, QVariantList{5}) << entry.sql.toStdString();
 }
 
 TEST(CascadeStatements, AFailedStatementEndsTheCascadeAndRollsBack)

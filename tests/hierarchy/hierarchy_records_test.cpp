@@ -194,7 +194,7 @@ TEST(HierarchyStatements, ARenameSendsTheNameOnlyAsABoundValue)
     const auto sent = server.statements();
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent.at(1).sql, " UPDATE Plant SET Name=? WHERE PlantID = 3");
-    EXPECT_EQ(sent.at(1).params, QVariantList({name}));
+    EXPECT_EQ(sent.at(1).params, QVariantList{name});
     EXPECT_FALSE(server.inTransaction());
 }
 

@@ -277,7 +277,7 @@ TEST_F(RouteFileUnloadTest, AStopAfterABadReplyToTheBeginSendsTheEndOnceAndRepor
 TEST_F(RouteFileUnloadTest, AStopWhileTheHeaderIsAskedForStopsTheRun)
 {
     view.onEvents = [this] {
-        if (instrument().commandsReceived() == QList<int>({23}))
+        if (instrument().commandsReceived() == QList<int>{23})
             state.AbortRequested = true;
     };
     const RouteFileOutcome outcome = unload();

@@ -163,7 +163,7 @@ TEST_F(RouteUnloadTest, AForeignRouteIsUnloadedOnlyOnYes)
                           MsgButtons::YesNo, MsgIcon::Question, 2, MsgResult::No);
     const UnloadOutcome outcome = unload();
     EXPECT_EQ(outcome.end, UnloadEnd::Declined);
-    EXPECT_EQ(instrument().commandsReceived(), QList<int>({23}));
+    EXPECT_EQ(instrument().commandsReceived(), QList<int>{23});
     EXPECT_EQ(logText(), "earlier log");
     EXPECT_EQ(view.states, QStringList({"Ready"}));
 }

@@ -60,7 +60,7 @@ TEST_F(ManualValues, DeleteTakesExactlyTheRowAsked)
 TEST(ManualValueStatements, IdsAreBoundNotSpliced)
 {
     // The largest 32-bit id: every statement that names it carries it as a bound value.
-    const qint32 id = std::numeric_limits<qint32>::max();
+    static constexpr qint32 id = std::numeric_limits<qint32>::max();
     struct Case {
         const char *what;
         // What is sent is checked, not the outcome, which the recording connection makes up.
@@ -68,18 +68,18 @@ TEST(ManualValueStatements, IdsAreBoundNotSpliced)
         const char *column;
     };
     const Case cases[] = {
-        {"store", [id](Connection &c) { std::ignore = modManualEntry::SaveMEValue(c, id, 5.0f, TenOClock, 1000); }, "PointID"},
-        {"trend read", [id](Connection &c) { std::ignore = modManualEntry::LoadMETrend(c, id, 1000, 24); }, "PointID"},
-        {"settings", [id](Connection &c) {
+        {"store", [](Connection &c) { std::ignore = modManualEntry::SaveMEValue(c, id, 5.0f, TenOClock, 1000); }, "PointID"},
+        {"trend read", [](Connection &c) { std::ignore = modManualEntry::LoadMETrend(c, id, 1000, 24); }, "PointID"},
+        {"settings", [](Connection &c) {
              modManualEntry::ManualEntryPointSettings settings;
              std::ignore = modManualEntry::GetMEPointSettings(c, id, settings);
          }, "PointID"},
-        {"path", [id](Connection &c) {
+        {"path", [](Connection &c) {
              modManualEntry::PointPath path;
              std::ignore = modManualEntry::GetPointPath(c, id, path);
          }, "PointID"},
-        {"newest", [id](Connection &c) { modManualEntry::GetLastMEValue(c, id); }, "PointID"},
-        {"delete", [id](Connection &c) { std::ignore = modManualEntry::DeleteMEValue(c, id); }, "DataID"},
+        {"newest", [](Connection &c) { modManualEntry::GetLastMEValue(c, id); }, "PointID"},
+        {"delete", [](Connection &c) { std::ignore = modManualEntry::DeleteMEValue(c, id); }, "DataID"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -175,7 +175,7 @@ TEST_F(AlarmUpdate, EveryParentEndsWithTheHighestLevelBelowIt)
     EXPECT_EQ(level("Machine", "MachineID", otherMachine), 2);
     EXPECT_EQ(level("Point", "PointID", heat), 0);
     EXPECT_EQ(level("Plant", "PlantID", plantId), 3);
-    EXPECT_EQ(judged, QList<int>({heat}));
+    EXPECT_EQ(judged, QList<int>{heat});
     // Four items, each drawn before it is judged.
     EXPECT_EQ(progress.fractions, QList<float>({0, 0.25f, 0.5f, 0.75f}));
     EXPECT_EQ(progress.text, "Upgrading database alarms status");

@@ -42,7 +42,7 @@ TEST_F(Baselines, MarkingASpectrumMovesBothMarksOfItsDirectionOnly)
 
     EXPECT_TRUE(SetBaseline(*db, seven, directionId, true));
     EXPECT_EQ(baselines("Data"), QList<int>({seven, foreignSpectrum}));
-    EXPECT_EQ(baselines("TimeSignalData"), QList<int>({sevenSignal}));
+    EXPECT_EQ(baselines("TimeSignalData"), QList<int>{sevenSignal});
 
     // Marking a spectrum without a time signal leaves no time-signal mark.
     const int nine = spectrum(directionId, 45009);
@@ -75,13 +75,13 @@ TEST_F(Baselines, TheEnvelopeMarkTellsWhetherItChangedOneRow)
     EXPECT_EQ(value("SELECT BaseLine FROM EnvelopeData WHERE DataID = ?", {second}).toInt(), 1);
 
     EXPECT_TRUE(SetEnvelopeBaseline(*db, second, directionId, false));
-    EXPECT_EQ(baselines("EnvelopeData"), QList<int>({foreign}));
+    EXPECT_EQ(baselines("EnvelopeData"), QList<int>{foreign});
     // Nothing left to clear.
     EXPECT_FALSE(SetEnvelopeBaseline(*db, second, directionId, false));
     // A missing envelope row: the marks are cleared, nothing is marked.
     run("UPDATE EnvelopeData SET BaseLine = 1 WHERE DataID = ?", {first});
     EXPECT_FALSE(SetEnvelopeBaseline(*db, 9999, directionId, true));
-    EXPECT_EQ(baselines("EnvelopeData"), QList<int>({foreign}));
+    EXPECT_EQ(baselines("EnvelopeData"), QList<int>{foreign});
 }
 
 TEST_F(Baselines, DeletingASpectrumTakesItsTimeSignalsWithIt)
@@ -130,7 +130,7 @@ TEST_F(Baselines, AFailureHalfwayLeavesTheMarksAsTheyWere)
     run("CREATE TRIGGER refuse BEFORE UPDATE ON TimeSignalData BEGIN "
         "SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_FALSE(SetBaseline(*db, seven, directionId, true));
-    EXPECT_EQ(baselines("Data"), QList<int>({five}));
+    EXPECT_EQ(baselines("Data"), QList<int>{five});
 }
 
 TEST_F(Baselines, ADeleteInsideTheCallersTransactionGoesWithIt)

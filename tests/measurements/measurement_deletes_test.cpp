@@ -89,9 +89,9 @@ TEST_F(MeasurementDeletes, TimeSignalsAndEnvelopesTakeOnlyTheirOwnRows)
 
     EXPECT_EQ(DeleteTimeSignals(*db, {signal, 9999}), QList<qint32>({signal}));
     EXPECT_EQ(DeleteEnvelopes(*db, {envelope}), QList<qint32>({envelope}));
-    EXPECT_EQ(ids("TimeSignalData"), QList<int>({otherSignal}));
-    EXPECT_EQ(ids("EnvelopeData"), QList<int>({otherEnvelope}));
-    EXPECT_EQ(ids("Data"), QList<int>({data}));
+    EXPECT_EQ(ids("TimeSignalData"), QList<int>{otherSignal});
+    EXPECT_EQ(ids("EnvelopeData"), QList<int>{otherEnvelope});
+    EXPECT_EQ(ids("Data"), QList<int>{data});
 }
 
 TEST_F(MeasurementDeletes, ThreeStatementsABatchOfFiveHundred)

@@ -216,7 +216,7 @@ TEST_F(MeasurementStorage, AShortImageReadsAsZerosAndAMissingRowTouchesNothing)
     EXPECT_FALSE(ReadSpectrum(*db, onlyDataId(), bandwidth, lines, amplitudes, peak));
     EXPECT_EQ(bandwidth, 3);
     EXPECT_EQ(lines, 4);
-    EXPECT_EQ(amplitudes, QVector<float>({1}));
+    EXPECT_EQ(amplitudes, QVector<float>{1});
     EXPECT_EQ(peak, 2);
 }
 

@@ -104,7 +104,7 @@ TEST_F(TrendRead, ARowLimitOfOneShowsAnOlderBaselineAndZeroReadsAll)
         addData(directionId, rowOn(day, float(day), day == 2));
     ASSERT_TRUE(read(1));
     ASSERT_EQ(trend.OverallCount, 1);
-    EXPECT_EQ(days(trend.OverallTrend, 1), QList<int>({2}));
+    EXPECT_EQ(days(trend.OverallTrend, 1), QList<int>{2});
     EXPECT_EQ(trend.OverallMax, 5);
 
     ASSERT_TRUE(read(0));
@@ -126,7 +126,7 @@ TEST_F(TrendRead, OnlyCompleteMeasurementsBelowMillivoltsAreTrended)
     addEnvelope(directionId, incompleteEnvelope);
 
     ASSERT_TRUE(read(0, 0));
-    EXPECT_EQ(days(trend.OverallTrend, trend.OverallCount), QList<int>({1}));
+    EXPECT_EQ(days(trend.OverallTrend, trend.OverallCount), QList<int>{1});
     EXPECT_EQ(days(trend.EnvelopeTrend, trend.EnvelopeCount), QList<int>({1, 2}));
     EXPECT_EQ(trend.EnvelopeTrend[2].Value, 3);
     EXPECT_EQ(trend.EnvelopeMax, 3);

@@ -22,10 +22,10 @@ TEST(RecordingConnection, KeepsEveryStatementInOrder)
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent[0].call, Call::Exec);
     EXPECT_FALSE(sent[0].direct());
-    EXPECT_EQ(sent[0].params, QVariantList({"Mill"}));
+    EXPECT_EQ(sent[0].params, QVariantList{"Mill"});
     EXPECT_TRUE(sent[1].direct());
     EXPECT_EQ(sent[2].call, Call::Query);
-    EXPECT_EQ(sent[2].params, QVariantList({7}));
+    EXPECT_EQ(sent[2].params, QVariantList{7});
     EXPECT_EQ(db.statementTexts().value(1),
               QStringLiteral("CREATE TRIGGER t BEFORE INSERT ... :new.PlantID"));
 

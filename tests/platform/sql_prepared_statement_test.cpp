@@ -109,6 +109,6 @@ TEST(RecordedPreparedStatements, EachTextIsPreparedOnceAndEveryRunRecorded)
                                                    "DELETE FROM Machine WHERE MachineID = ?"}));
     const auto sent = server.statements();
     ASSERT_EQ(sent.size(), 3);
-    EXPECT_EQ(sent[1].params, QVariantList({2}));
+    EXPECT_EQ(sent[1].params, QVariantList{2});
     EXPECT_EQ(sent[2].call, RecordingConnection::Call::Exec);
 }

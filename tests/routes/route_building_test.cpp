@@ -78,9 +78,9 @@ TEST_F(RouteBuilding, AMachineBringsItsPointsAndDirectionsInTheDatabasesOrder)
     // A route leaves the manual-entry point out; temperature and speed points come along.
     EXPECT_EQ(pointsOf(pumpEntry), QVariantList({point1A, bearing, shaft}));
     EXPECT_EQ(directionsOf(pumpEntry), QVariantList({pumpV, pumpH, pumpA}));
-    EXPECT_EQ(column("SELECT DISTINCT RPSpBoolean FROM RPoint"), QVariantList({1}));
-    EXPECT_EQ(column("SELECT DISTINCT RDSpBoolean FROM RDirection"), QVariantList({1}));
-    EXPECT_EQ(column("SELECT DISTINCT RPIndex FROM RPoint"), QVariantList({0}));
+    EXPECT_EQ(column("SELECT DISTINCT RPSpBoolean FROM RPoint"), QVariantList{1});
+    EXPECT_EQ(column("SELECT DISTINCT RDSpBoolean FROM RDirection"), QVariantList{1});
+    EXPECT_EQ(column("SELECT DISTINCT RPIndex FROM RPoint"), QVariantList{0});
 
     // The next machine of the plant goes under the same plant entry; a filter takes every point.
     std::int32_t samePlant = 0;
@@ -195,7 +195,7 @@ TEST_F(RouteBuilding, DeletesTakeEverythingBelowAndTellWhetherTheRowWasThere)
     EXPECT_EQ(directionsOf(pumpEntry), QVariantList());
 
     EXPECT_TRUE(DeleteRouteMachine(*db, pumpEntry));
-    EXPECT_EQ(machinesOf(route), QVariantList({fan}));
+    EXPECT_EQ(machinesOf(route), QVariantList{fan});
     const std::int32_t rdid = value("SELECT MIN(RDID) FROM RDirection").toInt();
     EXPECT_TRUE(DeleteRouteDirection(*db, rdid));
     EXPECT_FALSE(DeleteRouteDirection(*db, rdid));
@@ -203,7 +203,7 @@ TEST_F(RouteBuilding, DeletesTakeEverythingBelowAndTellWhetherTheRowWasThere)
     EXPECT_TRUE(DeleteRoute(*db, route));
     EXPECT_FALSE(DeleteRoute(*db, route));
     EXPECT_EQ(count("Route"), 1);
-    EXPECT_EQ(machinesOf(other), QVariantList({pump}));
+    EXPECT_EQ(machinesOf(other), QVariantList{pump});
     EXPECT_EQ(count("RMachine"), 1);
     EXPECT_EQ(count("RDirection"), otherDirections);
 
@@ -233,7 +233,7 @@ TEST_F(RouteBuilding, ARouteIsDeletedChildrenFirstInOneTransactionOnEveryEngine)
         EXPECT_EQ(texts.at(4), "SELECT COUNT(*) FROM Route WHERE RRID = ?");
         EXPECT_EQ(texts.at(5), "DELETE FROM Route WHERE RRID = ?");
         for (const auto &statement : server.statements())
-            EXPECT_EQ(statement.params, QVariantList({9}));
+            EXPECT_EQ(statement.params, QVariantList{9});
         EXPECT_EQ(server.log().first().call, RecordingConnection::Call::Begin);
         EXPECT_EQ(server.log().last().call, RecordingConnection::Call::Commit);
     }
@@ -289,7 +289,7 @@ TEST_F(RouteBuilding, TheOrderOfTheSelectedNodesSiblingsIsStored)
     tree.add(key('F', plantEntry), key('M', pumpEntry), "Pump");
     tree.select("R");
     EXPECT_FALSE(SaveRouteOrder(*db, tree));
-    EXPECT_EQ(column("SELECT DISTINCT RMIndex FROM RMachine"), QVariantList({1000000}));
+    EXPECT_EQ(column("SELECT DISTINCT RMIndex FROM RMachine"), QVariantList{1000000});
 
     tree.select(key('M', pumpEntry));
     EXPECT_TRUE(SaveRouteOrder(*db, tree));

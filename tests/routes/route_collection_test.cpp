@@ -133,7 +133,7 @@ TEST_F(RouteCollectionSave, ADirectionThatIsGoneWritesNothingButStillMarksTheAla
         EXPECT_EQ(outcome.written, 0);
     }
     EXPECT_EQ(value("SELECT FlagMustUpdate FROM AlarmStatus").toInt(), 1);
-    EXPECT_EQ(column("SELECT DISTINCT RFmax FROM Direction"), QVariantList({2000.0}));
+    EXPECT_EQ(column("SELECT DISTINCT RFmax FROM Direction"), QVariantList{2000.0});
 }
 
 // The settings and the mark land together: a mark the database refuses takes the settings back,

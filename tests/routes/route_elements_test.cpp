@@ -166,7 +166,7 @@ TEST_F(RouteElementsTest, AMoveStoresTheSiblingsOrderAndBringsBackWhatLayBelow)
     EXPECT_FALSE(MoveSelected(*db, tree, +1)) << "the last sibling";
     tree.select(key('M', pumpEntry));
     EXPECT_FALSE(MoveSelected(*db, tree, -1)) << "the first sibling";
-    EXPECT_EQ(column("SELECT DISTINCT RMIndex FROM RMachine"), QVariantList({1000000}));
+    EXPECT_EQ(column("SELECT DISTINCT RMIndex FROM RMachine"), QVariantList{1000000});
 
     EXPECT_TRUE(MoveSelected(*db, tree, +1));
     EXPECT_EQ(tree.children(key('F', northEntry)),
@@ -197,7 +197,7 @@ TEST_F(RouteElementsTest, AMoveStoresTheSiblingsOrderAndBringsBackWhatLayBelow)
     EXPECT_EQ(column("SELECT RDIndex FROM RDirection WHERE RPID = ? ORDER BY RDIndex",
                      {movedPoint.mid(1)}),
               QVariantList({1, 2, 3}));
-    EXPECT_EQ(column("SELECT DISTINCT RPIndex FROM RPoint"), QVariantList({0}));
+    EXPECT_EQ(column("SELECT DISTINCT RPIndex FROM RPoint"), QVariantList{0});
     EXPECT_EQ(counts().directions, 4) << "a move changes no count";
 
     tree.select("R");

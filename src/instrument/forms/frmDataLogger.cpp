@@ -74,7 +74,7 @@ void frmDataLogger::buildControls()
     Image1->lower();
     Image3->lower();
 
-    const auto button = [this](QWidget *parent, const QString &text, double l, double t, double w, double h) {
+    const auto button = [](QWidget *parent, const QString &text, double l, double t, double w, double h) {
         auto *b = new QPushButton(text, parent);
         b->setGeometry(Twips::toPixels(l, t, w, h));
         return b;

@@ -16,6 +16,13 @@ namespace InstrumentWindow {
 // What the first status panel tells of the session.
 enum class SessionStatus { AwaitingConnection, OpeningFailed, NotResponding, Ready };
 
+// Refresh_NoUSB, Refresh_NoDRAVON and ShowDR_Serial_Version override the View's members where it
+// declares them and are members of their own where it does not: `override` cannot be written for
+// both, and clang would otherwise take its absence for an oversight.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
 template <class View>
 class Base : public QWidget, public View {
 public:
@@ -220,5 +227,9 @@ private:
         transferControlsOff();
     }
 };
+
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 } // namespace InstrumentWindow

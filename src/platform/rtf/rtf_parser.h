@@ -192,7 +192,6 @@ private:
     // The text being read.
     QByteArray pendingBytes;
     RtfModel::Paragraph paragraph;
-    bool paragraphStarted = false;
     CharState lastRunState;
     bool haveLastRun = false;
 

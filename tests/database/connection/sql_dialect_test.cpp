@@ -156,8 +156,8 @@ TEST(SqlDialect, MalformedJoinsThrowOnOracleOnly)
         "SELECT A.X,B.Y INNER JOIN B ON A.ID = B.ID WHERE A.X = 1",
         "SELECT A.X FROM(A INNER JOIN B ON A.ID = B.ID) WHERE A.X = 1",
         // the first WHERE stands before the first FROM
-        "UPDATE Plant SET FlagAlarm = 0 WHERE PlantID IN (SELECT Plant.PlantID FROM Plant "
-        "INNER JOIN RPlant ON Plant.PlantID = RPlant.PlantID)",
+        ("UPDATE Plant SET FlagAlarm = 0 WHERE PlantID IN (SELECT Plant.PlantID FROM Plant "
+         "INNER JOIN RPlant ON Plant.PlantID = RPlant.PlantID)"),
     };
     for (const char *text : malformed) {
         SCOPED_TRACE(text);

@@ -31,7 +31,7 @@ namespace {
 const QString ConnectionError = "USB CONECTION ERROR!\r\nConnect USB cable from DRAVON to PC.\r\n"
                                 "Press 'Connect' button  to continue...";
 
-class RouteTransferWindow : public InstrumentWindowTest<RouteDatabase> {
+class RouteTransferWindowTest : public InstrumentWindowTest<RouteDatabase> {
 protected:
     std::int32_t route = 0;
     static constexpr std::int32_t RegisterId = 7;
@@ -82,7 +82,7 @@ protected:
 
 } // namespace
 
-TEST_F(RouteTransferWindow, WithoutAConverterTheWindowWaitsForTheCable)
+TEST_F(RouteTransferWindowTest, WithoutAConverterTheWindowWaitsForTheCable)
 {
     instrument->attached = 0;
     prompts.expectMessage(ConnectionError, MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
@@ -99,7 +99,7 @@ TEST_F(RouteTransferWindow, WithoutAConverterTheWindowWaitsForTheCable)
     EXPECT_EQ(controls(*window), Connected);
 }
 
-TEST_F(RouteTransferWindow, OpeningConnectsAndShowsTheRoutes)
+TEST_F(RouteTransferWindowTest, OpeningConnectsAndShowsTheRoutes)
 {
     frmRouteTransfer *window = open();
     ASSERT_TRUE(window);
@@ -118,7 +118,7 @@ TEST_F(RouteTransferWindow, OpeningConnectsAndShowsTheRoutes)
     EXPECT_EQ(instrument->opens, 1);
 }
 
-TEST_F(RouteTransferWindow, AnInstrumentThatDoesNotAnswerLeavesTryAgain)
+TEST_F(RouteTransferWindowTest, AnInstrumentThatDoesNotAnswerLeavesTryAgain)
 {
     instrument->versionDigits = "";
     prompts.expectMessage("Start DRAVON Instrument.\r\nSelect 'COMMUNICATION'menu\r\nPress 'Try "
@@ -132,7 +132,7 @@ TEST_F(RouteTransferWindow, AnInstrumentThatDoesNotAnswerLeavesTryAgain)
     EXPECT_EQ(controls(*window), Connected);
 }
 
-TEST_F(RouteTransferWindow, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
+TEST_F(RouteTransferWindowTest, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
 {
     frmRouteTransfer *window = open();
     WindowClicks::press(window->CmdLoad);
@@ -161,7 +161,7 @@ TEST_F(RouteTransferWindow, ARouteIsLoadedMeasuredAndUnloadedThroughTheWindow)
 // Another program held the database locked when the route was chosen: its items could not be
 // read, and Load says that the database is locked rather than that the route has no measuring
 // point. Once the lock is gone, Load reads the route again and loads it.
-TEST_F(RouteTransferWindow, ARouteChosenWhileTheDatabaseWasLockedIsReadAgainByLoad)
+TEST_F(RouteTransferWindowTest, ARouteChosenWhileTheDatabaseWasLockedIsReadAgainByLoad)
 {
     showMain();
     frmRouteTransfer *window = open();
@@ -196,7 +196,7 @@ TEST_F(RouteTransferWindow, ARouteChosenWhileTheDatabaseWasLockedIsReadAgainByLo
 // Opened while another program holds the database locked, the window connects to the instrument
 // and says over its route list that the database is locked, rather than list no route; the first
 // click in the window once the lock is gone lists the routes and shows the first.
-TEST_F(RouteTransferWindow, ARouteListTheLockKeptBackSaysSoAndShowsAtTheNextClick)
+TEST_F(RouteTransferWindowTest, ARouteListTheLockKeptBackSaysSoAndShowsAtTheNextClick)
 {
     showMain();
     Connection &database = *globals().MainConnection;
@@ -222,7 +222,7 @@ TEST_F(RouteTransferWindow, ARouteListTheLockKeptBackSaysSoAndShowsAtTheNextClic
 
 // An instrument that holds no route: the unload says so, rather than asking whether the route
 // is for this database, asks the instrument nothing and leaves the window ready.
-TEST_F(RouteTransferWindow, AnUnloadFromAnInstrumentWithoutARouteSaysThatItHoldsNone)
+TEST_F(RouteTransferWindowTest, AnUnloadFromAnInstrumentWithoutARouteSaysThatItHoldsNone)
 {
     frmRouteTransfer *window = open();
     ASSERT_TRUE(window);
@@ -232,7 +232,7 @@ TEST_F(RouteTransferWindow, AnUnloadFromAnInstrumentWithoutARouteSaysThatItHolds
     EXPECT_EQ(controls(*window), Connected);
 }
 
-TEST_F(RouteTransferWindow, APulledCableLeavesTheWindowReadyToConnectAgain)
+TEST_F(RouteTransferWindowTest, APulledCableLeavesTheWindowReadyToConnectAgain)
 {
     frmRouteTransfer *window = open();
     WindowClicks::press(window->CmdLoad);
@@ -248,7 +248,7 @@ TEST_F(RouteTransferWindow, APulledCableLeavesTheWindowReadyToConnectAgain)
     EXPECT_FALSE(instrument->isOpen() && faulty->isOpen());
 }
 
-TEST_F(RouteTransferWindow, TheWindowDoesNotCloseWhileATransferRuns)
+TEST_F(RouteTransferWindowTest, TheWindowDoesNotCloseWhileATransferRuns)
 {
     frmRouteTransfer *window = open();
     showMain();
@@ -270,7 +270,7 @@ TEST_F(RouteTransferWindow, TheWindowDoesNotCloseWhileATransferRuns)
     EXPECT_FALSE(faulty->isOpen());
 }
 
-TEST_F(RouteTransferWindow, EscapeRequestsAStopAndAnyOtherKeyWithdrawsIt)
+TEST_F(RouteTransferWindowTest, EscapeRequestsAStopAndAnyOtherKeyWithdrawsIt)
 {
     frmRouteTransfer *window = open();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
@@ -281,7 +281,7 @@ TEST_F(RouteTransferWindow, EscapeRequestsAStopAndAnyOtherKeyWithdrawsIt)
     EXPECT_FALSE(window->state().AbortRequested);
 }
 
-TEST_F(RouteTransferWindow, DetailsWidenAndNarrowTheWindow)
+TEST_F(RouteTransferWindowTest, DetailsWidenAndNarrowTheWindow)
 {
     frmRouteTransfer *window = open();
     WindowClicks::press(window->Command1);
@@ -294,7 +294,7 @@ TEST_F(RouteTransferWindow, DetailsWidenAndNarrowTheWindow)
 
 // Both captions of the details button show whole inside its frame: the button is as wide as
 // the longer needs, keeps its designed right edge and stays inside the narrow window.
-TEST_F(RouteTransferWindow, TheDetailsButtonShowsEachCaptionWhole)
+TEST_F(RouteTransferWindowTest, TheDetailsButtonShowsEachCaptionWhole)
 {
     frmRouteTransfer *window = open();
     QPushButton *button = window->Command1;
@@ -312,7 +312,7 @@ TEST_F(RouteTransferWindow, TheDetailsButtonShowsEachCaptionWhole)
     }
 }
 
-TEST_F(RouteTransferWindow, TheClockIsSetToThePcClock)
+TEST_F(RouteTransferWindowTest, TheClockIsSetToThePcClock)
 {
     frmRouteTransfer *window = open();
     WindowClicks::press(window->CmdSincroClock);
@@ -325,7 +325,7 @@ TEST_F(RouteTransferWindow, TheClockIsSetToThePcClock)
     EXPECT_EQ(controls(*window), NoUsb);
 }
 
-TEST_F(RouteTransferWindow, AMissingConverterLibraryIsToldAndEndsTheProgram)
+TEST_F(RouteTransferWindowTest, AMissingConverterLibraryIsToldAndEndsTheProgram)
 {
     instrument->libraryMissing = true;
     QList<int> exitCodes;
@@ -336,12 +336,12 @@ TEST_F(RouteTransferWindow, AMissingConverterLibraryIsToldAndEndsTheProgram)
     frmRouteTransfer *window = open();
     EXPECT_EQ(controls(*window).open, true);
     EXPECT_EQ(window->statusText(), "Awaiting connection");
-    EXPECT_EQ(exitCodes, QList<int>({1}));
+    EXPECT_EQ(exitCodes, QList<int>{1});
 }
 
 // The program's simulated mode: the environment variable puts the simulated instrument in place
 // of the converter, and a route loaded into it comes back measured.
-TEST_F(RouteTransferWindow, TheSimulatedModeLoadsMeasuresAndUnloads)
+TEST_F(RouteTransferWindowTest, TheSimulatedModeLoadsMeasuresAndUnloads)
 {
     InstrumentDevice::install(nullptr);
     qputenv(InstrumentDevice::SimulatedVariable, "1");
@@ -357,7 +357,7 @@ TEST_F(RouteTransferWindow, TheSimulatedModeLoadsMeasuresAndUnloads)
     EXPECT_EQ(count("MEData"), 2);
 }
 
-TEST_F(RouteTransferWindow, AColumnClickSortsDescendingFirstThenAscending)
+TEST_F(RouteTransferWindowTest, AColumnClickSortsDescendingFirstThenAscending)
 {
     insert("Route", {{"RRName", "Abbey"}, {"RRDir", 1}});
     insert("Route", {{"RRName", "Zeal"}, {"RRDir", 2}});
@@ -375,7 +375,7 @@ TEST_F(RouteTransferWindow, AColumnClickSortsDescendingFirstThenAscending)
     EXPECT_EQ(names(), QStringList({"Abbey", "Monday round", "Zeal"}));
 }
 
-TEST_F(RouteTransferWindow, ADatabaseWithoutRoutesOffersNoLoad)
+TEST_F(RouteTransferWindowTest, ADatabaseWithoutRoutesOffersNoLoad)
 {
     ASSERT_TRUE(db->exec("DELETE FROM Route"));
     frmRouteTransfer *window = open();
@@ -385,7 +385,7 @@ TEST_F(RouteTransferWindow, ADatabaseWithoutRoutesOffersNoLoad)
     EXPECT_TRUE(window->cmdUnLoad->isEnabled());
 }
 
-TEST_F(RouteTransferWindow, ALoadWithoutAConnectionFailsIntoTheNoUsbState)
+TEST_F(RouteTransferWindowTest, ALoadWithoutAConnectionFailsIntoTheNoUsbState)
 {
     instrument->attached = 0;
     prompts.expectMessage(ConnectionError, MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
@@ -399,7 +399,7 @@ TEST_F(RouteTransferWindow, ALoadWithoutAConnectionFailsIntoTheNoUsbState)
     EXPECT_TRUE(instrument->requests().isEmpty());
 }
 
-TEST_F(RouteTransferWindow, ADoubleClickedRouteOpensInTheRouteEditorOfTheSameMainWindow)
+TEST_F(RouteTransferWindowTest, ADoubleClickedRouteOpensInTheRouteEditorOfTheSameMainWindow)
 {
     frmRouteTransfer *window = open();
     ASSERT_TRUE(window);
@@ -420,7 +420,7 @@ TEST_F(RouteTransferWindow, ADoubleClickedRouteOpensInTheRouteEditorOfTheSameMai
     frmRouteEdit::ResetState();
 }
 
-TEST_F(RouteTransferWindow, ClosingWithTheAutomaticReportShowsTheReportOfItsUnloads)
+TEST_F(RouteTransferWindowTest, ClosingWithTheAutomaticReportShowsTheReportOfItsUnloads)
 {
     frmRouteTransfer *window = open();
     WindowClicks::press(window->CmdLoad);

@@ -204,7 +204,7 @@ TEST_F(CabinetReaderTest, AFileMissingFromTheCabinetIsAnError)
 // an open file.
 TEST_F(CabinetReaderTest, ANameHeldTwiceIsListedButNotExtracted)
 {
-    for (const QByteArray twice : {QByteArray("a.txt"), QByteArray("A.TXT")}) {
+    for (const QByteArray &twice : {QByteArray("a.txt"), QByteArray("A.TXT")}) {
         SCOPED_TRACE(twice.constData());
         ASSERT_TRUE(CabinetFiles::make(cabPath(), {{QStringLiteral("a.txt"), QByteArray("first")},
                                                    {QStringLiteral("b.txt"), QByteArray("second")}},

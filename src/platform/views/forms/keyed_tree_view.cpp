@@ -129,8 +129,9 @@ void KeyedTreeView::tellUser(const QString &key, void (KeyedTreeView::*signal)(c
     const QModelIndex index = m_tree->indexOf(key);
     const bool saysItself =
         unread() && m_tree->model()->rowCount(index) == m_tree->node(key).childCount();
-    if (saysItself)
+    if (saysItself) {
         m_tree->readAgain(key);
+    }
     emit(this->*signal)(key);
     if (!saysItself && unread() && m_tree->lastReadTry(key) <= m_actionStart)
         m_tree->readAgain(key);
