@@ -104,7 +104,16 @@ QString settingsFolder() { return settingsDir; }
 void addResetHook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
 } // namespace TestEnvironment
 
+// GCC says that AddressSanitizer is on by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define TAVREL_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVREL_ADDRESS_SANITIZER
+#endif
+#endif
+
+#if defined(TAVREL_ADDRESS_SANITIZER)
 // The sanitized build (TAVREL_SANITIZE) stops a test at the first fault with the stack that
 // made it. Leaks that Qt and the system libraries keep until the process ends are named in the
 // suppression file; ours are not.
