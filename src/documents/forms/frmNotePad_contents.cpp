@@ -338,7 +338,7 @@ void frmNotePad::RefaceHeader()
     rtfBoxNotes->hide();
     Connection *registry = globals().SettingsDatabase.get();
     const std::optional<QString> design =
-        registry ? modDatabaseDAO::ReadReportDesignChecked(*registry, nrHeader) : std::nullopt;
+        registry ? modDatabaseDAO::ReadReportDesign(*registry, nrHeader) : std::nullopt;
     const RtfReadResult read = rtfBoxNotes->setTextRTF(design.value_or(QString()));
     // A design that could not be read, or only in part, is never stored over the one kept.
     designLoaded = design.has_value() && read.complete;
