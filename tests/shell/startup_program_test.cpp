@@ -20,6 +20,7 @@
 #include "support/message_database.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
+#include "support/window_clicks.h"
 #include "startup_fixture.h"
 #include "startup_modal.h"
 
@@ -234,7 +235,8 @@ TEST_F(ProgramTest, AStartUnderALockNamesTheDatabaseAsNotOpenUntilItOpens)
     EXPECT_EQ(pane->caption(), named + QStringLiteral(" (not open)"));
 
     ASSERT_TRUE(otherProgram.release());
-    whenModalShown<frmChangeBase>([](frmChangeBase &dialog) { dialog.cmdFinish->click(); });
+    whenModalShown<frmChangeBase>(
+        [](frmChangeBase &dialog) { WindowClicks::press(dialog.cmdFinish); });
     ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDChange"));
     EXPECT_TRUE(globals().ServerConnected);
     EXPECT_EQ(pane->caption(), named);
