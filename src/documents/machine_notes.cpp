@@ -9,7 +9,6 @@
 #include "platform/vb/vbformat.h"
 
 #include <cmath>
-#include <tuple>
 
 namespace modDatabase {
 
@@ -166,11 +165,10 @@ bool AppendNote(Connection &connection, qint32 machineId, double date, QString &
         .exec(dayParams + QVariantList{joined.TextRTF()});
 }
 
-void AppendNote(Connection &connection, qint32 machineId, double date)
+bool AppendNote(Connection &connection, qint32 machineId, double date)
 {
     QString nothing;
-    // This form is for callers whose own work stands without the day's note (see the header).
-    std::ignore = AppendNote(connection, machineId, date, nothing);
+    return AppendNote(connection, machineId, date, nothing);
 }
 
 } // namespace modDatabase

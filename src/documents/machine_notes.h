@@ -45,8 +45,8 @@ QList<double> GetNoteDates(Connection &connection, qint32 machineId, QString &ma
 [[nodiscard]] bool AppendNote(Connection &connection, qint32 machineId, double date, QString &text,
                 NoteText kind = NoteText::Plain);
 
-// The same without a text: only makes sure that the day has a note. For callers whose own
-// work stands without it: a failure is passed over.
-void AppendNote(Connection &connection, qint32 machineId, double date);
+// The same without a text: only makes sure that the day has a note. False when the database did
+// not take it (the connection's lastError() says why).
+[[nodiscard]] bool AppendNote(Connection &connection, qint32 machineId, double date);
 
 } // namespace modDatabase

@@ -32,7 +32,7 @@ void addLaterDesignColumns(Connection &registry)
 
 } // namespace
 
-std::optional<QString> ReadReportDesignChecked(Connection &registry, int number)
+std::optional<QString> ReadReportDesign(Connection &registry, int number)
 {
     addLaterDesignColumns(registry);
     const QString column = ReportDesigns::columnName(number);
@@ -45,11 +45,6 @@ std::optional<QString> ReadReportDesignChecked(Connection &registry, int number)
     if (rows->isEmpty())
         return QString();
     return rows->value(0, 0).toString();   // Null reads as the empty text
-}
-
-QString ReadReportDesign(Connection &registry, int number)
-{
-    return ReadReportDesignChecked(registry, number).value_or(QString());
 }
 
 void SaveReportDesign(Connection &registry, int number, const QString &text)

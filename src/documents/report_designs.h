@@ -13,13 +13,11 @@ namespace modDatabaseDAO {
 constexpr int LastWritableDesign = 10;
 
 // The RTF of design `number` (1 to 11) in the registry; the empty text for another number, a
-// registry without a Setting row, a Null design or any failure. Adds the later design columns
+// registry without a Setting row or a Null design. nullopt when the registry could not be read
+// (a lock, a missing table, a failed query; the registry's lastError() says why), so that no
+// report is made with an empty design in place of the one kept. Adds the later design columns
 // Header4 to Header9 to a registry of an older layout first.
-QString ReadReportDesign(Connection &registry, int number);
-
-// The same, but nullopt when the registry could not be read at all (a missing table, a failed
-// query), so that a caller can tell a failure from a design that is empty.
-[[nodiscard]] std::optional<QString> ReadReportDesignChecked(Connection &registry, int number);
+[[nodiscard]] std::optional<QString> ReadReportDesign(Connection &registry, int number);
 
 // Stores the RTF as design `number` (1 to 10); other numbers, and a registry without a Setting
 // row, store nothing. A database error throws std::runtime_error with the engine's reason.

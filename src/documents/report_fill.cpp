@@ -45,7 +45,8 @@ bool FillReportTemplate(Connection *connection, const QString &designRtf, RichTe
         }
         RichTextDocument design;
         design.setTextRTF(designRtf);
-        if (read
+        // Machine 0 has no note to read: the connection's last error is no failure of this fill.
+        if (read && machineId != 0
             && (design.Find(QStringLiteral("[Note]")) >= 0
                 || design.Find(QStringLiteral("[NDat]")) >= 0)) {
             data.note = GetNotes(*connection, machineId, noteDate);

@@ -159,10 +159,9 @@ Result Store(Connection &connection, const MeasuredRecord &record, double transf
                 return false;
         }
         // A new row gives the machine a note of the measurement day when it has none; an
-        // existing note stays as it is.
-        if (result.addedRow && known->value(0, 1).toInt() == 0)
-            modDatabase::AppendNote(connection, known->value(0, 0).toInt(), date);
-        return true;
+        // existing note stays as it is. A note the database refuses stores nothing of the record.
+        return !(result.addedRow && known->value(0, 1).toInt() == 0)
+               || modDatabase::AppendNote(connection, known->value(0, 0).toInt(), date);
     });
     result.kind = written ? Stored::Stored : Stored::Failed;
     if (!written)

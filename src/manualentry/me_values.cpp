@@ -28,12 +28,12 @@ bool SaveMEValue(Connection &connection, qint32 pointId, float value, double mea
                                "VALUES (?, ?, ?, ?)"),
                 {pointId, measDate, transDate, value}, QStringLiteral("SEQ_MEDATA")))
             return false;
-        // The first value of a day leaves the machine a note of that day.
+        // The first value of a day leaves the machine a note of that day; a note the database
+        // refuses stores nothing of the value.
         const QVariant machine = connection.scalar(
             QStringLiteral(" SELECT MachineID  FROM Point WHERE PointID = ?"), {pointId});
-        if (machine.isValid() && !machine.isNull())
-            modDatabase::AppendNote(connection, machine.toInt(), measDate);
-        return true;
+        return !machine.isValid() || machine.isNull()
+               || modDatabase::AppendNote(connection, machine.toInt(), measDate);
     });
 }
 

@@ -284,8 +284,8 @@ AddOutcome AddRow(Connection &connection, qint32 directionId, Kind kind, double 
             error = connection.lastError();
             return false;
         }
-        // The machine gets a note for the day; a failed look-up of the machine writes none, and
-        // the row stands without it.
+        // The machine gets a note for the day; a failed look-up of the machine, or a note the
+        // database refused, leaves the row standing without it.
         std::ignore = HiddenEdit::NoteOnDay(connection, directionId, now);
         return markAlarmStatus(connection, error);
     });

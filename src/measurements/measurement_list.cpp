@@ -97,7 +97,7 @@ public:
         PrepareMeasurementList(list, MeasurementListColumns());
     }
 
-    void addSpectra()
+    bool addSpectra()
     {
         const auto rows = read(QStringLiteral(
             " SELECT Data.DataID, Data.DirectionID, Data.MeasDate, Data.Sensitivity, Data.BC, "
@@ -108,7 +108,7 @@ public:
             " FROM Direction INNER JOIN Data ON Direction.DirectionID = Data.DirectionID "
             " Where Data.DirectionID = "));
         if (!rows)
-            return;
+            return false;
         for (int i = 0; i < rows->size(); ++i) {
             const int flag = rows->value(i, QStringLiteral("FlagByte")).toInt();
             const int unitCode = rows->value(i, QStringLiteral("UnitCode")).toInt();
@@ -131,9 +131,10 @@ public:
             markBaseline(key, isBaseline(*rows, i), Picture::SpectrumBaseline,
                          ModShare::TranslateMessage(QStringLiteral("Spectrum"), 313));
         }
+        return true;
     }
 
-    void addTimeSignals()
+    bool addTimeSignals()
     {
         const auto rows = read(QStringLiteral(
             " SELECT TimeSignalData.DataID, TimeSignalData.DirectionID, TimeSignalData.MeasDate,  "
@@ -142,16 +143,17 @@ public:
             "TimeSignalData.DirectionID "
             " Where TimeSignalData.DirectionID = "));
         if (!rows)
-            return;
+            return false;
         for (int i = 0; i < rows->size(); ++i) {
             // The baseline of a time signal is not shown.
             const QString key = addRow(QStringLiteral("TS"), *rows, i);
             setTexts(key, {NoValue, NoValue, NoValue}, Picture::TimeSignal);
             list.setSubItem(key, BaselineColumn, QString());
         }
+        return true;
     }
 
-    void addEnvelopes()
+    bool addEnvelopes()
     {
         const auto rows = read(QStringLiteral(
             " SELECT EnvelopeData.DataID, EnvelopeData.DirectionID, EnvelopeData.MeasDate,  "
@@ -163,7 +165,7 @@ public:
             "EnvelopeData.DirectionID "
             " Where EnvelopeData.DirectionID = "));
         if (!rows)
-            return;
+            return false;
         for (int i = 0; i < rows->size(); ++i) {
             const QString key = addRow(QStringLiteral("EN"), *rows, i);
             const float value = single(*rows, i, "TotalRMSA");
@@ -177,6 +179,7 @@ public:
             markBaseline(key, isBaseline(*rows, i), Picture::EnvelopeBaseline,
                          ModShare::TranslateMessage(QStringLiteral("Envelope"), 160));
         }
+        return true;
     }
 
     void finish()
@@ -326,17 +329,22 @@ void PrepareMeasurementList(ListItems &list, const std::vector<ListColumn> &colu
         list.addColumn(column);
 }
 
-void FillMeasurementList(Connection &connection, ListItems &list, qint32 directionId)
+bool FillMeasurementList(Connection &connection, ListItems &list, qint32 directionId)
 {
+    bool read = true;
     if (directionId != 0) {
         Filler filler(connection, list, directionId);
         filler.prepare();
-        filler.addSpectra();
-        filler.addTimeSignals();
-        filler.addEnvelopes();
-        filler.finish();
+        // The first table that cannot be read ends the fill, so that the connection still says
+        // why and a lock costs one wait; no row of the others stands for the direction's list.
+        read = filler.addSpectra() && filler.addTimeSignals() && filler.addEnvelopes();
+        if (read)
+            filler.finish();
+        else
+            filler.prepare();
     }
     list.setVisible(true);
+    return read;
 }
 
 } // namespace modDatabase

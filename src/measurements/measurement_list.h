@@ -70,9 +70,10 @@ std::vector<ListColumn> MeasurementListColumns();
 void PrepareMeasurementList(ListItems &list, const std::vector<ListColumn> &columns);
 
 // Empties the list of rows and columns and lists the measurements of the direction, sorted by
-// date newest first, the first row selected. DirectionID 0 only makes the list visible. A table
-// that cannot be read (an old database without TimeSignalData) adds no rows; the list is
-// always visible at the end.
-void FillMeasurementList(Connection &connection, ListItems &list, qint32 directionId);
+// date newest first, the first row selected. DirectionID 0 only makes the list visible. False
+// when a table could not be read (a lock, a table the database lacks): the list then holds no
+// row at all, never those of the tables read before, and the connection's lastError() says why.
+// The list is always visible at the end.
+[[nodiscard]] bool FillMeasurementList(Connection &connection, ListItems &list, qint32 directionId);
 
 } // namespace modDatabase

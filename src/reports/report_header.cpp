@@ -13,24 +13,14 @@ namespace Reports {
 
 QString ReadDesign(int number)
 {
+    // The program runs only with its registry open; without one there is no design to read.
     Connection *registry = globals().SettingsDatabase.get();
-    return registry ? modDatabaseDAO::ReadReportDesign(*registry, number) : QString();
-}
-
-QString FilledDesign(const QString &designRtf, qint32 machineId, bool *read)
-{
-    RichTextDocument target;
-    double noteDate = 0;
-    const bool filled = modDatabase::FillReportTemplate(globals().MainConnection.get(), designRtf,
-                                                        target, machineId, noteDate);
-    if (read)
-        *read = filled;
-    target.setSelStart(0);
-    target.setSelLength(target.document().characterCount());
-    target.setSelIndent(0);
-    target.setSelRightIndent(0);
-    target.setSelStart(0);
-    return target.TextRTF();
+    if (!registry)
+        return QString();
+    const std::optional<QString> design = modDatabaseDAO::ReadReportDesign(*registry, number);
+    if (!design)
+        throw std::runtime_error(registry->lastError().toStdString());
+    return *design;
 }
 
 QString MachineHeader(int number, qint32 machineId)
@@ -38,14 +28,19 @@ QString MachineHeader(int number, qint32 machineId)
     const QString design = ReadDesign(number);
     if (IsBlank(design))
         return design;
-    bool read = true;
-    QString header = FilledDesign(design, machineId, &read);
-    if (!read) {
-        const Connection *connection = globals().MainConnection.get();
-        throw std::runtime_error(
-            (connection ? connection->lastError() : QString()).toStdString());
-    }
-    return header;
+    // Filled into a box of its own, so that nothing another report left behind comes into the
+    // header, with its paragraphs' indents taken off.
+    RichTextDocument target;
+    double noteDate = 0;
+    Connection *connection = globals().MainConnection.get();
+    if (!modDatabase::FillReportTemplate(connection, design, target, machineId, noteDate))
+        throw std::runtime_error(connection->lastError().toStdString());
+    target.setSelStart(0);
+    target.setSelLength(target.document().characterCount());
+    target.setSelIndent(0);
+    target.setSelRightIndent(0);
+    target.setSelStart(0);
+    return target.TextRTF();
 }
 
 bool IsBlank(const QString &rtf)

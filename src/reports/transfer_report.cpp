@@ -193,8 +193,8 @@ bool BuildTransferReport(ReportDocument &report, Connection &connection, int fil
     if (selection->isEmpty())
         return false;
 
-    const QString header =
-        Reports::FilledDesign(Reports::ReadDesign(Reports::TransferDesign), 0);
+    // A design the registry could not give, or whose data could not be read, makes no report.
+    const QString header = Reports::MachineHeader(Reports::TransferDesign, 0);
     report.StartDoc();
     const double w = report.printableWidth();
     Reports::AddHeader(report, header, TranslateMessage(QStringLiteral("TRANSFER REPORT"), 61),

@@ -74,8 +74,11 @@ void RefreshCommandBar(CommandBar &bar)
     if (CommandTool *filter = bar.tool(QStringLiteral("butSetFilter")))
         filter->setChecked(g.ActiveFilterID != 0);
 
+    // A database that could not be opened (another program's lock, a file gone) is named as
+    // such, never as the open one.
     setCaption(bar, "lblStaDatabase",
-               g.ActiveDatabaseName + QStringLiteral(" [") + g.ActiveDatabaseFile + u']');
+               g.ActiveDatabaseName + QStringLiteral(" [") + g.ActiveDatabaseFile + u']'
+                   + (g.ServerConnected ? QString() : QStringLiteral(" (not open)")));
     setCaption(bar, "lblStaServer",
                g.ActiveReadOnly ? g.ActiveServerName + QStringLiteral(" [")
                                       + TranslateMessage(QStringLiteral("Read Only"), 11) + u']'

@@ -222,8 +222,8 @@ Outcome AddMeasurement(Connection &connection, qint32 directionId, double now, d
         if (!found)
             return false;
         machine = *found;
-        modDatabase::AppendNote(connection, machine, measDate);
-        return true;
+        // The day's note is part of the addition: a note the database refuses adds nothing.
+        return modDatabase::AppendNote(connection, machine, measDate);
     });
     outcome.machineId = machine;
     return outcome;
@@ -283,8 +283,8 @@ Outcome DeleteMeasurement(Connection &connection, Table table, qint32 dataId)
 std::optional<qint32> NoteOnDay(Connection &connection, qint32 directionId, double date)
 {
     const std::optional<qint32> machine = machineOf(connection, directionId);
-    if (machine)
-        modDatabase::AppendNote(connection, *machine, date);
+    if (machine && !modDatabase::AppendNote(connection, *machine, date))
+        return std::nullopt;
     return machine;
 }
 

@@ -91,8 +91,9 @@ Outcome SaveEnvelope(Connection &connection, qint32 dataId, double measDate, flo
 enum class Table { Data, Envelope };
 Outcome DeleteMeasurement(Connection &connection, Table table, qint32 dataId);
 
-// The machine of a direction and a note on the day of `date`; nullopt when the look-up failed,
-// 0 when there is no such direction.
+// The machine of a direction and a note on the day of `date`; nullopt when the look-up failed or
+// the database refused the note (the connection's lastError() says why), 0 when there is no
+// such direction.
 [[nodiscard]] std::optional<qint32> NoteOnDay(Connection &connection, qint32 directionId, double date);
 
 } // namespace HiddenEdit

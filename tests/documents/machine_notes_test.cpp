@@ -181,12 +181,12 @@ TEST_F(MachineNotes, ABlankOrMissingTextOnlyMakesSureTheDayHasANote)
     EXPECT_TRUE(AppendNote(*db, machineId, 45000.5, blank));
     EXPECT_EQ(blank, "");
     EXPECT_EQ(notes(), QStringList({"45000="}));
-    AppendNote(*db, machineId, 45000.5);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45000.5));
     EXPECT_EQ(notes(), QStringList({"45000="}));
 
     QString text = "kept";
     EXPECT_TRUE(AppendNote(*db, machineId, 45000.5, text));
-    AppendNote(*db, machineId, 45000.5);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45000.5));
     EXPECT_EQ(notes(), QStringList({"45000=\nkept"}));
     EXPECT_EQ(noteRows(), 1);
 }
@@ -198,7 +198,7 @@ TEST_F(MachineNotes, AppendingNothingLeavesTheStoredNoteByteForByte)
                          {machineId, 45000, "typed on site"}));
     QString blank = " ";
     EXPECT_TRUE(AppendNote(*db, machineId, 45000.5, blank));
-    AppendNote(*db, machineId, 45000.25);
+    EXPECT_TRUE(AppendNote(*db, machineId, 45000.25));
     EXPECT_EQ(db->scalar("SELECT Notes FROM NotePad").toString(), "typed on site");
     EXPECT_EQ(noteRows(), 1);
 }

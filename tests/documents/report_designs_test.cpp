@@ -13,7 +13,6 @@
 #include <stdexcept>
 
 using modDatabaseDAO::ReadReportDesign;
-using modDatabaseDAO::ReadReportDesignChecked;
 using modDatabaseDAO::SaveReportDesign;
 
 namespace {
@@ -56,7 +55,7 @@ TEST(ReportDesigns, TheDefaultDesignsReadWithTheirFontsSizesColoursAndAlignment)
     };
     for (const Expected &c : cases) {
         RichTextDocument design;
-        design.setTextRTF(ReadReportDesign(*registry, c.design));
+        design.setTextRTF(ReadReportDesign(*registry, c.design).value_or(QString()));
         const QTextCursor found = design.document().find(QString::fromLatin1(c.text));
         ASSERT_FALSE(found.isNull()) << c.design << " " << c.text;
         QTextCursor at(found);
@@ -120,13 +119,12 @@ TEST(ReportDesigns, AnEmptyTableKeepsNoDesignAndAFailureIsToldFromAnEmptyDesign)
     QString error;
     auto registry = SqlConnection::openSqlite(TestEnvironment::programFolder() + "/Empty.dat", &error, true);
     ASSERT_TRUE(registry);
-    EXPECT_FALSE(ReadReportDesignChecked(*registry, 1).has_value());   // no Setting table
-    EXPECT_EQ(ReadReportDesign(*registry, 1), "");
+    EXPECT_FALSE(ReadReportDesign(*registry, 1).has_value());   // no Setting table
     EXPECT_THROW(SaveReportDesign(*registry, 1, "x"), std::runtime_error);
 
     ASSERT_TRUE(registry->exec("CREATE TABLE Setting (Header1 TEXT, Body1 TEXT, Header2 TEXT, "
                                "Body2 TEXT, Header3 TEXT)"));
-    EXPECT_EQ(ReadReportDesignChecked(*registry, 1), QString());
+    EXPECT_EQ(ReadReportDesign(*registry, 1), QString());
     SaveReportDesign(*registry, 1, "lost");
     EXPECT_EQ(registry->scalar("SELECT COUNT(*) FROM Setting").toInt(), 0);
 }

@@ -72,7 +72,7 @@ TEST_F(ReportNotes, AnEmptyNoteOfTheDayLeavesNoPlaceholderBehind)
         std::function<void()> make;
     };
     const Case cases[] = {
-        {"made by an unload", [this] { modDatabase::AppendNote(*db, machineId, 38000); }},
+        {"made by an unload", [this] { EXPECT_TRUE(modDatabase::AppendNote(*db, machineId, 38000)); }},
         {"empty text", [this] { note(38000, ""); }},
         {"empty value",
          [this] {

@@ -493,6 +493,22 @@ TEST_F(RouteUnloadTest, ARefusedAlarmMarkIsReportedAndTakesItsRecordBack)
         << outcome.report.toStdString();
 }
 
+// A record comes with its machine's note of the measurement day: a note the database refuses
+// is reported, and the record it came with is not kept.
+TEST_F(RouteUnloadTest, ARefusedNoteOfTheDayIsReportedAndTakesItsRecordBack)
+{
+    loadAndMeasure();
+    run("CREATE TRIGGER RefuseNotes BEFORE INSERT ON NotePad BEGIN "
+        "SELECT RAISE(ABORT, 'notes are refused'); END");
+    const UnloadOutcome outcome = unload();
+    EXPECT_EQ(outcome.stored, 0);
+    EXPECT_EQ(rowsOf("Data") + rowsOf("MEData") + rowsOf("EnvelopeData"), 0);
+    EXPECT_EQ(rowsOf("NotePad"), 0);
+    EXPECT_TRUE(outcome.report.contains("The database refused a measurement: ")
+                && outcome.report.contains("notes are refused"))
+        << outcome.report.toStdString();
+}
+
 // The log replaces whatever stands at its name: a link planted there is replaced by the log,
 // and the file it pointed to stays as it was.
 TEST_F(RouteUnloadTest, ALinkPlantedAtTheLogsNameIsReplacedNotFollowed)

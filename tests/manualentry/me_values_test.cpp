@@ -47,6 +47,17 @@ TEST_F(ManualValues, AFailedStoreSaysSoAndLeavesNothing)
     EXPECT_TRUE(MeasurementDatabase::notesOf(*db, machineId).isEmpty());
 }
 
+// The first value of a day comes with the machine's note of that day: a note the database
+// refuses stores nothing of the value.
+TEST_F(ManualValues, ARefusedNoteOfTheDayStoresNothing)
+{
+    run("CREATE TRIGGER RefuseNotes BEFORE INSERT ON NotePad BEGIN "
+        "SELECT RAISE(ABORT, 'notes are refused'); END");
+    EXPECT_FALSE(modManualEntry::SaveMEValue(*db, manualPoint, 5.0f, TenOClock, 1000));
+    EXPECT_TRUE(db->lastError().contains("notes are refused")) << db->lastError().toStdString();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM MEData").toInt(), 0);
+}
+
 TEST_F(ManualValues, DeleteTakesExactlyTheRowAsked)
 {
     const int first = addValue(manualPoint, Day, 1);

@@ -42,7 +42,10 @@ protected:
     LocaleGuard english{QLocale(QLocale::English, QLocale::UnitedStates)};
     ListItems list;
 
-    void fill(int direction) { FillMeasurementList(*db, list, direction); }
+    void fill(int direction)
+    {
+        EXPECT_TRUE(FillMeasurementList(*db, list, direction)) << db->lastError().toStdString();
+    }
     void fill() { fill(directionId); }
 
     ListRow row(const QString &key)
@@ -351,15 +354,26 @@ TEST_F(MeasurementList, DirectionZeroOnlyMakesTheListVisible)
     EXPECT_TRUE(list.visible());
 }
 
-TEST_F(MeasurementList, ATableTheDatabaseLacksAddsNoRowsButTheOthersAreListed)
+// A table that cannot be read fails the fill, whichever of the three it is: the list then holds
+// no row, neither those of the tables read before it nor those of the fill before, and the
+// connection names the table that failed.
+TEST_F(MeasurementList, ATableThatCannotBeReadFailsTheFillAndListsNothing)
 {
     const int spectrumId = addData(directionId, spectrum(day, 1));
     const int env = addEnvelope(directionId, envelope(day + 1, 1));
-    run("DROP TABLE TimeSignalData");
-    list.setVisible(false);
-    fill();
-    EXPECT_EQ(keys(), (QStringList{"EN" + QString::number(env), sp(spectrumId)}));
-    EXPECT_TRUE(list.visible());
+    for (const char *table : {"Data", "TimeSignalData", "EnvelopeData"}) {
+        SCOPED_TRACE(table);
+        fill();
+        ASSERT_EQ(keys(), (QStringList{"EN" + QString::number(env), sp(spectrumId)}));
+        run(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QLatin1String(table)));
+        list.setVisible(false);
+        EXPECT_FALSE(FillMeasurementList(*db, list, directionId));
+        EXPECT_TRUE(db->lastError().contains(QLatin1String(table), Qt::CaseInsensitive))
+            << db->lastError().toStdString();
+        EXPECT_EQ(keys(), QStringList());
+        EXPECT_TRUE(list.visible());
+        run(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QLatin1String(table)));
+    }
 }
 
 TEST_F(MeasurementList, NumbersUseTheUsersDecimalSeparator)

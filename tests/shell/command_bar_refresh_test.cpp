@@ -169,6 +169,7 @@ TEST_F(CommandBarRefreshTest, PanesShowTheActiveDatabaseServerAndFilter)
         {false, 7, "SQL Server", "L2 #12: North <line>", true},
     };
     Globals &g = globals();
+    g.ServerConnected = true;
     g.ActiveDatabaseName = QStringLiteral("Plant");
     g.ActiveDatabaseFile = QStringLiteral("/data/plant.lv3");
     g.ActiveServerName = QStringLiteral("SQL Server");
@@ -190,7 +191,8 @@ TEST_F(CommandBarRefreshTest, PanesAreSetAlsoWhileNoDatabaseIsConnected)
     globals().ServerConnected = false;
     globals().ActiveDatabaseName = QStringLiteral("Demo");
     modGeneral::RefreshCommandBar(bar);
-    EXPECT_EQ(caption("lblStaDatabase"), QStringLiteral("Demo []"));
+    // Named, but not as the open database.
+    EXPECT_EQ(caption("lblStaDatabase"), QStringLiteral("Demo [] (not open)"));
     EXPECT_EQ(caption("lblStaFilter"), QStringLiteral("No Filter"));
 }
 

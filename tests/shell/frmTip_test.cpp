@@ -61,6 +61,17 @@ TEST(frmTip, AReplacedFileStartsWithItsFirstTipAndTheTipsCycleThroughIt)
     EXPECT_EQ(shown, (QStringList{"Two", "", "Four", "One", "Two"}));
 }
 
+// A tips file that cannot be read (a folder stands at its name) has no length: the length of
+// the file read before stays noted, so that the same file, once readable, is no new one.
+TEST(frmTip, AFileThatCannotBeReadNotesNoLength)
+{
+    storeOption(QStringLiteral("Show Tips file lenght"), QStringLiteral("123"));
+    ASSERT_TRUE(QDir().mkpath(languageFile(0)));
+    frmTip tip(nullptr, [] { return 0.5; });
+    EXPECT_EQ(tip.lblTipText->text(), QString());
+    EXPECT_EQ(option(QStringLiteral("Show Tips file lenght")), QStringLiteral("123"));
+}
+
 TEST(frmTip, TheFileOfTheLanguageInUseIsRead)
 {
     ASSERT_TRUE(TestMessages::create({{3002, {"Tip of the day", "Tipp des Tages"}}}));

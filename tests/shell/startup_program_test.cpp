@@ -1,7 +1,9 @@
+#include "database/connection/forms/frmChangeBase.h"
 #include "installer/folder_handle.h"
 #include "installer/install_journal.h"
 #include "installer/work_record.h"
 #include "platform/views/forms/picture_box_widget.h"
+#include "platform/windows/command_bar.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/system/profile_file.h"
 #include "platform/system/settings.h"
@@ -10,12 +12,15 @@
 #include "shell/forms/frmSelectLanguage.h"
 #include "shell/forms/frmSplash.h"
 #include "shell/forms/program.h"
+#include "shell/main_window_clicks.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"
+#include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
+#include "support/window_clicks.h"
 #include "startup_fixture.h"
 #include "startup_modal.h"
 
@@ -202,6 +207,39 @@ TEST_F(ProgramTest, MainSaysThatAnInterruptedInstallsBackupsAreOutOfReach)
         MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
 
     expectStartedWithMainWindow(prompts);
+}
+
+// Started while another program holds the active database locked, the program says why it
+// could not open it, and its status bar names the database as not open rather than as the
+// active one; once the user opens it (the change of database, the lock gone), the pane names it
+// as the open one again.
+TEST_F(ProgramTest, AStartUnderALockNamesTheDatabaseAsNotOpenUntilItOpens)
+{
+    startWithoutTip();
+    const QString demo = ProgramFolder::file(QStringLiteral("\\Data\\TDemo.lv3"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(demo), QString());
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(demo));
+    prompts.expectMessage(QStringLiteral("The database file \"%1\" cannot be opened: %2")
+                              .arg(QDir::toNativeSeparators(demo), locked),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
+                          QStringLiteral("OpenNewConnection-SQLite"));
+    const bool started = modGeneral::Main();
+    const std::unique_ptr<frmMain> main(MainForm.data());
+    prompts.verifyDone();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(main);
+    ASSERT_FALSE(globals().ServerConnected);
+    const CommandTool *pane = main->ABar2().tool(QStringLiteral("lblStaDatabase"));
+    const QString named = QStringLiteral("TDemo [") + globals().ActiveDatabaseFile + u']';
+    EXPECT_EQ(pane->caption(), named + QStringLiteral(" (not open)"));
+
+    ASSERT_TRUE(otherProgram.release());
+    whenModalShown<frmChangeBase>(
+        [](frmChangeBase &dialog) { WindowClicks::press(dialog.cmdFinish); });
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDChange"));
+    EXPECT_TRUE(globals().ServerConnected);
+    EXPECT_EQ(pane->caption(), named);
 }
 
 TEST_F(ProgramTest, ShutDownUnloadsTheChildWindowsAndClosesTheMessagesAndTheActiveDatabase)

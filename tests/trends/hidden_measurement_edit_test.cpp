@@ -326,4 +326,23 @@ TEST_F(HiddenEditTest, ARefusedWriteLeavesEverythingAsItWas)
     EXPECT_EQ(row("EnvelopeData", envelopeId), envelope);
 }
 
+// The note of the day is part of an added measurement: a note the database refuses adds
+// nothing and says why, and the note step of a new date tells its refusal too.
+TEST_F(HiddenEditTest, ANoteTheDatabaseRefusesAddsNothingAndIsTold)
+{
+    run("CREATE TRIGGER RefuseNotes BEFORE INSERT ON NotePad BEGIN "
+        "SELECT RAISE(ABORT, 'notes are refused'); END");
+    clearMark();
+    const HiddenEdit::Outcome outcome = HiddenEdit::AddMeasurement(*db, directionId, At, Day);
+    EXPECT_FALSE(outcome.done);
+    EXPECT_TRUE(outcome.refusal.contains("notes are refused")) << outcome.refusal.toStdString();
+    EXPECT_EQ(count("Data"), 0);
+    EXPECT_EQ(count("EnvelopeData"), 0);
+    EXPECT_FALSE(marked());
+
+    EXPECT_EQ(HiddenEdit::NoteOnDay(*db, directionId, Day + 3), std::nullopt);
+    EXPECT_TRUE(db->lastError().contains("notes are refused")) << db->lastError().toStdString();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM NotePad").toInt(), 0);
+}
+
 } // namespace

@@ -65,9 +65,9 @@ public:
     void ensureLoaded();
     // Whether the edited text changed since it was loaded or saved.
     bool contentChanged() const { return ContentChanged; }
-    // Why the note or description of the machine could not be read (another program's lock):
-    // the window says it in place of the text, edits and stores nothing for that machine, and
-    // reads again at the user's next click or key in it. Empty once read.
+    // Why the text of the window's mode could not be read (another program's lock, a file or
+    // table that cannot be read): the window says it in place of the text, edits and stores
+    // nothing for it, and reads again at the user's next click or key in it. Empty once read.
     const QString &unreadReason() const { return unread; }
     QLabel *unreadLabel() const { return lblUnread; }
 
@@ -116,9 +116,9 @@ private:
     void FindNoteInAllNotes();
     void setCaptionText(const QString &caption);
     void loadIntoBox(const QString &text, bool moveToEnd);
-    // Shows why the machine's text could not be read (empty: it was read), and watches the
-    // user's next action to read again.
-    void showUnread(const QString &reason);
+    // Shows why the text could not be read (empty: it was read; `locked`: another program's
+    // lock kept it), and watches the user's next action to read again.
+    void showUnread(const QString &reason, bool locked);
     // The read of the mode again, at the user's next action after a refused one.
     void readAgain();
 
@@ -161,6 +161,7 @@ private:
     QLabel *lblUnread = nullptr;
     NextActionWatch *readAgainWatch = nullptr;
     QString unread;
+    bool unreadLocked = false;   // what kept it unread was another program's lock
     QFont captionFont;
 
     // Public state.

@@ -35,13 +35,18 @@ QString shortDate(double day) { return VB::formatDate(day, QStringLiteral("Short
 
 QString noDatabase() { return QStringLiteral("No database is open."); }
 
-// The caption of a window whose machine could not be read: it names no machine it did not read.
+// The caption of a window whose machine could not be read: it names no machine it did not read,
+// and says that it was not read.
+QString unreadCaption(const QString &title, bool locked)
+{
+    return title + QLatin1Char(' ')
+           + (locked ? TranslateMessage(QStringLiteral("(not read: the database is locked)"), 10160)
+                     : QStringLiteral("(not read)"));
+}
+
 QString unreadCaption(const QString &title, const Connection &db)
 {
-    return db.lastErrorIsLocked()
-               ? title + QLatin1Char(' ')
-                     + TranslateMessage(QStringLiteral("(not read: the database is locked)"), 10160)
-               : title;
+    return unreadCaption(title, db.lastErrorIsLocked());
 }
 
 } // namespace
@@ -82,12 +87,13 @@ bool frmNotePad::keepsPendingText()
     return false;
 }
 
-void frmNotePad::showUnread(const QString &reason)
+void frmNotePad::showUnread(const QString &reason, bool locked)
 {
     unread = reason;
+    unreadLocked = !reason.isEmpty() && locked;
     lblUnread->setText(reason.isEmpty()
                            ? QString()
-                           : QStringLiteral("The text of this machine could not be read:\n%1\n\n"
+                           : QStringLiteral("The text could not be read:\n%1\n\n"
                                             "Nothing is shown or saved for it until it is read "
                                             "again, at your next click or key in this window.")
                                  .arg(reason));
@@ -100,6 +106,10 @@ void frmNotePad::readAgain()
         return;
     if (typeContents == Notepad::Description)
         RefaceDescription();
+    else if (typeContents == Notepad::TemplateDescription)
+        RefaceTemplateDescription();
+    else if (Notepad::IsDesignMode(typeContents))
+        RefaceHeader();
     else if (ShowAllNotes) {
         RefaceAllNotes(nrMach);
         ShowFormObjects();
@@ -125,7 +135,7 @@ void frmNotePad::RefaceNotepad()
         ShownNoteDate = 0;
         rtfBoxAll->setText(QStringLiteral(" "));
         ShowAllNotes = false;
-        showUnread({});
+        showUnread({}, false);
         ShowFormObjects();
         RefreshStatus();
         return;
@@ -138,7 +148,7 @@ void frmNotePad::RefaceNotepad()
         LoadedMachine = -1;   // no machine's note is in the box
         ShownNoteDate = modGeneral::NoNoteDate;
         loadIntoBox(QString(), false);
-        showUnread(db->lastError());
+        showUnread(db->lastError(), db->lastErrorIsLocked());
         ShowFormObjects();
         RefreshStatus();
     };
@@ -177,7 +187,7 @@ void frmNotePad::RefaceNotepad()
         noteDate = day;
         ShownNoteDate = noteDate;
     }
-    showUnread({});
+    showUnread({}, false);
     ShowFormObjects();
     RefreshStatus();
 }
@@ -226,12 +236,12 @@ void frmNotePad::RefaceAllNotes(std::int32_t machineId)
         notes.append(note.value_or(QString()));
     }
     if (!db->lastError().isEmpty()) {
-        showUnread(db->lastError());
+        showUnread(db->lastError(), db->lastErrorIsLocked());
         ShowFormObjects();
         RefreshStatus();
         return;
     }
-    showUnread({});
+    showUnread({}, false);
     NoteDates = std::move(dates);
     UpdateCaption(plantName, machineName);
     QTextCursor cursor(rtfBoxAll->document());
@@ -301,7 +311,7 @@ void frmNotePad::RefaceDescription()
             LoadedMachine = -1;
             setCaptionText(unreadCaption(title, *db));
             loadIntoBox(QString(), false);
-            showUnread(db->lastError());
+            showUnread(db->lastError(), db->lastErrorIsLocked());
             ShowFormObjects();
             RefreshStatus();
             return;
@@ -310,7 +320,7 @@ void frmNotePad::RefaceDescription()
         setCaptionText(title + QStringLiteral(" - ") + machineName);
         loadIntoBox(description.value_or(QString()), false);
     }
-    showUnread({});
+    showUnread({}, false);
     ShowFormObjects();
     RefreshStatus();
 }
@@ -338,13 +348,22 @@ void frmNotePad::RefaceHeader()
     rtfBoxNotes->hide();
     Connection *registry = globals().SettingsDatabase.get();
     const std::optional<QString> design =
-        registry ? modDatabaseDAO::ReadReportDesignChecked(*registry, nrHeader) : std::nullopt;
+        registry ? modDatabaseDAO::ReadReportDesign(*registry, nrHeader) : std::nullopt;
     const RtfReadResult read = rtfBoxNotes->setTextRTF(design.value_or(QString()));
-    // A design that could not be read, or only in part, is never stored over the one kept.
+    // A design that could not be read, or only in part, is never stored over the one kept; one
+    // the registry did not give is not shown as an empty design.
     designLoaded = design.has_value() && read.complete;
-    if (const std::optional<int> message = Notepad::DesignCaptionMessage(nrHeader))
-        setCaptionText(*message == 183 ? TranslateMessage(QStringLiteral("Header editor"), 183)
-                                       : TranslateMessage(QStringLiteral("Design body"), 184));
+    const bool unreadDesign = !design && registry;
+    if (const std::optional<int> message = Notepad::DesignCaptionMessage(nrHeader)) {
+        const QString title = *message == 183
+                                  ? TranslateMessage(QStringLiteral("Header editor"), 183)
+                                  : TranslateMessage(QStringLiteral("Design body"), 184);
+        setCaptionText(unreadDesign ? unreadCaption(title, *registry) : title);
+    }
+    if (unreadDesign)
+        showUnread(registry->lastError(), registry->lastErrorIsLocked());
+    else
+        showUnread({}, false);
     rtfBoxNotes->setSelStart(1);
     rtfBoxNotes->setSelLength(rtfBoxNotes->document()->characterCount());
     rtfBoxNotes->setSelIndent(PageMarginLeft);
@@ -380,9 +399,18 @@ void frmNotePad::RefaceTemplateDescription()
     try {
         found = modDatabaseDAO::GetTemplateDescription(templateDBName, nrMach, description,
                                                        machineName);
-    } catch (const std::exception &) {
-        found = false;   // an unreadable template file loads nothing
+    } catch (const std::exception &error) {
+        // A template file that could not be read loads nothing, and says so: no empty
+        // description stands for the one kept there, and nothing is stored over it.
+        loadIntoBox(QString(), false);
+        setCaptionText(
+            unreadCaption(TranslateMessage(QStringLiteral("Template description"), 130), false));
+        showUnread(QString::fromStdString(error.what()), false);
+        ShowFormObjects();
+        RefreshStatus();
+        return;
     }
+    showUnread({}, false);
     if (found) {
         RefreshEnabled = false;
         loadIntoBox(description, false);
@@ -396,7 +424,7 @@ void frmNotePad::RefaceTemplateDescription()
 
 bool frmNotePad::storeTemplateDescription()
 {
-    if (!ContentChanged)
+    if (!ContentChanged || !unread.isEmpty())
         return true;
     QString error;
     if (!modDatabaseDAO::SaveTemplateDescription(templateDBName, nrMach, rtfBoxNotes->TextRTF(),

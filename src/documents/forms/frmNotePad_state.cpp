@@ -42,7 +42,8 @@ void frmNotePad::ShowFormObjects()
         bar->band(QString::fromLatin1(name))->setVisible(true);
     // A text that could not be read is not shown as the machine's: the reason stands in its
     // place, and the box takes nothing.
-    const bool unreadShown = !unread.isEmpty() && nrMach != 0;
+    const bool unreadShown =
+        !unread.isEmpty() && (nrMach != 0 || Notepad::IsDesignMode(typeContents));
     rtfBoxNotes->setEnabled(unread.isEmpty());
     rtfBoxNotes->setVisible(layout.notesBox && !unreadShown);
     rtfBoxAll->setVisible(layout.allNotesBox && !unreadShown);   // laid over the editing box
@@ -64,8 +65,18 @@ void frmNotePad::RefreshStatus()
                              ? TranslateMessage(QStringLiteral("Paper size"), 182)
                                    + QStringLiteral(" : ") + page.PaperName
                              : QString());
-        date->setCaption(VB::formatDate(noteDate, QStringLiteral("Short Date")));
-        date->setTipText(VB::formatDate(noteDate, QStringLiteral("Long Date")));
+        if (unread.isEmpty()) {
+            date->setCaption(VB::formatDate(noteDate, QStringLiteral("Short Date")));
+            date->setTipText(VB::formatDate(noteDate, QStringLiteral("Long Date")));
+        } else {
+            // No day of a note that was not read: neither the one asked for nor the one of the
+            // machine shown before.
+            date->setCaption(unreadLocked
+                                 ? TranslateMessage(QStringLiteral("Not read: the database is locked"),
+                                                    10161)
+                                 : QStringLiteral("Not read"));
+            date->setTipText(unread);
+        }
         CommandTool *showAll = bar->tool(QStringLiteral("butShowAll"));
         showAll->setVisible(Notepad::ShowsNavigation(typeContents));
         showAll->setChecked(ShowAllNotes);

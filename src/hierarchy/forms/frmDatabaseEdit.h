@@ -117,7 +117,8 @@ public:
     void cmdDeletePicture_Click();
     // Stores the picture file (none: clears it) for the machine; a failure is shown, and the
     // panel shows the stored picture again.
-    bool storePicture(Connection *connection, std::int32_t machine, const QString &path);
+    [[nodiscard]] bool storePicture(Connection *connection, std::int32_t machine,
+                                    const QString &path);
     void cmdDescription_Click();
     void Text1_GotFocus();
     // `reason` is why the box lost the focus; a press on the tree that took it from a note the

@@ -98,8 +98,9 @@ DatabaseEditMeasurementList::DatabaseEditMeasurementList(frmDatabaseEdit &editor
         refillPending = true;
         QTimer::singleShot(0, this, [this] {
             refillPending = false;
+            // Through the editor, which says in the list's place when it could not be read.
             if (shownDirection != 0 && this->editor.lvListView->isVisible())
-                fill(shownDirection);
+                this->editor.RefillList(DatabaseEdit::Level::Direction);
         });
     });
 }
@@ -111,11 +112,16 @@ DatabaseEditMeasurementList &DatabaseEditMeasurementList::of(frmDatabaseEdit &ed
     return handlers ? *handlers : *new DatabaseEditMeasurementList(editor);
 }
 
-void DatabaseEditMeasurementList::fill(std::int32_t directionId)
+bool DatabaseEditMeasurementList::fill(std::int32_t directionId)
 {
     shownDirection = directionId;
+    ListItems &list = editor.lvListView->list();
     if (Connection *connection = openMainConnection())
-        modDatabase::FillMeasurementList(*connection, editor.lvListView->list(), directionId);
+        return modDatabase::FillMeasurementList(*connection, list, directionId);
+    // No database: no row of another direction stays in its place.
+    modDatabase::PrepareMeasurementList(list, modDatabase::MeasurementListColumns());
+    list.setVisible(true);
+    return false;
 }
 
 bool DatabaseEditMeasurementList::listEmpty() const
@@ -192,8 +198,8 @@ void DatabaseEditMeasurementList::lvListView_DblClick()
     if (!clear && marked)
         editor.cmdDelete->setEnabled(false);
 
-    // A failed mark still refills: the list shows what the database holds.
-    fill(directionId);
+    // A failed mark still refills: the list shows what the database holds, or why it could not.
+    editor.RefillList(DatabaseEdit::Level::Direction);
     ListItems &list = editor.lvListView->list();
     list.clearSelection();
     if (position >= 0 && position < list.rowCount())
@@ -363,10 +369,7 @@ class DirectionMeasurements : public DatabaseEdit::ListContribution {
 public:
     bool fill(frmDatabaseEdit &editor, std::int32_t directionId) override
     {
-        // A table that cannot be read adds no rows by design (an old database); a lock that
-        // refused the fill is found by the editor on the connection.
-        DatabaseEditMeasurementList::of(editor).fill(directionId);
-        return true;
+        return DatabaseEditMeasurementList::of(editor).fill(directionId);
     }
     void deleteSelected(frmDatabaseEdit &editor) override
     {

@@ -16,8 +16,10 @@ public:
     // long as the editor.
     static DatabaseEditMeasurementList &of(frmDatabaseEdit &editor);
 
-    // Fills the list with the direction's measurements, newest first.
-    void fill(std::int32_t directionId);
+    // Fills the list with the direction's measurements, newest first. False when they could not
+    // be read (the main connection's lastError() says why, when a database is open): the list
+    // then holds no row. The editor's fill of the list says so in its place.
+    [[nodiscard]] bool fill(std::int32_t directionId);
 
     // The list's events. Button and key codes are those of the list control: the right
     // button is 2, the Delete key 46.

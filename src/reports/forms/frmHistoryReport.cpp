@@ -3,6 +3,7 @@
 #include "documents/forms/notepad_windows.h"
 #include "documents/machine_note.h"
 #include "platform/windows/forms/elided_label.h"
+#include "platform/sql/connection.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/windows/forms/up_down.h"
 #include "platform/windows/twips.h"
@@ -149,17 +150,30 @@ void frmHistoryReport::tvTreeView_NodeClick()
         return;
     const QString key = Reports::FollowSelectedNode(*tree);
     if (key.startsWith(QLatin1Char('M'))) {
-        QString name, plant;
-        Connection *connection = globals().MainConnection.get();
-        shortNote->setText(connection ? modDatabase::GetMachineNote(*connection, Reports::NodeId(key),
-                                                                    name, plant)
-                                      : QString());
+        showShortNote(Reports::NodeId(key));
         machineName->setText(tree->tree().node(key).text());
         machineName->setToolTip(machineName->text());
         showMachinePanel(true);
     } else if (key.startsWith(QLatin1Char('R')) || key.startsWith(QLatin1Char('I'))) {
         showMachinePanel(false);
     }
+}
+
+void frmHistoryReport::showShortNote(qint32 machineId)
+{
+    Connection *connection = globals().MainConnection.get();
+    const std::optional<modDatabase::MachineNote> read =
+        connection ? modDatabase::ReadMachineNote(*connection, machineId) : std::nullopt;
+    // A note that could not be read is not shown as an empty one: the box says why instead,
+    // and the next click on the machine reads it again.
+    shortNote->setText(read ? read->note : QString());
+    shortNote->setEnabled(read.has_value());
+    shortNote->setPlaceholderText(
+        read ? QString()
+             : QStringLiteral("Not read: %1")
+                   .arg(connection ? connection->lastError()
+                                   : QStringLiteral("No database is open.")));
+    shortNote->setToolTip(shortNote->placeholderText());
 }
 
 void frmHistoryReport::Option1_Click(int index)

@@ -51,6 +51,8 @@ protected:
 private:
     qint32 selectedMachine() const;
     void showMachinePanel(bool shown);
+    // Reads the machine's short note into Text1, or shows there why it could not be read.
+    void showShortNote(qint32 machineId);
 
     bool isLoading = true;
     KeyedTreeView *tree = nullptr;

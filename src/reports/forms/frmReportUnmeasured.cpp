@@ -4,7 +4,7 @@
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
 #include "platform/vb/vbformat.h"
-#include "reports/forms/frmPrintPreview.h"
+#include "reports/forms/report_output.h"
 #include "reports/report_header.h"
 #include "reports/unmeasured_machines.h"
 #include "shared/forms/frmCalendar.h"
@@ -184,16 +184,15 @@ QList<QStringList> frmReportUnmeasured::gridRows() const
 
 void frmReportUnmeasured::PrintRaport(ReportDocument &report) const
 {
-    Reports::BuildUnmeasuredReport(
-        report, Reports::FilledDesign(Reports::ReadDesign(Reports::UnmeasuredDesign), 0), date,
-        gridRows());
+    // A design the registry could not give makes no report (this throws).
+    const QString header = Reports::MachineHeader(Reports::UnmeasuredDesign, 0);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Reports::BuildUnmeasuredReport(report, header, date, gridRows());
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void frmReportUnmeasured::CmdPrint_Click()
 {
-    frmPrintPreview preview(parentWidget());
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    PrintRaport(preview.VSPrinter1());
-    QGuiApplication::restoreOverrideCursor();
-    preview.showModal();
+    Reports::ShowInPreview(parentWidget(),
+                           [this](ReportDocument &report) { PrintRaport(report); });
 }

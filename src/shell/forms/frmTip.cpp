@@ -202,7 +202,10 @@ void frmTip::Form_Load()
     // read does.
     if (!QFile::exists(path))
         std::ignore = TipOfTheDay::CreateTipsFile(path);
-    LoadTips(path);
+    // A file that could not be read leaves the tip empty, and has no length to note: the next
+    // file read is compared with the one read before.
+    if (!LoadTips(path))
+        return;
     // A file that changed since the last showing starts with its first tip.
     if (TipOfTheDay::NoteFileLength(tips.FileLength())) {
         tips.ShowFirstTip();

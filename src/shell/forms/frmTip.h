@@ -22,7 +22,8 @@ public:
     // The start-up step: shows the window when "Options" "Show Tips at Startup" is 1.
     static void ShowAtStartup(QWidget *owner);
 
-    bool LoadTips(const QString &path);
+    // Reads the tips file and shows a random tip; false when it could not be read.
+    [[nodiscard]] bool LoadTips(const QString &path);
     void DisplayCurrentTip();
     void cmdNextTip_Click();
 

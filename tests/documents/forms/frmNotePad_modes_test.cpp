@@ -62,7 +62,7 @@ TEST_F(DesignWindow, ADesignIsStoredOnClosingEvenUntouchedAndCaptionedByItsKind)
     // The design is indented by the page margins while it is edited.
     EXPECT_EQ(window->rtfBoxNotes->document()->lastBlock().blockFormat().leftMargin(), 96);
     window->close();
-    const QString stored = modDatabaseDAO::ReadReportDesign(registry(), 4);
+    const QString stored = storedDesign(4);
     EXPECT_TRUE(stored.startsWith("{\\rtf1\\ansi\\ansicpg1252"));   // written again
     EXPECT_EQ(plainOf(stored), plainOf(*ReportDesigns::defaultDesign(4)));
 
@@ -80,7 +80,7 @@ TEST_F(DesignWindow, ADesignThatCouldNotBeReadIsNeverWrittenBack)
     window->RefaceHeader();
     window->rtfBoxNotes->insertPlainText("typed");
     window->close();
-    EXPECT_EQ(modDatabaseDAO::ReadReportDesign(registry(), 3), deep);
+    EXPECT_EQ(storedDesign(3), deep);
 
     // A registry that cannot be read at all.
     ASSERT_TRUE(registry().exec("ALTER TABLE Setting RENAME TO Hidden"));
@@ -88,7 +88,7 @@ TEST_F(DesignWindow, ADesignThatCouldNotBeReadIsNeverWrittenBack)
     window->RefaceHeader();
     window->close();
     ASSERT_TRUE(registry().exec("ALTER TABLE Hidden RENAME TO Setting"));
-    EXPECT_EQ(plainOf(modDatabaseDAO::ReadReportDesign(registry(), 1)),
+    EXPECT_EQ(plainOf(storedDesign(1)),
               plainOf(*ReportDesigns::defaultDesign(1)));
 }
 

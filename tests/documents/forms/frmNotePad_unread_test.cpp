@@ -3,15 +3,21 @@
 // machine's text under its title, take and store nothing for it, and read again at the user's
 // next action; what is then typed is stored for that machine, on its own note's day.
 #include "documents/notepad_modes.h"
+#include "documents/report_designs.h"
+#include "documents/template_descriptions.h"
+#include "database/schema/create_database_dao.h"
 #include "notepad_fixture.h"
 #include "platform/sql/sql_connection.h"
+#include "platform/vb/vbformat.h"
 #include "shared/notepad_machine.h"
 #include "support/file_lock_holder.h"
 #include "support/user_events.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTextCursor>
+#include <functional>
 
 namespace {
 
@@ -152,6 +158,47 @@ TEST_F(UnreadNotes, TheNotesWindowMovedUnderALockReadsAgainAndStoresOnlyWhatWasT
     }
 }
 
+// Moved to Fan 2 while its notes cannot be read (another program's lock, or a table the
+// database lacks), the window's title and date bar name no day: not Fan 1's, whose note it
+// showed, nor one Fan 2 has no note on. Read again at the next click, they show Fan 2's.
+TEST_F(UnreadNotes, TheTitleAndDateBarOfNotesNotReadNameNoMachineOrDay)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> refuse, allow;
+        const char *title, *date;
+    };
+    const Case cases[] = {
+        {"lock", [this] { lock(); }, [this] { ASSERT_TRUE(otherProgram.release()); },
+         "Notepad editor (not read: the database is locked)", "Not read: the database is locked"},
+        {"table the database lacks",
+         [this] { ASSERT_TRUE(db().exec("ALTER TABLE NotePad RENAME TO Gone")); },
+         [this] { ASSERT_TRUE(db().exec("ALTER TABLE Gone RENAME TO NotePad")); },
+         "Notepad editor (not read)", "Not read"},
+    };
+    const QString fan1Day = VB::formatDate(Fan1Day, "Short Date");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        showOn(Notepad::DatedNotes);
+        ASSERT_EQ(tool("lblNotesDate").caption(), fan1Day);
+        c.refuse();
+        modGeneral::SetNotepadMachine(fan2);
+        EXPECT_FALSE(window->unreadReason().isEmpty());
+        EXPECT_EQ(window->windowTitle(), c.title);
+        EXPECT_EQ(tool("lblNotesDate").caption(), c.date);
+        EXPECT_EQ(tool("lblNotesDate").tipText(), window->unreadReason());
+
+        c.allow();
+        UserEvents::settle();
+        UserEvents::click(window->unreadLabel());
+        EXPECT_EQ(window->unreadReason(), QString());
+        EXPECT_EQ(window->windowTitle(), "Notepad editor - Mill\\Fan 2");
+        EXPECT_EQ(tool("lblNotesDate").caption(), VB::formatDate(Fan2Day, "Short Date"));
+        window->close();
+        window.reset();
+    }
+}
+
 // Closed while the lock keeps the note from the window: it closes without a word and stores
 // nothing, for neither machine.
 TEST_F(UnreadNotes, AWindowClosedUnderTheLockStoresNothing)
@@ -223,4 +270,90 @@ TEST_F(UnreadNotes, TheAllNotesViewUnderALockShowsNoEmptyHistory)
     EXPECT_EQ(window->rtfBoxNotes->Text(), "earlier note");
     window->close();
     EXPECT_EQ(everything(), before);
+}
+
+namespace {
+
+using UnreadDocuments = NotepadWindow;
+
+} // namespace
+
+// A report design the registry could not give (another program holds the registry locked) is
+// not shown as an empty design under the editor's title: the window says why, edits nothing,
+// and at the next click once the registry is free shows the design, which closing then stores
+// as it was read.
+TEST_F(UnreadDocuments, ADesignTheRegistryCouldNotGiveSaysSoAndReadsAgainAtTheNextClick)
+{
+    ScopedPrompter prompts;   // no message may come up
+    modDatabaseDAO::SaveReportDesign(registry(), 3, "{\\rtf1 kept design}");
+    ASSERT_TRUE(registry().execDirect(QStringLiteral("PRAGMA busy_timeout = 20")));
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(RegistryFile::path()));
+    for (int mode : {int(Notepad::ReportDesign), int(Notepad::OptionsDesign)}) {
+        SCOPED_TRACE(mode);
+        FileLockHolder otherProgram;
+        ASSERT_EQ(otherProgram.lockDatabase(RegistryFile::path()), QString());
+        open(mode).setNrHeader(3);
+        if (mode == Notepad::ReportDesign)
+            window->setNrMach(machineId);
+        window->RefaceHeader();
+        window->show();
+        UserEvents::settle();
+        EXPECT_EQ(window->windowTitle(), "Header editor (not read: the database is locked)");
+        EXPECT_EQ(window->unreadReason(), locked);
+        EXPECT_TRUE(window->unreadLabel()->isVisible());
+        EXPECT_FALSE(window->rtfBoxNotes->isVisible());
+        EXPECT_FALSE(window->rtfBoxNotes->isEnabled());
+        UserEvents::type(window->rtfBoxNotes, "typed");
+
+        ASSERT_TRUE(otherProgram.release());
+        UserEvents::settle();
+        UserEvents::click(window->unreadLabel());
+        EXPECT_EQ(window->unreadReason(), QString());
+        EXPECT_EQ(window->windowTitle(), "Header editor");
+        EXPECT_TRUE(window->rtfBoxNotes->isEnabled());
+        EXPECT_EQ(window->rtfBoxNotes->Text(), "kept design");
+        window->close();
+        EXPECT_EQ(plainOf(storedDesign(3)), "kept design");
+        window.reset();
+    }
+}
+
+// A template file that cannot be read (not there yet) shows no empty description under the
+// template title and stores none over it; the next click once the file is there reads it.
+TEST_F(UnreadDocuments, ATemplateDescriptionNotReadSaysSoAndReadsAgainAtTheNextClick)
+{
+    ScopedPrompter prompts;   // no message may come up
+    const QString path = TestEnvironment::programFolder() + "/Template.tp7";
+    modCreateDatabaseDAO::CreateTemplate(path);
+    int templateMachine = 0;
+    {
+        QString error;
+        auto file = SqlConnection::openSqlite(path, &error);
+        ASSERT_TRUE(file) << error.toStdString();
+        ASSERT_TRUE(file->exec("INSERT INTO Machine (Name) VALUES ('Gearbox')"));
+        templateMachine = file->lastInsertId().toInt();
+    }
+    ASSERT_TRUE(modDatabaseDAO::SaveTemplateDescription(path, templateMachine, "{\\rtf1 two stages}"));
+    const QString later = TestEnvironment::programFolder() + "/Later.tp7";
+    open(Notepad::TemplateDescription).setTemplateDBName(later);
+    window->setNrMach(templateMachine);
+    window->RefaceTemplateDescription();
+    window->show();
+    UserEvents::settle();
+    EXPECT_EQ(window->windowTitle(), "Template description (not read)");
+    EXPECT_TRUE(window->unreadReason().contains("does not exist"))
+        << window->unreadReason().toStdString();
+    EXPECT_TRUE(window->unreadLabel()->isVisible());
+    EXPECT_FALSE(window->rtfBoxNotes->isEnabled());
+    UserEvents::type(window->rtfBoxNotes, "typed");
+
+    ASSERT_TRUE(QFile::copy(path, later));
+    UserEvents::click(window->unreadLabel());
+    EXPECT_EQ(window->unreadReason(), QString());
+    EXPECT_EQ(window->windowTitle(), "Template description -Gearbox");
+    EXPECT_EQ(window->rtfBoxNotes->Text(), "two stages");
+    window->close();
+    QString description, name;
+    EXPECT_TRUE(modDatabaseDAO::GetTemplateDescription(later, templateMachine, description, name));
+    EXPECT_EQ(description, "{\\rtf1 two stages}");
 }

@@ -226,7 +226,7 @@ TEST_F(UnsavedText, EveryModeKeepsATextTheDatabaseRefusesUntilItIsStored)
              window->RefaceHeader();
              window->show();
          },
-         [&] { return modDatabaseDAO::ReadReportDesign(registry(), 1); },
+         [&] { return storedDesign(1); },
          [&] {
              try {
                  modDatabaseDAO::SaveReportDesign(registry(), 1, largeText());

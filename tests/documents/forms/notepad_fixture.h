@@ -4,6 +4,7 @@
 
 #include "database/connection/registry_file.h"
 #include "documents/forms/frmNotePad.h"
+#include "documents/report_designs.h"
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms/qt_command_bar.h"
 #include "platform/rtf/forms/rich_text_box.h"
@@ -76,6 +77,14 @@ protected:
         RichTextDocument doc;
         doc.setTextRTF(rtf);
         return doc.Text();
+    }
+
+    // A design as the registry keeps it; a read that fails fails the test.
+    QString storedDesign(int number)
+    {
+        const std::optional<QString> design = modDatabaseDAO::ReadReportDesign(registry(), number);
+        EXPECT_TRUE(design) << registry().lastError().toStdString();
+        return design.value_or(QString());
     }
 
     // A key pressed and released on a widget, as the keyboard sends it: a key press that is no

@@ -83,6 +83,6 @@ TEST_F(EditorWindows, ADesignEditorOfTheOptionsIsModalAndStoresItsDesignWhenClos
     });
     Notepad::EditReportDesign(1, nullptr);
     EXPECT_TRUE(seen);
-    EXPECT_TRUE(plainOf(modDatabaseDAO::ReadReportDesign(registry(), 1)).startsWith("ACME Company name"));
+    EXPECT_TRUE(plainOf(storedDesign(1)).startsWith("ACME Company name"));
     EXPECT_TRUE(Forms::byName("frmNotePad").isEmpty());
 }

@@ -163,6 +163,45 @@ TEST_F(MeasurementListTest, ValuesStoredElsewhereShowInTheListOfTheirDirection)
         << list().keys().front().toStdString();
 }
 
+// A direction's list whose read a table refused (not a lock: a table the database lacks), be it
+// the last statement of the fill or one before it, and be it read at a click on the direction or
+// after values were stored elsewhere, says why in the list's place and shows no row of the
+// tables read before it; the next click once the table is back lists them all.
+TEST_F(MeasurementListTest, AListATableRefusedSaysWhyInItsPlaceAndShowsNoPartOfIt)
+{
+    const int spectrum = addSpectrum(1);
+    const int envelope = addEnvelope(2);
+    const QStringList whole{row("EN", envelope), row("SP", spectrum)};
+    openDirection();
+    ASSERT_EQ(list().keys(), whole);
+    struct Case {
+        const char *table;
+        bool afterStore;   // read again for values stored elsewhere, not at a click
+    };
+    for (const Case c : {Case{"TimeSignalData", false}, Case{"EnvelopeData", false},
+                         Case{"TimeSignalData", true}}) {
+        SCOPED_TRACE(std::string(c.table) + (c.afterStore ? " after a store" : " at a click"));
+        ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(c.table)));
+        if (c.afterStore) {
+            dataChanges().announceStored(true, directionH);
+            UserEvents::settle();
+        } else {
+            click(key('M', fan1));
+            click(key('D', directionH));
+        }
+        EXPECT_TRUE(editor->lblListUnread->isVisibleTo(editor));
+        EXPECT_TRUE(editor->lblListUnread->text().contains(c.table, Qt::CaseInsensitive))
+            << editor->lblListUnread->text().toStdString();
+        EXPECT_EQ(list().rowCount(), 0);
+
+        ASSERT_TRUE(db->exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(c.table)));
+        QTest::mouseClick(editor->lblListUnread, Qt::LeftButton);
+        UserEvents::settle();
+        EXPECT_FALSE(editor->lblListUnread->isVisibleTo(editor));
+        EXPECT_EQ(list().keys(), whole);
+    }
+}
+
 TEST_F(MeasurementListTest, AnEmptyListOnlySetsTheMarker)
 {
     openDirection();

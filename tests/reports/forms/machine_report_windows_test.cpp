@@ -179,28 +179,114 @@ TEST_F(MachineReportWindows, AReportTheLockKeepsBackSaysWhyAndShowsNothing)
 
     FileLockHolder otherProgram;
     ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
-    bool previewShown = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&previewShown] {
-        if (auto *preview = qobject_cast<frmPrintPreview *>(QApplication::activeModalWidget())) {
-            previewShown = true;
-            preview->close();
-        }
-    });
-    closer.start(10);
     prompts.expectMessage("The report could not be made:\n"
                               + SqlConnection::LockedText(
                                   QDir::toNativeSeparators(db->connectionText())),
                           MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
-    click(window.cmdPrint());
+    EXPECT_FALSE(modalShownBy<frmPrintPreview>([&window] { click(window.cmdPrint()); }))
+        << "a report without its machine's data is not shown";
     prompts.verifyDone();
-    closer.stop();
-    EXPECT_FALSE(previewShown) << "a report without its machine's data is not shown";
     EXPECT_TRUE(window.isVisible());
 
     ASSERT_TRUE(otherProgram.release());
     UserEvents::settle();
     EXPECT_EQ(previewed([&window] { click(window.cmdPrint()); }), "Design Fan");
+}
+
+// The machine's short note that another program's lock (or a table the database lacks) keeps
+// back is not shown as an empty note: the box says that it was not read and why, and takes no
+// part; the next click on the machine once it can be read shows it.
+TEST_F(MachineReportWindows, TheNotesWindowSaysThatAShortNoteItCouldNotReadWasNotRead)
+{
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    ScopedPrompter prompts;   // nothing to ask
+    FileLockHolder otherProgram;
+    struct Case {
+        const char *name;
+        std::function<void()> refuse, allow;
+    };
+    const Case cases[] = {
+        {"lock", [&] { ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString()); },
+         [&] { ASSERT_TRUE(otherProgram.release()); }},
+        {"table the database lacks", [&] { ASSERT_TRUE(db->exec("ALTER TABLE Plant RENAME TO Gone")); },
+         [&] { ASSERT_TRUE(db->exec("ALTER TABLE Gone RENAME TO Plant")); }},
+    };
+    const QString machineKey = "M" + QString::number(machineId);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmHistoryReport window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        select(window.tvTreeView(), "I" + QString::number(plantId));
+        c.refuse();
+        select(window.tvTreeView(), machineKey);
+        EXPECT_FALSE(window.Frame1().isHidden());
+        EXPECT_EQ(window.lblMachineName().text(), "Fan");
+        EXPECT_EQ(window.Text1().text(), QString());
+        EXPECT_FALSE(window.Text1().isEnabled());
+        const QString told = window.Text1().placeholderText();
+        EXPECT_TRUE(told.startsWith("Not read: ")) << told.toStdString();
+        EXPECT_TRUE(told.contains(db->lastError())) << told.toStdString();
+
+        c.allow();
+        UserEvents::settle();
+        select(window.tvTreeView(), machineKey);
+        EXPECT_EQ(window.Text1().text(), "Belt");
+        EXPECT_TRUE(window.Text1().isEnabled());
+        EXPECT_EQ(window.Text1().placeholderText(), QString());
+    }
+}
+
+// A report whose design the registry cannot give (another program holds the registry locked, or
+// it lacks its table of designs) is not made with an empty header: the user learns why, and no
+// preview shows; once the registry gives it, the report is made with the design.
+TEST_F(MachineReportWindows, AReportWhoseDesignCouldNotBeReadSaysWhyAndShowsNothing)
+{
+    Connection &registry = *globals().SettingsDatabase;
+    ASSERT_TRUE(registry.execDirect("PRAGMA busy_timeout = 50"));
+    ScopedPrompter prompts;
+    FileLockHolder otherProgram;
+    struct Case {
+        const char *name;
+        std::function<void()> refuse, allow;
+    };
+    const Case cases[] = {
+        {"registry locked",
+         [&] { ASSERT_EQ(otherProgram.lockDatabase(RegistryFile::path()), QString()); },
+         [&] { ASSERT_TRUE(otherProgram.release()); }},
+        {"no table of designs", [&] { ASSERT_TRUE(registry.exec("ALTER TABLE Setting RENAME TO Gone")); },
+         [&] { ASSERT_TRUE(registry.exec("ALTER TABLE Gone RENAME TO Setting")); }},
+    };
+    const QString machineKey = "M" + QString::number(machineId);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmHistoryReport notes;
+        frmMachineReport description;
+        struct Window {
+            QDialog &dialog;
+            KeyedTreeView &tree;
+            QAbstractButton &print;
+        };
+        for (Window w : {Window{notes, notes.tvTreeView(), notes.cmdPreview()},
+                         Window{description, description.tvTreeView(), description.cmdPrint()}}) {
+            w.dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.dialog));
+            select(w.tree, "I" + QString::number(plantId));
+            select(w.tree, machineKey);
+            c.refuse();
+            const std::optional<QString> design = modDatabaseDAO::ReadReportDesign(registry, 3);
+            ASSERT_FALSE(design);
+            prompts.expectMessage("The report could not be made:\n" + registry.lastError(),
+                                  MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+            EXPECT_FALSE(modalShownBy<frmPrintPreview>([&w] { click(w.print); }));
+            prompts.verifyDone();
+            EXPECT_TRUE(w.dialog.isVisible());
+
+            c.allow();
+            UserEvents::settle();
+            EXPECT_EQ(previewed([&w] { click(w.print); }).left(10), "Design Fan");
+        }
+    }
 }
 
 TEST_F(MachineReportWindows, TheJobWindowListsMachinesOnceAndPrintsEachWithItsNewestNote)

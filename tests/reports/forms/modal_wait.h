@@ -24,3 +24,22 @@ void whenModalAppears(std::function<void(Window &)> action, int triesLeft = 500)
         ADD_FAILURE() << "The expected modal window is not shown";
     });
 }
+
+// Whether a modal window of this kind came up while the action ran; each that does is closed at
+// once, so that an action that should show none does not wait on one.
+template <typename Window>
+bool modalShownBy(const std::function<void()> &action)
+{
+    bool shown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto *window = qobject_cast<Window *>(QApplication::activeModalWidget())) {
+            shown = true;
+            window->close();
+        }
+    });
+    closer.start(10);
+    action();
+    closer.stop();
+    return shown;
+}

@@ -1,10 +1,14 @@
 // The transfer report and unmeasured-machines windows, driven offscreen.
+#include "database/connection/registry_file.h"
+#include "documents/report_designs.h"
+#include "platform/rtf/rich_text_document.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/vb/vbformat.h"
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/forms/frmReportUnmeasured.h"
 #include "manualentry/me_transfer_values.h"
 #include "reports/forms/frmTransferReport.h"
+#include "reports/report_header.h"
 #include "platform/sql/sql_connection.h"
 #include "shared/forms/locked_reads.h"
 #include "shared/globals.h"
@@ -14,6 +18,7 @@
 #include "support/locale_guard.h"
 #include "support/measurement_database.h"
 #include "support/qstring_printer.h"
+#include "support/report_outputs.h"
 #include "support/scripted_prompter.h"
 #include "support/user_events.h"
 #include "support/window_clicks.h"
@@ -347,6 +352,56 @@ TEST_F(ReportWindows, ASearchOrReportOfALockedDatabaseSaysSoAndWorksOnceItIsFree
     });
     press(transfers->cmdPrint());
     EXPECT_TRUE(shown.contains("Mill\\Fan\\Motor\\H")) << shown.toStdString();
+}
+
+// A report whose design the registry cannot give (another program holds the registry locked) is
+// not made with an empty header: the unmeasured-machines and the transfer report each say why
+// and show no preview; once the registry is free, each is made under its design.
+TEST_F(ReportWindows, AReportWhoseDesignCouldNotBeReadSaysWhyAndIsNotMade)
+{
+    measure(45000.4, 45000.5);
+    ASSERT_EQ(ReportOutputs::useDesign(Reports::UnmeasuredDesign, "Unmeasured design"), QString());
+    RichTextDocument transferDesign;
+    transferDesign.setText("Transfer design");
+    modDatabaseDAO::SaveReportDesign(*globals().SettingsDatabase, Reports::TransferDesign,
+                                     transferDesign.TextRTF());
+    ASSERT_TRUE(globals().SettingsDatabase->execDirect("PRAGMA busy_timeout = 50"));
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(RegistryFile::path()));
+    ScopedPrompter prompts;
+    frmReportUnmeasured unmeasured;
+    unmeasured.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&unmeasured));
+    unmeasured.txtDate().setText(VB::formatDate(45100, "Short Date"));
+    press(unmeasured.cmdSearch());
+    ASSERT_TRUE(unmeasured.cmdPrint().isEnabled());
+    const auto transfers = shownTransferWindow();
+    ASSERT_EQ(transfers->listedDates(), QList<double>{45000.5});
+
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(RegistryFile::path()), QString());
+    prompts.expectMessage("The report could not be made:\n" + locked, MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK);
+    prompts.expectMessage("The transfer report could not be made:\n" + locked, MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK, "Transfer Report");
+    EXPECT_FALSE(modalShownBy<frmPrintPreview>([&] {
+        press(unmeasured.cmdPrint());
+        press(transfers->cmdPrint());
+    })) << "no report under an empty header";
+    prompts.verifyDone();
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    for (QAbstractButton *print : {static_cast<QAbstractButton *>(&unmeasured.cmdPrint()),
+                                   static_cast<QAbstractButton *>(&transfers->cmdPrint())}) {
+        QString shown;
+        whenModalAppears<frmPrintPreview>([&shown](frmPrintPreview &preview) {
+            shown = preview.VSPrinter1().plainText();
+            preview.close();
+        });
+        press(*print);
+        EXPECT_TRUE(shown.contains("Unmeasured design") || shown.contains("Transfer design"))
+            << shown.toStdString();
+    }
 }
 
 // Opened while another program holds the database locked, the window says over its list that

@@ -47,7 +47,7 @@ public:
     void insertPicture(const QImage &picture);
     // Writes the whole document as an RTF file; false, with the reason in `error` when one is
     // given, when the file cannot be written. A failed write leaves an old file as it was.
-    bool SaveFile(const QString &path, QString *error = nullptr) const;
+    [[nodiscard]] bool SaveFile(const QString &path, QString *error = nullptr) const;
     // Whether the clipboard holds something the box takes (RTF, a picture or text).
     bool canPasteClipboard() const;
 
