@@ -92,8 +92,9 @@ void frmDatabaseEdit::cmdSetRoute_Click()
     SettingPanel *route = panel(PanelKind::RouteSettings);
     if (!route)
         return;
-    route->setItemId(node.id);
-    route->UpdateControls();
+    // A panel that is not shown holds no edits to keep.
+    if (route->setItemId(node.id))
+        route->UpdateControls();
     showPanel(PanelKind::RouteSettings, *route, true);
 }
 
@@ -101,10 +102,9 @@ void frmDatabaseEdit::followRoutePanel(std::int32_t directionId)
 {
     if (!panelShown(PanelKind::RouteSettings))
         return;
-    if (auto *route = dynamic_cast<SettingPanel *>(routePanel.data())) {
-        route->setItemId(directionId);
+    // A panel that keeps its direction's edits the database refused stays on that direction.
+    if (auto *route = dynamic_cast<SettingPanel *>(routePanel.data()); route && route->setItemId(directionId))
         route->UpdateControls();
-    }
 }
 
 void frmDatabaseEdit::cmdSetAlarm_Click()
@@ -121,7 +121,12 @@ void frmDatabaseEdit::cmdSetAlarm_Click()
     SettingPanel *settings = panel(kind);
     if (!settings)
         return;
-    settings->setItemId(node.id);
+    if (!settings->setItemId(node.id)) {
+        // The panel keeps its item with the edits the database refused: it names and reads
+        // nothing of the selected one, and comes to the front as it is.
+        showPanel(kind, *settings, !wasShown);
+        return;
+    }
     if (kind == PanelKind::ManualEntrySettings) {
         // The point's path: plant, machine and point as the tree names them.
         const KeyedTreeNode point = tree().node(selectedKey());

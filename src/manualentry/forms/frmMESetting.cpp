@@ -248,13 +248,22 @@ void frmMESetting::placeButtons()
     Twips::place(StatusBar1, 0, inner - StatusHeight, InnerWidth, StatusHeight);
 }
 
-void frmMESetting::setPointID(qint32 id)
+bool frmMESetting::setPointID(qint32 id)
 {
     if (id == pointId)
-        return;
-    if (pointId != 0)
-        SaveControls();
+        return true;
+    QString refusal;
+    if (pointId != 0 && !store(refusal)) {
+        if (SettingPanels::KeepRefusedChange(refusal,
+                                             QStringLiteral("Show the other point without it?"),
+                                             QStringLiteral("SaveControls")))
+            return false;
+        // Dropped by the user's word.
+        changed = false;
+        cmdOK->setEnabled(false);
+    }
     pointId = id;
+    return true;
 }
 
 void frmMESetting::UpDateStatusBar(const QString &text) { StatusPanel1->setText(text); }
@@ -425,11 +434,22 @@ void frmMESetting::setEmissivityPosition(int position)
 
 bool frmMESetting::SaveControls()
 {
+    QString refusal;
+    if (store(refusal))
+        return true;
+    prompter().message(refusal, MsgButtons::OK, MsgIcon::Critical, 1, QStringLiteral("SaveControls"));
+    return false;
+}
+
+bool frmMESetting::store(QString &refusal)
+{
     if (!changed || unread->unread())
         return true;
     Connection *connection = openMainConnection();
-    if (!connection)
+    if (!connection) {
+        refusal = UnreadPanel::Reason(connection);
         return false;
+    }
     MEFields::Edited edited;
     for (int i = 0; i < MEFields::BoxCount; ++i)
         edited.boxes[size_t(i)] = box(MEFields::Box(i))->text();
@@ -439,27 +459,26 @@ bool frmMESetting::SaveControls()
     // The settings and the mark of the alarm status go in one transaction: a mark the database
     // refuses takes the settings back with it.
     StoreResult result = StoreResult::Failed;
-    QString refusal;
+    QString refused;
     const bool committed = inTransaction(*connection, [&] {
         result = WriteMEPointSettings(*connection, pointId, MEFields::changeOf(loaded, edited));
         if (result == StoreResult::UnitTooLong)
             return false;
         if (result == StoreResult::Failed) {
-            refusal = connection->lastError();
+            refused = connection->lastError();
             return false;
         }
         if (!modONLINE::SetAlarmStatusMustUpdate(*connection)) {
-            refusal = modONLINE::AlarmStatusRefusal(*connection);
+            refused = modONLINE::AlarmStatusRefusal(*connection);
             return false;
         }
         return true;
     });
     if (!committed) {
         // The edits stay in the window, so that nothing typed is lost.
-        QString text = !refusal.isEmpty() ? refusal : connection->lastError();
+        refusal = !refused.isEmpty() ? refused : connection->lastError();
         if (result == StoreResult::UnitTooLong)
-            text = QStringLiteral("The unit may be at most %1 characters long.").arg(UnitTextLimit);
-        prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, QStringLiteral("SaveControls"));
+            refusal = QStringLiteral("The unit may be at most %1 characters long.").arg(UnitTextLimit);
         return false;
     }
     bool readBack = true;

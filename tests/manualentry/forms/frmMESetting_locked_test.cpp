@@ -9,11 +9,14 @@
 #include "support/locale_guard.h"
 #include "support/user_events.h"
 #include "support/window_clicks.h"
+#include "trends/forms/wait_noting_connection.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -30,7 +33,7 @@ protected:
     LocaleGuard english{QLocale(QLocale::English, QLocale::UnitedStates)};
     FileLockHolder otherProgram;
     QString locked;
-    int gauge = 0;
+    int gauge = 0, tacho = 0;
 
     void SetUp() override
     {
@@ -45,6 +48,10 @@ protected:
                              "CoefBPFO1 = 5, CoefBPFI1 = 2, CoefFTF2 = 120, CoefBSF2 = -10, Z1 = 0.95 "
                              "WHERE PointID = ?",
                              {QStringLiteral("\u00B0C"), oil}));
+        tacho = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder, BearType1, CoefBSF1, "
+                       "CoefFTF1, CoefBPFO1, CoefBPFI1, CoefFTF2, CoefBSF2, Z1) "
+                       "VALUES (?, 'Tacho', '3', 4, 'Hz', 30, 25, 5, 2, 50, 0, 0.9)",
+                       {fan1});
         ASSERT_TRUE(WindowClicks::showWindow(main.get()));
     }
 
@@ -57,7 +64,7 @@ protected:
     Stored stored()
     {
         Stored all;
-        for (const int point : {gauge, oil})
+        for (const int point : {gauge, oil, tacho})
             for (const QString &column : PointColumns)
                 all[point] << db->scalar("SELECT " + column + " FROM Point WHERE PointID = ?", {point});
         return all;
@@ -133,4 +140,65 @@ TEST_F(LockedMESetting, UnderTheLockTheWindowHoldsNoValuesAndSavesOnlyWhatWasRea
     Stored expected = before;
     expected[oil][PointColumns.indexOf("CoefFTF1")] = 31.0;
     EXPECT_EQ(stored(), expected);
+}
+
+// A change typed into the window that the lock refuses as the window moves to another point is
+// told, and the user chooses: No (the default) keeps the window on its point with what was
+// typed, its caption and its path, and OK stores it once the lock is gone, and nothing else; Yes
+// moves it to the clicked point, which it says it could not read. Either way the click waits for
+// the lock once, though the box lets the event loop run, and nothing is stored under the lock.
+TEST_F(LockedMESetting, AChangeTheLockRefusesAtAMoveStaysUntilTheUserDropsItAndTheClickWaitsOnce)
+{
+    for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+        const bool keep = answer == MsgResult::No;
+        SCOPED_TRACE(keep ? "kept" : "dropped");
+        const Stored before = stored();
+        open();
+        click(key('I', mill));
+        click(key('M', fan1));
+        click(key('T', oil));
+        WindowClicks::click(editor->cmdSetAlarm);
+        auto *window = Forms::firstLoaded<frmMESetting>(QStringLiteral("frmMESetting"));
+        ASSERT_TRUE(window);
+        ASSERT_EQ(window->PointID(), oil);
+        UserEvents::retype(window->txtAHiW, "31");
+        const QStringList typed = boxTexts(*window);
+
+        {
+            WaitNotingConnection noting;
+            lock();
+            boxesRunEvents();
+            prompts.expectMessage(locked + "\r\n\r\nShow the other point without it?", MsgButtons::YesNo,
+                                  MsgIcon::Exclamation, 2, answer, "SaveControls");
+            noting.mayWait.clear();
+            clickApart(key('H', gauge));
+            prompts.verifyDone();
+            prompts.beforeNextMessage = {};
+            EXPECT_EQ(noting.mayWait.count(true), 1) << "one click, one wait";
+        }
+
+        if (keep) {
+            EXPECT_EQ(window->PointID(), oil);
+            EXPECT_FALSE(window->isUnread());
+            EXPECT_EQ(boxTexts(*window), typed);
+            EXPECT_TRUE(window->isChanged());
+            EXPECT_EQ(window->windowTitle(), "Dravon temperature");
+            EXPECT_EQ(window->StatusPanel1->text(), "Mill\\Fan 1\\Oil");
+        } else {
+            expectUnread(*window, "Mill\\Fan 1\\Gauge", "moved without the change");
+        }
+
+        unlock();
+        EXPECT_EQ(stored(), before) << "nothing stored under the lock";
+        WindowClicks::click(window->cmdOK);   // disabled when the change was dropped
+        Stored expected = before;
+        if (keep)
+            expected[oil][PointColumns.indexOf("CoefFTF1")] = 31.0;
+        EXPECT_EQ(stored(), expected);
+        ASSERT_TRUE(db->exec("UPDATE Point SET CoefFTF1 = 30 WHERE PointID = ?", {oil}));
+        WindowClicks::click(window->cmdCancel);
+        closedGo();
+        delete editor->parentWidget();
+        closedGo();
+    }
 }
