@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
+class Connection;
 class DatabaseEditContributions;
 class MainWindowServices;
 class UnreadPanel;
@@ -25,7 +26,8 @@ class UnreadPanel;
 // are stored by OK and when the window moves to another point; Cancel and the close box drop
 // them. A store that fails is reported and the edits stay pending; one that fails as the window
 // moves to another point asks whether to go without them, and No (the default) keeps the window
-// on its point with them.
+// on its point with them. Its caption, size and infra-red frame are those of the kind of point
+// read, or say that the point was not read.
 class frmMESetting : public QWidget, public SettingPanel {
     Q_OBJECT
 public:
@@ -92,7 +94,12 @@ private:
     void markChanged();
     // Stores what was changed; false, with what went wrong in `refusal`, when the store failed.
     bool store(QString &refusal);
-    void showNothingRead(const QString &reason);
+    // The point could not be read on `connection` (null: no database is open).
+    void showNothingRead(const Connection *connection);
+    // The window's caption, its size and whether the infra-red frame shows: those of the kind of
+    // point read (a temperature point's with the frame), or the plain ones of a window whose
+    // point gives no kind.
+    void showLook(const QString &title, bool temperature);
     void showUnit(const QString &unit);
     void showBoxes(const MESettingFields::BoxTexts &texts);
     QLineEdit *box(MESettingFields::Box which) const;

@@ -9,6 +9,7 @@
 #include "support/locale_guard.h"
 #include "support/user_events.h"
 #include "support/window_clicks.h"
+#include "platform/windows/twips.h"
 #include "trends/forms/wait_noting_connection.h"
 
 #include <QComboBox>
@@ -140,6 +141,82 @@ TEST_F(LockedMESetting, UnderTheLockTheWindowHoldsNoValuesAndSavesOnlyWhatWasRea
     Stored expected = before;
     expected[oil][PointColumns.indexOf("CoefFTF1")] = 31.0;
     EXPECT_EQ(stored(), expected);
+}
+
+namespace {
+
+// A point of the fixture as the window shows it once read.
+struct ShownKind {
+    char letter;
+    const char *name;
+    const char *caption;
+    bool temperature;   // the taller window with the infra-red frame
+};
+
+} // namespace
+
+// The window moved under the lock from a point of one kind to a point of another: the note that
+// the point was not read stands under a caption that says so, in the plain window without the
+// infra-red frame, never under the caption and size of the point shown before; its status line
+// names the point it holds. Read at the next click once the lock is gone, it takes the caption and
+// size of that point's kind; a point found without a row takes none.
+TEST_F(LockedMESetting, TheCaptionAndSizeAreThoseOfThePointReadOrSayItWasNotRead)
+{
+    const ShownKind manualEntry{'H', "Gauge", "Manual entry", false};
+    const ShownKind temperature{'T', "Oil", "Dravon temperature", true};
+    const ShownKind speed{'Z', "Tacho", "Dravon speed", false};
+    const std::map<char, int> ids{{'H', gauge}, {'T', oil}, {'Z', tacho}};
+    const std::pair<ShownKind, ShownKind> moves[] = {
+        {temperature, manualEntry}, {temperature, speed}, {manualEntry, temperature},
+        {speed, temperature}};
+    const QString notRead = "Settings (not read: the database is locked)";
+    const int plainHeight = Twips::pixelsY(4530), temperatureHeight = Twips::pixelsY(5900);
+
+    open();
+    click(key('I', mill));
+    click(key('M', fan1));
+    frmMESetting *window = nullptr;
+    const auto expectLook = [&window, plainHeight, temperatureHeight](const QString &caption,
+                                                                      bool temperatureLook) {
+        EXPECT_EQ(window->windowTitle(), caption);
+        EXPECT_EQ(qobject_cast<QMdiSubWindow *>(window->parentWidget())->windowTitle(), caption);
+        EXPECT_EQ(window->height(), temperatureLook ? temperatureHeight : plainHeight);
+        EXPECT_EQ(window->Frame2->isVisibleTo(window), temperatureLook);
+    };
+    for (const auto &[from, to] : moves) {
+        SCOPED_TRACE(std::string(from.name) + " to " + to.name);
+        click(key(from.letter, ids.at(from.letter)));
+        if (!window) {
+            WindowClicks::click(editor->cmdSetAlarm);
+            window = Forms::firstLoaded<frmMESetting>(QStringLiteral("frmMESetting"));
+            ASSERT_TRUE(window);
+        }
+        ASSERT_EQ(window->PointID(), ids.at(from.letter));
+        expectLook(from.caption, from.temperature);
+
+        lock();
+        clickApart(key(to.letter, ids.at(to.letter)));
+        ASSERT_EQ(window->PointID(), ids.at(to.letter));
+        EXPECT_TRUE(window->isUnread());
+        EXPECT_EQ(window->StatusPanel1->text(), QString("Mill\\Fan 1\\") + to.name);
+        expectLook(notRead, false);
+
+        unlock();
+        QTest::mouseClick(window->findChild<QLabel *>("lblUnread"), Qt::LeftButton);
+        ASSERT_FALSE(window->isUnread());
+        expectLook(to.caption, to.temperature);
+    }
+
+    // A point whose row another program deleted meanwhile is read and found missing: it shows the
+    // values of a new point under no kind's caption, in the plain window.
+    click(key(temperature.letter, oil));
+    expectLook(temperature.caption, true);
+    ASSERT_TRUE(db->exec("DELETE FROM Point WHERE PointID = ?", {tacho}));
+    click(key(speed.letter, tacho));
+    ASSERT_EQ(window->PointID(), tacho);
+    EXPECT_FALSE(window->isUnread());
+    EXPECT_EQ(window->txtRangeHI->text(), "100");
+    expectLook("Settings", false);
 }
 
 // A change typed into the window that the lock refuses as the window moves to another point is
