@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using ModShare::TranslateMessage;
 
@@ -42,6 +43,10 @@ void DirectionSettingPanel::setTreePath(const QString &path)
 
 bool DirectionSettingPanel::storedBeforeLeaving(Leaving leaving)
 {
+    // The program's end closes the editor, which closes its panels, and then every window left:
+    // the user who kept the edits at the first close is not asked again by the second.
+    if (leaving == Leaving::Close && keptAtClose)
+        return false;
     QString refusal;
     switch (storePending(refusal)) {
     case PendingStore::Done: return true;
@@ -53,8 +58,13 @@ bool DirectionSettingPanel::storedBeforeLeaving(Leaving leaving)
     const QString question =
         leaving == Leaving::Close ? QStringLiteral("Close the window without it?")
                                   : QStringLiteral("Show the other direction without it?");
-    if (SettingPanels::KeepRefusedChange(ModShare::RefusedChangeText(refusal), question, windowTitle()))
+    if (SettingPanels::KeepRefusedChange(ModShare::RefusedChangeText(refusal), question, windowTitle())) {
+        if (leaving == Leaving::Close) {
+            keptAtClose = true;
+            QTimer::singleShot(0, this, [this] { keptAtClose = false; });
+        }
         return false;
+    }
     // Dropped by the user's word: what the panel shows is no longer taken for a change.
     changed = false;
     EnableSave();

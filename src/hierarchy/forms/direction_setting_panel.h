@@ -112,4 +112,6 @@ protected:
 
 private:
     UnreadPanel *unread = nullptr;
+    // The user kept the edits the database refused at a close in this turn of the event loop.
+    bool keptAtClose = false;
 };

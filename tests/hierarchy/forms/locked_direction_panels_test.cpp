@@ -342,6 +342,39 @@ TEST_F(LockedDirectionPanels, AChangeTheLockRefusesAtCloseStaysUntilTheUserDrops
     }
 }
 
+// Ending the program with a change the lock refuses in the alarm panel: the panel asks once,
+// though the editor's close closes it and then the program's end closes every window left; No
+// keeps the program, the panel and what was typed, and the close once the lock is gone stores it.
+TEST_F(LockedDirectionPanels, TheProgramsEndAsksOnceAndKeepsAChangeTheLockRefuses)
+{
+    const Stored before = stored();
+    selectDirection(directionH);
+    press(editor->cmdSetAlarm);
+    QPointer<frmAlarmSetting> panel = Forms::firstLoaded<frmAlarmSetting>("frmAlarmSetting");
+    ASSERT_TRUE(panel);
+    AlarmUse.type(panel);
+    lock();
+    prompts.expectMessage("Exit this program?", MsgButtons::YesNo, MsgIcon::Question, 1,
+                          MsgResult::Yes, "Tavrel");
+    prompts.expectMessage(refusedQuestion("Close the window without it?"), MsgButtons::YesNo,
+                          MsgIcon::Exclamation, 2, MsgResult::No, "Alarm settings");
+    WindowClicks::closeWindow(main.get());
+    prompts.verifyDone();
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->txtWarning->text(), "4.5");
+
+    unlock();
+    EXPECT_EQ(stored(), before) << "nothing stored under the lock";
+    press(panel->cmdCancel);
+    closedGo();
+    EXPECT_FALSE(panel);
+    Stored expected = before;
+    expected[directionH][SettingColumns.indexOf("OverallW")] = 4.5;
+    EXPECT_EQ(stored(), expected);
+}
+
 // A click on another direction in the editor's tree under the lock: the panels that hold a change
 // the lock refuses ask, one after the other; No (the default) keeps each on its direction with
 // what was typed, its path and no read of the other, and Save stores it once the lock is gone;
