@@ -103,6 +103,21 @@ protected:
 
     static QLabel *note(QWidget *panel) { return panel->findChild<QLabel *>("lblUnread"); }
 
+    // Once the lock is gone (nothing was stored under it), the panel's close stores what was
+    // typed into H's `column`, and nothing else.
+    void closeStoresTyped(QPointer<DirectionSettingPanel> panel, const Stored &before,
+                          const char *column, const QVariant &typed)
+    {
+        unlock();
+        EXPECT_EQ(stored(), before) << "nothing stored under the lock";
+        press(panel->cmdCancel);
+        closedGo();
+        EXPECT_FALSE(panel);
+        Stored expected = before;
+        expected[directionH][SettingColumns.indexOf(column)] = typed;
+        EXPECT_EQ(stored(), expected);
+    }
+
     // The question of a panel whose change the lock refused as it was to close or move on.
     QString refusedQuestion(const char *leaving) const
     {
@@ -328,15 +343,7 @@ TEST_F(LockedDirectionPanels, AChangeTheLockRefusesAtCloseStaysUntilTheUserDrops
             EXPECT_TRUE(panel->cmdOK->isEnabled());
             EXPECT_EQ(panel->StatusPanel1->text(), "Mill\\Fan 1\\1A\\H");
 
-            // Once the lock is gone, the close stores what was typed, and nothing else.
-            unlock();
-            EXPECT_EQ(stored(), before) << "nothing stored under the lock";
-            press(panel->cmdCancel);
-            closedGo();
-            EXPECT_FALSE(panel);
-            Stored expected = before;
-            expected[directionH][SettingColumns.indexOf(use->column)] = use->typed;
-            EXPECT_EQ(stored(), expected);
+            closeStoresTyped(panel, before, use->column, use->typed);
             store(directionH, before[directionH]);
         }
     }
@@ -365,14 +372,7 @@ TEST_F(LockedDirectionPanels, TheProgramsEndAsksOnceAndKeepsAChangeTheLockRefuse
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->txtWarning->text(), "4.5");
 
-    unlock();
-    EXPECT_EQ(stored(), before) << "nothing stored under the lock";
-    press(panel->cmdCancel);
-    closedGo();
-    EXPECT_FALSE(panel);
-    Stored expected = before;
-    expected[directionH][SettingColumns.indexOf("OverallW")] = 4.5;
-    EXPECT_EQ(stored(), expected);
+    closeStoresTyped(panel, before, "OverallW", 4.5);
 }
 
 // A click on another direction in the editor's tree under the lock: the panels that hold a change
