@@ -105,9 +105,10 @@ protected:
 
     // Once the lock is gone (nothing was stored under it), the panel's close stores what was
     // typed into H's `column`, and nothing else.
-    void closeStoresTyped(QPointer<DirectionSettingPanel> panel, const Stored &before,
-                          const char *column, const QVariant &typed)
+    void closeStoresTyped(DirectionSettingPanel *shown, const Stored &before, const char *column,
+                          const QVariant &typed)
     {
+        const QPointer<DirectionSettingPanel> panel = shown;
         unlock();
         EXPECT_EQ(stored(), before) << "nothing stored under the lock";
         press(panel->cmdCancel);
