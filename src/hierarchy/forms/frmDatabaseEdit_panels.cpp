@@ -103,7 +103,8 @@ void frmDatabaseEdit::followRoutePanel(std::int32_t directionId)
     if (!panelShown(PanelKind::RouteSettings))
         return;
     // A panel that keeps its direction's edits the database refused stays on that direction.
-    if (auto *route = dynamic_cast<SettingPanel *>(routePanel.data()); route && route->setItemId(directionId))
+    auto *route = dynamic_cast<SettingPanel *>(routePanel.data());
+    if (route && route->setItemId(directionId))
         route->UpdateControls();
 }
 
@@ -140,7 +141,9 @@ void frmDatabaseEdit::cmdSetAlarm_Click()
 
 void frmDatabaseEdit::unloadPanels()
 {
-    // Closing a panel stores what it holds unsaved (the alarm and route panels do).
+    // Closing a panel stores what it holds unsaved (the alarm and route panels do); one whose
+    // store the database refuses stays open when the user keeps what was typed, and goes on
+    // without the editor.
     for (QPointer<QWidget> *slot : {&alarmPanel, &routePanel, &manualEntryPanel}) {
         if (*slot)
             frameOf(*slot)->close();
