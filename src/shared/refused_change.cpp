@@ -5,12 +5,17 @@
 
 namespace ModShare {
 
-void ReportRefusedChange(const QString &reason, const QString &title)
+QString RefusedChangeText(const QString &reason)
 {
     QString text = TranslateMessage(QStringLiteral("The database refused the change."), 8059);
     if (!reason.isEmpty())
         text += QStringLiteral("\r\n\r\n") + reason;
-    prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, title);
+    return text;
+}
+
+void ReportRefusedChange(const QString &reason, const QString &title)
+{
+    prompter().message(RefusedChangeText(reason), MsgButtons::OK, MsgIcon::Critical, 1, title);
 }
 
 } // namespace ModShare

@@ -6,8 +6,10 @@
 
 namespace ModShare {
 
-// "The database refused the change." (message 8059), followed by the reason when there is one,
-// in a critical box titled `title`.
+// "The database refused the change." (message 8059), followed by the reason when there is one.
+QString RefusedChangeText(const QString &reason);
+
+// RefusedChangeText in a critical box titled `title`.
 void ReportRefusedChange(const QString &reason, const QString &title);
 
 } // namespace ModShare

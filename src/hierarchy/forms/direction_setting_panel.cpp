@@ -6,10 +6,12 @@
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/prompter.h"
 #include "shared/globals.h"
+#include "shared/refused_change.h"
 #include "shared/translation.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using ModShare::TranslateMessage;
 
@@ -19,14 +21,54 @@ DirectionSettingPanel::DirectionSettingPanel(const QString &name, QWidget *paren
     Forms::add(this, name);
 }
 
-void DirectionSettingPanel::setDirectionID(qint32 id)
+bool DirectionSettingPanel::setDirectionID(qint32 id)
 {
+    askedDirection = id;
+    if (id == directionId) {
+        treePath.clear();
+        return true;
+    }
+    if (directionId != 0 && !storedBeforeLeaving(Leaving::Move))
+        return false;
     treePath.clear();
-    if (id == directionId)
-        return;
-    if (directionId != 0)
-        storePending();
     directionId = id;
+    return true;
+}
+
+void DirectionSettingPanel::setTreePath(const QString &path)
+{
+    if (askedDirection == directionId)
+        treePath = path;
+}
+
+bool DirectionSettingPanel::storedBeforeLeaving(Leaving leaving)
+{
+    // The program's end closes the editor, which closes its panels, and then every window left:
+    // the user who kept the edits at the first close is not asked again by the second.
+    if (leaving == Leaving::Close && keptAtClose)
+        return false;
+    QString refusal;
+    switch (storePending(refusal)) {
+    case PendingStore::Done: return true;
+    // A box that holds no number was named: the panel stays open with it, and a move goes on
+    // as it always has.
+    case PendingStore::Stay: return leaving == Leaving::Move;
+    case PendingStore::Refused: break;
+    }
+    const QString question =
+        leaving == Leaving::Close ? QStringLiteral("Close the window without it?")
+                                  : QStringLiteral("Show the other direction without it?");
+    if (SettingPanels::KeepRefusedChange(ModShare::RefusedChangeText(refusal), question, windowTitle())) {
+        if (leaving == Leaving::Close) {
+            keptAtClose = true;
+            QTimer::singleShot(0, this, [this] { keptAtClose = false; });
+        }
+        return false;
+    }
+    // Dropped by the user's word: what the panel shows is no longer taken for a change.
+    changed = false;
+    EnableSave();
+    return true;
 }
 
 void DirectionSettingPanel::makeButtonsAndStatusBar(double applyLeft)
@@ -110,7 +152,14 @@ void DirectionSettingPanel::markChanged()
 
 void DirectionSettingPanel::EnableSave() { cmdOK->setEnabled(changed && !isUnread()); }
 
-void DirectionSettingPanel::cmdOK_Click() { storePending(); }
+void DirectionSettingPanel::cmdOK_Click()
+{
+    // The panel stays on its direction whatever came of the store: a refusal is told, and the
+    // edits stay for the next try.
+    QString refusal;
+    if (storePending(refusal) == PendingStore::Refused)
+        ModShare::ReportRefusedChange(refusal, windowTitle());
+}
 
 void DirectionSettingPanel::cmdCancel_Click()
 {

@@ -18,16 +18,19 @@ class DirectionSettingPanel : public QWidget, public SettingPanel {
     Q_OBJECT
 public:
     qint32 DirectionID() const { return directionId; }
-    // A new direction first stores the pending edits of the one held, for it alone. Loads
-    // nothing: the opener calls UpdateControls. Forgets the path an opener gave.
-    void setDirectionID(qint32 id);
+    // A new direction first stores the pending edits of the one held, for it alone. When the
+    // database refuses them, the user is told and asked whether to go on without them; No, the
+    // default, keeps the panel on its direction with the edits: false, and nothing else changes.
+    // Loads nothing: the opener calls UpdateControls. Forgets the path an opener gave.
+    [[nodiscard]] bool setDirectionID(qint32 id);
     // The direction's path as the opener's tree shows it (an opener other than the database
     // editor, after setDirectionID): named in place of the path the panel reads while the panel
-    // cannot read the direction, so that the user learns which item is meant.
-    void setTreePath(const QString &path) { treePath = path; }
+    // cannot read the direction, so that the user learns which item is meant. A path given for a
+    // direction the panel did not go to (it kept its own) is no path of the one it holds.
+    void setTreePath(const QString &path);
 
     QWidget *panelWindow() override { return this; }
-    void setItemId(std::int32_t id) override { setDirectionID(id); }
+    bool setItemId(std::int32_t id) override { return setDirectionID(id); }
 
     bool isChanged() const { return changed; }
     // The held direction could not be read: the panel says why in place of its values and reads
@@ -54,8 +57,21 @@ protected:
     // The panel registers under `name`, which is also its object name.
     DirectionSettingPanel(const QString &name, QWidget *parent);
 
+    // What became of a store of the pending edits.
+    enum class PendingStore {
+        Done,      // stored, or nothing was pending
+        Refused,   // the database refused it, for the reason given; the edits stay pending
+        Stay,      // not stored, and the user was told why (a box that holds no number)
+    };
     // Stores the pending edits of the held direction alone (Save, leaving the direction).
-    virtual void storePending() = 0;
+    virtual PendingStore storePending(QString &refusal) = 0;
+    // How the panel leaves its direction.
+    enum class Leaving { Close, Move };
+    // Stores the pending edits before the panel leaves its direction. A refused store is told,
+    // and the user chooses: leave without the edits (they are dropped), or keep them (No, the
+    // default). A box that holds no number keeps the panel open, but not from another direction.
+    // True when the panel may leave.
+    bool storedBeforeLeaving(Leaving leaving);
 
     // The buttons along the bottom, wired to the click handlers, and the status bar below them.
     // applyLeft: the place of the apply button in twips.
@@ -90,7 +106,12 @@ protected:
     bool changed = false;
     // The path the opener gave for the held direction; empty when it gave none.
     QString treePath;
+    // The direction an opener last asked for; the panel holds another while it keeps edits the
+    // database refused.
+    qint32 askedDirection = 0;
 
 private:
     UnreadPanel *unread = nullptr;
+    // The user kept the edits the database refused at a close in this turn of the event loop.
+    bool keptAtClose = false;
 };

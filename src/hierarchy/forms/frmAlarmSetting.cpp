@@ -141,34 +141,43 @@ bool frmAlarmSetting::boxesReadable(Fields::Refused refused)
 
 bool frmAlarmSetting::SaveControls(bool wholeMachine)
 {
+    QString refusal;
+    const PendingStore stored = save(wholeMachine, refusal);
+    if (stored == PendingStore::Refused)
+        ModShare::ReportRefusedChange(refusal, windowTitle());
+    return stored != PendingStore::Stay;
+}
+
+DirectionSettingPanel::PendingStore frmAlarmSetting::save(bool wholeMachine, QString &refusal)
+{
     if (!changed || isUnread())
-        return true;
+        return PendingStore::Done;
     if (!boxesReadable(Fields::Refused::Save))
-        return false;
+        return PendingStore::Stay;
     Fields::take(limitValues(), imperial, settings);
     changed = false;
     EnableSave();
 
     Connection *connection = openMainConnection();
     if (!connection)
-        return true;
+        return PendingStore::Done;
     const AlarmLimits::SaveOutcome outcome = [&] {
         const BusyPointer busy;
         return AlarmLimits::SaveAlarmPart(*connection, directionId, settings, wholeMachine);
     }();
     if (!outcome.saved) {
         // Nothing was stored and the alarm status is as it was; the edits stay shown and
-        // changed, so that Save can try again.
+        // changed, so that Save, a move or a close can try again.
         changed = true;
         EnableSave();
-        ModShare::ReportRefusedChange(outcome.error, windowTitle());
-        return true;
+        refusal = outcome.error;
+        return PendingStore::Refused;
     }
     // The band keeps its state while another program holds the database; its next refresh
     // reads it again.
     std::ignore = modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
-    return true;
+    return PendingStore::Done;
 }
 
 void frmAlarmSetting::AddToDatabaseEditor(DatabaseEditContributions &contributions)
@@ -185,8 +194,9 @@ void frmAlarmSetting::AddToDatabaseEditor(DatabaseEditContributions &contributio
 
 void frmAlarmSetting::closeEvent(QCloseEvent *event)
 {
-    // Closing stores what was edited; a box that holds no number keeps the panel open.
-    if (!SaveControls(false)) {
+    // Closing stores what was edited; a box that holds no number keeps the panel open, and so
+    // does the user's No when the database refuses the edits.
+    if (!storedBeforeLeaving(Leaving::Close)) {
         event->ignore();
         return;
     }

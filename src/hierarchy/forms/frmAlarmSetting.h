@@ -14,7 +14,8 @@ class MainWindowServices;
 // DirectionID, call UpdateControls and show it. Pending edits are stored when the panel moves
 // to another direction, on Save and when it closes; selecting the direction shown again keeps
 // them. While a box holds text that is not a number nothing is stored: the user is told and
-// taken to the box, and the panel does not close.
+// taken to the box, and the panel does not close. Edits the database refuses as the panel
+// closes or moves on stay, with the panel on its direction, unless the user drops them.
 class frmAlarmSetting : public DirectionSettingPanel, public AlarmLimitControls {
     Q_OBJECT
 public:
@@ -32,7 +33,8 @@ public:
     // something was changed; marks and refreshes the alarm status. False when a box holds text
     // that is not a number: the user is told, nothing is stored and the panel stays changed.
     // A store the database refuses (the limits or the mark) is told with the engine's reason;
-    // nothing is stored and the panel stays changed, but the panel may still close or move on.
+    // nothing is stored and the panel stays changed. Closing or moving on after such a refusal
+    // asks whether to go without the edits; No, the default, keeps the panel with them.
     bool SaveControls(bool wholeMachine);
 
     // Registers this panel as the database editor's alarm-limit panel of a direction.
@@ -51,11 +53,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void storePending() override { SaveControls(false); }
+    PendingStore storePending(QString &refusal) override { return save(false, refusal); }
 
 private:
     void buildControls();
     void translateTexts();
+    // SaveControls without telling a refusal: the caller tells it.
+    PendingStore save(bool wholeMachine, QString &refusal);
     void showValues(const DirectionSettings &values);
     // The direction could not be read for `reason`: the panel holds no limits until it is.
     void showNothingRead(const QString &reason);

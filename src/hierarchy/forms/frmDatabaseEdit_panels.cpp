@@ -92,8 +92,9 @@ void frmDatabaseEdit::cmdSetRoute_Click()
     SettingPanel *route = panel(PanelKind::RouteSettings);
     if (!route)
         return;
-    route->setItemId(node.id);
-    route->UpdateControls();
+    // A panel that is not shown holds no edits to keep.
+    if (route->setItemId(node.id))
+        route->UpdateControls();
     showPanel(PanelKind::RouteSettings, *route, true);
 }
 
@@ -101,10 +102,10 @@ void frmDatabaseEdit::followRoutePanel(std::int32_t directionId)
 {
     if (!panelShown(PanelKind::RouteSettings))
         return;
-    if (auto *route = dynamic_cast<SettingPanel *>(routePanel.data())) {
-        route->setItemId(directionId);
+    // A panel that keeps its direction's edits the database refused stays on that direction.
+    auto *route = dynamic_cast<SettingPanel *>(routePanel.data());
+    if (route && route->setItemId(directionId))
         route->UpdateControls();
-    }
 }
 
 void frmDatabaseEdit::cmdSetAlarm_Click()
@@ -121,7 +122,12 @@ void frmDatabaseEdit::cmdSetAlarm_Click()
     SettingPanel *settings = panel(kind);
     if (!settings)
         return;
-    settings->setItemId(node.id);
+    if (!settings->setItemId(node.id)) {
+        // The panel keeps its item with the edits the database refused: it names and reads
+        // nothing of the selected one, and comes to the front as it is.
+        showPanel(kind, *settings, !wasShown);
+        return;
+    }
     if (kind == PanelKind::ManualEntrySettings) {
         // The point's path: plant, machine and point as the tree names them.
         const KeyedTreeNode point = tree().node(selectedKey());
@@ -135,7 +141,9 @@ void frmDatabaseEdit::cmdSetAlarm_Click()
 
 void frmDatabaseEdit::unloadPanels()
 {
-    // Closing a panel stores what it holds unsaved (the alarm and route panels do).
+    // Closing a panel stores what it holds unsaved (the alarm and route panels do); one whose
+    // store the database refuses stays open when the user keeps what was typed, and goes on
+    // without the editor.
     for (QPointer<QWidget> *slot : {&alarmPanel, &routePanel, &manualEntryPanel}) {
         if (*slot)
             frameOf(*slot)->close();

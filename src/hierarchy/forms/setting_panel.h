@@ -14,8 +14,10 @@ public:
     // The panel's window, shown as a child window of the main window beside the editor.
     virtual QWidget *panelWindow() = 0;
     // The direction (alarm and route panels) or point (manual-entry panel) the panel holds.
-    // Another item first stores the unsaved changes of the one held.
-    virtual void setItemId(std::int32_t id) = 0;
+    // Another item first stores the unsaved changes of the one held; when the database refuses
+    // them, the user chooses whether to keep them. False when the panel keeps its item and what
+    // was typed for it: the caller then neither names nor reads the other item in it.
+    [[nodiscard]] virtual bool setItemId(std::int32_t id) = 0;
     // Loads the held item's settings into the panel and clears its changed flag. A panel that
     // cannot read them says why and names the item in place of its values, holds none of them
     // and stores nothing until the user's next action in it reads them.

@@ -68,6 +68,18 @@ QLabel *limitSquare(QWidget *frame, double top, const QColor &colour)
     return square;
 }
 
+// The caption of a window that shows no point's kind: its point has no row, or was not read
+// (`unread`), when it names no kind it did not read.
+QString noKindTitle(bool unread, bool locked)
+{
+    const QString title = TranslateMessage(QStringLiteral("Settings"), 22);
+    if (!unread)
+        return title;
+    return title + QLatin1Char(' ')
+           + (locked ? TranslateMessage(QStringLiteral("(not read: the database is locked)"), 10160)
+                     : QStringLiteral("(not read)"));
+}
+
 } // namespace meSettingLayout
 } // namespace
 
@@ -248,13 +260,22 @@ void frmMESetting::placeButtons()
     Twips::place(StatusBar1, 0, inner - StatusHeight, InnerWidth, StatusHeight);
 }
 
-void frmMESetting::setPointID(qint32 id)
+bool frmMESetting::setPointID(qint32 id)
 {
     if (id == pointId)
-        return;
-    if (pointId != 0)
-        SaveControls();
+        return true;
+    QString refusal;
+    if (pointId != 0 && !store(refusal)) {
+        if (SettingPanels::KeepRefusedChange(refusal,
+                                             QStringLiteral("Show the other point without it?"),
+                                             QStringLiteral("SaveControls")))
+            return false;
+        // Dropped by the user's word.
+        changed = false;
+        cmdOK->setEnabled(false);
+    }
     pointId = id;
+    return true;
 }
 
 void frmMESetting::UpDateStatusBar(const QString &text) { StatusPanel1->setText(text); }
@@ -273,7 +294,7 @@ void frmMESetting::UpdateControls()
     filling = false;
     // False without an error is a point whose row is missing: it shows the defaults of one.
     if (!found && (!connection || !connection->lastError().isEmpty())) {
-        showNothingRead(UnreadPanel::Reason(connection));
+        showNothingRead(connection);
         return;
     }
     loaded = read;
@@ -282,6 +303,8 @@ void frmMESetting::UpdateControls()
     if (loadedFound) {
         FillControls();
     } else {
+        // No kind was read: the caption and the size are no other point's.
+        showLook(noKindTitle(false, false), false);
         filling = true;
         for (QLineEdit *limit : {txtAHiD, txtAHiW, txtALoW, txtALoD, txtRangeLO})
             limit->setText(QStringLiteral("0"));
@@ -297,21 +320,39 @@ void frmMESetting::UpdateControls()
     cmdOK->setEnabled(false);
 }
 
-void frmMESetting::showNothingRead(const QString &reason)
+void frmMESetting::showNothingRead(const Connection *connection)
 {
-    // No value of another point, and no default, stands for what was not read; nothing is
-    // stored until the point is read.
+    // No value, kind, caption or size of another point, and no default, stands for what was not
+    // read; nothing is stored until the point is read.
     filling = true;
     loaded = ManualEntryPointSettings();
     loadedFound = false;
     for (int i = 0; i < MEFields::BoxCount; ++i)
         box(MEFields::Box(i))->clear();
+    Combo1->show();
+    Combo2->hide();
+    Combo3->hide();
     Combo1->setEditText(QString());
     Text1->clear();
     showUnit(QString());
     filling = false;
     changed = false;
-    unread->show(reason, StatusPanel1->text());
+    showLook(noKindTitle(true, connection && connection->lastErrorIsLocked()), false);
+    unread->show(UnreadPanel::Reason(connection), StatusPanel1->text());
+}
+
+void frmMESetting::showLook(const QString &title, bool temperature)
+{
+    Frame2->setVisible(temperature);
+    setWindowTitle(title);
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (frame)
+        frame->setWindowTitle(title);
+    setFixedSize(Twips::pixelsX(InnerWidth),
+                 Twips::pixelsY(temperature ? InnerHeightTemperature : InnerHeightPlain));
+    if (frame)
+        frame->adjustSize();
+    placeButtons();
 }
 
 bool frmMESetting::isUnread() const { return unread->unread(); }
@@ -329,14 +370,12 @@ void frmMESetting::FillControls()
     Combo2->setVisible(kind == KindTemperature);
     Combo3->setVisible(kind == KindSpeed);
     QString title;
-    double innerHeight = InnerHeightPlain;
     if (kind == KindManualEntry) {
         Combo1->setEditText(unit);
         title = TranslateMessage(QStringLiteral("Manual entry"), 36);
     } else if (kind == KindTemperature) {
         Combo2->setCurrentIndex(unit == UnitFahrenheit ? 1 : 0);
         title = TranslateMessage(QStringLiteral("Dravon temperature"), 295);
-        innerHeight = InnerHeightTemperature;
         upDownPosition = MEFields::emissivityPosition(loaded.Z1);
         Text1->setText(MEFields::emissivityText(loaded.Z1));
     } else {
@@ -345,15 +384,8 @@ void frmMESetting::FillControls()
     }
     showBoxes(MEFields::shownTexts(loaded, kind, chosenUnit()));
     showUnit(chosenUnit());
-    Frame2->setVisible(kind == KindTemperature);
     helpContext = kind == KindTemperature ? 130 : 129;
-    setWindowTitle(title);
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->setWindowTitle(title);
-    setFixedSize(Twips::pixelsX(InnerWidth), Twips::pixelsY(innerHeight));
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->adjustSize();
-    placeButtons();
+    showLook(title, kind == KindTemperature);
     const MEFields::Clipboard &copied = MEFields::clipboard();
     cmdPaste->setEnabled(copied.IsFilled && copied.FlagKey == kind);
     filling = false;
@@ -425,11 +457,22 @@ void frmMESetting::setEmissivityPosition(int position)
 
 bool frmMESetting::SaveControls()
 {
+    QString refusal;
+    if (store(refusal))
+        return true;
+    prompter().message(refusal, MsgButtons::OK, MsgIcon::Critical, 1, QStringLiteral("SaveControls"));
+    return false;
+}
+
+bool frmMESetting::store(QString &refusal)
+{
     if (!changed || unread->unread())
         return true;
     Connection *connection = openMainConnection();
-    if (!connection)
+    if (!connection) {
+        refusal = UnreadPanel::Reason(connection);
         return false;
+    }
     MEFields::Edited edited;
     for (int i = 0; i < MEFields::BoxCount; ++i)
         edited.boxes[size_t(i)] = box(MEFields::Box(i))->text();
@@ -439,27 +482,26 @@ bool frmMESetting::SaveControls()
     // The settings and the mark of the alarm status go in one transaction: a mark the database
     // refuses takes the settings back with it.
     StoreResult result = StoreResult::Failed;
-    QString refusal;
+    QString refused;
     const bool committed = inTransaction(*connection, [&] {
         result = WriteMEPointSettings(*connection, pointId, MEFields::changeOf(loaded, edited));
         if (result == StoreResult::UnitTooLong)
             return false;
         if (result == StoreResult::Failed) {
-            refusal = connection->lastError();
+            refused = connection->lastError();
             return false;
         }
         if (!modONLINE::SetAlarmStatusMustUpdate(*connection)) {
-            refusal = modONLINE::AlarmStatusRefusal(*connection);
+            refused = modONLINE::AlarmStatusRefusal(*connection);
             return false;
         }
         return true;
     });
     if (!committed) {
         // The edits stay in the window, so that nothing typed is lost.
-        QString text = !refusal.isEmpty() ? refusal : connection->lastError();
+        refusal = !refused.isEmpty() ? refused : connection->lastError();
         if (result == StoreResult::UnitTooLong)
-            text = QStringLiteral("The unit may be at most %1 characters long.").arg(UnitTextLimit);
-        prompter().message(text, MsgButtons::OK, MsgIcon::Critical, 1, QStringLiteral("SaveControls"));
+            refusal = QStringLiteral("The unit may be at most %1 characters long.").arg(UnitTextLimit);
         return false;
     }
     bool readBack = true;
@@ -478,7 +520,7 @@ bool frmMESetting::SaveControls()
     refreshEditorList();
     // A unit change shows the stored values anew: until they are read again the window holds none.
     if (!readBack)
-        showNothingRead(UnreadPanel::Reason(connection));
+        showNothingRead(connection);
     return true;
 }
 

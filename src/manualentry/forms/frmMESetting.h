@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
+class Connection;
 class DatabaseEditContributions;
 class MainWindowServices;
 class UnreadPanel;
@@ -23,7 +24,10 @@ class UnreadPanel;
 // One window for the whole program, an MDI child that the database editor places beside
 // itself. Callers set PointID, may call UpDateStatusBar, call UpdateControls and show it. Edits
 // are stored by OK and when the window moves to another point; Cancel and the close box drop
-// them. A store that fails is reported and the edits stay pending.
+// them. A store that fails is reported and the edits stay pending; one that fails as the window
+// moves to another point asks whether to go without them, and No (the default) keeps the window
+// on its point with them. Its caption, size and infra-red frame are those of the kind of point
+// read, or say that the point was not read.
 class frmMESetting : public QWidget, public SettingPanel {
     Q_OBJECT
 public:
@@ -31,8 +35,10 @@ public:
     explicit frmMESetting(MainWindowServices &mainWindow, QWidget *parent = nullptr);
 
     qint32 PointID() const { return pointId; }
-    // Another point first stores the pending edits of the one held. Loads nothing.
-    void setPointID(qint32 id);
+    // Another point first stores the pending edits of the one held. When the store fails, the
+    // user is told why and asked whether to go on without them; No, the default, keeps the
+    // window on its point with the edits: false, and nothing else changes. Loads nothing.
+    [[nodiscard]] bool setPointID(qint32 id);
     void UpDateStatusBar(const QString &text) override;
     // Loads and shows the held point's settings and counts the window as unchanged. Settings
     // that could not be read are none: the window says why, holds no values and takes no edit or
@@ -44,7 +50,7 @@ public:
     bool SaveControls();
 
     QWidget *panelWindow() override { return this; }
-    void setItemId(std::int32_t id) override { setPointID(id); }
+    bool setItemId(std::int32_t id) override { return setPointID(id); }
     // Registers this panel as the database editor's settings panel of a manual-entry point.
     static void AddToDatabaseEditor(DatabaseEditContributions &contributions);
 
@@ -86,7 +92,14 @@ private:
     void translateTexts();
     QLineEdit *valueBox(QWidget *frame, double top);
     void markChanged();
-    void showNothingRead(const QString &reason);
+    // Stores what was changed; false, with what went wrong in `refusal`, when the store failed.
+    bool store(QString &refusal);
+    // The point could not be read on `connection` (null: no database is open).
+    void showNothingRead(const Connection *connection);
+    // The window's caption, its size and whether the infra-red frame shows: those of the kind of
+    // point read (a temperature point's with the frame), or the plain ones of a window whose
+    // point gives no kind.
+    void showLook(const QString &title, bool temperature);
     void showUnit(const QString &unit);
     void showBoxes(const MESettingFields::BoxTexts &texts);
     QLineEdit *box(MESettingFields::Box which) const;

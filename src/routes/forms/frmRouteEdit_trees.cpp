@@ -185,8 +185,13 @@ void frmRouteEdit::followValuePoint(const QString &key, std::int32_t pointId, bo
                                   : loadedPanel<frmMESetting>("frmMESetting");
     if (!settings || !(open || isOpen(settings)))
         return;
-    // Another point first stores the pending edits of the one shown.
-    settings->setPointID(pointId);
+    // Another point first stores the pending edits of the one shown; a window that keeps the
+    // edits the database refused stays on its point, named and read as it is.
+    if (!settings->setPointID(pointId)) {
+        if (open)
+            showPanel(settings);
+        return;
+    }
     // The point's path as the route names it: plant, machine and point.
     const KeyedTreeNode point = routeTree().node(key);
     const KeyedTreeNode machine = point.parent();
@@ -208,19 +213,23 @@ void frmRouteEdit::followDirection(const QString &key, std::int32_t directionId,
     const QString path = names.join(QLatin1Char('\\'));
     frmAlarmSetting *alarm = open ? panel<frmAlarmSetting>(mainWindow(), "frmAlarmSetting")
                                   : loadedPanel<frmAlarmSetting>("frmAlarmSetting");
+    // A panel that keeps the edits of its direction the database refused stays on it, named and
+    // read as it is.
     if (alarm && (open || isOpen(alarm))) {
-        alarm->setDirectionID(directionId);
-        alarm->setTreePath(path);
-        alarm->UpdateControls();
+        if (alarm->setDirectionID(directionId)) {
+            alarm->setTreePath(path);
+            alarm->UpdateControls();
+        }
         if (open)
             showPanel(alarm);
     }
     frmRouteSetting *route = open ? panel<frmRouteSetting>(mainWindow(), "frmRouteSetting")
                                   : loadedPanel<frmRouteSetting>("frmRouteSetting");
     if (route && (open || isOpen(route))) {
-        route->setDirectionID(directionId);
-        route->setTreePath(path);
-        route->UpdateControls();
+        if (route->setDirectionID(directionId)) {
+            route->setTreePath(path);
+            route->UpdateControls();
+        }
         if (open) {
             showPanel(route);
             // Over the alarm panel, offset down and to the right.

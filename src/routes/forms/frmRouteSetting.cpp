@@ -234,29 +234,37 @@ RouteCollection::Choice frmRouteSetting::shownChoice() const
 
 void frmRouteSetting::SaveControls(bool wholeMachine)
 {
+    QString refusal;
+    if (save(wholeMachine, refusal) == PendingStore::Refused)
+        ModShare::ReportRefusedChange(refusal, windowTitle());
+}
+
+DirectionSettingPanel::PendingStore frmRouteSetting::save(bool wholeMachine, QString &refusal)
+{
     if (!changed || isUnread())
-        return;
+        return PendingStore::Done;
     const RouteCollection::Choice choice = shownChoice();
     RouteCollection::Take(choice, settings);
     changed = false;
     EnableSave();
     Connection *connection = openMainConnection();
     if (!connection)
-        return;
+        return PendingStore::Done;
     const RouteCollection::SaveOutcome outcome =
         RouteCollection::Save(*connection, directionId, choice, wholeMachine);
     if (!outcome.saved) {
         // Nothing was stored and the alarm status is as it was; the choice stays shown and
-        // changed, so that Save can try again.
+        // changed, so that Save, a move or a close can try again.
         changed = true;
         EnableSave();
-        ModShare::ReportRefusedChange(outcome.error, windowTitle());
-        return;
+        refusal = outcome.error;
+        return PendingStore::Refused;
     }
     // The band keeps its state while another program holds the database; its next refresh
     // reads it again.
     std::ignore = modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
+    return PendingStore::Done;
 }
 
 void frmRouteSetting::cmdCopy_Click()
@@ -289,8 +297,12 @@ void frmRouteSetting::Command3_Click()
 
 void frmRouteSetting::closeEvent(QCloseEvent *event)
 {
-    // Closing stores a pending change: there is no way to leave and drop it.
-    SaveControls(false);
+    // Closing stores a pending change; when the database refuses it, the user chooses whether
+    // to close without it, and No (the default) keeps the panel open with it.
+    if (!storedBeforeLeaving(Leaving::Close)) {
+        event->ignore();
+        return;
+    }
     Forms::remove(this);
     QWidget::closeEvent(event);
     // Closed from inside (the window list's unload): the frame goes too. Closing the frame

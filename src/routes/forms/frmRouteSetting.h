@@ -19,7 +19,8 @@ class MainWindowServices;
 
 // A child window of the main window that its openers place: the database editor and the route
 // editor. Openers set DirectionID, call UpdateControls and show it. A pending change is stored
-// when the panel moves to another direction, on Save and when it closes.
+// when the panel moves to another direction, on Save and when it closes; one the database
+// refuses then stays, with the panel on its direction, unless the user drops it.
 class frmRouteSetting : public DirectionSettingPanel {
     Q_OBJECT
 public:
@@ -34,7 +35,8 @@ public:
     // Stores the shown settings for the held direction, or every direction of its machine,
     // when something was changed; marks and refreshes the alarm status. A store the database
     // refuses (the settings or the mark) is told with the engine's reason; nothing is stored
-    // and the panel stays changed.
+    // and the panel stays changed. Closing or moving on after such a refusal asks whether to go
+    // without the change; No, the default, keeps the panel with it.
     void SaveControls(bool wholeMachine);
     // Gives the Fmax entries the selected frequency unit and stores the choice of unit.
     void ChangeRPM();
@@ -59,12 +61,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void storePending() override { SaveControls(false); }
+    PendingStore storePending(QString &refusal) override { return save(false, refusal); }
 
 private:
     MainWindowServices &m_mainWindow;
     void buildControls();
     void translateTexts();
+    // SaveControls without telling a refusal: the caller tells it.
+    PendingStore save(bool wholeMachine, QString &refusal);
     void fitLabels();
     void ShowSettings(const DirectionSettings &record);
     int frequencyFactor() const;

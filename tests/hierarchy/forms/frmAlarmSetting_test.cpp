@@ -22,7 +22,7 @@ protected:
     std::unique_ptr<frmAlarmSetting> openOn(int direction)
     {
         auto panel = std::make_unique<frmAlarmSetting>(mainWindow);
-        panel->setDirectionID(direction);
+        EXPECT_TRUE(panel->setDirectionID(direction));
         panel->UpdateControls();
         // Shown, so that its buttons and boxes take clicks and keys.
         panel->show();
@@ -85,7 +85,7 @@ TEST_F(frmAlarmSettingTest, ImperialLimitsAreStoredMetricAndOnlyTheAlarmPartIsWr
 TEST_F(frmAlarmSettingTest, WithNothingChangedClosingAndMovingOnWriteNothing)
 {
     auto panel = openOn(first);
-    panel->setDirectionID(second);
+    EXPECT_TRUE(panel->setDirectionID(second));
     panel->UpdateControls();
     panel->close();
     EXPECT_FALSE(alarmUpdatePending());
@@ -96,7 +96,7 @@ TEST_F(frmAlarmSettingTest, MovingToAnotherDirectionStoresThePendingEditsOfThePr
     auto panel = openOn(first);
     UserEvents::retype(panel->txtWarning, QStringLiteral("4.5"));
     UserEvents::retype(panel->txtDanger, {});   // an emptied box keeps the stored limit
-    panel->setDirectionID(second);
+    EXPECT_TRUE(panel->setDirectionID(second));
     EXPECT_FLOAT_EQ(column(first, "OverallW").toFloat(), 4.5f);
     EXPECT_FLOAT_EQ(column(first, "OverallD").toFloat(), 0.0f);
     EXPECT_FLOAT_EQ(column(second, "OverallW").toFloat(), 0.0f);
@@ -181,7 +181,7 @@ TEST_F(frmAlarmSettingTest, SelectingTheShownDirectionAgainKeepsWhatWasTyped)
     auto panel = openOn(first);
     UserEvents::retype(panel->txtWarning, QStringLiteral("4.5"));
     // The opener selects the same direction again: DirectionID, then UpdateControls.
-    panel->setDirectionID(first);
+    EXPECT_TRUE(panel->setDirectionID(first));
     panel->UpdateControls();
     EXPECT_EQ(panel->txtWarning->text(), QStringLiteral("4.5"));
     EXPECT_TRUE(panel->isChanged());
@@ -237,10 +237,10 @@ TEST_F(frmAlarmSettingTest, WhileABoxHoldsNoNumberNothingIsStoredCopiedAppliedOr
 
     // Moving to another direction tells the same and stores nothing for this one.
     prompts.expectMessage(notSaved, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
-    panel->setDirectionID(second);
+    EXPECT_TRUE(panel->setDirectionID(second));
     panel->UpdateControls();
     EXPECT_FALSE(panel->isChanged());
-    panel->setDirectionID(first);
+    EXPECT_TRUE(panel->setDirectionID(first));
     panel->UpdateControls();
     UserEvents::retype(panel->txtWarning, QStringLiteral("2"));
     UserEvents::retype(panel->txtDanger, QStringLiteral("1.2.3"));

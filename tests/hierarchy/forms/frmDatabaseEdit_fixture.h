@@ -15,6 +15,7 @@
 #include "shell/forms/main_commands.h"
 #include "shell/main_window_clicks.h"
 #include "support/measurement_database.h"
+#include "support/prompter_with_pause.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
@@ -31,7 +32,9 @@
 
 class DatabaseEditTest : public testing::Test {
 protected:
-    ScopedPrompter prompts;   // outlives the windows
+    // Outlives the windows; a test may have the event loop run while a box is up, as it does on
+    // the screen.
+    PrompterWithPause prompts;
     std::unique_ptr<frmMain> main;
     QPointer<frmDatabaseEdit> editor;
     Connection *db = nullptr;
@@ -175,6 +178,36 @@ protected:
 
     // A click on one of the editor's buttons.
     static void press(QAbstractButton *button) { WindowClicks::click(button); }
+
+    // A click on the node of `key` as a mouse makes it on the screen: the press and the release
+    // come as two events, and the event loop runs between them and after them.
+    void clickApart(const QString &key)
+    {
+        const QRect place = WindowClicks::placeOf(editor->tvTreeView, tree().indexOf(key), key);
+        ASSERT_FALSE(place.isEmpty());
+        QTest::mousePress(editor->tvTreeView->viewport(), Qt::LeftButton, {}, place.center());
+        UserEvents::settle();
+        QTest::mouseRelease(editor->tvTreeView->viewport(), Qt::LeftButton, {}, place.center());
+        UserEvents::settle();
+        ASSERT_EQ(tree().selectedKey(), key);
+    }
+
+    // What closed goes, as it does once the program is back in its event loop.
+    static void closedGo()
+    {
+        UserEvents::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Every message box from here on lets the event loop run while it is up, as a box on the
+    // screen does.
+    void boxesRunEvents()
+    {
+        prompts.beforeNextMessage = [this] {
+            UserEvents::settle();
+            boxesRunEvents();
+        };
+    }
 
     // A click with the right button on the node of `key`, which opens the tree's popup menu;
     // the menu is closed again unless `keepOpen`.

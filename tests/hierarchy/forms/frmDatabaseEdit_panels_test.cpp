@@ -17,7 +17,11 @@ public:
         resize(Twips::pixelsX(4725), Twips::pixelsY(6300));
     }
     QWidget *panelWindow() override { return this; }
-    void setItemId(std::int32_t id) override { calls.push_back("id " + QString::number(id)); }
+    bool setItemId(std::int32_t id) override
+    {
+        calls.push_back("id " + QString::number(id));
+        return true;
+    }
     void UpdateControls() override { calls.push_back("update"); }
     void UpDateStatusBar(const QString &text) override { calls.push_back("path " + text); }
 

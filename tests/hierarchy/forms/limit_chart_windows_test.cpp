@@ -72,7 +72,7 @@ protected:
     std::unique_ptr<frmAlarmSetting> openPanel()
     {
         auto panel = std::make_unique<frmAlarmSetting>(mainWindow);
-        panel->setDirectionID(direction);
+        EXPECT_TRUE(panel->setDirectionID(direction));
         panel->UpdateControls();
         panel->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));

@@ -9,13 +9,16 @@
 #include "routes/forms/frmRouteSetting.h"
 #include "support/file_lock_holder.h"
 #include "support/user_events.h"
+#include "trends/forms/wait_noting_connection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 
@@ -99,6 +102,28 @@ protected:
     }
 
     static QLabel *note(QWidget *panel) { return panel->findChild<QLabel *>("lblUnread"); }
+
+    // Once the lock is gone (nothing was stored under it), the panel's close stores what was
+    // typed into H's `column`, and nothing else.
+    void closeStoresTyped(DirectionSettingPanel *shown, const Stored &before, const char *column,
+                          const QVariant &typed)
+    {
+        const QPointer<DirectionSettingPanel> panel = shown;
+        unlock();
+        EXPECT_EQ(stored(), before) << "nothing stored under the lock";
+        press(panel->cmdCancel);
+        closedGo();
+        EXPECT_FALSE(panel);
+        Stored expected = before;
+        expected[directionH][SettingColumns.indexOf(column)] = typed;
+        EXPECT_EQ(stored(), expected);
+    }
+
+    // The question of a panel whose change the lock refused as it was to close or move on.
+    QString refusedQuestion(const char *leaving) const
+    {
+        return "The database refused the change.\r\n\r\n" + locked + "\r\n\r\n" + leaving;
+    }
 
     // The editor on H, the lock taken, and the panel that `button` opens.
     template <class Panel>
@@ -241,3 +266,198 @@ TEST_F(LockedDirectionPanels, TheRoutePanelUnderTheLockHoldsNoSettingsAndSavesOn
     expected[directionV][SettingColumns.indexOf("NarrowAL3")] = 1;
     EXPECT_EQ(stored(), expected);
 }
+
+namespace {
+
+// What a panel holds, for a test that types into either kind.
+struct PanelUse {
+    QPushButton *frmDatabaseEdit::*opener;
+    const char *name;
+    const char *title;
+    // Types a change; the stored column it changes and the value it stores.
+    std::function<void(DirectionSettingPanel *)> type;
+    const char *column;
+    QVariant typed;
+    // What the controls show, for comparing before and after.
+    std::function<QStringList(DirectionSettingPanel *)> shown;
+};
+
+const PanelUse AlarmUse{&frmDatabaseEdit::cmdSetAlarm, "frmAlarmSetting", "Alarm settings",
+                        [](DirectionSettingPanel *panel) {
+                            UserEvents::retype(static_cast<frmAlarmSetting *>(panel)->txtWarning, "4.5");
+                        },
+                        "OverallW", 4.5,
+                        [](DirectionSettingPanel *panel) {
+                            return limitTexts(*static_cast<frmAlarmSetting *>(panel));
+                        }};
+const PanelUse RouteUse{&frmDatabaseEdit::cmdSetRoute, "frmRouteSetting", "Route settings",
+                        [](DirectionSettingPanel *panel) {
+                            WindowClicks::click(static_cast<frmRouteSetting *>(panel)->CheckEnv);
+                        },
+                        "NarrowAL3", 0,
+                        [](DirectionSettingPanel *panel) {
+                            auto *route = static_cast<frmRouteSetting *>(panel);
+                            return QStringList{route->cmbFmax->currentText(),
+                                               route->CheckBC->isChecked() ? "BC" : "",
+                                               route->Combo1->currentText(),
+                                               route->CheckEnv->isChecked() ? "Env" : ""};
+                        }};
+
+} // namespace
+
+// A change typed into a panel that the lock refuses as the panel closes is told, and the user
+// chooses: No (the default) keeps the panel open with what was typed and stores nothing; the
+// close once the lock is gone stores it, and nothing else. Yes closes the panel without it.
+TEST_F(LockedDirectionPanels, AChangeTheLockRefusesAtCloseStaysUntilTheUserDropsIt)
+{
+    const Stored before = stored();
+    selectDirection(directionH);
+    for (const PanelUse *use : {&AlarmUse, &RouteUse}) {
+        for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+            const bool keep = answer == MsgResult::No;
+            SCOPED_TRACE(std::string(use->name) + (keep ? ", kept" : ", dropped"));
+            press(editor->*(use->opener));
+            QPointer<DirectionSettingPanel> panel =
+                Forms::firstLoaded<DirectionSettingPanel>(QString::fromLatin1(use->name));
+            ASSERT_TRUE(panel);
+            use->type(panel);
+            ASSERT_TRUE(panel->isChanged());
+            const QStringList typed = use->shown(panel);
+            lock();
+            prompts.expectMessage(refusedQuestion("Close the window without it?"), MsgButtons::YesNo,
+                                  MsgIcon::Exclamation, 2, answer, QString::fromLatin1(use->title));
+            press(panel->cmdCancel);
+            prompts.verifyDone();
+            closedGo();
+            if (!keep) {
+                EXPECT_FALSE(panel) << "closed without the change";
+                unlock();
+                EXPECT_EQ(stored(), before) << "nothing stored";
+                continue;
+            }
+            ASSERT_TRUE(panel);
+            EXPECT_TRUE(panel->isVisible());
+            EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(panel->parentWidget())->isVisible());
+            EXPECT_EQ(panel->DirectionID(), directionH);
+            EXPECT_EQ(use->shown(panel), typed);
+            EXPECT_TRUE(panel->isChanged());
+            EXPECT_TRUE(panel->cmdOK->isEnabled());
+            EXPECT_EQ(panel->StatusPanel1->text(), "Mill\\Fan 1\\1A\\H");
+
+            closeStoresTyped(panel, before, use->column, use->typed);
+            store(directionH, before[directionH]);
+        }
+    }
+}
+
+// Ending the program with a change the lock refuses in the alarm panel: the panel asks once,
+// though the editor's close closes it and then the program's end closes every window left; No
+// keeps the program, the panel and what was typed, and the close once the lock is gone stores it.
+TEST_F(LockedDirectionPanels, TheProgramsEndAsksOnceAndKeepsAChangeTheLockRefuses)
+{
+    const Stored before = stored();
+    selectDirection(directionH);
+    press(editor->cmdSetAlarm);
+    QPointer<frmAlarmSetting> panel = Forms::firstLoaded<frmAlarmSetting>("frmAlarmSetting");
+    ASSERT_TRUE(panel);
+    AlarmUse.type(panel);
+    lock();
+    prompts.expectMessage("Exit this program?", MsgButtons::YesNo, MsgIcon::Question, 1,
+                          MsgResult::Yes, "Tavrel");
+    prompts.expectMessage(refusedQuestion("Close the window without it?"), MsgButtons::YesNo,
+                          MsgIcon::Exclamation, 2, MsgResult::No, "Alarm settings");
+    WindowClicks::closeWindow(main.get());
+    prompts.verifyDone();
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->txtWarning->text(), "4.5");
+
+    closeStoresTyped(panel, before, "OverallW", 4.5);
+}
+
+// A click on another direction in the editor's tree under the lock: the panels that hold a change
+// the lock refuses ask, one after the other; No (the default) keeps each on its direction with
+// what was typed, its path and no read of the other, and Save stores it once the lock is gone;
+// Yes takes it to the clicked direction, which it says it could not read. Nothing is stored under
+// the lock, and the whole click waits for the lock once, though each box lets the event loop run.
+struct MoveCase {
+    const char *name;
+    std::vector<const PanelUse *> typedInto;   // the panels opened, each with a typed change
+    MsgResult answer;
+};
+
+void PrintTo(const MoveCase &c, std::ostream *os) { *os << c.name; }
+
+class PanelsMovedUnderTheLock : public LockedDirectionPanels,
+                                public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(PanelsMovedUnderTheLock, KeepOrDropWhatWasTypedAndWaitOnce)
+{
+    const MoveCase &c = GetParam();
+    const bool keep = c.answer == MsgResult::No;
+    const Stored before = stored();
+    selectDirection(directionH);
+    std::vector<QPointer<DirectionSettingPanel>> panels;
+    std::vector<QStringList> typed;
+    for (const PanelUse *use : c.typedInto) {
+        press(editor->*(use->opener));
+        panels.emplace_back(Forms::firstLoaded<DirectionSettingPanel>(QString::fromLatin1(use->name)));
+        ASSERT_TRUE(panels.back());
+        use->type(panels.back());
+        typed.push_back(use->shown(panels.back()));
+    }
+
+    WaitNotingConnection noting;
+    lock();
+    boxesRunEvents();
+    for (const PanelUse *use : c.typedInto)
+        prompts.expectMessage(refusedQuestion("Show the other direction without it?"),
+                              MsgButtons::YesNo, MsgIcon::Exclamation, 2, c.answer,
+                              QString::fromLatin1(use->title));
+    noting.mayWait.clear();
+    clickApart(key('D', directionV));
+    prompts.verifyDone();
+    prompts.beforeNextMessage = {};
+    EXPECT_EQ(noting.mayWait.count(true), 1) << "one click, one wait";
+
+    for (size_t i = 0; i < panels.size(); ++i) {
+        SCOPED_TRACE(c.typedInto[i]->name);
+        DirectionSettingPanel *panel = panels[i];
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->isVisible());
+        if (keep) {
+            EXPECT_EQ(panel->DirectionID(), directionH);
+            EXPECT_FALSE(panel->isUnread()) << "nothing of V was read into it";
+            EXPECT_EQ(c.typedInto[i]->shown(panel), typed[i]);
+            EXPECT_TRUE(panel->isChanged());
+            EXPECT_EQ(panel->StatusPanel1->text(), "Mill\\Fan 1\\1A\\H");
+        } else {
+            EXPECT_EQ(panel->DirectionID(), directionV);
+            EXPECT_TRUE(panel->isUnread());
+            EXPECT_EQ(panel->unreadText(), locked + "\n\nMill\\Fan 1\\1A\\V");
+            EXPECT_FALSE(panel->isChanged());
+        }
+    }
+
+    unlock();
+    EXPECT_EQ(stored(), before) << "nothing stored under the lock";
+    Stored expected = before;
+    for (size_t i = 0; i < panels.size(); ++i) {
+        press(panels[i]->cmdOK);   // disabled when the change was dropped
+        if (keep)
+            expected[directionH][SettingColumns.indexOf(c.typedInto[i]->column)] = c.typedInto[i]->typed;
+    }
+    EXPECT_EQ(stored(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PanelsMovedUnderTheLock,
+    testing::Values(MoveCase{"NoPanel", {}, MsgResult::No},
+                    MoveCase{"AlarmKept", {&AlarmUse}, MsgResult::No},
+                    MoveCase{"AlarmDropped", {&AlarmUse}, MsgResult::Yes},
+                    MoveCase{"RouteKept", {&RouteUse}, MsgResult::No},
+                    MoveCase{"RouteDropped", {&RouteUse}, MsgResult::Yes},
+                    MoveCase{"BothKept", {&AlarmUse, &RouteUse}, MsgResult::No},
+                    MoveCase{"BothDropped", {&AlarmUse, &RouteUse}, MsgResult::Yes}),
+    [](const testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });

@@ -327,3 +327,72 @@ TEST_F(RouteEditLockTest, ASettingPanelOpenedUnderTheLockNamesTheDirectionAsTheR
     EXPECT_FALSE(routePanel->isUnread());
     EXPECT_EQ(routePanel->StatusPanel1->text(), path);
 }
+
+// The panels the route opened hold changes when another direction of the route is clicked under
+// the lock: each tells the refusal and asks. No (the default) keeps each on its direction with
+// what was typed and the route's path of it, and Save stores it once the lock is gone; Yes takes
+// each to the clicked direction, which it says it could not read, and nothing is stored.
+TEST_F(RouteEditLockTest, PanelsKeepWhatTheLockRefusedWhenTheRouteMovesThemUntilTheUserDropsIt)
+{
+    const auto storedOf = [this](std::int32_t direction) {
+        return QVariantList{db->scalar("SELECT OverallW FROM Direction WHERE DirectionID = ?", {direction}),
+                            db->scalar("SELECT NarrowAL3 FROM Direction WHERE DirectionID = ?", {direction})};
+    };
+    for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+        const bool keep = answer == MsgResult::No;
+        SCOPED_TRACE(keep ? "kept" : "dropped");
+        frmRouteEdit &editor = openEditor();
+        const KeyedTree &route = editor.routeTree();
+        const QString point = route.children(route.children(route.children("R").value(0)).value(0)).value(0);
+        const QStringList directions = route.children(point);   // V, H, A in the route's order
+        ASSERT_EQ(directions.size(), 3);
+        UserEvents::settle();
+        ASSERT_TRUE(UserEvents::doubleClick(editor.tvRoute, route.indexOf(directions.at(0))));
+        auto *alarm = qobject_cast<frmAlarmSetting *>(Forms::byName("frmAlarmSetting").value(0));
+        auto *routePanel = qobject_cast<frmRouteSetting *>(Forms::byName("frmRouteSetting").value(0));
+        ASSERT_TRUE(alarm && routePanel);
+        ASSERT_EQ(alarm->DirectionID(), pumpV);
+        const QVariantList before = storedOf(pumpV);
+        UserEvents::retype(alarm->txtWarning, "4.5");
+        const bool envelope = !routePanel->CheckEnv->isChecked();
+        click(routePanel->CheckEnv);
+
+        lock();
+        const QString refused = "The database refused the change.\r\n\r\n" + lockedText()
+                                + "\r\n\r\nShow the other direction without it?";
+        prompts.expectMessage(refused, MsgButtons::YesNo, MsgIcon::Exclamation, 2, answer,
+                              "Alarm settings");
+        prompts.expectMessage(refused, MsgButtons::YesNo, MsgIcon::Exclamation, 2, answer,
+                              "Route settings");
+        clickRouteNode(editor, directions.at(1));
+        prompts.verifyDone();
+        for (DirectionSettingPanel *panel : {static_cast<DirectionSettingPanel *>(alarm),
+                                             static_cast<DirectionSettingPanel *>(routePanel)}) {
+            SCOPED_TRACE(panel->objectName().toStdString());
+            EXPECT_EQ(panel->DirectionID(), keep ? pumpV : pumpH);
+            EXPECT_EQ(panel->isChanged(), keep);
+            EXPECT_EQ(panel->isUnread(), !keep);
+            if (keep) {
+                EXPECT_EQ(panel->StatusPanel1->text(), "North\\Pump\\1A\\V");
+            }
+        }
+        if (keep) {
+            EXPECT_EQ(alarm->txtWarning->text(), "4.5");
+            EXPECT_EQ(routePanel->CheckEnv->isChecked(), envelope);
+        }
+
+        release();
+        EXPECT_EQ(storedOf(pumpV), before) << "nothing stored under the lock";
+        click(alarm->cmdOK);   // disabled when the change was dropped
+        click(routePanel->cmdOK);
+        EXPECT_EQ(storedOf(pumpV),
+                  keep ? QVariantList({4.5, envelope ? 1 : 0}) : before);
+        ASSERT_TRUE(db->exec("UPDATE Direction SET OverallW = ?, NarrowAL3 = ? WHERE DirectionID = ?",
+                             {before.at(0), before.at(1), pumpV}));
+        click(routePanel->cmdCancel);
+        click(alarm->cmdCancel);
+        click(editor.cmdExit);
+        UserEvents::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

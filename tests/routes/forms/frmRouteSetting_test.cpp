@@ -30,7 +30,7 @@ protected:
     {
         auto *panel = new frmRouteSetting(*main);
         main->MDIClient()->addSubWindow(panel)->setAttribute(Qt::WA_DeleteOnClose);
-        panel->setDirectionID(directionId);
+        EXPECT_TRUE(panel->setDirectionID(directionId));
         panel->UpdateControls();
         panel->show();
         return panel;
@@ -104,7 +104,7 @@ TEST_F(RouteSettingTest, APendingChangeIsStoredForItsDirectionOnSwitchAndOnClose
 {
     frmRouteSetting *panel = open(pumpH);
     ASSERT_TRUE(WindowClicks::chooseItem(panel->Combo1, 3));
-    panel->setDirectionID(pumpV);
+    EXPECT_TRUE(panel->setDirectionID(pumpV));
     EXPECT_EQ(stored("NarrowAL4", pumpH), 3000);
     panel->UpdateControls();
     EXPECT_EQ(panel->Combo1->currentText(), QStringLiteral("500"));
@@ -113,7 +113,7 @@ TEST_F(RouteSettingTest, APendingChangeIsStoredForItsDirectionOnSwitchAndOnClose
     // Selecting the same direction again changes nothing.
     click(panel->CheckBC);
     EXPECT_FALSE(panel->Combo1->isEnabled());
-    panel->setDirectionID(pumpV);
+    EXPECT_TRUE(panel->setDirectionID(pumpV));
     EXPECT_EQ(stored("RCollectBC", pumpV), 1);
     click(panel->cmdCancel);
     QCoreApplication::processEvents();
@@ -151,7 +151,7 @@ TEST_F(RouteSettingTest, CopyAndPasteCarryTheCollectionPart)
     EXPECT_EQ(globals().AlarmClipboard.OverallW, 9999) << "the alarm part is not touched";
     click(panel->cmdOK);
 
-    panel->setDirectionID(fanH);
+    EXPECT_TRUE(panel->setDirectionID(fanH));
     panel->UpdateControls();
     EXPECT_EQ(panel->cmbFmax->currentText(), QStringLiteral("3200"));
     click(panel->cmdPaste);
