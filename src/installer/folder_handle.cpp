@@ -313,27 +313,23 @@ bool FolderHandle::placeCopy(int source, const FolderHandle &into, const QString
         info.st_mode & 07777, into, target, error);
 }
 
-bool FolderHandle::makeCopy(int source, const QString &prefix, QString *name,
-                            QString *error) const
+int FolderHandle::makeCopy(int source, const QString &prefix, QString *name,
+                           QString *error) const
 {
     struct stat info {};
     if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)
         || ::lseek(source, 0, SEEK_SET) != 0) {
         *error = lastSystemError();
-        return false;
+        return -1;
     }
     const int file = makeFile(prefix, name, error);
     if (file < 0)
-        return false;
-    bool copied = copyAll(source, file, error);
-    if (::close(file) != 0 && copied) {
-        *error = failedOn(*name);
-        copied = false;
-    }
-    if (copied)
-        return true;
+        return -1;
+    if (copyAll(source, file, error))
+        return file;
+    ::close(file);
     ::unlinkat(handle_, encoded(*name).constData(), 0);
-    return false;
+    return -1;
 }
 
 bool FolderHandle::placeBytes(const QByteArray &bytes, const FolderHandle &into,

@@ -73,9 +73,10 @@ public:
     // given) is the length of the copy written.
     [[nodiscard]] bool placeCopy(int source, const FolderHandle &into, const QString &target, QString *error,
                    qint64 *length = nullptr) const;
-    // A new file made here (makeFile) that holds a copy of the open regular file `source`; false
-    // with the reason in *error, and no file left, when it cannot be made whole.
-    [[nodiscard]] bool makeCopy(int source, const QString &prefix, QString *name, QString *error) const;
+    // A new file made here (makeFile) that holds a copy of the open regular file `source`, open
+    // for reading and writing (the caller closes it); -1 with the reason in *error, and no file
+    // left, when it cannot be made whole.
+    [[nodiscard]] int makeCopy(int source, const QString &prefix, QString *name, QString *error) const;
     // place() of `bytes`, readable by the owner only.
     [[nodiscard]] bool placeBytes(const QByteArray &bytes, const FolderHandle &into, const QString &target,
                     QString *error) const;
