@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringList>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -59,7 +60,35 @@ bool copyAll(int source, int target, QString *error)
     }
 }
 
+// Renames `from` in `fromFolder` to `to` in `toFolder` only where nothing stands at `to`.
+int renameExclusive(int fromFolder, const QByteArray &from, int toFolder, const QByteArray &to)
+{
+    if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without the exclusive rename: a new name is exclusive too.
+    if (::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) != 0)
+        return -1;
+    ::unlinkat(fromFolder, from.constData(), 0);
+    return 0;
+}
+
 } // namespace
+
+std::optional<QByteArray> readUpTo(int file, qint64 limit)
+{
+    QFile in;
+    if (file < 0 || !in.open(file, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (file >= 0)
+            ::close(file);
+        return std::nullopt;
+    }
+    const QByteArray bytes = in.read(limit + 1);
+    if (in.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
 
 QString lastSystemError()
 {
@@ -205,7 +234,8 @@ int FolderHandle::makeFile(const QString &prefix, QString *name, QString *error)
 }
 
 bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
-                         const FolderHandle &into, const QString &target, QString *error) const
+                         const FolderHandle &into, const QString &target, QString *error,
+                         bool exclusive) const
 {
     QString part;
     const int file = makeFile(prefix, &part, error);
@@ -217,10 +247,13 @@ bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
         done = false;
     }
     if (done) {
-        done = ::renameat(handle_, encoded(part).constData(), into.handle_,
-                          encoded(target).constData())
+        done = (exclusive ? renameExclusive(handle_, encoded(part), into.handle_, encoded(target))
+                          : ::renameat(handle_, encoded(part).constData(), into.handle_,
+                                       encoded(target).constData()))
             == 0;
-        if (!done)
+        if (!done && exclusive && errno == EEXIST)
+            *error = QStringLiteral("%1 stands already.").arg(target);
+        else if (!done)
             *error =
                 QStringLiteral("%1 cannot replace %2: %3").arg(part, target, lastSystemError());
         else
@@ -333,14 +366,14 @@ int FolderHandle::makeCopy(int source, const QString &prefix, QString *name,
 }
 
 bool FolderHandle::placeBytes(const QByteArray &bytes, const FolderHandle &into,
-                              const QString &target, QString *error) const
+                              const QString &target, QString *error, bool exclusive) const
 {
     return place(
         target + QLatin1Char('.'),
         [&](int file, QString *fillError) {
             return writeAll(file, bytes.constData(), bytes.size(), fillError);
         },
-        0600, into, target, error);
+        0600, into, target, error, exclusive);
 }
 
 bool FolderHandle::remove(const QString &name, QString *error) const

@@ -59,9 +59,10 @@ public:
     // disk and renames it to the name `target` in `into`, which it flushes. The target is then
     // the old file or the whole new one; on any failure the new file goes again. What stands at
     // `target` after the rename must be the very file filled, else it fails.
+    // `exclusive`: the rename takes the name only where nothing stands there yet.
     using Fill = std::function<bool(int file, QString *error)>;
     [[nodiscard]] bool place(const QString &prefix, const Fill &fill, mode_t mode, const FolderHandle &into,
-               const QString &target, QString *error) const;
+               const QString &target, QString *error, bool exclusive = false) const;
     // Gives the finished file at `path` the permissions `mode`, flushes it to the disk and renames
     // it to `name` here, then flushes this folder: `name` is the old file or the whole new one.
     // The file is opened first, never through a link, and only that very file is changed: a link
@@ -79,7 +80,7 @@ public:
     [[nodiscard]] int makeCopy(int source, const QString &prefix, QString *name, QString *error) const;
     // place() of `bytes`, readable by the owner only.
     [[nodiscard]] bool placeBytes(const QByteArray &bytes, const FolderHandle &into, const QString &target,
-                    QString *error) const;
+                    QString *error, bool exclusive = false) const;
 
     // Removes `name`: a file or a link itself, a folder with everything in it (links in it
     // removed, never followed). True when nothing stands there afterwards.
@@ -106,6 +107,10 @@ private:
 
 // The system's reason for the last failed call.
 QString lastSystemError();
+
+// Reads at most `limit` bytes and one more of the open file `file`, which it closes; nullopt when
+// it cannot be read.
+[[nodiscard]] std::optional<QByteArray> readUpTo(int file, qint64 limit);
 
 // The refusal of a file with more than one name where the installer expected a file of its own
 // or one it reads, naming `shownAs`.

@@ -16,6 +16,16 @@ bool status(const QString &path, struct stat *info)
 
 } // namespace
 
+QString folderOf(const QString &relative)
+{
+    return relative.left(qMax<qsizetype>(0, relative.lastIndexOf(QLatin1Char('/'))));
+}
+
+QString fileNameOf(const QString &relative)
+{
+    return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QString linkRefusal(const QString &shownAs)
 {
     return QStringLiteral("%1 is a link. The installer writes through no link: remove it and try "
@@ -45,6 +55,26 @@ FolderHandle ownFolder(const FolderHandle &parent, const QString &name, const QS
         break;
     }
     return {};
+}
+
+QString notAFile(const FolderHandle &folder, const QString &name)
+{
+    struct stat info {};
+    if (!folder.isOpen()
+        || ::fstatat(folder.handle(), QFile::encodeName(name).constData(), &info,
+                     AT_SYMLINK_NOFOLLOW)
+            != 0
+        || S_ISREG(info.st_mode))
+        return {};
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("a link");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
 }
 
 bool hasOtherNames(const FolderHandle &folder, const QString &name)

@@ -1,6 +1,7 @@
 #include "service_pack_fixture.h"
 
 #include "installer/install_journal.h"
+#include "installer/install_marker.h"
 #include "platform/system/settings.h"
 #include "support/file_bytes.h"
 #include "support/message_database.h"
@@ -171,7 +172,11 @@ QMap<QString, QString> ServicePackInstallTest::programFiles() const
 {
     QMap<QString, QString> files = folderSnapshot(install);
     const QString work = QLatin1String(InstallJournal::WorkFolder);
-    files.removeIf([&](const auto &file) { return file.key().section(QLatin1Char('/'), 0, 0) == work; });
+    const QString marker = QLatin1String(InstallMarker::FileName);
+    files.removeIf([&](const auto &file) {
+        const QString top = file.key().section(QLatin1Char('/'), 0, 0);
+        return top == work || top == marker || top.startsWith(marker + QLatin1Char('.'));
+    });
     return files;
 }
 

@@ -58,7 +58,7 @@ public:
     QString cabPath() const { return installer + QStringLiteral("/Ambrin18.cab"); }
     bool makePack() const { return CabinetFiles::make(cabPath(), packFiles, true); }
     QMap<QString, QString> snapshot(const QString &folder) const { return folderSnapshot(folder); }
-    // The program folder without the installer's work folder.
+    // The program folder without the installer's work folder and marker.
     QMap<QString, QString> programFiles() const;
 
     ServicePack::Outcome run(InstallTransaction::StepHook beforeEachChange = {});

@@ -350,7 +350,8 @@ TEST_F(LinkedInstallTest, AnImageFolderSwappedForALinkBeforeItsImageIsRefused)
 
 // A work folder left without a journal (a run killed while it unpacked or kept its backups, or
 // after its end) is removed by the next start, with the links in it, none of them followed. A
-// link in the work folder's place is left alone.
+// link in the work folder's place is left alone; so is, in a work folder without its record,
+// whatever the installer does not make before its record (a backup folder among them).
 TEST_F(LinkedInstallTest, TheNextStartRemovesALeftWorkFolderFollowingNoLink)
 {
     struct Case {
@@ -370,13 +371,19 @@ TEST_F(LinkedInstallTest, TheNextStartRemovesALeftWorkFolderFollowingNoLink)
                   t.work() + QStringLiteral("/unpacked/Tips.txt"));
          },
          true},
-        {"backups without their journal, and a linked folder",
+        {"a linked folder",
+         [&](LinkedInstallTest &t) {
+             QDir().mkpath(t.work());
+             link(t.outside, t.work() + QStringLiteral("/staged"));
+         },
+         true},
+        {"backups without their record or journal",
          [&](LinkedInstallTest &t) {
              QDir().mkpath(t.work() + QStringLiteral("/backup"));
              ASSERT_TRUE(FileBytes::write(t.work() + QStringLiteral("/backup/0"), "old"));
              link(t.outside, t.work() + QStringLiteral("/staged"));
          },
-         true},
+         false},
         {"a link at the work folder's name",
          [&](LinkedInstallTest &t) { link(t.outside, t.work()); },
          false},
@@ -394,6 +401,19 @@ TEST_F(LinkedInstallTest, TheNextStartRemovesALeftWorkFolderFollowingNoLink)
         EXPECT_EQ(snapshot(outside), outsideBefore);
         EXPECT_EQ(programFiles(), oldProgram);
         EXPECT_EQ(workStands(), !c.removed);
+        if (c.removed || QFileInfo(work()).isSymLink())
+            continue;
+        // Only the link went; the backup folder stays, and the install names it.
+        EXPECT_EQ(QDir(work()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("backup")});
+        EXPECT_EQ(FileBytes::read(work() + QStringLiteral("/backup/0")), "old");
+        const ServicePack::Outcome refused = run();
+        EXPECT_FALSE(refused.success);
+        EXPECT_TRUE(refused.text.contains(
+            QStringLiteral("holds what the installer did not make (backup)")))
+            << refused.text.toStdString();
+        EXPECT_EQ(programFiles(), oldProgram);
+        QDir(work()).removeRecursively();
     }
 }
 
