@@ -94,6 +94,8 @@ Assessment mixed(const FolderHandle &root, const QString &programFolder,
     // another install stands too, which is told and left.
     if (allAsBefore && journal.kind == InstallJournal::Found::Kind::None)
         return Assessment{Found::AsBefore, {}, marker.install};
+    if (allAsBefore && journal.kind == InstallJournal::Found::Kind::Refused)
+        return refused(journal.reason);
     if (allAsBefore)
         return stale(programFolder, journal);
     const QString shownBackups = InstallJournal::backupFolder(programFolder);
@@ -124,13 +126,14 @@ Assessment assess(const QString &programFolder)
     if (marker.kind == InstallMarker::Found::Kind::Refused)
         return refused(marker.refusal);
     const InstallJournal::Found journal = InstallJournal::look(programFolder);
-    if (journal.kind == InstallJournal::Found::Kind::Refused)
-        return refused(journal.reason);
+    const bool refusedJournal = journal.kind == InstallJournal::Found::Kind::Refused;
     const bool read = journal.kind == InstallJournal::Found::Kind::Read;
     const QString &install = marker.marker.install;
     if (marker.kind == InstallMarker::Found::Kind::None) {
         if (journal.kind == InstallJournal::Found::Kind::None)
             return {};
+        if (refusedJournal)
+            return refused(journal.reason);
         // A journal without an id is one written before installs had one: it is put back, as it
         // was then; a damaged one is told by the put-back.
         if (!read || journal.journal.install.isEmpty())
@@ -141,7 +144,7 @@ Assessment assess(const QString &programFolder)
     if (marker.marker.finished) {
         if (journal.kind == InstallJournal::Found::Kind::None || ours)
             return Assessment{Found::Finished, {}, install};
-        return stale(programFolder, journal);
+        return refusedJournal ? refused(journal.reason) : stale(programFolder, journal);
     }
     if (ours)
         return Assessment{Found::ToPutBack, {}, install};

@@ -90,6 +90,47 @@ std::optional<QByteArray> readUpTo(int file, qint64 limit)
     return bytes;
 }
 
+int openForReading(int folder, const QString &name, bool followLinks)
+{
+    const QByteArray path = encoded(name);
+    const int follow = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
+    struct stat before {};
+    if (::fstatat(folder, path.constData(), &before, follow) != 0 || !S_ISREG(before.st_mode))
+        return -1;
+    const int file = ::openat(folder, path.constData(),
+                              O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    struct stat opened {};
+    if (file >= 0
+        && (::fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)
+            || ::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK) != 0)) {
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
+QString notAFileKind(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISLNK(mode))
+        return QStringLiteral("a link");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
+}
+
+QString notAFileRefusal(const QString &shownAs, const QString &kind)
+{
+    return QStringLiteral("%1 is %2, not a file. The installer opens no such thing: remove it and "
+                          "try again.")
+        .arg(shownAs, kind);
+}
+
 QString lastSystemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -190,16 +231,7 @@ bool FolderHandle::makeFolder(const QString &name) const
 
 int FolderHandle::openFile(const QString &name) const
 {
-    if (handle_ < 0)
-        return -1;
-    const int file =
-        ::openat(handle_, encoded(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat info {};
-    if (file >= 0 && (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(file);
-        return -1;
-    }
-    return file;
+    return handle_ >= 0 ? openForReading(handle_, name) : -1;
 }
 
 int FolderHandle::openOwnFile(const QString &name, bool *hardLink) const
@@ -285,10 +317,14 @@ bool FolderHandle::moveIn(const QString &path, const QString &name, mode_t mode,
 {
     // The permissions and the flush go to the file held open here, never to a name, so that
     // nothing put at `path` meanwhile is changed.
-    const int file = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int file = openForReading(AT_FDCWD, path);
     struct stat opened {};
-    if (file < 0 || ::fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        *error = file < 0 ? failedOn(path) : QStringLiteral("%1 is no file").arg(path);
+    if (file < 0 || ::fstat(file, &opened) != 0) {
+        struct stat standing {};
+        const QString kind = ::lstat(encoded(path).constData(), &standing) == 0
+            ? notAFileKind(standing.st_mode)
+            : QString();
+        *error = kind.isEmpty() ? failedOn(path) : notAFileRefusal(path, kind);
         if (file >= 0)
             ::close(file);
         return false;

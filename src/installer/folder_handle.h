@@ -43,7 +43,8 @@ public:
     // Makes the folder `name`; false when anything stands there.
     [[nodiscard]] bool makeFolder(const QString &name) const;
 
-    // Opens the regular file `name` for reading, never through a link; -1 when there is none.
+    // Opens the regular file `name` for reading, never through a link and without waiting on a
+    // pipe (openForReading); -1 when there is none.
     [[nodiscard]] int openFile(const QString &name) const;
     // openFile() of a file the installer made itself: -1 also when the file has another name
     // (a hard link), anywhere; *hardLink tells that case.
@@ -107,6 +108,19 @@ private:
 
 // The system's reason for the last failed call.
 QString lastSystemError();
+
+// Opens the regular file `name` in the folder `folder` (AT_FDCWD: `name` is a path) for reading:
+// only a regular file is opened at all, and that without waiting (a pipe put at its name in
+// between is let go at once, never read). A link at `name` is followed only when `followLinks`.
+// -1 when no regular file stands there.
+[[nodiscard]] int openForReading(int folder, const QString &name, bool followLinks = false);
+
+// What a file of the mode `mode` is, in words, when it is no regular file ("a link", "a folder",
+// "a named pipe", "a socket", "a device"); empty for a regular file.
+QString notAFileKind(mode_t mode);
+
+// The refusal of `kind` (notAFileKind) where the installer expected a file, naming `shownAs`.
+QString notAFileRefusal(const QString &shownAs, const QString &kind);
 
 // Reads at most `limit` bytes and one more of the open file `file`, which it closes; nullopt when
 // it cannot be read.

@@ -35,10 +35,11 @@ QStringList foldersOnTheWay(const QString &relative)
     return folders;
 }
 
-// Opens the file at `path` for reading, never through a link at its name; -1 when it cannot.
+// Opens the regular file at `path` for reading, never through a link at its name nor waiting on
+// a pipe; -1 when it cannot.
 int openWithoutLink(const QString &path)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    return openForReading(AT_FDCWD, path);
 }
 
 const QLatin1String workName(InstallJournal::WorkFolder);
@@ -91,15 +92,19 @@ bool InstallTransaction::begin(QString *file, QString *error)
         *file = noted.relative;
         const QFileInfo info(installFolder_ + QLatin1Char('/') + noted.relative);
         *error = OwnPaths::linkOnTheWay(installFolder_, noted.relative);
+        struct stat status {};
+        const bool stands = ::lstat(QFile::encodeName(info.filePath()).constData(), &status) == 0;
+        // Only a regular file is replaced: a pipe, a folder or a device stays as it is, named.
+        if (error->isEmpty() && stands && !S_ISREG(status.st_mode))
+            *error = notAFileRefusal(noted.relative, notAFileKind(status.st_mode));
         // A file marked read-only stays as it is, also for a user whom the system would let
         // write.
-        if (error->isEmpty() && info.exists()
-            && (!info.isFile() || !info.isWritable() || !(info.permissions() & QFile::WriteOwner)))
+        if (error->isEmpty() && stands
+            && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner)))
             *error = QStringLiteral("%1: Access is denied.").arg(noted.relative);
         if (!error->isEmpty())
             return false;
-        struct stat status {};
-        if (::lstat(QFile::encodeName(info.filePath()).constData(), &status) == 0)
+        if (stands)
             noted.mode = status.st_mode & 0777;
     }
     file->clear();
@@ -400,9 +405,13 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
             const int backup = folders.backups.openOwnFile(it->backup, &hardLink);
             const QString shownBackup =
                 InstallJournal::backupFolder(root) + QLatin1Char('/') + it->backup;
-            if (backup < 0)
-                reason = hardLink ? hardLinkRefusal(shownBackup)
-                                  : QStringLiteral("its backup %1 is missing").arg(shownBackup);
+            const QString kind = OwnPaths::notAFile(folders.backups, it->backup);
+            if (backup < 0 && hardLink)
+                reason = hardLinkRefusal(shownBackup);
+            else if (backup < 0 && !kind.isEmpty())
+                reason = notAFileRefusal(QStringLiteral("its backup ") + shownBackup, kind);
+            else if (backup < 0)
+                reason = QStringLiteral("its backup %1 is missing").arg(shownBackup);
             else if (allowed(hook, QStringLiteral("put back ") + it->relative, &reason)
                      && !folders.work.placeCopy(backup, into, name, &reason) && reason.isEmpty())
                 reason = QStringLiteral("it cannot be put back");

@@ -14,6 +14,13 @@ bool status(const QString &path, struct stat *info)
     return ::lstat(QFile::encodeName(path).constData(), info) == 0;
 }
 
+// The refusal of what stands where a folder is expected, `kind` in words (empty: a file).
+QString notAFolder(const QString &shownAs, const QString &kind)
+{
+    return QStringLiteral("%1 is %2, not a folder: remove it and try again.")
+        .arg(shownAs, kind.isEmpty() ? QStringLiteral("a file") : kind);
+}
+
 } // namespace
 
 QString folderOf(const QString &relative)
@@ -48,7 +55,7 @@ FolderHandle ownFolder(const FolderHandle &parent, const QString &name, const QS
         *error = linkRefusal(shownAs);
         break;
     case FolderHandle::Kind::Other:
-        *error = QStringLiteral("%1 is not a folder: remove it and try again.").arg(shownAs);
+        *error = notAFolder(shownAs, notAFile(parent, name));
         break;
     case FolderHandle::Kind::Folder:
         *error = QStringLiteral("%1 cannot be opened: %2").arg(shownAs, reason);
@@ -63,18 +70,9 @@ QString notAFile(const FolderHandle &folder, const QString &name)
     if (!folder.isOpen()
         || ::fstatat(folder.handle(), QFile::encodeName(name).constData(), &info,
                      AT_SYMLINK_NOFOLLOW)
-            != 0
-        || S_ISREG(info.st_mode))
+            != 0)
         return {};
-    if (S_ISLNK(info.st_mode))
-        return QStringLiteral("a link");
-    if (S_ISDIR(info.st_mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(info.st_mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISSOCK(info.st_mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("a device");
+    return notAFileKind(info.st_mode);
 }
 
 bool hasOtherNames(const FolderHandle &folder, const QString &name)
@@ -106,7 +104,7 @@ QString folderRefusal(const QString &path, const QString &shownAs)
         return {};
     if (S_ISLNK(info.st_mode))
         return linkRefusal(shownAs);
-    return QStringLiteral("%1 is not a folder: remove it and try again.").arg(shownAs);
+    return notAFolder(shownAs, notAFileKind(info.st_mode));
 }
 
 QString takenFolder(const FolderHandle &parent, const QString &name, const QString &shownAs)

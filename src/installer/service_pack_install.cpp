@@ -141,6 +141,8 @@ std::optional<Outcome> unpack(InstallView &view, const InstallTransaction::StepH
             return failedWith(OwnPaths::linkRefusal(shown));
         if (OwnPaths::hasOtherNames(unpacked, entry.name))
             return failedWith(hardLinkRefusal(shown));
+        if (const QString kind = OwnPaths::notAFile(unpacked, entry.name); !kind.isEmpty())
+            return failedWith(notAFileRefusal(shown, kind));
         // The file is made new here and written through the handle made with it; the cabinet
         // reader opens no file by name but the cabinet.
         Cabinet::Error cabError;

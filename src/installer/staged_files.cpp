@@ -10,11 +10,14 @@ namespace ServicePack {
 
 namespace {
 
-// Why the regular file `name` in `folder` cannot be read without following a link.
+// Why the regular file `name` in `folder` cannot be read without following a link: what stands
+// there instead, named.
 QString unreadable(const FolderHandle &folder, const QString &name, const QString &shownAs)
 {
     if (folder.kindAt(name) == FolderHandle::Kind::Link)
         return OwnPaths::linkRefusal(shownAs);
+    if (const QString kind = OwnPaths::notAFile(folder, name); !kind.isEmpty())
+        return notAFileRefusal(shownAs, kind);
     return QStringLiteral("%1 cannot be read.").arg(shownAs);
 }
 

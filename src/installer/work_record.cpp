@@ -1,5 +1,7 @@
 #include "installer/work_record.h"
 
+#include "installer/own_paths.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -110,14 +112,16 @@ void removeOwn(const FolderHandle &root, const QString &workName, const FolderHa
                 stays << name;
             break;
         }
-        case FolderHandle::Kind::Other:
+        case FolderHandle::Kind::Other: {
             // The record's own part file, left by a write cut off, is the installer's.
-            if (name.startsWith(recordName + QLatin1Char('.')))
+            const QString kind = OwnPaths::notAFile(work, name);
+            if (name.startsWith(recordName + QLatin1Char('.')) && kind.isEmpty())
                 // What cannot be removed keeps the work folder standing, which callers find.
                 std::ignore = work.remove(name, &ignored);
             else
-                stays << name;
+                stays << (kind.isEmpty() ? name : name + QStringLiteral(": ") + kind);
             break;
+        }
         }
     }
     if (kept)

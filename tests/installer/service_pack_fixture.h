@@ -62,6 +62,11 @@ public:
     QMap<QString, QString> programFiles() const;
 
     ServicePack::Outcome run(InstallTransaction::StepHook beforeEachChange = {});
+    // Runs an install in a child process that is killed just before the change `change`.
+    void killedBefore(const QString &change);
+    // The main program's start (with TAVREL_HOME at the program folder): says `text` once, or
+    // nothing when it is empty.
+    static void expectTheMainProgramToSay(const QString &text);
 
     QString root;
     QString install;

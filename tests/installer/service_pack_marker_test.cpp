@@ -8,22 +8,18 @@
 
 #include "installer/install_journal.h"
 #include "installer/install_marker.h"
-#include "shell/interrupted_install.h"
 #include "support/file_bytes.h"
 #include "support/qstring_printer.h"
-#include "support/scripted_prompter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -92,32 +88,6 @@ protected:
         writeOldProgram();
     }
 
-    // Runs an install in a child process that is killed just before the change `change`.
-    void killedBefore(const QString &change)
-    {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            run([&](const QString &step, QString *) {
-                if (step == change)
-                    ::raise(SIGKILL);
-                return true;
-            });
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    }
-
-    // The main program's start: says `text` once, or nothing when it is empty.
-    static void expectTheMainProgramToSay(const QString &text)
-    {
-        ScopedPrompter prompts;
-        if (!text.isEmpty())
-            prompts.expectMessage(text, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
-        modGeneral::WarnOfInterruptedInstall();
-        prompts.verifyDone();
-    }
 
     // Every start and the next install tell `told` and change nothing in the program folder.
     void expectToldAndNothingChanged(const QString &told)
@@ -142,7 +112,7 @@ protected:
     QMap<QString, QString> newSet;
 };
 
-const QString interrupted = QStringLiteral("An installation in %1 was interrupted, and the backups "
+const QString outOfReach = QStringLiteral("An installation in %1 was interrupted, and the backups "
                                            "of the files it replaced are out of the installer's "
                                            "reach:\n");
 // Killed before it replaced its second file: only the main program is new.
@@ -167,7 +137,7 @@ TEST_F(MarkedInstallTest, AWorkFolderMovedAwayAfterAKillIsToldAndNeverPutBackLat
         killedBefore(QStringLiteral("replace Tips.txt"));
         ASSERT_TRUE(QFile::rename(work(), moved));
 
-        expectToldAndNothingChanged(interrupted.arg(install)
+        expectToldAndNothingChanged(outOfReach.arg(install)
                                     + QStringLiteral("%1 is missing.\n").arg(work()) + mixedFiles);
 
         if (comesBack) {
@@ -213,7 +183,7 @@ TEST_F(MarkedInstallTest, ARecordRemovedWhileTheBackupsWereAwayIsTold)
     ASSERT_TRUE(QFile::rename(work() + QStringLiteral("/backup"), moved));
     ASSERT_TRUE(QFile::remove(work() + QStringLiteral("/record")));
 
-    expectToldAndNothingChanged(interrupted.arg(install)
+    expectToldAndNothingChanged(outOfReach.arg(install)
                                 + QStringLiteral("%1/backup is missing.\n").arg(work())
                                 + mixedFiles);
 
