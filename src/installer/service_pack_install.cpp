@@ -43,14 +43,15 @@ QString failure(const QString &doing, const QString &name, const QString &reason
 }
 
 // What became of an install whose files could not all be put back after a failure: some are
-// new and some old. With its journal in place the next start puts them back.
+// new and some old. With its journal in place the next start puts them back; without it, the
+// marker makes the next start tell which are new.
 QString notPutBackNow(const QString &reason, bool journalStays)
 {
     return QStringLiteral("The files replaced so far could not be put back:\n") + reason
         + QLatin1Char('\n')
         + (journalStays ? QStringLiteral("The installer puts them back when it is started again.")
-                        : QStringLiteral("Start the installer again to install the service pack "
-                                         "whole."));
+                        : QStringLiteral("When it is started again, the installer tells which "
+                                         "files are new and which as before."));
 }
 
 // An install whose files are all in place, and what the installer could not do after it.

@@ -196,6 +196,33 @@ TEST_F(MarkedInstallTest, ARecordRemovedWhileTheBackupsWereAwayIsTold)
     expectTheMainProgramToSay({});
 }
 
+// A failure after some files were replaced, with the backup folder taken away just before it (a
+// link to it in its place): the install cannot put the files back, and says that the next start
+// tells which are new, which it does, changing nothing. (The work folder, with nothing of the
+// install's left in reach in it, has gone with the install, the link in it removed itself.)
+TEST_F(MarkedInstallTest, AFailureWithTheBackupsTakenAwayIsToldAsMixedByTheNextStart)
+{
+    const QString backups = work() + QStringLiteral("/backup");
+    const QString moved = root + QStringLiteral("/moved");
+    const ServicePack::Outcome outcome = run([&](const QString &change, QString *error) {
+        if (change != QLatin1String("replace Tips.txt"))
+            return true;
+        EXPECT_TRUE(QFile::rename(backups, moved));
+        EXPECT_TRUE(QFile::link(moved, backups));
+        *error = QStringLiteral("injected failure");
+        return false;
+    });
+
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("When it is started again, the installer "
+                                                     "tells which files are new and which as "
+                                                     "before.")))
+        << outcome.text.toStdString();
+    expectToldAndNothingChanged(outOfReach.arg(install)
+                                + QStringLiteral("%1 is missing.\n").arg(work()) + mixedFiles);
+    EXPECT_TRUE(QFileInfo::exists(moved + QStringLiteral("/journal")));
+}
+
 // A rename or a removal of the installer's state (record, journal, marker) that fails, one at a
 // time, from the install's first replaced file on, with a file of someone else's in the work
 // folder so that it stays: the install says what stands (done, or in place but not cleared, or
