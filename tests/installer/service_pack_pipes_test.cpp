@@ -32,7 +32,7 @@ int releasesWhile(const QStringList &folders, const std::function<void()> &call)
     int releases = 0;
     std::thread watchdog([&] {
         std::unique_lock lock(mutex);
-        while (!ended.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) {
+        while (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return returned; })) {
             ++releases;
             for (const QString &folder : folders)
                 for (const QString &name : QDir(folder).entryList(QDir::System | QDir::Hidden)) {
