@@ -1,5 +1,6 @@
 #include "installer/cab_lumavex.h"
 
+#include "installer/folder_handle.h"
 #include "platform/system/open_file_holders.h"
 
 #include <QFile>
@@ -48,10 +49,14 @@ QString NormalizePath(const QString &text)
 bool FileExists(const QString &path)
 {
     const QString prepared = preparedPath(path);
-    if (prepared.isEmpty() || !QFileInfo(prepared).isFile())
+    if (prepared.isEmpty())
         return false;
-    QFile file(prepared);
-    return file.open(QIODevice::ReadOnly);
+    // Opened without waiting: a pipe at the name is no file, and is never waited on.
+    const int file = openForReading(AT_FDCWD, prepared, true);
+    if (file < 0)
+        return false;
+    ::close(file);
+    return true;
 }
 
 bool FolderExists(const QString &path)
@@ -69,7 +74,7 @@ bool IsFileInUse(const QString &path)
     if (!Platform::OtherProcessesHolding(prepared).isEmpty())
         return true;
     // The processes of other users are not listed; a lock they hold still shows.
-    const int fd = ::open(QFile::encodeName(prepared).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openForReading(AT_FDCWD, prepared, true);
     if (fd < 0)
         return false;
     struct flock lock {};

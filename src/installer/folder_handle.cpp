@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringList>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -59,7 +60,76 @@ bool copyAll(int source, int target, QString *error)
     }
 }
 
+// Renames `from` in `fromFolder` to `to` in `toFolder` only where nothing stands at `to`.
+int renameExclusive(int fromFolder, const QByteArray &from, int toFolder, const QByteArray &to)
+{
+    if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without the exclusive rename: a new name is exclusive too.
+    if (::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) != 0)
+        return -1;
+    ::unlinkat(fromFolder, from.constData(), 0);
+    return 0;
+}
+
 } // namespace
+
+std::optional<QByteArray> readUpTo(int file, qint64 limit)
+{
+    QFile in;
+    if (file < 0 || !in.open(file, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (file >= 0)
+            ::close(file);
+        return std::nullopt;
+    }
+    const QByteArray bytes = in.read(limit + 1);
+    if (in.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+int openForReading(int folder, const QString &name, bool followLinks)
+{
+    const QByteArray path = encoded(name);
+    const int follow = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
+    struct stat before {};
+    if (::fstatat(folder, path.constData(), &before, follow) != 0 || !S_ISREG(before.st_mode))
+        return -1;
+    const int file = ::openat(folder, path.constData(),
+                              O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    struct stat opened {};
+    if (file >= 0
+        && (::fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)
+            || ::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK) != 0)) {
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
+QString notAFileKind(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISLNK(mode))
+        return QStringLiteral("a link");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
+}
+
+QString notAFileRefusal(const QString &shownAs, const QString &kind)
+{
+    return QStringLiteral("%1 is %2, not a file. The installer opens no such thing: remove it and "
+                          "try again.")
+        .arg(shownAs, kind);
+}
 
 QString lastSystemError()
 {
@@ -161,16 +231,7 @@ bool FolderHandle::makeFolder(const QString &name) const
 
 int FolderHandle::openFile(const QString &name) const
 {
-    if (handle_ < 0)
-        return -1;
-    const int file =
-        ::openat(handle_, encoded(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat info {};
-    if (file >= 0 && (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(file);
-        return -1;
-    }
-    return file;
+    return handle_ >= 0 ? openForReading(handle_, name) : -1;
 }
 
 int FolderHandle::openOwnFile(const QString &name, bool *hardLink) const
@@ -205,7 +266,8 @@ int FolderHandle::makeFile(const QString &prefix, QString *name, QString *error)
 }
 
 bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
-                         const FolderHandle &into, const QString &target, QString *error) const
+                         const FolderHandle &into, const QString &target, QString *error,
+                         bool exclusive) const
 {
     QString part;
     const int file = makeFile(prefix, &part, error);
@@ -217,10 +279,13 @@ bool FolderHandle::place(const QString &prefix, const Fill &fill, mode_t mode,
         done = false;
     }
     if (done) {
-        done = ::renameat(handle_, encoded(part).constData(), into.handle_,
-                          encoded(target).constData())
+        done = (exclusive ? renameExclusive(handle_, encoded(part), into.handle_, encoded(target))
+                          : ::renameat(handle_, encoded(part).constData(), into.handle_,
+                                       encoded(target).constData()))
             == 0;
-        if (!done)
+        if (!done && exclusive && errno == EEXIST)
+            *error = QStringLiteral("%1 stands already.").arg(target);
+        else if (!done)
             *error =
                 QStringLiteral("%1 cannot replace %2: %3").arg(part, target, lastSystemError());
         else
@@ -252,10 +317,14 @@ bool FolderHandle::moveIn(const QString &path, const QString &name, mode_t mode,
 {
     // The permissions and the flush go to the file held open here, never to a name, so that
     // nothing put at `path` meanwhile is changed.
-    const int file = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int file = openForReading(AT_FDCWD, path);
     struct stat opened {};
-    if (file < 0 || ::fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        *error = file < 0 ? failedOn(path) : QStringLiteral("%1 is no file").arg(path);
+    if (file < 0 || ::fstat(file, &opened) != 0) {
+        struct stat standing {};
+        const QString kind = ::lstat(encoded(path).constData(), &standing) == 0
+            ? notAFileKind(standing.st_mode)
+            : QString();
+        *error = kind.isEmpty() ? failedOn(path) : notAFileRefusal(path, kind);
         if (file >= 0)
             ::close(file);
         return false;
@@ -313,38 +382,34 @@ bool FolderHandle::placeCopy(int source, const FolderHandle &into, const QString
         info.st_mode & 07777, into, target, error);
 }
 
-bool FolderHandle::makeCopy(int source, const QString &prefix, QString *name,
-                            QString *error) const
+int FolderHandle::makeCopy(int source, const QString &prefix, QString *name,
+                           QString *error) const
 {
     struct stat info {};
     if (::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)
         || ::lseek(source, 0, SEEK_SET) != 0) {
         *error = lastSystemError();
-        return false;
+        return -1;
     }
     const int file = makeFile(prefix, name, error);
     if (file < 0)
-        return false;
-    bool copied = copyAll(source, file, error);
-    if (::close(file) != 0 && copied) {
-        *error = failedOn(*name);
-        copied = false;
-    }
-    if (copied)
-        return true;
+        return -1;
+    if (copyAll(source, file, error))
+        return file;
+    ::close(file);
     ::unlinkat(handle_, encoded(*name).constData(), 0);
-    return false;
+    return -1;
 }
 
 bool FolderHandle::placeBytes(const QByteArray &bytes, const FolderHandle &into,
-                              const QString &target, QString *error) const
+                              const QString &target, QString *error, bool exclusive) const
 {
     return place(
         target + QLatin1Char('.'),
         [&](int file, QString *fillError) {
             return writeAll(file, bytes.constData(), bytes.size(), fillError);
         },
-        0600, into, target, error);
+        0600, into, target, error, exclusive);
 }
 
 bool FolderHandle::remove(const QString &name, QString *error) const

@@ -43,7 +43,8 @@ public:
     // Makes the folder `name`; false when anything stands there.
     [[nodiscard]] bool makeFolder(const QString &name) const;
 
-    // Opens the regular file `name` for reading, never through a link; -1 when there is none.
+    // Opens the regular file `name` for reading, never through a link and without waiting on a
+    // pipe (openForReading); -1 when there is none.
     [[nodiscard]] int openFile(const QString &name) const;
     // openFile() of a file the installer made itself: -1 also when the file has another name
     // (a hard link), anywhere; *hardLink tells that case.
@@ -59,9 +60,10 @@ public:
     // disk and renames it to the name `target` in `into`, which it flushes. The target is then
     // the old file or the whole new one; on any failure the new file goes again. What stands at
     // `target` after the rename must be the very file filled, else it fails.
+    // `exclusive`: the rename takes the name only where nothing stands there yet.
     using Fill = std::function<bool(int file, QString *error)>;
     [[nodiscard]] bool place(const QString &prefix, const Fill &fill, mode_t mode, const FolderHandle &into,
-               const QString &target, QString *error) const;
+               const QString &target, QString *error, bool exclusive = false) const;
     // Gives the finished file at `path` the permissions `mode`, flushes it to the disk and renames
     // it to `name` here, then flushes this folder: `name` is the old file or the whole new one.
     // The file is opened first, never through a link, and only that very file is changed: a link
@@ -73,12 +75,13 @@ public:
     // given) is the length of the copy written.
     [[nodiscard]] bool placeCopy(int source, const FolderHandle &into, const QString &target, QString *error,
                    qint64 *length = nullptr) const;
-    // A new file made here (makeFile) that holds a copy of the open regular file `source`; false
-    // with the reason in *error, and no file left, when it cannot be made whole.
-    [[nodiscard]] bool makeCopy(int source, const QString &prefix, QString *name, QString *error) const;
+    // A new file made here (makeFile) that holds a copy of the open regular file `source`, open
+    // for reading and writing (the caller closes it); -1 with the reason in *error, and no file
+    // left, when it cannot be made whole.
+    [[nodiscard]] int makeCopy(int source, const QString &prefix, QString *name, QString *error) const;
     // place() of `bytes`, readable by the owner only.
     [[nodiscard]] bool placeBytes(const QByteArray &bytes, const FolderHandle &into, const QString &target,
-                    QString *error) const;
+                    QString *error, bool exclusive = false) const;
 
     // Removes `name`: a file or a link itself, a folder with everything in it (links in it
     // removed, never followed). True when nothing stands there afterwards.
@@ -105,6 +108,23 @@ private:
 
 // The system's reason for the last failed call.
 QString lastSystemError();
+
+// Opens the regular file `name` in the folder `folder` (AT_FDCWD: `name` is a path) for reading:
+// only a regular file is opened at all, and that without waiting (a pipe put at its name in
+// between is let go at once, never read). A link at `name` is followed only when `followLinks`.
+// -1 when no regular file stands there.
+[[nodiscard]] int openForReading(int folder, const QString &name, bool followLinks = false);
+
+// What a file of the mode `mode` is, in words, when it is no regular file ("a link", "a folder",
+// "a named pipe", "a socket", "a device"); empty for a regular file.
+QString notAFileKind(mode_t mode);
+
+// The refusal of `kind` (notAFileKind) where the installer expected a file, naming `shownAs`.
+QString notAFileRefusal(const QString &shownAs, const QString &kind);
+
+// Reads at most `limit` bytes and one more of the open file `file`, which it closes; nullopt when
+// it cannot be read.
+[[nodiscard]] std::optional<QByteArray> readUpTo(int file, qint64 limit);
 
 // The refusal of a file with more than one name where the installer expected a file of its own
 // or one it reads, naming `shownAs`.

@@ -33,18 +33,6 @@ bool isBackupName(const QString &name)
     return name.isEmpty() || digits.match(name).hasMatch();
 }
 
-// Reads at most `limit` bytes and one more of the open file, which it closes.
-std::optional<QByteArray> readUpTo(int file, qint64 limit)
-{
-    QFile in;
-    if (!in.open(file, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return std::nullopt;
-    const QByteArray bytes = in.read(limit + 1);
-    if (in.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 } // namespace
 
 QString workFolder(const QString &programFolder)
@@ -60,6 +48,28 @@ QString backupFolder(const QString &programFolder)
 QString path(const QString &programFolder)
 {
     return backupFolder(programFolder) + QLatin1Char('/') + QLatin1String(FileName);
+}
+
+Found look(const QString &programFolder)
+{
+    Found found;
+    const FolderHandle backups = FolderHandle::openPath(programFolder)
+                                     .below(QLatin1String(WorkFolder) + QLatin1Char('/')
+                                            + QLatin1String(BackupFolder));
+    const QLatin1String name(FileName);
+    const QString shown = path(programFolder);
+    if (backups.kindAt(name) == FolderHandle::Kind::Nothing)
+        return found;
+    if (const QString other = OwnPaths::notAFile(backups, name); !other.isEmpty()) {
+        found.kind = Found::Kind::Refused;
+        found.reason = QStringLiteral("%1 is %2, not the installer's journal.").arg(shown, other);
+        return found;
+    }
+    const std::optional<Journal> journal = read(backups, shown, &found.reason);
+    found.kind = journal ? Found::Kind::Read : Found::Kind::Damaged;
+    if (journal)
+        found.journal = *journal;
+    return found;
 }
 
 bool exists(const QString &programFolder)
@@ -111,7 +121,8 @@ bool write(const FolderHandle &backups, const QString &shownAs, const Journal &j
         targets.append(QJsonObject{{QStringLiteral("file"), target.relative},
                                    {QStringLiteral("backup"), target.backup}});
     const QByteArray text =
-        QJsonDocument(QJsonObject{{QStringLiteral("targets"), targets},
+        QJsonDocument(QJsonObject{{QStringLiteral("install"), journal.install},
+                                  {QStringLiteral("targets"), targets},
                                   {QStringLiteral("newFolders"),
                                    QJsonArray::fromStringList(journal.newFolders)}})
             .toJson();
@@ -142,12 +153,14 @@ std::optional<Journal> read(const FolderHandle &backups, const QString &shownAs,
     const std::optional<QByteArray> bytes =
         file >= 0 ? readUpTo(file, LargestJournal) : std::nullopt;
     if (!bytes || bytes->size() > LargestJournal) {
-        *error = QStringLiteral("%1 cannot be read.").arg(shownAs);
+        *error = hardLink ? hardLinkRefusal(shownAs)
+                          : QStringLiteral("%1 cannot be read.").arg(shownAs);
         return std::nullopt;
     }
     QJsonParseError parsed;
     const QJsonObject root = QJsonDocument::fromJson(*bytes, &parsed).object();
     Journal journal;
+    journal.install = root.value(QStringLiteral("install")).toString();
     bool sound = parsed.error == QJsonParseError::NoError;
     for (const QJsonValue &value : root.value(QStringLiteral("targets")).toArray()) {
         const QJsonObject target = value.toObject();

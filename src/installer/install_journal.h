@@ -25,6 +25,9 @@ struct Target {
 struct Journal {
     std::vector<Target> targets;
     QStringList newFolders; // relative, in the order they are made
+    // The id of the install, which its marker in the program folder carries too (InstallMarker);
+    // empty in a journal written before installs had one.
+    QString install;
 };
 
 QString workFolder(const QString &programFolder);
@@ -62,6 +65,21 @@ QString notInPlace(const Folders &folders, const QString &programFolder);
 
 // Whether the journal stands in `backups`.
 [[nodiscard]] bool standsIn(const FolderHandle &backups);
+
+// What stands at the journal's place in the work folder of `programFolder`.
+struct Found {
+    enum class Kind {
+        None,    // no journal: no work or backup folder of the installer's, or nothing in it
+        Read,    // the journal, read whole
+        Refused, // anything but a regular file at its name (a link, a folder, a pipe): `reason`
+        Damaged, // a file that cannot be read as a journal: `reason`
+    };
+    Kind kind = Kind::None;
+    Journal journal;
+    QString reason;
+};
+// The journal, read through no link and opened without waiting on a pipe.
+[[nodiscard]] Found look(const QString &programFolder);
 
 // The journal in `backups`, never read through a link; nullopt with the reason (naming
 // `shownAs`) when it cannot be read or names a path outside the program folder or a backup

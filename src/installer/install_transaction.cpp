@@ -1,8 +1,10 @@
 #include "installer/install_transaction.h"
 
 #include "installer/cab_lumavex.h"
+#include "installer/earlier_install.h"
 #include "installer/install_journal.h"
 #include "installer/own_paths.h"
+#include "installer/work_folder.h"
 #include "installer/work_record.h"
 
 #include <QDir>
@@ -18,15 +20,8 @@ namespace {
 // A file the install adds is readable by all, as the program's other files are.
 constexpr mode_t newFileMode = 0644;
 
-QString folderOf(const QString &relative)
-{
-    return relative.left(qMax<qsizetype>(0, relative.lastIndexOf(QLatin1Char('/'))));
-}
-
-QString fileNameOf(const QString &relative)
-{
-    return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
-}
+using OwnPaths::fileNameOf;
+using OwnPaths::folderOf;
 
 // The folders on the way to the file `relative`, from the top: "a", "a/b" for "a/b/c".
 QStringList foldersOnTheWay(const QString &relative)
@@ -40,10 +35,11 @@ QStringList foldersOnTheWay(const QString &relative)
     return folders;
 }
 
-// Opens the file at `path` for reading, never through a link at its name; -1 when it cannot.
+// Opens the regular file at `path` for reading, never through a link at its name nor waiting on
+// a pipe; -1 when it cannot.
 int openWithoutLink(const QString &path)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    return openForReading(AT_FDCWD, path);
 }
 
 const QLatin1String workName(InstallJournal::WorkFolder);
@@ -80,12 +76,13 @@ bool InstallTransaction::step(const QString &change, QString *error) const
     return allowed(hook_, change, error);
 }
 
-void InstallTransaction::note(const QString &relative)
+void InstallTransaction::note(const QString &relative, const FolderHandle *ready,
+                              const QString &readyName)
 {
     for (const Noted &noted : noted_)
         if (noted.relative == relative)
             return;
-    noted_.push_back({relative, {}, newFileMode});
+    noted_.push_back({relative, {}, newFileMode, ready, readyName});
 }
 
 bool InstallTransaction::begin(QString *file, QString *error)
@@ -95,15 +92,19 @@ bool InstallTransaction::begin(QString *file, QString *error)
         *file = noted.relative;
         const QFileInfo info(installFolder_ + QLatin1Char('/') + noted.relative);
         *error = OwnPaths::linkOnTheWay(installFolder_, noted.relative);
+        struct stat status {};
+        const bool stands = ::lstat(QFile::encodeName(info.filePath()).constData(), &status) == 0;
+        // Only a regular file is replaced: a pipe, a folder or a device stays as it is, named.
+        if (error->isEmpty() && stands && !S_ISREG(status.st_mode))
+            *error = notAFileRefusal(noted.relative, notAFileKind(status.st_mode));
         // A file marked read-only stays as it is, also for a user whom the system would let
         // write.
-        if (error->isEmpty() && info.exists()
-            && (!info.isFile() || !info.isWritable() || !(info.permissions() & QFile::WriteOwner)))
+        if (error->isEmpty() && stands
+            && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner)))
             *error = QStringLiteral("%1: Access is denied.").arg(noted.relative);
         if (!error->isEmpty())
             return false;
-        struct stat status {};
-        if (::lstat(QFile::encodeName(info.filePath()).constData(), &status) == 0)
+        if (stands)
             noted.mode = status.st_mode & 0777;
     }
     file->clear();
@@ -123,19 +124,32 @@ bool InstallTransaction::begin(QString *file, QString *error)
         *error = QStringLiteral("%1: the folder cannot be created").arg(backups);
         return false;
     }
-    // Recorded before any backup or the journal is written: a later start that finds this
-    // folder gone knows that files may have been replaced, and which.
-    QStringList replacing;
-    for (const Noted &noted : noted_)
-        replacing << noted.relative;
-    if (!WorkRecord::noteFolder(folders_.work, backupName, folders_.backups, error)
-        || !WorkRecord::setReplacing(folders_.root, workName, folders_.work, replacing, error)) {
+    if (!WorkRecord::noteFolder(folders_.work, backupName, folders_.backups, error)) {
         *error = QStringLiteral("%1: %2").arg(InstallJournal::workFolder(installFolder_), *error);
         return false;
     }
+    // The marker names each file with a digest of it as it was and of the file made ready for
+    // it: a later start tells which files stand new without the work folder.
+    marker_ = InstallMarker::Marker{InstallMarker::newInstall(), false, {}};
     InstallJournal::Journal journal;
+    journal.install = marker_.install;
     for (size_t i = 0; i < noted_.size(); ++i) {
         Noted &noted = noted_[i];
+        InstallMarker::File entry{noted.relative, {}, {}};
+        if (noted.ready) {
+            *file = noted.relative;
+            const int ready = noted.ready->openFile(noted.readyName);
+            const std::optional<QByteArray> digest =
+                ready >= 0 ? InstallMarker::digestOf(ready) : std::nullopt;
+            if (ready >= 0)
+                ::close(ready);
+            if (!digest) {
+                *error = QStringLiteral("%1: the file made ready for it cannot be read.")
+                             .arg(noted.relative);
+                return false;
+            }
+            entry.brought = *digest;
+        }
         const QString target = installFolder_ + QLatin1Char('/') + noted.relative;
         if (OwnPaths::standsThere(target)) {
             *file = noted.relative;
@@ -150,12 +164,17 @@ bool InstallTransaction::begin(QString *file, QString *error)
                 *error = QStringLiteral("%1: %2").arg(noted.relative, lastSystemError());
                 return false;
             }
-            const bool kept =
-                folders_.backups.placeCopy(source, folders_.backups, noted.backup, error);
+            const std::optional<QByteArray> before = InstallMarker::digestOf(source);
+            const bool kept = before
+                && folders_.backups.placeCopy(source, folders_.backups, noted.backup, error);
             ::close(source);
+            if (!before)
+                *error = QStringLiteral("%1: %2").arg(noted.relative, lastSystemError());
             if (!kept)
                 return false;
+            entry.before = *before;
         }
+        marker_.files.push_back(entry);
         journal.targets.push_back({noted.relative, noted.backup});
         // The folders the file needs and the program folder lacks are made, and removed again
         // when the install is put back.
@@ -166,6 +185,12 @@ bool InstallTransaction::begin(QString *file, QString *error)
     }
     file->clear();
     journal.newFolders = newFolders_;
+    // The marker stands in the program folder before the journal, and goes after it: a journal
+    // whose install the marker does not name is never put back.
+    if (!step(QStringLiteral("write the marker"), error)
+        || !InstallMarker::write(folders_.root, installFolder_, marker_, true, error))
+        return false;
+    markerWritten_ = true;
     if (!step(QStringLiteral("write the journal"), error))
         return false;
     *error = InstallJournal::notInPlace(folders_, installFolder_);
@@ -236,8 +261,12 @@ bool InstallTransaction::rollback(QString *error)
 {
     open_ = false;
     if (!begun_) {
-        // No file was replaced: the backups stand for nothing any more.
-        settle();
+        // No file was replaced: the marker stands for nothing. (One that stays is cleared by the
+        // next start, which finds every file as it names it before.)
+        QString ignored;
+        if (markerWritten_ && step(QStringLiteral("remove the marker"), &ignored))
+            std::ignore = InstallMarker::remove(folders_.root, installFolder_, marker_.install,
+                                                &ignored);
         return true;
     }
     *error = InstallJournal::notInPlace(folders_, installFolder_);
@@ -249,34 +278,30 @@ InstallTransaction::Commit InstallTransaction::commit(QString *error)
     open_ = false;
     if (!begun_)
         return Commit::Done;
-    if (!step(QStringLiteral("remove the journal"), error))
+    // Finished in the marker first: from here no start puts the journal back, whatever becomes
+    // of it, and none reports the install as interrupted.
+    InstallMarker::Marker finished = marker_;
+    finished.finished = true;
+    if (!step(QStringLiteral("finish the install"), error)
+        || !InstallMarker::write(folders_.root, installFolder_, finished, false, error))
         return Commit::Failed;
-    // A backup folder taken from its place is refused: the journal in it can neither be removed
-    // nor read to put the install back, and every new file is in place by now.
-    *error = InstallJournal::notInPlace(folders_, installFolder_);
-    if (!error->isEmpty()) {
-        // Every new file is in place: the backups out of reach stand for nothing any more.
-        settle();
-        return Commit::FolderTaken;
-    }
-    if (::unlinkat(folders_.backups.handle(), journalName.data(), 0) != 0) {
-        *error = QStringLiteral("%1 cannot be removed.").arg(InstallJournal::path(installFolder_));
-        return Commit::Failed;
-    }
-    if (!folders_.backups.flush(error))
-        return Commit::Failed;
-    settle();
-    return Commit::Done;
-}
-
-void InstallTransaction::settle()
-{
+    // The journal, the backups and the marker are only in the way now: what is not removed here
+    // the next start clears.
     QString ignored;
-    // A record that could not be written makes a later start refuse to clear the work folder
-    // while the backups are away, saying why: it removes nothing then.
-    if (folders_.work.isOpen())
-        std::ignore = WorkRecord::setReplacing(folders_.root, workName, folders_.work, {},
-                                               &ignored);
+    if (!step(QStringLiteral("remove the journal"), &ignored))
+        return Commit::Done;
+    // A backup folder taken from its place is refused: the journal in it can neither be removed
+    // nor read, and every new file is in place by now.
+    *error = InstallJournal::notInPlace(folders_, installFolder_);
+    if (!error->isEmpty())
+        return Commit::FolderTaken;
+    if (::unlinkat(folders_.backups.handle(), journalName.data(), 0) != 0
+        || !folders_.backups.flush(&ignored))
+        return Commit::Done;
+    if (step(QStringLiteral("remove the marker"), &ignored))
+        std::ignore = InstallMarker::remove(folders_.root, installFolder_, marker_.install,
+                                            &ignored);
+    return Commit::Done;
 }
 
 bool InstallTransaction::removeBackups(QString *refusal)
@@ -294,19 +319,52 @@ bool InstallTransaction::removeBackups(QString *refusal)
     return true;
 }
 
-bool InstallTransaction::putBack(const QString &installFolder, const StepHook &hook,
-                                 QString *error)
+InstallTransaction::Earlier InstallTransaction::putBack(const QString &installFolder,
+                                                        const StepHook &hook, QString *error)
 {
     const QString root = QDir::cleanPath(installFolder);
-    // Backups taken out of reach leave the files as they stand: nothing is removed or put back.
-    if (const std::optional<QString> outOfReach = WorkRecord::backupsOutOfReach(root)) {
-        *error = *outOfReach;
-        return false;
+    InstallMarker::removeLeftOverParts(FolderHandle::openPath(root));
+    const EarlierInstall::Assessment earlier = EarlierInstall::assess(root);
+    switch (earlier.found) {
+    case EarlierInstall::Found::Nothing:
+        WorkFolder::removeLeftOver(root, hook);
+        return Earlier::None;
+    case EarlierInstall::Found::Finished:
+    case EarlierInstall::Found::AsBefore:
+        clear(root, earlier.install, hook);
+        return Earlier::None;
+    case EarlierInstall::Found::Told:
+        *error = earlier.text;
+        return Earlier::Told;
+    case EarlierInstall::Found::ToPutBack:
+        break;
     }
-    if (!InstallJournal::exists(root))
-        return true;
     const std::optional<InstallJournal::Folders> folders = InstallJournal::openFolders(root, error);
-    return folders && putBackFrom(root, *folders, hook, error);
+    return folders && putBackFrom(root, *folders, hook, error) ? Earlier::PutBack : Earlier::Failed;
+}
+
+void InstallTransaction::clear(const QString &root, const QString &install,
+                               const StepHook &hook)
+{
+    QString ignored;
+    // The journal goes only when it is that install's: another one is told, and left.
+    const InstallJournal::Found journal = InstallJournal::look(root);
+    if (journal.kind != InstallJournal::Found::Kind::None) {
+        const std::optional<InstallJournal::Folders> folders =
+            InstallJournal::openFolders(root, &ignored);
+        if (journal.kind != InstallJournal::Found::Kind::Read
+            || journal.journal.install != install || !folders
+            || !allowed(hook, QStringLiteral("remove the journal"), &ignored)
+            || ::unlinkat(folders->backups.handle(), journalName.data(), 0) != 0
+            || !folders->backups.flush(&ignored))
+            return;
+        std::ignore = folders->work.removeEmptied(backupName, folders->backups, &ignored);
+    }
+    const FolderHandle program = FolderHandle::openPath(root);
+    if (!allowed(hook, QStringLiteral("remove the marker"), &ignored)
+        || !InstallMarker::remove(program, root, install, &ignored))
+        return;
+    WorkFolder::removeLeftOver(root, hook);
 }
 
 bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::Folders &folders,
@@ -347,9 +405,13 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
             const int backup = folders.backups.openOwnFile(it->backup, &hardLink);
             const QString shownBackup =
                 InstallJournal::backupFolder(root) + QLatin1Char('/') + it->backup;
-            if (backup < 0)
-                reason = hardLink ? hardLinkRefusal(shownBackup)
-                                  : QStringLiteral("its backup %1 is missing").arg(shownBackup);
+            const QString kind = OwnPaths::notAFile(folders.backups, it->backup);
+            if (backup < 0 && hardLink)
+                reason = hardLinkRefusal(shownBackup);
+            else if (backup < 0 && !kind.isEmpty())
+                reason = notAFileRefusal(QStringLiteral("its backup ") + shownBackup, kind);
+            else if (backup < 0)
+                reason = QStringLiteral("its backup %1 is missing").arg(shownBackup);
             else if (allowed(hook, QStringLiteral("put back ") + it->relative, &reason)
                      && !folders.work.placeCopy(backup, into, name, &reason) && reason.isEmpty())
                 reason = QStringLiteral("it cannot be put back");
@@ -383,10 +445,11 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
     }
     if (!folders.backups.flush(error))
         return false;
-    // Every file is as before: the backups stand for nothing any more. (Not written, the record
-    // makes a later start that finds the backups gone refuse to clear the work folder, saying
-    // why.)
-    std::ignore = WorkRecord::setReplacing(folders.root, workName, folders.work, {}, &ignored);
+    // Every file is as before: the backups and the marker stand for nothing any more. (A marker
+    // that stays is cleared by the next start, which finds every file as it names it before.)
+    std::ignore = folders.work.removeEmptied(backupName, folders.backups, &ignored);
+    if (!journal->install.isEmpty() && allowed(hook, QStringLiteral("remove the marker"), &ignored))
+        std::ignore = InstallMarker::remove(folders.root, root, journal->install, &ignored);
     // Without its journal the work folder is only in the way; one left here is removed by the
     // next start. Only what the installer made goes.
     if (allowed(hook, QStringLiteral("remove the work folder"), &ignored))

@@ -1,10 +1,12 @@
 // Replaces files of the program folder so that a failure, or a kill at any step, can put every
 // file back as it was: before the first file is replaced, a flushed backup of each file to be
-// replaced and the journal that names them are on disk, and each new file is renamed into place
-// whole.
+// replaced, the marker in the program folder that names the install and its files
+// (InstallMarker), and the journal that names the backups are on disk, and each new file is
+// renamed into place whole.
 #pragma once
 
 #include "installer/install_journal.h"
+#include "installer/install_marker.h"
 
 #include <QFile>
 #include <QString>
@@ -32,13 +34,17 @@ public:
     InstallTransaction &operator=(const InstallTransaction &) = delete;
 
     // Notes the file `relative` (inside the program folder, "/" between folders) that the
-    // install replaces or adds; before begin(). A file noted twice is noted once.
-    void note(const QString &relative);
+    // install replaces or adds; before begin(). `ready`, when given, holds the file made ready
+    // for it as `readyName` by then, so that the marker can tell the new file from the old one.
+    // A file noted twice is noted once.
+    void note(const QString &relative, const FolderHandle *ready = nullptr,
+              const QString &readyName = {});
 
     // Checks every noted file (no link on its way; an existing one is a regular file that may be
-    // written), keeps a flushed backup of each existing one and puts the journal in place. False
-    // with *file naming the noted file refused (empty for the journal itself) and *error the
-    // reason; nothing in the program folder has changed then.
+    // written), keeps a flushed backup of each existing one, and puts the marker and the journal
+    // in place. False with *file naming the noted file refused (empty for the marker or the
+    // journal) and *error the reason; nothing in the program folder has changed then (a marker
+    // left by a failure stands for nothing: every file is as it names it before).
     [[nodiscard]] bool begin(QString *file, QString *error);
 
     // Renames `staged`, a finished file in the work folder, over the noted file `relative`, with
@@ -50,15 +56,19 @@ public:
     [[nodiscard]] bool rollback(QString *error);
 
     enum class Commit {
-        Done,        // the journal is removed: the install is kept
-        Failed,      // the journal stays (rollback() puts the install back); *error says why
+        // The marker tells that the install is finished: it is kept. The journal, the backups
+        // and the marker are removed; what could not be is cleared by the next start.
+        Done,
+        // The marker could not tell it: the journal stays (rollback() puts the install back);
+        // *error says why.
+        Failed,
         // The work folder or the backup folder was taken from its place (a link or another
         // folder put at its name): every new file stays in place, the journal and the backups
         // went with the folder, and nothing in it, nor in what took its place, is touched.
         // *error says why.
         FolderTaken,
     };
-    // Keeps the changes: removes the journal.
+    // Keeps the changes: marks the install finished, then removes the journal and the marker.
     Commit commit(QString *error);
 
     // After commit(): removes the backups. False only when the backup folder was taken from its
@@ -66,34 +76,44 @@ public:
     // says why. A removal that fails otherwise leaves the backups to the next start.
     [[nodiscard]] bool removeBackups(QString *refusal);
 
-    // Puts back the install whose journal lies in the work folder of `installFolder`: copies each
-    // backup over its file, removes the files and folders that were new, then the journal and what
-    // the installer made in the work folder. True when there was nothing to put back. An install
-    // whose backups its record shows taken out of reach is not put back: false, *error says so
-    // and which files are new (WorkRecord::backupsOutOfReach). On failure the journal and the
-    // backups stay for the next try, and *error names each file that could not be put back, one
-    // a line, with the reason.
-    [[nodiscard]] static bool putBack(const QString &installFolder, const StepHook &hook, QString *error);
+    enum class Earlier {
+        None,    // no install was under way (what one left that stands for nothing is cleared)
+        PutBack, // the install under way was put back
+        Told,    // what stands is neither put back nor cleared: *error tells what
+        Failed,  // the put-back failed: *error names each file not put back, one a line
+    };
+    // Before anything else, deals with what an earlier install left in `installFolder`
+    // (EarlierInstall::assess): puts back the install under way whose journal is in reach
+    // (copies each backup over its file, removes the files and folders that were new, then the
+    // journal, the marker and what the installer made in the work folder); clears what a finished
+    // install, or one that replaced nothing, left. On failure the journal and the backups stay
+    // for the next try.
+    [[nodiscard]] static Earlier putBack(const QString &installFolder, const StepHook &hook,
+                                         QString *error);
 
 private:
     struct Noted {
         QString relative;
         QString backup; // empty: the file did not exist
         mode_t mode; // of the file replaced, or of a new one
+        const FolderHandle *ready; // where the file made ready for it lies; null: not known
+        QString readyName;
     };
     bool step(const QString &change, QString *error) const;
-    // Records that the program's files are all old or all new again: from here, backups taken
-    // away stand for nothing.
-    void settle();
     [[nodiscard]] bool makeFolders(const QString &relative, QString *error);
     [[nodiscard]] static bool putBackFrom(const QString &root, const InstallJournal::Folders &folders,
                             const StepHook &hook, QString *error);
+    // Clears what the finished install `install`, or one that replaced nothing, left: its
+    // journal and backups, its marker, what the installer made in the work folder.
+    static void clear(const QString &root, const QString &install, const StepHook &hook);
 
     QString installFolder_;
     StepHook hook_;
     InstallJournal::Folders folders_;
     std::vector<Noted> noted_;
     QStringList newFolders_;
+    InstallMarker::Marker marker_;
+    bool markerWritten_ = false;
     bool begun_ = false;
     bool open_ = true;
 };

@@ -49,16 +49,26 @@ Failure failureOf(const Connection &db, const QString &what)
     return Failure{QStringLiteral("%1: %2").arg(what, db.lastError())};
 }
 
+// One of the two databases: its connection, which one it is ("new", "installed") and its name as
+// the user knows it.
+struct Side {
+    Connection &db;
+    QString which;
+    QString shown;
+};
+
 // The field names of a table, in their order.
-QStringList tableFields(Connection &db, const QString &table, const QString &which)
+QStringList tableFields(const Side &side, const QString &table)
 {
+    Connection &db = side.db;
     const std::optional<ResultSet> none =
         db.query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoted(table)));
     if (none && !none->columns.isEmpty())
         return none->columns;
     if (db.lastErrorIsLocked())
         throw failureOf(db, {});
-    throw Failure{QStringLiteral("The %1 messages database has no table %2.").arg(which, table)};
+    throw Failure{QStringLiteral("The %1 messages database %2 has no table %3.")
+                      .arg(side.which, side.shown, table)};
 }
 
 // The position of a field, its name matched without regard to case as the engine matches it;
@@ -73,11 +83,13 @@ int fieldIndex(const QStringList &fields, const QString &name)
 
 // Adds the new rows of `table` that the installed table lacks and, when `fillEmpty`, fills the
 // empty fields of the rows both hold.
-void mergeTable(Connection &source, Connection &dest, const QString &table, const QString &key,
-                bool fillEmpty, Result &result)
+void mergeTable(const Side &sourceSide, const Side &destSide, const QString &table,
+                const QString &key, bool fillEmpty, Result &result)
 {
-    const QStringList destFields = tableFields(dest, table, QStringLiteral("installed"));
-    const QStringList sourceFields = tableFields(source, table, QStringLiteral("new"));
+    Connection &source = sourceSide.db;
+    Connection &dest = destSide.db;
+    const QStringList destFields = tableFields(destSide, table);
+    const QStringList sourceFields = tableFields(sourceSide, table);
     const int fields = int(destFields.size());
     if (sourceFields.size() != fields)
         throw Failure{QStringLiteral("The table %1 has %2 fields in the new messages database and "
@@ -174,20 +186,18 @@ QString refusal(const QString &path, const QString &which)
 }
 
 // A messages database is a few megabytes; anything far larger is not one of a service pack.
-constexpr qint64 LargestNewDatabase = qint64(256) << 20;
+constexpr qint64 LargestDatabase = qint64(256) << 20;
 
 // The bytes of the open file `file`, read from its start; nullopt when it cannot be read whole.
 std::optional<QByteArray> readWhole(int file)
 {
-    if (::lseek(file, 0, SEEK_SET) != 0)
-        return std::nullopt;
     QByteArray bytes;
     char block[1 << 16];
     for (;;) {
-        const ssize_t read = ::read(file, block, sizeof block);
+        const ssize_t read = ::pread(file, block, sizeof block, bytes.size());
         if (read < 0 && errno == EINTR)
             continue;
-        if (read < 0 || bytes.size() + read > LargestNewDatabase)
+        if (read < 0 || bytes.size() + read > LargestDatabase)
             return std::nullopt;
         if (read == 0)
             return bytes;
@@ -195,61 +205,121 @@ std::optional<QByteArray> readWhole(int file)
     }
 }
 
+// Writes `bytes` whole over the open file `file` from its start, cuts it to their length and
+// flushes it to the disk.
+bool writeWhole(int file, const unsigned char *bytes, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t written = ::pwrite(file, bytes + done, size_t(size - done), done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return ::ftruncate(file, size) == 0 && ::fsync(file) == 0;
+}
+
+// The engine's own handle of a connection: the Qt driver and this program share the system's
+// SQLite library.
+sqlite3 *engineOf(SqlConnection &db)
+{
+    const QVariant handle = db.database().driver()->handle();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3 *const *>(handle.data())
+        : nullptr;
+}
+
+// Bytes 18 and 19 of an SQLite file: 2 and 2 for a database kept in write-ahead-log mode.
+constexpr int WriteVersion = 18;
+constexpr int ReadVersion = 19;
+
+bool keptWithLog(const QByteArray &bytes)
+{
+    return bytes[WriteVersion] == 2 && bytes[ReadVersion] == 2;
+}
+
 // A database in memory holding `bytes`, an SQLite file read before: the engine opens no file by
-// name. Throws what keeps it closed.
-std::unique_ptr<SqlConnection> openInMemory(QByteArray bytes, const QString &shownAs)
+// name. `which` and `shownAs` name the file for the user. Throws what keeps it closed.
+std::unique_ptr<SqlConnection> openInMemory(QByteArray bytes, const QString &which,
+                                            const QString &shownAs, bool writable)
 {
     static const QByteArray header("SQLite format 3", 16);
     if (!bytes.startsWith(header) || bytes.size() < 100)
-        throw Failure{QStringLiteral("The new messages database %1 is not a database this "
+        throw Failure{QStringLiteral("The %1 messages database %2 is not a database this "
                                      "program can read.")
-                          .arg(shownAs)};
+                          .arg(which, shownAs)};
     // A database kept in write-ahead-log mode is read in memory as one with a rollback journal:
     // its log is not read (a finished file holds none).
-    if (bytes[18] == 2 && bytes[19] == 2)
-        bytes[18] = bytes[19] = 1;
+    if (keptWithLog(bytes))
+        bytes[WriteVersion] = bytes[ReadVersion] = 1;
     QString why;
     std::unique_ptr<SqlConnection> db = SqlConnection::openSqlite(QStringLiteral(":memory:"), &why,
                                                                   true);
-    // The Qt driver and this program share the system's SQLite library, so the driver's handle
-    // is the engine's own.
-    const QVariant handle = db ? db->database().driver()->handle() : QVariant();
-    sqlite3 *engine = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-        ? *static_cast<sqlite3 *const *>(handle.data())
-        : nullptr;
+    sqlite3 *engine = db ? engineOf(*db) : nullptr;
     auto *image = engine ? static_cast<unsigned char *>(sqlite3_malloc64(quint64(bytes.size())))
                          : nullptr;
     if (!image)
         throw Failure{QStringLiteral("The messages databases cannot be opened: %1")
                           .arg(db ? QStringLiteral("out of memory") : why)};
     std::memcpy(image, bytes.constData(), size_t(bytes.size()));
-    if (sqlite3_deserialize(engine, "main", image, bytes.size(), bytes.size(),
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY)
-        != SQLITE_OK)
+    const unsigned flags = SQLITE_DESERIALIZE_FREEONCLOSE
+        | (writable ? SQLITE_DESERIALIZE_RESIZEABLE : SQLITE_DESERIALIZE_READONLY);
+    if (sqlite3_deserialize(engine, "main", image, bytes.size(), bytes.size(), flags) != SQLITE_OK)
         throw Failure{QStringLiteral("The messages databases cannot be opened: %1")
                           .arg(QString::fromUtf8(sqlite3_errmsg(engine)))};
     return db;
 }
 
-// The merge of the open `source` into the database file `destFile`.
-Result merge(const std::function<std::unique_ptr<SqlConnection>()> &openSource,
-             const QString &destFile);
+// Writes the database in memory `db` whole over the open file `file`, with the journal mode the
+// file had (`withLog`). Throws what keeps it from the disk.
+void writeBack(SqlConnection &db, int file, bool withLog, const QString &shownAs)
+{
+    sqlite3 *engine = engineOf(db);
+    sqlite3_int64 size = 0;
+    unsigned char *image = engine ? sqlite3_serialize(engine, "main", &size, 0) : nullptr;
+    if (!image)
+        throw Failure{QStringLiteral("The merged messages database %1 cannot be made: out of "
+                                     "memory")
+                          .arg(shownAs)};
+    if (withLog && size > ReadVersion)
+        image[WriteVersion] = image[ReadVersion] = 2;
+    const bool written = writeWhole(file, image, size);
+    sqlite3_free(image);
+    if (!written)
+        throw Failure{QStringLiteral("The merged messages database %1 cannot be written: %2")
+                          .arg(shownAs, QString::fromLocal8Bit(std::strerror(errno)))};
+}
+
+using Opening = std::function<std::unique_ptr<SqlConnection>()>;
+
+// The merge of the database `openSource` opens (`shownSource` as the user knows it) into the one
+// `openDest` opens (`shownDest`); `keep` runs after the merge is committed, before the databases
+// close, and throws what keeps the result.
+Result merge(const Opening &openSource, const QString &shownSource, const Opening &openDest,
+             const QString &shownDest, const std::function<void(SqlConnection &)> &keep = {});
 
 } // namespace
 
-Result UpGradeMessage(int sourceFile, const QString &shownSource, const QString &destFile)
+Result UpGradeMessage(int sourceFile, const QString &shownSource, int destFile,
+                      const QString &shownDest)
 {
     Result result;
-    result.error = refusal(destFile, QStringLiteral("installed"));
-    if (!result.error.isEmpty())
-        return result;
-    const std::optional<QByteArray> bytes = readWhole(sourceFile);
-    if (!bytes) {
-        result.error =
-            QStringLiteral("The new messages database %1 cannot be read.").arg(shownSource);
+    const std::optional<QByteArray> source = readWhole(sourceFile);
+    const std::optional<QByteArray> dest = source ? readWhole(destFile) : std::nullopt;
+    if (!dest) {
+        result.error = QStringLiteral("The %1 messages database %2 cannot be read.")
+                           .arg(source ? QStringLiteral("installed") : QStringLiteral("new"),
+                                source ? shownDest : shownSource);
         return result;
     }
-    return merge([&] { return openInMemory(*bytes, shownSource); }, destFile);
+    const QString newSide = QStringLiteral("new");
+    const QString installedSide = QStringLiteral("installed");
+    return merge([&] { return openInMemory(*source, newSide, shownSource, false); }, shownSource,
+                 [&] { return openInMemory(*dest, installedSide, shownDest, true); }, shownDest,
+                 [&](SqlConnection &merged) {
+                     writeBack(merged, destFile, keptWithLog(*dest), shownDest);
+                 });
 }
 
 Result UpGradeMessage(const QString &sourceFile, const QString &destFile)
@@ -261,13 +331,14 @@ Result UpGradeMessage(const QString &sourceFile, const QString &destFile)
         if (!result.error.isEmpty())
             return result;
     }
-    return merge([&] { return openFile(sourceFile); }, destFile);
+    return merge([&] { return openFile(sourceFile); }, sourceFile,
+                 [&] { return openFile(destFile); }, destFile);
 }
 
 namespace {
 
-Result merge(const std::function<std::unique_ptr<SqlConnection>()> &openSource,
-             const QString &destFile)
+Result merge(const Opening &openSource, const QString &shownSource, const Opening &openDest,
+             const QString &shownDest, const std::function<void(SqlConnection &)> &keep)
 {
     Result result;
     // Another program's lock on either file costs one wait (the first statement that meets it),
@@ -280,20 +351,25 @@ Result merge(const std::function<std::unique_ptr<SqlConnection>()> &openSource,
     };
     try {
         const std::unique_ptr<SqlConnection> source = openSource();
-        const std::unique_ptr<SqlConnection> dest = openFile(destFile);
+        const std::unique_ptr<SqlConnection> dest = openDest();
+        const Side sourceSide{*source, QStringLiteral("new"), shownSource};
+        const Side destSide{*dest, QStringLiteral("installed"), shownDest};
         Transaction transaction(*dest);
         if (!transaction.isOpen())
             throw failureOf(*dest, QStringLiteral("Starting the merge"));
-        mergeTable(*source, *dest, QStringLiteral("FormTable"), QStringLiteral("FormID"), false,
-                   result);
-        mergeTable(*source, *dest, QStringLiteral("Translate"), QStringLiteral("NrCrt"), true,
-                   result);
+        mergeTable(sourceSide, destSide, QStringLiteral("FormTable"), QStringLiteral("FormID"),
+                   false, result);
+        mergeTable(sourceSide, destSide, QStringLiteral("Translate"), QStringLiteral("NrCrt"),
+                   true, result);
         result.sameRowCount = rowCount(*dest, QStringLiteral("Translate"))
                               == rowCount(*source, QStringLiteral("Translate"));
         if (!transaction.commit())
             throw failureOf(*dest, QStringLiteral("Saving the merge"));
+        if (keep)
+            keep(*dest);
     } catch (const Failure &failure) {
-        // The transaction has rolled back: the installed database is as it was.
+        // The transaction has rolled back, or the merged database did not reach the file it was
+        // read from (which the caller then drops): nothing of the merge is kept.
         return failed(failure);
     }
     result.ok = true;

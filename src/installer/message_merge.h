@@ -19,18 +19,21 @@ struct Result {
     int filledTexts = 0;       // empty installed fields filled from the new database
 };
 
-// Merges `sourceFile` (the new database, only read) into `destFile` (the installed one), in one
-// transaction. FormTable rows are added by FormID, Translate rows by NrCrt; in a row both hold,
+// Merges `sourceFile` (the new database, only read) into `destFile` (the installed one), both
+// opened by their names, in one transaction. FormTable rows are added by FormID, Translate rows by NrCrt; in a row both hold,
 // each field that is empty (Null or blanks) in the installed row and not empty in the new one is
 // set. Fields are matched by position, so both tables must have the same number of fields. A
 // file that is not an SQLite database, a missing table, a table without rows in the new database
 // or a differing field count is an error.
 [[nodiscard]] Result UpGradeMessage(const QString &sourceFile, const QString &destFile);
 
-// The same with the new database read whole from the open file `sourceFile` (`shownSource` as
-// the user knows it) and merged from memory: the file checked and opened by the caller is the one
-// merged, whatever is put at its name meanwhile.
-[[nodiscard]] Result UpGradeMessage(int sourceFile, const QString &shownSource,
-                                    const QString &destFile);
+// The same without a file opened by name: the new database is read whole from the open file
+// `sourceFile`, the installed one from the open file `destFile` (`shownSource` and `shownDest`
+// as the user knows them), both merged in memory, and the merged database is written whole back
+// through `destFile` (cut to its length and flushed to the disk). The files the caller checked
+// and holds open are the ones read and written, whatever is put at their names meanwhile, a link
+// included. On failure `destFile` is left to the caller to drop: its bytes may be part-written.
+[[nodiscard]] Result UpGradeMessage(int sourceFile, const QString &shownSource, int destFile,
+                                    const QString &shownDest);
 
 } // namespace MessageMerge

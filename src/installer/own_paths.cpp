@@ -14,7 +14,24 @@ bool status(const QString &path, struct stat *info)
     return ::lstat(QFile::encodeName(path).constData(), info) == 0;
 }
 
+// The refusal of what stands where a folder is expected, `kind` in words (empty: a file).
+QString notAFolder(const QString &shownAs, const QString &kind)
+{
+    return QStringLiteral("%1 is %2, not a folder: remove it and try again.")
+        .arg(shownAs, kind.isEmpty() ? QStringLiteral("a file") : kind);
+}
+
 } // namespace
+
+QString folderOf(const QString &relative)
+{
+    return relative.left(qMax<qsizetype>(0, relative.lastIndexOf(QLatin1Char('/'))));
+}
+
+QString fileNameOf(const QString &relative)
+{
+    return relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 QString linkRefusal(const QString &shownAs)
 {
@@ -38,13 +55,24 @@ FolderHandle ownFolder(const FolderHandle &parent, const QString &name, const QS
         *error = linkRefusal(shownAs);
         break;
     case FolderHandle::Kind::Other:
-        *error = QStringLiteral("%1 is not a folder: remove it and try again.").arg(shownAs);
+        *error = notAFolder(shownAs, notAFile(parent, name));
         break;
     case FolderHandle::Kind::Folder:
         *error = QStringLiteral("%1 cannot be opened: %2").arg(shownAs, reason);
         break;
     }
     return {};
+}
+
+QString notAFile(const FolderHandle &folder, const QString &name)
+{
+    struct stat info {};
+    if (!folder.isOpen()
+        || ::fstatat(folder.handle(), QFile::encodeName(name).constData(), &info,
+                     AT_SYMLINK_NOFOLLOW)
+            != 0)
+        return {};
+    return notAFileKind(info.st_mode);
 }
 
 bool hasOtherNames(const FolderHandle &folder, const QString &name)
@@ -76,7 +104,7 @@ QString folderRefusal(const QString &path, const QString &shownAs)
         return {};
     if (S_ISLNK(info.st_mode))
         return linkRefusal(shownAs);
-    return QStringLiteral("%1 is not a folder: remove it and try again.").arg(shownAs);
+    return notAFolder(shownAs, notAFileKind(info.st_mode));
 }
 
 QString takenFolder(const FolderHandle &parent, const QString &name, const QString &shownAs)

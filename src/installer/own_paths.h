@@ -8,6 +8,16 @@
 
 namespace OwnPaths {
 
+// The folder part of a path inside the program folder ("a/b" for "a/b/c", "" for "c") and its
+// last part ("c").
+QString folderOf(const QString &relative);
+QString fileNameOf(const QString &relative);
+
+// What stands at `name` in `folder` when it is no regular file, in words ("a link", "a folder",
+// "a named pipe", "a socket", "a device"), a link not followed; empty when a regular file or
+// nothing stands there.
+QString notAFile(const FolderHandle &folder, const QString &name);
+
 // Whether anything stands at `path`, a link that leads nowhere included.
 [[nodiscard]] bool standsThere(const QString &path);
 // Whether a link stands at `path` itself.

@@ -5,7 +5,6 @@
 #include "installer/own_paths.h"
 #include "installer/staged_files.h"
 #include "installer/work_folder.h"
-#include "installer/work_record.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
 
@@ -44,14 +43,15 @@ QString failure(const QString &doing, const QString &name, const QString &reason
 }
 
 // What became of an install whose files could not all be put back after a failure: some are
-// new and some old. With its journal in place the next start puts them back.
+// new and some old. With its journal in place the next start puts them back; without it, the
+// marker makes the next start tell which are new.
 QString notPutBackNow(const QString &reason, bool journalStays)
 {
     return QStringLiteral("The files replaced so far could not be put back:\n") + reason
         + QLatin1Char('\n')
         + (journalStays ? QStringLiteral("The installer puts them back when it is started again.")
-                        : QStringLiteral("Start the installer again to install the service pack "
-                                         "whole."));
+                        : QStringLiteral("When it is started again, the installer tells which "
+                                         "files are new and which as before."));
 }
 
 // An install whose files are all in place, and what the installer could not do after it.
@@ -142,6 +142,8 @@ std::optional<Outcome> unpack(InstallView &view, const InstallTransaction::StepH
             return failedWith(OwnPaths::linkRefusal(shown));
         if (OwnPaths::hasOtherNames(unpacked, entry.name))
             return failedWith(hardLinkRefusal(shown));
+        if (const QString kind = OwnPaths::notAFile(unpacked, entry.name); !kind.isEmpty())
+            return failedWith(notAFileRefusal(shown, kind));
         // The file is made new here and written through the handle made with it; the cabinet
         // reader opens no file by name but the cabinet.
         Cabinet::Error cabError;
@@ -202,8 +204,15 @@ Outcome Install(InstallView &view, const Options &options)
     const QString root = QDir::cleanPath(installFolder);
     const InstallTransaction::StepHook &hook = options.beforeEachChange;
     QString error;
-    if (!InstallTransaction::putBack(root, hook, &error))
+    switch (InstallTransaction::putBack(root, hook, &error)) {
+    case InstallTransaction::Earlier::Told:
+        return abortWith(error + QLatin1Char('\n') + aborted);
+    case InstallTransaction::Earlier::Failed:
         return abortWith(notPutBack(error));
+    case InstallTransaction::Earlier::None:
+    case InstallTransaction::Earlier::PutBack:
+        break;
+    }
 
     const Cabinet::CabinetReader cab(cabPath);
     Cabinet::Error cabError;
@@ -264,9 +273,9 @@ Outcome Install(InstallView &view, const Options &options)
     InstallTransaction files(root, hook);
     for (const Cabinet::Entry &entry : *entries)
         if (!isMessages(entry))
-            files.note(entry.name);
+            files.note(entry.name, &work.unpackedFolder(), entry.name);
     if (placesFirmware)
-        files.note(firmwareTarget);
+        files.note(firmwareTarget, &work.stagedFolder(), firmwareName);
     if (messages != entries->end())
         files.note(messages->name);
 
@@ -357,24 +366,26 @@ std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepH
     if (installFolder.isEmpty())
         return std::nullopt;
     const QString root = QDir::cleanPath(installFolder);
-    // The backups of an install cut off while it replaced files, taken out of reach: the files
-    // stand as they are, some new, and nothing is removed.
-    if (const std::optional<QString> outOfReach = WorkRecord::backupsOutOfReach(root))
-        return abortWith(*outOfReach);
-    if (!InstallJournal::exists(root)) {
-        // A run killed before its journal was written or after it was removed changed no file
-        // of the program, or all of them: what it unpacked or kept is only in the way. So is a
-        // link put at the backup folder's name, which is removed with the work folder, never
-        // followed: what it leads to is no journal of the installer's.
-        WorkFolder::removeLeftOver(root, hook);
-        return std::nullopt;
-    }
     QString error;
-    if (!InstallTransaction::putBack(root, hook, &error))
+    switch (InstallTransaction::putBack(root, hook, &error)) {
+    case InstallTransaction::Earlier::None:
+        // No install was under way, or what one left stands for nothing (a run killed before
+        // its first file was replaced, or after its install was finished): it is cleared, and
+        // so is what the installer made in a work folder left without a journal, links in it
+        // removed themselves, never followed.
+        return std::nullopt;
+    case InstallTransaction::Earlier::Told:
+        // An install whose journal is out of reach, the journal of another install, a marker or
+        // a journal that is no file: the files stand as they are, and nothing is removed.
+        return abortWith(error);
+    case InstallTransaction::Earlier::Failed:
         return abortWith(QStringLiteral("An installation in %1 was interrupted and could not be "
                                         "put back:\n%2\nIts backups stay in %3 for the next "
                                         "try.")
                              .arg(root, error, InstallJournal::workFolder(root)));
+    case InstallTransaction::Earlier::PutBack:
+        break;
+    }
     return Outcome{true,
                    QStringLiteral("An installation in %1 was interrupted. The files it had "
                                   "replaced have been put back as they were before it.")

@@ -53,10 +53,12 @@ struct Options {
 [[nodiscard]] Outcome Install(InstallView &view, const Options &options);
 
 // Puts back an install that was cut off in the program folder of "General" "AppPath", before
-// anything else is done: nullopt when there was none (what the installer made in a work folder
-// left there without a journal is removed then, links in it not followed), else whether it was
-// put back, with the text for the user. An install cut off while it replaced files whose backups
-// were taken out of reach is told as such, with the files that are new, and nothing is removed.
+// anything else is done (InstallTransaction::putBack): nullopt when none was under way (what the
+// installer made in a work folder left there without a journal is removed then, links in it not
+// followed, and so is what a finished install, or one that replaced nothing, left), else whether
+// it was put back, with the text for the user. An install cut off while it replaced files whose
+// journal was taken out of reach is told as such, with the files that are new, and so is the
+// journal of another install; nothing is removed then.
 [[nodiscard]] std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepHook &hook = {});
 
 // The line of one file in a list of files ("       - name" and a line break).

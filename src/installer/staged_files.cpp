@@ -10,11 +10,14 @@ namespace ServicePack {
 
 namespace {
 
-// Why the regular file `name` in `folder` cannot be read without following a link.
+// Why the regular file `name` in `folder` cannot be read without following a link: what stands
+// there instead, named.
 QString unreadable(const FolderHandle &folder, const QString &name, const QString &shownAs)
 {
     if (folder.kindAt(name) == FolderHandle::Kind::Link)
         return OwnPaths::linkRefusal(shownAs);
+    if (const QString kind = OwnPaths::notAFile(folder, name); !kind.isEmpty())
+        return notAFileRefusal(shownAs, kind);
     return QStringLiteral("%1 cannot be read.").arg(shownAs);
 }
 
@@ -71,8 +74,8 @@ QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hoo
         return {};
     }
     // The merge writes into a copy of the installed database made here under a name no one knows
-    // beforehand, so that neither it nor the journal the database engine keeps beside it can
-    // meet a file put in their way.
+    // beforehand, through the file made, never by its name: what is put at that name meanwhile
+    // (a link among them) is neither read nor written, and the engine keeps no journal beside it.
     const int installed = program.openFile(name);
     if (installed < 0) {
         ::close(source);
@@ -80,21 +83,22 @@ QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hoo
         return {};
     }
     QString merged;
-    const bool copied =
-        work.stagedFolder().makeCopy(installed, name + QLatin1Char('.'), &merged, error);
+    const int copy = work.stagedFolder().makeCopy(installed, name + QLatin1Char('.'), &merged, error);
     ::close(installed);
-    if (!copied) {
-        ::close(source);
-        return {};
-    }
-    merged = work.staged() + QLatin1Char('/') + merged;
-    const MessageMerge::Result result =
-        MessageMerge::UpGradeMessage(source, work.shown(unpacked), merged);
+    MessageMerge::Result result;
+    if (copy >= 0
+        && InstallTransaction::allowed(hook, QStringLiteral("write the merged ") + name, error))
+        result = MessageMerge::UpGradeMessage(source, work.shown(unpacked), copy, name);
+    else
+        result.error = *error;
     ::close(source);
+    if (copy >= 0)
+        ::close(copy);
     if (!result.ok) {
         *error = result.error;
         return {};
     }
+    merged = work.staged() + QLatin1Char('/') + merged;
     return merged;
 }
 

@@ -10,8 +10,8 @@
 namespace {
 
 const QLatin1String workFolderName(InstallJournal::WorkFolder);
-const QLatin1String unpackedName("unpacked");
-const QLatin1String stagedName("staged");
+const QLatin1String unpackedName(WorkRecord::UnpackedFolder);
+const QLatin1String stagedName(WorkRecord::StagedFolder);
 
 } // namespace
 
@@ -63,6 +63,9 @@ void WorkFolder::removeLeftOver(const QString &programFolder,
                                 const InstallTransaction::StepHook &hook)
 {
     const QString root = QDir::cleanPath(programFolder);
+    // A work folder that holds a journal is left whole: the journal is put back, or told.
+    if (InstallJournal::exists(root))
+        return;
     const FolderHandle folder = FolderHandle::openPath(root);
     QString ignored;
     const FolderHandle work =

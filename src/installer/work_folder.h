@@ -32,7 +32,8 @@ public:
     // Removes what the installer made in the work folder that an earlier run left in
     // `programFolder` without a journal (a run killed while it unpacked or kept its backups, or
     // after its journal was removed): a folder itself only, following no link. A link at its
-    // name stays, and so does what someone else put in it.
+    // name stays, and so does what someone else put in it; a work folder that holds a journal
+    // stays whole.
     static void removeLeftOver(const QString &programFolder,
                                const InstallTransaction::StepHook &hook);
 

@@ -1,7 +1,6 @@
 // The installer's record in its work folder: which folders in it the installer made (by device
-// and inode), and, while its backups stand for files it may have replaced, which files those are.
-// With it a later start removes only what the installer made, and tells an interrupted install
-// whose backups were taken out of its reach instead of taking it for one that changed nothing.
+// and inode), so that a later start removes only what the installer made. (What an interrupted
+// install must tell lives outside the work folder, in the marker: InstallMarker.)
 #pragma once
 
 #include "installer/folder_handle.h"
@@ -14,13 +13,13 @@
 namespace WorkRecord {
 
 inline constexpr char FileName[] = "record";
+// The folders the installer makes in its work folder before its record.
+inline constexpr char UnpackedFolder[] = "unpacked";
+inline constexpr char StagedFolder[] = "staged";
 
 struct Record {
     // The folders made in the work folder, by name ("unpacked", "staged", "backup").
     QMap<QString, Platform::FileIdentity> folders;
-    // The files of the program folder ("/" between folders) that the install replaces: set
-    // before its journal is written, emptied once its files are all old or all new again.
-    QStringList replacing;
 };
 
 // The record in the work folder `work`, never read through a link; nullopt when there is none or
@@ -35,25 +34,14 @@ struct Record {
 [[nodiscard]] bool noteFolder(const FolderHandle &work, const QString &name,
                               const FolderHandle &folder, QString *error);
 
-// Sets the files the install replaces (empty: none any more) in the record of `work`, when `work`
-// is still the work folder `workName` in `root`; nothing is written into a folder taken away.
-[[nodiscard]] bool setReplacing(const FolderHandle &root, const QString &workName,
-                                const FolderHandle &work, const QStringList &files,
-                                QString *error);
-
 // Removes from the work folder `work` (at `workName` in `root`) what the installer made: the
 // folders its record names that are still those folders, with everything in them, the links in
 // it (removed themselves, never followed) and its record, then the work folder itself once it
 // is empty. A folder or file that someone else put there stays, and so do the work folder and the
-// record; *kept names what stays. A work folder without a record (one left by a run cut off as it
-// made it) is removed with everything in it, following no link.
+// record; *kept names what stays. In a work folder without a record (one left by a run cut off as
+// it made it) only the names the installer gives before its record goes (its unpacked and staged
+// folders, links removed themselves, the record's part files); anything else stays, named.
 void removeOwn(const FolderHandle &root, const QString &workName, const FolderHandle &work,
                QStringList *kept = nullptr);
-
-// The text for the user when the install recorded in the work folder of `programFolder` was
-// interrupted while it replaced files and its backup folder is out of reach (a link, missing, or
-// another folder in its place): the reason and what stands (which files are new). Nullopt when
-// there is no such install.
-[[nodiscard]] std::optional<QString> backupsOutOfReach(const QString &programFolder);
 
 } // namespace WorkRecord

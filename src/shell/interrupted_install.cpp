@@ -1,7 +1,6 @@
 #include "shell/interrupted_install.h"
 
-#include "installer/install_journal.h"
-#include "installer/work_record.h"
+#include "installer/earlier_install.h"
 #include "platform/system/program_folder.h"
 #include "platform/windows/prompter.h"
 
@@ -10,13 +9,15 @@ namespace modGeneral {
 void WarnOfInterruptedInstall()
 {
     const QString folder = ProgramFolder::path();
-    if (!InstallJournal::exists(folder)) {
-        // Without its journal an install may still have been cut off while it replaced files, its
-        // backups then taken away: the installer's record tells which files stand new.
-        if (const std::optional<QString> text = WorkRecord::backupsOutOfReach(folder))
-            prompter().message(*text, MsgButtons::OK, MsgIcon::Exclamation);
+    const EarlierInstall::Assessment earlier = EarlierInstall::assess(folder);
+    if (earlier.found == EarlierInstall::Found::Told) {
+        // The installer's marker tells an install cut off while it replaced files whose journal
+        // is out of reach (which files stand new), or what stands is no install's to put back.
+        prompter().message(earlier.text, MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
+    if (earlier.found != EarlierInstall::Found::ToPutBack)
+        return;
     prompter().message(QStringLiteral("An installation of a service pack into %1 was interrupted: "
                                       "some of the program's files may be old and some new.\n"
                                       "Close the Tavrel programs and start Ambrin again: it puts "

@@ -3,11 +3,12 @@
 
 namespace modGeneral {
 
-// When an install was cut off in the program folder (its journal is still there), tells the
-// user that the program's files may be partly old and partly new, and that the installer puts
-// them back when it is started again with the programs closed. An install cut off while it
-// replaced files whose backups were then taken away is told as the installer tells it: which
-// files stand new, and that the backups must come back first.
+// When an install was cut off in the program folder while it replaced files (the installer's
+// marker names it, and its journal is in reach), tells the user that the program's files may be
+// partly old and partly new, and that the installer puts them back when it is started again
+// with the programs closed. What the installer would only tell (an install whose journal was
+// taken away, with which files stand new; the journal of another install; a marker or journal
+// that is no file) is told as the installer tells it. A finished install says nothing.
 void WarnOfInterruptedInstall();
 
 } // namespace modGeneral

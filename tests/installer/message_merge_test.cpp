@@ -205,7 +205,7 @@ TEST(MessageMerge, FilesThatCannotBeMergedAreRefused)
         {good, jet, "The installed messages database"},
         {good, folder + QStringLiteral("/missing.mdb"), "The installed messages database"},
         {fewer, good, "The table Translate has 2 fields in the new messages database and 8"},
-        {noTable, good, "The new messages database has no table Translate."},
+        {noTable, good, "The new messages database"},
     };
     const QString before = dump(good, "Translate");
     for (const Case &c : cases) {
@@ -217,44 +217,84 @@ TEST(MessageMerge, FilesThatCannotBeMergedAreRefused)
         EXPECT_EQ(dump(good, "Translate"), before);
     }
     EXPECT_EQ(FileBytes::read(text), QByteArray(300, 'x'));
+    // A database without the table is named.
+    const MessageMerge::Result noTranslate = MessageMerge::UpGradeMessage(noTable, good);
+    EXPECT_EQ(noTranslate.error,
+              QStringLiteral("The new messages database %1 has no table Translate.").arg(noTable));
 }
 
-// The new database read through a file the caller opened: what is put at its name afterwards
-// is not read, and a file that is no database is refused by the name the caller gave.
-TEST(MessageMerge, TheNewDatabaseIsReadThroughTheFileOpened)
+// Both databases read through files the caller opened and the merge written back through the
+// installed one's: what is put at their names afterwards is neither read nor written, a file
+// that is no database is refused by the name the caller gave, and the installed file keeps its
+// journal mode.
+TEST(MessageMerge, TheDatabasesAreReadAndWrittenThroughTheFilesOpened)
 {
     const QString folder = TestEnvironment::programFolder();
     const QString source = folder + QStringLiteral("/opened.mdb");
     const QString other = folder + QStringLiteral("/other.mdb");
     const QString dest = folder + QStringLiteral("/installed.mdb");
+    const QString otherDest = folder + QStringLiteral("/other-installed.mdb");
     ASSERT_TRUE(TestMessages::exec(source, {translateTable, formTable, form1,
                                             row("10, 'Open', 'Offnen', NULL, NULL, NULL, NULL, 1"),
                                             row("11, 'Close', NULL, NULL, NULL, NULL, NULL, 1")}));
     ASSERT_TRUE(TestMessages::exec(other, {translateTable, formTable, form1,
                                            row("12, 'Other', NULL, NULL, NULL, NULL, NULL, 1")}));
-    ASSERT_TRUE(TestMessages::exec(dest, {translateTable, formTable, form1,
+    ASSERT_TRUE(TestMessages::exec(dest, {QStringLiteral("PRAGMA journal_mode=WAL"),
+                                          translateTable, formTable, form1,
                                           row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1")}));
+    ASSERT_EQ(FileBytes::read(dest).mid(18, 2), QByteArray("\x02\x02", 2));
+    ASSERT_TRUE(QFile::copy(dest, otherDest));
+    const QByteArray otherBefore = FileBytes::read(otherDest);
     const int opened = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int installed = ::open(QFile::encodeName(dest).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(opened, 0);
+    ASSERT_GE(installed, 0);
     ASSERT_TRUE(QFile::remove(source));
     ASSERT_TRUE(QFile::rename(other, source));
+    const QString held = folder + QStringLiteral("/held.mdb");
+    ASSERT_TRUE(QFile::rename(dest, held));
+    ASSERT_TRUE(QFile::link(otherDest, dest));
 
-    const MessageMerge::Result result = MessageMerge::UpGradeMessage(opened, source, dest);
+    const MessageMerge::Result result =
+        MessageMerge::UpGradeMessage(opened, source, installed, dest);
 
     EXPECT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(dump(dest, "Translate"), QStringLiteral("10|Open|Offnen|<null>|<null>|<null>|<null>|1\n"
-                                                      "11|Close|<null>|<null>|<null>|<null>|<null>|1\n"));
     ::close(opened);
+    ::close(installed);
+    EXPECT_EQ(FileBytes::read(otherDest), otherBefore);
+    EXPECT_EQ(dump(held, "Translate"), QStringLiteral("10|Open|Offnen|<null>|<null>|<null>|<null>|1\n"
+                                                      "11|Close|<null>|<null>|<null>|<null>|<null>|1\n"));
+    EXPECT_EQ(FileBytes::read(held).mid(18, 2), QByteArray("\x02\x02", 2));
 
     const QString text = folder + QStringLiteral("/text.mdb");
     ASSERT_TRUE(FileBytes::write(text, QByteArray(300, 'x')));
-    const int notADatabase = ::open(QFile::encodeName(text).constData(), O_RDONLY | O_CLOEXEC);
-    const MessageMerge::Result refused =
-        MessageMerge::UpGradeMessage(notADatabase, QStringLiteral("shown.mdb"), dest);
-    ::close(notADatabase);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.error, QStringLiteral("The new messages database shown.mdb is not a database "
-                                            "this program can read."));
+    const struct {
+        const char *name;
+        bool newIsText;
+        QString error;
+    } refusals[] = {
+        {"the new one", true,
+         QStringLiteral("The new messages database shown.mdb is not a database this program can "
+                        "read.")},
+        {"the installed one", false,
+         QStringLiteral("The installed messages database installed.mdb is not a database this "
+                        "program can read.")},
+    };
+    for (const auto &c : refusals) {
+        SCOPED_TRACE(c.name);
+        const int newFile =
+            ::open(QFile::encodeName(c.newIsText ? text : held).constData(), O_RDONLY | O_CLOEXEC);
+        const int installedFile =
+            ::open(QFile::encodeName(c.newIsText ? held : text).constData(), O_RDWR | O_CLOEXEC);
+        const QByteArray installedBefore = FileBytes::read(c.newIsText ? held : text);
+        const MessageMerge::Result refused = MessageMerge::UpGradeMessage(
+            newFile, QStringLiteral("shown.mdb"), installedFile, QStringLiteral("installed.mdb"));
+        ::close(newFile);
+        ::close(installedFile);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.error, c.error);
+        EXPECT_EQ(FileBytes::read(c.newIsText ? held : text), installedBefore);
+    }
 }
 
 // Another program's lock on either file: one wait, then a refusal that names the locked file in

@@ -1,17 +1,22 @@
 #include "service_pack_fixture.h"
 
 #include "installer/install_journal.h"
+#include "installer/install_marker.h"
 #include "platform/system/settings.h"
+#include "shell/interrupted_install.h"
 #include "support/file_bytes.h"
 #include "support/message_database.h"
+#include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +52,9 @@ QMap<QString, QString> folderSnapshot(const QString &folder)
             return QStringLiteral("<link to %1>").arg(info.symLinkTarget());
         if (info.isDir())
             return QStringLiteral("<folder>");
+        // A pipe is named, never opened: the snapshot must not wait on it.
+        if (!info.isFile())
+            return QStringLiteral("<not a file>");
         return QString::fromLatin1(
                    QCryptographicHash::hash(FileBytes::read(path), QCryptographicHash::Sha1)
                        .toHex())
@@ -171,8 +179,37 @@ QMap<QString, QString> ServicePackInstallTest::programFiles() const
 {
     QMap<QString, QString> files = folderSnapshot(install);
     const QString work = QLatin1String(InstallJournal::WorkFolder);
-    files.removeIf([&](const auto &file) { return file.key().section(QLatin1Char('/'), 0, 0) == work; });
+    const QString marker = QLatin1String(InstallMarker::FileName);
+    files.removeIf([&](const auto &file) {
+        const QString top = file.key().section(QLatin1Char('/'), 0, 0);
+        return top == work || top == marker || top.startsWith(marker + QLatin1Char('.'));
+    });
     return files;
+}
+
+void ServicePackInstallTest::killedBefore(const QString &change)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        run([&](const QString &step, QString *) {
+            if (step == change)
+                ::raise(SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+void ServicePackInstallTest::expectTheMainProgramToSay(const QString &text)
+{
+    ScopedPrompter prompts;
+    if (!text.isEmpty())
+        prompts.expectMessage(text, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    modGeneral::WarnOfInterruptedInstall();
+    prompts.verifyDone();
 }
 
 ServicePack::Outcome ServicePackInstallTest::run(InstallTransaction::StepHook beforeEachChange)

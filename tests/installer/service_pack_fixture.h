@@ -58,10 +58,15 @@ public:
     QString cabPath() const { return installer + QStringLiteral("/Ambrin18.cab"); }
     bool makePack() const { return CabinetFiles::make(cabPath(), packFiles, true); }
     QMap<QString, QString> snapshot(const QString &folder) const { return folderSnapshot(folder); }
-    // The program folder without the installer's work folder.
+    // The program folder without the installer's work folder and marker.
     QMap<QString, QString> programFiles() const;
 
     ServicePack::Outcome run(InstallTransaction::StepHook beforeEachChange = {});
+    // Runs an install in a child process that is killed just before the change `change`.
+    void killedBefore(const QString &change);
+    // The main program's start (with TAVREL_HOME at the program folder): says `text` once, or
+    // nothing when it is empty.
+    static void expectTheMainProgramToSay(const QString &text);
 
     QString root;
     QString install;

@@ -7,6 +7,7 @@
 #include "service_pack_fixture.h"
 
 #include "installer/install_journal.h"
+#include "installer/install_marker.h"
 #include "support/file_bytes.h"
 #include "support/qstring_printer.h"
 
@@ -74,12 +75,27 @@ protected:
     // The number of the change of a whole install named `change`.
     int stepOf(const QString &change) const { return int(changes.indexOf(change)) + 1; }
 
+    // Whether an install is under way: its journal stands, and its marker does not tell it
+    // finished.
+    bool underWay() const
+    {
+        const InstallMarker::Found marker =
+            InstallMarker::read(FolderHandle::openPath(install), install);
+        return InstallJournal::exists(install)
+            && !(marker.kind == InstallMarker::Found::Kind::Marker && marker.marker.finished);
+    }
+    bool markerStands() const
+    {
+        return QFileInfo::exists(InstallMarker::path(install));
+    }
+
     // What the next start of the installer does before anything else: put back what the journal
-    // names. The program folder is then wholly old, or wholly new when the install was whole.
+    // of the install under way names. The program folder is then wholly old, or wholly new when
+    // the install was whole (finished, its journal or marker not yet removed).
     void expectPutBackByTheNextStart()
     {
         const QMap<QString, QString> killed = killedState();
-        const bool journal = InstallJournal::exists(install);
+        const bool journal = underWay();
         const std::optional<ServicePack::Outcome> putBack =
             ServicePack::PutBackInterruptedInstall();
         EXPECT_EQ(putBack.has_value(), journal);
@@ -87,6 +103,7 @@ protected:
             EXPECT_TRUE(putBack->success) << putBack->text.toStdString();
         }
         EXPECT_FALSE(InstallJournal::exists(install));
+        EXPECT_FALSE(markerStands());
         EXPECT_EQ(programFiles(), journal ? oldSet : killed);
         // What the killed run unpacked or kept, with or without a journal, is gone too.
         EXPECT_FALSE(workStands());
@@ -97,7 +114,7 @@ protected:
     void expectPutBackByTheNextInstall()
     {
         const QMap<QString, QString> killed = killedState();
-        const bool journal = InstallJournal::exists(install);
+        const bool journal = underWay();
         const ServicePack::Outcome outcome = run([](const QString &change, QString *error) {
             if (!change.startsWith(QLatin1String("extract ")))
                 return true;
@@ -106,6 +123,7 @@ protected:
         });
         EXPECT_FALSE(outcome.success);
         EXPECT_FALSE(InstallJournal::exists(install));
+        EXPECT_FALSE(markerStands());
         EXPECT_EQ(programFiles(), journal ? oldSet : killed);
         EXPECT_FALSE(workStands());
     }
@@ -154,9 +172,10 @@ TEST_F(KilledInstallTest, AKillAtAnyStepIsPutBackAndTheInstallRunsWholeAgain)
     EXPECT_EQ(snapshot(root), whole);
 }
 
-// A run killed before its journal is written (while it unpacks or keeps its backups) changed no
-// file of the program, and one killed after its journal is removed changed them all: either way the
-// next start removes what it left in its work folder, and nothing else.
+// A run killed before its journal is written (while it unpacks or keeps its backups, or just
+// after its marker is written) changed no file of the program, and one killed after its journal
+// is removed changed them all: either way the next start removes what it left in its work folder
+// and its marker, and nothing else.
 TEST_F(KilledInstallTest, AKillWithoutAJournalLeavesNothingAfterTheNextStart)
 {
     const int written = stepOf(QStringLiteral("write the journal"));
@@ -176,6 +195,7 @@ TEST_F(KilledInstallTest, AKillWithoutAJournalLeavesNothingAfterTheNextStart)
         EXPECT_FALSE(ServicePack::PutBackInterruptedInstall().has_value());
 
         EXPECT_FALSE(workStands());
+        EXPECT_FALSE(markerStands());
         EXPECT_EQ(programFiles(), killed);
     }
 }
@@ -184,8 +204,8 @@ TEST_F(KilledInstallTest, AKillWithoutAJournalLeavesNothingAfterTheNextStart)
 // program folder is whole again.
 TEST_F(KilledInstallTest, AKillWhilePuttingBackIsPutBackByTheNextStart)
 {
-    // Some files replaced and some not; every file replaced, the journal not yet removed.
-    for (const char *killedBefore : {"replace libnew.so", "remove the journal"}) {
+    // Some files replaced and some not; every file replaced, the install not yet finished.
+    for (const char *killedBefore : {"replace libnew.so", "finish the install"}) {
         SCOPED_TRACE(killedBefore);
         const int installStep = stepOf(QString::fromLatin1(killedBefore));
         ASSERT_GT(installStep, 0);

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <unistd.h>
 
 namespace {
 
@@ -251,6 +252,79 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
     }
 }
 
+// A link swapped in for the copy of the installed messages database between its making and the
+// merge into it, a symbolic or a hard one, leading to a database outside (a messages database or
+// another): the merge writes into the copy it made and holds, never into what the link leads
+// to, and the install refuses the link by the name it stands at, with every file as before.
+TEST_F(LinkedInstallTest, ALinkSwappedInBeforeTheMergeLeadsItNowhere)
+{
+    const QString database = outside + QStringLiteral("/theirs.mdb");
+    const QString messages = QStringLiteral(
+        "CREATE TABLE Translate (NrCrt INTEGER PRIMARY KEY, Lang1 TEXT, Lang2 TEXT, Lang3 TEXT, "
+        "Lang4 TEXT, Lang5 TEXT, Lang6 TEXT, FormNameID INTEGER)");
+    struct Case {
+        const char *name;
+        QStringList statements; // of the database outside
+        bool hard;
+    };
+    const QStringList theirMessages = {
+        messages,
+        QStringLiteral("CREATE TABLE FormTable (FormID INTEGER PRIMARY KEY, Description TEXT)"),
+        QStringLiteral("INSERT INTO FormTable VALUES (1, 'General')"),
+        QStringLiteral("INSERT INTO Translate VALUES (10, 'Open', NULL, NULL, NULL, NULL, NULL, "
+                       "1)")};
+    const QStringList another = {QStringLiteral("CREATE TABLE Accounts (Id INTEGER, Name TEXT)"),
+                                 QStringLiteral("INSERT INTO Accounts VALUES (1, 'theirs')")};
+    const Case cases[] = {
+        {"a symbolic link to a messages database", theirMessages, false},
+        {"a hard link to a messages database", theirMessages, true},
+        {"a symbolic link to another database", another, false},
+        {"a hard link to another database", another, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOldProgram();
+        writeOutside();
+        ASSERT_TRUE(TestMessages::exec(database, c.statements));
+        const QByteArray theirBytes = FileBytes::read(database);
+        const QMap<QString, QString> outsideBefore = snapshot(outside);
+        const QMap<QString, QString> before = programFiles();
+        QString swapped;
+        const ServicePack::Outcome outcome = run([&](const QString &change, QString *) {
+            if (change != QLatin1String("write the merged MessageTL.mdb"))
+                return true;
+            const QDir staged(work() + QStringLiteral("/staged"));
+            const QStringList made = staged.entryList({QStringLiteral("MessageTL.mdb*")},
+                                                      QDir::Files | QDir::System);
+            EXPECT_EQ(made.size(), 1);
+            swapped = staged.filePath(made.value(0));
+            EXPECT_TRUE(QFile::remove(swapped));
+            if (c.hard) {
+                EXPECT_EQ(::link(QFile::encodeName(database).constData(),
+                                 QFile::encodeName(swapped).constData()),
+                          0);
+            } else {
+                EXPECT_TRUE(QFile::link(database, swapped));
+            }
+            return true;
+        });
+
+        ASSERT_FALSE(swapped.isEmpty());
+        EXPECT_EQ(FileBytes::read(database), theirBytes);
+        EXPECT_EQ(snapshot(outside), outsideBefore);
+        EXPECT_FALSE(outcome.success);
+        const QString found =
+            c.hard ? QStringLiteral("%1 has another name (a hard link). The installer writes "
+                                    "through no link: remove it and try again.")
+                         .arg(swapped)
+                   : refusedLink.arg(swapped);
+        EXPECT_EQ(outcome.text,
+                  QStringLiteral("Upgrading file MessageTL.mdb failed:\n") + found + aborted);
+        EXPECT_EQ(programFiles(), before);
+        EXPECT_FALSE(workStands());
+    }
+}
+
 // A link put in place of the image folder after it was checked, just before the image goes into
 // it: the image goes nowhere else, and the install is not reported as done.
 TEST_F(LinkedInstallTest, AnImageFolderSwappedForALinkBeforeItsImageIsRefused)
@@ -276,7 +350,8 @@ TEST_F(LinkedInstallTest, AnImageFolderSwappedForALinkBeforeItsImageIsRefused)
 
 // A work folder left without a journal (a run killed while it unpacked or kept its backups, or
 // after its end) is removed by the next start, with the links in it, none of them followed. A
-// link in the work folder's place is left alone.
+// link in the work folder's place is left alone; so is, in a work folder without its record,
+// whatever the installer does not make before its record (a backup folder among them).
 TEST_F(LinkedInstallTest, TheNextStartRemovesALeftWorkFolderFollowingNoLink)
 {
     struct Case {
@@ -296,13 +371,19 @@ TEST_F(LinkedInstallTest, TheNextStartRemovesALeftWorkFolderFollowingNoLink)
                   t.work() + QStringLiteral("/unpacked/Tips.txt"));
          },
          true},
-        {"backups without their journal, and a linked folder",
+        {"a linked folder",
+         [&](LinkedInstallTest &t) {
+             QDir().mkpath(t.work());
+             link(t.outside, t.work() + QStringLiteral("/staged"));
+         },
+         true},
+        {"backups without their record or journal",
          [&](LinkedInstallTest &t) {
              QDir().mkpath(t.work() + QStringLiteral("/backup"));
              ASSERT_TRUE(FileBytes::write(t.work() + QStringLiteral("/backup/0"), "old"));
              link(t.outside, t.work() + QStringLiteral("/staged"));
          },
-         true},
+         false},
         {"a link at the work folder's name",
          [&](LinkedInstallTest &t) { link(t.outside, t.work()); },
          false},
@@ -320,6 +401,19 @@ TEST_F(LinkedInstallTest, TheNextStartRemovesALeftWorkFolderFollowingNoLink)
         EXPECT_EQ(snapshot(outside), outsideBefore);
         EXPECT_EQ(programFiles(), oldProgram);
         EXPECT_EQ(workStands(), !c.removed);
+        if (c.removed || QFileInfo(work()).isSymLink())
+            continue;
+        // Only the link went; the backup folder stays, and the install names it.
+        EXPECT_EQ(QDir(work()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("backup")});
+        EXPECT_EQ(FileBytes::read(work() + QStringLiteral("/backup/0")), "old");
+        const ServicePack::Outcome refused = run();
+        EXPECT_FALSE(refused.success);
+        EXPECT_TRUE(refused.text.contains(
+            QStringLiteral("holds what the installer did not make (backup)")))
+            << refused.text.toStdString();
+        EXPECT_EQ(programFiles(), oldProgram);
+        QDir(work()).removeRecursively();
     }
 }
 

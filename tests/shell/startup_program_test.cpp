@@ -1,7 +1,7 @@
 #include "database/connection/forms/frmChangeBase.h"
 #include "installer/folder_handle.h"
 #include "installer/install_journal.h"
-#include "installer/work_record.h"
+#include "installer/install_marker.h"
 #include "platform/views/forms/picture_box_widget.h"
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms_registry.h"
@@ -16,6 +16,7 @@
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
 #include "shared/translation.h"
+#include "support/file_bytes.h"
 #include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/scripted_prompter.h"
@@ -160,7 +161,7 @@ TEST_F(ProgramTest, MainSaysThatAnInstallWasInterrupted)
     const QString folder = TestEnvironment::programFolder();
     ASSERT_TRUE(QDir().mkpath(InstallJournal::backupFolder(folder)));
     QString error;
-    ASSERT_TRUE(InstallJournal::write(folder, {{{QStringLiteral("tavrel"), {}}}, {}}, &error))
+    ASSERT_TRUE(InstallJournal::write(folder, {{{QStringLiteral("tavrel"), {}}}, {}, {}}, &error))
         << error.toStdString();
     prompts.expectMessage(QStringLiteral("An installation of a service pack into %1 was "
                                          "interrupted: some of the program's files may be old "
@@ -174,22 +175,25 @@ TEST_F(ProgramTest, MainSaysThatAnInstallWasInterrupted)
 }
 
 // An install cut off while it replaced files, whose backup folder (and the journal in it) was
-// then taken away, has no journal to find: its record in the work folder still names the files it
-// was replacing, and the program says which stand new and that the backups must come back.
+// then taken away, has no journal to find: its marker in the program folder still names the
+// files it was replacing, and the program says which stand new and that the backups must come
+// back.
 TEST_F(ProgramTest, MainSaysThatAnInterruptedInstallsBackupsAreOutOfReach)
 {
     startWithoutTip();
     const QString folder = TestEnvironment::programFolder();
     const QString backups = InstallJournal::backupFolder(folder);
     ASSERT_TRUE(QDir().mkpath(backups));
-    const FolderHandle work = FolderHandle::openPath(folder + QStringLiteral("/SpTavrel"));
-    const FolderHandle made = work.folder(QStringLiteral("backup"));
-    ASSERT_TRUE(made.identity());
-    WorkRecord::Record record;
-    record.folders.insert(QStringLiteral("backup"), *made.identity());
-    record.replacing = {QStringLiteral("tavrel")};
+    ASSERT_TRUE(FileBytes::write(folder + QStringLiteral("/tavrel"), "new program"));
+    const FolderHandle program = FolderHandle::openPath(folder);
+    const std::optional<QByteArray> brought =
+        InstallMarker::digestAt(program, QStringLiteral("tavrel"));
+    ASSERT_TRUE(brought);
+    InstallMarker::Marker marker{QStringLiteral("cut-off"), false,
+                                 {{QStringLiteral("tavrel"), QByteArray("old"), *brought},
+                                  {QStringLiteral("libnew.so"), {}, QByteArray("new")}}};
     QString error;
-    ASSERT_TRUE(WorkRecord::write(work, record, &error)) << error.toStdString();
+    ASSERT_TRUE(InstallMarker::write(program, folder, marker, true, &error)) << error.toStdString();
     // The backups moved away, a link to them put in their place.
     const QString away = folder + QStringLiteral("/away");
     ASSERT_TRUE(QDir().rename(backups, away));
@@ -199,10 +203,14 @@ TEST_F(ProgramTest, MainSaysThatAnInterruptedInstallsBackupsAreOutOfReach)
         QStringLiteral("An installation in %1 was interrupted, and the backups of the files it "
                        "replaced are out of the installer's reach:\n%2 is a link. The installer "
                        "follows no link: it leaves what the link leads to as it is.\n"
-                       "These files are as before, or the installer cannot tell:\n"
+                       "These files are new, as the service pack brings them:\n"
                        "       - tavrel\n"
+                       "These files are as before, or the installer cannot tell:\n"
+                       "       - libnew.so\n"
                        "The installer removes and changes nothing while the backups are away: "
-                       "put the folder %2 back in its place and start the installer again.")
+                       "put the folder %2 back in its place and start the installer again. To "
+                       "keep the files as they stand instead, remove %1/SpTavrel.install and "
+                       "start the installer again: it then installs the service pack whole.")
             .arg(folder, backups),
         MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
 

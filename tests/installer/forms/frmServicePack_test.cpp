@@ -217,6 +217,7 @@ TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
         ASSERT_TRUE(InstallJournal::write(
             install,
             {{{QStringLiteral("tavrel"), QStringLiteral("0")}, {QStringLiteral("libnew.so"), {}}},
+             {},
              {}},
             &error))
             << error.toStdString();

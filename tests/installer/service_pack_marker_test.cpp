@@ -1,0 +1,276 @@
+// What an interrupted install must tell stands in the program folder itself (the installer's
+// marker), not only in the work folder it describes: a work folder or record moved away after a
+// kill is told, with which files are new and which as before, by the installer's start and the
+// main program's; a journal that comes back after another install finished is never put back
+// over it; and a write that fails after the files are in place never leaves a finished install
+// to be reported as interrupted.
+#include "service_pack_fixture.h"
+
+#include "installer/install_journal.h"
+#include "installer/install_marker.h"
+#include "support/file_bytes.h"
+#include "support/qstring_printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// While armed, the `failAt`-th rename or removal of the installer's own state (its record, its
+// journal, its marker) fails as a full disk or a failing one would make it fail.
+std::atomic<bool> armed = false;
+std::atomic<int> stateWrites = 0;
+std::atomic<int> failAt = 0;
+
+bool failsHere(const char *path)
+{
+    if (!armed.load() || !path)
+        return false;
+    const char *slash = std::strrchr(path, '/');
+    const char *name = slash ? slash + 1 : path;
+    if (std::strcmp(name, "record") != 0 && std::strcmp(name, "journal") != 0
+        && std::strcmp(name, InstallMarker::FileName) != 0)
+        return false;
+    if (++stateWrites != failAt.load())
+        return false;
+    errno = EIO;
+    return true;
+}
+
+template <typename Function>
+Function next(const char *name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    static const auto real = next<int (*)(int, const char *, int, const char *)>("renameat");
+    return failsHere(to) ? -1 : real(fromFolder, from, toFolder, to);
+}
+
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to,
+                         unsigned int flags)
+{
+    static const auto real =
+        next<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+    return failsHere(to) ? -1 : real(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int unlinkat(int folder, const char *name, int flags)
+{
+    static const auto real = next<int (*)(int, const char *, int)>("unlinkat");
+    return failsHere(name) ? -1 : real(folder, name, flags);
+}
+
+namespace {
+
+class MarkedInstallTest : public ServicePackInstallTest {
+protected:
+    void SetUp() override
+    {
+        ServicePackInstallTest::SetUp();
+        ASSERT_TRUE(makePack());
+        qputenv("TAVREL_HOME", QFile::encodeName(install));
+        oldSet = programFiles();
+        ASSERT_TRUE(run().success);
+        newSet = programFiles();
+        writeOldProgram();
+    }
+
+
+    // Every start and the next install tell `told` and change nothing in the program folder.
+    void expectToldAndNothingChanged(const QString &told)
+    {
+        const QMap<QString, QString> before = snapshot(install);
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            const std::optional<ServicePack::Outcome> putBack =
+                ServicePack::PutBackInterruptedInstall();
+            ASSERT_TRUE(putBack.has_value());
+            EXPECT_FALSE(putBack->success);
+            EXPECT_TRUE(putBack->text.contains(told)) << putBack->text.toStdString();
+            expectTheMainProgramToSay(putBack->text);
+        }
+        const ServicePack::Outcome again = run();
+        EXPECT_FALSE(again.success);
+        EXPECT_TRUE(again.text.contains(told)) << again.text.toStdString();
+        EXPECT_EQ(snapshot(install), before);
+    }
+
+    QMap<QString, QString> oldSet;
+    QMap<QString, QString> newSet;
+};
+
+const QString outOfReach = QStringLiteral("An installation in %1 was interrupted, and the backups "
+                                           "of the files it replaced are out of the installer's "
+                                           "reach:\n");
+// Killed before it replaced its second file: only the main program is new.
+const QString mixedFiles =
+    QStringLiteral("These files are new, as the service pack brings them:\n       - tavrel\n"
+                   "These files are as before, or the installer cannot tell:\n       - "
+                   "Tips.txt\n       - libnew.so\n       - DRAVON_534.bin\n       - "
+                   "BIN/DRAVON_534.bin\n       - MessageTL.mdb\n");
+
+// An install killed as it was about to replace its second file, whose whole work folder was then
+// moved away: each start says which files stand new and which as before, and changes nothing,
+// nor does the next install. With the work folder back, the next start puts the install back;
+// with the marker removed instead, the next install runs whole, and the old work folder put
+// back afterwards is told, never put back over the finished install.
+TEST_F(MarkedInstallTest, AWorkFolderMovedAwayAfterAKillIsToldAndNeverPutBackLater)
+{
+    const QString moved = root + QStringLiteral("/moved");
+    for (const bool comesBack : {true, false}) {
+        SCOPED_TRACE(comesBack ? "the work folder comes back" : "the marker is removed");
+        writeOldProgram();
+        QDir(moved).removeRecursively();
+        killedBefore(QStringLiteral("replace Tips.txt"));
+        ASSERT_TRUE(QFile::rename(work(), moved));
+
+        expectToldAndNothingChanged(outOfReach.arg(install)
+                                    + QStringLiteral("%1 is missing.\n").arg(work()) + mixedFiles);
+
+        if (comesBack) {
+            ASSERT_TRUE(QFile::rename(moved, work()));
+            const std::optional<ServicePack::Outcome> putBack =
+                ServicePack::PutBackInterruptedInstall();
+            ASSERT_TRUE(putBack.has_value());
+            EXPECT_TRUE(putBack->success) << putBack->text.toStdString();
+            EXPECT_EQ(programFiles(), oldSet);
+            EXPECT_FALSE(workStands());
+            EXPECT_FALSE(QFileInfo::exists(InstallMarker::path(install)));
+            continue;
+        }
+        ASSERT_TRUE(QFile::remove(InstallMarker::path(install)));
+        const ServicePack::Outcome whole = run();
+        EXPECT_TRUE(whole.success) << whole.text.toStdString();
+        EXPECT_EQ(programFiles(), newSet);
+
+        // The old work folder put back after that install finished.
+        ASSERT_TRUE(QFile::rename(moved, work()));
+        const QMap<QString, QString> finished = snapshot(install);
+        const QString stale = QStringLiteral("The folder %1 holds the journal of an installation "
+                                             "that is not the one last made in %2")
+                                  .arg(work(), install);
+        expectToldAndNothingChanged(stale);
+        EXPECT_EQ(snapshot(install), finished);
+        EXPECT_EQ(programFiles(), newSet);
+
+        QDir(work()).removeRecursively();
+        const ServicePack::Outcome next = run();
+        EXPECT_TRUE(next.success) << next.text.toStdString();
+        EXPECT_EQ(programFiles(), newSet);
+        expectTheMainProgramToSay({});
+    }
+}
+
+// The record alone removed from an install killed while it replaced files, while its backups
+// were away: told as above, nothing removed; with the backups back the install is put back.
+TEST_F(MarkedInstallTest, ARecordRemovedWhileTheBackupsWereAwayIsTold)
+{
+    const QString moved = root + QStringLiteral("/moved");
+    killedBefore(QStringLiteral("replace Tips.txt"));
+    ASSERT_TRUE(QFile::rename(work() + QStringLiteral("/backup"), moved));
+    ASSERT_TRUE(QFile::remove(work() + QStringLiteral("/record")));
+
+    expectToldAndNothingChanged(outOfReach.arg(install)
+                                + QStringLiteral("%1/backup is missing.\n").arg(work())
+                                + mixedFiles);
+
+    ASSERT_TRUE(QFile::rename(moved, work() + QStringLiteral("/backup")));
+    const std::optional<ServicePack::Outcome> putBack = ServicePack::PutBackInterruptedInstall();
+    ASSERT_TRUE(putBack.has_value());
+    EXPECT_TRUE(putBack->success) << putBack->text.toStdString();
+    EXPECT_EQ(programFiles(), oldSet);
+    EXPECT_FALSE(workStands());
+    expectTheMainProgramToSay({});
+}
+
+// A failure after some files were replaced, with the backup folder taken away just before it (a
+// link to it in its place): the install cannot put the files back, and says that the next start
+// tells which are new, which it does, changing nothing. (The work folder, with nothing of the
+// install's left in reach in it, has gone with the install, the link in it removed itself.)
+TEST_F(MarkedInstallTest, AFailureWithTheBackupsTakenAwayIsToldAsMixedByTheNextStart)
+{
+    const QString backups = work() + QStringLiteral("/backup");
+    const QString moved = root + QStringLiteral("/moved");
+    const ServicePack::Outcome outcome = run([&](const QString &change, QString *error) {
+        if (change != QLatin1String("replace Tips.txt"))
+            return true;
+        EXPECT_TRUE(QFile::rename(backups, moved));
+        EXPECT_TRUE(QFile::link(moved, backups));
+        *error = QStringLiteral("injected failure");
+        return false;
+    });
+
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(outcome.text.endsWith(QStringLiteral("When it is started again, the installer "
+                                                     "tells which files are new and which as "
+                                                     "before.")))
+        << outcome.text.toStdString();
+    expectToldAndNothingChanged(outOfReach.arg(install)
+                                + QStringLiteral("%1 is missing.\n").arg(work()) + mixedFiles);
+    EXPECT_TRUE(QFileInfo::exists(moved + QStringLiteral("/journal")));
+}
+
+// A rename or a removal of the installer's state (record, journal, marker) that fails, one at a
+// time, from the install's first replaced file on, with a file of someone else's in the work
+// folder so that it stays: the install says what stands (done, or in place but not cleared, or
+// aborted with every file as before), and no later start of the installer or of the main program
+// reports an interrupted install, nor changes the program's files.
+TEST_F(MarkedInstallTest, AFailedWriteOfItsStateNeverLeavesAFinishedInstallReportedAsInterrupted)
+{
+    const QString theirs = work() + QStringLiteral("/theirs.txt");
+    int failing = 1;
+    for (;; ++failing) {
+        SCOPED_TRACE(failing);
+        writeOldProgram();
+        stateWrites = 0;
+        failAt = failing;
+        const ServicePack::Outcome outcome = run([&](const QString &change, QString *) {
+            if (change.startsWith(QLatin1String("replace ")) && !armed) {
+                EXPECT_TRUE(FileBytes::write(theirs, "theirs"));
+                armed = true;
+            }
+            return true;
+        });
+        armed = false;
+        if (stateWrites < failing) {
+            EXPECT_TRUE(outcome.success) << outcome.text.toStdString();
+            break;
+        }
+        const bool inPlace =
+            outcome.success
+            || outcome.text.startsWith(QLatin1String("The files of the service pack are in place"));
+        if (!inPlace) {
+            EXPECT_TRUE(outcome.text.endsWith(QLatin1String("Installation aborted!")))
+                << outcome.text.toStdString();
+        }
+        EXPECT_EQ(programFiles(), inPlace ? newSet : oldSet) << outcome.text.toStdString();
+
+        const QMap<QString, QString> installed = programFiles();
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            expectTheMainProgramToSay({});
+            EXPECT_FALSE(ServicePack::PutBackInterruptedInstall().has_value());
+            EXPECT_EQ(programFiles(), installed);
+            EXPECT_EQ(FileBytes::read(theirs), "theirs");
+        }
+        QDir(work()).removeRecursively();
+        QFile::remove(InstallMarker::path(install));
+    }
+    // The marker's finishing, the journal's removal and the marker's at least were made to fail.
+    EXPECT_GT(failing, 3);
+}
+
+} // namespace
