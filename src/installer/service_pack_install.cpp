@@ -9,6 +9,7 @@
 #include "platform/system/settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -109,6 +110,16 @@ QString appPath()
     return folder;
 }
 
+// What stands at `path`, links followed, when it is there but no regular file ("a named pipe",
+// "a folder", ...): named as what it is rather than as a missing file. Empty otherwise.
+QString notAFileAt(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return notAFileKind(info.st_mode);
+}
+
 QString notPutBack(const QString &reason)
 {
     return QStringLiteral("An installation interrupted earlier could not be put back:\n") + reason
@@ -190,13 +201,18 @@ Outcome Install(InstallView &view, const Options &options)
     // The checks: nothing is written before they all pass.
     const QString cabPath =
         modCabLumavex::NormalizePath(options.installerFolder) + CabinetFileName();
+    if (const QString kind = notAFileAt(cabPath); !kind.isEmpty())
+        return abortWith(notAFileRefusal(cabPath, kind) + QLatin1Char('\n') + aborted);
     if (!modCabLumavex::FileExists(cabPath))
         return abortWith(QStringLiteral("File ") + cabPath + QStringLiteral(" missing!\n")
                          + QStringLiteral("Installation aborted"));
     const QString installFolder = appPath();
     if (installFolder.isEmpty())
         return abortWith(runOnceText());
-    if (!modCabLumavex::FileExists(installFolder + QString::fromLatin1(MainProgramFile)))
+    const QString mainProgram = installFolder + QString::fromLatin1(MainProgramFile);
+    if (const QString kind = notAFileAt(mainProgram); !kind.isEmpty())
+        return abortWith(notAFileRefusal(mainProgram, kind) + QLatin1Char('\n') + aborted);
+    if (!modCabLumavex::FileExists(mainProgram))
         return abortWith(QStringLiteral("Tavrel software must be installed first!\n")
                          + runOnceText());
     // The program folder as the user named it (through a link of theirs, perhaps); nothing

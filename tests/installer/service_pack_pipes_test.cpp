@@ -260,3 +260,22 @@ TEST_F(PipesTest, APipeOnTheInstallsWayIsRefusedWithoutWaitingOnIt)
 }
 
 } // namespace
+
+// A pipe at the pack's cabinet or at the main program, the two names the install checks before
+// anything else: it is named as a pipe, not as a missing file, and nothing waits on it or changes.
+TEST_F(PipesTest, APipeAtThePackOrTheMainProgramIsNamed)
+{
+    for (const QString &pipe : {cabPath(), install + QStringLiteral("/tavrel")}) {
+        SCOPED_TRACE(pipe.toStdString());
+        writeOldProgram();
+        ASSERT_TRUE(makePack());
+        pipeAt(pipe);
+        const QMap<QString, QString> before = snapshot(root);
+        ServicePack::Outcome outcome;
+        EXPECT_EQ(releasesWhile({QFileInfo(pipe).path()}, [&] { outcome = run(); }), 0);
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.text, refusedPipe(pipe) + pipeAborted);
+        EXPECT_EQ(snapshot(root), before);
+        ASSERT_TRUE(QFile::remove(pipe));
+    }
+}

@@ -43,6 +43,23 @@ struct HandleSystem {
     int output = -1;
 };
 
+// Opens the cabinet for reading when it is a regular file: without waiting, so that a pipe put at
+// its name is let go at once instead of holding the reader up. -1 otherwise.
+int openRegularFile(const char *filename)
+{
+    const int handle = ::open(filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (handle < 0)
+        return -1;
+    struct stat info {};
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0
+        || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(handle);
+        return -1;
+    }
+    return handle;
+}
+
 mspack_file *openFile(mspack_system *self, const char *filename, int mode)
 {
     const auto *system = reinterpret_cast<HandleSystem *>(self);
@@ -55,7 +72,7 @@ mspack_file *openFile(mspack_system *self, const char *filename, int mode)
     } else {
         if (mode != MSPACK_SYS_OPEN_READ)
             return nullptr; // the reader writes into no file but the caller's
-        handle = ::open(filename, O_RDONLY | O_CLOEXEC);
+        handle = openRegularFile(filename);
         owned = true;
     }
     if (handle < 0)
@@ -199,18 +216,13 @@ qint64 codeOfMspackError(int mspackError, const QString &path)
     }
 }
 
-// The cabinet at `path`, read through `system` (the library's own file functions when null),
-// which must outlive it.
+// The cabinet at `path`, read through `system`, which must outlive it.
 std::unique_ptr<OpenCabinet> openCabinet(const QString &path, Error *error,
-                                         mspack_system *system = nullptr)
+                                         mspack_system *system)
 {
     Decompressor d(mspack_create_cab_decompressor(system));
     if (!d) {
         *error = makeError(8);
-        return nullptr;
-    }
-    if (!QFileInfo(path).isFile()) {
-        *error = makeError(QFileInfo::exists(path) ? 4 : 2);
         return nullptr;
     }
     mscab_decompressor *raw = d.get();
@@ -320,7 +332,8 @@ std::optional<QList<Entry>> CabinetReader::entries(Error *error) const
 {
     if (!checkName(error))
         return std::nullopt;
-    const auto cab = openCabinet(cabName_, error);
+    HandleSystem system = handleSystem(-1);
+    const auto cab = openCabinet(cabName_, error, &system.base);
     if (!cab)
         return std::nullopt;
     QList<Entry> list;
@@ -382,7 +395,8 @@ bool CabinetReader::extract(const QString &fullName, const QString &targetFolder
         return false;
     std::optional<QString> target;
     {
-        const auto cab = openCabinet(cabName_, error);
+        HandleSystem system = handleSystem(-1);
+        const auto cab = openCabinet(cabName_, error, &system.base);
         if (!cab)
             return false;
         const mscabd_file *found = findFile(*cab, fullName, error);

@@ -10,8 +10,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using Cabinet::CabinetReader;
@@ -256,6 +260,46 @@ TEST_F(CabinetReaderTest, WritesAFileIntoTheCallersOpenFile)
     EXPECT_FALSE(CabinetReader(cabPath()).extractTo(QStringLiteral("c.txt"), file, &error));
     EXPECT_EQ(error.number, 2);
     EXPECT_EQ(::close(file), 0);
+}
+
+// A pipe at the cabinet's name (put there after any check of the caller's) is not a cabinet: each
+// operation refuses it at once instead of waiting for a writer that never comes.
+TEST_F(CabinetReaderTest, APipeAtTheCabinetsNameIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cabPath()).constData(), 0600), 0);
+    // Should a call wait on the pipe after all, a writer that closes at once lets it go on, so
+    // that the test fails instead of hanging.
+    std::atomic<bool> returned = false;
+    int releases = 0;
+    std::thread watchdog([&] {
+        for (int tenths = 0; !returned; ++tenths) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (tenths % 300 == 299) {
+                ++releases;
+                const int end = ::open(QFile::encodeName(cabPath()).constData(),
+                                       O_RDWR | O_NONBLOCK | O_CLOEXEC);
+                if (end >= 0)
+                    ::close(end);
+            }
+        }
+    });
+    const CabinetReader reader(cabPath());
+    Cabinet::Error listed;
+    Cabinet::Error extracted;
+    Cabinet::Error extractedTo;
+    QString written;
+    const bool anyEntries = reader.entries(&listed).has_value();
+    const bool extractedAny = reader.extract(QStringLiteral("a.txt"), target(), &written, &extracted);
+    const bool extractedToAny = reader.extractTo(QStringLiteral("a.txt"), STDERR_FILENO, &extractedTo);
+    returned = true;
+    watchdog.join();
+    EXPECT_EQ(releases, 0);
+    EXPECT_FALSE(anyEntries);
+    EXPECT_FALSE(extractedAny);
+    EXPECT_FALSE(extractedToAny);
+    for (const Cabinet::Error &error : {listed, extracted, extractedTo})
+        EXPECT_EQ(error.number, 4);
+    EXPECT_EQ(filesWritten(), QStringList());
 }
 
 TEST(CabinetErrorText, KnownAndUnknownCodes)
