@@ -129,7 +129,7 @@ public:
     void Copy2Clip() override;
     void Copy2Word() override;
     // Builds the trend report into the document; throws std::runtime_error with the reason when
-    // the machine's data of its header could not be read.
+    // the trend of the direction or the machine's data of its header could not be read.
     void PrintValoriRmsBC(ReportDocument &report);
     void Refresh_Notepad() override;
     void ShowReport() override;
