@@ -36,7 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QWindow>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -427,24 +427,28 @@ TEST_F(QuickViewTest, AValueDraggedUnderALockWaitsOnce)
     frmMETrend *values = valuesOf(quick);
     ASSERT_EQ(values->NrRecords(), 4);
     ASSERT_TRUE(notes() && notes()->isVisible());
+    // The values' window is the active one, whose machine the notes show.
+    QTest::mouseClick(values->toolbar(), Qt::LeftButton, {}, QPoint(2, 2));
+    UserEvents::settle();
+    ASSERT_EQ(main->MDIClient()->activeSubWindow(), values->parentWidget());
     WaitNotingConnection database;
     FileLockHolder otherProgram;
     ASSERT_EQ(otherProgram.lockDatabase(database.file()), QString());
     UserEvents::settle();
     database.mayWait.clear();
 
-    // The events come to the main window as the window system brings them, the window that is
-    // pressed in becoming the active child window on their way.
     QLabel *marker = values->markerControls().at(1);
-    QWindow *screen = main->windowHandle();
-    const QPoint grip = marker->mapTo(main.get(), marker->rect().center());
-    QTest::mousePress(screen, Qt::LeftButton, {}, grip);
+    const QPoint grip = marker->rect().center();
+    const int top = marker->y();
+    QTest::mousePress(marker, Qt::LeftButton, {}, grip);
     UserEvents::settle();
-    QTest::mouseMove(screen, grip + QPoint(0, -20));
+    EXPECT_EQ(values->CursorIndex(), 1);
+    QTest::mouseMove(marker, grip + QPoint(0, -20));
     UserEvents::settle();
+    EXPECT_EQ(marker->y(), top - 20);
     prompts.expectMessage("The database refused the change.\r\n\r\n" + database.lockedText(), MsgButtons::OK,
                           MsgIcon::Critical, 1, MsgResult::OK);
-    QTest::mouseRelease(screen, Qt::LeftButton, {}, grip + QPoint(0, -20));
+    QTest::mouseRelease(marker, Qt::LeftButton, {}, grip + QPoint(0, -20));
     UserEvents::settle();
     prompts.verifyDone();
     EXPECT_EQ(database.mayWait.count(true), 1) << "of " << database.mayWait.size() << " statements";
