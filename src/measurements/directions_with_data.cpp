@@ -42,19 +42,20 @@ QString pathText(const ResultSet &rows, int row, bool withDirection)
     return text;
 }
 
-void addDirections(Connection &connection, ListItems &list, std::int32_t machineId, std::int32_t routeId)
+bool addDirections(Connection &connection, ListItems &list, std::int32_t machineId, std::int32_t routeId)
 {
     const auto rows = connection.query(DirectionsWithDataSql(connection.isOracle(), machineId, routeId));
     if (!rows)
-        return;
+        return false;
     for (int i = 0; i < rows->size(); ++i) {
         const QString key = QStringLiteral("D") + QString::number(rows->value(i, QStringLiteral("DirectionID")).toInt());
         if (list.add(key, pathText(*rows, i, true), TrendItemPicture::Direction))
             list.setSubItem(key, TreeOrderColumn, orderText(*rows, i));
     }
+    return true;
 }
 
-void addPoints(Connection &connection, ListItems &list, std::int32_t machineId)
+bool addPoints(Connection &connection, ListItems &list, std::int32_t machineId)
 {
     QString sql;
     try {
@@ -66,11 +67,11 @@ void addPoints(Connection &connection, ListItems &list, std::int32_t machineId)
                 + VB::sqlNumber(machineId),
             connection);
     } catch (const std::invalid_argument &) {
-        return;
+        return false;
     }
     const auto rows = connection.query(sql);
     if (!rows)
-        return;
+        return false;
     for (int i = 0; i < rows->size(); ++i) {
         const QString kind = rows->value(i, QStringLiteral("FlagKey")).toString().trimmed();
         QString letter;
@@ -91,6 +92,7 @@ void addPoints(Connection &connection, ListItems &list, std::int32_t machineId)
         if (list.add(key, pathText(*rows, i, false), picture))
             list.setSubItem(key, TreeOrderColumn, orderText(*rows, i));
     }
+    return true;
 }
 
 } // namespace
@@ -131,7 +133,7 @@ QString DirectionsWithDataSql(bool oracle, std::int32_t machineId, std::int32_t 
            + QStringLiteral("  ORDER BY RPoint.RPIndex, RPoint.RPID, RDirection.RDIndex, RDirection.RDID");
 }
 
-void FillDirectionsWithData(Connection &connection, ListItems &list, double listWidthTwips,
+bool FillDirectionsWithData(Connection &connection, ListItems &list, double listWidthTwips,
                             std::int32_t machineId, std::int32_t routeId)
 {
     // A machine with many measured directions takes a moment to group.
@@ -144,11 +146,12 @@ void FillDirectionsWithData(Connection &connection, ListItems &list, double list
     list.addColumn({QStringLiteral("Order"), 0, ListAlignment::Left, ListSort::Number});
     list.setSort(TreeOrderColumn, Qt::AscendingOrder, true);
     if (machineId == 0)
-        return;
-    addDirections(connection, list, machineId, routeId);
-    addPoints(connection, list, machineId);
+        return true;
+    const bool directions = addDirections(connection, list, machineId, routeId);
+    const bool points = addPoints(connection, list, machineId);
     if (list.rowCount() > 0)
         list.select(list.rowAt(0).key());
+    return directions && points;
 }
 
 } // namespace modDatabase

@@ -33,8 +33,9 @@ QString DirectionsWithDataSql(bool oracle, std::int32_t machineId, std::int32_t 
 // points ("H", "T" or "Z" + PointID, "machine\point", pictures 53, 65, 70), whatever the route.
 // The rows are sorted by their point's TreeOrder as a number, the directions of one point in the
 // order read; the first row is selected. MachineID 0 lists nothing. A statement that fails adds
-// none of its rows; the other still runs. The hourglass shows for the whole call.
-void FillDirectionsWithData(Connection &connection, ListItems &list, double listWidthTwips,
-                            std::int32_t machineId, std::int32_t routeId);
+// none of its rows; the other still runs. False when a statement failed (the connection says why,
+// when it was the last). The hourglass shows for the whole call.
+[[nodiscard]] bool FillDirectionsWithData(Connection &connection, ListItems &list, double listWidthTwips,
+                                          std::int32_t machineId, std::int32_t routeId);
 
 } // namespace modDatabase

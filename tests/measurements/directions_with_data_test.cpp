@@ -36,9 +36,10 @@ protected:
             addData(direction, {46000.0 + i, 1.5f});
     }
 
-    void fill(std::int32_t machine, std::int32_t route = 0)
+    // Whether both statements read.
+    bool fill(std::int32_t machine, std::int32_t route = 0)
     {
-        modDatabase::FillDirectionsWithData(*db, list, 4000, machine, route);
+        return modDatabase::FillDirectionsWithData(*db, list, 4000, machine, route);
     }
 
     // "key text picture" of each row, in list order.
@@ -70,7 +71,7 @@ TEST_F(DirectionsWithDataTest, ListsMeasuredDirectionsOnceAndEveryManualEntryPoi
     const int other = addMachine(plantId);
     measure(addDirection(addPoint(other)));
 
-    fill(machineId);
+    EXPECT_TRUE(fill(machineId));
 
     EXPECT_EQ(rows(), (QStringList{
                           QStringLiteral("H%1 Pump\\Oil 53").arg(hand),
@@ -91,13 +92,13 @@ TEST_F(DirectionsWithDataTest, ListsMeasuredDirectionsOnceAndEveryManualEntryPoi
 TEST_F(DirectionsWithDataTest, NothingToShowGivesAnEmptyListAndMachineZeroOnlySetsTheColumns)
 {
     list.add(QStringLiteral("D999"), QStringLiteral("left over"));
-    fill(machineId);
+    EXPECT_TRUE(fill(machineId));
     EXPECT_TRUE(rows().isEmpty()) << "the direction has no measurements";
     EXPECT_TRUE(list.selectedKeys().isEmpty());
 
     measure(directionId);
     addNamedPoint("Oil", "1", 1);
-    fill(0);
+    EXPECT_TRUE(fill(0));
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(list.columns().size(), 2);
 }
@@ -119,7 +120,7 @@ TEST_F(DirectionsWithDataTest, TheHourglassShowsWhileTheListIsRead)
         if (failing)
             counted.cutAt(1, QStringLiteral("database disk image is malformed"));
         shapes.clear();
-        modDatabase::FillDirectionsWithData(counted, list, 4000, machineId, 0);
+        EXPECT_EQ(modDatabase::FillDirectionsWithData(counted, list, 4000, machineId, 0), !failing);
         EXPECT_EQ(shapes, QList<Qt::CursorShape>({Qt::WaitCursor, Qt::WaitCursor}));
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(list.rowCount(), failing ? 0 : 2);
@@ -131,13 +132,13 @@ TEST_F(DirectionsWithDataTest, AStatementThatFailsLeavesTheRowsOfTheOther)
     measure(directionId);
     const int oil = addNamedPoint("Oil", "1", 1);
     run("ALTER TABLE Data RENAME TO DataElsewhere");
-    fill(machineId);
+    EXPECT_FALSE(fill(machineId));
     EXPECT_EQ(list.keys(), QStringList{QStringLiteral("H%1").arg(oil)});
     EXPECT_EQ(list.selectedKeys(), list.keys());
 
     run("ALTER TABLE DataElsewhere RENAME TO Data");
     run("ALTER TABLE Point RENAME COLUMN FlagKey TO Kind");
-    fill(machineId);
+    EXPECT_FALSE(fill(machineId));
     EXPECT_EQ(list.keys(), QStringList{QStringLiteral("D%1").arg(directionId)});
 }
 
@@ -188,10 +189,10 @@ protected:
 
 TEST_F(DirectionsWithDataRouteTest, AFilterKeepsTheDirectionsItsRouteIncludesAndEveryPoint)
 {
-    fill(machineId, routeId);
+    EXPECT_TRUE(fill(machineId, routeId));
     EXPECT_EQ(list.keys(), (QStringList{QStringLiteral("D%1").arg(included), QStringLiteral("H%1").arg(hand)}));
 
-    fill(machineId);
+    EXPECT_TRUE(fill(machineId));
     EXPECT_EQ(list.rowCount(), 4) << "without a filter every measured direction";
 }
 

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +126,85 @@ TEST_F(LockedDatabase, AnActionWaitsForALockOnlyOnce)
     QCoreApplication::processEvents();
     EXPECT_TRUE(LockWait::WaitAllowed());
     EXPECT_EQ(engineWait(), 250);
+}
+
+// A user's action runs from the press of a key or a mouse button to the release of what it
+// pressed, though the event loop runs between them as it does on a screen: once a statement of
+// it met the lock, the rest of it does not wait, its release included, and a key's repeats are
+// part of it. The next press begins the next action, which waits again, and so does a press
+// while another key is held (the older key's action is over); a key or button let go while
+// another program had the user's attention ends its action. A modifier alone begins nothing;
+// without any press the event loop gives the wait back at once.
+TEST_F(LockedDatabase, AUserActionWaitsOnceFromItsPressToItsRelease)
+{
+    enum Step { LeftDown, LeftRepeat, LeftUp, RightDown, RightUp, ShiftDown, ShiftUp, ButtonDown,
+                ButtonDoubleClick, ButtonUp, Deactivated, Turn, Waits, DoesNotWait };
+    const struct {
+        const char *what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a key", {LeftDown, Waits, Turn, DoesNotWait, LeftUp, DoesNotWait, Turn, Waits}},
+        {"a key held", {LeftDown, Turn, Waits, Turn, LeftRepeat, DoesNotWait, Turn, LeftRepeat, Turn,
+                        DoesNotWait, LeftUp, Turn, Waits}},
+        {"a click", {ButtonDown, Waits, Turn, DoesNotWait, ButtonUp, DoesNotWait, Turn, Waits}},
+        {"a double click", {ButtonDown, ButtonUp, Waits, ButtonDown, ButtonDoubleClick, Waits, Turn,
+                            DoesNotWait, ButtonUp, Turn, Waits}},
+        {"the next key", {LeftDown, Waits, LeftUp, RightDown, Waits, Turn, DoesNotWait, RightUp, Turn}},
+        {"a key while another is held", {LeftDown, Waits, Turn, RightDown, Waits, Turn, DoesNotWait, RightUp,
+                                         Turn, Waits, Turn, LeftUp, Waits}},
+        {"a modifier", {ShiftDown, Waits, Turn, Waits, ShiftUp, Turn, Waits}},
+        {"a key let go elsewhere", {LeftDown, Waits, Turn, Deactivated, Turn, Waits}},
+        {"no press", {Waits, DoesNotWait, Turn, Waits, LeftUp, DoesNotWait, Turn, Waits}},
+    };
+    ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA busy_timeout = 20")));
+    ASSERT_EQ(otherProgram.reserveDatabase(path), QString());
+    QObject window;
+    const auto key = [&window](QEvent::Type type, Qt::Key code, bool repeat = false) {
+        QKeyEvent event(type, code, Qt::NoModifier, QString(), repeat);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    const auto button = [&window](QEvent::Type type) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LockWait::Reset();
+        QCoreApplication::processEvents();
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            switch (c.steps[i]) {
+            case LeftDown: key(QEvent::KeyPress, Qt::Key_Left); break;
+            case LeftRepeat:
+                key(QEvent::KeyRelease, Qt::Key_Left, true);
+                key(QEvent::KeyPress, Qt::Key_Left, true);
+                break;
+            case LeftUp: key(QEvent::KeyRelease, Qt::Key_Left); break;
+            case RightDown: key(QEvent::KeyPress, Qt::Key_Right); break;
+            case RightUp: key(QEvent::KeyRelease, Qt::Key_Right); break;
+            case ShiftDown: key(QEvent::KeyPress, Qt::Key_Shift); break;
+            case ShiftUp: key(QEvent::KeyRelease, Qt::Key_Shift); break;
+            case ButtonDown: button(QEvent::MouseButtonPress); break;
+            case ButtonDoubleClick: button(QEvent::MouseButtonDblClick); break;
+            case ButtonUp: button(QEvent::MouseButtonRelease); break;
+            case Deactivated: {
+                QApplicationStateChangeEvent event(Qt::ApplicationInactive);
+                QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+                break;
+            }
+            case Turn: QCoreApplication::processEvents(); break;
+            case Waits:
+            case DoesNotWait:
+                EXPECT_EQ(LockWait::WaitAllowed(), c.steps[i] == Waits);
+                EXPECT_FALSE(addPlant());
+                EXPECT_TRUE(db->lastErrorIsLocked());
+                break;
+            }
+        }
+    }
+    LockWait::Reset();
 }
 
 // A timer's read does not wait at all, and leaves the connection's own wait as it found it.

@@ -106,7 +106,8 @@ public:
     void Send2WordReport() override;
     void ShowReport() override;
     // Builds the trend report into the document, with the busy pointer; throws
-    // std::runtime_error with the reason when the machine's data of its header could not be read.
+    // std::runtime_error with the reason when the point's values or the machine's data of its
+    // header could not be read.
     void PrintValori(ReportDocument &report);
 
     // The hidden value editing (only while the installation's switch is on): "New" stores the

@@ -11,6 +11,7 @@
 #include "shared/forms/main_window_services.h"
 
 #include <QGuiApplication>
+#include <stdexcept>
 
 void frmMETrend::Copy2Word()
 {
@@ -21,6 +22,10 @@ void frmMETrend::Copy2Word()
 
 void frmMETrend::PrintValori(ReportDocument &report)
 {
+    // A point whose values or names were not read makes no report of what the window does not
+    // hold.
+    if (!refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
     // The header first: a machine the database refused makes no report (this throws).
     const QString header = Reports::MachineHeader(Reports::TrendDesign, machineId);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

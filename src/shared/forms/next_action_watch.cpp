@@ -67,8 +67,10 @@ bool NextActionWatch::isUserAction(QObject *watched, QEvent *event) const
 
 bool NextActionWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    // One press reaches each parent in turn: once a read met the lock in this turn of the event
-    // loop, reading again would only fail again without waiting.
+    // The press begins its action before the watch acts on it, whichever filter sees it first.
+    LockWait::NoteUserInput(*event);
+    // One press reaches each parent in turn: once a read met the lock in this action, reading
+    // again would only fail again without waiting.
     if (on && !running && isUserAction(watched, event) && LockWait::WaitAllowed()
         && (!allowed || allowed())) {
         const QScopedValueRollback guard(running, true);

@@ -129,7 +129,7 @@ public:
     void Copy2Clip() override;
     void Copy2Word() override;
     // Builds the trend report into the document; throws std::runtime_error with the reason when
-    // the machine's data of its header could not be read.
+    // the trend of the direction or the machine's data of its header could not be read.
     void PrintValoriRmsBC(ReportDocument &report);
     void Refresh_Notepad() override;
     void ShowReport() override;
@@ -320,10 +320,12 @@ private:
     TrendSpectrum::TableInput tableInput;
     // The stored spectrum of the measurement under the cursor as last read, with its DataID: a
     // redraw (a resize, an arrange of the windows) shows it again without asking the database,
-    // which another program may hold locked. A refresh reads it anew.
+    // which another program may hold locked. A refresh reads it anew; so does the next action
+    // after a read that the lock refused.
     struct CursorSpectrum {
         qint32 dataId = 0;
         std::optional<TrendSpectrum::StoredSpectrum> spectrum;
+        bool locked = false;
     };
     std::optional<CursorSpectrum> cursorSpectrum;
     int tableScrollValue = 0;

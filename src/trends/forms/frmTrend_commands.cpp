@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -137,6 +138,9 @@ void frmTrend::Copy2Word()
 
 void frmTrend::PrintValoriRmsBC(ReportDocument &report)
 {
+    // A direction whose trend was not read makes no report of what the window does not hold.
+    if (!refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
     // The header first: a machine the database refused makes no report (this throws).
     const QString header = Reports::MachineHeader(Reports::TrendDesign, machineId);
     const std::uint8_t shown = typeGrafic;

@@ -5,6 +5,7 @@
 #include "platform/views/forms/picture_box_widget.h"
 #include "platform/windows/forms/twips_placement.h"
 #include "platform/windows/twips.h"
+#include "platform/sql/lock_wait.h"
 #include "platform/vb/vb_color.h"
 #include "trends/trend_caption.h"
 #include "platform/vb/vbformat.h"
@@ -245,19 +246,22 @@ void frmTrend::Draw10Lines()
     input.alarmUnit = state.data.AlarmUnit;
     input.alarmAverage = state.data.AlarmAverage;
     input.metric = metricUnits;
-    if (!cursorSpectrum || cursorSpectrum->dataId != record.DataID) {
+    // A spectrum the lock refused is asked for again by the next drawing or the user's next
+    // click or key in the window, not by the rest of the action that met the lock (the release
+    // of the key that moved the cursor here), which would only be refused again.
+    const bool known = cursorSpectrum && cursorSpectrum->dataId == record.DataID
+                       && (!cursorSpectrum->locked || !LockWait::WaitAllowed());
+    if (!known) {
         std::optional<TrendSpectrum::StoredSpectrum> spectrum = source->ReadSpectrum(record.DataID);
         // A read that met another program's lock says nothing of the measurement: the table
-        // says so, and the next drawing or the user's next click or key in the window asks again.
-        spectrumLocked = !spectrum && source->lastReadLocked();
-        if (spectrumLocked)
-            cursorSpectrum.reset();
-        else
-            cursorSpectrum = CursorSpectrum{record.DataID, spectrum};
+        // says so.
+        const bool locked = !spectrum && source->lastReadLocked();
+        cursorSpectrum = CursorSpectrum{record.DataID, spectrum, locked};
         input.spectrum = std::move(spectrum);
     } else {
         input.spectrum = cursorSpectrum->spectrum;
     }
+    spectrumLocked = cursorSpectrum->locked;
     input.spectrumLocked = spectrumLocked;
     input.trendBack = colorTrendBack;
     input.axisBack = colorAxisBack;

@@ -73,6 +73,16 @@ void frmTrend::RefreshTREND()
         trendLoaded = true;
         return;
     }
+    if (!namesRead) {
+        // Names and ids that were not read for this direction are none of its own: the title,
+        // the report, the notes and the windows that follow this one's cursor take nothing of
+        // the direction shown before.
+        NamePlant.clear();
+        NameMachine.clear();
+        NamePoint.clear();
+        NameDirection.clear();
+        plantId = machineId = pointId = 0;
+    }
     // A trend the lock kept from the window is not "No data": the window says why, and reads
     // again at the user's next click or key in it. So does a trend whose limits or rows could not
     // be read for another reason: it is not drawn without them.

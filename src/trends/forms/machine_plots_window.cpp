@@ -14,6 +14,7 @@
 #include "platform/windows/twips.h"
 #include "shared/action_lock_wait.h"
 #include "shared/busy_pointer.h"
+#include "shared/forms/locked_reads.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
@@ -70,6 +71,7 @@ frmTrendSpecView::frmTrendSpecView(MainWindowServices &mainWindow, Trends::OpenP
     List2->setObjectName(QStringLiteral("List2"));
     List2->setGeometry(Twips::toPixels(3180, 60, ListWidthTwips, 2715));
     m_items = new Trends::TrendItemList(List2);
+    m_lockedReads = new LockedReads(*this);
 
     cmdShow = new QPushButton(this);
     cmdShow->setObjectName(QStringLiteral("cmdShow"));
@@ -84,6 +86,8 @@ frmTrendSpecView::frmTrendSpecView(MainWindowServices &mainWindow, Trends::OpenP
 
     connect(cmdShow, &QPushButton::clicked, this, &frmTrendSpecView::cmdShow_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTrendSpecView::close);
+    // Leaving the window reads nothing.
+    m_lockedReads->passOver(cmdCancel);
     connect(tvTreeView, &KeyedTreeView::nodeClicked, this, &frmTrendSpecView::nodeClick);
     connect(tvTreeView, &KeyedTreeView::nodeExpanded, this, &frmTrendSpecView::nodeClick);
     connect(tvTreeView, &KeyedTreeView::nodeCollapsed, this, &frmTrendSpecView::nodeClick);
@@ -195,8 +199,8 @@ void frmTrendSpecView::nodeClick()
         const DatabaseEdit::NodeKey node = DatabaseEdit::parseNodeKey(key);
         const std::int32_t filter = globals().ActiveFilterID;
         Connection *connection = openMainConnection();
-        if (connection && key.startsWith(QLatin1Char('M'))) {
-            modDatabase::FillDirectionsWithData(*connection, List2->list(), ListWidthTwips, node.id, filter);
+        if (key.startsWith(QLatin1Char('M'))) {
+            listMachine(node.id);
         } else if (connection && key.startsWith(QLatin1Char('I'))) {
             modDatabase::FillTreeMachines(*connection, tree, node.id, filter);
             // Machines are leaves here: their points are never shown.
@@ -206,6 +210,22 @@ void frmTrendSpecView::nodeClick()
         lastNodeKey = key;
     }
     enableShow();
+}
+
+void frmTrendSpecView::listMachine(std::int32_t machineId)
+{
+    // The list shows the last machine clicked, or says why it could not.
+    m_lockedReads->run(QStringLiteral("items"), [this, machineId] {
+        Connection *connection = openMainConnection();
+        const bool read = connection
+                          && modDatabase::FillDirectionsWithData(*connection, List2->list(), ListWidthTwips,
+                                                                 machineId, globals().ActiveFilterID);
+        // Without a database the rows of the machine before are none of this one's.
+        if (!connection)
+            List2->list().clear();
+        enableShow();
+        return LockedReads::Refusal(connection, read);
+    }, List2);
 }
 
 void frmTrendSpecView::closeEarlierPlots()

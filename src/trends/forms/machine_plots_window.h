@@ -11,6 +11,7 @@
 
 class KeyedTreeView;
 class ListItemsView;
+class LockedReads;
 class MainWindowServices;
 class QPushButton;
 
@@ -54,6 +55,9 @@ private:
     // machine names shows whole, up to most of the main window's width.
     void fitMachineNames(const QStringList &names);
     void nodeClick();
+    // Lists the machine's trend items; a read another program's lock refused says so over the
+    // list and is read again at the user's next click or key in the window.
+    void listMachine(std::int32_t machineId);
     void cmdShow_Click();
     void enableShow();
     // Closes the machine plots opened before, from the last loaded backwards.
@@ -67,6 +71,7 @@ private:
     MainWindowServices &m_mainWindow;
     Trends::OpenPointTrend m_openPointTrend;
     Trends::TrendItemList *m_items;
+    LockedReads *m_lockedReads;
     bool formLoaded = false;
     bool isLoading = false;
     bool isBusy = false;

@@ -32,6 +32,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 
@@ -392,6 +394,31 @@ TEST_F(METrendTest, ValuesWhoseSettingsCannotBeReadAreNotDrawnWithoutLimits)
     EXPECT_EQ(opened->lockedText(), QString());
     EXPECT_EQ(opened->NrRecords(), 5);
     EXPECT_TRUE(opened->loadedTrend().limits.anySet());
+}
+
+// A point whose values were not read makes no report of what the window does not hold: the main
+// window's report command on it says why; once the values are read it makes the report.
+TEST_F(METrendTest, AReportOfValuesThatWereNotReadSaysWhyAndOpensNothing)
+{
+    ASSERT_EQ(ReportOutputs::useDesign(Reports::TrendDesign, "Design [MNam]"), QString());
+    ASSERT_TRUE(db->exec("ALTER TABLE Point RENAME COLUMN Z1 TO Z1Gone"));
+    frmMETrend *window = METrendWindows::OpenMETrendWindow(main.get(), gauge);
+    const QString refusal = window->lockedText();
+    ASSERT_TRUE(refusal.contains("Z1"));
+    main->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
+    ReportOutputs::WordOpens opened;
+    prompts.expectMessage("The report could not be made:\n" + refusal, MsgButtons::OK, MsgIcon::Exclamation, 1,
+                          MsgResult::OK);
+    main->ABar2().click(QStringLiteral("butTReport2Word"));
+    prompts.verifyDone();
+    EXPECT_TRUE(opened.files.isEmpty());
+
+    ASSERT_TRUE(db->exec("ALTER TABLE Point RENAME COLUMN Z1Gone TO Z1"));
+    UserEvents::settle();
+    QTest::keyClick(window, Qt::Key_Left);
+    ASSERT_EQ(window->NrRecords(), 5);
+    main->ABar2().click(QStringLiteral("butTReport2Word"));
+    EXPECT_EQ(opened.files.size(), 1);
 }
 
 // The report's header holds the machine's data: a report whose machine another program keeps

@@ -119,19 +119,26 @@ TEST_F(LockedReadsTest, LeavingEscapeAModifierAloneAndTypingReadNothingAKeyOnThe
 }
 
 // A read that met the lock spares the rest of the action the wait: neither the same click on its
-// way to the parents nor a second read runs once a statement has given up in this turn.
-TEST_F(LockedReadsTest, OneActionReadsOnceAndNotWhileAReadGaveUpInTheSameTurn)
+// way to the parents nor its release, though the event loop runs before it as on a screen,
+// reads again; the next click does.
+TEST_F(LockedReadsTest, OneActionReadsOnceAndNotWhileAReadGaveUpInTheSameAction)
 {
     reads->run("list", listRead({"Monday"}), list);
     pressOn(list->viewport());   // reaches the list's viewport, then the list, then the window
     EXPECT_EQ(readsRun, 2);
 
-    LockWait::Reset();
-    LockWait::NoteLockFailure();   // as a statement of this turn that met the lock
+    QTest::mousePress(other, Qt::LeftButton);
+    EXPECT_EQ(readsRun, 3);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(other, Qt::LeftButton);
+    EXPECT_EQ(readsRun, 3);
+    EXPECT_FALSE(LockWait::WaitAllowed()) << "the release is still the click's";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(LockWait::WaitAllowed());
     locked = false;
     QTest::mouseClick(other, Qt::LeftButton);
-    EXPECT_EQ(readsRun, 2);
-    LockWait::Reset();
+    EXPECT_EQ(readsRun, 4);
+    EXPECT_FALSE(reads->pending());
 }
 
 TEST_F(LockedReadsTest, AWindowBusyWithOtherWorkReadsAtTheFirstActionAfterIt)

@@ -26,14 +26,17 @@
 #include "support/user_events.h"
 #include "support/window_clicks.h"
 #include "trends/forms/frmTrend.h"
+#include "wait_noting_connection.h"
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -407,6 +410,49 @@ TEST_F(QuickViewTest, HiddenEditingUnderALockDeletesAndSavesNothingThatWasNotRea
     prompts.verifyDone();
     EXPECT_EQ(storedRows(), 3);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Data WHERE DataID = ?", {underCursor}).toInt(), 0);
+}
+
+// A marker of a point's values dragged while another program holds the database locked, the
+// notes beside the quick view: the press puts the cursor on the value and the notes follow it,
+// waiting for the lock as they read; the store once the release has been handled is refused
+// without a second wait, though the event loop ran between the press and the release as on a
+// screen, and says so.
+TEST_F(QuickViewTest, AValueDraggedUnderALockWaitsOnce)
+{
+    globals().HiddenEditMode = true;
+    frmQuickView *quick = openQuickView();
+    ASSERT_TRUE(quick);
+    openFan1(quick);
+    click(quick, key('H', gauge));
+    frmMETrend *values = valuesOf(quick);
+    ASSERT_EQ(values->NrRecords(), 4);
+    ASSERT_TRUE(notes() && notes()->isVisible());
+    // The values' window is the active one, whose machine the notes show.
+    QTest::mouseClick(values->toolbar(), Qt::LeftButton, {}, QPoint(2, 2));
+    UserEvents::settle();
+    ASSERT_EQ(main->MDIClient()->activeSubWindow(), values->parentWidget());
+    WaitNotingConnection database;
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(database.file()), QString());
+    UserEvents::settle();
+    database.mayWait.clear();
+
+    QLabel *marker = values->markerControls().at(1);
+    const QPoint grip = marker->rect().center();
+    const int top = marker->y();
+    QTest::mousePress(marker, Qt::LeftButton, {}, grip);
+    UserEvents::settle();
+    EXPECT_EQ(values->CursorIndex(), 1);
+    QTest::mouseMove(marker, grip + QPoint(0, -20));
+    UserEvents::settle();
+    EXPECT_EQ(marker->y(), top - 20);
+    prompts.expectMessage("The database refused the change.\r\n\r\n" + database.lockedText(), MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK);
+    QTest::mouseRelease(marker, Qt::LeftButton, {}, grip + QPoint(0, -20));
+    UserEvents::settle();
+    prompts.verifyDone();
+    EXPECT_EQ(database.mayWait.count(true), 1) << "of " << database.mayWait.size() << " statements";
+    ASSERT_TRUE(otherProgram.release());
 }
 
 TEST_F(QuickViewTest, WalkingTheTreeWithAHeldKeyShowsOnlyTheNodeWhereTheKeyIsReleased)

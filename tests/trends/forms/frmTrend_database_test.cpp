@@ -12,11 +12,15 @@
 #include "support/file_lock_holder.h"
 #include "support/locale_guard.h"
 #include "support/test_environment.h"
+#include "support/user_events.h"
+#include "platform/windows/twips.h"
 #include "trends/trend_commands.h"
 #include "wait_noting_connection.h"
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTextDocument>
@@ -224,6 +228,91 @@ TEST_F(TrendWindowDatabase, ATrendWhoseLimitsCannotBeReadSaysSoAndReadsAgainAtTh
     EXPECT_TRUE(w->AlarmLimitsSet());
     EXPECT_EQ(w->trendState().data.OverallCount, 2);
     w->close();
+}
+
+// One arrow key or one click is one action of the user, though on a screen its press and its
+// release come as events of their own with the event loop running between them: under another
+// program's lock it waits once. The first action meets the lock as it moves the cursor, and the
+// lines table says that the spectrum was not read; the release of a key asks nothing again that
+// its press was refused. The next action reads it again, and waits once more; once the lock is
+// gone the next action shows the spectrum under the cursor.
+TEST_F(TrendWindowDatabase, OneKeyOrClickUnderALockWaitsOnceThoughEventsRunBeforeItsRelease)
+{
+    for (int day = 0; day < 6; ++day)
+        storePairs(addData(directionId, {45000.0 + day, 1.0f + day}), {2, 25, 1, 50});
+    const auto marker = [](frmTrend &w) { return w.markerControls().at(2); };
+    const auto inPlot = [](frmTrend &w) {
+        const TrendPlot::Geometry &g = w.lastGeometry();
+        return QPoint(Twips::pixelsX(g.x(4)), Twips::pixelsY(g.bottom() - 100));
+    };
+    const struct {
+        const char *what;
+        std::function<void(frmTrend &)> press, release;
+        bool releaseMoves;   // the release, not the press, puts the cursor on a measurement
+    } actions[] = {
+        {"an arrow key", [](frmTrend &w) { QTest::keyPress(&w, Qt::Key_Left); },
+         [](frmTrend &w) { QTest::keyRelease(&w, Qt::Key_Left); }, false},
+        {"an arrow key held",
+         [](frmTrend &w) {
+             QTest::keyPress(&w, Qt::Key_Left);
+             // A held key repeats as pairs of release and press.
+             for (int repeat = 0; repeat < 2; ++repeat) {
+                 UserEvents::settle();
+                 QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
+                 QApplication::sendEvent(&w, &release);
+                 QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true);
+                 QApplication::sendEvent(&w, &press);
+             }
+         },
+         [](frmTrend &w) { QTest::keyRelease(&w, Qt::Key_Left); }, false},
+        {"a click on a marker",
+         [&marker](frmTrend &w) { QTest::mousePress(marker(w), Qt::LeftButton, {}, marker(w)->rect().center()); },
+         [&marker](frmTrend &w) { QTest::mouseRelease(marker(w), Qt::LeftButton, {}, marker(w)->rect().center()); },
+         true},
+        {"a click into the plot",
+         [&inPlot](frmTrend &w) { QTest::mousePress(w.pictureWidget(), Qt::LeftButton, {}, inPlot(w)); },
+         [&inPlot](frmTrend &w) { QTest::mouseRelease(w.pictureWidget(), Qt::LeftButton, {}, inPlot(w)); }, false},
+    };
+    WaitNotingConnection database;
+    QList<bool> &mayWait = database.mayWait;
+
+    for (const auto &action : actions) {
+        SCOPED_TRACE(action.what);
+        QPointer<frmTrend> w = Trends::OpenTrendWindow(nullptr, directionId);
+        w->resize(1200, 400);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        UserEvents::settle();
+        ASSERT_TRUE(w->TrendLoaded());
+        ASSERT_TRUE(w->lastTable().hasRows);
+        const qint32 before = w->CursorDataID();
+
+        FileLockHolder otherProgram;
+        ASSERT_EQ(otherProgram.lockDatabase(database.file()), QString());
+        for (const char *which : {"the first action", "the next action"}) {
+            SCOPED_TRACE(which);
+            mayWait.clear();
+            action.press(*w);
+            UserEvents::settle();
+            const qsizetype sentByPress = mayWait.size();
+            action.release(*w);
+            UserEvents::settle();
+            EXPECT_EQ(mayWait.count(true), 1) << "of " << mayWait.size() << " statements";
+            if (!action.releaseMoves) {
+                EXPECT_EQ(mayWait.size(), sentByPress) << "the release asks again";
+            }
+            EXPECT_FALSE(w->lastTable().hasRows);
+        }
+        EXPECT_NE(w->CursorDataID(), before) << "the cursor moved";
+
+        ASSERT_TRUE(otherProgram.release());
+        action.press(*w);
+        UserEvents::settle();
+        action.release(*w);
+        UserEvents::settle();
+        EXPECT_TRUE(w->lastTable().hasRows);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

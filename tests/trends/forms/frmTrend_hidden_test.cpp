@@ -14,7 +14,9 @@
 #include "support/refused_alarm_mark.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
+#include "support/user_events.h"
 #include "support/window_clicks.h"
+#include "wait_noting_connection.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -468,6 +470,41 @@ TEST_F(HiddenTrendWindow, DraggingAMarkerStoresItsNewValue)
     QTest::mouseRelease(marker, Qt::LeftButton, {}, marker->rect().center());
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(value("SELECT TotalRMSV FROM Data WHERE DataID = ?", {dragged}).toDouble(), stored);
+}
+
+// A marker dragged while another program holds the database locked is one action of the user,
+// though the event loop runs between its press and its release: the press puts the cursor on the
+// marker's measurement and waits for the lock as it reads its lines; the store, once the release
+// has been handled, is refused without a second wait and says so, and the window keeps the
+// dragged value it shows.
+TEST_F(HiddenTrendWindow, AMarkerDraggedUnderALockWaitsOnce)
+{
+    for (int day = 0; day < 3; ++day)
+        storeLines(addData(directionId, {Day + day, 1.0f + day, 0.5f}), {1, 50});
+    open();
+    const double stored = value("SELECT TotalRMSV FROM Data WHERE MeasDate = ?", {Day + 1}).toDouble();
+    WaitNotingConnection database;
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(database.file()), QString());
+
+    QLabel *marker = w->markerControls().at(1);
+    const QPoint grip = marker->rect().center();
+    QTest::mousePress(marker, Qt::LeftButton, {}, grip);
+    UserEvents::settle();
+    QTest::mouseMove(marker, grip + QPoint(0, -20));
+    UserEvents::settle();
+    const float dragged = w->trendState().data.OverallTrend[2].Value;
+    prompts.expectMessage("The database refused the change.\r\n\r\n" + database.lockedText(), MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK);
+    QTest::mouseRelease(marker, Qt::LeftButton, {}, grip + QPoint(0, -20));
+    UserEvents::settle();
+    prompts.verifyDone();
+    EXPECT_EQ(database.mayWait.count(true), 1) << "of " << database.mayWait.size() << " statements";
+    EXPECT_NE(dragged, 2.0f);
+    EXPECT_FLOAT_EQ(w->trendState().data.OverallTrend[2].Value, dragged);
+
+    ASSERT_TRUE(otherProgram.release());
+    EXPECT_DOUBLE_EQ(value("SELECT TotalRMSV FROM Data WHERE MeasDate = ?", {Day + 1}).toDouble(), stored);
 }
 
 // Opened while another program holds the database locked, the window read no measurement: Del,

@@ -7,7 +7,10 @@
 #include "shared/globals.h"
 #include "shell/forms/frmMain.h"
 #include "shell/forms/main_commands.h"
+#include "reports/report_header.h"
+#include "support/report_outputs.h"
 #include "support/scripted_prompter.h"
+#include "support/user_events.h"
 #include "support/window_clicks.h"
 #include "trends_in_main_window.h"
 
@@ -90,6 +93,60 @@ TEST_F(TrendInMainWindow, TrendMenuActsOnTheActiveWindow)
     // Alarm zones switch in every trend window, taking the opposite of the active one.
     EXPECT_FALSE(first->ShowAlarm());
     EXPECT_FALSE(second->ShowAlarm());
+}
+
+// A trend window moved to another direction (as the quick view moves its window) that another
+// program's lock kept from it keeps nothing of the direction it showed before: its title, names
+// and ids are those read for the new direction or say that they were not read, and the main
+// window's report on it says why instead of reporting what the window does not hold.
+TEST_F(TrendInMainWindow, AWindowMovedToADirectionTheLockKeptBackKeepsNothingOfTheOneBefore)
+{
+    ASSERT_EQ(ReportOutputs::useDesign(Reports::TrendDesign, "Design"), QString());
+    const QString locked = source->lockedText;
+    const struct {
+        const char *what;
+        bool namesLocked;
+        QString title;
+        QStringList names;
+        qint32 machine;
+    } cases[] = {
+        {"its names and its trend", true, "Overall (not read: the database is locked)", {"", "", "", ""}, 0},
+        {"its trend", false, "Overall Plant 1\\Fan 3\\Motor NDE\\Vertical",
+         {"Plant 1", "Fan 3", "Motor NDE", "Vertical"}, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        source->directionId = 7;
+        source->path = {"Plant 1", "Fan 2", "Motor DE", "Horizontal", 1, 2, 3};
+        source->pathLocked = source->trendLocked = false;
+        frmTrend *trend = open();
+        trend->resize(1100, 400);
+        ASSERT_TRUE(trend->TrendLoaded());
+        ASSERT_EQ(trend->MachineID(), 2);
+
+        // Direction 8, of another machine, under the lock.
+        source->directionId = 8;
+        source->path = {"Plant 1", "Fan 3", "Motor NDE", "Vertical", 1, 4, 5};
+        source->pathLocked = c.namesLocked;
+        source->trendLocked = true;
+        trend->DirectionID = 8;
+        trend->RefreshTREND();
+        EXPECT_FALSE(trend->TrendLoaded());
+        EXPECT_EQ(trend->lockedText(), locked);
+        EXPECT_EQ(trend->windowTitle(), c.title);
+        EXPECT_EQ((QStringList{trend->NamePlant, trend->NameMachine, trend->NamePoint, trend->NameDirection}),
+                  c.names);
+        EXPECT_EQ(trend->MachineID(), c.machine);
+
+        window->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(trend->parentWidget()));
+        ReportOutputs::WordOpens opened;
+        prompts.expectMessage("The report could not be made:\n" + locked, MsgButtons::OK, MsgIcon::Exclamation, 1,
+                              MsgResult::OK);
+        window->ABar2().click(QStringLiteral("butTReport2Word"));
+        prompts.verifyDone();
+        EXPECT_TRUE(opened.files.isEmpty());
+        trend->parentWidget()->close();
+    }
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -245,6 +246,49 @@ TEST_F(TrendPointerTest, WindowsFollowingTheCursorDoNotWaitAgainForALock)
     clickPlot(shown.front(), shown.front()->lastGeometry().x(1));
     EXPECT_EQ(shown.back()->trendState().CursorIndexRMS, 1) << "the others follow";
     ASSERT_GE(mayWait.size(), 3);
+    EXPECT_TRUE(mayWait.front()) << "the one wait";
+    EXPECT_EQ(mayWait.count(true), 1) << "of " << mayWait.size() << " reads";
+}
+
+// "Same cursor" under the lock, an arrow key on a window whose notes show: the key's press reads
+// the spectrum under the cursor and waits; its release, though the event loop ran before it as on
+// a screen, visits the other windows with events run in between and has the notes read, and none
+// of that waits again.
+TEST_F(TrendPointerTest, AnArrowKeyWhoseReleaseSynchronisesAndReadsTheNotesWaitsOnce)
+{
+    Settings::SaveSetting("Tavrel", "Trend", "SincroCursor", "1");
+    // Other machines' windows are visited, and do not follow.
+    Settings::SaveSetting("Tavrel", "Trend", "LevelSincro", "1");
+    QList<bool> mayWait;
+    const auto lockedRead = [&mayWait] {
+        mayWait << LockWait::WaitAllowed();
+        LockWait::NoteLockFailure();   // as a read that gave up on the lock does
+    };
+    std::vector<frmTrend *> shown;
+    for (qint32 machine : {2, 5, 6}) {
+        auto source = directionOf(machine, 3, {46000, 46001, 46002});
+        source->onReadSpectrum = lockedRead;
+        shown.push_back(open(source));
+    }
+    NotesRecorder notes;
+    notes.onReface = lockedRead;
+    globals().NotesWindow = &notes;
+    globals().NotesWindowShown = true;
+    const auto noNotes = qScopeGuard([] {
+        globals().NotesWindowShown = false;
+        globals().NotesWindow = nullptr;
+    });
+    frmTrend *w = shown.front();
+    UserEvents::settle();
+    mayWait.clear();
+
+    QTest::keyPress(w, Qt::Key_Left);
+    UserEvents::settle();
+    QTest::keyRelease(w, Qt::Key_Left);
+    UserEvents::settle();
+    EXPECT_EQ(w->trendState().CursorIndexRMS, 2);
+    EXPECT_EQ(notes.machine, 2) << "the notes followed";
+    ASSERT_GE(mayWait.size(), 2);
     EXPECT_TRUE(mayWait.front()) << "the one wait";
     EXPECT_EQ(mayWait.count(true), 1) << "of " << mayWait.size() << " reads";
 }

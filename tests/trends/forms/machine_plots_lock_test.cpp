@@ -5,6 +5,10 @@
 
 #include "measurements/measurement_fixture.h"
 #include "platform/sql/lock_wait.h"
+#include "platform/sql/sql_connection.h"
+#include "platform/views/forms/list_items_view.h"
+#include "platform/views/list_items.h"
+#include "shared/forms/locked_reads.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/keyed_tree.h"
 #include "platform/windows/forms_registry.h"
@@ -15,7 +19,9 @@
 #include "support/user_events.h"
 #include "support/window_clicks.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -94,4 +100,46 @@ TEST_F(MachinePlotsLocked, APlantTheLockKeptBackShowsItsMachinesAsLeavesAtTheNex
     EXPECT_FALSE(tree.isUnread(plant));
     ASSERT_TRUE(tree.contains(machine));
     EXPECT_FALSE(tree.node(machine).childrenPending());
+}
+
+// A machine clicked under the lock shows nothing of the machine clicked before: its list says that
+// the database is locked, after one wait, and Show stays off; the next click in the window once
+// the lock is gone lists the machine's items.
+TEST_F(MachinePlotsLocked, AMachineClickedUnderTheLockSaysSoOverItsListAndListsItAtTheNextClick)
+{
+    addData(directionId, {46000, 1.5f});
+    const int otherMachine = addMachine(plantId);
+    const int otherDirection = addDirection(addPoint(otherMachine));
+    addData(otherDirection, {46000, 2.5f});
+    database = std::move(globals().MainConnection);
+    ASSERT_TRUE(database->execDirect("PRAGMA busy_timeout = 50"));
+    auto counting = std::make_unique<CountingConnection>(*database);
+    QList<bool> mayWait;
+    counting->onEachStep([&mayWait] { mayWait << LockWait::WaitAllowed(); });
+    globals().MainConnection = std::move(counting);
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(database->connectionText()));
+
+    frmTrendSpecView *view = frmTrendSpecView::ShowMachinePlots(*main, {});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ASSERT_TRUE(WindowClicks::clickNode(view->tvTreeView, QStringLiteral("I%1").arg(plantId)));
+    ASSERT_TRUE(WindowClicks::clickNode(view->tvTreeView, QStringLiteral("M%1").arg(machineId)));
+    ASSERT_EQ(view->List2->list().keys(), QStringList{QStringLiteral("D%1").arg(directionId)});
+    ASSERT_TRUE(view->cmdShow->isEnabled());
+
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(database->connectionText()), QString());
+    UserEvents::settle();
+    mayWait.clear();
+    ASSERT_TRUE(WindowClicks::clickNode(view->tvTreeView, QStringLiteral("M%1").arg(otherMachine)));
+    EXPECT_EQ(mayWait.count(true), 1) << "of " << mayWait.size() << " statements";
+    EXPECT_TRUE(view->List2->list().keys().isEmpty());
+    EXPECT_EQ(LockedReads::NoteOver(*view->List2), locked);
+    EXPECT_FALSE(view->cmdShow->isEnabled());
+
+    ASSERT_TRUE(otherProgram.release());
+    UserEvents::settle();
+    QTest::mouseClick(view->List2->viewport(), Qt::LeftButton);
+    EXPECT_EQ(view->List2->list().keys(), QStringList{QStringLiteral("D%1").arg(otherDirection)});
+    EXPECT_EQ(LockedReads::NoteOver(*view->List2), QString());
+    EXPECT_TRUE(view->cmdShow->isEnabled());
 }
