@@ -75,22 +75,22 @@ TEST(AlarmBandState, TooltipsAreTranslated)
 TEST_F(AlarmStatusFile, EachNewStampRefreshesTheTreesOnce)
 {
     // An empty table: an update is required and there is nothing to refresh.
-    AlarmBandState state = LookAtAlarmStatus(*db).value();
+    AlarmBandState state = LookAtAlarmStatus(*db);
     EXPECT_FALSE(state.refreshPressed);
     EXPECT_FALSE(state.dateEnabled);
     EXPECT_FALSE(state.refreshTrees);
 
     EXPECT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
-    state = LookAtAlarmStatus(*db).value();
+    state = LookAtAlarmStatus(*db);
     EXPECT_TRUE(state.refreshPressed);
     EXPECT_TRUE(state.refreshTrees);
     const QString caption = state.dateCaption;
     EXPECT_FALSE(caption.isEmpty());
-    EXPECT_FALSE(LookAtAlarmStatus(*db)->refreshTrees) << "the same stamp again";
+    EXPECT_FALSE(LookAtAlarmStatus(*db).refreshTrees) << "the same stamp again";
 
     // A mark only releases the button.
     EXPECT_TRUE(modONLINE::SetAlarmStatusMustUpdate(*db));
-    state = LookAtAlarmStatus(*db).value();
+    state = LookAtAlarmStatus(*db);
     EXPECT_FALSE(state.refreshPressed);
     EXPECT_EQ(state.refreshTooltip, Required);
     EXPECT_EQ(state.dateCaption, caption);
@@ -98,20 +98,42 @@ TEST_F(AlarmStatusFile, EachNewStampRefreshesTheTreesOnce)
 
     // Another copy stamps the record.
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AlarmStatus SET LastUpDate = LastUpDate + 0.5")));
-    EXPECT_TRUE(LookAtAlarmStatus(*db)->refreshTrees);
-    EXPECT_FALSE(LookAtAlarmStatus(*db)->refreshTrees);
+    EXPECT_TRUE(LookAtAlarmStatus(*db).refreshTrees);
+    EXPECT_FALSE(LookAtAlarmStatus(*db).refreshTrees);
 }
 
 TEST_F(AlarmStatusFile, TheStampSeenOutlivesAChangeOfDatabase)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AlarmStatus (LastUpDate) VALUES (100)")));
-    EXPECT_TRUE(LookAtAlarmStatus(*db)->refreshTrees);
+    EXPECT_TRUE(LookAtAlarmStatus(*db).refreshTrees);
     EXPECT_EQ(globals().LastAlarmUpdateSeen, 100);
 
     auto other = open(QStringLiteral("/other.lv3"));
     ASSERT_TRUE(createTable(*other));
     ASSERT_TRUE(other->exec(QStringLiteral("INSERT INTO AlarmStatus (LastUpDate) VALUES (100)")));
-    EXPECT_FALSE(LookAtAlarmStatus(*other)->refreshTrees) << "the same stamp";
+    EXPECT_FALSE(LookAtAlarmStatus(*other).refreshTrees) << "the same stamp";
     ASSERT_TRUE(other->exec(QStringLiteral("UPDATE AlarmStatus SET LastUpDate = 200")));
-    EXPECT_TRUE(LookAtAlarmStatus(*other)->refreshTrees);
+    EXPECT_TRUE(LookAtAlarmStatus(*other).refreshTrees);
+}
+
+// A record that could not be read shows no date and no state of its own, whatever was read
+// before; the tooltip gives the reason, and only a lock counts as one that a timer reads again.
+TEST_F(AlarmStatusFile, ARecordThatCouldNotBeReadShowsThatItWasNot)
+{
+    LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
+    ASSERT_TRUE(LookAtAlarmStatus(*db).dateEnabled);
+    const double seen = globals().LastAlarmUpdateSeen;
+    ASSERT_TRUE(db->execDirect(QStringLiteral("ALTER TABLE AlarmStatus RENAME TO Gone")));
+
+    const AlarmBandState state = LookAtAlarmStatus(*db);
+    const QString why = db->lastError();
+    ASSERT_FALSE(why.isEmpty());
+    expectBand(state,
+               {true, false, QStringLiteral("Alarm status not read: ") + why, false,
+                QStringLiteral("Not read"), false, WarningIcon},
+               "table gone");
+    EXPECT_EQ(state.refreshCaption, QStringLiteral("Alarm status not read"));
+    EXPECT_FALSE(state.lockRefused);
+    EXPECT_EQ(globals().LastAlarmUpdateSeen, seen);
 }
