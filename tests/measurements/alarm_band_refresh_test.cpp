@@ -144,10 +144,13 @@ TEST_F(AlarmBandRefreshTest, ARecordNotReadLeavesNoDateOrStateOfAnEarlierRead)
         }
         EXPECT_EQ(modONLINE::RefreshAlarmStatus(bar, opened.get()), !c.locked);
         const QString why = opened->lastError();
-        if (c.locked)
-            EXPECT_EQ(why, SqlConnection::LockedText(QDir::toNativeSeparators(opened->connectionText())));
-        EXPECT_EQ(tool("lblADate").caption(),
-                  c.locked ? QStringLiteral("Not read: the database is locked") : QStringLiteral("Not read"));
+        if (c.locked) {
+            EXPECT_EQ(why, SqlConnection::LockedText(
+                               QDir::toNativeSeparators(opened->connectionText())));
+        }
+        EXPECT_EQ(tool("lblADate").caption(), c.locked
+                                                  ? QStringLiteral("Not read: the database is locked")
+                                                  : QStringLiteral("Not read"));
         EXPECT_FALSE(tool("lblADate").enabled());
         EXPECT_TRUE(tool("butARefresh").enabled());
         EXPECT_FALSE(tool("butARefresh").checked());

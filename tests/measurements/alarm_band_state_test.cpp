@@ -30,6 +30,8 @@ void expectBand(const AlarmBandState &state, const AlarmBandState &expected, con
     EXPECT_EQ(state.dateCaption, expected.dateCaption) << name;
     EXPECT_EQ(state.refreshTrees, expected.refreshTrees) << name;
     EXPECT_EQ(state.refreshIcon, expected.refreshIcon) << name;
+    EXPECT_EQ(state.refreshCaption, expected.refreshCaption) << name;
+    EXPECT_EQ(state.lockRefused, expected.lockRefused) << name;
 }
 
 } // namespace
@@ -45,15 +47,15 @@ TEST(AlarmBandState, FollowsTheRecord)
         AlarmBandState expected;
     };
     const Case cases[] = {
-        {"no row", std::nullopt, 0, {true, false, Required, false, QString(), false, WarningIcon}},
+        {"no row", std::nullopt, 0, {true, false, Required, false, QString(), false, WarningIcon, Required, false}},
         {"marked, new stamp", AlarmStatusRecord{march5At1430, true}, 0,
-         {true, false, Required, true, dated, true, WarningIcon}},
+         {true, false, Required, true, dated, true, WarningIcon, Required, false}},
         {"updated, stamp seen", AlarmStatusRecord{march5At1430, false}, march5At1430,
-         {true, true, NoChanges, true, dated, false, OkIcon}},
+         {true, true, NoChanges, true, dated, false, OkIcon, NoChanges, false}},
         {"never stamped", AlarmStatusRecord{0, false}, 0,
-         {true, true, NoChanges, true, QString(), false, OkIcon}},
+         {true, true, NoChanges, true, QString(), false, OkIcon, NoChanges, false}},
         {"never stamped, other database seen", AlarmStatusRecord{0, true}, march5At1430,
-         {true, false, Required, true, QString(), true, WarningIcon}},
+         {true, false, Required, true, QString(), true, WarningIcon, Required, false}},
     };
     for (const Case &c : cases)
         expectBand(AlarmBandStateFor(c.record, c.seen), c.expected, c.name);
@@ -131,9 +133,8 @@ TEST_F(AlarmStatusFile, ARecordThatCouldNotBeReadShowsThatItWasNot)
     ASSERT_FALSE(why.isEmpty());
     expectBand(state,
                {true, false, QStringLiteral("Alarm status not read: ") + why, false,
-                QStringLiteral("Not read"), false, WarningIcon},
+                QStringLiteral("Not read"), false, WarningIcon,
+                QStringLiteral("Alarm status not read"), false},
                "table gone");
-    EXPECT_EQ(state.refreshCaption, QStringLiteral("Alarm status not read"));
-    EXPECT_FALSE(state.lockRefused);
     EXPECT_EQ(globals().LastAlarmUpdateSeen, seen);
 }
