@@ -52,9 +52,9 @@ AlarmBandState UnreadAlarmBandState(const QString &why, bool locked)
     state.refreshCaption = notRead;
     state.refreshTooltip = notRead + QStringLiteral(": ") + why;
     state.refreshIcon = UpdateRequiredIcon;
-    state.dateCaption =
-        locked ? ModShare::TranslateMessage(QStringLiteral("Not read: the database is locked"), 10161)
-               : QStringLiteral("Not read");
+    state.dateCaption = locked ? ModShare::TranslateMessage(
+                                     QStringLiteral("Not read: the database is locked"), 10161)
+                               : QStringLiteral("Not read");
     state.lockRefused = locked;
     return state;
 }

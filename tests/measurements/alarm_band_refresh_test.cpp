@@ -148,9 +148,9 @@ TEST_F(AlarmBandRefreshTest, ARecordNotReadLeavesNoDateOrStateOfAnEarlierRead)
             EXPECT_EQ(why, SqlConnection::LockedText(
                                QDir::toNativeSeparators(opened->connectionText())));
         }
-        EXPECT_EQ(tool("lblADate").caption(), c.locked
-                                                  ? QStringLiteral("Not read: the database is locked")
-                                                  : QStringLiteral("Not read"));
+        const QString notRead = c.locked ? QStringLiteral("Not read: the database is locked")
+                                         : QStringLiteral("Not read");
+        EXPECT_EQ(tool("lblADate").caption(), notRead);
         EXPECT_FALSE(tool("lblADate").enabled());
         EXPECT_TRUE(tool("butARefresh").enabled());
         EXPECT_FALSE(tool("butARefresh").checked());

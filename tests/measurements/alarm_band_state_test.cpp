@@ -47,7 +47,8 @@ TEST(AlarmBandState, FollowsTheRecord)
         AlarmBandState expected;
     };
     const Case cases[] = {
-        {"no row", std::nullopt, 0, {true, false, Required, false, QString(), false, WarningIcon, Required, false}},
+        {"no row", std::nullopt, 0,
+         {true, false, Required, false, QString(), false, WarningIcon, Required, false}},
         {"marked, new stamp", AlarmStatusRecord{march5At1430, true}, 0,
          {true, false, Required, true, dated, true, WarningIcon, Required, false}},
         {"updated, stamp seen", AlarmStatusRecord{march5At1430, false}, march5At1430,

@@ -214,7 +214,7 @@ TEST_F(MainCommandsTest, ATickThatFindsTheDatabaseLockedGivesUpAtOnceAndTheNextT
             << second << ": each tick looks again";
         EXPECT_FALSE(tool("lblADate").enabled());
         EXPECT_FALSE(tool("butARefresh").checked());
-        EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status not read: ") + locked);
+        EXPECT_EQ(tool("butARefresh").tipText(), "Alarm status not read: " + locked);
     }
     // Far less than the minute the connection waits for a user's action, however busy the machine.
     EXPECT_LT(clock.elapsed(), 30000);
