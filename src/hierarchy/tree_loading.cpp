@@ -28,26 +28,29 @@ QString number(std::int32_t id) { return QString::number(id); }
 const QString LockedMark = QStringLiteral("Locked by another program: ");
 const QString RootKey = QStringLiteral("R");
 
-// What stands under a node whose children another program's lock kept from the tree: the
-// words of the root of a locked database, with the name the root shows.
-QString lockedRemark(const KeyedTree &tree)
+// What stands under a node whose children could not be read: for another program's lock the
+// words of the root of a locked database, with the name the root shows; for any other failure
+// that they were not read, and why.
+QString unreadRemark(const Connection &connection, const KeyedTree &tree)
 {
+    if (!connection.lastErrorIsLocked()) {
+        const QString why = connection.lastError();
+        return why.isEmpty() ? QStringLiteral("Not read") : QStringLiteral("Not read: ") + why;
+    }
     QString name = tree.node(RootKey).text();
     if (name.startsWith(LockedMark))
         name = name.mid(LockedMark.size());
     return LockedMark + name;
 }
 
-// The children of a node could not be read. A lock of another program is not taken for a node
-// without children: the tree says so (in a remark row, or in the node's own text when `remark`
-// is empty), and the node is read again when the user comes back to it, through MainConnection
-// as it is then (it may have been opened anew meanwhile). A tree of another connection is read
-// again by its window, which reads each level the user opens.
+// The children of a node could not be read. A failure (another program's lock, or any other) is
+// not taken for a node without children: the tree says so (in a remark row, or in the node's own
+// text when `remark` is empty), and the node is read again when the user comes back to it,
+// through MainConnection as it is then (it may have been opened anew meanwhile). A tree of
+// another connection is read again by its window, which reads each level the user opens.
 void tellUnread(Connection &connection, KeyedTree &tree, const QString &key,
                 const QString &remark, std::function<void(Connection &)> read)
 {
-    if (!connection.lastErrorIsLocked())
-        return;
     std::function<void()> again;
     if (&connection == globals().MainConnection.get())
         again = [read = std::move(read)] {
@@ -258,7 +261,7 @@ void FillTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plan
         // The plant's machines are all there now, even when it has none.
         tree.setChildrenPending(plantKey, false);
     } else {
-        tellUnread(connection, tree, plantKey, lockedRemark(tree),
+        tellUnread(connection, tree, plantKey, unreadRemark(connection, tree),
                    [&tree, plantId, routeId](Connection &again) {
                        FillTreeMachines(again, tree, plantId, routeId);
                    });
@@ -298,7 +301,7 @@ void FillTreePoints(Connection &connection, KeyedTree &tree, std::int32_t machin
         // The machine's points are all there now, even when it has none.
         tree.setChildrenPending(machineKey, false);
     } else {
-        tellUnread(connection, tree, machineKey, lockedRemark(tree),
+        tellUnread(connection, tree, machineKey, unreadRemark(connection, tree),
                    [&tree, machineId, routeId](Connection &again) {
                        FillTreePoints(again, tree, machineId, routeId);
                    });

@@ -16,11 +16,11 @@ class KeyedTree;
 namespace modDatabase {
 
 // Plant and machine nodes are added with their children pending (they show that they open);
-// the fill of a node clears that once its query has run. A level that another program's lock
-// kept from the tree is not taken for one without rows: the tree says that the database is
-// locked (KeyedTree::markUnread), and the level is read when the user comes back to its node
-// (a click on it or its opening), the views of a tree on MainConnection reading it themselves
-// where the window does not.
+// the fill of a node clears that once its query has run. A level that could not be read is not
+// taken for one without rows: the tree says that the database is locked, or for another failure
+// that the level was not read and why (KeyedTree::markUnread), and the level is read when the
+// user comes back to its node (a click on it or its opening), the views of a tree on
+// MainConnection reading it themselves where the window does not.
 
 // How a fill gets a connection again after its read failed: the connection to try next, or null
 // to give up. The owner of the connection does the reconnecting; windows that fill from
@@ -40,7 +40,7 @@ void FillTreePlants(Connection &connection, KeyedTree &tree, const QString &root
 // Adds the machines of a plant under its node "I<plantId>", unless plantId is 0 or the tree's
 // selected node has children already (a node is filled once). When another program's lock
 // keeps them from the tree, a row under the plant reads "Locked by another program: " and the
-// name the root shows.
+// name the root shows; when they could not be read for another reason, "Not read: " and why.
 void FillTreeMachines(Connection &connection, KeyedTree &tree, std::int32_t plantId,
                       std::int32_t routeId);
 

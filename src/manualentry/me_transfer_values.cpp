@@ -2,6 +2,7 @@
 
 #include "manualentry/me_alarm.h"
 #include "manualentry/me_values.h"
+#include "platform/sql/connection.h"
 
 #include <cmath>
 
@@ -17,8 +18,12 @@ std::optional<modPrint::PointTransferValues> TransferValuesReader::readImpl(Conn
                                                                         double transDate)
 {
     PointPath path;
-    if (!GetPointPath(connection, pointId, path))
-        return std::nullopt;
+    if (!GetPointPath(connection, pointId, path)) {
+        // A point that is not found (deleted meanwhile) has no values; a failed read is told.
+        if (!connection.lastError().isEmpty())
+            return std::nullopt;
+        return modPrint::PointTransferValues{};
+    }
     const std::optional<METrend> trend = LoadMETrend(connection, pointId, transDate);
     if (!trend)
         return std::nullopt;

@@ -34,7 +34,7 @@ void showState(CommandBar &bar, const AlarmBandState &state)
         refresh->setEnabled(state.refreshEnabled);
         refresh->setChecked(state.refreshPressed);
         refresh->setTipText(state.refreshTooltip);
-        refresh->setCaption(state.refreshTooltip);
+        refresh->setCaption(state.refreshCaption);
         refresh->setIconName(state.refreshIcon);
     }
     if (CommandTool *date = bar.tool(QStringLiteral("lblADate"))) {
@@ -68,19 +68,26 @@ bool RefreshAlarmStatus(CommandBar &bar, Connection *connection)
     if (!band || !refresh)
         return true;
 
+    // Without an open database there is no record to show: the band says so rather than keep
+    // what it read of a database that is no longer (or not yet) open.
+    const auto noDatabase = [] {
+        AlarmBandState state =
+            UnreadAlarmBandState(QStringLiteral("No database is open."), false);
+        state.refreshEnabled = false;
+        return state;
+    };
+    bool lookedAt = true;
     if (!globals().ServerConnected) {
-        refresh->setEnabled(false);
+        showState(bar, noDatabase());
     } else if (!bandEnabled()) {
         band->setVisible(false);
     } else {
-        const std::optional<AlarmBandState> state =
-            connection ? LookAtAlarmStatus(*connection) : AlarmBandStateFor(std::nullopt, 0);
-        if (!state)
-            return false;
+        const AlarmBandState state = connection ? LookAtAlarmStatus(*connection) : noDatabase();
         band->setVisible(true);
-        showState(bar, *state);
-        if (state->refreshTrees)
+        showState(bar, state);
+        if (state.refreshTrees)
             RefreshAlarmTrees();
+        lookedAt = !state.lockRefused;
     }
 
     if (CommandTool *menuRefresh = bar.tool(QStringLiteral("butDARefresh"))) {
@@ -90,7 +97,7 @@ bool RefreshAlarmStatus(CommandBar &bar, Connection *connection)
     }
     if (CommandTool *separator = bar.tool(QStringLiteral("Tool163")))
         separator->setVisible(band->visible());
-    return true;
+    return lookedAt;
 }
 
 } // namespace modONLINE

@@ -27,6 +27,7 @@ AlarmBandState AlarmBandStateFor(const std::optional<AlarmStatusRecord> &record,
     if (!record) {
         state.refreshTooltip = updateRequired();
         state.refreshIcon = UpdateRequiredIcon;
+        state.refreshCaption = state.refreshTooltip;
         return state;
     }
 
@@ -35,6 +36,7 @@ AlarmBandState AlarmBandStateFor(const std::optional<AlarmStatusRecord> &record,
         ? ModShare::TranslateMessage(QStringLiteral("No any changes in alarm status"), 361)
         : updateRequired();
     state.refreshIcon = state.refreshPressed ? UpToDateIcon : UpdateRequiredIcon;
+    state.refreshCaption = state.refreshTooltip;
     state.dateEnabled = true;
     if (record->LastUpdate != 0)
         state.dateCaption = VB::formatDate(record->LastUpdate, QStringLiteral("Medium Date"))
@@ -43,11 +45,26 @@ AlarmBandState AlarmBandStateFor(const std::optional<AlarmStatusRecord> &record,
     return state;
 }
 
-std::optional<AlarmBandState> LookAtAlarmStatus(Connection &connection)
+AlarmBandState UnreadAlarmBandState(const QString &why, bool locked)
 {
-    const std::optional<AlarmStatusRecord> record = ReadAlarmStatus(connection);
-    if (!record && connection.lastErrorIsLocked())
-        return std::nullopt;
+    AlarmBandState state;
+    const QString notRead = QStringLiteral("Alarm status not read");
+    state.refreshCaption = notRead;
+    state.refreshTooltip = notRead + QStringLiteral(": ") + why;
+    state.refreshIcon = UpdateRequiredIcon;
+    state.dateCaption = locked ? ModShare::TranslateMessage(
+                                     QStringLiteral("Not read: the database is locked"), 10161)
+                               : QStringLiteral("Not read");
+    state.lockRefused = locked;
+    return state;
+}
+
+AlarmBandState LookAtAlarmStatus(Connection &connection)
+{
+    QString failure;
+    const std::optional<AlarmStatusRecord> record = ReadAlarmStatus(connection, &failure);
+    if (!failure.isEmpty())
+        return UnreadAlarmBandState(failure, connection.lastErrorIsLocked());
     double &seen = globals().LastAlarmUpdateSeen;
     AlarmBandState state = AlarmBandStateFor(record, seen);
     if (state.refreshTrees)

@@ -149,9 +149,16 @@ QString AlarmStatusRefusal(Connection &connection)
     return text;
 }
 
-std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection)
+std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection, QString *failure)
 {
     const std::optional<ResultSet> rows = connection.query(SelectRecord);
+    if (failure) {
+        failure->clear();
+        if (!rows)
+            *failure = connection.lastError().isEmpty()
+                           ? QStringLiteral("The engine gave no reason.")
+                           : connection.lastError();
+    }
     if (!rows || rows->isEmpty())
         return std::nullopt;
     AlarmStatusRecord record;

@@ -59,7 +59,10 @@ QString AlarmStatusRefusal(Connection &connection);
 
 // The first row of the record. nullopt when the table is empty or cannot be read; both count as
 // a required update. A LastUpdate that is not a number reads as 0, a FlagMustUpdate that is not
-// one as false.
-[[nodiscard]] std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection);
+// one as false. `failure`, when given, is told which of the two it was: the engine's reason when
+// the record could not be read (the connection's lastErrorIsLocked() says whether a lock refused
+// it), emptied otherwise.
+[[nodiscard]] std::optional<AlarmStatusRecord> ReadAlarmStatus(Connection &connection,
+                                                               QString *failure = nullptr);
 
 } // namespace modONLINE

@@ -222,8 +222,8 @@ void ConfirmAlarmStatusUpdate(CommandBar &bar, Connection *connection)
         ModShare::ReportRefusedChange(outcome.reason, title);
         return;
     }
-    // The band keeps its state while another program holds the database; its next refresh
-    // reads it again.
+    // Under another program's lock the band says that the record was not read; its next
+    // refresh reads it again.
     if (outcome.end == modDatabase::AlarmUpdateEnd::Finished)
         std::ignore = RefreshAlarmStatus(bar, connection);
 }

@@ -54,16 +54,33 @@ const TrendRecord *recordOf(const QVector<TrendRecord> &records, qint32 count, d
     return first;
 }
 
+// A row that could not be read ends the report, saying why: a report that left it out would be
+// taken for the whole transfer.
+[[noreturn]] void notRead(const QString &why)
+{
+    throw std::runtime_error(
+        (why.isEmpty() ? QStringLiteral("A row of the transfer could not be read.") : why)
+            .toStdString());
+}
+
+// The row of a direction; nullopt when the direction is gone or holds no measurement the trend
+// reads (a unit it does not show).
 std::optional<TransferReportRow> directionRow(Connection &connection, qint32 directionId,
                                               double transDate, double measDate, bool metric,
                                               int number)
 {
-    const auto info = modDatabase::GetDirectionInfo(connection, directionId);
+    QString why;
+    const auto info = modDatabase::GetDirectionInfo(connection, directionId, &why);
+    if (!info && !why.isEmpty())
+        notRead(why);
     if (!info)
         return std::nullopt;
     TrendData trend;
-    if (!modDatabase::ReadTrendData(connection, directionId, metric, trend))
+    if (!modDatabase::ReadTrendData(connection, directionId, metric, trend, &why)) {
+        if (!why.isEmpty())
+            notRead(why);
         return std::nullopt;
+    }
     TransferReportRow row;
     row.fields = startFields(number, info->plantName + '\\' + info->machineName + '\\'
                                          + info->pointName + '\\' + info->directionName);
@@ -100,12 +117,16 @@ bool unitFits(const QString &kind, const QString &unit)
     return unit == QLatin1String("Hz") || unit == QLatin1String("RPM");
 }
 
+// The row of a temperature or speed point; nullopt when the point is gone or has no value of the
+// transfer.
 std::optional<TransferReportRow> pointRow(Connection &connection, PointTransferReader &points,
                                           qint32 pointId, const QString &kind, double transDate,
                                           double measDate, int number)
 {
     const std::optional<PointTransferValues> read = points.read(connection, pointId, transDate);
-    if (!read || read->values.isEmpty())
+    if (!read)
+        notRead(connection.lastError());
+    if (read->values.isEmpty())
         return std::nullopt;
     // The value measured at the row's own date; the newest of the transfer when none is.
     qsizetype index = 0;
@@ -225,10 +246,8 @@ bool BuildTransferReport(ReportDocument &report, Connection &connection, int fil
         else if (kind != QLatin1String("1"))
             row = directionRow(connection, selection->value(r, 2).toInt(), transDate, measDate,
                                metric, number);
-        // A lock another program took meanwhile would cost every row after it a wait, and the
-        // report would leave those rows out without a word: it ends here, saying why.
-        if (!row && connection.lastErrorIsLocked())
-            throw std::runtime_error(connection.lastError().toStdString());
+        // A row that could not be read (a lock another program took meanwhile, which would
+        // cost every later row a wait, or a failure of another kind) has ended the report.
         if (row && PassesAlarmFilter(filter, row->colours)) {
             QList<ReportCell> cells;
             for (const QString &field : std::as_const(row->fields))

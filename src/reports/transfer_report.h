@@ -54,9 +54,10 @@ struct PointTransferValues {
 class PointTransferReader {
 public:
     virtual ~PointTransferReader() = default;
-    // The point's values of the transfer (all of them when transDate is 0); nullopt when the
-    // point or its values cannot be read. (Not virtual, so that every compiler tells a caller
-    // that drops the result; a reader implements readImpl.)
+    // The point's values of the transfer (all of them when transDate is 0); none when the point
+    // is not there. nullopt when the point or its values could not be read (the connection's
+    // lastError() says why). (Not virtual, so that every compiler tells a caller that drops the
+    // result; a reader implements readImpl.)
     [[nodiscard]] std::optional<PointTransferValues> read(Connection &connection, qint32 pointId,
                                                           double transDate)
     {
@@ -75,8 +76,10 @@ using TransferProgress = std::function<void(float fraction)>;
 // temperature and speed points through `points`. False, with the document left as it was, when
 // the transfer has no measurement. AbortFlag is cleared first; once
 // set (the user pressed Escape or closed the window) the report ends after the row being made.
-// Throws std::runtime_error when the transfer cannot be read, also when another program locks
-// the database while the rows are read.
+// Throws std::runtime_error with the reason when the transfer or any of its rows cannot be read
+// (another program's lock taken while the rows are read, a table that cannot be read), so that no
+// report is shown without a row of the transfer. A direction or point that is no longer there, or
+// whose measurement the trend read does not show, is left out.
 [[nodiscard]] bool BuildTransferReport(ReportDocument &report, Connection &connection, int filter,
                          double transDate, PointTransferReader &points,
                          const TransferProgress &progress = {});

@@ -111,7 +111,8 @@ struct Globals {
     // The one connection to the active database; null or not open while none is connected.
     std::unique_ptr<Connection> MainConnection;
     // The active database: open (ServerConnected), its registration in Tavrel.dat and what that
-    // registration names. They keep their last values when a registration cannot be read.
+    // registration names. They keep their last values when the same registration cannot be read
+    // again; the names of another registration go when this one's cannot be read.
     bool ServerConnected = false;
     std::int32_t ActiveRegisterID = 0;
     QString ActiveDatabaseName;

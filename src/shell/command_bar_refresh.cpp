@@ -75,14 +75,20 @@ void RefreshCommandBar(CommandBar &bar)
         filter->setChecked(g.ActiveFilterID != 0);
 
     // A database that could not be opened (another program's lock, a file gone) is named as
-    // such, never as the open one.
+    // such, never as the open one; one whose registration could not be read is not named.
+    const bool named = !g.ActiveDatabaseName.isEmpty() || !g.ActiveDatabaseFile.isEmpty();
     setCaption(bar, "lblStaDatabase",
-               g.ActiveDatabaseName + QStringLiteral(" [") + g.ActiveDatabaseFile + u']'
-                   + (g.ServerConnected ? QString() : QStringLiteral(" (not open)")));
+               g.ServerConnected || named
+                   ? g.ActiveDatabaseName + QStringLiteral(" [") + g.ActiveDatabaseFile + u']'
+                         + (g.ServerConnected ? QString() : QStringLiteral(" (not open)"))
+                   : QStringLiteral("(not open)"));
+    // Read-only is what the write test found of an open database; one that did not open was
+    // not tested (a lock refuses the test as it refuses the open).
     setCaption(bar, "lblStaServer",
-               g.ActiveReadOnly ? g.ActiveServerName + QStringLiteral(" [")
-                                      + TranslateMessage(QStringLiteral("Read Only"), 11) + u']'
-                                : g.ActiveServerName);
+               g.ActiveReadOnly && g.ServerConnected
+                   ? g.ActiveServerName + QStringLiteral(" [")
+                         + TranslateMessage(QStringLiteral("Read Only"), 11) + u']'
+                   : g.ActiveServerName);
     setCaption(bar, "lblStaFilter",
                g.ActiveFilterID != 0
                    ? TranslateMessage(QStringLiteral("Filter"), 12) + QStringLiteral(": ")

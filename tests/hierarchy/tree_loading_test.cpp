@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <functional>
+#include <vector>
 
 using namespace modDatabase;
 
@@ -52,6 +53,62 @@ protected:
             out << tree.node(k).text();
         return out;
     }
+    // A level below the root whose rows a test keeps from the tree: the node it fills, the table
+    // its rows come from, its fill and the children it then shows.
+    struct Level {
+        const char *name;
+        QString node;
+        QString table;
+        std::function<void(Connection &)> fill;
+        QStringList children;
+    };
+    std::vector<Level> levelsBelowTheRoot()
+    {
+        return {
+            {"machines", key('I', plantA), "Machine",
+             [this](Connection &c) { FillTreeMachines(c, tree, plantA, 0); },
+             {key('M', pump), key('M', fan)}},
+            {"points", key('M', pump), "Direction",
+             [this](Connection &c) { FillTreePoints(c, tree, pump, 0); },
+             {key('S', blank), key('Z', speed), key('T', temperature), key('H', manual),
+              key('S', vibration)}},
+        };
+    }
+    // Opens the tree through `connection` down to the level's node, which it selects.
+    void openDownTo(Connection &connection, const Level &level)
+    {
+        FillTreePlants(connection, tree, "Demo", 0, {}, {});
+        tree.select(key('I', plantA));
+        if (level.node != key('I', plantA))
+            FillTreeMachines(connection, tree, plantA, 0);
+        tree.select(level.node);
+    }
+    // The level kept back shows a remark alone, with `reason` as its tooltip, and still opens.
+    void expectRemark(const Level &level, const QString &text, const QString &reason)
+    {
+        EXPECT_EQ(tree.childCount(level.node), 0);
+        EXPECT_TRUE(tree.isUnread(level.node));
+        EXPECT_TRUE(tree.node(level.node).childrenPending());
+        const QModelIndex remark = tree.model()->index(0, 0, tree.indexOf(level.node));
+        EXPECT_EQ(remark.data().toString(), text);
+        EXPECT_EQ(remark.data(Qt::ToolTipRole).toString(), reason);
+        EXPECT_EQ(tree.model()->rowCount(tree.indexOf(level.node)), 1) << "one remark";
+        EXPECT_EQ(tree.node("R").text(), "Demo");
+    }
+    // The level read again once it can be: by the tree itself on MainConnection (as its view does
+    // when the user comes back to the node), by the next fill otherwise; the remark is gone.
+    void expectReadAgain(const Level &level, Connection &connection, bool isMain)
+    {
+        if (isMain)
+            EXPECT_TRUE(tree.readAgain(level.node));
+        else
+            level.fill(connection);
+        EXPECT_EQ(tree.children(level.node), level.children);
+        EXPECT_FALSE(tree.isUnread(level.node));
+        EXPECT_EQ(tree.model()->rowCount(tree.indexOf(level.node)), level.children.size())
+            << "the remark is gone";
+    }
+
     void openPump()
     {
         FillTreePlants(*db, tree, "Demo", 0, {}, {});
@@ -262,49 +319,42 @@ TEST_F(TreeLoading, ALevelTheLockKeptFromTheTreeSaysSoAndIsReadAgain)
     ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 20"));
     Connection &main = openMainConnectionOn(*db);
     const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(db->connectionText()));
-    const struct Level {
-        const char *name;
-        QString node;
-        std::function<void(Connection &)> fill;
-        QStringList children;
-    } levels[] = {
-        {"machines", key('I', plantA), [this](Connection &c) { FillTreeMachines(c, tree, plantA, 0); },
-         {key('M', pump), key('M', fan)}},
-        {"points", key('M', pump), [this](Connection &c) { FillTreePoints(c, tree, pump, 0); },
-         {key('S', blank), key('Z', speed), key('T', temperature), key('H', manual),
-          key('S', vibration)}},
-    };
-    for (const Level &level : levels) {
+    for (const Level &level : levelsBelowTheRoot()) {
         for (Connection *connection : {static_cast<Connection *>(db.get()), &main}) {
             const bool isMain = connection == &main;
             SCOPED_TRACE(std::string(level.name) + (isMain ? " through MainConnection" : ""));
-            FillTreePlants(*connection, tree, "Demo", 0, {}, {});
-            tree.select(key('I', plantA));
-            if (level.node != key('I', plantA))
-                FillTreeMachines(*connection, tree, plantA, 0);
-            tree.select(level.node);
+            openDownTo(*connection, level);
             FileLockHolder otherProgram;
             ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
             for (int click = 0; click < 2; ++click)
                 level.fill(*connection);
-            EXPECT_EQ(tree.childCount(level.node), 0);
-            EXPECT_TRUE(tree.isUnread(level.node));
-            EXPECT_TRUE(tree.node(level.node).childrenPending());
-            const QModelIndex remark = tree.model()->index(0, 0, tree.indexOf(level.node));
-            EXPECT_EQ(remark.data().toString(), "Locked by another program: Demo");
-            EXPECT_EQ(remark.data(Qt::ToolTipRole).toString(), locked);
-            EXPECT_EQ(tree.model()->rowCount(tree.indexOf(level.node)), 1) << "one remark";
-            EXPECT_EQ(tree.node("R").text(), "Demo");
+            expectRemark(level, "Locked by another program: Demo", locked);
 
             ASSERT_TRUE(otherProgram.release());
-            if (isMain)
-                EXPECT_TRUE(tree.readAgain(level.node));
-            else
-                level.fill(*connection);
-            EXPECT_EQ(tree.children(level.node), level.children);
-            EXPECT_FALSE(tree.isUnread(level.node));
-            EXPECT_EQ(tree.model()->rowCount(tree.indexOf(level.node)), level.children.size())
-                << "the remark is gone";
+            expectReadAgain(level, *connection, isMain);
+        }
+    }
+}
+
+// A level that could not be read for another reason (here its table is not there) is not taken
+// for one without rows either: a row under its node says that it was not read and why, and the
+// level is read again as after a lock, once it can be.
+TEST_F(TreeLoading, ALevelThatCouldNotBeReadOtherwiseSaysWhyAndIsReadAgain)
+{
+    Connection &main = openMainConnectionOn(*db);
+    for (const Level &level : levelsBelowTheRoot()) {
+        for (Connection *connection : {static_cast<Connection *>(db.get()), &main}) {
+            const bool isMain = connection == &main;
+            SCOPED_TRACE(std::string(level.name) + (isMain ? " through MainConnection" : ""));
+            openDownTo(*connection, level);
+            ASSERT_TRUE(db->execDirect("ALTER TABLE " + level.table + " RENAME TO Gone"));
+            level.fill(*connection);
+            const QString why = connection->lastError();
+            ASSERT_FALSE(why.isEmpty());
+            expectRemark(level, "Not read: " + why, why);
+
+            ASSERT_TRUE(db->execDirect("ALTER TABLE Gone RENAME TO " + level.table));
+            expectReadAgain(level, *connection, isMain);
         }
     }
 }

@@ -1,14 +1,17 @@
 #include "alarm_status_table.h"
 #include "measurements/alarm_band_refresh.h"
 #include "platform/windows/command_bar.h"
+#include "platform/sql/sql_connection.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/views/keyed_tree.h"
 #include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "shell/command_bar_layout.h"
+#include "support/file_lock_holder.h"
 #include "support/locale_guard.h"
 #include "support/qstring_printer.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,15 +47,26 @@ protected:
 
 } // namespace
 
-TEST_F(AlarmBandRefreshTest, WithoutADatabaseOnlyTheRefreshToolIsDisabled)
+// Without a database (a change or a reopen that failed) the refresh tool is disabled, and the
+// band keeps nothing that it read of the database before: its date says that none was read.
+TEST_F(AlarmBandRefreshTest, WithoutADatabaseTheRefreshToolIsDisabledAndNoDateStays)
 {
+    ASSERT_TRUE(db->execDirect(QStringLiteral(
+        "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate) VALUES (39512.6041666667, 0)")));
+    refresh();
+    ASSERT_EQ(tool("lblADate").caption(), QStringLiteral("05-Mar-08\n2:30:00 PM"));
+    ASSERT_TRUE(tool("butARefresh").checked());
+
     globals().ServerConnected = false;
-    tool("butARefresh").setChecked(true);
     refresh();
     EXPECT_FALSE(tool("butARefresh").enabled());
-    EXPECT_TRUE(tool("butARefresh").checked());
+    EXPECT_FALSE(tool("butARefresh").checked());
+    EXPECT_EQ(tool("butARefresh").tipText(),
+              QStringLiteral("Alarm status not read: No database is open."));
     EXPECT_FALSE(tool("butDARefresh").enabled());
-    EXPECT_TRUE(tool("butDARefresh").checked());
+    EXPECT_FALSE(tool("butDARefresh").checked());
+    EXPECT_FALSE(tool("lblADate").enabled());
+    EXPECT_EQ(tool("lblADate").caption(), QStringLiteral("Not read"));
     EXPECT_TRUE(bandShown());
 }
 
@@ -85,8 +99,67 @@ TEST_F(AlarmBandRefreshTest, AMissingRecordAsksForAnUpdate)
     EXPECT_TRUE(tool("butDARefresh").enabled());
     EXPECT_FALSE(tool("butDARefresh").checked());
 
+    // Nothing to read through is no missing record.
     EXPECT_TRUE(modONLINE::RefreshAlarmStatus(bar, nullptr));
-    EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status update required"));
+    EXPECT_EQ(tool("butARefresh").tipText(),
+              QStringLiteral("Alarm status not read: No database is open."));
+    EXPECT_FALSE(tool("butARefresh").enabled());
+    EXPECT_EQ(tool("lblADate").caption(), QStringLiteral("Not read"));
+}
+
+// The band shows the record of one database; the next look, at the database opened since, is
+// refused (another program's lock, or a table that is not there): the band says that it did not
+// read it, with the reason in the refresh tool's tooltip, rather than keep the date and the state
+// of the database before. Only the lock asks the caller to look again.
+TEST_F(AlarmBandRefreshTest, ARecordNotReadLeavesNoDateOrStateOfAnEarlierRead)
+{
+    TreeWindow tree;
+    struct Case {
+        const char *name;
+        bool locked;
+    };
+    const Case cases[] = {{"locked by another program", true}, {"table gone", false}};
+    int made = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db->execDirect(QStringLiteral("DELETE FROM AlarmStatus")));
+        ASSERT_TRUE(db->execDirect(QStringLiteral(
+            "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate) VALUES (39512.6041666667, 0)")));
+        globals().LastAlarmUpdateSeen = 0;
+        refresh();
+        ASSERT_EQ(tool("lblADate").caption(), QStringLiteral("05-Mar-08\n2:30:00 PM"));
+        ASSERT_TRUE(tool("butARefresh").checked());
+        const int refreshes = tree.refreshes;
+
+        auto opened = open(QStringLiteral("/opened%1.lv3").arg(++made));
+        ASSERT_TRUE(createTable(*opened));
+        ASSERT_TRUE(opened->execDirect(QStringLiteral(
+            "INSERT INTO AlarmStatus (LastUpDate, FlagMustUpdate) VALUES (40000, 0)")));
+        FileLockHolder otherProgram;
+        if (c.locked) {
+            ASSERT_TRUE(opened->execDirect(QStringLiteral("PRAGMA busy_timeout = 50")));
+            ASSERT_EQ(otherProgram.lockDatabase(opened->connectionText()), QString());
+        } else {
+            ASSERT_TRUE(opened->execDirect(QStringLiteral("DROP TABLE AlarmStatus")));
+        }
+        EXPECT_EQ(modONLINE::RefreshAlarmStatus(bar, opened.get()), !c.locked);
+        const QString why = opened->lastError();
+        if (c.locked) {
+            EXPECT_EQ(why, SqlConnection::LockedText(
+                               QDir::toNativeSeparators(opened->connectionText())));
+        }
+        const QString notRead = c.locked ? QStringLiteral("Not read: the database is locked")
+                                         : QStringLiteral("Not read");
+        EXPECT_EQ(tool("lblADate").caption(), notRead);
+        EXPECT_FALSE(tool("lblADate").enabled());
+        EXPECT_TRUE(tool("butARefresh").enabled());
+        EXPECT_FALSE(tool("butARefresh").checked());
+        EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status not read: ") + why);
+        EXPECT_EQ(tool("butARefresh").caption(), QStringLiteral("Alarm status not read"));
+        EXPECT_FALSE(tool("butDARefresh").checked());
+        EXPECT_TRUE(bandShown());
+        EXPECT_EQ(tree.refreshes, refreshes);
+    }
 }
 
 TEST_F(AlarmBandRefreshTest, AnUpdatedRecordShowsPressedWithItsDateAndRefreshesTheTreesOncePerStamp)

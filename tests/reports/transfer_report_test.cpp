@@ -152,6 +152,49 @@ TEST_F(TransferReport, ALockTakenWhileTheRowsAreReadEndsTheReportWithTheLock)
     EXPECT_EQ(rowsDone, 1);
 }
 
+// A row of the transfer that cannot be read for a reason other than a lock (here a table or a
+// column the row's read needs is not there) makes no report either: the report ends, saying why,
+// rather than leave the row out without a word. The transfer's selection itself reads neither.
+TEST_F(TransferReport, ARowThatCannotBeReadEndsTheReportWithTheReason)
+{
+    addData(directionId, measured(45100.4, 2, 0.2f, 0));
+    setSettings(temperaturePoint, "°C", 90, 70, 0, 0);
+    addValue(temperaturePoint, 45100.41, 75, transfer);
+    // A direction after the rows that fail, which a report without them would still show.
+    const int second = addDirection(pointId);
+    addData(second, measured(45100.42, 3, 0.3f, 0));
+    ASSERT_EQ(rows().size(), 3);
+
+    struct Case {
+        const char *name;
+        const char *broken;     // what goes from the database
+        const char *named;      // what the reason names
+        const char *repaired;   // what puts it back for the next case
+    };
+    const Case cases[] = {
+        {"a direction's envelope values", "ALTER TABLE EnvelopeData RENAME TO Gone",
+         "EnvelopeData", "ALTER TABLE Gone RENAME TO EnvelopeData"},
+        {"a temperature point's values", "ALTER TABLE MEData DROP COLUMN MEValue", "MEValue", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db->execDirect(QString::fromLatin1(c.broken))) << db->lastError().toStdString();
+        ReportDocument made;
+        QString failure;
+        try {
+            // The failure makes it throw: the reason below is what is checked.
+            std::ignore = BuildTransferReport(made, *db, 0, transfer, points);
+        } catch (const std::runtime_error &error) {
+            failure = QString::fromStdString(error.what());
+        }
+        EXPECT_TRUE(failure.contains(QString::fromLatin1(c.named), Qt::CaseInsensitive))
+            << failure.toStdString();
+        if (*c.repaired) {
+            ASSERT_TRUE(db->execDirect(QString::fromLatin1(c.repaired)));
+        }
+    }
+}
+
 TEST_F(TransferReport, ATransferWithoutRowsBuildsNothing)
 {
     report.addParagraph("left alone");

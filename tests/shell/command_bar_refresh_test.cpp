@@ -186,14 +186,26 @@ TEST_F(CommandBarRefreshTest, PanesShowTheActiveDatabaseServerAndFilter)
     }
 }
 
+// While no database is connected the panes claim nothing of an open one: the database is named
+// as not open (or not named, when its registration could not be read), and the server pane
+// shows no read-only state, which the write test of a database that did not open cannot tell.
 TEST_F(CommandBarRefreshTest, PanesAreSetAlsoWhileNoDatabaseIsConnected)
 {
-    globals().ServerConnected = false;
-    globals().ActiveDatabaseName = QStringLiteral("Demo");
+    NumberedMessages::use({{11, "Read Only"}});
+    Globals &g = globals();
+    g.ServerConnected = false;
+    g.ActiveDatabaseName = QStringLiteral("Demo");
+    g.ActiveServerName = QStringLiteral("Files");
+    g.ActiveReadOnly = true;
     modGeneral::RefreshCommandBar(bar);
     // Named, but not as the open database.
     EXPECT_EQ(caption("lblStaDatabase"), QStringLiteral("Demo [] (not open)"));
+    EXPECT_EQ(caption("lblStaServer"), QStringLiteral("Files"));
     EXPECT_EQ(caption("lblStaFilter"), QStringLiteral("No Filter"));
+
+    g.ActiveDatabaseName.clear();
+    modGeneral::RefreshCommandBar(bar);
+    EXPECT_EQ(caption("lblStaDatabase"), QStringLiteral("(not open)"));
 }
 
 TEST_F(CommandBarRefreshTest, TipsComeFromMessagesAndTheLastUsedTools)

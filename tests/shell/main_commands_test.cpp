@@ -7,6 +7,7 @@
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms/qt_command_bar.h"
 #include "platform/windows/forms_registry.h"
+#include "platform/sql/sql_connection.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
 #include "shared/globals.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -170,6 +172,7 @@ TEST_F(MainCommandsTest, AStoredToolThatIsDisabledNowMakesTheButtonDoNothing)
 
 TEST_F(MainCommandsTest, TheTimerRefreshesTheAlarmBand)
 {
+    globals().MainConnection = MeasurementDatabase::create();
     // Noon, whenever the test runs: the first minute of a day would make no check.
     modGeneral::SetTimeOfDayClock([] { return 12.0F * 3600; });
     tool("butARefresh").setTipText(QString());
@@ -179,8 +182,9 @@ TEST_F(MainCommandsTest, TheTimerRefreshesTheAlarmBand)
 }
 
 // A tick that finds the database locked by another program gives up at once (however long the
-// connection would wait for a user's action), leaves the band as it was, and the next tick looks
-// again rather than a minute later.
+// connection would wait for a user's action), says on the band that it did not read the record
+// (no date or state of an earlier read stays), and the next tick looks again rather than a minute
+// later.
 TEST_F(MainCommandsTest, ATickThatFindsTheDatabaseLockedGivesUpAtOnceAndTheNextTickLooksAgain)
 {
     globals().MainConnection = MeasurementDatabase::create();
@@ -193,15 +197,24 @@ TEST_F(MainCommandsTest, ATickThatFindsTheDatabaseLockedGivesUpAtOnceAndTheNextT
     window->timCKAlarm_Timer();
     ASSERT_EQ(tool("butARefresh").tipText(), upToDate);
 
+    ASSERT_FALSE(tool("lblADate").caption().isEmpty());
+    ASSERT_TRUE(tool("lblADate").enabled());
+
     FileLockHolder otherProgram;
     ASSERT_EQ(otherProgram.lockDatabase(db.connectionText()), QString());
-    tool("butARefresh").setTipText(QStringLiteral("as it was"));
+    const QString locked =
+        SqlConnection::LockedText(QDir::toNativeSeparators(db.connectionText()));
     QElapsedTimer clock;
     clock.start();
     for (int second = 60; second < 62; ++second) {
         now = 12.0F * 3600 + float(second);
+        tool("lblADate").setCaption(QStringLiteral("as it was"));
         window->timCKAlarm_Timer();
-        EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("as it was")) << second;
+        EXPECT_EQ(tool("lblADate").caption(), QStringLiteral("Not read: the database is locked"))
+            << second << ": each tick looks again";
+        EXPECT_FALSE(tool("lblADate").enabled());
+        EXPECT_FALSE(tool("butARefresh").checked());
+        EXPECT_EQ(tool("butARefresh").tipText(), "Alarm status not read: " + locked);
     }
     // Far less than the minute the connection waits for a user's action, however busy the machine.
     EXPECT_LT(clock.elapsed(), 30000);
@@ -210,6 +223,9 @@ TEST_F(MainCommandsTest, ATickThatFindsTheDatabaseLockedGivesUpAtOnceAndTheNextT
     now = 12.0F * 3600 + 62;
     window->timCKAlarm_Timer();
     EXPECT_EQ(tool("butARefresh").tipText(), upToDate);
+    EXPECT_TRUE(tool("butARefresh").checked());
+    EXPECT_TRUE(tool("lblADate").enabled());
+    EXPECT_NE(tool("lblADate").caption(), QStringLiteral("Not read: the database is locked"));
     modGeneral::SetTimeOfDayClock({});
 }
 

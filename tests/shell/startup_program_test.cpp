@@ -241,6 +241,7 @@ TEST_F(ProgramTest, AStartUnderALockNamesTheDatabaseAsNotOpenUntilItOpens)
     const CommandTool *pane = main->ABar2().tool(QStringLiteral("lblStaDatabase"));
     const QString named = QStringLiteral("TDemo [") + globals().ActiveDatabaseFile + u']';
     EXPECT_EQ(pane->caption(), named + QStringLiteral(" (not open)"));
+    EXPECT_EQ(main->ABar2().tool(QStringLiteral("lblADate"))->caption(), "Not read");
 
     ASSERT_TRUE(otherProgram.release());
     whenModalShown<frmChangeBase>(

@@ -217,6 +217,7 @@ bool OpenServer(bool closeOtherWindows, bool *readOnly)
 
     Globals &g = globals();
     g.ActiveFilterID = 0;
+    const std::int32_t namedBefore = g.ActiveRegisterID;
     if (const auto id = activeRegisterSetting())
         g.ActiveRegisterID = *id;
 
@@ -234,6 +235,16 @@ bool OpenServer(bool closeOtherWindows, bool *readOnly)
         *readOnly = writeFailed;
 
     if (!registryError.isEmpty()) {
+        // Nothing is open: a connection still open is the one of the database before, and the
+        // names read for another registration name nothing of this one.
+        if (g.MainConnection && g.MainConnection->isOpen())
+            g.MainConnection->close();
+        if (g.ActiveRegisterID != namedBefore) {
+            g.ActiveDatabaseName.clear();
+            g.ActiveDatabaseFile.clear();
+            g.ActiveServerKind = 0;
+            g.ActiveServerName.clear();
+        }
         showFailure(registryError, QStringLiteral("OpenServer-") + kRegistrySource);
         return false;
     }

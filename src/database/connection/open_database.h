@@ -35,8 +35,10 @@ struct Registration {
 // (Re)opens the active registration ("Database" "LvxDatabaseID", default 1) on MainConnection
 // and sets the Active... globals from it; ActiveFilterID becomes 0. closeOtherWindows first
 // unloads every loaded window but the first one, the splash, the main window and the
-// change-active-database dialog, the caller's own window included. readOnly, when given, receives the write test's answer. Answers
-// True when the database is open and of the right format; every failure is shown inside.
+// change-active-database dialog, the caller's own window included. readOnly, when given,
+// receives the write test's answer. Answers True when the database is open and of the right
+// format; every failure is shown inside. A registry that cannot be read leaves no database open
+// and keeps the Active... names only when they were read for the same registration.
 [[nodiscard]] bool OpenServer(bool closeOtherWindows, bool *readOnly = nullptr);
 
 } // namespace ModShareConnection

@@ -617,7 +617,7 @@ void frmFileTransfer::Form_Unload()
         if (!modONLINE::SetAlarmStatusMustUpdate(*connection))
             prompter().message(modONLINE::AlarmStatusRefusal(*connection), MsgButtons::OK,
                                MsgIcon::Exclamation);
-        // The band keeps its state while another program holds the database; its next
+        // Under another program's lock the band says that the record was not read; its next
         // refresh reads it again.
         std::ignore = modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     }

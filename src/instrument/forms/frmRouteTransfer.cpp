@@ -471,8 +471,8 @@ bool frmRouteTransfer::askReport(const QString &text, const QString &question)
 
 void frmRouteTransfer::refreshAlarmStatus()
 {
-    // The band keeps its state while another program holds the database; its next refresh
-    // reads it again.
+    // Under another program's lock the band says that the record was not read; its next
+    // refresh reads it again.
     std::ignore = modONLINE::RefreshAlarmStatus(services.commandBar(), openMainConnection());
 }
 

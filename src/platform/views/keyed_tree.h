@@ -118,9 +118,10 @@ public:
     // show that it can be opened. The loader clears the mark once it has looked.
     bool setChildrenPending(const QString &key, bool pending);
 
-    // The children of a node could not be read (another program held the database locked). A
-    // remark row stands under the node in their place and says so: it has no key, is greyed,
-    // is never selected and shows its whole text; `reason`, the full account, is its tooltip.
+    // The children of a node could not be read (another program held the database locked, or the
+    // read failed otherwise). A remark row stands under the node in their place and says so: it
+    // has no key, is greyed, is never selected and shows its whole text; `reason`, the full
+    // account, is its tooltip.
     // An empty remark adds no row, for a node whose own text says it. The node keeps showing
     // that it opens and counts as having no children, so that its next opening reads them:
     // `readAgain` reads them (none: the window does, as it reads every level it opens).

@@ -1,7 +1,7 @@
 #include "reports/forms/print_transfer_report.h"
 
-#include "platform/windows/prompter.h"
 #include "reports/forms/frmPrintPreview.h"
+#include "reports/forms/report_output.h"
 #include "shared/translation.h"
 
 #include <QGuiApplication>
@@ -28,10 +28,10 @@ void PrintTransferReport(int filter, Connection &connection, double transDate,
     if (built)
         preview.showModal();
     else if (!failure.isEmpty())
-        // The user asked for the report and would otherwise see nothing happen.
-        prompter().message(QStringLiteral("The transfer report could not be made:\n%1").arg(failure),
-                           MsgButtons::OK, MsgIcon::Critical, 1,
-                           ModShare::TranslateMessage(QStringLiteral("Transfer Report"), 61));
+        // The user asked for the report (or for it at a transfer window's close) and would
+        // otherwise see nothing happen.
+        Reports::SayNotMade(failure,
+                            ModShare::TranslateMessage(QStringLiteral("Transfer Report"), 61));
 }
 
 } // namespace modPrint

@@ -4,8 +4,8 @@
 #include "documents/forms/notepad_windows.h"
 #include "documents/notepad_modes.h"
 #include "platform/windows/icon_theme.h"
-#include "platform/windows/prompter.h"
 #include "reports/forms/frmPrintPreview.h"
+#include "reports/forms/report_output.h"
 #include "reports/machine_reports.h"
 #include "shared/translation.h"
 #include "shared/globals.h"
@@ -74,9 +74,7 @@ void PreviewFromBox(QDialog &window,
         // A report whose data could not be read is not shown as if it were whole: the user
         // learns why, and the window stays for another try.
         QGuiApplication::restoreOverrideCursor();
-        prompter().message(QStringLiteral("The report could not be made:\n%1")
-                               .arg(QString::fromStdString(error.what())),
-                           MsgButtons::OK, MsgIcon::Exclamation);
+        SayNotMade(QString::fromStdString(error.what()));
         return;
     }
     QGuiApplication::restoreOverrideCursor();

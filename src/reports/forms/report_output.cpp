@@ -18,15 +18,19 @@ bool made(const ReportBuilder &build, ReportDocument &report)
     try {
         build(report);
     } catch (const std::exception &error) {
-        prompter().message(QStringLiteral("The report could not be made:\n%1")
-                               .arg(QString::fromStdString(error.what())),
-                           MsgButtons::OK, MsgIcon::Exclamation);
+        SayNotMade(QString::fromStdString(error.what()));
         return false;
     }
     return true;
 }
 
 } // namespace
+
+void SayNotMade(const QString &why, const QString &title)
+{
+    prompter().message(QStringLiteral("The report could not be made:\n%1").arg(why),
+                       MsgButtons::OK, MsgIcon::Exclamation, 1, title);
+}
 
 void ShowInPreview(QWidget *owner, const ReportBuilder &build)
 {

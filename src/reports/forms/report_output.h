@@ -2,6 +2,8 @@
 // processor.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -12,6 +14,10 @@ namespace Reports {
 // Builds a report; throws std::exception, whose what() is the reason, when the data the report
 // needs could not be read, so that no part of it is shown as the whole.
 using ReportBuilder = std::function<void(ReportDocument &report)>;
+
+// Tells the user that a report was not made: "The report could not be made:" and why, under
+// `title` when given (a report that may come up where no window of its own says which it is).
+void SayNotMade(const QString &why, const QString &title = {});
 
 // Builds the report in a print preview owned by `owner` and shows it modally. A build that could
 // not read its data shows nothing and says "The report could not be made:" and why.

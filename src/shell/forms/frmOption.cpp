@@ -316,8 +316,8 @@ void frmOption::Command3_Click()
     // The windows reopen with the new units and widths; this dialog closes with them.
     modGeneral::UnloadChildForms();
     modGeneral::RefreshCommandBar();
-    // The band keeps its state while another program holds the database; its next refresh
-    // reads it again.
+    // Under another program's lock the band says that the record was not read; its next
+    // refresh reads it again.
     if (bar)
         std::ignore = modONLINE::RefreshAlarmStatus(*bar, globals().MainConnection.get());
 }

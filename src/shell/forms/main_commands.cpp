@@ -277,7 +277,7 @@ void InstallMainCommands(frmMain &window)
     // Another active database: the alarm band shows its alarm status.
     QPointer<frmMain> main(&window);
     InstallRegistryCommands(window, [main] {
-        // The band keeps its state while another program holds the database; its next
+        // Under another program's lock the band says that the record was not read; its next
         // refresh reads it again.
         if (main)
             std::ignore =

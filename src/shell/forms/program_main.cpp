@@ -50,8 +50,8 @@ bool Main()
     }
 
     MainForm->show();
-    // The band keeps its state while another program holds the database; its next refresh
-    // reads it again.
+    // Under another program's lock the band says that the record was not read; its next
+    // refresh reads it again.
     std::ignore = modONLINE::RefreshAlarmStatus(MainForm->ABar2(), openMainConnection());
     frmTip::ShowAtStartup(MainForm);
     return true;

@@ -237,6 +237,42 @@ TEST_F(MachineReportWindows, TheNotesWindowSaysThatAShortNoteItCouldNotReadWasNo
     }
 }
 
+// The machines of a plant that the database could not give for a reason other than a lock (here
+// their table is not there) are not shown as a plant without machines, in the tree of any report
+// window: a row under the plant says that they were not read and why, and the next click on the
+// plant once they can be read shows them.
+TEST_F(MachineReportWindows, ATreeSaysThatMachinesItCouldNotReadWereNotRead)
+{
+    ScopedPrompter prompts;   // nothing to ask
+    const std::function<std::unique_ptr<QDialog>()> windows[] = {
+        [] { return std::make_unique<frmHistoryReport>(); },
+        [] { return std::make_unique<frmJobReport>(); },
+        [] { return std::make_unique<frmMachineReport>(); },
+    };
+    const QString plantKey = "I" + QString::number(plantId);
+    for (const auto &make : windows) {
+        const std::unique_ptr<QDialog> window = make();
+        SCOPED_TRACE(window->objectName().toStdString());
+        auto *view = window->findChild<KeyedTreeView *>();
+        ASSERT_TRUE(view);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(db->exec("ALTER TABLE Machine RENAME TO Gone"));
+        select(*view, plantKey);
+        const KeyedTree &tree = view->tree();
+        EXPECT_EQ(tree.childCount(plantKey), 0);
+        EXPECT_TRUE(tree.isUnread(plantKey));
+        const QString why = db->lastError();
+        const QModelIndex remark = tree.model()->index(0, 0, tree.indexOf(plantKey));
+        EXPECT_EQ(remark.data().toString(), "Not read: " + why);
+
+        ASSERT_TRUE(db->exec("ALTER TABLE Gone RENAME TO Machine"));
+        select(*view, plantKey);
+        EXPECT_EQ(tree.children(plantKey), QStringList{"M" + QString::number(machineId)});
+        EXPECT_FALSE(tree.isUnread(plantKey));
+    }
+}
+
 // A report whose design the registry cannot give (another program holds the registry locked, or
 // it lacks its table of designs) is not made with an empty header: the user learns why, and no
 // preview shows; once the registry gives it, the report is made with the design.

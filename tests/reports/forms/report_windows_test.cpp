@@ -7,6 +7,7 @@
 #include "reports/forms/frmPrintPreview.h"
 #include "reports/forms/frmReportUnmeasured.h"
 #include "manualentry/me_transfer_values.h"
+#include "measurements/trend_data.h"
 #include "reports/forms/frmTransferReport.h"
 #include "reports/report_header.h"
 #include "platform/sql/sql_connection.h"
@@ -337,8 +338,8 @@ TEST_F(ReportWindows, ASearchOrReportOfALockedDatabaseSaysSoAndWorksOnceItIsFree
     prompts.verifyDone();
     EXPECT_EQ(unmeasured.lblResult().text(), "");
     EXPECT_TRUE(unmeasured.cmdSearch().isEnabled());
-    prompts.expectMessage("The transfer report could not be made:\n" + locked, MsgButtons::OK,
-                          MsgIcon::Critical, 1, MsgResult::OK, "Transfer Report");
+    prompts.expectMessage("The report could not be made:\n" + locked, MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK, "Transfer Report");
     press(transfers->cmdPrint());
     prompts.verifyDone();
 
@@ -352,6 +353,32 @@ TEST_F(ReportWindows, ASearchOrReportOfALockedDatabaseSaysSoAndWorksOnceItIsFree
     });
     press(transfers->cmdPrint());
     EXPECT_TRUE(shown.contains("Mill\\Fan\\Motor\\H")) << shown.toStdString();
+}
+
+// A row of the transfer that cannot be read for a reason other than a lock (a table the row's
+// read needs is gone) makes no report: the window says why, as for a lock, and shows no preview
+// that would lack the row.
+TEST_F(ReportWindows, ATransferReportWithARowThatCannotBeReadSaysWhyAndShowsNothing)
+{
+    measure(45000.4, 45000.5);
+    ScopedPrompter prompts;
+    const auto transfers = shownTransferWindow();
+    ASSERT_EQ(transfers->listedDates(), QList<double>{45000.5});
+    exec("ALTER TABLE EnvelopeData RENAME TO Gone");
+    // The reason as the direction's trend read gives it.
+    const QString why = [this] {
+        TrendData trend;
+        QString reason;
+        EXPECT_FALSE(modDatabase::ReadTrendData(*db, directionId, true, trend, &reason));
+        return reason;
+    }();
+    ASSERT_FALSE(why.isEmpty());
+    prompts.expectMessage("The report could not be made:\n" + why, MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK, "Transfer Report");
+    EXPECT_FALSE(modalShownBy<frmPrintPreview>([&] { press(transfers->cmdPrint()); }))
+        << "no report without the row";
+    prompts.verifyDone();
+    EXPECT_TRUE(transfers->cmdPrint().isEnabled());
 }
 
 // A report whose design the registry cannot give (another program holds the registry locked) is
@@ -381,8 +408,8 @@ TEST_F(ReportWindows, AReportWhoseDesignCouldNotBeReadSaysWhyAndIsNotMade)
     ASSERT_EQ(otherProgram.lockDatabase(RegistryFile::path()), QString());
     prompts.expectMessage("The report could not be made:\n" + locked, MsgButtons::OK,
                           MsgIcon::Exclamation, 1, MsgResult::OK);
-    prompts.expectMessage("The transfer report could not be made:\n" + locked, MsgButtons::OK,
-                          MsgIcon::Critical, 1, MsgResult::OK, "Transfer Report");
+    prompts.expectMessage("The report could not be made:\n" + locked, MsgButtons::OK,
+                          MsgIcon::Exclamation, 1, MsgResult::OK, "Transfer Report");
     EXPECT_FALSE(modalShownBy<frmPrintPreview>([&] {
         press(unmeasured.cmdPrint());
         press(transfers->cmdPrint());

@@ -288,7 +288,7 @@ template <typename Run> void frmMaintenance::runDeletion(Run &&run)
             if (!modONLINE::SetAlarmStatusMustUpdate(*open))
                 prompter().message(modONLINE::AlarmStatusRefusal(*open), MsgButtons::OK,
                                    MsgIcon::Exclamation);
-            // The band keeps its state while another program holds the database; its next
+            // Under another program's lock the band says that the record was not read; its next
             // refresh reads it again.
             std::ignore = modONLINE::RefreshAlarmStatus(mainWindow_.commandBar(), open);
         }
@@ -387,6 +387,10 @@ void frmMaintenance::repairAndCompact()
     g.ActiveReadOnly = readOnly;
     // Without a database the commands that need one are disabled, as at a start without one.
     mainWindow_.refreshCommandBar();
+    // The alarm band shows the record of the database as it opened now, or that none is open;
+    // under another program's lock it says that the record was not read, and its next refresh
+    // reads it again.
+    std::ignore = modONLINE::RefreshAlarmStatus(mainWindow_.commandBar(), openMainConnection());
     if (self && isVisible())
         done(QDialog::Accepted);
 }

@@ -4,6 +4,7 @@
 #include "database/admin/forms/frmMaintenance.h"
 
 #include "database/admin/database_compact.h"
+#include "measurements/alarm_band_refresh.h"
 #include "measurements/alarm_status.h"
 #include "platform/sql/sql_connection.h"
 #include "platform/vb/vbformat.h"
@@ -338,13 +339,20 @@ TEST_F(MaintenanceWindow, RepairAndCompactReportsTheSizesAndOpensTheDatabaseAgai
 }
 
 // The database cannot always be opened again (here: no registration to open): the program then
-// goes on without one, and the commands that need a database are disabled.
+// goes on without one, the commands that need a database are disabled, and the alarm band keeps
+// no date it read before: it says that no record was read.
 TEST_F(MaintenanceWindow, AReopenThatFailsDisablesTheDatabaseCommands)
 {
     CommandTool *maintenance = main.commandBar().tool("butDMaintenanceDatabase");
     ASSERT_TRUE(maintenance);
     main.refreshCommandBar();
     ASSERT_TRUE(maintenance->enabled());
+    ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(db(), false));
+    ASSERT_TRUE(modONLINE::RefreshAlarmStatus(main.commandBar(), &db()));
+    CommandTool *alarmDate = main.commandBar().tool("lblADate");
+    ASSERT_TRUE(alarmDate);
+    ASSERT_FALSE(alarmDate->caption().isEmpty());
+    ASSERT_TRUE(main.commandBar().tool("butARefresh")->checked());
 
     frmMaintenance window(main);
     ASSERT_TRUE(WindowClicks::showWindow(&window));
@@ -359,6 +367,10 @@ TEST_F(MaintenanceWindow, AReopenThatFailsDisablesTheDatabaseCommands)
     prompts.verifyDone();
     EXPECT_FALSE(globals().ServerConnected);
     EXPECT_FALSE(maintenance->enabled());
+    EXPECT_EQ(alarmDate->caption(), QStringLiteral("Not read"));
+    EXPECT_FALSE(alarmDate->enabled());
+    EXPECT_FALSE(main.commandBar().tool("butARefresh")->enabled());
+    EXPECT_FALSE(main.commandBar().tool("butARefresh")->checked());
 }
 
 TEST_F(MaintenanceWindow, TheCalendarBesideTheButtonPicksTheCutOff)

@@ -1,6 +1,8 @@
 #include "database/connection/forms/frmChangeBase.h"
 
 #include "database/connection/open_database.h"
+#include "measurements/alarm_band_refresh.h"
+#include "measurements/alarm_status.h"
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/system/settings.h"
@@ -10,9 +12,12 @@
 #include "shell/forms/main_commands.h"
 #include "shell/main_window_clicks.h"
 #include "shell/startup_modal.h"
+#include "support/file_lock_holder.h"
 #include "support/user_events.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -31,6 +36,70 @@ protected:
         ConnectionFixtures::setActiveRegistration(QStringLiteral("1"));
         globals().ServerConnected = ModShareConnection::OpenServer(false);
         ASSERT_TRUE(globals().ServerConnected);
+    }
+};
+
+// A window of the database before whose closing is the moment another program takes a lock:
+// the change closes the other windows before it opens the database chosen, after the trial.
+class LockWhenClosed : public QWidget {
+public:
+    std::function<void()> onClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (onClose)
+            onClose();
+        QWidget::closeEvent(event);
+    }
+};
+
+// The main window with its commands, showing the alarm status of the open database (stamped,
+// so that a date shows) and its status panes.
+class ChangeFromMainWindowTest : public ChangeBaseTest {
+protected:
+    std::unique_ptr<frmMain> main;
+
+    void SetUp() override
+    {
+        ChangeBaseTest::SetUp();
+        main = std::make_unique<frmMain>();
+        MainForm = main.get();
+        InstallMainCommands(*main);
+        main->show();
+        ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*globals().MainConnection, false));
+        ASSERT_TRUE(modONLINE::RefreshAlarmStatus(main->ABar2(), openMainConnection()));
+        main->refreshCommandBar();
+        ASSERT_TRUE(tool("lblADate").enabled());
+        ASSERT_FALSE(tool("lblADate").caption().isEmpty());
+        ASSERT_TRUE(tool("butARefresh").checked());
+    }
+
+    CommandTool &tool(const char *name) { return *main->ABar2().tool(QString::fromLatin1(name)); }
+
+    // Chooses the second row of the dialog from the main window's menu and confirms it.
+    void changeToTheSecond()
+    {
+        whenModalShown<frmChangeBase>([](frmChangeBase &dialog) {
+            select(*dialog.lvListView, 1);
+            WindowClicks::press(dialog.cmdChange);
+            WindowClicks::press(dialog.cmdFinish);
+        });
+        ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDChange"));
+    }
+
+    // Nothing open, and nothing on the bars stays from the database before: the alarm band says
+    // that it read no record, the server pane claims no read-only state.
+    void expectNothingOfTheDatabaseBefore()
+    {
+        EXPECT_FALSE(globals().ServerConnected);
+        EXPECT_EQ(openMainConnection(), nullptr);
+        EXPECT_EQ(tool("lblADate").caption(), QStringLiteral("Not read"));
+        EXPECT_FALSE(tool("lblADate").enabled());
+        EXPECT_FALSE(tool("butARefresh").enabled());
+        EXPECT_FALSE(tool("butARefresh").checked());
+        EXPECT_FALSE(tool("lblStaServer").caption().contains(QStringLiteral("Read Only")))
+            << tool("lblStaServer").caption().toStdString();
     }
 };
 
@@ -124,6 +193,66 @@ TEST_F(ChangeBaseTest, TheMainWindowsCommandSwitchesAndRefreshesTheStatusPanes)
     });
     ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDChange"));
     EXPECT_EQ(activeSetting(), QString::number(second));
+}
+
+// Another program locks the database chosen between the trial and the open: the open says why
+// it failed, and the main window names the chosen database as not open, with no alarm date or
+// read-only state of the database before.
+TEST_F(ChangeFromMainWindowTest, AnOpenThatALockRefusesLeavesNothingOfTheDatabaseBefore)
+{
+    const int second = registerFile(QStringLiteral("Second"), QStringLiteral("second.lv3"));
+    FileLockHolder otherProgram;
+    LockWhenClosed trend;
+    Forms::add(&trend, QStringLiteral("frmTrend"));
+    trend.onClose = [&] {
+        EXPECT_EQ(otherProgram.lockDatabase(file(QStringLiteral("second.lv3"))), QString());
+    };
+    trend.show();
+    const QString shown = QDir::toNativeSeparators(file(QStringLiteral("second.lv3")));
+    prompts.expectMessage(QStringLiteral("The database file \"%1\" cannot be opened: %2")
+                              .arg(shown, SqlConnection::LockedText(shown)),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
+                          QStringLiteral("OpenNewConnection-SQLite"));
+    changeToTheSecond();
+    prompts.verifyDone();
+
+    EXPECT_EQ(globals().ActiveRegisterID, second);
+    EXPECT_EQ(tool("lblStaDatabase").caption(),
+              QStringLiteral("Second [") + file(QStringLiteral("second.lv3"))
+                  + QStringLiteral("] (not open)"));
+    expectNothingOfTheDatabaseBefore();
+
+    // The lock gone, the next change opens it and shows its own record.
+    ASSERT_TRUE(otherProgram.release());
+    changeToTheSecond();
+    EXPECT_TRUE(globals().ServerConnected);
+    EXPECT_EQ(tool("lblADate").caption(), QString()) << "the new database's record has no row";
+    EXPECT_TRUE(tool("butARefresh").enabled());
+    EXPECT_FALSE(tool("butARefresh").checked());
+    EXPECT_EQ(tool("butARefresh").tipText(), QStringLiteral("Alarm status update required"));
+}
+
+// Another program locks the connection registry between the trial and the open: the chosen
+// registration cannot be read, so nothing is open and the status bar names no database, least of
+// all the one before, whose connection is closed.
+TEST_F(ChangeFromMainWindowTest, ARegistryALockRefusesLeavesNoDatabaseNamedOrOpen)
+{
+    const int second = registerFile(QStringLiteral("Second"), QStringLiteral("second.lv3"));
+    const QString registry = globals().SettingsDatabase->connectionText();
+    FileLockHolder otherProgram;
+    LockWhenClosed trend;
+    Forms::add(&trend, QStringLiteral("frmTrend"));
+    trend.onClose = [&] { EXPECT_EQ(otherProgram.lockDatabase(registry), QString()); };
+    trend.show();
+    prompts.expectMessage(SqlConnection::LockedText(QDir::toNativeSeparators(registry)),
+                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
+                          QStringLiteral("OpenServer-Tavrel.dat"));
+    changeToTheSecond();
+    prompts.verifyDone();
+
+    EXPECT_EQ(globals().ActiveRegisterID, second);
+    EXPECT_EQ(tool("lblStaDatabase").caption(), QStringLiteral("(not open)"));
+    expectNothingOfTheDatabaseBefore();
 }
 
 TEST_F(ChangeBaseTest, OkWithAnEmptyListDoesNothing)
