@@ -173,8 +173,7 @@ DirectionSettingPanel::PendingStore frmAlarmSetting::save(bool wholeMachine, QSt
         refusal = outcome.error;
         return PendingStore::Refused;
     }
-    // The band keeps its state while another program holds the database; its next refresh
-    // reads it again.
+    // A band that a lock kept from its record says "Not read" until its next refresh reads it.
     std::ignore = modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     SettingPanels::RefreshEditorDirectionList();
     return PendingStore::Done;

@@ -416,8 +416,7 @@ bool frmInputData::SaveControls(bool MustApply2ALL)
 
 void frmInputData::announceStored(Connection *connection)
 {
-    // The band keeps its state while another program holds the database; its next refresh
-    // reads it again.
+    // A band that a lock kept from its record says "Not read" until its next refresh reads it.
     std::ignore = modONLINE::RefreshAlarmStatus(services.commandBar(), connection);
     // The database editor's list and the trend windows of the direction read it again.
     SettingPanels::RefreshEditorDirectionList();

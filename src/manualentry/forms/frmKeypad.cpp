@@ -395,8 +395,7 @@ void frmKeypad::cmdEnter_Click()
     ++stored;
     emit dataChanges().pointDataChanged(selectedPointId());
     UpdateMEControls();
-    // The band keeps its state while another program holds the database; its next refresh
-    // reads it again.
+    // A band that a lock kept from its record says "Not read" until its next refresh reads it.
     std::ignore = modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
     tvTreeView->setFocus();
 }

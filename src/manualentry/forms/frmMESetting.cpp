@@ -514,8 +514,7 @@ bool frmMESetting::store(QString &refusal)
     }
     changed = false;
     cmdOK->setEnabled(false);
-    // The band keeps its state while another program holds the database; its next refresh
-    // reads it again.
+    // A band that a lock kept from its record says "Not read" until its next refresh reads it.
     std::ignore = modONLINE::RefreshAlarmStatus(m_mainWindow.commandBar(), connection);
     refreshEditorList();
     // A unit change shows the stored values anew: until they are read again the window holds none.
