@@ -58,7 +58,8 @@ void deleteSelectedValues(frmDatabaseEdit &editor)
         if (deleted && !doomed.isEmpty()) {
             for (const QString &key : doomed)
                 list.remove(key);
-            // A band that a lock kept from its record says "Not read" until its next refresh reads it.
+            // A band that a lock kept from its record says "Not read" until its next refresh
+            // reads it.
             std::ignore = modONLINE::RefreshAlarmStatus(editor.mainWindow().commandBar(), connection);
         } else if (!deleted) {
             prompter().message(!refusal.isEmpty() ? refusal : connection->lastError(),
