@@ -339,12 +339,14 @@ TEST_F(HiddenTrendWindow, ANewDateWhoseNoteCannotBeMadeMovesNothingAndSaysWhy)
                               MsgResult::OK);
         ASSERT_TRUE(WindowClicks::click(button(SaveButton)));
         prompts.verifyDone();
-        if (database)
+        if (database) {
             EXPECT_EQ(database->mayWait.count(true), 1) << "of " << database->mayWait.size() << " statements";
-        if (c.failure.make)
+        }
+        if (c.failure.make) {
             run(c.failure.undo);
-        else
+        } else {
             ASSERT_TRUE(otherProgram.release());
+        }
         EXPECT_DOUBLE_EQ(value("SELECT MeasDate FROM Data WHERE DataID = ?", {newer}).toDouble(), Day + 1);
         EXPECT_EQ(notesOfTheDay(), 0);
         EXPECT_EQ(box(DateBox)->text(), VB::formatDate(Day - 3, "Short Date"));

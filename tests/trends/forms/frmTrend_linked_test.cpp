@@ -132,8 +132,9 @@ TEST_F(LinkedTrendWindows, AWindowThatReadNoTrendGivesNoAmplitude)
         window->ABar2().click(QStringLiteral("butTMakeSame"));
         UserEvents::settle();
         EXPECT_FLOAT_EQ(shown->RangeRMS(), range);
-        if (c.locked)
+        if (c.locked) {
             ASSERT_TRUE(otherProgram.release());
+        }
         endCase();
     }
 }
@@ -155,8 +156,9 @@ TEST_F(LinkedTrendWindows, AKeyInAWindowThatReadNoTrendMovesNoOtherCursor)
         keyLeft(keptBackWindow);
         EXPECT_EQ(shown->trendState().CursorIndexRMS, 3);
         EXPECT_DOUBLE_EQ(shown->CursorDate(), Day + 2);
-        if (c.locked)
+        if (c.locked) {
             ASSERT_TRUE(otherProgram.release());
+        }
         endCase();
     }
 }
