@@ -28,12 +28,14 @@ bool SaveMEValue(Connection &connection, qint32 pointId, float value, double mea
                                "VALUES (?, ?, ?, ?)"),
                 {pointId, measDate, transDate, value}, QStringLiteral("SEQ_MEDATA")))
             return false;
-        // The first value of a day leaves the machine a note of that day; a note the database
-        // refuses stores nothing of the value.
-        const QVariant machine = connection.scalar(
+        // The first value of a day leaves the machine a note of that day; a machine that could
+        // not be read, or a note the database refuses, stores nothing of the value.
+        const auto machine = connection.query(
             QStringLiteral(" SELECT MachineID  FROM Point WHERE PointID = ?"), {pointId});
-        return !machine.isValid() || machine.isNull()
-               || modDatabase::AppendNote(connection, machine.toInt(), measDate);
+        if (!machine)
+            return false;
+        return machine->isEmpty() || machine->value(0, 0).isNull()
+               || modDatabase::AppendNote(connection, machine->value(0, 0).toInt(), measDate);
     });
 }
 

@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <cmath>
 #include <limits>
-#include <tuple>
 
 namespace VibrationInput {
 
@@ -284,9 +283,12 @@ AddOutcome AddRow(Connection &connection, qint32 directionId, Kind kind, double 
             error = connection.lastError();
             return false;
         }
-        // The machine gets a note for the day; a failed look-up of the machine, or a note the
-        // database refused, leaves the row standing without it.
-        std::ignore = HiddenEdit::NoteOnDay(connection, directionId, now);
+        // The machine gets a note for the day: a machine or day that could not be read, or a
+        // note the database refused, adds no row either.
+        if (!HiddenEdit::NoteOnDay(connection, directionId, now)) {
+            error = connection.lastError();
+            return false;
+        }
         return markAlarmStatus(connection, error);
     });
     if (!outcome.added)

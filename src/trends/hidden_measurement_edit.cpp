@@ -131,6 +131,32 @@ bool rowExists(Connection &connection, const QString &table, qint32 dataId, bool
     return true;
 }
 
+// The note of the day of `date` for the machine of a direction (none for direction 0), which
+// `machine` receives; false when the machine or the day's note could not be read or the note was
+// refused.
+bool noteOnDay(Connection &connection, qint32 directionId, double date, qint32 &machine)
+{
+    if (directionId == 0)
+        return true;
+    const std::optional<qint32> found = NoteOnDay(connection, directionId, date);
+    if (!found)
+        return false;
+    machine = *found;
+    return true;
+}
+
+// A save of one row, its new day's note (when asked for) in the same transaction.
+Outcome savedWithNote(Connection &connection, qint32 noteDirectionId, double measDate,
+                      const std::function<bool(bool &missing)> &save)
+{
+    qint32 machine = 0;
+    Outcome outcome = markedWrite(connection, [&](bool &missing) {
+        return save(missing) && noteOnDay(connection, noteDirectionId, measDate, machine);
+    });
+    outcome.machineId = machine;
+    return outcome;
+}
+
 float single(const ResultSet &rows, const char *column)
 {
     return float(rows.value(0, QString::fromLatin1(column)).toDouble());
@@ -218,20 +244,16 @@ Outcome AddMeasurement(Connection &connection, qint32 directionId, double now, d
                           Root2 * double(AddedEnvelope), LinesImageBandWidth, LinesImageNoLines,
                           QVariant(QMetaType(QMetaType::QByteArray))}))
             return false;
-        const std::optional<qint32> found = machineOf(connection, directionId);
-        if (!found)
-            return false;
-        machine = *found;
         // The day's note is part of the addition: a note the database refuses adds nothing.
-        return modDatabase::AppendNote(connection, machine, measDate);
+        return noteOnDay(connection, directionId, measDate, machine);
     });
     outcome.machineId = machine;
     return outcome;
 }
 
-Outcome SaveOverall(Connection &connection, const OverallEdit &edit)
+Outcome SaveOverall(Connection &connection, const OverallEdit &edit, qint32 noteDirectionId)
 {
-    return markedWrite(connection, [&](bool &missing) {
+    return savedWithNote(connection, noteDirectionId, edit.measDate, [&](bool &missing) {
         std::optional<ResultSet> row;
         if (!rowExists(connection, QStringLiteral("Data"), edit.dataId, missing, &row,
                        QStringLiteral("NoLines, BandWidth, TotalRMSD, TotalRMSV, TotalRMSA, "
@@ -252,17 +274,19 @@ Outcome SaveOverall(Connection &connection, const OverallEdit &edit)
     });
 }
 
-Outcome SaveBearingCondition(Connection &connection, qint32 dataId, double measDate, float bc)
+Outcome SaveBearingCondition(Connection &connection, qint32 dataId, double measDate, float bc,
+                             qint32 noteDirectionId)
 {
-    return markedWrite(connection, [&](bool &missing) {
+    return savedWithNote(connection, noteDirectionId, measDate, [&](bool &missing) {
         return rowExists(connection, QStringLiteral("Data"), dataId, missing)
                && writeRow(connection, QStringLiteral("Data"), dataId, {"MeasDate", "BC"}, {measDate, double(bc)});
     });
 }
 
-Outcome SaveEnvelope(Connection &connection, qint32 dataId, double measDate, float envelope)
+Outcome SaveEnvelope(Connection &connection, qint32 dataId, double measDate, float envelope,
+                     qint32 noteDirectionId)
 {
-    return markedWrite(connection, [&](bool &missing) {
+    return savedWithNote(connection, noteDirectionId, measDate, [&](bool &missing) {
         return rowExists(connection, QStringLiteral("EnvelopeData"), dataId, missing)
                && writeRow(connection, QStringLiteral("EnvelopeData"), dataId,
                            {"MeasDate", "TotalRMSA", "TotalPeakA"},

@@ -64,6 +64,11 @@ double WholeSecond(double dayNumber);
 // Looks up the machine and makes sure it has a note on that day.
 Outcome AddMeasurement(Connection &connection, qint32 directionId, double now, double transDate);
 
+// The saves below rewrite the date of a measurement. When `noteDirectionId` is not 0, the
+// machine of that direction gets a note on the new date's day in the same transaction, and the
+// outcome's machineId names it: a note whose day could not be read, or that the database
+// refuses, stores nothing of the save and is told as its refusal.
+
 // A rewrite of the overall values of a Data row: its date, the overall value shown (converted
 // back to mm/s RMS), its bearing-condition value and the lines typed. The spectrum image is
 // replaced by the typed lines only when a line was edited or the row holds a lines image
@@ -81,11 +86,13 @@ struct OverallEdit {
     // whatever it holds: lines that were not read are never written.
     bool linesRead = true;
 };
-Outcome SaveOverall(Connection &connection, const OverallEdit &edit);
+Outcome SaveOverall(Connection &connection, const OverallEdit &edit, qint32 noteDirectionId);
 // The date and bearing-condition value of a Data row.
-Outcome SaveBearingCondition(Connection &connection, qint32 dataId, double measDate, float bc);
+Outcome SaveBearingCondition(Connection &connection, qint32 dataId, double measDate, float bc,
+                             qint32 noteDirectionId);
 // The date and envelope value (gE RMS) of an EnvelopeData row.
-Outcome SaveEnvelope(Connection &connection, qint32 dataId, double measDate, float envelope);
+Outcome SaveEnvelope(Connection &connection, qint32 dataId, double measDate, float envelope,
+                     qint32 noteDirectionId);
 
 // Deletes a Data row (both the overall and the bearing-condition point) or an EnvelopeData row.
 enum class Table { Data, Envelope };

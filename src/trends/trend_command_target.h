@@ -50,4 +50,7 @@ public:
     virtual void Desenare(std::uint8_t target) = 0;
     // Reads the measurements from the active database again and redraws.
     virtual void RefreshTREND() = 0;
+    // The window holds the trend read for its direction. One that could not read it (another
+    // program's lock, a failed read) or found no measurements has no ranges of its direction.
+    virtual bool TrendLoaded() const = 0;
 };

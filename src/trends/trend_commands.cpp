@@ -85,7 +85,9 @@ void ToggleAlarmLimits(QObject *active)
 void MakeSameAmplitude(QObject *active)
 {
     DirectionTrendTarget *trend = activeDirectionTrend(active);
-    if (!trend)
+    // A window that holds no trend of its direction has no range to give: what its ranges keep
+    // is none of its direction's (the item shown before, or nothing), so nothing changes.
+    if (!trend || !trend->TrendLoaded())
         return;
     float range = 0;
     switch (trend->TypeGrafic()) {

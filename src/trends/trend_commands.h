@@ -26,7 +26,8 @@ void ToggleTrendGrid(QObject *active);
 // Alarm zones: every open window of the active window's kind takes the opposite of the active
 // window's state; the other kind is not touched.
 void ToggleAlarmLimits(QObject *active);
-// The active trend window's Y range given to the trend windows linked by LinkLevel.
+// The active trend window's Y range given to the trend windows linked by LinkLevel; nothing
+// changes when the active window holds no trend of its direction, which has no range to give.
 void MakeSameAmplitude(QObject *active);
 // Cursor synchronisation: reverses the check mark of butTSincroCursor and stores it under
 // "Trend" "SincroCursor".

@@ -1,6 +1,7 @@
 #include "manual_entry_fixture.h"
 #include "manualentry/me_alarm.h"
 #include "manualentry/me_values.h"
+#include "support/day_note_failures.h"
 #include "support/measurement_database.h"
 #include "support/recording_connection.h"
 
@@ -48,14 +49,19 @@ TEST_F(ManualValues, AFailedStoreSaysSoAndLeavesNothing)
 }
 
 // The first value of a day comes with the machine's note of that day: a note the database
-// refuses stores nothing of the value.
-TEST_F(ManualValues, ARefusedNoteOfTheDayStoresNothing)
+// refuses, or whose machine or day could not be read, stores nothing of the value and says why.
+TEST_F(ManualValues, ANoteOfTheDayThatCannotBeMadeStoresNothing)
 {
-    run("CREATE TRIGGER RefuseNotes BEFORE INSERT ON NotePad BEGIN "
-        "SELECT RAISE(ABORT, 'notes are refused'); END");
-    EXPECT_FALSE(modManualEntry::SaveMEValue(*db, manualPoint, 5.0f, TenOClock, 1000));
-    EXPECT_TRUE(db->lastError().contains("notes are refused")) << db->lastError().toStdString();
-    EXPECT_EQ(value("SELECT COUNT(*) FROM MEData").toInt(), 0);
+    using namespace DayNoteFailures;
+    for (const Failure &c : {RefusedNote, UnreadableMachine, UnreadableDay}) {
+        SCOPED_TRACE(c.what);
+        run(c.make);
+        EXPECT_FALSE(modManualEntry::SaveMEValue(*db, manualPoint, 5.0f, TenOClock, 1000));
+        EXPECT_TRUE(db->lastError().contains(c.told, Qt::CaseInsensitive)) << db->lastError().toStdString();
+        run(c.undo);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM MEData").toInt(), 0);
+        EXPECT_TRUE(MeasurementDatabase::notesOf(*db, machineId).isEmpty());
+    }
 }
 
 TEST_F(ManualValues, DeleteTakesExactlyTheRowAsked)

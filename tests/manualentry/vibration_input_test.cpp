@@ -4,7 +4,9 @@
 #include "manual_entry_fixture.h"
 #include "manualentry/vibration_input.h"
 #include "manualentry/vibration_limits.h"
+#include "measurements/alarm_status.h"
 #include "measurements/direction_settings.h"
+#include "support/day_note_failures.h"
 #include "support/locale_guard.h"
 #include "support/refused_alarm_mark.h"
 
@@ -339,6 +341,25 @@ TEST_F(VibrationInputStore, AnAddedRowHoldsThePlaceholdersAndTheDayGetsANote)
     EXPECT_FALSE(orphan.added);
     EXPECT_FALSE(orphan.error.isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM Data"), 1);
+}
+
+// The day's note is part of an added row: a note that cannot be made (its machine or day not
+// read, or refused) adds nothing, marks nothing and says why.
+TEST_F(VibrationInputStore, AnAddedRowWhoseNoteCannotBeMadeAddsNothing)
+{
+    using namespace DayNoteFailures;
+    for (const Failure &failure : {RefusedNote, UnreadableMachine, UnreadableDay}) {
+        SCOPED_TRACE(failure.what);
+        ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false));
+        run(failure.make);
+        const AddOutcome outcome = AddRow(*db, directionId, Kind::Overall, 46005.5);
+        run(failure.undo);
+        EXPECT_FALSE(outcome.added);
+        EXPECT_TRUE(outcome.error.contains(failure.told, Qt::CaseInsensitive)) << outcome.error.toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Data"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM NotePad"), 0);
+        EXPECT_FALSE(marked());
+    }
 }
 
 TEST_F(VibrationInputStore, ReadAndDeleteTellAMissingRowFromAFailure)

@@ -5,6 +5,7 @@
 #include "measurements/measurement_fixture.h"
 #include "measurements/trend_data.h"
 #include "shared/units.h"
+#include "support/day_note_failures.h"
 #include "support/refused_alarm_mark.h"
 
 #include <QMap>
@@ -41,6 +42,16 @@ protected:
         return !status || status->FlagMustUpdate;
     }
     void clearMark() { ASSERT_TRUE(modONLINE::WriteAlarmStatusUpdated(*db, false)); }
+    // An overall save of a row to a new date with a value shown in velocity RMS, metric.
+    static HiddenEdit::OverallEdit overallEdit(int dataId, double measDate, float shownValue)
+    {
+        HiddenEdit::OverallEdit edit;
+        edit.dataId = dataId;
+        edit.measDate = measDate;
+        edit.shownValue = shownValue;
+        edit.display = {1, 50, true};
+        return edit;
+    }
     void storeLines(int dataId, const QVector<float> &pairs)
     {
         QVector<float> lines = pairs;
@@ -144,11 +155,11 @@ TEST_F(HiddenEditTest, EachSaveWritesOnlyItsColumns)
     overall.bc = 0.75f;
     overall.display = {1, 50, true};
     const Case cases[] = {
-        {"overall", [&] { return HiddenEdit::SaveOverall(*db, overall); }, "Data", dataId,
+        {"overall", [&] { return HiddenEdit::SaveOverall(*db, overall, 0); }, "Data", dataId,
          {{"MEASDATE", newDate}, {"TOTALRMSV", 3.0}, {"TOTALPEAKV", 3.0 * Root2}, {"BC", 0.75}}},
-        {"bearing condition", [&] { return HiddenEdit::SaveBearingCondition(*db, dataId, newDate + 1, 0.4f); },
+        {"bearing condition", [&] { return HiddenEdit::SaveBearingCondition(*db, dataId, newDate + 1, 0.4f, 0); },
          "Data", dataId, {{"MEASDATE", newDate + 1}, {"BC", 0.4}}},
-        {"envelope", [&] { return HiddenEdit::SaveEnvelope(*db, envelopeId, newDate, 0.6f); }, "EnvelopeData",
+        {"envelope", [&] { return HiddenEdit::SaveEnvelope(*db, envelopeId, newDate, 0.6f, 0); }, "EnvelopeData",
          envelopeId, {{"MEASDATE", newDate}, {"TOTALRMSA", 0.6}, {"TOTALPEAKA", 0.6 * Root2}}},
     };
     for (const Case &c : cases) {
@@ -199,7 +210,7 @@ TEST_F(HiddenEditTest, OverallSaveRewritesTheLinesOnlyWhenEditedOrAlreadyLines)
         edit.display = {1, 50, true};
         edit.lines = typed;
         edit.linesEdited = c.edited;
-        ASSERT_TRUE(HiddenEdit::SaveOverall(*db, edit).done);
+        ASSERT_TRUE(HiddenEdit::SaveOverall(*db, edit, 0).done);
         const auto after = row("Data", dataId);
         if (c.rewritten) {
             EXPECT_EQ(after["SPECDATA"].toByteArray(), HiddenEdit::LinesImage(typed));
@@ -276,11 +287,7 @@ TEST_F(HiddenEditTest, ARefusedWriteLeavesEverythingAsItWas)
 {
     const int dataId = addData(directionId, {Day, 2.0f, 0.5f});
     const int envelopeId = addEnvelope(directionId, {Day, 0, 0, 0.3f});
-    HiddenEdit::OverallEdit overall;
-    overall.dataId = dataId;
-    overall.measDate = Day + 1;
-    overall.shownValue = 9;
-    overall.display = {1, 50, true};
+    HiddenEdit::OverallEdit overall = overallEdit(dataId, Day + 1, 9);
     overall.linesEdited = true;
     struct Case {
         const char *name;
@@ -288,9 +295,9 @@ TEST_F(HiddenEditTest, ARefusedWriteLeavesEverythingAsItWas)
     };
     const Case cases[] = {
         {"add", [&] { return HiddenEdit::AddMeasurement(*db, directionId, At, Day); }},
-        {"overall", [&] { return HiddenEdit::SaveOverall(*db, overall); }},
-        {"bearing condition", [&] { return HiddenEdit::SaveBearingCondition(*db, dataId, Day + 1, 3); }},
-        {"envelope", [&] { return HiddenEdit::SaveEnvelope(*db, envelopeId, Day + 1, 3); }},
+        {"overall", [&] { return HiddenEdit::SaveOverall(*db, overall, 0); }},
+        {"bearing condition", [&] { return HiddenEdit::SaveBearingCondition(*db, dataId, Day + 1, 3, 0); }},
+        {"envelope", [&] { return HiddenEdit::SaveEnvelope(*db, envelopeId, Day + 1, 3, 0); }},
         {"delete", [&] { return HiddenEdit::DeleteMeasurement(*db, HiddenEdit::Table::Data, dataId); }},
         {"delete envelope", [&] { return HiddenEdit::DeleteMeasurement(*db, HiddenEdit::Table::Envelope, envelopeId); }},
     };
@@ -326,23 +333,60 @@ TEST_F(HiddenEditTest, ARefusedWriteLeavesEverythingAsItWas)
     EXPECT_EQ(row("EnvelopeData", envelopeId), envelope);
 }
 
-// The note of the day is part of an added measurement: a note the database refuses adds
-// nothing and says why, and the note step of a new date tells its refusal too.
-TEST_F(HiddenEditTest, ANoteTheDatabaseRefusesAddsNothingAndIsTold)
+// The note of the day is part of an added measurement and of a save that moves a measurement to
+// a new day: a note whose machine or day cannot be read (their table gone) or that the database
+// refuses stores nothing of the write and says why; taken, the day has the note and the outcome names the
+// machine. The note step alone tells its refusal too.
+TEST_F(HiddenEditTest, ANoteThatCannotBeMadeStoresNothingOfItsWriteAndIsTold)
 {
-    run("CREATE TRIGGER RefuseNotes BEFORE INSERT ON NotePad BEGIN "
-        "SELECT RAISE(ABORT, 'notes are refused'); END");
-    clearMark();
-    const HiddenEdit::Outcome outcome = HiddenEdit::AddMeasurement(*db, directionId, At, Day);
-    EXPECT_FALSE(outcome.done);
-    EXPECT_TRUE(outcome.refusal.contains("notes are refused")) << outcome.refusal.toStdString();
-    EXPECT_EQ(count("Data"), 0);
-    EXPECT_EQ(count("EnvelopeData"), 0);
-    EXPECT_FALSE(marked());
+    const int dataId = addData(directionId, {Day, 2.0f, 0.5f});
+    const int envelopeId = addEnvelope(directionId, {Day, 0, 0, 0.3f});
+    const HiddenEdit::OverallEdit overall = overallEdit(dataId, Day + 3, 9);
+    const struct {
+        const char *name;
+        std::function<HiddenEdit::Outcome()> write;
+        double day;
+    } writes[] = {
+        {"add", [&] { return HiddenEdit::AddMeasurement(*db, directionId, At, Day); }, Day},
+        {"overall", [&] { return HiddenEdit::SaveOverall(*db, overall, directionId); }, Day + 3},
+        {"bearing condition",
+         [&] { return HiddenEdit::SaveBearingCondition(*db, dataId, Day + 4, 3, directionId); }, Day + 4},
+        {"envelope", [&] { return HiddenEdit::SaveEnvelope(*db, envelopeId, Day + 5, 3, directionId); }, Day + 5},
+    };
+    using namespace DayNoteFailures;
+    const Failure failures[] = {RefusedNote, UnreadableMachine, UnreadableDay};
+    for (const auto &failure : failures) {
+        SCOPED_TRACE(failure.what);
+        run(failure.make);
+        for (const auto &w : writes) {
+            SCOPED_TRACE(w.name);
+            const auto data = row("Data", dataId);
+            const auto envelope = row("EnvelopeData", envelopeId);
+            clearMark();
+            const HiddenEdit::Outcome outcome = w.write();
+            EXPECT_FALSE(outcome.done);
+            EXPECT_TRUE(outcome.refusal.contains(failure.told, Qt::CaseInsensitive)) << outcome.refusal.toStdString();
+            EXPECT_EQ(count("Data"), 1);
+            EXPECT_EQ(count("EnvelopeData"), 1);
+            EXPECT_EQ(row("Data", dataId), data);
+            EXPECT_EQ(row("EnvelopeData", envelopeId), envelope);
+            EXPECT_FALSE(marked());
+        }
+        EXPECT_EQ(HiddenEdit::NoteOnDay(*db, directionId, Day + 3), std::nullopt);
+        EXPECT_TRUE(db->lastError().contains(failure.told, Qt::CaseInsensitive)) << db->lastError().toStdString();
+        run(failure.undo);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM NotePad").toInt(), 0);
+    }
 
-    EXPECT_EQ(HiddenEdit::NoteOnDay(*db, directionId, Day + 3), std::nullopt);
-    EXPECT_TRUE(db->lastError().contains("notes are refused")) << db->lastError().toStdString();
-    EXPECT_EQ(value("SELECT COUNT(*) FROM NotePad").toInt(), 0);
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.name);
+        const HiddenEdit::Outcome outcome = w.write();
+        ASSERT_TRUE(outcome.done) << outcome.refusal.toStdString();
+        EXPECT_EQ(outcome.machineId, machineId);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM NotePad WHERE MachineID = ? AND NoteDate = ?", {machineId, w.day})
+                      .toInt(),
+                  1);
+    }
 }
 
 } // namespace

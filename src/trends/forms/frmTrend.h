@@ -96,7 +96,7 @@ public:
     // Fills the window from the database for DirectionID and draws it.
     void RefreshTREND() override;
     // The result of the last refresh: the window holds a loaded trend.
-    bool TrendLoaded() const { return trendLoaded; }
+    bool TrendLoaded() const override { return trendLoaded; }
 
     qint32 CursorDataID() const { return cursorDataId; }
     // Read: the date under the cursor, 2099-01-01 while none was placed. Write: puts the

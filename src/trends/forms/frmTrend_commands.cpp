@@ -48,6 +48,11 @@ void frmTrend::SincroTrends()
         globals().LinkLevel = *level;
     if (Settings::GetSetting(AppName, TrendSection, QStringLiteral("SincroCursor")) != QStringLiteral("1"))
         return;
+    // Only a cursor on a measurement this window read has a date to give: a window that holds no
+    // trend of its direction (the lock kept it back, a read failed, there are no measurements)
+    // keeps the date of the item shown before, or none, which moves no other window's cursor.
+    if (!measurementUnderCursor())
+        return;
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // What this window offers is taken now: it may itself close while the others are visited.

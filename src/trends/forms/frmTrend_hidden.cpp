@@ -194,6 +194,9 @@ void frmTrend::Pellomar_Save()
     Connection *connection = openMainConnection();
     if (!connection)
         return;
+    // A new date gives its day the machine's note in the same transaction: a note that could not
+    // be read or made moves nothing, and the refusal is told with the typed date kept.
+    const qint32 noteDirection = dateEdited ? DirectionID : 0;
 
     HiddenEdit::Outcome outcome;
     switch (typeGrafic) {
@@ -215,21 +218,22 @@ void frmTrend::Pellomar_Save()
         edit.linesEdited = lineBoxesEdited();
         // The boxes hold this measurement's lines only when its spectrum was read and drawn.
         edit.linesRead = lineBoxesFilled;
-        outcome = HiddenEdit::SaveOverall(*connection, edit);
+        outcome = HiddenEdit::SaveOverall(*connection, edit, noteDirection);
         break;
     }
     case TrendPlot::BearingCondition: {
         const TrendRecord *bearing = state.record(TrendPlot::BearingCondition, state.CursorIndexBC);
         if (!bearing)
             return;
-        outcome = HiddenEdit::SaveBearingCondition(*connection, bearing->DataID, measDate, bearing->Value);
+        outcome = HiddenEdit::SaveBearingCondition(*connection, bearing->DataID, measDate, bearing->Value,
+                                                     noteDirection);
         break;
     }
     case TrendPlot::Envelope: {
         const TrendRecord *envelope = state.record(TrendPlot::Envelope, state.CursorIndexEN);
         if (!envelope)
             return;
-        outcome = HiddenEdit::SaveEnvelope(*connection, envelope->DataID, measDate, envelope->Value);
+        outcome = HiddenEdit::SaveEnvelope(*connection, envelope->DataID, measDate, envelope->Value, noteDirection);
         break;
     }
     default: return;
@@ -240,11 +244,10 @@ void frmTrend::Pellomar_Save()
         return;
     }
     if (dateEdited) {
-        // A new date may move the measurement to another day, which gets its note, and to
-        // another place in the trend.
+        // A new date may move the measurement to another day, which got its note with the save,
+        // and to another place in the trend.
         dateEdited = false;
-        if (const auto machine = HiddenEdit::NoteOnDay(*connection, DirectionID, measDate))
-            machineId = *machine;
+        machineId = outcome.machineId;
         RefreshTREND();
     } else {
         // The cursor stays where it is: the drawing shows the stored lines with their shares

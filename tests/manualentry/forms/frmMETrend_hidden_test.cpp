@@ -5,6 +5,7 @@
 #include "platform/system/profile_file.h"
 #include "platform/vb/vbformat.h"
 #include "shared/ini_settings.h"
+#include "support/day_note_failures.h"
 #include "support/file_lock_holder.h"
 
 #include <QLabel>
@@ -207,6 +208,39 @@ TEST_F(METrendHiddenEditing, ARefusedStoreLeavesTheStoredValueAndSaysWhy)
     // The window keeps the dragged value it shows.
     EXPECT_NE(window->loadedTrend().values[2].Value, 8.0f);
     EXPECT_EQ(window->markerControls().at(2), marker);
+}
+
+// The first value of a day comes with its machine's note: a machine that could not be read for
+// the note (its table gone) stores nothing, the window says why and keeps the boxes, and the
+// next Save, once the table is back, stores the value with the day's note.
+TEST_F(METrendHiddenEditing, AValueWhoseNoteCannotBeMadeIsNotStoredAndTheWindowSaysWhy)
+{
+    frmMETrend *window = openTrend(gauge);
+    window->activateWindow();
+    UserEvents::retype(window->dateBox(), QStringLiteral("3/25/2023"));
+    UserEvents::retype(window->timeBox(), QStringLiteral("08:30:00"));
+    UserEvents::retype(window->valueBox(), QStringLiteral("9.5"));
+    const auto notesOfTheDay = [this] {
+        return count("SELECT COUNT(*) FROM NotePad WHERE MachineID = ? AND NoteDate = ?", {fan1, FirstDay + 10});
+    };
+    ASSERT_EQ(notesOfTheDay(), 0);
+    const DayNoteFailures::Failure &pointsGone = DayNoteFailures::UnreadableMachine;
+    ASSERT_TRUE(db->execDirect(pointsGone.make));
+    prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\nno such table: Point Unable to "
+                                         "execute statement"),
+                          MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK);
+    ASSERT_TRUE(WindowClicks::click(window->saveButton()));
+    prompts.verifyDone();
+    ASSERT_TRUE(db->execDirect(pointsGone.undo));
+    EXPECT_EQ(values(gauge), 5);
+    EXPECT_EQ(notesOfTheDay(), 0);
+    EXPECT_EQ(window->dateBox()->text(), QStringLiteral("3/25/2023"));
+    EXPECT_EQ(window->valueBox()->text(), QStringLiteral("9.5"));
+    EXPECT_TRUE(window->saveButton()->isEnabled());
+
+    ASSERT_TRUE(WindowClicks::click(window->saveButton()));
+    EXPECT_EQ(values(gauge), 6);
+    EXPECT_EQ(notesOfTheDay(), 1);
 }
 
 } // namespace

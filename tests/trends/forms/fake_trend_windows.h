@@ -66,8 +66,10 @@ public:
     std::int32_t point;
     std::uint8_t measure = 1;
     float ranges[3] = {10, 20, 30};   // overall, bearing condition, envelope
+    bool loaded = true;               // the trend of its direction was read
 
     std::int32_t PointID() const override { return point; }
+    bool TrendLoaded() const override { return loaded; }
     std::uint8_t TypeGrafic() const override { return measure; }
     float RangeRMS() const override { return ranges[0]; }
     float RangeBC() const override { return ranges[1]; }

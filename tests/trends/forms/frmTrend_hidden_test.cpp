@@ -9,6 +9,7 @@
 #include "platform/windows/twips.h"
 #include "shared/globals.h"
 #include "shared/units.h"
+#include "support/day_note_failures.h"
 #include "support/file_lock_holder.h"
 #include "support/locale_guard.h"
 #include "support/refused_alarm_mark.h"
@@ -27,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -293,6 +295,74 @@ TEST_F(HiddenTrendWindow, AClickIntoTheDateMakesTheSaveMoveTheMeasurement)
     ASSERT_TRUE(WindowClicks::click(button(SaveButton)));
     EXPECT_TRUE(box(DateBox)->hasFocus());
     EXPECT_DOUBLE_EQ(value("SELECT MeasDate FROM Data WHERE DataID = ?", {older}).toDouble(), Day);
+}
+
+// A measurement moved to a new day takes the day's note of its machine with it. A note that could
+// not be made (its machine or day not read, their table gone, or another program's lock) moves
+// nothing: the window says why, at the cost of one wait under the lock, and keeps the typed date
+// and Save; the next Save, once the database takes it, moves the measurement and makes the note.
+TEST_F(HiddenTrendWindow, ANewDateWhoseNoteCannotBeMadeMovesNothingAndSaysWhy)
+{
+    const int older = addData(directionId, {Day, 1.0f, 0.5f});
+    const int newer = addData(directionId, {Day + 1, 2.0f, 0.5f});
+    const double moved = Day - 3 + 8.5 / 24;
+    const auto notesOfTheDay = [this] {
+        return value("SELECT COUNT(*) FROM NotePad WHERE MachineID = ? AND NoteDate = ?", {machineId, Day - 3})
+            .toInt();
+    };
+    const struct {
+        DayNoteFailures::Failure failure;   // none: another program holds the database locked
+        const char *told;
+    } cases[] = {
+        {DayNoteFailures::UnreadableDay, "no such table: NOTEPAD Unable to execute statement"},
+        {DayNoteFailures::UnreadableMachine, "no such table: POINT Unable to execute statement"},
+        {{"the lock", nullptr, nullptr, nullptr}, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failure.what);
+        open();
+        ASSERT_EQ(w->CursorDataID(), newer);
+        retype(box(DateBox), VB::formatDate(Day - 3, "Short Date"));
+        retype(box(TimeBox), "08:30:00");
+        std::optional<WaitNotingConnection> database;
+        FileLockHolder otherProgram;
+        QString told;
+        if (c.failure.make) {
+            run(c.failure.make);
+            told = c.told;
+        } else {
+            database.emplace();
+            ASSERT_EQ(otherProgram.lockDatabase(database->file()), QString());
+            told = database->lockedText();
+        }
+        prompts.expectMessage("The database refused the change.\r\n\r\n" + told, MsgButtons::OK, MsgIcon::Critical, 1,
+                              MsgResult::OK);
+        ASSERT_TRUE(WindowClicks::click(button(SaveButton)));
+        prompts.verifyDone();
+        if (database) {
+            EXPECT_EQ(database->mayWait.count(true), 1) << "of " << database->mayWait.size() << " statements";
+        }
+        if (c.failure.make) {
+            run(c.failure.undo);
+        } else {
+            ASSERT_TRUE(otherProgram.release());
+        }
+        EXPECT_DOUBLE_EQ(value("SELECT MeasDate FROM Data WHERE DataID = ?", {newer}).toDouble(), Day + 1);
+        EXPECT_EQ(notesOfTheDay(), 0);
+        EXPECT_EQ(box(DateBox)->text(), VB::formatDate(Day - 3, "Short Date"));
+        EXPECT_TRUE(button(SaveButton)->isEnabled());
+        database.reset();
+
+        ASSERT_TRUE(WindowClicks::click(button(SaveButton)));
+        EXPECT_DOUBLE_EQ(value("SELECT MeasDate FROM Data WHERE DataID = ?", {newer}).toDouble(), moved);
+        EXPECT_EQ(notesOfTheDay(), 1);
+        EXPECT_EQ(w->trendState().data.OverallTrend[1].DataID, newer);
+        EXPECT_EQ(w->trendState().data.OverallTrend[2].DataID, older);
+        w->close();
+        delete w;
+        run("UPDATE Data SET MeasDate = ? WHERE DataID = ?", {Day + 1, newer});
+        run("DELETE FROM NotePad");
+    }
 }
 
 TEST_F(HiddenTrendWindow, SavesInTheOtherViewsWriteTheirOwnRow)

@@ -144,6 +144,23 @@ TEST(TrendCommandsTest, SameAmplitudeLeavesEverythingForAnUnknownMeasureOrAManua
     EXPECT_EQ(meTrend.calls, None);
 }
 
+// A window that holds no trend read for its direction gives no range: its ranges are those of
+// the item it showed before (or none), whatever the link level.
+TEST(TrendCommandsTest, SameAmplitudeFromAWindowThatReadNoTrendChangesNothing)
+{
+    for (const std::uint8_t level : {0, 1, 2}) {
+        FakeTrend active(1, 1), samePoint(1, 1), otherMachine(2, 3);
+        active.loaded = false;
+        active.ranges[0] = 55;
+        globals().LinkLevel = level;
+        MainCommands::MakeSameAmplitude(&active);
+        for (FakeTrend *window : {&active, &samePoint, &otherMachine})
+            EXPECT_EQ(window->calls, None) << "level " << int(level);
+        EXPECT_EQ(samePoint.ranges[0], 10) << "level " << int(level);
+        EXPECT_EQ(otherMachine.ranges[0], 10) << "level " << int(level);
+    }
+}
+
 TEST(TrendCommandsTest, CursorSynchronisationTwiceReturnsTheToolAndTheSettingToWhereTheyWere)
 {
     CommandBar bar;
