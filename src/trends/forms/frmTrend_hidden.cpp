@@ -76,8 +76,8 @@ const QString ProgramTitle = QStringLiteral("Tavrel");
 void afterStoredChange(MainWindowServices *services, Connection *connection, qint32 &shownDirection)
 {
     if (services)
-        // The band keeps its state while another program holds the database; its next refresh
-        // reads it again.
+        // A band that a lock kept from its record says "Not read" until its next refresh
+        // reads it.
         std::ignore = modONLINE::RefreshAlarmStatus(services->commandBar(), connection);
     const qint32 directionId = std::exchange(shownDirection, 0);
     dataChanges().announceStored(true, directionId);
