@@ -249,6 +249,8 @@ private:
     // --- hidden data editing (frmTrend_hidden.cpp) ---
     // A left press, a move and the release on a marker while the hidden mode is on; the
     // positions are the pointer's on the screen.
+    // A save or delete that found its measurement gone says so and shows what is stored.
+    void tellMeasurementGone();
     void markerDragBegin(QLabel *marker, const QPoint &globalPos);
     void markerDragMove(QLabel *marker, const QPoint &globalPos);
     void markerDragEnd(QLabel *marker);

@@ -241,6 +241,8 @@ void frmTrend::Pellomar_Save()
     if (!outcome.done) {
         if (!outcome.refusal.isEmpty())
             ModShare::ReportRefusedChange(outcome.refusal, ProgramTitle);
+        else
+            tellMeasurementGone();
         return;
     }
     if (dateEdited) {
@@ -256,6 +258,15 @@ void frmTrend::Pellomar_Save()
         Desenare(0);
     }
     afterStoredChange(services, connection, DirectionID);
+}
+
+void frmTrend::tellMeasurementGone()
+{
+    // Another program deleted it after the window read it: the window says so and shows what is
+    // stored.
+    prompter().message(QStringLiteral("This measurement is no longer in the database."), MsgButtons::OK,
+                       MsgIcon::Exclamation, 1, ProgramTitle);
+    RefreshTREND();
 }
 
 void frmTrend::Pellomar_Delete()
@@ -285,10 +296,7 @@ void frmTrend::Pellomar_Delete()
             ModShare::ReportRefusedChange(outcome.refusal, ProgramTitle);
             return;
         }
-        // Another program deleted it meanwhile: the window says so and shows what is stored.
-        prompter().message(QStringLiteral("This measurement is no longer in the database."), MsgButtons::OK,
-                           MsgIcon::Exclamation, 1, ProgramTitle);
-        RefreshTREND();
+        tellMeasurementGone();
         return;
     }
     RefreshTREND();

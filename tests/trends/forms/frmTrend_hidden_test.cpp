@@ -620,24 +620,35 @@ TEST_F(HiddenTrendWindow, UnderALockNothingThatWasNotReadCanBeDeletedOrSaved)
     EXPECT_EQ(rows("Data"), 0);
 }
 
-// A delete that finds the measurement gone (another program deleted it after the window read it)
-// says so, and the window shows what is stored.
-TEST_F(HiddenTrendWindow, ADeleteThatFindsTheMeasurementGoneSaysSo)
+// A delete or a save that finds the measurement gone (another program deleted it after the
+// window read it) says so, stores nothing, and the window shows what is stored.
+TEST_F(HiddenTrendWindow, ADeleteOrSaveThatFindsTheMeasurementGoneSaysSo)
 {
-    const int first = addData(directionId, {Day, 1.0f, 0.5f});
-    const int second = addData(directionId, {Day + 1, 2.0f, 0.7f});
-    open();
-    ASSERT_EQ(w->CursorDataID(), second);
-    run("DELETE FROM Data WHERE DataID = ?", {second});
+    for (const bool deleting : {true, false}) {
+        SCOPED_TRACE(deleting ? "delete" : "save");
+        delete w;
+        run("DELETE FROM Data");
+        const int first = addData(directionId, {Day, 1.0f, 0.5f});
+        const int second = addData(directionId, {Day + 1, 2.0f, 0.7f});
+        open();
+        ASSERT_EQ(w->CursorDataID(), second);
+        run("DELETE FROM Data WHERE DataID = ?", {second});
 
-    prompts.expectMessage("Delete this measurement?", MsgButtons::YesNo, MsgIcon::None, 2, MsgResult::Yes);
-    prompts.expectMessage("This measurement is no longer in the database.", MsgButtons::OK, MsgIcon::Exclamation, 1,
-                          MsgResult::OK);
-    ASSERT_TRUE(WindowClicks::click(button(DeleteButton)));
-    prompts.verifyDone();
-    EXPECT_EQ(rows("Data"), 1);
-    ASSERT_EQ(w->trendState().data.OverallCount, 1);
-    EXPECT_EQ(w->CursorDataID(), first);
+        if (deleting) {
+            prompts.expectMessage("Delete this measurement?", MsgButtons::YesNo, MsgIcon::None, 2,
+                                  MsgResult::Yes);
+        } else {
+            retype(box(DateBox), VB::formatDate(Day - 3, "Short Date"));
+            ASSERT_TRUE(button(SaveButton)->isEnabled());
+        }
+        prompts.expectMessage("This measurement is no longer in the database.", MsgButtons::OK,
+                              MsgIcon::Exclamation, 1, MsgResult::OK);
+        ASSERT_TRUE(WindowClicks::click(button(deleting ? DeleteButton : SaveButton)));
+        prompts.verifyDone();
+        EXPECT_EQ(rows("Data"), 1);
+        ASSERT_EQ(w->trendState().data.OverallCount, 1);
+        EXPECT_EQ(w->CursorDataID(), first);
+    }
 }
 
 // The line boxes hold a measurement's lines only where its lines table is drawn. A save in a
