@@ -38,6 +38,17 @@ std::unique_ptr<SqlConnection> openTransferFile(const QString &path, QString *er
                                  .arg(QFileInfo(path).fileName(), file->lastError());
         return nullptr;
     }
+    // SQLite reads a damaged file without a word: two rows under one place are both listed, and
+    // the delete of the one filed takes the other along, unread. Such a file is refused whole.
+    const auto checked = file->query(QStringLiteral("PRAGMA main.quick_check(1)"));
+    if (!checked || checked->value(0, 0).toString() != QLatin1String("ok")) {
+        if (error)
+            *error = checked ? QStringLiteral("The transfer file \"%1\" is damaged: %2")
+                                   .arg(QFileInfo(path).fileName(), checked->value(0, 0).toString())
+                             : QStringLiteral("The transfer file \"%1\" cannot be read: %2")
+                                   .arg(QFileInfo(path).fileName(), file->lastError());
+        return nullptr;
+    }
     return file;
 }
 

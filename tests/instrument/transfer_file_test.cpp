@@ -61,6 +61,26 @@ QString listKeys(const modDatabaseDAO::TransferListing &listing)
     return keys.join(QLatin1Char(' '));
 }
 
+// The file with its second row filed under the first row's place (rowid), as a damaged file may
+// hold them: SQLite lists both, and a delete of one takes the other along unread.
+QByteArray withSecondRowInFirstsPlace(QByteArray file)
+{
+    const int pageSize = (quint8(file[16]) << 8) | quint8(file[17]);
+    const qsizetype page = pageSize; // the table Data is the second page of a new file
+    if (file.size() < page + pageSize || quint8(file[page]) != 0x0D
+        || ((quint8(file[page + 3]) << 8) | quint8(file[page + 4])) < 2)
+        return {};
+    const qsizetype cell = page + ((quint8(file[page + 10]) << 8) | quint8(file[page + 11]));
+    qsizetype rowid = cell;
+    while (quint8(file[rowid]) & 0x80) // past the payload length
+        ++rowid;
+    ++rowid;
+    if (file[rowid] != 2)
+        return {};
+    file[rowid] = 1;
+    return file;
+}
+
 class TransferFileTest : public testing::Test {
 protected:
     QTemporaryDir dir;
@@ -182,6 +202,13 @@ TEST_F(TransferFileTest, FilesThatAreNotTransferFilesAreRefusedUntouched)
     const QByteArray whole = source.readAll();
     ASSERT_GT(whole.size(), 2048);
 
+    const QString pair = write({measurementRow(1, 46000), measurementRow(2, 46001)},
+                               QStringLiteral("pair.tr3"));
+    QFile pairFile(pair);
+    ASSERT_TRUE(pairFile.open(QIODevice::ReadOnly));
+    const QByteArray damaged = withSecondRowInFirstsPlace(pairFile.readAll());
+    ASSERT_FALSE(damaged.isEmpty());
+
     QByteArray jet(2048, '\0');
     jet.replace(4, 15, "Standard Jet DB");
     struct Case {
@@ -195,6 +222,7 @@ TEST_F(TransferFileTest, FilesThatAreNotTransferFilesAreRefusedUntouched)
         {"cut", whole.left(whole.size() / 2), "malformed"},
         {"header only", whole.left(100), "malformed"},
         {"empty", QByteArray(), "no table Data"},
+        {"two rows in one place", damaged, "damaged"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
