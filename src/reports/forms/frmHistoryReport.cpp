@@ -166,14 +166,19 @@ void frmHistoryReport::showShortNote(qint32 machineId)
         connection ? modDatabase::ReadMachineNote(*connection, machineId) : std::nullopt;
     // A note that could not be read is not shown as an empty one: the box says why instead,
     // and the next click on the machine reads it again.
+    // The box is one short line: a lock is said in a few words there, the whole reason in the tip.
     shortNote->setText(read ? read->note : QString());
     shortNote->setEnabled(read.has_value());
-    shortNote->setPlaceholderText(
+    const QString reason =
         read ? QString()
              : QStringLiteral("Not read: %1")
                    .arg(connection ? connection->lastError()
-                                   : QStringLiteral("No database is open.")));
-    shortNote->setToolTip(shortNote->placeholderText());
+                                   : QStringLiteral("No database is open."));
+    shortNote->setPlaceholderText(
+        !read && connection && connection->lastErrorIsLocked()
+            ? TranslateMessage(QStringLiteral("Not read: the database is locked"), 10161)
+            : reason);
+    shortNote->setToolTip(reason);
 }
 
 void frmHistoryReport::Option1_Click(int index)

@@ -224,9 +224,16 @@ TEST_F(MachineReportWindows, TheNotesWindowSaysThatAShortNoteItCouldNotReadWasNo
         EXPECT_EQ(window.lblMachineName().text(), "Fan");
         EXPECT_EQ(window.Text1().text(), QString());
         EXPECT_FALSE(window.Text1().isEnabled());
-        const QString told = window.Text1().placeholderText();
+        // The whole reason in the tip; in the one-line box itself a lock in words that fit it.
+        const QString told = window.Text1().toolTip();
         EXPECT_TRUE(told.startsWith("Not read: ")) << told.toStdString();
         EXPECT_TRUE(told.contains(db->lastError())) << told.toStdString();
+        const QString shown = window.Text1().placeholderText();
+        if (QLatin1String(c.name) == QLatin1String("lock")) {
+            EXPECT_EQ(shown, "Not read: the database is locked");
+        } else {
+            EXPECT_EQ(shown, told);
+        }
 
         c.allow();
         UserEvents::settle();
