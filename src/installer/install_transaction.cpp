@@ -125,7 +125,7 @@ bool InstallTransaction::begin(QString *file, QString *error)
         return false;
     if (!folders_.work.makeFolder(backupName)
         || !(folders_.backups = folders_.work.folder(backupName)).isOpen()) {
-        *error = QStringLiteral("%1: the folder cannot be created").arg(backups);
+        *error = QStringLiteral("%1: the folder cannot be created: %2").arg(backups, lastSystemError());
         return false;
     }
     // A kill here leaves the backup folder made and not yet recorded: empty, which the next
