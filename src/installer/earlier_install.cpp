@@ -72,14 +72,12 @@ QString outOfReach(const FolderHandle &root, const QString &programFolder,
     }
 }
 
-// The install under way whose journal is out of reach: every file as before, or the text that
-// tells which are new.
-Assessment mixed(const FolderHandle &root, const QString &programFolder,
-                 const InstallMarker::Marker &marker, const InstallJournal::Found &journal)
+// Whether every file the marker names stands as it was before the install, by its digest;
+// *newFiles and *others (when given) list the files that stand new and the rest.
+bool allAsBefore(const FolderHandle &root, const InstallMarker::Marker &marker,
+                 QString *newFiles = nullptr, QString *others = nullptr)
 {
-    QString newFiles;
-    QString others;
-    bool allAsBefore = true;
+    bool all = true;
     for (const InstallMarker::File &file : marker.files) {
         const std::optional<QByteArray> now = InstallMarker::digestAt(root, file.relative);
         const bool asBefore = now && *now == file.before;
@@ -87,9 +85,21 @@ Assessment mixed(const FolderHandle &root, const QString &programFolder,
         // install's when it changed.
         const bool isNew = now && !asBefore
             && (file.brought.isEmpty() ? !now->isEmpty() : *now == file.brought);
-        allAsBefore = allAsBefore && asBefore;
-        (isNew ? newFiles : others) += ServicePack::listLine(file.relative);
+        all = all && asBefore;
+        if (QString *list = isNew ? newFiles : others)
+            *list += ServicePack::listLine(file.relative);
     }
+    return all;
+}
+
+// The install under way whose journal is out of reach: every file as before, or the text that
+// tells which are new.
+Assessment mixed(const FolderHandle &root, const QString &programFolder,
+                 const InstallMarker::Marker &marker, const InstallJournal::Found &journal)
+{
+    QString newFiles;
+    QString others;
+    const bool allAsBefore = EarlierInstall::allAsBefore(root, marker, &newFiles, &others);
     // Nothing of the install stands: its marker is only in the way, unless the journal of
     // another install stands too, which is told and left.
     if (allAsBefore && journal.kind == InstallJournal::Found::Kind::None)
@@ -147,7 +157,7 @@ Assessment assess(const QString &programFolder)
         return refusedJournal ? refused(journal.reason) : stale(programFolder, journal);
     }
     if (ours)
-        return Assessment{Found::ToPutBack, {}, install};
+        return Assessment{Found::ToPutBack, {}, install, allAsBefore(root, marker.marker)};
     return mixed(root, programFolder, marker.marker, journal);
 }
 

@@ -31,6 +31,10 @@ struct Assessment {
     Found found = Found::Nothing;
     QString text;    // Told: the text for the user
     QString install; // the id of the install the marker names
+    // ToPutBack: the marker's digests show every file as it was before (a run cut off after its
+    // journal was written, before it replaced its first file). The put-back then only clears what
+    // it left, and no start speaks of it.
+    bool asBefore = false;
 };
 
 // Reads the marker and the journal of `programFolder`, and the program's files the marker names;

@@ -366,7 +366,7 @@ bool FolderHandle::placeCopy(int source, const FolderHandle &into, const QString
         return false;
     }
     return place(
-        QStringLiteral("part."),
+        QLatin1String(CopyPartPrefix),
         [&](int file, QString *fillError) {
             struct stat copied {};
             if (::lseek(source, 0, SEEK_SET) != 0) {

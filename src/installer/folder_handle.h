@@ -106,6 +106,9 @@ private:
     int handle_ = -1;
 };
 
+// How the names of the part files placeCopy() makes begin.
+inline constexpr char CopyPartPrefix[] = "part.";
+
 // The system's reason for the last failed call.
 QString lastSystemError();
 

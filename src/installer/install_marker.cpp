@@ -128,12 +128,10 @@ void removeLeftOverParts(const FolderHandle &root)
 {
     // The part files that FolderHandle::placeBytes makes for the marker: its name, a dot and six
     // letters or digits.
-    static const QRegularExpression part(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
-            .arg(QRegularExpression::escape(QLatin1String(FileName))));
+    const QString prefix = QLatin1String(FileName) + QLatin1Char('.');
     const std::optional<QStringList> names = root.names();
     for (const QString &name : names.value_or(QStringList()))
-        if (part.match(name).hasMatch() && root.fileSize(name))
+        if (OwnPaths::isOwnPart(root, name, prefix))
             ::unlinkat(root.handle(), QFile::encodeName(name).constData(), 0);
 }
 

@@ -97,6 +97,10 @@ bool InstallTransaction::begin(QString *file, QString *error)
         // Only a regular file is replaced: a pipe, a folder or a device stays as it is, named.
         if (error->isEmpty() && stands && !S_ISREG(status.st_mode))
             *error = notAFileRefusal(noted.relative, notAFileKind(status.st_mode));
+        // A file with another name would be cut from it by the rename, and the new file given
+        // the mode of a file that may be someone else's, outside: it stays as it is.
+        if (error->isEmpty() && stands && status.st_nlink > 1)
+            *error = hardLinkRefusal(noted.relative);
         // A file marked read-only stays as it is, also for a user whom the system would let
         // write.
         if (error->isEmpty() && stands
@@ -121,9 +125,13 @@ bool InstallTransaction::begin(QString *file, QString *error)
         return false;
     if (!folders_.work.makeFolder(backupName)
         || !(folders_.backups = folders_.work.folder(backupName)).isOpen()) {
-        *error = QStringLiteral("%1: the folder cannot be created").arg(backups);
+        *error = QStringLiteral("%1: the folder cannot be created: %2").arg(backups, lastSystemError());
         return false;
     }
+    // A kill here leaves the backup folder made and not yet recorded: empty, which the next
+    // start removes as the installer's own.
+    if (!step(QStringLiteral("note the backup folder"), error))
+        return false;
     if (!WorkRecord::noteFolder(folders_.work, backupName, folders_.backups, error)) {
         *error = QStringLiteral("%1: %2").arg(InstallJournal::workFolder(installFolder_), *error);
         return false;
@@ -138,14 +146,23 @@ bool InstallTransaction::begin(QString *file, QString *error)
         InstallMarker::File entry{noted.relative, {}, {}};
         if (noted.ready) {
             *file = noted.relative;
-            const int ready = noted.ready->openFile(noted.readyName);
+            bool hardLink = false;
+            const int ready = noted.ready->openOwnFile(noted.readyName, &hardLink);
             const std::optional<QByteArray> digest =
                 ready >= 0 ? InstallMarker::digestOf(ready) : std::nullopt;
+            const QString reason = lastSystemError();
             if (ready >= 0)
                 ::close(ready);
             if (!digest) {
-                *error = QStringLiteral("%1: the file made ready for it cannot be read.")
-                             .arg(noted.relative);
+                // What stands there is named, by the path the user knows once shown.
+                const QString shown =
+                    noted.ready->pathThroughHandle() + QLatin1Char('/') + noted.readyName;
+                *error = OwnPaths::notOwnFile(*noted.ready, noted.readyName, shown);
+                if (error->isEmpty() && noted.ready->kindAt(noted.readyName)
+                        == FolderHandle::Kind::Nothing)
+                    *error = QStringLiteral("%1 is missing.").arg(shown);
+                if (error->isEmpty())
+                    *error = QStringLiteral("%1: %2").arg(shown, reason);
                 return false;
             }
             entry.brought = *digest;
@@ -340,7 +357,11 @@ InstallTransaction::Earlier InstallTransaction::putBack(const QString &installFo
         break;
     }
     const std::optional<InstallJournal::Folders> folders = InstallJournal::openFolders(root, error);
-    return folders && putBackFrom(root, *folders, hook, error) ? Earlier::PutBack : Earlier::Failed;
+    if (!folders || !putBackFrom(root, *folders, hook, error))
+        return Earlier::Failed;
+    // An install that had replaced no file yet changed nothing that was put back: only what it
+    // left was cleared.
+    return earlier.asBefore ? Earlier::None : Earlier::PutBack;
 }
 
 void InstallTransaction::clear(const QString &root, const QString &install,

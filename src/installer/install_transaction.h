@@ -77,7 +77,8 @@ public:
     [[nodiscard]] bool removeBackups(QString *refusal);
 
     enum class Earlier {
-        None,    // no install was under way (what one left that stands for nothing is cleared)
+        None,    // no install was under way (what one left that stands for nothing is cleared,
+                 // an install that had replaced no file yet put back)
         PutBack, // the install under way was put back
         Told,    // what stands is neither put back nor cleared: *error tells what
         Failed,  // the put-back failed: *error names each file not put back, one a line

@@ -1,9 +1,11 @@
 #include "installer/own_paths.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace OwnPaths {
 
@@ -83,6 +85,29 @@ bool hasOtherNames(const FolderHandle &folder, const QString &name)
                      AT_SYMLINK_NOFOLLOW)
         == 0
         && S_ISREG(info.st_mode) && info.st_nlink > 1;
+}
+
+QString notOwnFile(const FolderHandle &folder, const QString &name, const QString &shownAs)
+{
+    if (folder.kindAt(name) == FolderHandle::Kind::Link)
+        return linkRefusal(shownAs);
+    if (hasOtherNames(folder, name))
+        return hardLinkRefusal(shownAs);
+    if (const QString kind = notAFile(folder, name); !kind.isEmpty())
+        return notAFileRefusal(shownAs, kind);
+    return {};
+}
+
+bool isOwnPart(const FolderHandle &folder, const QString &name, const QString &prefix)
+{
+    const QRegularExpression part(
+        QStringLiteral("^%1[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(prefix)));
+    struct stat info {};
+    return part.match(name).hasMatch() && folder.isOpen()
+        && ::fstatat(folder.handle(), QFile::encodeName(name).constData(), &info,
+                     AT_SYMLINK_NOFOLLOW)
+        == 0
+        && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::geteuid();
 }
 
 bool standsThere(const QString &path)

@@ -31,6 +31,18 @@ QString folderRefusal(const QString &path, const QString &shownAs);
 // hard link, whose other names may be anywhere, outside the program folder too.
 [[nodiscard]] bool hasOtherNames(const FolderHandle &folder, const QString &name);
 
+// Whether `name` in `folder` is a part file the installer left when it was cut off while it wrote
+// a file (FolderHandle::makeFile): `prefix` and six letters or digits, a regular file with no
+// other name, owned by the user the installer runs as. Anything else at such a name is someone
+// else's.
+[[nodiscard]] bool isOwnPart(const FolderHandle &folder, const QString &name,
+                             const QString &prefix);
+
+// Why `name` in `folder`, where the installer unpacks or makes ready a file of its own, is none:
+// a link, a file with another name (a hard link), or no regular file, each refused naming
+// `shownAs`. Empty when a regular file with one name, or nothing, stands there.
+QString notOwnFile(const FolderHandle &folder, const QString &name, const QString &shownAs);
+
 // The refusal of a link where the installer expected its own folder or file, naming `shownAs`.
 QString linkRefusal(const QString &shownAs);
 

@@ -149,12 +149,9 @@ std::optional<Outcome> unpack(InstallView &view, const InstallTransaction::StepH
         // which. (The rename below would replace either without following it.)
         const FolderHandle &unpacked = work.unpackedFolder();
         const QString shown = work.shown(folder + QLatin1Char('/') + entry.name);
-        if (unpacked.kindAt(entry.name) == FolderHandle::Kind::Link)
-            return failedWith(OwnPaths::linkRefusal(shown));
-        if (OwnPaths::hasOtherNames(unpacked, entry.name))
-            return failedWith(hardLinkRefusal(shown));
-        if (const QString kind = OwnPaths::notAFile(unpacked, entry.name); !kind.isEmpty())
-            return failedWith(notAFileRefusal(shown, kind));
+        if (const QString refused = OwnPaths::notOwnFile(unpacked, entry.name, shown);
+            !refused.isEmpty())
+            return failedWith(refused);
         // The file is made new here and written through the handle made with it; the cabinet
         // reader opens no file by name but the cabinet.
         Cabinet::Error cabError;

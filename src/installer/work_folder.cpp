@@ -103,13 +103,14 @@ bool WorkFolder::make(QString *error)
     // Made here and now, and opened as a folder itself, so nothing planted in between is taken
     // for it.
     if (!root_.makeFolder(workFolderName) || !(work_ = root_.folder(workFolderName)).isOpen()) {
-        *error = QStringLiteral("The folder %1 cannot be created.").arg(path_);
+        *error = QStringLiteral("The folder %1 cannot be created: %2.").arg(path_, lastSystemError());
         return false;
     }
     made_ = true;
     for (const auto &[name, folder] : {std::pair{unpackedName, &unpacked_}, {stagedName, &staged_}})
         if (!work_.makeFolder(name) || !(*folder = work_.folder(name)).isOpen()) {
-            *error = QStringLiteral("The folder %1/%2 cannot be created.").arg(path_, name);
+            *error = QStringLiteral("The folder %1/%2 cannot be created: %3.")
+                         .arg(path_, name, lastSystemError());
             return false;
         }
     // The record of the folders made here, so that no start removes a folder it did not make.

@@ -1,5 +1,6 @@
 #include "installer/work_record.h"
 
+#include "installer/install_journal.h"
 #include "installer/own_paths.h"
 
 #include <QFile>
@@ -108,14 +109,22 @@ void removeOwn(const FolderHandle &root, const QString &workName, const FolderHa
             if (inner.isOpen() && made)
                 // What cannot be removed keeps the work folder standing, which callers find.
                 std::ignore = work.removeEmptied(name, inner, &ignored);
-            else
+            // A run cut off after it made its backup folder and before its record named it
+            // left that folder empty: no backup was written into it yet. Removed only while
+            // empty, so a backup folder someone else filled stays, named.
+            else if (!(name == QLatin1String(InstallJournal::BackupFolder) && inner.isOpen()
+                       && ::unlinkat(work.handle(), QFile::encodeName(name).constData(),
+                                     AT_REMOVEDIR)
+                           == 0))
                 stays << name;
             break;
         }
         case FolderHandle::Kind::Other: {
-            // The record's own part file, left by a write cut off, is the installer's.
+            // The part files of the record and of a put-back's copy, left by a write cut off, are
+            // the installer's.
             const QString kind = OwnPaths::notAFile(work, name);
-            if (name.startsWith(recordName + QLatin1Char('.')) && kind.isEmpty())
+            if (OwnPaths::isOwnPart(work, name, recordName + QLatin1Char('.'))
+                || OwnPaths::isOwnPart(work, name, QLatin1String(CopyPartPrefix)))
                 // What cannot be removed keeps the work folder standing, which callers find.
                 std::ignore = work.remove(name, &ignored);
             else

@@ -40,7 +40,9 @@ struct Record {
 // is empty. A folder or file that someone else put there stays, and so do the work folder and the
 // record; *kept names what stays. In a work folder without a record (one left by a run cut off as
 // it made it) only the names the installer gives before its record goes (its unpacked and staged
-// folders, links removed themselves, the record's part files); anything else stays, named.
+// folders, links removed themselves); anything else stays, named. Either way the part files of
+// the record and of a put-back's copies (OwnPaths::isOwnPart) go, and so does an empty backup
+// folder that the record does not name (made by a run cut off before its record named it).
 void removeOwn(const FolderHandle &root, const QString &workName, const FolderHandle &work,
                QStringList *kept = nullptr);
 

@@ -16,7 +16,9 @@ void WarnOfInterruptedInstall()
         prompter().message(earlier.text, MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
-    if (earlier.found != EarlierInstall::Found::ToPutBack)
+    // An install cut off before it replaced its first file changed nothing: the installer only
+    // clears what it left.
+    if (earlier.found != EarlierInstall::Found::ToPutBack || earlier.asBefore)
         return;
     prompter().message(QStringLiteral("An installation of a service pack into %1 was interrupted: "
                                       "some of the program's files may be old and some new.\n"

@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -346,6 +349,59 @@ TEST_F(ServicePackInstallTest, ChecksBeforeTheInstall)
         EXPECT_FALSE(view.started);
         EXPECT_EQ(snapshot(install), before);
     }
+}
+
+// While it lives, this thread keeps to the permissions of files and folders as any user does,
+// also when the tests run as the superuser (whose override of them it sets aside).
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride()
+    {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        lowered[0].effective &= ~(1u << CAP_DAC_READ_SEARCH);
+        lowered[0].effective &= ~(1u << CAP_FOWNER);
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (lowered_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride &) = delete;
+    WithoutPermissionOverride &operator=(const WithoutPermissionOverride &) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+// A program folder the installer may not write into: the refusal gives the system's reason.
+TEST_F(ServicePackInstallTest, AWorkFolderThatCannotBeMadeIsRefusedWithTheReason)
+{
+    ASSERT_TRUE(makePack());
+    const QMap<QString, QString> before = snapshot(install);
+    ASSERT_TRUE(QFile::setPermissions(install, QFile::ReadOwner | QFile::ExeOwner
+                                                   | QFile::ReadGroup | QFile::ExeGroup
+                                                   | QFile::ReadOther | QFile::ExeOther));
+    ServicePack::Outcome outcome;
+    {
+        const WithoutPermissionOverride asAnyUser;
+        outcome = run();
+    }
+    ASSERT_TRUE(QFile::setPermissions(install, QFile::ReadOwner | QFile::WriteOwner
+                                                   | QFile::ExeOwner | QFile::ReadGroup
+                                                   | QFile::ExeGroup | QFile::ReadOther
+                                                   | QFile::ExeOther));
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.text, QStringLiteral("The folder %1 cannot be created: Permission denied.\n"
+                                           "Installation aborted!")
+                                .arg(work()));
+    EXPECT_EQ(snapshot(install), before);
 }
 
 } // namespace

@@ -8,13 +8,16 @@
 
 #include "installer/install_journal.h"
 #include "installer/install_marker.h"
+#include "installer/own_paths.h"
 #include "support/file_bytes.h"
 #include "support/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <tuple>
@@ -23,15 +26,15 @@ namespace {
 
 using Operation = std::function<void(const InstallTransaction::StepHook &)>;
 
-// Runs `operation` in a child process that is killed just before its `step`-th change on disk.
-// True when it was killed there, false when it ended before that step.
-bool killedAt(int step, const Operation &operation)
+// Runs `operation` in a child process that is killed just before the first change on disk for
+// which `killHere` (given the change) is true. True when it was killed, false when it ended first.
+bool killedWhen(const std::function<bool(const QString &change)> &killHere,
+                const Operation &operation)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        int changes = 0;
-        operation([&](const QString &, QString *) {
-            if (++changes == step)
+        operation([&](const QString &change, QString *) {
+            if (killHere(change))
                 ::raise(SIGKILL);
             return true;
         });
@@ -43,6 +46,19 @@ bool killedAt(int step, const Operation &operation)
         return false;
     }
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Killed just before its `step`-th change on disk.
+bool killedAt(int step, const Operation &operation)
+{
+    int changes = 0;
+    return killedWhen([&](const QString &) { return ++changes == step; }, operation);
+}
+
+// Killed just before its change named `change`.
+bool killedAtChange(const QString &change, const Operation &operation)
+{
+    return killedWhen([&](const QString &step) { return step == change; }, operation);
 }
 
 class KilledInstallTest : public ServicePackInstallTest {
@@ -98,7 +114,13 @@ protected:
         const bool journal = underWay();
         const std::optional<ServicePack::Outcome> putBack =
             ServicePack::PutBackInterruptedInstall();
-        EXPECT_EQ(putBack.has_value(), journal);
+        // A run that had replaced no file yet (or whose put-back had put every file back
+        // before it was killed, a folder it made perhaps left) is cleared without a word.
+        const auto files = [](QMap<QString, QString> listing) {
+            listing.removeIf([](const auto &entry) { return entry.value() == "<folder>"; });
+            return listing;
+        };
+        EXPECT_EQ(putBack.has_value(), journal && files(killed) != files(oldSet));
         if (putBack) {
             EXPECT_TRUE(putBack->success) << putBack->text.toStdString();
         }
@@ -466,6 +488,125 @@ TEST_F(KilledInstallTest, ABackupWithAnotherNameIsNotPutBack)
     ASSERT_TRUE(QFile::remove(backup));
     ASSERT_TRUE(QFile::rename(keptBackup, backup));
     expectPutBackByTheNextStart();
+}
+
+// What a kill leaves in the work folder between the installer's own steps (its backup folder made
+// and not yet in its record; a put-back's copy cut off while it was written) goes at the next
+// start, which says nothing of it, and the next install runs whole. Someone else's file or folder
+// at such a name (a file in that backup folder; a pipe, a file with another name, or a name like a
+// copy's that is none) stays, and the next install names it and changes nothing.
+TEST_F(KilledInstallTest, WhatAKillLeavesOfTheInstallersOwnGoesAndSomeoneElsesStays)
+{
+    struct Case {
+        const char *name;
+        QString installKilledBefore;
+        QString putBackKilledBefore; // empty: no put-back runs before the next start
+        QString planted;             // in the work folder; empty: nothing planted
+        std::function<void(const QString &path)> plant;
+        QString stays; // what the next install names; empty: it runs whole
+    };
+    const QString copy = QStringLiteral("part.Ab12Cd");
+    const auto writeFile = [](const QString &path) {
+        ASSERT_TRUE(FileBytes::write(path, "someone else's"));
+    };
+    const auto pipe = [](const QString &path) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    const auto hardLink = [this](const QString &path) {
+        writeOutside();
+        ASSERT_EQ(::link(QFile::encodeName(outside + QStringLiteral("/kept.txt")).constData(),
+                         QFile::encodeName(path).constData()),
+                  0);
+    };
+    const QString noteBackups = QStringLiteral("note the backup folder");
+    const QString makeBackups = QStringLiteral("make the backup folder");
+    const QString replacing = QStringLiteral("replace libnew.so");
+    const QString puttingBackTavrel = QStringLiteral("put back tavrel");
+    const std::vector<Case> cases = {
+        {"the backup folder made, not yet in the record", noteBackups, {}, {}, {}, {}},
+        {"a put-back's copy cut off", replacing, puttingBackTavrel, copy, writeFile, {}},
+        {"someone else's file in a backup folder the record does not name", makeBackups, {},
+         QStringLiteral("backup/notes"),
+         [&](const QString &path) {
+             ASSERT_TRUE(QDir().mkpath(work() + QStringLiteral("/backup")));
+             writeFile(path);
+         },
+         QStringLiteral("backup")},
+        {"a pipe at a copy's name", replacing, puttingBackTavrel, copy, pipe,
+         copy + QStringLiteral(": a named pipe")},
+        {"a file with another name at a copy's name", replacing, puttingBackTavrel, copy,
+         hardLink, copy},
+        {"a name like a copy's that is none", replacing, puttingBackTavrel,
+         QStringLiteral("part.notes"), writeFile, QStringLiteral("part.notes")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOldProgram();
+        QDir(work()).removeRecursively();
+        QDir(outside).removeRecursively();
+        ASSERT_TRUE(killedAtChange(c.installKilledBefore, installing()));
+        if (!c.putBackKilledBefore.isEmpty()) {
+            ASSERT_TRUE(killedAtChange(c.putBackKilledBefore, puttingBack()));
+        }
+        const QString planted = work() + QLatin1Char('/') + c.planted;
+        if (c.plant)
+            c.plant(planted);
+
+        const std::optional<ServicePack::Outcome> start = ServicePack::PutBackInterruptedInstall();
+        // Only an install under way is told; a run that replaced no file is not.
+        EXPECT_EQ(start.has_value(), !c.putBackKilledBefore.isEmpty());
+        if (start) {
+            EXPECT_TRUE(start->success) << start->text.toStdString();
+        }
+        EXPECT_EQ(programFiles(), oldSet);
+        if (c.stays.isEmpty()) {
+            EXPECT_FALSE(workStands());
+            expectAWholeInstall();
+            continue;
+        }
+        const ServicePack::Outcome next = run();
+        EXPECT_FALSE(next.success);
+        EXPECT_TRUE(next.text.contains(
+            QStringLiteral("holds what the installer did not make (%1)").arg(c.stays)))
+            << next.text.toStdString();
+        EXPECT_TRUE(OwnPaths::standsThere(planted));
+        EXPECT_EQ(programFiles(), oldSet);
+    }
+    QDir(work()).removeRecursively();
+    QDir(outside).removeRecursively();
+}
+
+// A run killed with its journal written but before its first file was replaced changed no file:
+// the next start clears what it left and neither it nor the main program speaks of it. One
+// killed after a file was replaced is put back and told.
+TEST_F(KilledInstallTest, OnlyAnInstallThatReplacedAFileIsToldAsInterrupted)
+{
+    const auto firstReplace = std::find_if(changes.begin(), changes.end(), [](const QString &c) {
+        return c.startsWith(QLatin1String("replace "));
+    });
+    ASSERT_NE(firstReplace, changes.end());
+    ASSERT_NE(firstReplace + 1, changes.end());
+    ASSERT_TRUE((firstReplace + 1)->startsWith(QLatin1String("replace ")));
+    for (const auto &[killedBeforeChange, told] :
+         {std::pair{*firstReplace, false}, {*(firstReplace + 1), true}}) {
+        SCOPED_TRACE(killedBeforeChange.toStdString());
+        writeOldProgram();
+        ASSERT_TRUE(killedAtChange(killedBeforeChange, installing()));
+        ASSERT_TRUE(underWay());
+        if (!told)
+            expectTheMainProgramToSay({});
+
+        const std::optional<ServicePack::Outcome> start = ServicePack::PutBackInterruptedInstall();
+        EXPECT_EQ(start.has_value(), told);
+        if (start) {
+            EXPECT_TRUE(start->success) << start->text.toStdString();
+            EXPECT_TRUE(start->text.contains(QStringLiteral("was interrupted")));
+        }
+        EXPECT_EQ(programFiles(), oldSet);
+        EXPECT_FALSE(workStands());
+        EXPECT_FALSE(markerStands());
+        expectTheMainProgramToSay({});
+    }
 }
 
 } // namespace

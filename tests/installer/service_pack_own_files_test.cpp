@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -205,6 +206,95 @@ TEST_F(OwnFilesTest, ALinkAtTheImageFolderItMakesIsRefusedAndAllIsPutBack)
     const ServicePack::Outcome again = run();
     EXPECT_TRUE(again.success) << again.text.toStdString();
     EXPECT_EQ(FileBytes::read(images + QStringLiteral("/DRAVON_534.bin")), "new image");
+}
+
+// A file the install replaces that has another name (a hard link to a private file outside in
+// its place): refused before any file is replaced, naming it; nothing in the program folder
+// changes, and the outside file keeps its bytes, its mode, its times and its other name.
+TEST_F(OwnFilesTest, AFileToReplaceWithAnotherNameIsRefusedBeforeAnyFileChanges)
+{
+    for (const QString relative :
+         {QStringLiteral("tavrel"), QStringLiteral("Tips.txt"), QStringLiteral("MessageTL.mdb"),
+          QStringLiteral("BIN/DRAVON_534.bin")}) {
+        SCOPED_TRACE(relative.toStdString());
+        writeOldProgram();
+        writeOutside();
+        ASSERT_TRUE(QDir(install).mkpath(QStringLiteral("BIN")));
+        const QString target = install + QLatin1Char('/') + relative;
+        hardLinkToOutside(target);
+        // Bytes and modes: the checks before the install read the program's files.
+        const QMap<QString, QString> before = snapshot(install);
+        const QString outsideBefore = outsideFile();
+
+        const ServicePack::Outcome outcome = run();
+
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.text, QStringLiteral("Copying file %1 failed:\n%2")
+                                        .arg(relative, hardLinkRefused(relative))
+                                    + abortedLine);
+        EXPECT_EQ(snapshot(install), before);
+        EXPECT_EQ(outsideFile(), outsideBefore);
+        EXPECT_EQ(FileBytes::read(kept()), "someone else's");
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(kept()).constData(), &info), 0);
+        EXPECT_EQ(info.st_nlink, 2u);
+        EXPECT_FALSE(workStands());
+    }
+}
+
+// What is put at a file unpacked or made ready once it is there, before the backups are kept (a
+// link, a pipe, a file with another name): the install is refused naming the file by its path in
+// the work folder and what stands there, with nothing changed.
+TEST_F(OwnFilesTest, WhatIsPutAtAFileMadeReadyBeforeTheBackupsIsNamed)
+{
+    struct Case {
+        const char *name;
+        QString at; // in the work folder
+        QString file;
+        std::function<void(const QString &path)> plant;
+        QString refusal; // %1 for the path
+    };
+    const QString linkText =
+        QStringLiteral("%1 is a link. The installer writes through no link: remove it and try "
+                       "again.");
+    const auto link = [this](const QString &path) { linkToOutside(path); };
+    const auto pipe = [](const QString &path) {
+        QFile::remove(path);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    const auto hardLink = [this](const QString &path) { hardLinkToOutside(path); };
+    const std::vector<Case> cases = {
+        {"a link at an unpacked file", QStringLiteral("unpacked/Tips.txt"),
+         QStringLiteral("Tips.txt"), link, linkText},
+        {"a pipe at an unpacked file", QStringLiteral("unpacked/Tips.txt"),
+         QStringLiteral("Tips.txt"), pipe,
+         QStringLiteral("%1 is a named pipe, not a file. The installer opens no such thing: "
+                        "remove it and try again.")},
+        {"a file with another name at an unpacked file", QStringLiteral("unpacked/tavrel"),
+         QStringLiteral("tavrel"), hardLink, hardLinkRefused(QStringLiteral("%1"))},
+        {"a link at the image made ready", QStringLiteral("staged/DRAVON_534.bin"),
+         QStringLiteral("BIN/DRAVON_534.bin"), link, linkText},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOldProgram();
+        writeOutside();
+        const QMap<QString, QString> before = programFiles();
+        const QString outsideBefore = outsideFile();
+        const QString planted = work() + QLatin1Char('/') + c.at;
+        const ServicePack::Outcome outcome = run([&](const QString &change, QString *) {
+            if (change == QLatin1String("make the backup folder"))
+                c.plant(planted);
+            return true;
+        });
+
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.text, QStringLiteral("Copying file %1 failed:\n").arg(c.file)
+                                    + c.refusal.arg(planted) + abortedLine);
+        EXPECT_EQ(programFiles(), before);
+        EXPECT_EQ(FileBytes::read(kept()), "someone else's");
+        EXPECT_FALSE(workStands());
+    }
 }
 
 } // namespace
