@@ -20,6 +20,7 @@
 #include "shared/forms/main_window_services.h"
 #include "shared/program_help.h"
 #include "shared/globals.h"
+#include "shared/refused_change.h"
 #include "shared/translation.h"
 
 #include <QApplication>
@@ -498,10 +499,12 @@ bool frmMESetting::store(QString &refusal)
         return true;
     });
     if (!committed) {
-        // The edits stay in the window, so that nothing typed is lost.
-        refusal = !refused.isEmpty() ? refused : connection->lastError();
+        // The edits stay in the window, so that nothing typed is lost. What the database refused
+        // is told as every window tells it; a unit too long never reached the database.
         if (result == StoreResult::UnitTooLong)
             refusal = QStringLiteral("The unit may be at most %1 characters long.").arg(UnitTextLimit);
+        else
+            refusal = ModShare::RefusedChangeText(!refused.isEmpty() ? refused : connection->lastError());
         return false;
     }
     bool readBack = true;

@@ -23,8 +23,9 @@ class UnreadPanel;
 
 // One window for the whole program, an MDI child that the database editor places beside
 // itself. Callers set PointID, may call UpDateStatusBar, call UpdateControls and show it. Edits
-// are stored by OK and when the window moves to another point; Cancel and the close box drop
-// them. A store that fails is reported and the edits stay pending; one that fails as the window
+// are stored by OK and when the window moves to another point; Cancel, the close box and the
+// editor's close (and with it the program's end) drop them without a question and touch no
+// database. A store that fails is reported and the edits stay pending; one that fails as the window
 // moves to another point asks whether to go without them, and No (the default) keeps the window
 // on its point with them. Its caption, size and infra-red frame are those of the kind of point
 // read, or say that the point was not read.

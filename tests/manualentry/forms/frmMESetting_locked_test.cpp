@@ -245,8 +245,9 @@ TEST_F(LockedMESetting, AChangeTheLockRefusesAtAMoveStaysUntilTheUserDropsItAndT
             WaitNotingConnection noting;
             lock();
             boxesRunEvents();
-            prompts.expectMessage(locked + "\r\n\r\nShow the other point without it?", MsgButtons::YesNo,
-                                  MsgIcon::Exclamation, 2, answer, "SaveControls");
+            prompts.expectMessage("The database refused the change.\r\n\r\n" + locked
+                                      + "\r\n\r\nShow the other point without it?",
+                                  MsgButtons::YesNo, MsgIcon::Exclamation, 2, answer, "SaveControls");
             noting.mayWait.clear();
             clickApart(key('H', gauge));
             prompts.verifyDone();

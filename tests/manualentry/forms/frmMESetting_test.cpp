@@ -148,8 +148,8 @@ TEST_F(MESettingTest, AFailedStoreIsReportedAndTheEditsStay)
     SettingsChange change;
     change.AHiD = 11;
     ASSERT_EQ(WriteMEPointSettings(*db, gauge, change), StoreResult::Failed);
-    prompts.expectMessage(db->lastError(), MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK,
-                          "SaveControls");
+    prompts.expectMessage("The database refused the change.\r\n\r\n" + db->lastError(), MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK, "SaveControls");
     press(settings->cmdOK);
     prompts.verifyDone();
     EXPECT_TRUE(settings->isChanged());
@@ -176,8 +176,8 @@ TEST_F(MESettingTest, StoredLimitsCarryTheirAlarmMarkOrAreTakenBack)
             settings->UpdateControls();
         UserEvents::retype(settings->txtAHiD, QStringLiteral("11"));
         if (refused)
-            prompts.expectMessage(RefusedAlarmMark::Told, MsgButtons::OK, MsgIcon::Critical, 1,
-                                  MsgResult::OK, "SaveControls");
+            prompts.expectMessage("The database refused the change.\r\n\r\n" + RefusedAlarmMark::Told,
+                                  MsgButtons::OK, MsgIcon::Critical, 1, MsgResult::OK, "SaveControls");
         UserEvents::click(settings->cmdOK);
         prompts.verifyDone();
 
