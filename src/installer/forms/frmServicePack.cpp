@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 
 namespace {
 
@@ -113,8 +114,17 @@ frmServicePack::frmServicePack(QString installerFolder, QWidget *parent)
     heading.setPointSizeF(10.5);
     heading.setBold(true);
     Label1->setFont(heading);
-    Label2 = pageLabel(Picture1, "Label2");
-    Twips::place(Label2, 2640, 1200, 4572, 1752);
+    // A refusal can name many files and what to do about them: the text scrolls in its place
+    // rather than being cut off at the page's next line.
+    auto *label2Area = NamedControls::named(new QScrollArea(Picture1), "Label2Area");
+    Twips::place(label2Area, 2640, 1200, 4572, 1752);
+    label2Area->setFrameShape(QFrame::NoFrame);
+    label2Area->setWidgetResizable(true);
+    label2Area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    label2Area->viewport()->setAutoFillBackground(false);
+    Label2 = pageLabel(nullptr, "Label2");
+    label2Area->setWidget(Label2);
+    Label2->setAutoFillBackground(false);
     Label3 = pageLabel(Picture1, "Label3");
     Twips::place(Label3, 2640, 3000, 4572, 1152);
 

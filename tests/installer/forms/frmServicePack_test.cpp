@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -159,6 +161,29 @@ TEST_F(ServicePackWindowTest, ADamagedCabinetIsReportedAndNothingIsReplaced)
     expectAbortPage(QStringLiteral("Error 13 (CabFile): Invalid data.\nInstallation aborted!"));
     EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "old");
     EXPECT_EQ(FileBytes::read(install + QStringLiteral("/Tips.txt")), "old tips");
+}
+
+// A refusal that names many files is read whole on the page: it scrolls, it is not cut off.
+TEST_F(ServicePackWindowTest, ALongRefusalIsReadWholeOnThePage)
+{
+    setAppPath();
+    const QString work = install + QStringLiteral("/SpTavrel");
+    ASSERT_TRUE(QDir().mkpath(work));
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(FileBytes::write(work + QStringLiteral("/someone-elses-file-%1.txt").arg(i), "mine"));
+
+    ASSERT_TRUE(WindowClicks::click(window->cmdNext));
+
+    const QString told = window->Label2->text();
+    EXPECT_TRUE(told.contains(QStringLiteral("someone-elses-file-29.txt"))) << told.toStdString();
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("Press Cancel to exit"));
+    UserEvents::settle();
+    EXPECT_GE(window->Label2->height(), window->Label2->heightForWidth(window->Label2->width()))
+        << "the text is cut off";
+    auto *area = window->findChild<QScrollArea *>(QStringLiteral("Label2Area"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(FileBytes::read(work + QStringLiteral("/someone-elses-file-0.txt")), "mine");
 }
 
 TEST_F(ServicePackWindowTest, AFailedCopyIsReportedNeverAsSuccess)
