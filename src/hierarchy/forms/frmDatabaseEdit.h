@@ -251,6 +251,9 @@ private:
     bool panelShown(DatabaseEdit::PanelKind kind);
     void showPanel(DatabaseEdit::PanelKind kind, SettingPanel &panel, bool place);
     void followRoutePanel(std::int32_t directionId);
+    // Before the window closes, its panels close, each storing what it holds; false when one
+    // stays with a change the database refused (the user kept it), and the window stays too.
+    bool panelsClosedBeforeClose();
     void unloadPanels();
 
     void setPicture(const QImage &image);
