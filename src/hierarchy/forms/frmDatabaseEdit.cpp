@@ -553,11 +553,11 @@ void frmDatabaseEdit::cmdExit_Click()
 
 void frmDatabaseEdit::closeEvent(QCloseEvent *event)
 {
-    // The editor refuses its close only to keep a typed note the database would not take, when
-    // the user asks it to; its frame closes with it, so that closing every child window leaves
-    // no hidden frame behind.
+    // The editor refuses its close only to keep a typed note or a panel's change the database
+    // would not take, when the user asks it to; its frame closes with it, so that closing every
+    // child window leaves no hidden frame behind.
     ChildFrame::closeOnce(this, event, unloaded, [this] {
-        if (!noteStoredBeforeClose())
+        if (!noteStoredBeforeClose() || !panelsClosedBeforeClose())
             return false;
         Form_Unload();
         return true;

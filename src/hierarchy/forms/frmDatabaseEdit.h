@@ -122,7 +122,8 @@ public:
     void cmdDescription_Click();
     void Text1_GotFocus();
     // `reason` is why the box lost the focus; a press on the tree that took it from a note the
-    // database refused selects nothing (the panel still shows the note's machine).
+    // database refused selects nothing (the panel still shows the note's machine). The window
+    // losing the user's attention stores nothing: the box is not left.
     void Text1_LostFocus(Qt::FocusReason reason = Qt::OtherFocusReason);
 
     // The setting panels beside the editor.
@@ -138,7 +139,9 @@ public:
     std::int32_t SelectedMachineID = 0;
     // The note box's text when it took the focus; a different text on leaving it is stored.
     QString NoteTextAtFocus;
-    // The note box holds a text the database did not take: leaving the box tries again.
+    // The note box holds a typed text not stored yet (the database did not take it, or the
+    // window lost the user's attention before the box was left): leaving the box, its machine
+    // or the window stores it.
     bool noteStorePending = false;
     // The machine whose note the box shows, and to which a typed note belongs: a refused store
     // keeps the text, and the panel its machine, until the database takes the note.
@@ -248,6 +251,9 @@ private:
     bool panelShown(DatabaseEdit::PanelKind kind);
     void showPanel(DatabaseEdit::PanelKind kind, SettingPanel &panel, bool place);
     void followRoutePanel(std::int32_t directionId);
+    // Before the window closes, its panels close, each storing what it holds; false when one
+    // stays with a change the database refused (the user kept it), and the window stays too.
+    bool panelsClosedBeforeClose();
     void unloadPanels();
 
     void setPicture(const QImage &image);

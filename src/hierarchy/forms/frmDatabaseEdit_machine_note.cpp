@@ -121,6 +121,16 @@ void frmDatabaseEdit::Text1_GotFocus()
 
 void frmDatabaseEdit::Text1_LostFocus(Qt::FocusReason reason)
 {
+    // The window losing the user's attention (a message box or a menu opening over it, another
+    // program) does not leave the box, which has the focus again when the window comes back: a
+    // store now would wait for another program's lock and tell its refusal on top of the box
+    // the user's action opened (the program's end asking first). What was typed waits for the
+    // box to be left, its machine to be left or the window to close.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+        if (Text1->text() != NoteTextAtFocus)
+            noteStorePending = true;
+        return;
+    }
     // A press on the tree takes the focus before the tree has the press.
     const QWidget *now = QApplication::focusWidget();
     const bool pressOnTree = reason == Qt::MouseFocusReason && now

@@ -139,11 +139,25 @@ void frmDatabaseEdit::cmdSetAlarm_Click()
     showPanel(kind, *settings, !wasShown);
 }
 
-void frmDatabaseEdit::unloadPanels()
+bool frmDatabaseEdit::panelsClosedBeforeClose()
 {
     // Closing a panel stores what it holds unsaved (the alarm and route panels do); one whose
-    // store the database refuses stays open when the user keeps what was typed, and goes on
-    // without the editor.
+    // store the database refuses stays open when the user keeps what was typed, and so does the
+    // editor beside it: the No keeps every window as it was, the program's end included.
+    for (QPointer<QWidget> *slot : {&alarmPanel, &routePanel, &manualEntryPanel}) {
+        if (!*slot)
+            continue;
+        if (!frameOf(*slot)->close())
+            return false;
+        *slot = nullptr;
+    }
+    return true;
+}
+
+void frmDatabaseEdit::unloadPanels()
+{
+    // The editor closes after its panels; one that still refuses (a database change or a
+    // window destroyed without closing) goes on without the editor.
     for (QPointer<QWidget> *slot : {&alarmPanel, &routePanel, &manualEntryPanel}) {
         if (*slot)
             frameOf(*slot)->close();

@@ -3,7 +3,9 @@
 // types over what they could not read, and read it at the user's next action once the lock is
 // gone.
 #include "frmDatabaseEdit_fixture.h"
+#include "platform/windows/forms_registry.h"
 #include "support/file_lock_holder.h"
+#include "trends/forms/wait_noting_connection.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -153,3 +155,79 @@ TEST_F(DatabaseEditLocked, ADirectionsListReadUnderTheLockSaysSoAndReadsAtTheNex
     EXPECT_EQ(editor->lvListView->list().rowCount(), 1);
     EXPECT_TRUE(editor->cmdShow->isEnabled());
 }
+
+// The program's end asked for on the tool bar over a note typed under the lock. The question's box
+// takes the focus from the note box without the box being left: nothing is stored or told while
+// the question is up. No tries nothing; Yes tries the note once, the whole click waiting for the
+// lock once, and asks once whether to close without it: No keeps the program, the editor and the
+// note, which leaving the box stores once the lock is gone; Yes ends without it.
+struct EndOverATypedNote {
+    const char *name;
+    MsgResult exitAnswer;
+    std::optional<MsgResult> closeAnswer;   // asked only when the end goes on
+    int waits;
+};
+
+void PrintTo(const EndOverATypedNote &c, std::ostream *os) { *os << c.name; }
+
+class ProgramEndOverATypedNote : public DatabaseEditLocked,
+                                 public testing::WithParamInterface<EndOverATypedNote> {};
+
+TEST_P(ProgramEndOverATypedNote, OneWaitAndOneQuestionForTheClick)
+{
+    const EndOverATypedNote &c = GetParam();
+    const bool ends = c.closeAnswer == MsgResult::Yes;
+    showActive();
+    open();
+    click(key('I', mill));
+    click(key('M', fan2));
+    typeNote("Fan 2 EDITED");
+    WaitNotingConnection noting;
+    lock();
+
+    // The question's box as the screen shows it: a window of its own that becomes the active one.
+    QWidget box;
+    box.resize(300, 100);
+    prompts.beforeNextMessage = [&box] {
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    };
+    prompts.expectMessage("Exit this program?", MsgButtons::YesNo, MsgIcon::Question, 1,
+                          c.exitAnswer, "Tavrel");
+    if (c.closeAnswer)
+        prompts.expectMessage("The note could not be saved:\n" + locked
+                                  + "\n\nClose the window without it?",
+                              MsgButtons::YesNo, MsgIcon::Exclamation, 2, *c.closeAnswer);
+    noting.mayWait.clear();
+    ASSERT_TRUE(MainWindowClicks::clickToolButton(*main, "bandToolBar", "butTBExit"));
+    prompts.verifyDone();
+    EXPECT_EQ(noting.mayWait.count(true), c.waits) << "one click, one wait at most";
+    box.hide();
+    unlock();
+
+    if (ends) {
+        closedGo();
+        EXPECT_FALSE(frmDatabaseEdit::loaded());
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_EQ(storedNote(fan2), " ") << "ended without the note";
+        return;
+    }
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_TRUE(editor) << "the editor stays";
+    EXPECT_EQ(frmDatabaseEdit::loaded(), editor.data());
+    EXPECT_EQ(editor->lblMachineName->text(), "Fan 2");
+    EXPECT_EQ(editor->Text1->text(), "Fan 2 EDITED");
+    EXPECT_EQ(storedNote(fan2), " ");
+    showActive();
+    typeNote(nullptr);
+    leaveNote();
+    EXPECT_EQ(storedNote(fan2), "Fan 2 EDITED");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ProgramEndOverATypedNote,
+    testing::Values(EndOverATypedNote{"NoToTheEnd", MsgResult::No, std::nullopt, 0},
+                    EndOverATypedNote{"NoteKept", MsgResult::Yes, MsgResult::No, 1},
+                    EndOverATypedNote{"NoteDropped", MsgResult::Yes, MsgResult::Yes, 1}),
+    [](const testing::TestParamInfo<EndOverATypedNote> &info) { return std::string(info.param.name); });

@@ -351,29 +351,51 @@ TEST_F(LockedDirectionPanels, AChangeTheLockRefusesAtCloseStaysUntilTheUserDrops
 }
 
 // Ending the program with a change the lock refuses in the alarm panel: the panel asks once,
-// though the editor's close closes it and then the program's end closes every window left; No
-// keeps the program, the panel and what was typed, and the close once the lock is gone stores it.
+// before the editor closes (the editor's close closes it, and then the program's end closes every
+// window left); No keeps the program, the editor with its tree, the panel and what was typed, and
+// the close once the lock is gone stores it. The editor's own Exit asks the same way, and No keeps
+// both windows too.
 TEST_F(LockedDirectionPanels, TheProgramsEndAsksOnceAndKeepsAChangeTheLockRefuses)
 {
+    struct Way {
+        const char *name;
+        bool programEnd;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"the program's end", true, [this] { WindowClicks::closeWindow(main.get()); }},
+        {"the editor's Exit", false, [this] { press(editor->cmdExit); }},
+    };
     const Stored before = stored();
     selectDirection(directionH);
-    press(editor->cmdSetAlarm);
-    QPointer<frmAlarmSetting> panel = Forms::firstLoaded<frmAlarmSetting>("frmAlarmSetting");
-    ASSERT_TRUE(panel);
-    AlarmUse.type(panel);
-    lock();
-    prompts.expectMessage("Exit this program?", MsgButtons::YesNo, MsgIcon::Question, 1,
-                          MsgResult::Yes, "Tavrel");
-    prompts.expectMessage(refusedQuestion("Close the window without it?"), MsgButtons::YesNo,
-                          MsgIcon::Exclamation, 2, MsgResult::No, "Alarm settings");
-    WindowClicks::closeWindow(main.get());
-    prompts.verifyDone();
-    EXPECT_TRUE(main->isVisible());
-    ASSERT_TRUE(panel);
-    EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->txtWarning->text(), "4.5");
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        press(editor->cmdSetAlarm);
+        QPointer<frmAlarmSetting> panel = Forms::firstLoaded<frmAlarmSetting>("frmAlarmSetting");
+        ASSERT_TRUE(panel);
+        AlarmUse.type(panel);
+        lock();
+        if (way.programEnd)
+            prompts.expectMessage("Exit this program?", MsgButtons::YesNo, MsgIcon::Question, 1,
+                                  MsgResult::Yes, "Tavrel");
+        prompts.expectMessage(refusedQuestion("Close the window without it?"), MsgButtons::YesNo,
+                              MsgIcon::Exclamation, 2, MsgResult::No, "Alarm settings");
+        way.close();
+        prompts.verifyDone();
+        closedGo();
+        EXPECT_TRUE(main->isVisible());
+        ASSERT_TRUE(editor) << "No keeps the editor too";
+        EXPECT_EQ(frmDatabaseEdit::loaded(), editor.data());
+        EXPECT_TRUE(editor->parentWidget()->isVisible());
+        EXPECT_EQ(tree().selectedKey(), key('D', directionH));
+        EXPECT_EQ(editor->StatusPanel1->text(), "Demo\\Mill\\Fan 1\\1A\\H");
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->txtWarning->text(), "4.5");
 
-    closeStoresTyped(panel, before, "OverallW", 4.5);
+        closeStoresTyped(panel, before, "OverallW", 4.5);
+        store(directionH, before[directionH]);
+    }
 }
 
 // A click on another direction in the editor's tree under the lock: the panels that hold a change
