@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTextCursor>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -174,8 +175,14 @@ void frmNotePad::RefaceNotepad()
     }
     if (ShownNoteDate != noteDate) {
         double day = noteDate;
-        const std::optional<QString> note =
-            db ? modDatabase::GetNotes(*db, nrMach, day) : std::nullopt;
+        std::optional<QString> note = db ? modDatabase::GetNotes(*db, nrMach, day) : std::nullopt;
+        if (note && noteDate != 0 && std::floor(day) != std::floor(noteDate)) {
+            // A day without a note turns the window to today, and so to today's note as it is
+            // stored: a blank page under today's date would put what is typed on it in place of
+            // a note the user was never shown.
+            day = VB::today();
+            note = modDatabase::GetNotes(*db, nrMach, day);
+        }
         if (!note && db && !db->lastError().isEmpty()) {
             const std::int32_t machine = nrMach;
             failed();
