@@ -118,12 +118,13 @@ protected:
         return notes;
     }
 
+    // The notes window asks whether to close without the text; the user keeps it (No).
     void expectRefusedText(const QString &reason)
     {
-        prompts.expectMessage(QStringLiteral("The text could not be saved:\n%1\n\nIt stays in the "
-                                             "window, so that you can try again or copy it.")
+        prompts.expectMessage(QStringLiteral("The text could not be saved:\n%1\r\n\r\n"
+                                             "Close the window without it?")
                                   .arg(reason),
-                              MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+                              MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::No);
     }
 
     // Another connection takes the write lock; the database's own connection gives up at once.

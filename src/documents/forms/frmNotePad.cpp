@@ -149,8 +149,10 @@ void frmNotePad::resizeEvent(QResizeEvent *event)
 
 void frmNotePad::closeEvent(QCloseEvent *event)
 {
-    // A text that could not be stored keeps the window open, so that it is not lost.
-    if (loaded && !storeContent()) {
+    // A text that could not be stored keeps the window open, so that it is not lost, unless
+    // the user chooses to close without it.
+    if (loaded && !storeContent()
+        && keepsRefusedText(QStringLiteral("Close the window without it?"))) {
         event->ignore();
         return;
     }
@@ -213,8 +215,10 @@ void frmNotePad::step(int which)
         FindNoteInAllNotes();
         return;
     }
-    if (!storeNote())
+    if (!storeNote()) {
+        tellStoreRefusal();
         return;   // the edited note stays shown
+    }
     NoteIndex = *next;
     setNoteDate(NoteDates[NoteIndex]);
     RefaceNotepad();

@@ -101,15 +101,22 @@ private:
     void step(int step);
 
     // Contents (frmNotePad_contents.cpp). Each store answers whether the text is stored (or
-    // had nothing to store); a failure is shown to the user, and the text stays in the window
-    // with its changed flag set.
+    // had nothing to store); on a failure the text stays in the window with its changed flag
+    // set, and the caller tells the user (tellStoreRefusal, or keepsRefusedText where the
+    // window would leave the text).
     bool storeNote();
     bool storeDescription();
     bool SaveContinutHeader();
     bool storeTemplateDescription();
     // Stores the content of the window's mode.
     bool storeContent();
-    bool reportStoreFailure(const QString &reason);
+    bool storeFailed(const QString &reason);
+    QString refusedText() const;
+    // Says that the text could not be stored and stays in the window.
+    void tellStoreRefusal();
+    // Asks whether the window leaves the refused text (`question`: where it would go); true when
+    // the user keeps it, false once it is dropped.
+    bool keepsRefusedText(const QString &question);
     // Before the notes window turns to another note: whether it stays on the shown one, whose
     // changed text the database refuses.
     bool keepsPendingText();
@@ -180,6 +187,8 @@ private:
     bool ContentChanged = false;
     // The last store of the changed text was refused (and the user told so).
     bool storeRefused = false;
+    QString refusal;             // why the last store was refused
+    bool refusalUntold = false;  // refused by SaveContinut..., not told yet
     std::int32_t LoadedMachine = 0;
     QList<double> NoteDates;
     int NoteIndex = 0;

@@ -98,8 +98,10 @@ void frmNotePad::abDDWordPad_ComboChange(const QString &toolName)
 void frmNotePad::toggleAllNotes()
 {
     // An edited note that cannot be stored stays in the editing box, which stays shown.
-    if (!ShowAllNotes && !storeNote())
+    if (!ShowAllNotes && !storeNote()) {
+        tellStoreRefusal();
         return;
+    }
     ShowAllNotes = !ShowAllNotes;
     bar->tool(QStringLiteral("butShowAll"))->setChecked(ShowAllNotes);
     if (ShowAllNotes) {

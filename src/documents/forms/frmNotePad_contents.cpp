@@ -8,6 +8,7 @@
 #include "documents/notepad_state.h"
 #include "documents/report_designs.h"
 #include "documents/template_descriptions.h"
+#include "hierarchy/forms/setting_panel_parts.h"
 #include "platform/sql/connection.h"
 #include "platform/rtf/forms/rich_text_box.h"
 #include "platform/windows/prompter.h"
@@ -20,6 +21,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTextCursor>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -73,14 +75,23 @@ void frmNotePad::loadIntoBox(const QString &text, bool moveToEnd)
 
 bool frmNotePad::keepsPendingText()
 {
-    if (!ContentChanged || (nrMach == LoadedMachine && noteDate == ShownNoteDate))
+    // A store refused at the start of this action (before the machine was handed over) is told
+    // here, once, with the question when the window would turn away from the text.
+    const bool untold = std::exchange(refusalUntold, false);
+    if (!ContentChanged || (nrMach == LoadedMachine && noteDate == ShownNoteDate)) {
+        if (untold)
+            tellStoreRefusal();
         return false;
+    }
     // The shown text is stored for its own note before another one is loaded over it; callers
     // that stored it already and were refused are not asked again. While the database refuses
-    // it, the window stays on its note.
+    // it, the window stays on its note unless the user drops the text.
     const std::int32_t wantedMachine = std::exchange(nrMach, LoadedMachine);
     const double wantedDate = std::exchange(noteDate, ShownNoteDate);
-    if (storeRefused || !storeNote())
+    if ((storeRefused || !storeNote())
+        && keepsRefusedText(wantedMachine != LoadedMachine
+                                ? QStringLiteral("Show the other machine without it?")
+                                : QStringLiteral("Show the other day without it?")))
         return true;
     nrMach = wantedMachine;
     noteDate = wantedDate;
@@ -174,8 +185,14 @@ void frmNotePad::RefaceNotepad()
     }
     if (ShownNoteDate != noteDate) {
         double day = noteDate;
-        const std::optional<QString> note =
-            db ? modDatabase::GetNotes(*db, nrMach, day) : std::nullopt;
+        std::optional<QString> note = db ? modDatabase::GetNotes(*db, nrMach, day) : std::nullopt;
+        if (note && noteDate != 0 && std::floor(day) != std::floor(noteDate)) {
+            // A day without a note turns the window to today, and so to today's note as it is
+            // stored: a blank page under today's date would put what is typed on it in place of
+            // a note the user was never shown.
+            day = VB::today();
+            note = modDatabase::GetNotes(*db, nrMach, day);
+        }
         if (!note && db && !db->lastError().isEmpty()) {
             const std::int32_t machine = nrMach;
             failed();
@@ -192,13 +209,34 @@ void frmNotePad::RefaceNotepad()
     RefreshStatus();
 }
 
-bool frmNotePad::reportStoreFailure(const QString &reason)
+bool frmNotePad::storeFailed(const QString &reason)
 {
     storeRefused = true;
-    prompter().message(QStringLiteral("The text could not be saved:\n%1\n\nIt stays in the window, "
-                                      "so that you can try again or copy it.")
-                           .arg(reason),
+    refusal = reason;
+    return false;
+}
+
+QString frmNotePad::refusedText() const
+{
+    return QStringLiteral("The text could not be saved:\n%1").arg(refusal);
+}
+
+void frmNotePad::tellStoreRefusal()
+{
+    prompter().message(refusedText()
+                           + QStringLiteral("\n\nIt stays in the window, so that you can try "
+                                            "again or copy it."),
                        MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+bool frmNotePad::keepsRefusedText(const QString &question)
+{
+    // No (the default) keeps the window on the text; the question waits for no lock of its own.
+    if (SettingPanels::KeepRefusedChange(refusedText(), question, QString()))
+        return true;
+    // Dropped by the user's word: nothing stands to be stored any more.
+    ContentChanged = false;
+    storeRefused = false;
     return false;
 }
 
@@ -209,15 +247,19 @@ bool frmNotePad::storeNote()
         return true;
     Connection *db = openMainConnection();
     if (!db)
-        return reportStoreFailure(noDatabase());
+        return storeFailed(noDatabase());
     if (!modDatabase::SaveNote(*db, nrMach, noteDate, rtfBoxNotes->TextRTF()))
-        return reportStoreFailure(db->lastError());
+        return storeFailed(db->lastError());
     ContentChanged = false;
     storeRefused = false;
     return true;
 }
 
-void frmNotePad::SaveContinutNotepad() { storeNote(); }
+void frmNotePad::SaveContinutNotepad()
+{
+    // A refusal is told by the load that follows, which asks whether to go on without the text.
+    refusalUntold = !storeNote();
+}
 
 void frmNotePad::RefaceAllNotes(std::int32_t machineId)
 {
@@ -285,16 +327,21 @@ void frmNotePad::RefaceDescription()
     ensureLoaded();
     if (!globals().DescriptionWindowShown)
         return;
+    const bool untold = std::exchange(refusalUntold, false);
     if (ContentChanged && nrMach != LoadedMachine) {
         // The shown description is stored for its own machine first (unless that was just
-        // refused); while the database refuses it, the window stays on it.
+        // refused); while the database refuses it, the window stays on it unless the user drops
+        // the text.
         const std::int32_t wanted = std::exchange(nrMach, LoadedMachine);
-        if (storeRefused || !storeDescription()) {
+        if ((storeRefused || !storeDescription())
+            && keepsRefusedText(QStringLiteral("Show the other machine without it?"))) {
             ShowFormObjects();
             RefreshStatus();
             return;
         }
         nrMach = wanted;
+    } else if (untold) {
+        tellStoreRefusal();
     }
     const QString title = TranslateMessage(QStringLiteral("Description"), 102);
     if (nrMach == 0) {
@@ -331,15 +378,19 @@ bool frmNotePad::storeDescription()
         return true;
     Connection *db = openMainConnection();
     if (!db)
-        return reportStoreFailure(noDatabase());
+        return storeFailed(noDatabase());
     if (!modDatabase::SaveMachineDescription(*db, nrMach, rtfBoxNotes->TextRTF()))
-        return reportStoreFailure(db->lastError());
+        return storeFailed(db->lastError());
     ContentChanged = false;
     storeRefused = false;
     return true;
 }
 
-void frmNotePad::SaveContinutDescription() { storeDescription(); }
+void frmNotePad::SaveContinutDescription()
+{
+    // As for the note: the load that follows tells it.
+    refusalUntold = !storeDescription();
+}
 
 void frmNotePad::RefaceHeader()
 {
@@ -384,7 +435,7 @@ bool frmNotePad::SaveContinutHeader()
     try {
         modDatabaseDAO::SaveReportDesign(*registry, nrHeader, rtfBoxNotes->TextRTF());
     } catch (const std::exception &error) {
-        return reportStoreFailure(QString::fromStdString(error.what()));
+        return storeFailed(QString::fromStdString(error.what()));
     }
     ContentChanged = false;
     storeRefused = false;
@@ -429,7 +480,7 @@ bool frmNotePad::storeTemplateDescription()
     QString error;
     if (!modDatabaseDAO::SaveTemplateDescription(templateDBName, nrMach, rtfBoxNotes->TextRTF(),
                                                  &error))
-        return reportStoreFailure(error);
+        return storeFailed(error);
     ContentChanged = false;
     storeRefused = false;
     return true;

@@ -166,3 +166,50 @@ TEST_F(NotesWindow, ClosingStoresItsPlaceAndClearsItsFlag)
     for (const char *key : {"NotePadLeft", "NotePadTop", "NotePadWidth", "NotePadHeight"})
         EXPECT_FALSE(Settings::GetSetting("Tavrel", "Position", key).isEmpty()) << key;
 }
+
+TEST_F(NotesWindow, ACursorDayWithoutANoteShowsTodaysNoteAsStored)
+{
+    // The trend cursor hands the window a day; what the window then shows under a date is what is
+    // stored for that date, and what is typed there is added to it, not put in its place.
+    struct Case {
+        const char *name;
+        bool noteToday;
+        double cursorDay;
+        double shownDay;        // the day the window shows and stores under
+        const char *shown;      // the text it shows for that day
+    };
+    const double today = VB::today();
+    const Case cases[] = {
+        {"a day with a note", true, May10, May10, "tenth"},
+        {"a day without a note, today has one", true, May3, today, "today's words"},
+        {"a day without a note, nor has today", false, May3, today, " "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db().exec("DELETE FROM NotePad"));
+        addNote(May10, "tenth");
+        if (c.noteToday)
+            addNote(today, "today's words");
+        showNotes();
+        globals().NotesWindow = window.get();
+        EXPECT_EQ(shownText(), c.noteToday ? "today's words" : "tenth");
+
+        modGeneral::SetNotepadMachine(machineId, c.cursorDay + 0.5);
+        EXPECT_EQ(shownText(), c.shown);
+        EXPECT_EQ(tool("lblNotesDate").caption(), VB::formatDate(c.shownDay, "Short Date"));
+        window->rtfBoxNotes->moveCursor(QTextCursor::End);
+        for (const QChar letter : QStringLiteral("NEW"))
+            pressKey(window->rtfBoxNotes, Qt::Key(letter.unicode()), Qt::NoModifier, letter);
+        QApplication::setActiveWindow(window.get());   // the shortcuts act in the active window
+        pressKey(window->rtfBoxNotes, Qt::Key_W, Qt::ControlModifier);   // "Close and save"
+        EXPECT_FALSE(window->isLoaded());
+        globals().NotesWindow = nullptr;
+
+        EXPECT_EQ(plainOf(storedNote(c.shownDay)), QString::fromUtf8(c.shown) + "NEW");
+        if (c.shownDay != May10) {
+            EXPECT_EQ(plainOf(storedNote(May10)), "tenth");
+        }
+        EXPECT_TRUE(storedNote(May3).isEmpty());
+        window.reset();
+    }
+}

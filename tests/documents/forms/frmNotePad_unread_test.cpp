@@ -11,7 +11,9 @@
 #include "platform/vb/vbformat.h"
 #include "shared/notepad_machine.h"
 #include "support/file_lock_holder.h"
+#include "support/prompter_with_pause.h"
 #include "support/user_events.h"
+#include "trends/forms/wait_noting_connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +30,7 @@ constexpr double Fan1Day = 38117, Fan2Day = 38124;
 
 class UnreadNotes : public NotepadWindow {
 protected:
-    ScopedPrompter prompts;   // no message may come up: none is scripted
+    PrompterWithPause prompts;   // no message may come up but those scripted
     FileLockHolder otherProgram;
     int fan2 = 0;
 
@@ -356,4 +358,84 @@ TEST_F(UnreadDocuments, ATemplateDescriptionNotReadSaysSoAndReadsAgainAtTheNextC
     QString description, name;
     EXPECT_TRUE(modDatabaseDAO::GetTemplateDescription(later, templateMachine, description, name));
     EXPECT_EQ(description, "{\\rtf1 two stages}");
+}
+
+// Text typed into Fan 1's note, then the window closed (Ctrl+W, or the window manager's close) or
+// turned to Fan 2 while the lock refuses the store: the user is asked, No (the default) keeps the
+// window on Fan 1 with the text, which a later close stores; Yes drops it and does what was asked.
+// The whole action waits for the lock once, though the box lets the event loop run.
+TEST_F(UnreadNotes, ATextTheLockRefusesIsKeptOrDroppedByTheUsersWord)
+{
+    enum class Leave { CtrlW, WindowClose, OtherMachine };
+    struct Case {
+        const char *name;
+        Leave leave;
+        MsgResult answer;
+    };
+    const Case cases[] = {
+        {"Ctrl+W, kept", Leave::CtrlW, MsgResult::No},
+        {"Ctrl+W, dropped", Leave::CtrlW, MsgResult::Yes},
+        {"closed by the window manager, kept", Leave::WindowClose, MsgResult::No},
+        {"closed by the window manager, dropped", Leave::WindowClose, MsgResult::Yes},
+        {"turned to another machine, kept", Leave::OtherMachine, MsgResult::No},
+        {"turned to another machine, dropped", Leave::OtherMachine, MsgResult::Yes},
+    };
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(databasePath()));
+    const QString stored = this->stored("SELECT Notes FROM NotePad WHERE MachineID = ?", {machineId});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool keep = c.answer == MsgResult::No;
+        showOn(Notepad::DatedNotes);
+        window->rtfBoxNotes->setFocus();
+        window->rtfBoxNotes->moveCursor(QTextCursor::End);
+        UserEvents::type(window->rtfBoxNotes, " typed");
+
+        {
+            WaitNotingConnection noting;
+            lock();
+            prompts.beforeNextMessage = [] { UserEvents::settle(); };
+            prompts.expectMessage("The text could not be saved:\n" + locked + "\r\n\r\n"
+                                      + (c.leave == Leave::OtherMachine
+                                             ? "Show the other machine without it?"
+                                             : "Close the window without it?"),
+                                  MsgButtons::YesNo, MsgIcon::Exclamation, 2, c.answer);
+            noting.mayWait.clear();
+            switch (c.leave) {
+            case Leave::CtrlW:
+                QApplication::setActiveWindow(window.get());   // its shortcuts act when active
+                pressKey(window->rtfBoxNotes, Qt::Key_W, Qt::ControlModifier);
+                break;
+            case Leave::WindowClose: window->close(); break;
+            case Leave::OtherMachine: modGeneral::SetNotepadMachine(fan2); break;
+            }
+            prompts.verifyDone();
+            EXPECT_EQ(noting.mayWait.count(true), 1) << "one action, one wait";
+            ASSERT_TRUE(otherProgram.release());
+            UserEvents::settle();
+        }
+        EXPECT_EQ(this->stored("SELECT Notes FROM NotePad WHERE MachineID = ?", {machineId}), stored)
+            << "nothing stored under the lock";
+        if (keep) {
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->NrMach(), machineId);
+            EXPECT_EQ(window->rtfBoxNotes->Text(), "first machine's note typed");
+            EXPECT_TRUE(window->contentChanged());
+            window->close();
+            EXPECT_EQ(plainOf(this->stored("SELECT Notes FROM NotePad WHERE MachineID = ?", {machineId})),
+                      "first machine's note typed");
+            ASSERT_TRUE(db().exec("UPDATE NotePad SET Notes = ? WHERE MachineID = ?", {stored, machineId}));
+        } else if (c.leave == Leave::OtherMachine) {
+            EXPECT_EQ(window->NrMach(), fan2);
+            EXPECT_FALSE(window->contentChanged());
+            EXPECT_FALSE(window->rtfBoxNotes->Text().contains("typed"));
+            window->close();
+            EXPECT_EQ(this->stored("SELECT Notes FROM NotePad WHERE MachineID = ?", {machineId}), stored);
+        } else {
+            EXPECT_FALSE(window->isLoaded());
+            EXPECT_FALSE(window->isVisible());
+        }
+        EXPECT_FALSE(window->isLoaded());
+        globals().NotesWindow.clear();
+        window.reset();
+    }
 }

@@ -45,6 +45,13 @@ QString refusedText(const QString &reason)
         .arg(reason);
 }
 
+// The question put where the window would leave a text the database refuses.
+QString refusedQuestion(const QString &reason, const char *question)
+{
+    return QStringLiteral("The text could not be saved:\n%1\r\n\r\n").arg(reason)
+           + QString::fromLatin1(question);
+}
+
 // A text that needs more room than one free page of the database.
 QString largeText() { return QStringLiteral("typed words ").repeated(3000); }
 
@@ -270,8 +277,9 @@ TEST_F(UnsavedText, EveryModeKeepsATextTheDatabaseRefusesUntilItIsStored)
                 refuse(db(), templatePath, Refusal::Refused);
             const QString reason = mode.reason();
             ASSERT_FALSE(reason.isEmpty());
-            prompts.expectMessage(refusedText(reason), MsgButtons::OK, MsgIcon::Exclamation, 1,
-                                  MsgResult::OK);
+            // The close asks; No, the default, keeps the window and the text.
+            prompts.expectMessage(refusedQuestion(reason, "Close the window without it?"),
+                                  MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::No);
 
             window->close();
             prompts.verifyDone();
@@ -304,10 +312,12 @@ TEST_F(UnsavedText, TheNotesWindowStaysOnANoteItCouldNotStore)
     refuse(db(), TestEnvironment::programFolder() + "/Measure.lv3", Refusal::Locked);
     double day = ShownDay;
     EXPECT_FALSE(modDatabase::SaveNote(db(), machineId, day, "x"));
-    const QString text = refusedText(db().lastError());
+    const QString reason = db().lastError();
+    const QString text = refusedText(reason);
 
-    // A step to the earlier note, the all-notes view, another machine: each is told, once, and
-    // none of them loads another text over the typed one.
+    // A step to the earlier note, the all-notes view, another machine: each is told, once (the
+    // turn to another machine asks whether to go without the text; No keeps it), and none of
+    // them loads another text over the typed one.
     prompts.expectMessage(text, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
     clickStatusButton("butPrev");
     prompts.verifyDone();
@@ -317,7 +327,8 @@ TEST_F(UnsavedText, TheNotesWindowStaysOnANoteItCouldNotStore)
     prompts.verifyDone();
     EXPECT_FALSE(tool("butShowAll").checked());
     EXPECT_TRUE(window->rtfBoxAll->isHidden());
-    prompts.expectMessage(text, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    prompts.expectMessage(refusedQuestion(reason, "Show the other machine without it?"),
+                          MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::No);
     modGeneral::SetNotepadMachine(second);
     prompts.verifyDone();
     EXPECT_EQ(window->NrMach(), machineId);
@@ -360,8 +371,8 @@ TEST_F(UnsavedText, ATextIsStoredForItsOwnMachineBeforeAnotherIsLoaded)
     pressKey(window->rtfBoxNotes, Qt::Key_Exclam, Qt::NoModifier, "!");
     refuse(db(), TestEnvironment::programFolder() + "/Measure.lv3", Refusal::Locked);
     EXPECT_FALSE(modDatabase::SaveMachineDescription(db(), second, "x"));
-    prompts.expectMessage(refusedText(db().lastError()), MsgButtons::OK, MsgIcon::Exclamation, 1,
-                          MsgResult::OK);
+    prompts.expectMessage(refusedQuestion(db().lastError(), "Show the other machine without it?"),
+                          MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::No);
     window->setNrMach(machineId);
     window->RefaceDescription();
     prompts.verifyDone();
