@@ -213,7 +213,7 @@ TEST_F(OwnFilesTest, ALinkAtTheImageFolderItMakesIsRefusedAndAllIsPutBack)
 // changes, and the outside file keeps its bytes, its mode, its times and its other name.
 TEST_F(OwnFilesTest, AFileToReplaceWithAnotherNameIsRefusedBeforeAnyFileChanges)
 {
-    for (const QString relative :
+    for (const QString &relative :
          {QStringLiteral("tavrel"), QStringLiteral("Tips.txt"), QStringLiteral("MessageTL.mdb"),
           QStringLiteral("BIN/DRAVON_534.bin")}) {
         SCOPED_TRACE(relative.toStdString());
