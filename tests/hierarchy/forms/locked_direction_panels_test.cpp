@@ -249,7 +249,10 @@ TEST_F(LockedDirectionPanels, TheRoutePanelUnderTheLockHoldsNoSettingsAndSavesOn
     const Stored before = stored();
     auto *panel = openUnderTheLock<frmRouteSetting>(&frmDatabaseEdit::cmdSetRoute, "frmRouteSetting");
     ASSERT_TRUE(panel);
-    const QList<QWidget *> values = {panel->cmbFmax, panel->CheckBC, panel->Combo1, panel->CheckEnv};
+    // The unit relabels the maximum frequency: with no settings read it goes with the boxes.
+    const QList<QWidget *> values = {panel->cmbFmax, panel->CheckBC, panel->Combo1, panel->CheckEnv,
+                                     panel->Option1[0], panel->Option1[1]};
+    const bool rpm = panel->Option1[1]->isChecked();
     const auto choice = [panel] {
         return QStringList{panel->cmbFmax->currentText(), panel->CheckBC->isChecked() ? "BC" : "",
                            panel->Combo1->currentText(), panel->CheckEnv->isChecked() ? "Env" : ""};
@@ -261,9 +264,13 @@ TEST_F(LockedDirectionPanels, TheRoutePanelUnderTheLockHoldsNoSettingsAndSavesOn
     ASSERT_EQ(panel->DirectionID(), directionV);
     expectUnread(panel, "Mill\\Fan 1\\1A\\V", values, "moved to V under the lock");
     press(panel->cmdOK);
+    press(panel->Option1[rpm ? 0 : 1]);
+    EXPECT_EQ(panel->Option1[1]->isChecked(), rpm) << "the unit taken under the lock";
 
     readAfterTheLock(panel, before);
     EXPECT_EQ(choice(), QStringList({"1600", "", "500", ""}));
+    for (QRadioButton *unit : panel->Option1)
+        EXPECT_TRUE(unit->isEnabled());
 
     press(panel->CheckEnv);
     press(panel->cmdOK);
