@@ -134,11 +134,12 @@ TEST_F(LockedDatabase, AnActionWaitsForALockOnlyOnce)
 // part of it. The next press begins the next action, which waits again, and so does a press
 // while another key is held (the older key's action is over); a key or button let go while
 // another program had the user's attention ends its action. A modifier alone begins nothing;
-// without any press the event loop gives the wait back at once.
+// without any press the event loop gives the wait back at once. A timer's read, which never
+// waits, takes nothing from the action it comes in the middle of.
 TEST_F(LockedDatabase, AUserActionWaitsOnceFromItsPressToItsRelease)
 {
     enum Step { LeftDown, LeftRepeat, LeftUp, RightDown, RightUp, ShiftDown, ShiftUp, ButtonDown,
-                ButtonDoubleClick, ButtonUp, Deactivated, Turn, Waits, DoesNotWait };
+                ButtonDoubleClick, ButtonUp, Deactivated, Tick, Turn, Waits, DoesNotWait };
     const struct {
         const char *what;
         std::vector<Step> steps;
@@ -155,6 +156,11 @@ TEST_F(LockedDatabase, AUserActionWaitsOnceFromItsPressToItsRelease)
         {"a modifier", {ShiftDown, Waits, Turn, Waits, ShiftUp, Turn, Waits}},
         {"a key let go elsewhere", {LeftDown, Waits, Turn, Deactivated, Turn, Waits}},
         {"no press", {Waits, DoesNotWait, Turn, Waits, LeftUp, DoesNotWait, Turn, Waits}},
+        {"a tick in a click", {ButtonDown, Turn, Tick, Turn, ButtonUp, Waits, DoesNotWait, Turn, Waits}},
+        {"a tick in a held key", {LeftDown, Tick, Turn, Waits, Tick, Turn, DoesNotWait, LeftUp, Turn,
+                                  Tick, Waits}},
+        {"ticks between a key and a click", {RightDown, Waits, RightUp, Turn, Tick, Turn, Tick,
+                                             ButtonDown, Tick, Turn, ButtonUp, Waits}},
     };
     ASSERT_TRUE(db->execDirect(QStringLiteral("PRAGMA busy_timeout = 20")));
     ASSERT_EQ(otherProgram.reserveDatabase(path), QString());
@@ -192,6 +198,14 @@ TEST_F(LockedDatabase, AUserActionWaitsOnceFromItsPressToItsRelease)
             case Deactivated: {
                 QApplicationStateChangeEvent event(Qt::ApplicationInactive);
                 QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+                break;
+            }
+            case Tick: {
+                // A timer's statement: it gives up on the lock at once.
+                LockWait::BackgroundRead timer;
+                EXPECT_FALSE(LockWait::WaitAllowed());
+                EXPECT_FALSE(addPlant());
+                EXPECT_TRUE(db->lastErrorIsLocked());
                 break;
             }
             case Turn: QCoreApplication::processEvents(); break;

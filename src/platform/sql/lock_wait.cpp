@@ -15,6 +15,7 @@ namespace {
 
 struct State {
     int noWaitScopes = 0;
+    int backgroundScopes = 0;
     bool waitSpent = false;     // a statement of the action under way gave up on a lock
     bool restoreQueued = false; // the event loop gives the waits back when it next runs
     // The keys and mouse buttons the user pressed in the action under way and holds still.
@@ -117,11 +118,14 @@ void endActionIfLetGo()
 NoWait::NoWait() { ++state.noWaitScopes; }
 NoWait::~NoWait() { --state.noWaitScopes; }
 
+BackgroundRead::BackgroundRead() { ++state.backgroundScopes; }
+BackgroundRead::~BackgroundRead() { --state.backgroundScopes; }
+
 bool WaitAllowed() { return state.noWaitScopes == 0 && !state.waitSpent; }
 
 void NoteLockFailure()
 {
-    if (!inApplicationThread())
+    if (!inApplicationThread() || state.backgroundScopes > 0)
         return;
     state.waitSpent = true;
     queueRestore();

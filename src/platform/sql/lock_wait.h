@@ -5,7 +5,9 @@
 // to its release, however often the event loop runs between them (as it does on a screen, where
 // the two come as events of their own); an action that no press began (a command the program
 // runs of itself, a shortcut) ends when the event loop next runs. A timer's read does not wait at
-// all, so that a tick that finds the database locked costs nothing and the next tick tries again.
+// all, so that a tick that finds the database locked costs nothing and the next tick tries again;
+// nor does it cost the user's action under way its wait, though the tick comes between the
+// action's press and its release.
 #pragma once
 
 class QEvent;
@@ -21,12 +23,26 @@ public:
     NoWait &operator=(const NoWait &) = delete;
 };
 
+// While one lives, no statement of this thread waits for a lock, and a lock they meet is no
+// user's action's: a read the program makes of itself (a timer's) in the middle of what the user
+// does leaves the action its one wait.
+class BackgroundRead {
+public:
+    BackgroundRead();
+    ~BackgroundRead();
+    BackgroundRead(const BackgroundRead &) = delete;
+    BackgroundRead &operator=(const BackgroundRead &) = delete;
+
+private:
+    NoWait noWait;
+};
+
 // Whether a statement run now may wait for a lock.
 bool WaitAllowed();
 
 // A statement gave up on a lock: those that follow in this action do not wait. Without an
 // application whose event loop runs in this thread nothing changes, since nothing would let the
-// waits come back.
+// waits come back; nor inside a BackgroundRead, whose statements are no action's.
 void NoteLockFailure();
 
 // The user's input on its way to a window or a control. The press of a key or a mouse button

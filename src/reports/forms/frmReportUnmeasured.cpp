@@ -8,6 +8,7 @@
 #include "reports/report_header.h"
 #include "reports/unmeasured_machines.h"
 #include "shared/forms/frmCalendar.h"
+#include "shared/forms/locked_reads.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 #include "shared/typed_date.h"
@@ -37,7 +38,8 @@ QPushButton *button(QWidget *parent, const char *name, const char *icon, const Q
 
 } // namespace
 
-frmReportUnmeasured::frmReportUnmeasured(QWidget *owner) : QDialog(owner)
+frmReportUnmeasured::frmReportUnmeasured(QWidget *owner)
+    : QDialog(owner), lockedReads(new LockedReads(*this))
 {
     setObjectName(QStringLiteral("frmReportUnmeasured"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -97,6 +99,9 @@ frmReportUnmeasured::frmReportUnmeasured(QWidget *owner) : QDialog(owner)
     connect(search, &QPushButton::clicked, this, &frmReportUnmeasured::cmdSearch_Click);
     connect(print, &QPushButton::clicked, this, &frmReportUnmeasured::CmdPrint_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Leaving reads nothing, and Search searches itself.
+    lockedReads->passOver(cancel);
+    lockedReads->passOver(search);
 
     date = std::floor(VB::today()) - 30;
     dateBox->setText(VB::formatDate(date, QStringLiteral("Short Date")));
@@ -126,9 +131,15 @@ void frmReportUnmeasured::cmdCalendar1_Click()
     dateBox->setText(VB::formatDate(calendar.ValDate(), QStringLiteral("Short Date")));
 }
 
-void frmReportUnmeasured::cmdSearch_Click() { SearchUnmeasured(date); }
+void frmReportUnmeasured::cmdSearch_Click()
+{
+    // A search the lock refused says so over the grid, where an empty grid would read as "no
+    // unmeasured machine", and searches again at the user's next click or key in the window.
+    const double from = date;
+    lockedReads->run(QStringLiteral("machines"), [this, from] { return SearchUnmeasured(from); }, grid);
+}
 
-void frmReportUnmeasured::SearchUnmeasured(double from)
+QString frmReportUnmeasured::SearchUnmeasured(double from)
 {
     resultLabel->clear();
     search->setEnabled(false);
@@ -138,6 +149,11 @@ void frmReportUnmeasured::SearchUnmeasured(double from)
     const auto machines = connection
                               ? Reports::SearchUnmeasured(*connection, from, globals().ActiveFilterID)
                               : std::nullopt;
+    if (const QString refusal = LockedReads::Refusal(connection, machines.has_value()); !refusal.isEmpty()) {
+        print->setEnabled(false);
+        search->setEnabled(true);
+        return refusal;
+    }
     const QList<QStringList> rows = Reports::UnmeasuredGridRows(machines.value_or(QList<Reports::UnmeasuredMachine>()));
     grid->setRowCount(int(rows.size()));
     int spanStart = 0;
@@ -161,13 +177,14 @@ void frmReportUnmeasured::SearchUnmeasured(double from)
     search->setEnabled(true);
     if (connection && !machines) {
         // A search that could not read the database found nothing to count: the user learns
-        // why (a lock of another program, say) instead of reading "0 machine(s) found".
+        // why instead of reading "0 machine(s) found".
         prompter().message(connection->lastError(), MsgButtons::OK, MsgIcon::Exclamation, 1,
                            windowTitle());
-        return;
+        return {};
     }
     resultLabel->setText(QString::number(rows.size()) + ' '
                          + TranslateMessage(QStringLiteral("machine(s) found"), 306));
+    return {};
 }
 
 QList<QStringList> frmReportUnmeasured::gridRows() const

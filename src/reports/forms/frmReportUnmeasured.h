@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class LockedReads;
 class ReportDocument;
 
 class frmReportUnmeasured : public QDialog {
@@ -38,8 +39,11 @@ public:
 
 private:
     void txtDate_Change();
-    void SearchUnmeasured(double from);
+    // Fills the grid with the machines not measured since `from`; the lock's sentence when
+    // another program's lock refused the search, otherwise empty.
+    QString SearchUnmeasured(double from);
 
+    LockedReads *lockedReads;
     double date = 0;
     QLabel *startLabel = nullptr;
     QLabel *resultLabel = nullptr;

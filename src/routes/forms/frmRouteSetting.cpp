@@ -177,9 +177,11 @@ void frmRouteSetting::UpdateControls()
         CheckEnv->setChecked(false);
         Combo1->setCurrentIndex(-1);
         showUnread(unreadReason);
+        enableUnitChoice(false);
         return;
     }
     showRead();
+    enableUnitChoice(true);
     ShowSettings(settings);
     changed = false;
     EnableSave();
@@ -196,6 +198,14 @@ void frmRouteSetting::ShowSettings(const DirectionSettings &record)
     CheckEnv->setChecked(choice.collectEnvelope);
     Combo1->setCurrentIndex(choice.filterIndex);
     ChangeRPM();
+}
+
+// The unit relabels the maximum frequency's entries: while the panel holds no settings of its
+// direction there is nothing to relabel, and the choice goes with the boxes.
+void frmRouteSetting::enableUnitChoice(bool enabled)
+{
+    for (QRadioButton *option : Option1)
+        option->setEnabled(enabled);
 }
 
 int frmRouteSetting::frequencyFactor() const

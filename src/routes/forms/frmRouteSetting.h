@@ -71,6 +71,7 @@ private:
     PendingStore save(bool wholeMachine, QString &refusal);
     void fitLabels();
     void ShowSettings(const DirectionSettings &record);
+    void enableUnitChoice(bool enabled);
     int frequencyFactor() const;
 
     DirectionSettings settings;

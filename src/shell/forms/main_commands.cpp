@@ -92,8 +92,9 @@ void installAlarmCheck(frmMain &window)
     QPointer<frmMain> main(&window);
     auto timer = std::make_shared<modGeneral::AlarmCheckTimer>([main] {
         // A tick never waits for a database another program holds locked: it gives up at
-        // once, and the next tick looks again.
-        LockWait::NoWait noWait;
+        // once, and the next tick looks again. What it met is none of the user's action under
+        // way, which still waits once.
+        LockWait::BackgroundRead background;
         return !main || modONLINE::RefreshAlarmStatus(main->ABar2(), openMainConnection());
     });
     window.hooks.timCKAlarm_Timer = [timer] { timer->timCKAlarm_Timer(); };

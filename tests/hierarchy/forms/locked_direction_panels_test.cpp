@@ -7,6 +7,7 @@
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "platform/windows/forms_registry.h"
 #include "routes/forms/frmRouteSetting.h"
+#include "shell/alarm_check_timer.h"
 #include "support/file_lock_holder.h"
 #include "support/user_events.h"
 #include "trends/forms/wait_noting_connection.h"
@@ -18,6 +19,10 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QTimerEvent>
 #include <functional>
 
 namespace {
@@ -244,7 +249,10 @@ TEST_F(LockedDirectionPanels, TheRoutePanelUnderTheLockHoldsNoSettingsAndSavesOn
     const Stored before = stored();
     auto *panel = openUnderTheLock<frmRouteSetting>(&frmDatabaseEdit::cmdSetRoute, "frmRouteSetting");
     ASSERT_TRUE(panel);
-    const QList<QWidget *> values = {panel->cmbFmax, panel->CheckBC, panel->Combo1, panel->CheckEnv};
+    // The unit relabels the maximum frequency: with no settings read it goes with the boxes.
+    const QList<QWidget *> values = {panel->cmbFmax, panel->CheckBC, panel->Combo1, panel->CheckEnv,
+                                     panel->Option1[0], panel->Option1[1]};
+    const bool rpm = panel->Option1[1]->isChecked();
     const auto choice = [panel] {
         return QStringList{panel->cmbFmax->currentText(), panel->CheckBC->isChecked() ? "BC" : "",
                            panel->Combo1->currentText(), panel->CheckEnv->isChecked() ? "Env" : ""};
@@ -256,15 +264,75 @@ TEST_F(LockedDirectionPanels, TheRoutePanelUnderTheLockHoldsNoSettingsAndSavesOn
     ASSERT_EQ(panel->DirectionID(), directionV);
     expectUnread(panel, "Mill\\Fan 1\\1A\\V", values, "moved to V under the lock");
     press(panel->cmdOK);
+    press(panel->Option1[rpm ? 0 : 1]);
+    EXPECT_EQ(panel->Option1[1]->isChecked(), rpm) << "the unit taken under the lock";
 
     readAfterTheLock(panel, before);
     EXPECT_EQ(choice(), QStringList({"1600", "", "500", ""}));
+    for (QRadioButton *unit : panel->Option1)
+        EXPECT_TRUE(unit->isEnabled());
 
     press(panel->CheckEnv);
     press(panel->cmdOK);
     Stored expected = before;
     expected[directionV][SettingColumns.indexOf("NarrowAL3")] = 1;
     EXPECT_EQ(stored(), expected);
+}
+
+// The user presses a key in one window and, later, clicks in another, while the main window's
+// alarm check looks at the locked database every second, once between the click's press and its
+// release too: each action waits for the lock once. The check's reads wait for nothing, and what
+// they meet takes the wait from no action.
+TEST_F(LockedDirectionPanels, AKeyAndALaterClickEachWaitOnceThoughTheAlarmCheckTicksBetween)
+{
+    // Every tick finds the check due: the minute since the last one has always passed.
+    float now = 3600;
+    modGeneral::SetTimeOfDayClock([&now] { return now += 61; });
+    const auto keepTime = qScopeGuard([] { modGeneral::SetTimeOfDayClock({}); });
+    const auto tick = [this] {
+        for (QTimer *timer : main->findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+            ASSERT_TRUE(timer->isActive());
+            QTimerEvent event(timer->timerId());
+            QCoreApplication::sendEvent(timer, &event);
+        }
+    };
+    WaitNotingConnection noting;
+    auto *panel = openUnderTheLock<frmAlarmSetting>(&frmDatabaseEdit::cmdSetAlarm, "frmAlarmSetting");
+    ASSERT_TRUE(panel);
+    UserEvents::settle();
+
+    // A key in the alarm panel reads it again: one wait.
+    noting.mayWait.clear();
+    QTest::keyClick(panel, Qt::Key_Down);
+    UserEvents::settle();
+    EXPECT_EQ(noting.mayWait.count(true), 1) << "the key";
+    EXPECT_TRUE(panel->isUnread());
+
+    noting.mayWait.clear();
+    for (int i = 0; i < 3; ++i) {
+        tick();
+        UserEvents::settle();
+    }
+    ASSERT_FALSE(noting.mayWait.isEmpty()) << "the alarm check read";
+    EXPECT_EQ(noting.mayWait.count(true), 0) << "the alarm check waits for nothing";
+
+    // A click on V in the editor's tree, a tick between its press and its release.
+    const QString v = key('D', directionV);
+    const QRect place = WindowClicks::placeOf(editor->tvTreeView, tree().indexOf(v), v);
+    ASSERT_FALSE(place.isEmpty());
+    noting.mayWait.clear();
+    QTest::mousePress(editor->tvTreeView->viewport(), Qt::LeftButton, {}, place.center());
+    UserEvents::settle();
+    const qsizetype pressed = noting.mayWait.size();
+    tick();
+    ASSERT_GT(noting.mayWait.size(), pressed) << "the alarm check read in the click";
+    UserEvents::settle();
+    QTest::mouseRelease(editor->tvTreeView->viewport(), Qt::LeftButton, {}, place.center());
+    UserEvents::settle();
+    ASSERT_EQ(tree().selectedKey(), v);
+    EXPECT_EQ(noting.mayWait.count(true), 1) << "the click";
+    EXPECT_EQ(panel->DirectionID(), directionV);
+    EXPECT_EQ(panel->unreadText(), locked + "\n\nMill\\Fan 1\\1A\\V");
 }
 
 namespace {

@@ -314,9 +314,10 @@ TEST_F(ReportWindows, TheUnmeasuredWindowSearchesFromItsDateAndPrintsTheList)
     EXPECT_FALSE(window.cmdPrint().isEnabled());
 }
 
-// Another program holds the database locked: a search of the unmeasured machines and the print of
-// a transfer report say so after the one wait, instead of "0 machine(s) found" or nothing at all;
-// once the lock is gone, each works again.
+// Another program holds the database locked: a search of the unmeasured machines says so over
+// its grid, and the print of a transfer report in a message, after the one wait, instead of an
+// empty list, "0 machine(s) found" or nothing at all; once the lock is gone, the next click in
+// the unmeasured machines' window searches again, and each works again.
 TEST_F(ReportWindows, ASearchOrReportOfALockedDatabaseSaysSoAndWorksOnceItIsFree)
 {
     measure(45000.4, 45000.5);
@@ -332,18 +333,23 @@ TEST_F(ReportWindows, ASearchOrReportOfALockedDatabaseSaysSoAndWorksOnceItIsFree
 
     FileLockHolder otherProgram;
     ASSERT_EQ(otherProgram.lockDatabase(db->connectionText()), QString());
-    prompts.expectMessage(locked, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
-                          "Unmeasured machines report");
     press(unmeasured.cmdSearch());
     prompts.verifyDone();
+    EXPECT_TRUE(unmeasured.gridRows().isEmpty());
+    EXPECT_EQ(LockedReads::NoteOver(unmeasured.MSFlexGrid1()), locked);
     EXPECT_EQ(unmeasured.lblResult().text(), "");
     EXPECT_TRUE(unmeasured.cmdSearch().isEnabled());
+    EXPECT_FALSE(unmeasured.cmdPrint().isEnabled());
     prompts.expectMessage("The report could not be made:\n" + locked, MsgButtons::OK,
                           MsgIcon::Exclamation, 1, MsgResult::OK, "Transfer Report");
     press(transfers->cmdPrint());
     prompts.verifyDone();
 
     ASSERT_TRUE(otherProgram.release());
+    UserEvents::click(unmeasured.MSFlexGrid1().viewport(), QPoint(5, 5));
+    EXPECT_EQ(LockedReads::NoteOver(unmeasured.MSFlexGrid1()), QString());
+    EXPECT_EQ(unmeasured.gridRows().size(), 1);
+    EXPECT_EQ(unmeasured.lblResult().text(), "1 machine(s) found");
     press(unmeasured.cmdSearch());
     EXPECT_EQ(unmeasured.lblResult().text(), "1 machine(s) found");
     QString shown;
