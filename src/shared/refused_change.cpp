@@ -1,6 +1,7 @@
 #include "shared/refused_change.h"
 
 #include "platform/windows/prompter.h"
+#include "shared/action_lock_wait.h"
 #include "shared/translation.h"
 
 namespace ModShare {
@@ -16,6 +17,16 @@ QString RefusedChangeText(const QString &reason)
 void ReportRefusedChange(const QString &reason, const QString &title)
 {
     prompter().message(RefusedChangeText(reason), MsgButtons::OK, MsgIcon::Critical, 1, title);
+}
+
+bool KeepRefusedChange(const QString &told, const QString &question, const QString &title)
+{
+    ActionLockWait lockWait;
+    lockWait.afterStep();
+    const MsgResult answer = prompter().message(told + QStringLiteral("\r\n\r\n") + question,
+                                                MsgButtons::YesNo, MsgIcon::Exclamation, 2, title);
+    lockWait.holdToEndOfAction();
+    return answer != MsgResult::Yes;
 }
 
 } // namespace ModShare

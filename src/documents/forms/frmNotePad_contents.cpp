@@ -8,7 +8,6 @@
 #include "documents/notepad_state.h"
 #include "documents/report_designs.h"
 #include "documents/template_descriptions.h"
-#include "hierarchy/forms/setting_panel_parts.h"
 #include "platform/sql/connection.h"
 #include "platform/rtf/forms/rich_text_box.h"
 #include "platform/windows/prompter.h"
@@ -16,6 +15,7 @@
 #include "platform/vb/vbformat.h"
 #include "shared/forms/next_action_watch.h"
 #include "shared/globals.h"
+#include "shared/refused_change.h"
 #include "shared/translation.h"
 
 #include <QFontMetrics>
@@ -232,7 +232,7 @@ void frmNotePad::tellStoreRefusal()
 bool frmNotePad::keepsRefusedText(const QString &question)
 {
     // No (the default) keeps the window on the text; the question waits for no lock of its own.
-    if (SettingPanels::KeepRefusedChange(refusedText(), question, QString()))
+    if (ModShare::KeepRefusedChange(refusedText(), question, QString()))
         return true;
     // Dropped by the user's word: nothing stands to be stored any more.
     ContentChanged = false;

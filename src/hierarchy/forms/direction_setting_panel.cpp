@@ -58,7 +58,7 @@ bool DirectionSettingPanel::storedBeforeLeaving(Leaving leaving)
     const QString question =
         leaving == Leaving::Close ? QStringLiteral("Close the window without it?")
                                   : QStringLiteral("Show the other direction without it?");
-    if (SettingPanels::KeepRefusedChange(ModShare::RefusedChangeText(refusal), question, windowTitle())) {
+    if (ModShare::KeepRefusedChange(ModShare::RefusedChangeText(refusal), question, windowTitle())) {
         if (leaving == Leaving::Close) {
             keptAtClose = true;
             QTimer::singleShot(0, this, [this] { keptAtClose = false; });

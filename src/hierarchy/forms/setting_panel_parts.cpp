@@ -11,7 +11,6 @@
 #include "platform/windows/forms/twips_placement.h"
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
-#include "shared/action_lock_wait.h"
 #include "shared/forms/numeric_text_box.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
@@ -103,16 +102,6 @@ std::optional<modDatabase::DirectionInfo> ShowDirectionPath(QLabel *pane, qint32
     pane->setText(QStringList{names.plantName, names.machineName, names.pointName, names.directionName}
                       .join(QLatin1Char('\\')));
     return info;
-}
-
-bool KeepRefusedChange(const QString &told, const QString &question, const QString &title)
-{
-    ActionLockWait lockWait;
-    lockWait.afterStep();
-    const MsgResult answer = prompter().message(told + QStringLiteral("\r\n\r\n") + question,
-                                                MsgButtons::YesNo, MsgIcon::Exclamation, 2, title);
-    lockWait.holdToEndOfAction();
-    return answer != MsgResult::Yes;
 }
 
 void ClosePanel(QWidget *panel)

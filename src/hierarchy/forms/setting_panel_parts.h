@@ -52,13 +52,6 @@ std::optional<modDatabase::DirectionInfo> ShowDirectionPath(QLabel *pane, qint32
 // Closes the panel: its child-window frame in the main window, or the panel itself.
 void ClosePanel(QWidget *panel);
 
-// A store of what was typed that the database refused as the panel was to leave its item (close,
-// or go to another): `told` says so and why, and `question` asks whether to leave without the
-// change. No, the default, keeps it: true, and the panel stays on its item with what was typed,
-// to be stored at the next Save, move or close. A lock the store met costs the rest of the user's
-// action no second wait, though the question's box lets events run.
-bool KeepRefusedChange(const QString &told, const QString &question, const QString &title);
-
 // For the panel's changeEvent: once the panel is put into a child window, the frame gets a
 // fixed border without minimise and maximise buttons, and the panel's caption, and is kept whole
 // in its area (KeepWhole).

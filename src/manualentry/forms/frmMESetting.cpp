@@ -267,7 +267,7 @@ bool frmMESetting::setPointID(qint32 id)
         return true;
     QString refusal;
     if (pointId != 0 && !store(refusal)) {
-        if (SettingPanels::KeepRefusedChange(refusal,
+        if (ModShare::KeepRefusedChange(refusal,
                                              QStringLiteral("Show the other point without it?"),
                                              QStringLiteral("SaveControls")))
             return false;
