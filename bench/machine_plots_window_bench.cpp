@@ -95,13 +95,15 @@ private:
     QMdiArea *area;
 };
 
-// The machine plots window with the machine's 40 directions listed, ready for Show.
+// The machine plots window with the machine's 40 directions listed, ready for Show; null when
+// the list could not be filled (a run on a part of the list would time less than it claims).
 frmTrendSpecView *listedMachine(BenchMainWindow &main)
 {
     auto *view = new frmTrendSpecView(main, {});
     view->show();
     QCoreApplication::processEvents();
-    modDatabase::FillDirectionsWithData(*globals().MainConnection, view->List2->list(), 3435, 1, 0);
+    if (!modDatabase::FillDirectionsWithData(*globals().MainConnection, view->List2->list(), 3435, 1, 0))
+        return nullptr;
     return view;
 }
 
@@ -128,6 +130,10 @@ void machinePlotsOurs(benchmark::State &state)
         state.PauseTiming();
         closeAll(main);
         frmTrendSpecView *view = listedMachine(main);
+        if (!view) {
+            state.SkipWithError("cannot list the machine's directions");
+            break;
+        }
         std::vector<double> times;
         QList<QPointer<frmTrend>> opened;
         double last = 0;

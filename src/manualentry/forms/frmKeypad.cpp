@@ -12,6 +12,7 @@
 #include "platform/sql/connection.h"
 #include "shared/forms/next_action_watch.h"
 #include "platform/windows/forms/child_frame.h"
+#include "platform/windows/forms/elided_label.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
@@ -186,8 +187,8 @@ void frmKeypad::buildControls()
     cmdTerminare->setIconSize(QSize(Twips::pixelsX(400), Twips::pixelsY(400)));
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel1->setTextFormat(Qt::PlainText);
+    StatusPanel1 = new ElidedLabel(StatusBar1);
+    StatusPanel1->setCutQuotedNameFirst(true);
     StatusBar1->addWidget(StatusPanel1, 1);
     const int barHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
@@ -262,7 +263,7 @@ void frmKeypad::UpdateMEControls()
                      ? keypadMsg("No data", 161)
                      : connection->lastError();
         ActivateCalc(false);
-        StatusPanel1->setText(StatusPanel1->text() + QStringLiteral(": ") + unread);
+        showStatus(StatusPanel1->text() + QStringLiteral(": ") + unread);
         readAgainWatch->setArmed(true);
         return;
     }
@@ -284,7 +285,7 @@ void frmKeypad::tvTreeView_NodeClick()
     const std::int32_t id = DatabaseEdit::parseNodeKey(key).id;
     Connection *connection = openMainConnection();
     const auto selectPoint = [this] {
-        StatusPanel1->setText(keypadMsg("Select a manual entry point!", 299));
+        showStatus(keypadMsg("Select a manual entry point!", 299));
         cmdShowTrend->setEnabled(false);
         ActivateCalc(false);
     };
@@ -304,8 +305,8 @@ void frmKeypad::tvTreeView_NodeClick()
         cmdShowTrend->setEnabled(true);
         const KeyedTreeNode node = tvTreeView->tree().node(key);
         const KeyedTreeNode machine = node.parent();
-        StatusPanel1->setText(machine.parent().text() + QLatin1Char('\\') + machine.text()
-                              + QLatin1Char('\\') + node.text());
+        showStatus(machine.parent().text() + QLatin1Char('\\') + machine.text() + QLatin1Char('\\')
+                   + node.text());
         ActivateCalc(true);
         UpdateMEControls();
     } else if (letter == QLatin1Char('T') || letter == QLatin1Char('Z')) {
@@ -313,6 +314,12 @@ void frmKeypad::tvTreeView_NodeClick()
     } else {
         selectPoint();
     }
+}
+
+void frmKeypad::showStatus(const QString &line)
+{
+    StatusPanel1->setText(line);
+    StatusPanel1->setToolTip(line);
 }
 
 void frmKeypad::FocusReadout()

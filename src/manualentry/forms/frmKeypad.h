@@ -10,6 +10,7 @@
 class KeyedTreeView;
 class NextActionWatch;
 class QCheckBox;
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,7 +61,9 @@ public:
     QPushButton *cmdShowTrend, *cmdTerminare;
     QCheckBox *Check1;
     QStatusBar *StatusBar1;
-    QLabel *StatusPanel1;
+    // The chosen point's path and why its settings could not be read: a path in the reason too
+    // long for the line is cut in its middle, and the tip holds the whole line.
+    ElidedLabel *StatusPanel1;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -68,6 +71,7 @@ protected:
 
 private:
     void buildControls();
+    void showStatus(const QString &line);
     void Form_Load();
     void Form_Unload();
     void txtDate_Change();

@@ -6,6 +6,7 @@
 #include "measurements/alarm_status.h"
 #include "measurements/alarm_update.h"
 #include "manualentry/forms/frmMETrend.h"
+#include "platform/windows/forms/elided_label.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/vb/vbformat.h"
 #include "shell/main_window_clicks.h"
@@ -17,6 +18,7 @@
 #include "support/window_clicks.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -327,3 +329,67 @@ TEST_F(KeypadTest, APointWhoseSettingsALockKeepsTakesNoValueUntilTheyAreRead)
     EXPECT_EQ(count("SELECT COUNT(*) FROM MEData WHERE PointID=?", {gauge}), 0);
     EXPECT_FLOAT_EQ(db->scalar(QStringLiteral("SELECT MEValue FROM MEData")).toFloat(), 5.0f);
 }
+
+namespace {
+
+// What a status label shows at its width: a cutting label's shown text, another label's whole.
+QString shownOn(const QLabel &label)
+{
+    if (const auto *cutting = qobject_cast<const ElidedLabel *>(&label))
+        return cutting->shownText();
+    return label.text();
+}
+
+// The database in a folder of a long name, as a site keeps it: the reason a lock gives in the
+// status line names its whole path, far wider than the keypad. At either size of the main
+// window the line shows the point and the whole sentence of the reason with the path cut in its
+// middle, and its tip holds the whole line, path and all.
+TEST_F(KeypadTest, TheReasonOfALockShowsWholeWithALongPathCutInTheLineAndWholeInTheTip)
+{
+    const QString folder = TestEnvironment::programFolder()
+                           + QStringLiteral("/Measurements of the north site kept by the maintenance "
+                                            "team since the first survey of the pumps");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString moved = folder + QStringLiteral("/Plant.lv3");
+    const QString original = db->connectionText();
+    globals().MainConnection.reset();
+    ASSERT_TRUE(QFile::copy(original, moved));
+    QString error;
+    globals().MainConnection = SqlConnection::openSqlite(moved, &error);
+    ASSERT_TRUE(globals().MainConnection) << error.toStdString();
+    db = globals().MainConnection.get();
+    ASSERT_TRUE(db->execDirect("PRAGMA busy_timeout = 50"));
+    const int pressure = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder, BearType1) "
+                                "VALUES (?, 'Pressure', '1', 4, 'psi')",
+                                {fan1});
+    const QString path = QDir::toNativeSeparators(moved);
+    const QString line =
+        QStringLiteral("Mill\\Fan 1\\Pressure: ") + SqlConnection::LockedText(path);
+
+    for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        main->resize(size);
+        openGauge();
+        FileLockHolder otherProgram;
+        ASSERT_EQ(otherProgram.lockDatabase(moved), QString());
+        choose(key('H', pressure));
+        UserEvents::settle();
+
+        const QLabel &status = *keypad->StatusPanel1;
+        ASSERT_EQ(status.text(), line);
+        EXPECT_EQ(status.toolTip(), line);
+        const QString shown = shownOn(status);
+        EXPECT_LE(status.fontMetrics().horizontalAdvance(shown), status.contentsRect().width())
+            << shown.toStdString();
+        EXPECT_LE(status.mapTo(keypad, QPoint(status.width(), 0)).x(), keypad->width());
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Mill\\Fan 1\\Pressure: The database \"")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("Plant.lv3\" is locked by another program.")))
+            << shown.toStdString();
+
+        ASSERT_TRUE(otherProgram.release());
+        delete keypad->parentWidget();
+    }
+}
+
+} // namespace

@@ -87,6 +87,12 @@ void frmChangeBase::cmdChange_Click()
         list.setSmallIcon(key, key == marked ? modDatabaseDAO::kActiveDatabaseImage
                                              : modDatabaseDAO::kDatabaseImage);
     lvListView->setCurrentKey(marked);
+    // The active database that is not open (another program held it when it was opened) bears
+    // the mark already, so a mark alone would change nothing the user sees: it is opened, as OK
+    // opens it, and a failure to open it says why.
+    const Globals &g = globals();
+    if (!g.ServerConnected && RegistrationList::RegisterIdOf(selected) == g.ActiveRegisterID)
+        cmdFinish_Click();
 }
 
 void frmChangeBase::cmdFinish_Click()

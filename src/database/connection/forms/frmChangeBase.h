@@ -16,7 +16,8 @@ public:
     // alarm status); it may be empty.
     explicit frmChangeBase(QWidget *owner = nullptr, std::function<void()> changed = {});
 
-    // Moves the mark to the selected row.
+    // Moves the mark to the selected row; on the active database while it is not open, also
+    // opens it as OK does.
     void cmdChange_Click();
     // Makes the marked registration active; the dialog stays open when its trial open failed.
     void cmdFinish_Click();

@@ -12,6 +12,11 @@ public:
     // text() stays the whole text; this is what the label shows at its present width.
     QString shownText() const;
 
+    // A text too wide is first cut inside its longest name in double quotes (a database's path
+    // in a reason), so that the sentence around the name stays whole; only a sentence too wide
+    // even then is cut by the label's mode.
+    void setCutQuotedNameFirst(bool on);
+
     QSize minimumSizeHint() const override;
 
 protected:
@@ -19,4 +24,5 @@ protected:
 
 private:
     Qt::TextElideMode mode;
+    bool quotedNameFirst = false;
 };

@@ -255,6 +255,57 @@ TEST_F(ChangeFromMainWindowTest, ARegistryALockRefusesLeavesNoDatabaseNamedOrOpe
     expectNothingOfTheDatabaseBefore();
 }
 
+// The active database could not be opened at start-up (another program held it): the status bar
+// names it "(not open)", and the dialog lists it with the mark already on it. Change on it opens it
+// as OK does; while the other program still holds it, the open says why and the dialog stays.
+TEST_F(RegistryDialogsTest, ChangeOnTheActiveDatabaseThatIsNotOpenOpensItOrSaysWhyNot)
+{
+    const QString demo = ConnectionFixtures::demoPath();
+    const QString shownDemo = QDir::toNativeSeparators(demo);
+    const QString refusal = QStringLiteral("The database file \"%1\" cannot be opened: %2")
+                                .arg(shownDemo, SqlConnection::LockedText(shownDemo));
+    registerFile(QStringLiteral("Second"), QStringLiteral("second.lv3"));
+    ConnectionFixtures::setActiveRegistration(QStringLiteral("1"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.lockDatabase(demo), QString());
+    prompts.expectMessage(refusal, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
+                          QStringLiteral("OpenNewConnection-SQLite"));
+    globals().ServerConnected = ModShareConnection::OpenServer(false);
+    prompts.verifyDone();
+    ASSERT_FALSE(globals().ServerConnected);
+
+    const auto main = std::make_unique<frmMain>();
+    MainForm = main.get();
+    InstallMainCommands(*main);
+    main->show();
+    main->refreshCommandBar();
+    const CommandTool &pane = *main->ABar2().tool(QStringLiteral("lblStaDatabase"));
+    const QString named = QStringLiteral("TDemo [") + globals().ActiveDatabaseFile + u']';
+    ASSERT_EQ(pane.caption(), named + QStringLiteral(" (not open)"));
+
+    bool stayedAfterTheRefusal = false;
+    whenModalShown<frmChangeBase>([&](frmChangeBase &dialog) {
+        ASSERT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "Second:1"}));
+        select(*dialog.lvListView, 0);
+        prompts.expectMessage(refusal, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
+                              QStringLiteral("OpenNewConnection-SQLite"));
+        WindowClicks::press(dialog.cmdChange);
+        prompts.verifyDone();
+        stayedAfterTheRefusal = dialog.isVisible() && !globals().ServerConnected;
+
+        ASSERT_TRUE(otherProgram.release());
+        WindowClicks::press(dialog.cmdChange);
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDChange"));
+    EXPECT_TRUE(stayedAfterTheRefusal);
+    EXPECT_TRUE(globals().ServerConnected);
+    EXPECT_EQ(globals().ActiveRegisterID, 1);
+    EXPECT_EQ(activeSetting(), QStringLiteral("1"));
+    EXPECT_EQ(pane.caption(), named);
+}
+
 TEST_F(ChangeBaseTest, OkWithAnEmptyListDoesNothing)
 {
     ASSERT_TRUE(globals().SettingsDatabase->exec(QStringLiteral("DELETE FROM Register")));
