@@ -217,9 +217,9 @@ TEST_F(UnloadChildFormsTest, AWindowDeletedByAnotherOnesCloseIsNotTouchedAgain)
 }
 
 // The close of every window is one decision: every window that holds something is asked first,
-// in load order, and the first that keeps its close stops it: no window after it is asked, the
-// answers given are withdrawn, and no window closes, the windows that ask nothing included. When
-// every window agrees, each is asked once and all close.
+// in load order, and the first that keeps its close stops it: no window after it is asked, every
+// answer is withdrawn (the windows stay as they were), and no window closes, the windows that ask
+// nothing included. When every window agrees, each is asked once and all close.
 struct ConsentCase {
     const char *name;
     bool secondAgrees;
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"frmMain"}},
                     ConsentCase{"OneKeeps", false,
                                 {"alarm panel", "route panel"},
-                                {"alarm panel", "route panel"},
+                                {"alarm panel", "route panel", "notes"},
                                 {},
                                 {"frmMain", "frmTrend", "frmNotePad", "frmNotePad", "frmNotePad"}}),
     [](const testing::TestParamInfo<ConsentCase> &info) { return std::string(info.param.name); });

@@ -49,7 +49,7 @@ bool DirectionSettingPanel::agreeToLeaveItem(std::int32_t id)
 bool DirectionSettingPanel::agreeToLeave(Leaving leaving)
 {
     if (agreement != Agreement::None)
-        return true;
+        return agreement != Agreement::Kept;
     QString refusal;
     switch (storePending(refusal)) {
     case PendingStore::Done:
@@ -62,6 +62,7 @@ bool DirectionSettingPanel::agreeToLeave(Leaving leaving)
             agreement = Agreement::Leave;
             return true;
         }
+        agreement = Agreement::Kept;
         modGeneral::BringUpWindow(this);
         return false;
     case PendingStore::Refused: break;
@@ -70,6 +71,7 @@ bool DirectionSettingPanel::agreeToLeave(Leaving leaving)
         leaving == Leaving::Close ? QStringLiteral("Close the window without it?")
                                   : QStringLiteral("Show the other direction without it?");
     if (ModShare::KeepRefusedChange(ModShare::RefusedChangeText(refusal), question, windowTitle())) {
+        agreement = Agreement::Kept;
         if (leaving == Leaving::Close)
             modGeneral::BringUpWindow(this);
         return false;
@@ -82,15 +84,15 @@ bool DirectionSettingPanel::agreeToLeave(Leaving leaving)
 
 bool DirectionSettingPanel::storedBeforeLeaving(Leaving leaving)
 {
-    if (!agreeToLeave(leaving))
-        return false;
-    if (agreement == Agreement::LeaveWithoutChange) {
+    const bool leaves = agreeToLeave(leaving);
+    if (leaves && agreement == Agreement::LeaveWithoutChange) {
         // Dropped by the user's word: what the panel shows is no longer taken for a change.
         changed = false;
         EnableSave();
     }
+    // The leave, or the panel kept, ends the decision: the next one asks again.
     agreement = Agreement::None;
-    return true;
+    return leaves;
 }
 
 void DirectionSettingPanel::makeButtonsAndStatusBar(double applyLeft)

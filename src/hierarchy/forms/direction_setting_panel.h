@@ -130,9 +130,10 @@ private:
     // nothing. True when the panel may leave.
     bool agreeToLeave(Leaving leaving);
 
-    // The answer to a close or move that asked the panel first: it may leave its direction, and
-    // with LeaveWithoutChange the edits the database refused are dropped as it leaves.
-    enum class Agreement { None, Leave, LeaveWithoutChange };
+    // The answer to a close or move that asked the panel first: it may leave its direction (with
+    // LeaveWithoutChange the edits the database refused are dropped as it leaves), or it keeps
+    // them and is not asked again in the same decision (Kept).
+    enum class Agreement { None, Leave, LeaveWithoutChange, Kept };
     Agreement agreement = Agreement::None;
     // The direction whose values the controls were last filled with; -1 while they hold none.
     qint32 shownDirection = -1;

@@ -561,9 +561,9 @@ bool frmDatabaseEdit::agreeToClose()
         modGeneral::BringUpWindow(this);
         return false;
     }
-    // The panels close with the editor: a change the user keeps in one keeps the editor too, and
-    // every other window as it was.
-    if (!ClosingConsent::allAgree(loadedPanels())) {
+    // The panels and the description window close with the editor: a change the user keeps in
+    // one keeps the editor too, and every other window as it was.
+    if (!ClosingConsent::allAgree(closedWithEditor())) {
         noteGivenUpAtClose = false;
         return false;
     }
@@ -575,9 +575,7 @@ void frmDatabaseEdit::withdrawAgreement()
 {
     closeAgreed = false;
     noteGivenUpAtClose = false;
-    for (const QPointer<QObject> &panel : loadedPanels())
-        if (auto *consent = dynamic_cast<ClosingConsent *>(panel.data()))
-            consent->withdrawAgreement();
+    ClosingConsent::withdrawAll(closedWithEditor());
 }
 
 void frmDatabaseEdit::closeEvent(QCloseEvent *event)
@@ -589,8 +587,10 @@ void frmDatabaseEdit::closeEvent(QCloseEvent *event)
         // The close is one action: a lock the stores met keeps the unload's reads from waiting
         // again, though it lets events run.
         ActionLockWait lockWait;
-        if (!agreeToClose())
+        if (!agreeToClose()) {
+            withdrawAgreement();
             return false;
+        }
         lockWait.afterStep();
         closeAgreed = false;
         if (std::exchange(noteGivenUpAtClose, false)) {

@@ -70,9 +70,10 @@ public:
     // Closes the window with its panels, as one decision (agreeToClose).
     void cmdExit_Click();
 
-    // Whether the window may close with its setting panels: a typed note is stored, then each
-    // panel is asked (it stores what it holds); the first that the user keeps stops it, and no
-    // later panel is asked. What the user chose to close without goes only with the close.
+    // Whether the window may close with its setting panels and the description window: a typed
+    // note is stored, then each of them is asked (it stores what it holds); the first that the
+    // user keeps stops it, and no later one is asked. What the user chose to close without goes
+    // only with the close.
     bool agreeToClose() override;
     void withdrawAgreement() override;
 
@@ -268,8 +269,9 @@ private:
     // item. What was asked is withdrawn once the panels have moved (withdrawPanelsLeave).
     bool panelsAgreeToFollow(const QList<SettingPanel *> &panels, std::int32_t id);
     static void withdrawPanelsLeave(const QList<SettingPanel *> &panels);
-    // The loaded panels, for the close.
-    QList<QPointer<QObject>> loadedPanels() const;
+    // The windows that close with the editor and may keep it open: the description window and
+    // the loaded panels.
+    QList<QPointer<QObject>> closedWithEditor() const;
     void unloadPanels();
 
     void setPicture(const QImage &image);

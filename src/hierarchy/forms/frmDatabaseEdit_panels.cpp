@@ -5,6 +5,7 @@
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/windows/twips.h"
 #include "shared/forms/main_window_services.h"
+#include "shared/globals.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -160,9 +161,9 @@ bool frmDatabaseEdit::panelsAgreeToFollow(const QList<SettingPanel *> &panels, s
 {
     // One decision, as for a close: a panel the user keeps on its item keeps every panel there,
     // and no later panel is asked.
-    for (qsizetype i = 0; i < panels.size(); ++i) {
-        if (!panels[i]->agreeToLeaveItem(id)) {
-            withdrawPanelsLeave(panels.first(i + 1));
+    for (SettingPanel *asked : panels) {
+        if (!asked->agreeToLeaveItem(id)) {
+            withdrawPanelsLeave(panels);
             return false;
         }
     }
@@ -175,13 +176,15 @@ void frmDatabaseEdit::withdrawPanelsLeave(const QList<SettingPanel *> &panels)
         asked->withdrawLeave();
 }
 
-QList<QPointer<QObject>> frmDatabaseEdit::loadedPanels() const
+QList<QPointer<QObject>> frmDatabaseEdit::closedWithEditor() const
 {
-    QList<QPointer<QObject>> panels;
+    QList<QPointer<QObject>> windows;
+    // Form_Unload closes the description window first, then the panels.
+    windows.append(globals().DescriptionWindow.data());
     for (const QPointer<QWidget> &slot : {alarmPanel, routePanel, manualEntryPanel})
         if (slot)
-            panels.append(slot.data());
-    return panels;
+            windows.append(slot.data());
+    return windows;
 }
 
 void frmDatabaseEdit::unloadPanels()

@@ -63,8 +63,11 @@ bool UnloadChildForms()
 {
     // One action: a lock the first step's stores met keeps the closes from waiting again.
     ActionLockWait lockWait;
-    if (!ClosingConsent::allAgree(childWindows()))
+    const QList<QPointer<QObject>> children = childWindows();
+    if (!ClosingConsent::allAgree(children)) {
+        ClosingConsent::withdrawAll(children);
         return false;
+    }
     lockWait.afterStep();
     CloseChildFormsRegardless();
     QObject *left = firstChildLeft();
@@ -81,14 +84,25 @@ void CloseChildFormsRegardless()
         if (isLoaded(window))
             UnloadForm(window);
     }
-    for (const QPointer<QObject> &window : childWindows()) {
+    const QList<QPointer<QObject>> children = childWindows();
+    for (const QPointer<QObject> &window : children) {
         if (!isLoaded(window))
+            continue;
+        // A window that kept its close when another asked it (a panel its editor asked) is not
+        // asked again by its own.
+        if (auto *consent = dynamic_cast<ClosingConsent *>(window.data()); consent && !consent->agreeToClose())
             continue;
         // Trend windows refuse to close while they belong to a quick view.
         if (auto *flag = dynamic_cast<QuickViewFlag *>(window.data()))
             flag->setIsQuickView(false);
         UnloadForm(window);
     }
+    // The windows left stay as they were before they were asked.
+    QList<QPointer<QObject>> left;
+    for (const QPointer<QObject> &window : children)
+        if (isLoaded(window))
+            left.append(window);
+    ClosingConsent::withdrawAll(left);
 }
 
 void BringUpWindow(QWidget *window)

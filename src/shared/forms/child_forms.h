@@ -24,8 +24,8 @@ bool UnloadForm(QObject *window);
 [[nodiscard]] bool UnloadChildForms();
 
 // The same close for an end that no window can stop (the installer takes over, the session
-// ends): no first step; each window gets its close and decides for itself, and one that refuses
-// it stays without keeping the others.
+// ends): each window is asked once and closes when it agrees, and one that keeps its close (or
+// refuses it, as a transfer under way does) stays without keeping the others.
 void CloseChildFormsRegardless();
 
 // Brings a window that kept a close to the front, with its frame, so that the user sees what was

@@ -603,8 +603,7 @@ TEST_P(PanelsMovedUnderTheLock, KeepOrDropWhatWasTypedAndWaitOnce)
 
     // The clicked node in view, as the user sees it before the click.
     const QString clicked = key('D', target);
-    const QRect place = WindowClicks::placeOf(editor->tvTreeView, tree().indexOf(clicked), clicked);
-    ASSERT_FALSE(place.isEmpty());
+    ASSERT_FALSE(WindowClicks::placeOf(editor->tvTreeView, tree().indexOf(clicked), clicked).isEmpty());
     WaitNotingConnection noting;
     lock();
     boxesRunEvents();
@@ -613,10 +612,7 @@ TEST_P(PanelsMovedUnderTheLock, KeepOrDropWhatWasTypedAndWaitOnce)
                               MsgButtons::YesNo, MsgIcon::Exclamation, 2, c.answers[i],
                               QString::fromLatin1(c.typedInto[i]->title));
     noting.mayWait.clear();
-    QTest::mousePress(editor->tvTreeView->viewport(), Qt::LeftButton, {}, place.center());
-    UserEvents::settle();
-    QTest::mouseRelease(editor->tvTreeView->viewport(), Qt::LeftButton, {}, place.center());
-    UserEvents::settle();
+    pressAndRelease(clicked);
     prompts.verifyDone();
     prompts.beforeNextMessage = {};
     EXPECT_EQ(noting.mayWait.count(true), 1) << "one click, one wait";
