@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class ClosingConsent {
 public:
@@ -28,4 +29,10 @@ public:
     [[nodiscard]] static bool allAgree(const QList<QPointer<QObject>> &windows);
     // Withdraws the answers of the windows that are ClosingConsents.
     static void withdrawAll(const QList<QPointer<QObject>> &windows);
+    // Closes the windows in turn that are still loaded, each through `unload` once it agreed: one
+    // that keeps its close, or kept it when another window asked it (a panel its editor asked),
+    // stays without keeping the others and is not asked again. The windows left then hold what
+    // they held before they were asked.
+    static void closeEachThatAgrees(const QList<QPointer<QObject>> &windows,
+                                    const std::function<void(QObject *)> &unload);
 };

@@ -84,25 +84,12 @@ void CloseChildFormsRegardless()
         if (isLoaded(window))
             UnloadForm(window);
     }
-    const QList<QPointer<QObject>> children = childWindows();
-    for (const QPointer<QObject> &window : children) {
-        if (!isLoaded(window))
-            continue;
-        // A window that kept its close when another asked it (a panel its editor asked) is not
-        // asked again by its own.
-        if (auto *consent = dynamic_cast<ClosingConsent *>(window.data()); consent && !consent->agreeToClose())
-            continue;
+    ClosingConsent::closeEachThatAgrees(childWindows(), [](QObject *window) {
         // Trend windows refuse to close while they belong to a quick view.
-        if (auto *flag = dynamic_cast<QuickViewFlag *>(window.data()))
+        if (auto *flag = dynamic_cast<QuickViewFlag *>(window))
             flag->setIsQuickView(false);
         UnloadForm(window);
-    }
-    // The windows left stay as they were before they were asked.
-    QList<QPointer<QObject>> left;
-    for (const QPointer<QObject> &window : children)
-        if (isLoaded(window))
-            left.append(window);
-    ClosingConsent::withdrawAll(left);
+    });
 }
 
 void BringUpWindow(QWidget *window)
