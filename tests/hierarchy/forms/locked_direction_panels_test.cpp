@@ -7,6 +7,7 @@
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "platform/windows/forms_registry.h"
 #include "routes/forms/frmRouteSetting.h"
+#include "shared/forms/child_forms.h"
 #include "shell/alarm_check_timer.h"
 #include "support/file_lock_holder.h"
 #include "support/user_events.h"
@@ -543,6 +544,30 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"EditorExitFirstGivenUpSecondKept", false, {MsgResult::Yes, MsgResult::No}},
                     EndCase{"EditorExitBothGivenUp", false, {MsgResult::Yes, MsgResult::Yes}}),
     [](const testing::TestParamInfo<EndCase> &info) { return std::string(info.param.name); });
+
+// An end that no window can stop (the installer takes over) asks each window once: the panel
+// the user keeps when the editor asks it is not asked again at its own close, and it stays with
+// the editor and what was typed, which its close stores once the lock is gone.
+TEST_F(LockedDirectionPanels, AnEndNoWindowCanStopAsksAKeptPanelOnce)
+{
+    const Stored before = stored();
+    selectDirection(directionH);
+    press(editor->cmdSetAlarm);
+    QPointer<frmAlarmSetting> panel = Forms::firstLoaded<frmAlarmSetting>("frmAlarmSetting");
+    ASSERT_TRUE(panel);
+    AlarmUse.type(panel);
+    lock();
+    prompts.expectMessage(refusedQuestion("Close the window without it?"), MsgButtons::YesNo,
+                          MsgIcon::Exclamation, 2, MsgResult::No, "Alarm settings");
+    modGeneral::CloseChildFormsRegardless();
+    prompts.verifyDone();
+    closedGo();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->txtWarning->text(), "4.5");
+    closeStoresTyped(panel, before, "OverallW", 4.5);
+}
 
 // A click on another direction in the editor's tree under the lock: the panels that hold a change
 // the lock refuses ask in turn, as one decision. No (the default) keeps the panel on its direction
