@@ -225,6 +225,63 @@ TEST_F(ProgramEnd, ANoteThatCannotBeStoredKeepsTheProgramOpenUntilItIsStored)
     }
 }
 
+// The end is one decision: with a typed note and a typed description that the lock refuses, the
+// notes window's Yes (close without the note) and the description window's No keep the program
+// and both windows open with what was typed; the note is given up only by an end that comes.
+// Once the lock is gone, the next end stores both.
+TEST_F(ProgramEnd, AWindowThatAgreedKeepsItsTextWhenALaterWindowKeepsTheProgram)
+{
+    frmNotePad *notes = typeIntoNote();
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(db().exec("INSERT INTO MachDesc (MachineID, Description) VALUES (?, ?)",
+                          {machineId, QStringLiteral("{\\rtf1 old description}")}));
+    auto *description = qobject_cast<frmNotePad *>(globals().DescriptionWindow.data());
+    ASSERT_TRUE(description);
+    globals().DescriptionWindowShown = true;
+    description->setNrMach(machineId);
+    description->RefaceDescription();
+    description->show();
+    ASSERT_TRUE(description->isLoaded());
+    description->rtfBoxNotes->setFocus();
+    UserEvents::key(description->rtfBoxNotes, Qt::Key_End, {}, Qt::ControlModifier);
+    UserEvents::type(description->rtfBoxNotes, QStringLiteral(" typed"));
+    ASSERT_EQ(Forms::byName(QStringLiteral("frmNotePad")),
+              QList<QObject *>({notes, description})) << "asked in this order";
+
+    main->activateWindow();
+    UserEvents::settle();
+    const QString reason = lock();
+    ASSERT_FALSE(reason.isEmpty());
+    expectExitQuestion();
+    const QString question = QStringLiteral("The text could not be saved:\n%1\r\n\r\n"
+                                            "Close the window without it?")
+                                 .arg(reason);
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes);
+    prompts.expectMessage(question, MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::No);
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDExit"));
+    prompts.verifyDone();
+    EXPECT_EQ(ends, 0) << "the program ended";
+    EXPECT_TRUE(main->isVisible());
+    for (frmNotePad *window : {notes, description}) {
+        EXPECT_TRUE(window->isLoaded());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->contentChanged()) << "nothing given up";
+    }
+    EXPECT_EQ(notes->rtfBoxNotes->Text(), QStringLiteral("old text typed"));
+    EXPECT_EQ(description->rtfBoxNotes->Text(), QStringLiteral("old description typed"));
+
+    release();
+    EXPECT_EQ(storedNote(), QStringLiteral("old text"));
+    expectExitQuestion();
+    ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDExit"));
+    prompts.verifyDone();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(storedNote(), QStringLiteral("old text typed"));
+    EXPECT_EQ(plainOf(db().scalar("SELECT Description FROM MachDesc WHERE MachineID = ?", {machineId})
+                          .toString()),
+              QStringLiteral("old description typed"));
+}
+
 TEST_F(ProgramEnd, TheEndThatCannotWaitStillAsksForTheStoreAndNamesTheWindowThatKeptItsText)
 {
     // The shutdown of an end that asks nothing (a fatal error, the session's end): each window

@@ -1,4 +1,5 @@
 #include "platform/windows/forms_registry.h"
+#include "shared/closing_consent.h"
 #include "shared/quick_view_flag.h"
 #include "shared/forms/child_forms.h"
 
@@ -77,11 +78,50 @@ private:
     TestTrend *embedded;
 };
 
+QStringList asked;       // the windows asked whether they may close, in order
+QStringList withdrawn;   // the windows whose answer was withdrawn
+
+// A window that holds something to store: asked first, it answers as set, and its close takes
+// the answer given or asks (and notes the question) when none was.
+class TestConsent : public TestWindow, public ClosingConsent {
+public:
+    TestConsent(const QString &label, bool agrees)
+        : TestWindow(QStringLiteral("frmNotePad"), label), label(label), agrees(agrees)
+    {
+    }
+    bool agreeToClose() override
+    {
+        if (agreed)
+            return true;
+        asked << label;
+        agreed = agrees;
+        return agreed;
+    }
+    void withdrawAgreement() override
+    {
+        withdrawn << label;
+        agreed = false;
+    }
+
+protected:
+    bool refusesNow() const override { return !const_cast<TestConsent *>(this)->agreeToClose(); }
+
+private:
+    QString label;
+    bool agrees;
+    bool agreed = false;
+};
+
 class UnloadChildFormsTest : public testing::Test {
 protected:
     std::vector<std::unique_ptr<QWidget>> windows;
 
-    void SetUp() override { closed.clear(); }
+    void SetUp() override
+    {
+        closed.clear();
+        asked.clear();
+        withdrawn.clear();
+    }
 
     template <typename Window, typename... Args>
     Window *load(Args &&...args)
@@ -113,7 +153,7 @@ TEST_F(UnloadChildFormsTest, QuickViewsCloseFirstThenTheOthersInLoadOrderButTheM
     load<TestQuickView>(QStringLiteral("quick view"), embedded);
     load<TestWindow>(QStringLiteral("frmNotePad"), QStringLiteral("notes"));
 
-    modGeneral::UnloadChildForms();
+    EXPECT_TRUE(modGeneral::UnloadChildForms());
 
     EXPECT_EQ(closed, QStringList({"quick view", "quick trend", "editor", "trend", "notes"}));
     EXPECT_EQ(loadedNames(), QStringList({"frmMain"}));
@@ -127,20 +167,21 @@ TEST_F(UnloadChildFormsTest, AWindowStillMarkedAsQuickViewIsReleasedAndClosed)
     TestTrend *trend = load<TestTrend>(QStringLiteral("frmMETrend"), QStringLiteral("me trend"));
     trend->setIsQuickView(true);
 
-    modGeneral::UnloadChildForms();
+    EXPECT_TRUE(modGeneral::UnloadChildForms());
 
     EXPECT_FALSE(trend->IsQuickView());
     EXPECT_EQ(closed, QStringList({"me trend"}));
     EXPECT_EQ(loadedNames(), QStringList({"FRMMAIN"}));
 }
 
+// A window that asks nothing first and refuses only in its close (a transfer under way).
 TEST_F(UnloadChildFormsTest, AWindowThatRefusesStaysLoadedAndTheRestStillClose)
 {
     TestWindow *stubborn = load<TestWindow>(QStringLiteral("frmRoute"), QStringLiteral("route"));
     stubborn->refuse = true;
     load<TestWindow>(QStringLiteral("frmOptions"), QStringLiteral("options"));
 
-    modGeneral::UnloadChildForms();
+    EXPECT_FALSE(modGeneral::UnloadChildForms());
 
     EXPECT_EQ(closed, QStringList({"options"}));
     EXPECT_EQ(loadedNames(), QStringList({"frmRoute"}));
@@ -152,7 +193,7 @@ TEST_F(UnloadChildFormsTest, CalledFromAModalDialogItClosesThatDialogToo)
     load<TestWindow>(QStringLiteral("frmMain"), QStringLiteral("main"));
     QDialog dialog;
     Forms::add(&dialog, QStringLiteral("frmOptions"));
-    QTimer::singleShot(0, [] { modGeneral::UnloadChildForms(); });
+    QTimer::singleShot(0, [] { EXPECT_TRUE(modGeneral::UnloadChildForms()); });
 
     dialog.exec();   // returns only once the dialog is closed
 
@@ -168,9 +209,55 @@ TEST_F(UnloadChildFormsTest, AWindowDeletedByAnotherOnesCloseIsNotTouchedAgain)
     helper->show();
     owner->onClose = [&helper] { delete helper.data(); };
 
-    modGeneral::UnloadChildForms();
+    EXPECT_TRUE(modGeneral::UnloadChildForms());
 
     EXPECT_TRUE(helper.isNull());
     EXPECT_EQ(closed, QStringList({"owner"}));
     EXPECT_EQ(loadedNames(), QStringList({"frmMain"}));
 }
+
+// The close of every window is one decision: every window that holds something is asked first,
+// in load order, and the first that keeps its close stops it: no window after it is asked, every
+// answer is withdrawn (the windows stay as they were), and no window closes, the windows that ask
+// nothing included. When every window agrees, each is asked once and all close.
+struct ConsentCase {
+    const char *name;
+    bool secondAgrees;
+    QStringList asked, withdrawn, closed, left;
+};
+
+class UnloadAsOneDecision : public UnloadChildFormsTest,
+                            public testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(UnloadAsOneDecision, TheFirstWindowKeptStopsEveryClose)
+{
+    const ConsentCase &c = GetParam();
+    load<TestWindow>(QStringLiteral("frmMain"), QStringLiteral("main"));
+    load<TestTrend>(QStringLiteral("frmTrend"), QStringLiteral("trend"));
+    load<TestConsent>(QStringLiteral("alarm panel"), true);
+    load<TestConsent>(QStringLiteral("route panel"), c.secondAgrees);
+    load<TestConsent>(QStringLiteral("notes"), true);
+
+    EXPECT_EQ(modGeneral::UnloadChildForms(), c.left == QStringList({"frmMain"}));
+
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(withdrawn, c.withdrawn);
+    EXPECT_EQ(closed, c.closed);
+    EXPECT_EQ(loadedNames(), c.left);
+    for (const auto &window : windows)
+        EXPECT_EQ(window->isVisible(), c.left.size() > 1 || window.get() == windows.front().get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UnloadAsOneDecision,
+    testing::Values(ConsentCase{"AllAgree", true,
+                                {"alarm panel", "route panel", "notes"},
+                                {},
+                                {"trend", "alarm panel", "route panel", "notes"},
+                                {"frmMain"}},
+                    ConsentCase{"OneKeeps", false,
+                                {"alarm panel", "route panel"},
+                                {"alarm panel", "route panel", "notes"},
+                                {},
+                                {"frmMain", "frmTrend", "frmNotePad", "frmNotePad", "frmNotePad"}}),
+    [](const testing::TestParamInfo<ConsentCase> &info) { return std::string(info.param.name); });

@@ -8,6 +8,7 @@
 #include "platform/windows/prompter.h"
 #include "platform/system/settings.h"
 #include "platform/vb/vb_numbers.h"
+#include "shared/closing_consent.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
 
@@ -28,24 +29,19 @@ QString engineSource(ServerKind kind)
 
 // Unloads the loaded windows from the last one down to the second; the first loaded window and
 // the windows that take part in opening a database stay. A window is unloaded by closing it; one
-// that refuses to close stays loaded.
+// that refuses to close stays loaded, and one the user kept when another window asked it (a
+// panel its editor asked) is not asked again.
 void unloadOtherWindows()
 {
     static const QStringList kept = {QStringLiteral("frmSplash"), QStringLiteral("frmMain"),
                                      QStringLiteral("frmChangeBase")};
     // Closing one window may destroy others with it, so every entry is watched.
-    QList<QPointer<QObject>> loaded;
-    for (QObject *window : Forms::all())
-        loaded << window;
-    for (qsizetype i = loaded.size() - 1; i >= 1; --i) {
-        const QPointer<QObject> window = loaded.at(i);
-        if (!window)
-            continue;
-        const QString name = Forms::nameOf(window);
-        if (name.isEmpty() || kept.contains(name))
-            continue;
-        Forms::unload(window);
-    }
+    const QList<QObject *> all = Forms::all();
+    QList<QPointer<QObject>> closing;
+    for (qsizetype i = all.size() - 1; i >= 1; --i)
+        if (!kept.contains(Forms::nameOf(all.at(i))))
+            closing << all.at(i);
+    ClosingConsent::closeEachThatAgrees(closing, [](QObject *window) { Forms::unload(window); });
 }
 
 void showFailure(const QString &description, const QString &title)

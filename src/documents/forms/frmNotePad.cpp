@@ -8,8 +8,10 @@
 #include "platform/rtf/forms/rich_text_box.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/twips.h"
+#include "shared/forms/child_forms.h"
 #include "shared/forms/next_action_watch.h"
 #include "shared/globals.h"
+#include "shared/refused_change.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -22,6 +24,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -147,14 +150,35 @@ void frmNotePad::resizeEvent(QResizeEvent *event)
         ShowFormObjects();
 }
 
-void frmNotePad::closeEvent(QCloseEvent *event)
+bool frmNotePad::agreeToClose()
 {
+    if (closeAgreement != CloseAgreement::None)
+        return true;
     // A text that could not be stored keeps the window open, so that it is not lost, unless
     // the user chooses to close without it.
-    if (loaded && !storeContent()
-        && keepsRefusedText(QStringLiteral("Close the window without it?"))) {
+    if (!loaded || storeContent()) {
+        closeAgreement = CloseAgreement::Close;
+        return true;
+    }
+    if (ModShare::KeepRefusedChange(refusedText(), QStringLiteral("Close the window without it?"),
+                                    QString())) {
+        modGeneral::BringUpWindow(this);
+        return false;
+    }
+    closeAgreement = CloseAgreement::WithoutText;
+    return true;
+}
+
+void frmNotePad::closeEvent(QCloseEvent *event)
+{
+    if (!agreeToClose()) {
         event->ignore();
         return;
+    }
+    if (std::exchange(closeAgreement, CloseAgreement::None) == CloseAgreement::WithoutText) {
+        // Dropped by the user's word: nothing stands to be stored any more.
+        ContentChanged = false;
+        storeRefused = false;
     }
     event->accept();
     if (loaded)

@@ -2,6 +2,7 @@
 // machine, its description, a report design or a template machine's description.
 #pragma once
 
+#include "shared/closing_consent.h"
 #include "shared/notepad_machine.h"
 
 #include <QFont>
@@ -18,7 +19,7 @@ class QtCommandBar;
 class RichTextBox;
 class QStackedWidget;
 
-class frmNotePad : public QMainWindow, public NotepadMachineWindow {
+class frmNotePad : public QMainWindow, public NotepadMachineWindow, public ClosingConsent {
     Q_OBJECT
 public:
     // `owner` is the window the editor belongs to (it stays in front of it).
@@ -88,6 +89,12 @@ public:
     // The command bar's click handler and its combo boxes' change handler.
     void abDDWordPad_ToolClick(const QString &toolName);
     void abDDWordPad_ComboChange(const QString &toolName);
+
+    // A close that takes several windows asks first: the window stores its text, and when the
+    // database refuses it the user chooses, as at its own close; a text the user chose to close
+    // without goes only with the close.
+    bool agreeToClose() override;
+    void withdrawAgreement() override { closeAgreement = CloseAgreement::None; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -187,6 +194,10 @@ private:
     bool ContentChanged = false;
     // The last store of the changed text was refused (and the user told so).
     bool storeRefused = false;
+    // The answer to a close that asked first: the window may close, with WithoutText dropping
+    // the text the database refused as it closes.
+    enum class CloseAgreement { None, Close, WithoutText };
+    CloseAgreement closeAgreement = CloseAgreement::None;
     QString refusal;             // why the last store was refused
     bool refusalUntold = false;  // refused by SaveContinut..., not told yet
     std::int32_t LoadedMachine = 0;

@@ -5,13 +5,13 @@
 #include "measurements/direction_settings.h"
 #include "platform/windows/forms_registry.h"
 #include "platform/windows/prompter.h"
+#include "shared/forms/child_forms.h"
 #include "shared/globals.h"
 #include "shared/refused_change.h"
 #include "shared/translation.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 using ModShare::TranslateMessage;
 
@@ -41,34 +41,58 @@ void DirectionSettingPanel::setTreePath(const QString &path)
         treePath = path;
 }
 
-bool DirectionSettingPanel::storedBeforeLeaving(Leaving leaving)
+bool DirectionSettingPanel::agreeToLeaveItem(std::int32_t id)
 {
-    // The program's end closes the editor, which closes its panels, and then every window left:
-    // the user who kept the edits at the first close is not asked again by the second.
-    if (leaving == Leaving::Close && keptAtClose)
-        return false;
+    return id == directionId || directionId == 0 || agreeToLeave(Leaving::Move);
+}
+
+bool DirectionSettingPanel::agreeToLeave(Leaving leaving)
+{
+    if (agreement != Agreement::None)
+        return agreement != Agreement::Kept;
     QString refusal;
     switch (storePending(refusal)) {
-    case PendingStore::Done: return true;
+    case PendingStore::Done:
+        agreement = Agreement::Leave;
+        return true;
     // A box that holds no number was named: the panel stays open with it, and a move goes on
     // as it always has.
-    case PendingStore::Stay: return leaving == Leaving::Move;
+    case PendingStore::Stay:
+        if (leaving == Leaving::Move) {
+            agreement = Agreement::Leave;
+            return true;
+        }
+        agreement = Agreement::Kept;
+        modGeneral::BringUpWindow(this);
+        return false;
     case PendingStore::Refused: break;
     }
     const QString question =
         leaving == Leaving::Close ? QStringLiteral("Close the window without it?")
                                   : QStringLiteral("Show the other direction without it?");
     if (ModShare::KeepRefusedChange(ModShare::RefusedChangeText(refusal), question, windowTitle())) {
-        if (leaving == Leaving::Close) {
-            keptAtClose = true;
-            QTimer::singleShot(0, this, [this] { keptAtClose = false; });
-        }
+        agreement = Agreement::Kept;
+        if (leaving == Leaving::Close)
+            modGeneral::BringUpWindow(this);
         return false;
     }
-    // Dropped by the user's word: what the panel shows is no longer taken for a change.
-    changed = false;
-    EnableSave();
+    // What was typed goes only when the panel leaves: a close or move that another window keeps
+    // from happening leaves it as it is.
+    agreement = Agreement::LeaveWithoutChange;
     return true;
+}
+
+bool DirectionSettingPanel::storedBeforeLeaving(Leaving leaving)
+{
+    const bool leaves = agreeToLeave(leaving);
+    if (leaves && agreement == Agreement::LeaveWithoutChange) {
+        // Dropped by the user's word: what the panel shows is no longer taken for a change.
+        changed = false;
+        EnableSave();
+    }
+    // The leave, or the panel kept, ends the decision: the next one asks again.
+    agreement = Agreement::None;
+    return leaves;
 }
 
 void DirectionSettingPanel::makeButtonsAndStatusBar(double applyLeft)
@@ -119,11 +143,13 @@ QString DirectionSettingPanel::readSettings(DirectionSettings &settings) const
 void DirectionSettingPanel::showUnread(const QString &reason)
 {
     changed = false;
+    shownDirection = -1;
     unread->show(reason, StatusPanel1->text());
 }
 
 void DirectionSettingPanel::showRead()
 {
+    shownDirection = directionId;
     unread->clear();
     EnableSave();
 }

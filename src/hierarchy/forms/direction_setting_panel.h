@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hierarchy/forms/setting_panel.h"
+#include "shared/closing_consent.h"
 #include "shared/direction_settings_record.h"
 
 #include <QList>
@@ -14,7 +15,7 @@ class QPushButton;
 class QStatusBar;
 class UnreadPanel;
 
-class DirectionSettingPanel : public QWidget, public SettingPanel {
+class DirectionSettingPanel : public QWidget, public SettingPanel, public ClosingConsent {
     Q_OBJECT
 public:
     qint32 DirectionID() const { return directionId; }
@@ -31,6 +32,14 @@ public:
 
     QWidget *panelWindow() override { return this; }
     bool setItemId(std::int32_t id) override { return setDirectionID(id); }
+    bool agreeToLeaveItem(std::int32_t id) override;
+    void withdrawLeave() override { withdrawAgreement(); }
+
+    // A close that takes several windows asks the panel first: it stores its pending edits, and
+    // when the database refuses them the user chooses, as at its own close; the edits the user
+    // chose to close without go only with the close.
+    bool agreeToClose() override { return agreeToLeave(Leaving::Close); }
+    void withdrawAgreement() override { agreement = Agreement::None; }
 
     bool isChanged() const { return changed; }
     // The held direction could not be read: the panel says why in place of its values and reads
@@ -69,8 +78,9 @@ protected:
     enum class Leaving { Close, Move };
     // Stores the pending edits before the panel leaves its direction. A refused store is told,
     // and the user chooses: leave without the edits (they are dropped), or keep them (No, the
-    // default). A box that holds no number keeps the panel open, but not from another direction.
-    // True when the panel may leave.
+    // default; a close kept brings the panel to the front). A box that holds no number keeps the
+    // panel open, but not from another direction. True when the panel may leave; an answer given
+    // before (agreeToClose, agreeToLeaveItem) is taken without asking again.
     bool storedBeforeLeaving(Leaving leaving);
 
     // The buttons along the bottom, wired to the click handlers, and the status bar below them.
@@ -96,6 +106,11 @@ protected:
     // The held direction was read: its values take input again, the buttons are as they were
     // before it went unread, and Save is enabled when something changed.
     void showRead();
+    // The controls hold what was typed for the direction they show: UpdateControls keeps it
+    // rather than reading it over (the editor brings its panels up to date again for the same
+    // item when a node is expanded or collapsed). A move to another direction stores or drops
+    // it first.
+    bool keepsTypedEdits() const { return changed && shownDirection == directionId; }
 
     void markChanged();
     void EnableSave();
@@ -111,7 +126,16 @@ protected:
     qint32 askedDirection = 0;
 
 private:
+    // The first step of storedBeforeLeaving: stores and asks, and keeps the answer, but drops
+    // nothing. True when the panel may leave.
+    bool agreeToLeave(Leaving leaving);
+
+    // The answer to a close or move that asked the panel first: it may leave its direction (with
+    // LeaveWithoutChange the edits the database refused are dropped as it leaves), or it keeps
+    // them and is not asked again in the same decision (Kept).
+    enum class Agreement { None, Leave, LeaveWithoutChange, Kept };
+    Agreement agreement = Agreement::None;
+    // The direction whose values the controls were last filled with; -1 while they hold none.
+    qint32 shownDirection = -1;
     UnreadPanel *unread = nullptr;
-    // The user kept the edits the database refused at a close in this turn of the event loop.
-    bool keptAtClose = false;
 };

@@ -94,7 +94,7 @@ void frmAlarmSetting::readUnitSystem()
 
 void frmAlarmSetting::UpdateControls()
 {
-    if (changed && shownDirection == directionId) {
+    if (keepsTypedEdits()) {
         showPath();
         return;
     }
@@ -109,7 +109,6 @@ void frmAlarmSetting::UpdateControls()
     }
     showRead();
     showValues(settings);
-    shownDirection = directionId;
     changed = false;
     EnableSave();
 }
@@ -119,7 +118,6 @@ void frmAlarmSetting::showNothingRead(const QString &reason)
     // No value of another direction, and none that was not read, stays behind: nothing here can
     // be stored until the direction is read.
     settings = DirectionSettings{};
-    shownDirection = -1;
     for (const Fields::LimitBox which : Fields::LimitBoxes)
         limitBox(which)->clear();
     relabelOverallUnits();

@@ -69,8 +69,6 @@ private:
     void readUnitSystem();
 
     MainWindowServices &services;
-    // The direction whose limits the boxes were last filled with.
-    qint32 shownDirection = -1;
     DirectionSettings settings;
     bool imperial = false;
 };

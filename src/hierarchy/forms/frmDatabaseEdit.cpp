@@ -23,6 +23,8 @@
 #include "shared/notepad_machine.h"
 #include "shared/translation.h"
 #include "platform/windows/forms/key_codes.h"
+#include "shared/action_lock_wait.h"
+#include "shared/forms/child_forms.h"
 #include "shared/forms/main_window_services.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
@@ -551,14 +553,51 @@ void frmDatabaseEdit::cmdExit_Click()
     frame()->close();
 }
 
+bool frmDatabaseEdit::agreeToClose()
+{
+    if (closeAgreed)
+        return true;
+    if (!noteStoredBeforeClose()) {
+        modGeneral::BringUpWindow(this);
+        return false;
+    }
+    // The panels and the description window close with the editor: a change the user keeps in
+    // one keeps the editor too, and every other window as it was.
+    if (!ClosingConsent::allAgree(closedWithEditor())) {
+        noteGivenUpAtClose = false;
+        return false;
+    }
+    closeAgreed = true;
+    return true;
+}
+
+void frmDatabaseEdit::withdrawAgreement()
+{
+    closeAgreed = false;
+    noteGivenUpAtClose = false;
+    ClosingConsent::withdrawAll(closedWithEditor());
+}
+
 void frmDatabaseEdit::closeEvent(QCloseEvent *event)
 {
     // The editor refuses its close only to keep a typed note or a panel's change the database
     // would not take, when the user asks it to; its frame closes with it, so that closing every
     // child window leaves no hidden frame behind.
     ChildFrame::closeOnce(this, event, unloaded, [this] {
-        if (!noteStoredBeforeClose() || !panelsClosedBeforeClose())
+        // The close is one action: a lock the stores met keeps the unload's reads from waiting
+        // again, though it lets events run.
+        ActionLockWait lockWait;
+        if (!agreeToClose()) {
+            withdrawAgreement();
             return false;
+        }
+        lockWait.afterStep();
+        closeAgreed = false;
+        if (std::exchange(noteGivenUpAtClose, false)) {
+            // The box's focus leaving as the window closes tries nothing more.
+            noteStorePending = false;
+            Text1->setText(NoteTextAtFocus);
+        }
         Form_Unload();
         return true;
     });

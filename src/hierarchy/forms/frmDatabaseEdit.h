@@ -8,6 +8,7 @@
 #include "hierarchy/forms/database_edit_contributions.h"
 #include "hierarchy/setting_panel_placement.h"
 #include "platform/windows/forms/elided_label.h"
+#include "shared/closing_consent.h"
 
 #include <QFont>
 #include <QImage>
@@ -34,7 +35,7 @@ class QToolButton;
 class MainWindowServices;
 class SettingPanel;
 
-class frmDatabaseEdit : public QWidget {
+class frmDatabaseEdit : public QWidget, public ClosingConsent {
     Q_OBJECT
 public:
     // The window uses `mainWindow` for its command bar, child area and dialog owner, and
@@ -66,7 +67,15 @@ public:
     QSize minimumFrameSize() const;
     void Form_KeyDown(int KeyCode, int Shift);
     void Form_KeyUp(int KeyCode, int Shift);
+    // Closes the window with its panels, as one decision (agreeToClose).
     void cmdExit_Click();
+
+    // Whether the window may close with its setting panels and the description window: a typed
+    // note is stored, then each of them is asked (it stores what it holds); the first that the
+    // user keeps stops it, and no later one is asked. What the user chose to close without goes
+    // only with the close.
+    bool agreeToClose() override;
+    void withdrawAgreement() override;
 
     // Node selection: brings the window up to date for the selected node (the argument is not
     // used: the selected node is the one worked on).
@@ -223,7 +232,8 @@ private:
     // stays in the box, and the user is told, or `refusal` gets the reason).
     bool storeNote(QString *refusal = nullptr);
     // Before the window closes, a typed note is stored; one the database refuses again is given
-    // up only when the user says so (false: the window stays, with the note).
+    // up only when the user says so (false: the window stays, with the note), and then only as
+    // the window closes (noteGivenUpAtClose).
     bool noteStoredBeforeClose();
     // A refused note is stored before the window leaves its machine. Refused again, the tree
     // goes back to the node the window shows, so that the tree and the panel show one machine;
@@ -251,9 +261,17 @@ private:
     bool panelShown(DatabaseEdit::PanelKind kind);
     void showPanel(DatabaseEdit::PanelKind kind, SettingPanel &panel, bool place);
     void followRoutePanel(std::int32_t directionId);
-    // Before the window closes, its panels close, each storing what it holds; false when one
-    // stays with a change the database refused (the user kept it), and the window stays too.
-    bool panelsClosedBeforeClose();
+    // The shown panels that follow a selection of the node's level (the alarm and route panels a
+    // direction, the manual-entry panel a point); empty for the other levels.
+    QList<SettingPanel *> panelsFollowing(const DatabaseEdit::NodeKey &node);
+    // The panels, with a change the database refuses, asked whether to go on without it to the
+    // selected item, as one decision (SettingPanel::agreeToLeaveItem); false when one keeps its
+    // item. What was asked is withdrawn once the panels have moved (withdrawPanelsLeave).
+    bool panelsAgreeToFollow(const QList<SettingPanel *> &panels, std::int32_t id);
+    static void withdrawPanelsLeave(const QList<SettingPanel *> &panels);
+    // The windows that close with the editor and may keep it open: the description window and
+    // the loaded panels.
+    QList<QPointer<QObject>> closedWithEditor() const;
     void unloadPanels();
 
     void setPicture(const QImage &image);
@@ -269,6 +287,10 @@ private:
     std::int32_t pictureSize = 0;       // the bytes stored for it
     QPointer<QWidget> alarmPanel, routePanel, manualEntryPanel;
     bool unloaded = false;
+    // The window and its panels agreed to close (agreeToClose), and the close has not come yet.
+    bool closeAgreed = false;
+    // The user chose to close the window without the typed note the database refused.
+    bool noteGivenUpAtClose = false;
     // The node the window was last brought up to date for.
     QString shownKey;
     // A press on the tree took the focus from a note the database refused: that press, and the

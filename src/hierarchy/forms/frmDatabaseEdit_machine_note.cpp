@@ -97,9 +97,8 @@ bool frmDatabaseEdit::noteStoredBeforeClose()
         MsgButtons::YesNo, MsgIcon::Exclamation, 2);
     if (answer != MsgResult::Yes)
         return false;
-    // Given up: the box's focus leaving as the window closes tries nothing more.
-    noteStorePending = false;
-    Text1->setText(NoteTextAtFocus);
+    // Given up, but only as the window closes (a close that another window keeps leaves it).
+    noteGivenUpAtClose = true;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/windows/twips.h"
 #include "shared/forms/main_window_services.h"
+#include "shared/globals.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -139,19 +140,51 @@ void frmDatabaseEdit::cmdSetAlarm_Click()
     showPanel(kind, *settings, !wasShown);
 }
 
-bool frmDatabaseEdit::panelsClosedBeforeClose()
+QList<SettingPanel *> frmDatabaseEdit::panelsFollowing(const DatabaseEdit::NodeKey &node)
 {
-    // Closing a panel stores what it holds unsaved (the alarm and route panels do); one whose
-    // store the database refuses stays open when the user keeps what was typed, and so does the
-    // editor beside it: the No keeps every window as it was, the program's end included.
-    for (QPointer<QWidget> *slot : {&alarmPanel, &routePanel, &manualEntryPanel}) {
-        if (!*slot)
-            continue;
-        if (!frameOf(*slot)->close())
+    // A panel that is not shown holds no edits, and the alarm panel that an open manual-entry
+    // panel brings up for a direction is a new one: neither has anything to keep.
+    QList<PanelKind> kinds;
+    if (node.level == Level::Direction)
+        kinds = {PanelKind::AlarmLimits, PanelKind::RouteSettings};
+    else if (node.level == Level::ValuePoint)
+        kinds = {PanelKind::ManualEntrySettings};
+    QList<SettingPanel *> following;
+    for (const PanelKind kind : kinds)
+        if (panelShown(kind))
+            if (SettingPanel *shown = panel(kind))
+                following.append(shown);
+    return following;
+}
+
+bool frmDatabaseEdit::panelsAgreeToFollow(const QList<SettingPanel *> &panels, std::int32_t id)
+{
+    // One decision, as for a close: a panel the user keeps on its item keeps every panel there,
+    // and no later panel is asked.
+    for (SettingPanel *asked : panels) {
+        if (!asked->agreeToLeaveItem(id)) {
+            withdrawPanelsLeave(panels);
             return false;
-        *slot = nullptr;
+        }
     }
     return true;
+}
+
+void frmDatabaseEdit::withdrawPanelsLeave(const QList<SettingPanel *> &panels)
+{
+    for (SettingPanel *asked : panels)
+        asked->withdrawLeave();
+}
+
+QList<QPointer<QObject>> frmDatabaseEdit::closedWithEditor() const
+{
+    QList<QPointer<QObject>> windows;
+    // Form_Unload closes the description window first, then the panels.
+    windows.append(globals().DescriptionWindow.data());
+    for (const QPointer<QWidget> &slot : {alarmPanel, routePanel, manualEntryPanel})
+        if (slot)
+            windows.append(slot.data());
+    return windows;
 }
 
 void frmDatabaseEdit::unloadPanels()

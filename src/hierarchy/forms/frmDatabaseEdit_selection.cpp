@@ -3,6 +3,7 @@
 #include "documents/machine_picture.h"
 #include "hierarchy/fitted_font.h"
 #include "hierarchy/forms/frmDatabaseEdit.h"
+#include "hierarchy/forms/setting_panel.h"
 #include "hierarchy/tree_loading.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using DatabaseEdit::Level;
@@ -123,12 +125,23 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
         return;
     if (!storeNoteBeforeLeaving())
         return;
+    const DatabaseEdit::NodeKey node = selectedNode();
+    // The open panels that follow the selection store what they hold for their item first; one
+    // the user keeps on its item keeps the window on it too, so that the tree, the list and the
+    // panels show one item.
+    const QList<SettingPanel *> following = panelsFollowing(node);
+    if (!panelsAgreeToFollow(following, node.id)) {
+        if (tree().contains(shownKey))
+            tree().select(shownKey);
+        return;
+    }
+    // An answer a panel did not use (it did not move after all) is not kept for a later move.
+    const auto moved = qScopeGuard([&following] { withdrawPanelsLeave(following); });
     cmdShow->setProperty("Tag", QStringLiteral("Tree"));
     const QString key = selectedKey();
     shownKey = key;
     showSelectionNames();
 
-    const DatabaseEdit::NodeKey node = selectedNode();
     // Handles, not copies: the fills below add nodes, and the texts are read once they are in.
     const KeyedTreeNode current = tree().node(key);
     const KeyedTreeNode parent = current.parent();

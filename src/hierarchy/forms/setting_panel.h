@@ -18,6 +18,16 @@ public:
     // them, the user chooses whether to keep them. False when the panel keeps its item and what
     // was typed for it: the caller then neither names nor reads the other item in it.
     [[nodiscard]] virtual bool setItemId(std::int32_t id) = 0;
+    // The first step of a move that takes several panels to another item at once (a click on a
+    // direction takes the alarm and the route panel along): the panel stores the unsaved changes
+    // of the item it holds and asks about a refused store, but moves nothing. True when
+    // setItemId(id) then moves it without asking again (what the user chose to go on without
+    // goes only with the move); false when the panel keeps its item. A panel without this step
+    // moves here at once, so it must be the only panel that follows its kind of item.
+    [[nodiscard]] virtual bool agreeToLeaveItem(std::int32_t id) { return setItemId(id); }
+    // The move the panel agreed to does not come (another panel kept its item): it holds what it
+    // held before it was asked, and the next move asks again.
+    virtual void withdrawLeave() {}
     // Loads the held item's settings into the panel and clears its changed flag. A panel that
     // cannot read them says why and names the item in place of its values, holds none of them
     // and stores nothing until the user's next action in it reads them.

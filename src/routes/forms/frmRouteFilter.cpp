@@ -15,6 +15,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <tuple>
 
 using ModShare::TranslateMessage;
 
@@ -161,7 +162,8 @@ void frmRouteFilter::cmdFinish_Click()
     g.ActiveFilterID = chosenFilterId;
     g.ActiveFilterName = chosenFilterName;
     m_mainWindow.refreshCommandBar();
-    modGeneral::UnloadChildForms();
+    // A window kept by the user keeps every window open; the filter holds all the same.
+    std::ignore = modGeneral::UnloadChildForms();
     accept();
 }
 

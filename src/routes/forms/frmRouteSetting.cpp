@@ -165,6 +165,11 @@ void frmRouteSetting::fitLabels()
 void frmRouteSetting::UpdateControls()
 {
     SettingPanels::ShowDirectionPath(StatusPanel1, directionId, treePath);
+    // What was typed for the direction shown stays: the editor brings its panels up to date again
+    // for the same item (a node expanded or collapsed), and a read would put it back unseen. A
+    // move to another direction has stored or dropped it first.
+    if (keepsTypedEdits())
+        return;
     const QString unreadReason = readSettings(settings);
     if (!unreadReason.isEmpty()) {
         // No setting of another direction, and none that was not read, is shown or stored: the

@@ -1,10 +1,16 @@
 #include "shared/forms/child_forms.h"
 
-#include "shared/busy_pointer.h"
+#include "platform/windows/forms/child_frame.h"
 #include "platform/windows/forms_registry.h"
+#include "shared/action_lock_wait.h"
+#include "shared/busy_pointer.h"
+#include "shared/closing_consent.h"
 #include "shared/quick_view_flag.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QWidget>
 
 namespace modGeneral {
 
@@ -25,6 +31,27 @@ bool isLoaded(const QPointer<QObject> &window)
     return window && !Forms::nameOf(window).isEmpty();
 }
 
+bool isMainWindow(const QObject *window)
+{
+    return Forms::nameOf(window).compare(QStringLiteral("frmMain"), Qt::CaseInsensitive) == 0;
+}
+
+QList<QPointer<QObject>> childWindows()
+{
+    QList<QPointer<QObject>> children;
+    for (const QPointer<QObject> &window : guarded(Forms::all()))
+        if (!isMainWindow(window))
+            children.append(window);
+    return children;
+}
+
+// The first loaded window but the main window; null when there is none.
+QObject *firstChildLeft()
+{
+    const QList<QPointer<QObject>> left = childWindows();
+    return left.isEmpty() ? nullptr : left.first().data();
+}
+
 } // namespace
 
 bool UnloadForm(QObject *window)
@@ -32,7 +59,24 @@ bool UnloadForm(QObject *window)
     return Forms::unload(window);
 }
 
-void UnloadChildForms()
+bool UnloadChildForms()
+{
+    // One action: a lock the first step's stores met keeps the closes from waiting again.
+    ActionLockWait lockWait;
+    const QList<QPointer<QObject>> children = childWindows();
+    if (!ClosingConsent::allAgree(children)) {
+        ClosingConsent::withdrawAll(children);
+        return false;
+    }
+    lockWait.afterStep();
+    CloseChildFormsRegardless();
+    QObject *left = firstChildLeft();
+    if (auto *widget = qobject_cast<QWidget *>(left))
+        BringUpWindow(widget);
+    return left == nullptr;
+}
+
+void CloseChildFormsRegardless()
 {
     const BusyPointer busy;
 
@@ -40,15 +84,23 @@ void UnloadChildForms()
         if (isLoaded(window))
             UnloadForm(window);
     }
-    for (const QPointer<QObject> &window : guarded(Forms::all())) {
-        if (!isLoaded(window))
-            continue;
+    ClosingConsent::closeEachThatAgrees(childWindows(), [](QObject *window) {
         // Trend windows refuse to close while they belong to a quick view.
-        if (auto *flag = dynamic_cast<QuickViewFlag *>(window.data()))
+        if (auto *flag = dynamic_cast<QuickViewFlag *>(window))
             flag->setIsQuickView(false);
-        if (Forms::nameOf(window).compare(QStringLiteral("frmMain"), Qt::CaseInsensitive) != 0)
-            UnloadForm(window);
-    }
+        UnloadForm(window);
+    });
+}
+
+void BringUpWindow(QWidget *window)
+{
+    if (!window || !window->isVisible())
+        return;
+    QWidget *frame = ChildFrame::frameOf(window);
+    frame->raise();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    window->activateWindow();
 }
 
 } // namespace modGeneral

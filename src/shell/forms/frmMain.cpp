@@ -154,7 +154,9 @@ void frmMain::MDIForm_QueryUnload(bool &Cancel, int UnloadMode)
 
 void frmMain::MDIForm_Unload(bool &Cancel)
 {
-    if (!unloadChildWindows()) {
+    // The end is one decision: a child window that keeps it (a text it could not store, kept
+    // by the user) has asked and is in front, and no window has closed.
+    if (!modGeneral::UnloadChildForms()) {
         Cancel = true;
         return;
     }
@@ -163,23 +165,6 @@ void frmMain::MDIForm_Unload(bool &Cancel)
     clock->stop();
     if (hooks.EndProgram)
         hooks.EndProgram();
-}
-
-bool frmMain::unloadChildWindows()
-{
-    modGeneral::UnloadChildForms();
-    // A window still loaded refused its close and told the user why (a text it could not
-    // store, a transfer under way): the program stays, so that nothing it holds is lost.
-    for (QObject *window : Forms::all()) {
-        if (Forms::nameOf(window).compare(QStringLiteral("frmMain"), Qt::CaseInsensitive) != 0) {
-            if (auto *widget = qobject_cast<QWidget *>(window); widget && widget->isVisible()) {
-                widget->raise();
-                widget->activateWindow();
-            }
-            return false;
-        }
-    }
-    return true;
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -26,9 +26,9 @@ public:
     // The window is about to close, however: asks "Exit this program?" and on Yes unloads it.
     // Cancel comes back true when the window stays open. UnloadMode is not looked at.
     void MDIForm_QueryUnload(bool &Cancel, int UnloadMode);
-    // Unloads every child window, then ends the program. A child window that refuses its close
-    // (a text it could not store) keeps the program open: Cancel comes back true, and the main
-    // window and that window stay; the child windows that closed stay closed.
+    // Unloads every child window, then ends the program. The end is one decision: a child window
+    // that keeps it (a text it could not store, kept by the user) keeps the program open, no later
+    // window is asked and no window closes; Cancel comes back true.
     void MDIForm_Unload(bool &Cancel);
 
     // The command bar. The first access loads the window, as showing it does.
@@ -94,8 +94,6 @@ private:
     void MDIForm_Load();
     void showClock();
     void markToolsWithoutAction();
-    // Unloads every child window; false when one refused and is still loaded.
-    bool unloadChildWindows();
 
     std::unique_ptr<ProgramContributions> composed;
     std::unique_ptr<CommandBar> bar;

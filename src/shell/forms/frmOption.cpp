@@ -313,8 +313,10 @@ void frmOption::Command3_Click()
         prompter().message(QStringLiteral("The settings could not all be stored in %1.")
                                .arg(QDir::toNativeSeparators(modGeneral::ProgramIniFilePath())),
                            MsgButtons::OK, MsgIcon::Exclamation);
-    // The windows reopen with the new units and widths; this dialog closes with them.
-    modGeneral::UnloadChildForms();
+    // The windows reopen with the new units and widths; this dialog closes with them. A window
+    // the user kept with what it could not store keeps every window open, this dialog too: the
+    // settings are stored all the same, and the windows opened afterwards use them.
+    std::ignore = modGeneral::UnloadChildForms();
     modGeneral::RefreshCommandBar();
     // Under another program's lock the band says that the record was not read; its next
     // refresh reads it again.

@@ -173,7 +173,9 @@ void installWindowCommands(frmMain &window)
     install(window, "frmMain.ShowHelpSearch", help);
     install(window, "frmMain.ShowAbout", [](frmMain &w) { ShowAbout(&w); });
     install(window, "frmMain.PrinterSetup", [](frmMain &) { modGeneral::PrinterSetup(); });
-    install(window, "frmMain.CloseAllWindows", [](frmMain &) { modGeneral::UnloadChildForms(); });
+    // A window kept by the user keeps every window open; it asked, and is in front.
+    install(window, "frmMain.CloseAllWindows",
+            [](frmMain &) { std::ignore = modGeneral::UnloadChildForms(); });
     install(window, "frmMain.ShowOptions", [](frmMain &w) { frmOption::ShowOptions(&w, &w.ABar2()); });
     install(window, "frmMain.ShowTipOfDay", [](frmMain &w) { frmTip::ShowTipOfDay(&w); });
     install(window, "frmMain.CheckForUpdates",

@@ -25,7 +25,7 @@ void ChooseLanguageOnFirstStart();
 
 // The steps of the program's end: unloads the child windows, closes the messages database and
 // the active database. Failures are passed over: a window that refuses its close has stored
-// and reported what it could, and is named in the log.
+// and reported what it could, and is named in the log; it keeps no other window open.
 void ShutDownProgram();
 
 // Closes and drops every connection the program keeps: the messages database, the active

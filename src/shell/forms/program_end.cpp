@@ -26,8 +26,9 @@ int RunProgram()
 void ShutDownProgram()
 {
     // Each window gets its close, so that it stores what it holds and says what it could not
-    // store; the end goes on all the same, and what stayed open is named in the log.
-    UnloadChildForms();
+    // store; the end goes on all the same, and what stayed open is named in the log. (The main
+    // window's end has closed every window by now, as one decision, before it came here.)
+    CloseChildFormsRegardless();
     for (QObject *window : Forms::all()) {
         const QString name = Forms::nameOf(window);
         if (name.compare(QStringLiteral("frmMain"), Qt::CaseInsensitive) != 0)

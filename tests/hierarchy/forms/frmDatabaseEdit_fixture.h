@@ -180,8 +180,17 @@ protected:
     static void press(QAbstractButton *button) { WindowClicks::click(button); }
 
     // A click on the node of `key` as a mouse makes it on the screen: the press and the release
-    // come as two events, and the event loop runs between them and after them.
+    // come as two events, and the event loop runs between them and after them. The node is
+    // selected afterwards.
     void clickApart(const QString &key)
+    {
+        pressAndRelease(key);
+        ASSERT_EQ(tree().selectedKey(), key);
+    }
+
+    // The same click, after which the window may have gone back to the node it showed (a panel
+    // the user kept on its item).
+    void pressAndRelease(const QString &key)
     {
         const QRect place = WindowClicks::placeOf(editor->tvTreeView, tree().indexOf(key), key);
         ASSERT_FALSE(place.isEmpty());
@@ -189,7 +198,6 @@ protected:
         UserEvents::settle();
         QTest::mouseRelease(editor->tvTreeView->viewport(), Qt::LeftButton, {}, place.center());
         UserEvents::settle();
-        ASSERT_EQ(tree().selectedKey(), key);
     }
 
     // What closed goes, as it does once the program is back in its event loop.

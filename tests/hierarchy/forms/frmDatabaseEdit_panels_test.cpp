@@ -22,6 +22,11 @@ public:
         calls.push_back("id " + QString::number(id));
         return true;
     }
+    bool agreeToLeaveItem(std::int32_t id) override
+    {
+        calls.push_back("may leave for " + QString::number(id));
+        return true;
+    }
     void UpdateControls() override { calls.push_back("update"); }
     void UpDateStatusBar(const QString &text) override { calls.push_back("path " + text); }
 
@@ -102,9 +107,10 @@ TEST_F(DatabaseEditPanels, TheRoutePanelStandsOneTitleHeightAwayAndFollowsDirect
     press(editor->cmdSetRoute);
     EXPECT_TRUE(route.empty());
 
-    // Selecting a direction again re-points the open panel.
+    // Selecting a direction again re-points the open panel, once it agreed to leave its own.
     click(key('S', point1A));
     EXPECT_TRUE(route.empty()) << "a point leaves the route panel alone";
     click(key('D', directionH));
-    EXPECT_EQ(route, std::vector<QString>({"id " + QString::number(directionH), "update"}));
+    EXPECT_EQ(route, std::vector<QString>({"may leave for " + QString::number(directionH),
+                                           "id " + QString::number(directionH), "update"}));
 }

@@ -7,6 +7,7 @@
 #include "hierarchy/forms/frmAlarmSetting.h"
 #include "platform/windows/forms_registry.h"
 #include "routes/forms/frmRouteSetting.h"
+#include "shared/forms/child_forms.h"
 #include "shell/alarm_check_timer.h"
 #include "support/file_lock_holder.h"
 #include "support/user_events.h"
@@ -23,6 +24,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QTimerEvent>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -418,63 +420,168 @@ TEST_F(LockedDirectionPanels, AChangeTheLockRefusesAtCloseStaysUntilTheUserDrops
     }
 }
 
-// Ending the program with a change the lock refuses in the alarm panel: the panel asks once,
-// before the editor closes (the editor's close closes it, and then the program's end closes every
-// window left); No keeps the program, the editor with its tree, the panel and what was typed, and
-// the close once the lock is gone stores it. The editor's own Exit asks the same way, and No keeps
-// both windows too.
-TEST_F(LockedDirectionPanels, TheProgramsEndAsksOnceAndKeepsAChangeTheLockRefuses)
-{
-    struct Way {
-        const char *name;
-        bool programEnd;
-        std::function<void()> close;
-    };
-    const Way ways[] = {
-        {"the program's end", true, [this] { WindowClicks::closeWindow(main.get()); }},
-        {"the editor's Exit", false, [this] { press(editor->cmdExit); }},
-    };
-    const Stored before = stored();
-    selectDirection(directionH);
-    for (const Way &way : ways) {
-        SCOPED_TRACE(way.name);
-        press(editor->cmdSetAlarm);
-        QPointer<frmAlarmSetting> panel = Forms::firstLoaded<frmAlarmSetting>("frmAlarmSetting");
-        ASSERT_TRUE(panel);
-        AlarmUse.type(panel);
-        lock();
-        if (way.programEnd)
+// The end of the program, or the editor's Exit, with a change the lock refuses in the alarm and
+// in the route panel and a trend window open: one decision. The panels are asked in turn, and the
+// first the user keeps (No) stops it: no later panel is asked, no window closes (the trend window
+// neither), what a panel's Yes gave up stays in it (it goes only with a close that comes), and
+// nothing is stored. The whole end waits for the lock once. Once the lock is gone, the end again
+// stores both changes and closes the windows. Yes to both ends it under the lock without them.
+struct EndCase {
+    const char *name;
+    bool programEnd;                  // the main window's Exit, else the editor's
+    std::vector<MsgResult> answers;   // the panels' answers, the alarm panel's first
+};
+
+void PrintTo(const EndCase &c, std::ostream *os) { *os << c.name; }
+
+class EndUnderTheLock : public LockedDirectionPanels, public testing::WithParamInterface<EndCase> {
+protected:
+    // The user ends the program (Database > Exit, and Yes to its question, which is to come
+    // before the questions `expected` scripts) or closes the editor with its Exit button.
+    void end(bool programEnd, const std::function<void()> &expected = {})
+    {
+        if (programEnd)
             prompts.expectMessage("Exit this program?", MsgButtons::YesNo, MsgIcon::Question, 1,
                                   MsgResult::Yes, "Tavrel");
-        prompts.expectMessage(refusedQuestion("Close the window without it?"), MsgButtons::YesNo,
-                              MsgIcon::Exclamation, 2, MsgResult::No, "Alarm settings");
-        way.close();
-        prompts.verifyDone();
-        closedGo();
-        EXPECT_TRUE(main->isVisible());
-        ASSERT_TRUE(editor) << "No keeps the editor too";
-        EXPECT_EQ(frmDatabaseEdit::loaded(), editor.data());
-        EXPECT_TRUE(editor->parentWidget()->isVisible());
-        EXPECT_EQ(tree().selectedKey(), key('D', directionH));
-        EXPECT_EQ(editor->StatusPanel1->text(), "Demo\\Mill\\Fan 1\\1A\\H");
-        ASSERT_TRUE(panel);
-        EXPECT_TRUE(panel->isVisible());
-        EXPECT_EQ(panel->txtWarning->text(), "4.5");
-
-        closeStoresTyped(panel, before, "OverallW", 4.5);
-        store(directionH, before[directionH]);
+        if (expected)
+            expected();
+        if (programEnd)
+            ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDExit"));
+        else
+            press(editor->cmdExit);
     }
+};
+
+TEST_P(EndUnderTheLock, TheFirstPanelKeptKeepsEveryWindowAndAsksNoMore)
+{
+    const EndCase &c = GetParam();
+    const bool kept = std::find(c.answers.begin(), c.answers.end(), MsgResult::No) != c.answers.end();
+    insert("INSERT INTO Data (DirectionID, MeasDate, TransDate, BC, UnitCode, AverageCode, "
+           "TotalRMSD, TotalRMSV, TotalRMSA, TotalPeakD, TotalPeakV, TotalPeakA, FlagByte, "
+           "BaseLine) VALUES (?, 45001, 45001, 0.1, 1, 0, 0.01, 2.5, 0.5, 0.014, 3.5, 0.7, 0, 0)",
+           {directionV});
+    const Stored before = stored();
+    selectDirection(directionV);
+    press(editor->cmdShow);
+    const QPointer<QWidget> trend = Forms::firstLoaded<QWidget>("frmTrend");
+    ASSERT_TRUE(trend) << "the trend window of V";
+    click(key('D', directionH));
+    std::vector<QPointer<DirectionSettingPanel>> panels;
+    std::vector<QStringList> typed;
+    for (const PanelUse *use : {&AlarmUse, &RouteUse}) {
+        press(editor->*(use->opener));
+        panels.emplace_back(Forms::firstLoaded<DirectionSettingPanel>(QString::fromLatin1(use->name)));
+        ASSERT_TRUE(panels.back());
+        use->type(panels.back());
+        typed.push_back(use->shown(panels.back()));
+    }
+    const PanelUse *uses[] = {&AlarmUse, &RouteUse};
+
+    WaitNotingConnection noting;
+    lock();
+    boxesRunEvents();
+    noting.mayWait.clear();
+    end(c.programEnd, [&] {
+        for (size_t i = 0; i < c.answers.size(); ++i)
+            prompts.expectMessage(refusedQuestion("Close the window without it?"), MsgButtons::YesNo,
+                                  MsgIcon::Exclamation, 2, c.answers[i],
+                                  QString::fromLatin1(uses[i]->title));
+    });
+    prompts.verifyDone();
+    prompts.beforeNextMessage = {};
+    closedGo();
+    EXPECT_EQ(noting.mayWait.count(true), 1) << "one end, one wait";
+
+    if (!kept) {
+        EXPECT_FALSE(editor) << "closed without the changes";
+        for (const auto &panel : panels)
+            EXPECT_FALSE(panel);
+        EXPECT_EQ(bool(trend), !c.programEnd) << "the editor's Exit leaves the trend window";
+        EXPECT_EQ(main->isVisible(), !c.programEnd);
+        unlock();
+        EXPECT_EQ(stored(), before) << "nothing stored";
+        return;
+    }
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->timCKAlarm->isActive());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->parentWidget()->isVisible());
+    EXPECT_EQ(tree().selectedKey(), key('D', directionH));
+    ASSERT_TRUE(trend) << "no window closes";
+    EXPECT_TRUE(trend->isVisible());
+    for (size_t i = 0; i < panels.size(); ++i) {
+        SCOPED_TRACE(uses[i]->name);
+        ASSERT_TRUE(panels[i]);
+        EXPECT_TRUE(panels[i]->parentWidget()->isVisible());
+        EXPECT_EQ(panels[i]->DirectionID(), directionH);
+        EXPECT_EQ(uses[i]->shown(panels[i]), typed[i]) << "kept, or given up only for a close";
+        EXPECT_TRUE(panels[i]->isChanged());
+    }
+
+    unlock();
+    EXPECT_EQ(stored(), before) << "nothing stored under the lock";
+    end(c.programEnd);
+    closedGo();
+    Stored expected = before;
+    for (const PanelUse *use : uses)
+        expected[directionH][SettingColumns.indexOf(use->column)] = use->typed;
+    EXPECT_EQ(stored(), expected) << "both changes stored once the lock is gone";
+    EXPECT_FALSE(editor);
+    for (const auto &panel : panels)
+        EXPECT_FALSE(panel);
+    EXPECT_EQ(bool(trend), !c.programEnd);
+    EXPECT_EQ(main->isVisible(), !c.programEnd);
+    if (trend)
+        delete trend->parentWidget();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EndUnderTheLock,
+    testing::Values(EndCase{"ProgramEndFirstKept", true, {MsgResult::No}},
+                    EndCase{"ProgramEndFirstGivenUpSecondKept", true, {MsgResult::Yes, MsgResult::No}},
+                    EndCase{"ProgramEndBothGivenUp", true, {MsgResult::Yes, MsgResult::Yes}},
+                    EndCase{"EditorExitFirstKept", false, {MsgResult::No}},
+                    EndCase{"EditorExitFirstGivenUpSecondKept", false, {MsgResult::Yes, MsgResult::No}},
+                    EndCase{"EditorExitBothGivenUp", false, {MsgResult::Yes, MsgResult::Yes}}),
+    [](const testing::TestParamInfo<EndCase> &info) { return std::string(info.param.name); });
+
+// An end that no window can stop (the installer takes over) asks each window once: the panel
+// the user keeps when the editor asks it is not asked again at its own close, and it stays with
+// the editor and what was typed, which its close stores once the lock is gone.
+TEST_F(LockedDirectionPanels, AnEndNoWindowCanStopAsksAKeptPanelOnce)
+{
+    const Stored before = stored();
+    selectDirection(directionH);
+    press(editor->cmdSetAlarm);
+    QPointer<frmAlarmSetting> panel = Forms::firstLoaded<frmAlarmSetting>("frmAlarmSetting");
+    ASSERT_TRUE(panel);
+    AlarmUse.type(panel);
+    lock();
+    prompts.expectMessage(refusedQuestion("Close the window without it?"), MsgButtons::YesNo,
+                          MsgIcon::Exclamation, 2, MsgResult::No, "Alarm settings");
+    modGeneral::CloseChildFormsRegardless();
+    prompts.verifyDone();
+    closedGo();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->txtWarning->text(), "4.5");
+    closeStoresTyped(panel, before, "OverallW", 4.5);
 }
 
 // A click on another direction in the editor's tree under the lock: the panels that hold a change
-// the lock refuses ask, one after the other; No (the default) keeps each on its direction with
-// what was typed, its path and no read of the other, and Save stores it once the lock is gone;
-// Yes takes it to the clicked direction, which it says it could not read. Nothing is stored under
-// the lock, and the whole click waits for the lock once, though each box lets the event loop run.
+// the lock refuses ask in turn, as one decision. No (the default) keeps the panel on its direction
+// with what was typed and no read of the other, and the editor goes back to it: the tree's
+// selection, the path, the machine the windows follow and the list are those of the panel's
+// direction again, no later panel is asked and none moves (a Yes before gave up nothing); Save
+// stores what was kept once the lock is gone. Yes from every panel takes them to the clicked
+// direction, which they say they could not read. Nothing is stored under the lock, and the whole
+// click waits for the lock once, though each box lets the event loop run.
 struct MoveCase {
     const char *name;
     std::vector<const PanelUse *> typedInto;   // the panels opened, each with a typed change
-    MsgResult answer;
+    std::vector<MsgResult> answers;            // the questions asked, in the panels' order
+    bool otherMachine;                         // the click is on a direction of Fan 2
 };
 
 void PrintTo(const MoveCase &c, std::ostream *os) { *os << c.name; }
@@ -485,9 +592,30 @@ class PanelsMovedUnderTheLock : public LockedDirectionPanels,
 TEST_P(PanelsMovedUnderTheLock, KeepOrDropWhatWasTypedAndWaitOnce)
 {
     const MoveCase &c = GetParam();
-    const bool keep = c.answer == MsgResult::No;
+    const bool keep =
+        std::find(c.answers.begin(), c.answers.end(), MsgResult::No) != c.answers.end();
+    const int pointOfFan2 = insert("INSERT INTO Point (MachineID, Name, FlagKey, TreeOrder) "
+                                   "VALUES (?, '2A', '0', 1)",
+                                   {fan2});
+    const int directionOfFan2 =
+        insert("INSERT INTO Direction (PointID, Name, TreeOrder) VALUES (?, 'R', 1)", {pointOfFan2});
+    const int target = c.otherMachine ? directionOfFan2 : directionV;
+    const QString targetPath = c.otherMachine ? "Mill\\Fan 2\\2A\\R" : "Mill\\Fan 1\\1A\\V";
+    insert("INSERT INTO Data (DirectionID, MeasDate, TransDate, BC, UnitCode, AverageCode, "
+           "TotalRMSD, TotalRMSV, TotalRMSA, TotalPeakD, TotalPeakV, TotalPeakA, FlagByte, "
+           "BaseLine) VALUES (?, 45001, 45001, 0.1, 1, 0, 0.01, 2.5, 0.5, 0.014, 3.5, 0.7, 0, 0)",
+           {directionH});
     const Stored before = stored();
-    selectDirection(directionH);
+    open();
+    if (c.otherMachine) {
+        click(key('I', mill));
+        click(key('M', fan2));   // its points and directions in the tree
+    }
+    click(key('I', mill));
+    click(key('M', fan1));
+    click(key('D', directionH));
+    const int listedRows = editor->lvListView->list().rowCount();
+    ASSERT_EQ(listedRows, 1) << "H's measurement";
     std::vector<QPointer<DirectionSettingPanel>> panels;
     std::vector<QStringList> typed;
     for (const PanelUse *use : c.typedInto) {
@@ -498,19 +626,33 @@ TEST_P(PanelsMovedUnderTheLock, KeepOrDropWhatWasTypedAndWaitOnce)
         typed.push_back(use->shown(panels.back()));
     }
 
+    // The clicked node in view, as the user sees it before the click.
+    const QString clicked = key('D', target);
+    ASSERT_FALSE(WindowClicks::placeOf(editor->tvTreeView, tree().indexOf(clicked), clicked).isEmpty());
     WaitNotingConnection noting;
     lock();
     boxesRunEvents();
-    for (const PanelUse *use : c.typedInto)
+    for (size_t i = 0; i < c.answers.size(); ++i)
         prompts.expectMessage(refusedQuestion("Show the other direction without it?"),
-                              MsgButtons::YesNo, MsgIcon::Exclamation, 2, c.answer,
-                              QString::fromLatin1(use->title));
+                              MsgButtons::YesNo, MsgIcon::Exclamation, 2, c.answers[i],
+                              QString::fromLatin1(c.typedInto[i]->title));
     noting.mayWait.clear();
-    clickApart(key('D', directionV));
+    pressAndRelease(clicked);
     prompts.verifyDone();
     prompts.beforeNextMessage = {};
     EXPECT_EQ(noting.mayWait.count(true), 1) << "one click, one wait";
 
+    if (keep) {
+        EXPECT_EQ(tree().selectedKey(), key('D', directionH)) << "the tree back on the panels' item";
+        EXPECT_EQ(editor->StatusPanel1->text(), "Demo\\Mill\\Fan 1\\1A\\H");
+        EXPECT_EQ(editor->SelectedMachineID, fan1);
+        EXPECT_EQ(editor->lvListView->list().rowCount(), listedRows) << "H's list";
+        EXPECT_FALSE(editor->listUnread);
+    } else {
+        EXPECT_EQ(tree().selectedKey(), clicked);
+        EXPECT_EQ(editor->StatusPanel1->text(), "Demo\\" + targetPath);
+        EXPECT_EQ(editor->SelectedMachineID, c.otherMachine ? fan2 : fan1);
+    }
     for (size_t i = 0; i < panels.size(); ++i) {
         SCOPED_TRACE(c.typedInto[i]->name);
         DirectionSettingPanel *panel = panels[i];
@@ -518,14 +660,14 @@ TEST_P(PanelsMovedUnderTheLock, KeepOrDropWhatWasTypedAndWaitOnce)
         EXPECT_TRUE(panel->isVisible());
         if (keep) {
             EXPECT_EQ(panel->DirectionID(), directionH);
-            EXPECT_FALSE(panel->isUnread()) << "nothing of V was read into it";
+            EXPECT_FALSE(panel->isUnread()) << "nothing of the other was read into it";
             EXPECT_EQ(c.typedInto[i]->shown(panel), typed[i]);
             EXPECT_TRUE(panel->isChanged());
             EXPECT_EQ(panel->StatusPanel1->text(), "Mill\\Fan 1\\1A\\H");
         } else {
-            EXPECT_EQ(panel->DirectionID(), directionV);
+            EXPECT_EQ(panel->DirectionID(), target);
             EXPECT_TRUE(panel->isUnread());
-            EXPECT_EQ(panel->unreadText(), locked + "\n\nMill\\Fan 1\\1A\\V");
+            EXPECT_EQ(panel->unreadText(), locked + "\n\n" + targetPath);
             EXPECT_FALSE(panel->isChanged());
         }
     }
@@ -543,11 +685,16 @@ TEST_P(PanelsMovedUnderTheLock, KeepOrDropWhatWasTypedAndWaitOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     , PanelsMovedUnderTheLock,
-    testing::Values(MoveCase{"NoPanel", {}, MsgResult::No},
-                    MoveCase{"AlarmKept", {&AlarmUse}, MsgResult::No},
-                    MoveCase{"AlarmDropped", {&AlarmUse}, MsgResult::Yes},
-                    MoveCase{"RouteKept", {&RouteUse}, MsgResult::No},
-                    MoveCase{"RouteDropped", {&RouteUse}, MsgResult::Yes},
-                    MoveCase{"BothKept", {&AlarmUse, &RouteUse}, MsgResult::No},
-                    MoveCase{"BothDropped", {&AlarmUse, &RouteUse}, MsgResult::Yes}),
+    testing::Values(MoveCase{"NoPanel", {}, {}, false},
+                    MoveCase{"AlarmKept", {&AlarmUse}, {MsgResult::No}, false},
+                    MoveCase{"AlarmDropped", {&AlarmUse}, {MsgResult::Yes}, false},
+                    MoveCase{"RouteKept", {&RouteUse}, {MsgResult::No}, false},
+                    MoveCase{"RouteDropped", {&RouteUse}, {MsgResult::Yes}, false},
+                    MoveCase{"BothKeptAtTheFirst", {&AlarmUse, &RouteUse}, {MsgResult::No}, false},
+                    MoveCase{"FirstDroppedSecondKept", {&AlarmUse, &RouteUse},
+                             {MsgResult::Yes, MsgResult::No}, false},
+                    MoveCase{"BothDropped", {&AlarmUse, &RouteUse},
+                             {MsgResult::Yes, MsgResult::Yes}, false},
+                    MoveCase{"KeptOnAnotherMachine", {&AlarmUse, &RouteUse}, {MsgResult::No}, true},
+                    MoveCase{"DroppedOnAnotherMachine", {&AlarmUse}, {MsgResult::Yes}, true}),
     [](const testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });

@@ -519,7 +519,7 @@ TEST_F(BalancingWindow, ClosingEveryWindowClosesTheViewer)
     // As when another database is opened: no report goes into a database it was not chosen for.
     frmDRAVONBalancing *viewer = showBalancing();
     ASSERT_TRUE(viewer);
-    modGeneral::UnloadChildForms();
+    EXPECT_TRUE(modGeneral::UnloadChildForms());
     UserEvents::settle();
     EXPECT_FALSE(frmDRAVONBalancing::loaded());
 }

@@ -221,8 +221,9 @@ TEST_F(LockedMESetting, TheCaptionAndSizeAreThoseOfThePointReadOrSayItWasNotRead
 
 // A change typed into the window that the lock refuses as the window moves to another point is
 // told, and the user chooses: No (the default) keeps the window on its point with what was
-// typed, its caption and its path, and OK stores it once the lock is gone, and nothing else; Yes
-// moves it to the clicked point, which it says it could not read. Either way the click waits for
+// typed, its caption and its path, the editor goes back to that point in its tree, and OK stores
+// it once the lock is gone, and nothing else; Yes moves it to the clicked point, which it says it
+// could not read. Either way the click waits for
 // the lock once, though the box lets the event loop run, and nothing is stored under the lock.
 TEST_F(LockedMESetting, AChangeTheLockRefusesAtAMoveStaysUntilTheUserDropsItAndTheClickWaitsOnce)
 {
@@ -249,12 +250,16 @@ TEST_F(LockedMESetting, AChangeTheLockRefusesAtAMoveStaysUntilTheUserDropsItAndT
                                       + "\r\n\r\nShow the other point without it?",
                                   MsgButtons::YesNo, MsgIcon::Exclamation, 2, answer, "SaveControls");
             noting.mayWait.clear();
-            clickApart(key('H', gauge));
+            pressAndRelease(key('H', gauge));
             prompts.verifyDone();
             prompts.beforeNextMessage = {};
             EXPECT_EQ(noting.mayWait.count(true), 1) << "one click, one wait";
         }
 
+        // The editor shows the point the window holds.
+        EXPECT_EQ(tree().selectedKey(), keep ? key('T', oil) : key('H', gauge));
+        EXPECT_EQ(editor->StatusPanel1->text(),
+                  keep ? "Demo\\Mill\\Fan 1\\Oil" : "Demo\\Mill\\Fan 1\\Gauge");
         if (keep) {
             EXPECT_EQ(window->PointID(), oil);
             EXPECT_FALSE(window->isUnread());

@@ -99,7 +99,7 @@ protected:
 
     void TearDown() override
     {
-        modGeneral::UnloadChildForms();
+        EXPECT_TRUE(modGeneral::UnloadChildForms());
         main.reset();
         prompts.verifyDone();
     }
