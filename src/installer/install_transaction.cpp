@@ -144,6 +144,7 @@ bool InstallTransaction::begin(QString *file, QString *error)
     for (size_t i = 0; i < noted_.size(); ++i) {
         Noted &noted = noted_[i];
         InstallMarker::File entry{noted.relative, {}, {}};
+        std::optional<Platform::FileIdentity> placed;
         if (noted.ready) {
             *file = noted.relative;
             bool hardLink = false;
@@ -151,6 +152,7 @@ bool InstallTransaction::begin(QString *file, QString *error)
             const std::optional<QByteArray> digest =
                 ready >= 0 ? InstallMarker::digestOf(ready) : std::nullopt;
             const QString reason = lastSystemError();
+            placed = Platform::FileIdentityOfHandle(ready);
             if (ready >= 0)
                 ::close(ready);
             if (!digest) {
@@ -192,7 +194,7 @@ bool InstallTransaction::begin(QString *file, QString *error)
             entry.before = *before;
         }
         marker_.files.push_back(entry);
-        journal.targets.push_back({noted.relative, noted.backup});
+        journal.targets.push_back({noted.relative, noted.backup, entry.brought, placed});
         // The folders the file needs and the program folder lacks are made, and removed again
         // when the install is put back.
         for (const QString &folder : foldersOnTheWay(noted.relative))
