@@ -116,7 +116,7 @@ Assessment mixed(const FolderHandle &root, const QString &programFolder,
     // Nothing of the install stands: its marker is only in the way, unless the journal of
     // another install stands too, which is told and left.
     if (allAsBefore && journal.kind == InstallJournal::Found::Kind::None)
-        return found(Found::AsBefore, marker.install);
+        return found(Found::LeftOver, marker.install);
     if (allAsBefore && journal.kind == InstallJournal::Found::Kind::Refused)
         return refused(journal.reason);
     if (allAsBefore)
@@ -257,7 +257,7 @@ Assessment assess(const QString &programFolder)
     const bool ours = read && journal.journal.install == install;
     if (marker.marker.finished) {
         if (journal.kind == InstallJournal::Found::Kind::None || ours)
-            return found(Found::Finished, install);
+            return found(Found::LeftOver, install);
         return refusedJournal ? refused(journal.reason) : stale(programFolder, journal);
     }
     if (ours) {

@@ -16,12 +16,11 @@ enum class Found {
     // read, every file it names stands as before it or as it left it (a damaged journal too,
     // whose put-back says why it cannot be).
     ToPutBack,
-    // An install whose files are all in place, cut off before it cleared its journal or marker:
-    // what it left is only in the way.
-    Finished,
-    // An install cut off before it replaced any file, or after all were put back: every file is
-    // as before, and its marker stands for nothing.
-    AsBefore,
+    // What an install left stands for nothing and is only in the way: one whose files are all in
+    // place, cut off before it cleared its journal or marker (which tells it finished), or one
+    // cut off before it replaced any file, or after all were put back (every file as its marker
+    // names it before, and no journal).
+    LeftOver,
     // What stands is neither put back nor cleared: `text` tells what and why (an install whose
     // journal is out of reach, or whose files do not all stand as before it or as it left it,
     // with which files are new and which as before; the journal of another install, which is
