@@ -1,7 +1,8 @@
 // What an earlier install left in the program folder, as the installer's start and the main
 // program's start find it before anything else: the marker at the top of the program folder
 // (InstallMarker) decides which install was under way, and only that install's journal is put
-// back.
+// back; where no marker can be read, a journal is put back only where every file it names stands
+// as before that install or as it left it, so that no older set goes back over a later install.
 #pragma once
 
 #include <QString>
