@@ -6,6 +6,7 @@
 #include "installer/service_pack_install.h"
 #include "installer/work_record.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace EarlierInstall {
@@ -169,12 +170,12 @@ Assessment judged(const FolderHandle &root, const QString &programFolder,
     bool allPlacedSoFar = true;
     for (size_t i = 0; i < journal.targets.size(); ++i) {
         const InstallJournal::Target &target = journal.targets[i];
-        std::optional<Platform::FileIdentity> identity;
+        std::optional<PlacedFile> standing;
         const std::optional<QByteArray> now = InstallMarker::digestAt(root, target.relative,
-                                                                      &identity);
+                                                                      &standing);
         const std::optional<QByteArray> before = digestBefore(backups, target);
         const bool placed = now && !target.brought.isEmpty() && *now == target.brought
-            && target.placed && identity == target.placed;
+            && target.placed && standing == target.placed;
         const bool lastChanged = now && !now->isEmpty() && target.brought.isEmpty()
             && !target.placed && i > 0 && allPlacedSoFar;
         if (now && before && *now == *before) {
@@ -206,7 +207,8 @@ Assessment judged(const FolderHandle &root, const QString &programFolder,
             .arg(work, programFolder, marker)
         + standing(newFiles, asBefore, QStringLiteral("as before it"))
         + QStringLiteral("These files stand otherwise, or the installer cannot tell:\n") + neither
-        + (journal.install.isEmpty()
+        + (std::none_of(journal.targets.begin(), journal.targets.end(),
+                        [](const InstallJournal::Target &target) { return target.placed; })
                ? QStringLiteral("(The journal, written by an earlier installer, does not tell "
                                 "the files that installation brought.)\n")
                : QString())

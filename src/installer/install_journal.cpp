@@ -55,6 +55,22 @@ std::optional<Platform::FileIdentity> identityOf(const QString &text)
     return identity;
 }
 
+namespace {
+
+// A file as placed, "device:inode:modified" as write() keeps it; nullopt for anything else.
+std::optional<PlacedFile> placedOf(const QString &text)
+{
+    const qsizetype last = text.lastIndexOf(QLatin1Char(':'));
+    bool modifiedOk = false;
+    const qint64 modified = text.mid(last + 1).toLongLong(&modifiedOk);
+    const std::optional<Platform::FileIdentity> identity = identityOf(text.left(last));
+    if (last < 0 || !modifiedOk || !identity)
+        return std::nullopt;
+    return PlacedFile{*identity, modified};
+}
+
+} // namespace
+
 QString workFolder(const QString &programFolder)
 {
     return programFolder + QLatin1Char('/') + QLatin1String(WorkFolder);
@@ -143,7 +159,9 @@ bool write(const FolderHandle &backups, const QString &shownAs, const Journal &j
         if (!target.brought.isEmpty())
             entry.insert(QStringLiteral("new"), QString::fromLatin1(target.brought));
         if (target.placed)
-            entry.insert(QStringLiteral("placed"), identityText(*target.placed));
+            entry.insert(QStringLiteral("placed"),
+                         QStringLiteral("%1:%2").arg(identityText(target.placed->identity))
+                             .arg(target.placed->modified));
         targets.append(entry);
     }
     const QByteArray text =
@@ -193,7 +211,7 @@ std::optional<Journal> read(const FolderHandle &backups, const QString &shownAs,
         journal.targets.push_back({target.value(QStringLiteral("file")).toString(),
                                    target.value(QStringLiteral("backup")).toString(),
                                    target.value(QStringLiteral("new")).toString().toLatin1(),
-                                   identityOf(target.value(QStringLiteral("placed")).toString())});
+                                   placedOf(target.value(QStringLiteral("placed")).toString())});
         sound = sound && isInside(journal.targets.back().relative)
             && isBackupName(journal.targets.back().backup);
     }

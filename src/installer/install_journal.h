@@ -26,7 +26,7 @@ struct Target {
     // with the same bytes. Empty, and nullopt, when not known beforehand (the merged messages
     // database) or in a journal written before installs kept them.
     QByteArray brought;
-    std::optional<Platform::FileIdentity> placed;
+    std::optional<PlacedFile> placed;
 };
 
 struct Journal {

@@ -71,10 +71,9 @@ QString newInstall();
 [[nodiscard]] std::optional<QByteArray> digestOf(int file);
 
 // The digest of the regular file `relative` below `root`, opened through no link; an empty one
-// when nothing stands there, nullopt when anything else does or it cannot be read. *identity
+// when nothing stands there, nullopt when anything else does or it cannot be read. *placed
 // (when given) is set to the file read.
 [[nodiscard]] std::optional<QByteArray> digestAt(const FolderHandle &root, const QString &relative,
-                                                 std::optional<Platform::FileIdentity> *identity
-                                                 = nullptr);
+                                                 std::optional<PlacedFile> *placed = nullptr);
 
 } // namespace InstallMarker

@@ -168,7 +168,7 @@ bool InstallTransaction::keepBackups(QString *file, InstallJournal::Journal *jou
     for (size_t i = 0; i < noted_.size(); ++i) {
         Noted &noted = noted_[i];
         InstallMarker::File entry{noted.relative, {}, {}};
-        std::optional<Platform::FileIdentity> placed;
+        std::optional<PlacedFile> placed;
         if (noted.ready) {
             *file = noted.relative;
             bool hardLink = false;
@@ -176,7 +176,7 @@ bool InstallTransaction::keepBackups(QString *file, InstallJournal::Journal *jou
             const std::optional<QByteArray> digest =
                 ready >= 0 ? InstallMarker::digestOf(ready) : std::nullopt;
             const QString reason = lastSystemError();
-            placed = Platform::FileIdentityOfHandle(ready);
+            placed = placedFileOf(ready);
             if (ready >= 0)
                 ::close(ready);
             if (!digest) {

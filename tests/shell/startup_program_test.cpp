@@ -162,7 +162,7 @@ TEST_F(ProgramTest, MainSaysThatAnInstallWasInterrupted)
     const QString folder = TestEnvironment::programFolder();
     ASSERT_TRUE(QDir().mkpath(InstallJournal::backupFolder(folder)));
     ASSERT_TRUE(FileBytes::write(folder + QStringLiteral("/tavrel"), "new program"));
-    std::optional<Platform::FileIdentity> placed;
+    std::optional<PlacedFile> placed;
     const std::optional<QByteArray> brought =
         InstallMarker::digestAt(FolderHandle::openPath(folder), QStringLiteral("tavrel"), &placed);
     ASSERT_TRUE(brought);

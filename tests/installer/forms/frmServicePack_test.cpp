@@ -242,7 +242,7 @@ TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
         // The journal names the new files as the install made them ready: they stand as it left
         // them.
         const auto target = [&](const QString &file, const QString &backup) {
-            std::optional<Platform::FileIdentity> placed;
+            std::optional<PlacedFile> placed;
             const QByteArray brought =
                 InstallMarker::digestAt(FolderHandle::openPath(install), file, &placed)
                     .value_or(QByteArray());
