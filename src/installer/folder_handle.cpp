@@ -172,6 +172,15 @@ FolderHandle FolderHandle::openPath(const QString &path)
     return FolderHandle(::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
+std::optional<PlacedFile> placedFileOf(int file)
+{
+    struct stat info {};
+    const std::optional<Platform::FileIdentity> identity = Platform::FileIdentityOfHandle(file);
+    if (!identity || ::fstat(file, &info) != 0)
+        return std::nullopt;
+    return PlacedFile{*identity, qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 std::optional<Platform::FileIdentity> FolderHandle::identity() const
 {
     return Platform::FileIdentityOfHandle(handle_);

@@ -11,6 +11,17 @@
 #include <optional>
 #include <sys/types.h>
 
+// A regular file as a rename keeps it: which file it is, and when its bytes were last written
+// (in nanoseconds), so that a file made later at the number of a freed one is told apart.
+struct PlacedFile {
+    Platform::FileIdentity identity;
+    qint64 modified = 0;
+    bool operator==(const PlacedFile &) const = default;
+};
+
+// The open file `file` as placed; nullopt when the handle is not open.
+[[nodiscard]] std::optional<PlacedFile> placedFileOf(int file);
+
 class FolderHandle {
 public:
     // What stands at a name in a folder, a link not followed.

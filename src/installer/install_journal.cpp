@@ -35,6 +35,42 @@ bool isBackupName(const QString &name)
 
 } // namespace
 
+QString identityText(const Platform::FileIdentity &identity)
+{
+    return QStringLiteral("%1:%2").arg(identity.device).arg(identity.inode);
+}
+
+std::optional<Platform::FileIdentity> identityOf(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    bool deviceOk = false;
+    bool inodeOk = false;
+    Platform::FileIdentity identity;
+    if (parts.size() == 2) {
+        identity.device = parts[0].toULongLong(&deviceOk);
+        identity.inode = parts[1].toULongLong(&inodeOk);
+    }
+    if (!deviceOk || !inodeOk)
+        return std::nullopt;
+    return identity;
+}
+
+namespace {
+
+// A file as placed, "device:inode:modified" as write() keeps it; nullopt for anything else.
+std::optional<PlacedFile> placedOf(const QString &text)
+{
+    const qsizetype last = text.lastIndexOf(QLatin1Char(':'));
+    bool modifiedOk = false;
+    const qint64 modified = text.mid(last + 1).toLongLong(&modifiedOk);
+    const std::optional<Platform::FileIdentity> identity = identityOf(text.left(last));
+    if (last < 0 || !modifiedOk || !identity)
+        return std::nullopt;
+    return PlacedFile{*identity, modified};
+}
+
+} // namespace
+
 QString workFolder(const QString &programFolder)
 {
     return programFolder + QLatin1Char('/') + QLatin1String(WorkFolder);
@@ -117,9 +153,17 @@ bool write(const FolderHandle &backups, const QString &shownAs, const Journal &j
            QString *error)
 {
     QJsonArray targets;
-    for (const Target &target : journal.targets)
-        targets.append(QJsonObject{{QStringLiteral("file"), target.relative},
-                                   {QStringLiteral("backup"), target.backup}});
+    for (const Target &target : journal.targets) {
+        QJsonObject entry{{QStringLiteral("file"), target.relative},
+                          {QStringLiteral("backup"), target.backup}};
+        if (!target.brought.isEmpty())
+            entry.insert(QStringLiteral("new"), QString::fromLatin1(target.brought));
+        if (target.placed)
+            entry.insert(QStringLiteral("placed"),
+                         QStringLiteral("%1:%2").arg(identityText(target.placed->identity))
+                             .arg(target.placed->modified));
+        targets.append(entry);
+    }
     const QByteArray text =
         QJsonDocument(QJsonObject{{QStringLiteral("install"), journal.install},
                                   {QStringLiteral("targets"), targets},
@@ -165,7 +209,9 @@ std::optional<Journal> read(const FolderHandle &backups, const QString &shownAs,
     for (const QJsonValue &value : root.value(QStringLiteral("targets")).toArray()) {
         const QJsonObject target = value.toObject();
         journal.targets.push_back({target.value(QStringLiteral("file")).toString(),
-                                   target.value(QStringLiteral("backup")).toString()});
+                                   target.value(QStringLiteral("backup")).toString(),
+                                   target.value(QStringLiteral("new")).toString().toLatin1(),
+                                   placedOf(target.value(QStringLiteral("placed")).toString())});
         sound = sound && isInside(journal.targets.back().relative)
             && isBackupName(journal.targets.back().backup);
     }

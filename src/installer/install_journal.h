@@ -20,6 +20,13 @@ inline constexpr char FileName[] = "journal";
 struct Target {
     QString relative; // inside the program folder, "/" between folders
     QString backup;   // the backup's name in the backup folder; empty: the file is new
+    // The file the install puts in its place, as the install made it ready: its digest and the
+    // file itself, which the rename into place keeps. A later start tells by them a file that
+    // stands as this install left it from one another install, or anyone, put there since, even
+    // with the same bytes. Empty, and nullopt, when not known beforehand (the merged messages
+    // database) or in a journal written before installs kept them.
+    QByteArray brought;
+    std::optional<PlacedFile> placed;
 };
 
 struct Journal {
@@ -29,6 +36,11 @@ struct Journal {
     // empty in a journal written before installs had one.
     QString install;
 };
+
+// A file's identity as the installer's state files keep it ("device:inode"), and back; nullopt
+// for any other text.
+QString identityText(const Platform::FileIdentity &identity);
+std::optional<Platform::FileIdentity> identityOf(const QString &text);
 
 QString workFolder(const QString &programFolder);
 QString backupFolder(const QString &programFolder);

@@ -157,7 +157,8 @@ std::optional<QByteArray> digestOf(int file)
     }
 }
 
-std::optional<QByteArray> digestAt(const FolderHandle &root, const QString &relative)
+std::optional<QByteArray> digestAt(const FolderHandle &root, const QString &relative,
+                                   std::optional<PlacedFile> *placed)
 {
     FolderHandle folder = root.below(QString());
     for (const QString &part : OwnPaths::folderOf(relative).split(QLatin1Char('/'),
@@ -180,6 +181,8 @@ std::optional<QByteArray> digestAt(const FolderHandle &root, const QString &rela
     const int file = folder.openFile(name);
     if (file < 0)
         return std::nullopt;
+    if (placed)
+        *placed = placedFileOf(file);
     const std::optional<QByteArray> digest = digestOf(file);
     ::close(file);
     return digest;

@@ -2,8 +2,8 @@
 // written until that journal is gone again, it names the install under way (by an id its journal
 // carries too) and every file the install replaces, with a digest of the file as it was and of
 // the file the pack brings. Moving the work folder away cannot take it along, so a later start
-// tells a program folder of new and old files as such, and puts back no journal but the one of
-// the install it names: never an older set over a newer finished one.
+// tells a program folder of new and old files as such, and while it stands puts back no journal
+// but the one of the install it names. (Without it, the files decide: InstallJournal::Target.)
 #pragma once
 
 #include "installer/folder_handle.h"
@@ -71,7 +71,9 @@ QString newInstall();
 [[nodiscard]] std::optional<QByteArray> digestOf(int file);
 
 // The digest of the regular file `relative` below `root`, opened through no link; an empty one
-// when nothing stands there, nullopt when anything else does or it cannot be read.
-[[nodiscard]] std::optional<QByteArray> digestAt(const FolderHandle &root, const QString &relative);
+// when nothing stands there, nullopt when anything else does or it cannot be read. *placed
+// (when given) is set to the file read.
+[[nodiscard]] std::optional<QByteArray> digestAt(const FolderHandle &root, const QString &relative,
+                                                 std::optional<PlacedFile> *placed = nullptr);
 
 } // namespace InstallMarker

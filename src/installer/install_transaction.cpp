@@ -87,6 +87,20 @@ void InstallTransaction::note(const QString &relative, const FolderHandle *ready
 
 bool InstallTransaction::begin(QString *file, QString *error)
 {
+    // An install's state on disk comes in this order, and goes in the reverse order (commit(),
+    // putBackFrom()): the backups, the marker that names the install, the journal that names
+    // the backups. A kill between any two steps leaves what the next start reads right: before
+    // the journal every file is as before, and a journal whose install no marker names is put
+    // back only where the files show it.
+    InstallJournal::Journal journal;
+    if (!checkNoted(file, error) || !makeBackupFolder(error) || !keepBackups(file, &journal, error))
+        return false;
+    file->clear();
+    return writeMarker(error) && writeJournal(journal, error);
+}
+
+bool InstallTransaction::checkNoted(QString *file, QString *error)
+{
     // Every file is checked before the first backup: a refused one stops the install at once.
     for (Noted &noted : noted_) {
         *file = noted.relative;
@@ -112,6 +126,11 @@ bool InstallTransaction::begin(QString *file, QString *error)
             noted.mode = status.st_mode & 0777;
     }
     file->clear();
+    return true;
+}
+
+bool InstallTransaction::makeBackupFolder(QString *error)
+{
     const QString backups = InstallJournal::backupFolder(installFolder_);
     folders_.root = FolderHandle::openPath(installFolder_);
     folders_.work = OwnPaths::ownFolder(folders_.root, workName,
@@ -136,14 +155,20 @@ bool InstallTransaction::begin(QString *file, QString *error)
         *error = QStringLiteral("%1: %2").arg(InstallJournal::workFolder(installFolder_), *error);
         return false;
     }
+    return true;
+}
+
+bool InstallTransaction::keepBackups(QString *file, InstallJournal::Journal *journal,
+                                     QString *error)
+{
     // The marker names each file with a digest of it as it was and of the file made ready for
     // it: a later start tells which files stand new without the work folder.
     marker_ = InstallMarker::Marker{InstallMarker::newInstall(), false, {}};
-    InstallJournal::Journal journal;
-    journal.install = marker_.install;
+    journal->install = marker_.install;
     for (size_t i = 0; i < noted_.size(); ++i) {
         Noted &noted = noted_[i];
         InstallMarker::File entry{noted.relative, {}, {}};
+        std::optional<PlacedFile> placed;
         if (noted.ready) {
             *file = noted.relative;
             bool hardLink = false;
@@ -151,6 +176,7 @@ bool InstallTransaction::begin(QString *file, QString *error)
             const std::optional<QByteArray> digest =
                 ready >= 0 ? InstallMarker::digestOf(ready) : std::nullopt;
             const QString reason = lastSystemError();
+            placed = placedFileOf(ready);
             if (ready >= 0)
                 ::close(ready);
             if (!digest) {
@@ -192,7 +218,7 @@ bool InstallTransaction::begin(QString *file, QString *error)
             entry.before = *before;
         }
         marker_.files.push_back(entry);
-        journal.targets.push_back({noted.relative, noted.backup});
+        journal->targets.push_back({noted.relative, noted.backup, entry.brought, placed});
         // The folders the file needs and the program folder lacks are made, and removed again
         // when the install is put back.
         for (const QString &folder : foldersOnTheWay(noted.relative))
@@ -200,14 +226,39 @@ bool InstallTransaction::begin(QString *file, QString *error)
                 && !newFolders_.contains(folder))
                 newFolders_ << folder;
     }
-    file->clear();
-    journal.newFolders = newFolders_;
-    // The marker stands in the program folder before the journal, and goes after it: a journal
-    // whose install the marker does not name is never put back.
+    journal->newFolders = newFolders_;
+    return true;
+}
+
+bool InstallTransaction::writeMarker(QString *error)
+{
     if (!step(QStringLiteral("write the marker"), error)
         || !InstallMarker::write(folders_.root, installFolder_, marker_, true, error))
         return false;
     markerWritten_ = true;
+    return true;
+}
+
+bool InstallTransaction::finishMarker(QString *error)
+{
+    // From here no start puts the journal back, whatever becomes of it, and none reports the
+    // install as interrupted.
+    InstallMarker::Marker finished = marker_;
+    finished.finished = true;
+    return step(QStringLiteral("finish the install"), error)
+        && InstallMarker::write(folders_.root, installFolder_, finished, false, error);
+}
+
+bool InstallTransaction::removeMarker(const FolderHandle &root, const QString &programFolder,
+                                      const QString &install, const StepHook &hook)
+{
+    QString ignored;
+    return allowed(hook, QStringLiteral("remove the marker"), &ignored)
+        && InstallMarker::remove(root, programFolder, install, &ignored);
+}
+
+bool InstallTransaction::writeJournal(const InstallJournal::Journal &journal, QString *error)
+{
     if (!step(QStringLiteral("write the journal"), error))
         return false;
     *error = InstallJournal::notInPlace(folders_, installFolder_);
@@ -218,6 +269,24 @@ bool InstallTransaction::begin(QString *file, QString *error)
     // A journal renamed into place whose folder could not be flushed still counts.
     begun_ = InstallJournal::standsIn(folders_.backups);
     return written;
+}
+
+bool InstallTransaction::removeJournal(const InstallJournal::Folders &folders,
+                                       const QString &programFolder, const StepHook &hook,
+                                       QString *error)
+{
+    if (!allowed(hook, QStringLiteral("remove the journal"), error))
+        return false;
+    // A backup folder taken from its place is refused: the journal in it is not the installer's
+    // to remove any more.
+    *error = InstallJournal::notInPlace(folders, programFolder);
+    if (!error->isEmpty())
+        return false;
+    if (::unlinkat(folders.backups.handle(), journalName.data(), 0) != 0) {
+        *error = QStringLiteral("%1 cannot be removed.").arg(InstallJournal::path(programFolder));
+        return false;
+    }
+    return folders.backups.flush(error);
 }
 
 bool InstallTransaction::makeFolders(const QString &relative, QString *error)
@@ -280,10 +349,8 @@ bool InstallTransaction::rollback(QString *error)
     if (!begun_) {
         // No file was replaced: the marker stands for nothing. (One that stays is cleared by the
         // next start, which finds every file as it names it before.)
-        QString ignored;
-        if (markerWritten_ && step(QStringLiteral("remove the marker"), &ignored))
-            std::ignore = InstallMarker::remove(folders_.root, installFolder_, marker_.install,
-                                                &ignored);
+        if (markerWritten_)
+            std::ignore = removeMarker(folders_.root, installFolder_, marker_.install, hook_);
         return true;
     }
     *error = InstallJournal::notInPlace(folders_, installFolder_);
@@ -295,29 +362,18 @@ InstallTransaction::Commit InstallTransaction::commit(QString *error)
     open_ = false;
     if (!begun_)
         return Commit::Done;
-    // Finished in the marker first: from here no start puts the journal back, whatever becomes
-    // of it, and none reports the install as interrupted.
-    InstallMarker::Marker finished = marker_;
-    finished.finished = true;
-    if (!step(QStringLiteral("finish the install"), error)
-        || !InstallMarker::write(folders_.root, installFolder_, finished, false, error))
+    if (!finishMarker(error))
         return Commit::Failed;
     // The journal, the backups and the marker are only in the way now: what is not removed here
-    // the next start clears.
-    QString ignored;
-    if (!step(QStringLiteral("remove the journal"), &ignored))
-        return Commit::Done;
-    // A backup folder taken from its place is refused: the journal in it can neither be removed
-    // nor read, and every new file is in place by now.
-    *error = InstallJournal::notInPlace(folders_, installFolder_);
-    if (!error->isEmpty())
-        return Commit::FolderTaken;
-    if (::unlinkat(folders_.backups.handle(), journalName.data(), 0) != 0
-        || !folders_.backups.flush(&ignored))
-        return Commit::Done;
-    if (step(QStringLiteral("remove the marker"), &ignored))
-        std::ignore = InstallMarker::remove(folders_.root, installFolder_, marker_.install,
-                                            &ignored);
+    // the next start clears. A work folder or backup folder taken from its place keeps the
+    // journal, which is no longer the installer's to remove or read: every new file is in place
+    // by now.
+    QString notRemoved;
+    if (!removeJournal(folders_, installFolder_, hook_, &notRemoved)) {
+        *error = InstallJournal::notInPlace(folders_, installFolder_);
+        return error->isEmpty() ? Commit::Done : Commit::FolderTaken;
+    }
+    std::ignore = removeMarker(folders_.root, installFolder_, marker_.install, hook_);
     return Commit::Done;
 }
 
@@ -346,8 +402,7 @@ InstallTransaction::Earlier InstallTransaction::putBack(const QString &installFo
     case EarlierInstall::Found::Nothing:
         WorkFolder::removeLeftOver(root, hook);
         return Earlier::None;
-    case EarlierInstall::Found::Finished:
-    case EarlierInstall::Found::AsBefore:
+    case EarlierInstall::Found::LeftOver:
         clear(root, earlier.install, hook);
         return Earlier::None;
     case EarlierInstall::Found::Told:
@@ -375,15 +430,11 @@ void InstallTransaction::clear(const QString &root, const QString &install,
             InstallJournal::openFolders(root, &ignored);
         if (journal.kind != InstallJournal::Found::Kind::Read
             || journal.journal.install != install || !folders
-            || !allowed(hook, QStringLiteral("remove the journal"), &ignored)
-            || ::unlinkat(folders->backups.handle(), journalName.data(), 0) != 0
-            || !folders->backups.flush(&ignored))
+            || !removeJournal(*folders, root, hook, &ignored))
             return;
         std::ignore = folders->work.removeEmptied(backupName, folders->backups, &ignored);
     }
-    const FolderHandle program = FolderHandle::openPath(root);
-    if (!allowed(hook, QStringLiteral("remove the marker"), &ignored)
-        || !InstallMarker::remove(program, root, install, &ignored))
+    if (!removeMarker(FolderHandle::openPath(root), root, install, hook))
         return;
     WorkFolder::removeLeftOver(root, hook);
 }
@@ -455,22 +506,13 @@ bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::
                 ::unlinkat(parent.handle(), QFile::encodeName(fileNameOf(*it)).constData(),
                            AT_REMOVEDIR);
         }
-    if (!allowed(hook, QStringLiteral("remove the journal"), error))
-        return false;
-    *error = InstallJournal::notInPlace(folders, root);
-    if (!error->isEmpty())
-        return false;
-    if (::unlinkat(folders.backups.handle(), journalName.data(), 0) != 0) {
-        *error = QStringLiteral("%1 cannot be removed.").arg(InstallJournal::path(root));
-        return false;
-    }
-    if (!folders.backups.flush(error))
+    if (!removeJournal(folders, root, hook, error))
         return false;
     // Every file is as before: the backups and the marker stand for nothing any more. (A marker
     // that stays is cleared by the next start, which finds every file as it names it before.)
     std::ignore = folders.work.removeEmptied(backupName, folders.backups, &ignored);
-    if (!journal->install.isEmpty() && allowed(hook, QStringLiteral("remove the marker"), &ignored))
-        std::ignore = InstallMarker::remove(folders.root, root, journal->install, &ignored);
+    if (!journal->install.isEmpty())
+        std::ignore = removeMarker(folders.root, root, journal->install, hook);
     // Without its journal the work folder is only in the way; one left here is removed by the
     // next start. Only what the installer made goes.
     if (allowed(hook, QStringLiteral("remove the work folder"), &ignored))

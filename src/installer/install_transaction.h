@@ -101,6 +101,21 @@ private:
         QString readyName;
     };
     bool step(const QString &change, QString *error) const;
+    // The steps of begin(), in their order.
+    [[nodiscard]] bool checkNoted(QString *file, QString *error);
+    [[nodiscard]] bool makeBackupFolder(QString *error);
+    [[nodiscard]] bool keepBackups(QString *file, InstallJournal::Journal *journal, QString *error);
+    // Each change of the install's state on disk, in one place: the marker written, marked
+    // finished and removed (only the marker of `install`), the journal written and removed. Each
+    // is a step the hook is asked about; false when it was refused or failed.
+    [[nodiscard]] bool writeMarker(QString *error);
+    [[nodiscard]] bool finishMarker(QString *error);
+    [[nodiscard]] static bool removeMarker(const FolderHandle &root, const QString &programFolder,
+                                           const QString &install, const StepHook &hook);
+    [[nodiscard]] bool writeJournal(const InstallJournal::Journal &journal, QString *error);
+    [[nodiscard]] static bool removeJournal(const InstallJournal::Folders &folders,
+                                            const QString &programFolder, const StepHook &hook,
+                                            QString *error);
     [[nodiscard]] bool makeFolders(const QString &relative, QString *error);
     [[nodiscard]] static bool putBackFrom(const QString &root, const InstallJournal::Folders &folders,
                             const StepHook &hook, QString *error);

@@ -1,16 +1,13 @@
 #include "installer/message_merge.h"
 
 #include "database/schema/sqlite_ddl.h"
-#include "platform/sql/database_file.h"
 #include "platform/sql/sql_connection.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSqlDriver>
 #include <QVariant>
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -27,7 +24,6 @@ bool isEmptyField(const QVariant &value)
 
 struct Failure {
     QString text;
-    bool locked = false;
 };
 
 // A table or field name as the statements name it; a name that is no plain identifier is refused.
@@ -40,12 +36,9 @@ QString quoted(const QString &identifier)
                       .arg(identifier)};
 }
 
-// The failure of the database's last statement: another program's lock as the one sentence that
-// names the file, anything else after what was being done.
+// The failure of the database's last statement, after what was being done.
 Failure failureOf(const Connection &db, const QString &what)
 {
-    if (db.lastErrorIsLocked())
-        return Failure{db.lastError(), true};
     return Failure{QStringLiteral("%1: %2").arg(what, db.lastError())};
 }
 
@@ -65,8 +58,6 @@ QStringList tableFields(const Side &side, const QString &table)
         db.query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoted(table)));
     if (none && !none->columns.isEmpty())
         return none->columns;
-    if (db.lastErrorIsLocked())
-        throw failureOf(db, {});
     throw Failure{QStringLiteral("The %1 messages database %2 has no table %3.")
                       .arg(side.which, side.shown, table)};
 }
@@ -155,34 +146,6 @@ qint64 rowCount(Connection &db, const QString &table)
     if (!count.isValid())
         throw failureOf(db, QStringLiteral("Counting %1").arg(table));
     return count.toLongLong();
-}
-
-// Opens one of the two files; throws what keeps it closed.
-std::unique_ptr<SqlConnection> openFile(const QString &path)
-{
-    QString why;
-    bool locked = false;
-    std::unique_ptr<SqlConnection> db = SqlConnection::openSqlite(path, &why, false, &locked);
-    if (db)
-        return db;
-    if (locked)
-        throw Failure{SqlConnection::LockedText(QDir::toNativeSeparators(path)), true};
-    throw Failure{QStringLiteral("The messages databases cannot be opened: %1").arg(why)};
-}
-
-// The reason a file cannot be merged before any connection is made, or empty.
-QString refusal(const QString &path, const QString &which)
-{
-    switch (databaseFileKind(path)) {
-    case DatabaseFileKind::Sqlite:
-        return {};
-    case DatabaseFileKind::Missing:
-        return QStringLiteral("The %1 messages database %2 is missing.").arg(which, path);
-    default:
-        return QStringLiteral("The %1 messages database %2 is not a database this program can "
-                              "read.")
-            .arg(which, path);
-    }
 }
 
 // A messages database is a few megabytes; anything far larger is not one of a service pack.
@@ -291,69 +254,29 @@ void writeBack(SqlConnection &db, int file, bool withLog, const QString &shownAs
                           .arg(shownAs, QString::fromLocal8Bit(std::strerror(errno)))};
 }
 
-using Opening = std::function<std::unique_ptr<SqlConnection>()>;
-
-// The merge of the database `openSource` opens (`shownSource` as the user knows it) into the one
-// `openDest` opens (`shownDest`); `keep` runs after the merge is committed, before the databases
-// close, and throws what keeps the result.
-Result merge(const Opening &openSource, const QString &shownSource, const Opening &openDest,
-             const QString &shownDest, const std::function<void(SqlConnection &)> &keep = {});
-
 } // namespace
 
 Result UpGradeMessage(int sourceFile, const QString &shownSource, int destFile,
                       const QString &shownDest)
 {
     Result result;
-    const std::optional<QByteArray> source = readWhole(sourceFile);
-    const std::optional<QByteArray> dest = source ? readWhole(destFile) : std::nullopt;
-    if (!dest) {
+    const std::optional<QByteArray> sourceBytes = readWhole(sourceFile);
+    const std::optional<QByteArray> destBytes = sourceBytes ? readWhole(destFile) : std::nullopt;
+    if (!destBytes) {
         result.error = QStringLiteral("The %1 messages database %2 cannot be read.")
-                           .arg(source ? QStringLiteral("installed") : QStringLiteral("new"),
-                                source ? shownDest : shownSource);
+                           .arg(sourceBytes ? QStringLiteral("installed") : QStringLiteral("new"),
+                                sourceBytes ? shownDest : shownSource);
         return result;
     }
-    const QString newSide = QStringLiteral("new");
-    const QString installedSide = QStringLiteral("installed");
-    return merge([&] { return openInMemory(*source, newSide, shownSource, false); }, shownSource,
-                 [&] { return openInMemory(*dest, installedSide, shownDest, true); }, shownDest,
-                 [&](SqlConnection &merged) {
-                     writeBack(merged, destFile, keptWithLog(*dest), shownDest);
-                 });
-}
-
-Result UpGradeMessage(const QString &sourceFile, const QString &destFile)
-{
-    Result result;
-    for (const auto &[path, which] : {std::pair{sourceFile, QStringLiteral("new")},
-                                      std::pair{destFile, QStringLiteral("installed")}}) {
-        result.error = refusal(path, which);
-        if (!result.error.isEmpty())
-            return result;
-    }
-    return merge([&] { return openFile(sourceFile); }, sourceFile,
-                 [&] { return openFile(destFile); }, destFile);
-}
-
-namespace {
-
-Result merge(const Opening &openSource, const QString &shownSource, const Opening &openDest,
-             const QString &shownDest, const std::function<void(SqlConnection &)> &keep)
-{
-    Result result;
-    // Another program's lock on either file costs one wait (the first statement that meets it),
-    // and the merge ends with the sentence that names the file.
-    const auto failed = [](const Failure &failure) {
-        Result failedResult;
-        failedResult.error = failure.text;
-        failedResult.locked = failure.locked;
-        return failedResult;
-    };
     try {
-        const std::unique_ptr<SqlConnection> source = openSource();
-        const std::unique_ptr<SqlConnection> dest = openDest();
-        const Side sourceSide{*source, QStringLiteral("new"), shownSource};
-        const Side destSide{*dest, QStringLiteral("installed"), shownDest};
+        const QString newSide = QStringLiteral("new");
+        const QString installedSide = QStringLiteral("installed");
+        const std::unique_ptr<SqlConnection> source =
+            openInMemory(*sourceBytes, newSide, shownSource, false);
+        const std::unique_ptr<SqlConnection> dest =
+            openInMemory(*destBytes, installedSide, shownDest, true);
+        const Side sourceSide{*source, newSide, shownSource};
+        const Side destSide{*dest, installedSide, shownDest};
         Transaction transaction(*dest);
         if (!transaction.isOpen())
             throw failureOf(*dest, QStringLiteral("Starting the merge"));
@@ -365,17 +288,16 @@ Result merge(const Opening &openSource, const QString &shownSource, const Openin
                               == rowCount(*source, QStringLiteral("Translate"));
         if (!transaction.commit())
             throw failureOf(*dest, QStringLiteral("Saving the merge"));
-        if (keep)
-            keep(*dest);
+        writeBack(*dest, destFile, keptWithLog(*destBytes), shownDest);
     } catch (const Failure &failure) {
         // The transaction has rolled back, or the merged database did not reach the file it was
         // read from (which the caller then drops): nothing of the merge is kept.
-        return failed(failure);
+        Result failed;
+        failed.error = failure.text;
+        return failed;
     }
     result.ok = true;
     return result;
 }
-
-} // namespace
 
 } // namespace MessageMerge

@@ -238,18 +238,45 @@ Outcome Install(InstallView &view, const Options &options)
     // replace a file elsewhere (the demo database, an image for the firmware loader) or, through
     // a linked folder, outside the program: such a pack is refused before anything is written.
     // A name the pack holds twice (letter case ignored, as the cabinet reader finds its files)
-    // does not say which of its files is meant: such a pack is refused as well.
+    // does not say which of its files is meant: such a pack is refused as well, and said to be
+    // one (no try again can mend it).
     QString refused;
-    QStringList seen;
+    QStringList names;
+    QList<QStringList> spellings;
     for (const Cabinet::Entry &entry : *entries) {
-        if (holdsFolder(entry.fullName))
+        if (holdsFolder(entry.fullName)) {
             refused += listLine(shownName(entry.fullName));
-        else if (seen.contains(entry.fullName, Qt::CaseInsensitive))
-            refused += listLine(entry.fullName);
-        seen << entry.fullName;
+            continue;
+        }
+        const qsizetype seen = names.indexOf(entry.fullName.toCaseFolded());
+        if (seen < 0) {
+            names << entry.fullName.toCaseFolded();
+            spellings.append({entry.fullName});
+        } else {
+            spellings[seen] << entry.fullName;
+        }
     }
+    QString twice;
+    for (const QStringList &spelt : spellings) {
+        if (spelt.size() < 2)
+            continue;
+        QStringList distinct = spelt;
+        distinct.removeDuplicates();
+        twice += QStringLiteral("The service pack names the file %1 %2%3.\n")
+                     .arg(spelt.first(),
+                          spelt.size() == 2 ? QStringLiteral("twice")
+                                            : QStringLiteral("%1 times").arg(spelt.size()),
+                          distinct.size() > 1
+                              ? QStringLiteral(" (as %1)").arg(distinct.join(QStringLiteral(", ")))
+                              : QString());
+    }
+    if (!twice.isEmpty())
+        twice += QStringLiteral("It does not say which of them is meant, so it cannot be "
+                                "installed.\n");
     if (!refused.isEmpty())
-        return abortWith(filesWithErrors(refused));
+        return abortWith(extractedWithErrors(refused) + twice + aborted);
+    if (!twice.isEmpty())
+        return abortWith(twice + aborted);
 
     QString inUse;
     for (const Cabinet::Entry &entry : *entries)

@@ -57,8 +57,9 @@ struct Options {
 // installer made in a work folder left there without a journal is removed then, links in it not
 // followed, and so is what a finished install, or one that replaced nothing, left), else whether
 // it was put back, with the text for the user. An install cut off while it replaced files whose
-// journal was taken out of reach is told as such, with the files that are new, and so is the
-// journal of another install; nothing is removed then.
+// journal was taken out of reach is told as such, with the files that are new, and so are the
+// journal of another install and one whose files do not all stand as before it or as it left it
+// (with its marker removed or damaged); nothing is removed then.
 [[nodiscard]] std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepHook &hook = {});
 
 // The line of one file in a list of files ("       - name" and a line break).

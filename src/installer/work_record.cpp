@@ -13,31 +13,14 @@
 
 namespace WorkRecord {
 
+using InstallJournal::identityOf;
+using InstallJournal::identityText;
+
 namespace {
 
 const QLatin1String recordName(FileName);
 // A record names a few folders and a few dozen files.
 constexpr qint64 LargestRecord = 1 << 20;
-
-QString identityText(const Platform::FileIdentity &identity)
-{
-    return QStringLiteral("%1:%2").arg(identity.device).arg(identity.inode);
-}
-
-std::optional<Platform::FileIdentity> identityOf(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(':'));
-    bool deviceOk = false;
-    bool inodeOk = false;
-    Platform::FileIdentity identity;
-    if (parts.size() == 2) {
-        identity.device = parts[0].toULongLong(&deviceOk);
-        identity.inode = parts[1].toULongLong(&inodeOk);
-    }
-    if (!deviceOk || !inodeOk)
-        return std::nullopt;
-    return identity;
-}
 
 } // namespace
 

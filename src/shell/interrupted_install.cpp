@@ -21,10 +21,14 @@ void WarnOfInterruptedInstall()
     if (earlier.found != EarlierInstall::Found::ToPutBack || earlier.asBefore)
         return;
     prompter().message(QStringLiteral("An installation of a service pack into %1 was interrupted: "
-                                      "some of the program's files may be old and some new.\n"
-                                      "Close the Tavrel programs and start Ambrin again: it puts "
-                                      "the files back as they were before the installation.")
-                           .arg(folder),
+                                      "some of the program's files may be old and some new.\n")
+                               .arg(folder)
+                           + EarlierInstall::standing(earlier.newFiles, earlier.otherFiles,
+                                                      QStringLiteral("as before, or the "
+                                                                     "installer cannot tell"))
+                           + QStringLiteral("Close the Tavrel programs and start Ambrin again: it "
+                                            "puts the files back as they were before the "
+                                            "installation."),
                        MsgButtons::OK, MsgIcon::Exclamation);
 }
 

@@ -3,12 +3,14 @@
 
 namespace modGeneral {
 
-// When an install was cut off in the program folder while it replaced files (the installer's
-// marker names it, and its journal is in reach), tells the user that the program's files may be
-// partly old and partly new, and that the installer puts them back when it is started again
-// with the programs closed. What the installer would only tell (an install whose journal was
-// taken away, with which files stand new; the journal of another install; a marker or journal
-// that is no file) is told as the installer tells it. A finished install says nothing.
+// When an install was cut off in the program folder while it replaced files and the installer
+// will put it back (its journal in reach, and its marker naming it, or, with no marker the
+// installer can read, every file standing as before it or as it left it), tells the user which
+// of the program's files stand new and which as before, and that the installer puts them back
+// when it is started again with the programs closed. What the installer would only tell (an
+// install whose journal was taken away, or whose files do not all stand as before it or as it
+// left it, with which files stand how; the journal of another install; a marker or journal that
+// is no file) is told as the installer tells it. A finished install says nothing.
 void WarnOfInterruptedInstall();
 
 } // namespace modGeneral

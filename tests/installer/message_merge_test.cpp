@@ -1,15 +1,11 @@
 // The merge of a new messages database into the installed one, as a table of cases.
 #include "installer/message_merge.h"
 
-#include "platform/sql/lock_wait.h"
-#include "platform/sql/sql_connection.h"
 #include "support/file_bytes.h"
-#include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
 #include "support/test_environment.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -66,6 +62,23 @@ const QString form1 = QStringLiteral("INSERT INTO FormTable VALUES (1, 'General'
 QString row(const char *values)
 {
     return QStringLiteral("INSERT INTO Translate VALUES (%1)").arg(QLatin1String(values));
+}
+
+// Merges the database file `source` into the database file `dest` through the files opened here,
+// as the installer does.
+MessageMerge::Result mergeFiles(const QString &source, const QString &dest)
+{
+    const int newFile = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int installed = ::open(QFile::encodeName(dest).constData(), O_RDWR | O_CLOEXEC);
+    MessageMerge::Result result;
+    if (newFile >= 0 && installed >= 0)
+        result = MessageMerge::UpGradeMessage(newFile, source, installed, dest);
+    else
+        result.error = QStringLiteral("the test cannot open the files");
+    for (const int file : {newFile, installed})
+        if (file >= 0)
+            ::close(file);
+    return result;
 }
 
 } // namespace
@@ -140,7 +153,7 @@ TEST(MessageMerge, Cases)
             TestMessages::exec(dest, QStringList{translateTable, formTable} + c.installedRows));
         const QString sourceBefore = dump(source, "Translate") + dump(source, "FormTable");
 
-        const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
+        const MessageMerge::Result result = mergeFiles(source, dest);
 
         EXPECT_EQ(result.ok, c.ok) << result.error.toStdString();
         if (c.ok) {
@@ -169,7 +182,7 @@ TEST(MessageMerge, AFailurePartWayChangesNothing)
                               "Lang5 TEXT, Lang6 TEXT, FormNameID INTEGER)"),
                formTable, form1, row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1")}));
 
-    const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
+    const MessageMerge::Result result = mergeFiles(source, dest);
 
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.startsWith(QStringLiteral("Adding NrCrt 11"))) << result.error.toStdString();
@@ -203,14 +216,13 @@ TEST(MessageMerge, FilesThatCannotBeMergedAreRefused)
         {good, text, "The installed messages database"},
         {text, good, "The new messages database"},
         {good, jet, "The installed messages database"},
-        {good, folder + QStringLiteral("/missing.mdb"), "The installed messages database"},
         {fewer, good, "The table Translate has 2 fields in the new messages database and 8"},
         {noTable, good, "The new messages database"},
     };
     const QString before = dump(good, "Translate");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.errorStart);
-        const MessageMerge::Result result = MessageMerge::UpGradeMessage(c.source, c.dest);
+        const MessageMerge::Result result = mergeFiles(c.source, c.dest);
         EXPECT_FALSE(result.ok);
         EXPECT_TRUE(result.error.startsWith(QLatin1String(c.errorStart)))
             << result.error.toStdString();
@@ -218,7 +230,7 @@ TEST(MessageMerge, FilesThatCannotBeMergedAreRefused)
     }
     EXPECT_EQ(FileBytes::read(text), QByteArray(300, 'x'));
     // A database without the table is named.
-    const MessageMerge::Result noTranslate = MessageMerge::UpGradeMessage(noTable, good);
+    const MessageMerge::Result noTranslate = mergeFiles(noTable, good);
     EXPECT_EQ(noTranslate.error,
               QStringLiteral("The new messages database %1 has no table Translate.").arg(noTable));
 }
@@ -297,54 +309,6 @@ TEST(MessageMerge, TheDatabasesAreReadAndWrittenThroughTheFilesOpened)
     }
 }
 
-// Another program's lock on either file: one wait, then a refusal that names the locked file in
-// one sentence, and the installed database as it was.
-TEST(MessageMerge, ALockedFileIsRefusedByNameAfterOneWait)
-{
-    const QString folder = TestEnvironment::programFolder();
-    const QString source = folder + QStringLiteral("/new.mdb");
-    const QString dest = folder + QStringLiteral("/installed.mdb");
-    ASSERT_TRUE(TestMessages::exec(
-        source, {translateTable, formTable, form1, QStringLiteral("INSERT INTO FormTable VALUES (7, 'Trends')"),
-                 row("10, 'Open', 'Offnen', NULL, NULL, NULL, NULL, 1"),
-                 row("11, 'Close', NULL, NULL, NULL, NULL, NULL, 1")}));
-    ASSERT_TRUE(TestMessages::exec(
-        dest, {translateTable, formTable, form1, row("10, 'Open', NULL, NULL, NULL, NULL, NULL, 1")}));
-    const QString installedBefore = dump(dest, "Translate") + dump(dest, "FormTable");
-    const struct {
-        const char *name;
-        QString locked;
-        QString (FileLockHolder::*hold)(const QString &);
-    } cases[] = {
-        {"the installed file, being written", dest, &FileLockHolder::lockDatabase},
-        // Reads go on: the merge gets as far as its first write.
-        {"the installed file, about to be written", dest, &FileLockHolder::reserveDatabase},
-        {"the new file, being written", source, &FileLockHolder::lockDatabase},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        LockWait::Reset();
-        FileLockHolder otherProgram;
-        ASSERT_EQ((otherProgram.*c.hold)(c.locked), QString());
-
-        const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
-
-        EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.locked);
-        EXPECT_EQ(result.error, SqlConnection::LockedText(QDir::toNativeSeparators(c.locked)));
-        EXPECT_FALSE(LockWait::WaitAllowed()) << "the merge must spend its one wait on the lock";
-        ASSERT_TRUE(otherProgram.release());
-        EXPECT_EQ(dump(dest, "Translate") + dump(dest, "FormTable"), installedBefore);
-    }
-    LockWait::Reset();
-    const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
-    EXPECT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_FALSE(result.locked);
-    EXPECT_EQ(result.addedMessages, 1);
-    EXPECT_EQ(result.addedForms, 1);
-    EXPECT_EQ(result.filledTexts, 1);
-}
-
 // The shipped messages database, as the build writes it: a user's translation in the installed
 // copy stays, a message only the new copy has comes in, with its window reference intact.
 TEST(MessageMerge, TheShippedDatabase)
@@ -367,7 +331,7 @@ TEST(MessageMerge, TheShippedDatabase)
         dest, {QStringLiteral("UPDATE Translate SET Lang3 = 'mine' WHERE NrCrt = 3"),
                QStringLiteral("INSERT INTO Translate (NrCrt, Lang1) VALUES (88888, 'Own')")}));
 
-    const MessageMerge::Result result = MessageMerge::UpGradeMessage(source, dest);
+    const MessageMerge::Result result = mergeFiles(source, dest);
 
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_FALSE(result.sameRowCount);

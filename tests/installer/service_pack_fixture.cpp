@@ -203,6 +203,20 @@ void ServicePackInstallTest::killedBefore(const QString &change)
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
+QString ServicePackInstallTest::toldAsInterrupted() const
+{
+    return QStringLiteral("An installation of a service pack into %1 was interrupted: some of the "
+                          "program's files may be old and some new.\n"
+                          "These files are new, as the service pack brings them:\n       - "
+                          "tavrel\n"
+                          "These files are as before, or the installer cannot tell:\n       - "
+                          "Tips.txt\n       - libnew.so\n       - DRAVON_534.bin\n       - "
+                          "BIN/DRAVON_534.bin\n       - MessageTL.mdb\n"
+                          "Close the Tavrel programs and start Ambrin again: it puts the files "
+                          "back as they were before the installation.")
+        .arg(install);
+}
+
 void ServicePackInstallTest::expectTheMainProgramToSay(const QString &text)
 {
     ScopedPrompter prompts;

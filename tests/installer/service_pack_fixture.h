@@ -64,6 +64,9 @@ public:
     ServicePack::Outcome run(InstallTransaction::StepHook beforeEachChange = {});
     // Runs an install in a child process that is killed just before the change `change`.
     void killedBefore(const QString &change);
+    // What the main program's start says of an install killed as it was about to replace its
+    // second file (only the main program new), put back by the installer's next start.
+    QString toldAsInterrupted() const;
     // The main program's start (with TAVREL_HOME at the program folder): says `text` once, or
     // nothing when it is empty.
     static void expectTheMainProgramToSay(const QString &text);

@@ -14,24 +14,31 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-// Runs an install of a pack whose cabinet holds a bad entry, named `listed`: it is refused with
-// the list naming it, before anything below the test's folder changes.
-void expectRefusedBeforeAnyChange(ServicePackInstallTest &test, const QString &listed)
+// Runs an install of a pack whose cabinet holds a bad entry: it is refused with `text`, before
+// anything below the test's folder changes.
+void expectRefusedBeforeAnyChange(ServicePackInstallTest &test, const QString &text)
 {
     const QMap<QString, QString> before = test.snapshot(test.root);
     const ServicePack::Outcome outcome = test.run();
     EXPECT_FALSE(outcome.success);
-    EXPECT_EQ(outcome.text, QStringLiteral("The following file(s) extracted with errors \n"
-                                           "       - %1\n\n"
-                                           "Please try again.\nInstallation aborted!")
-                                .arg(listed));
+    EXPECT_EQ(outcome.text, text);
     EXPECT_EQ(test.snapshot(test.root), before);
+}
+
+// The refusal of a pack whose entry `listed` is one that a try again cannot mend either.
+QString extractedWithErrors(const QString &listed)
+{
+    return QStringLiteral("The following file(s) extracted with errors \n"
+                          "       - %1\n\n"
+                          "Please try again.\nInstallation aborted!")
+        .arg(listed);
 }
 
 TEST_F(ServicePackInstallTest, InstallsEveryFileAndMergesTheMessages)
@@ -84,18 +91,24 @@ TEST_F(ServicePackInstallTest, TheFirmwareLoaderOffersTheImageOfThePack)
 
 // A pack that holds a name twice (letter case ignored, as the cabinet reader finds its files)
 // does not say which of its files is meant, whatever their lengths: it is refused before
-// anything is written, the list naming the second entry.
+// anything is written, saying so (a try again would meet the same pack).
 TEST_F(ServicePackInstallTest, ANameHeldTwiceIsRefused)
 {
     const QList<CabinetFiles::File> plainPack = packFiles;
-    for (const auto &[second, twice] : {std::pair{"tips two", "Tips.txt"},
-                                        std::pair{"a longer second tips file", "TIPS.TXT"}}) {
+    const QString refusal = QStringLiteral("It does not say which of them is meant, so it "
+                                           "cannot be installed.\nInstallation aborted!");
+    for (const auto &[second, twice, said] :
+         {std::tuple{"tips two", "Tips.txt", "Tips.txt twice."},
+          std::tuple{"a longer second tips file", "TIPS.TXT", "Tips.txt twice (as Tips.txt, "
+                                                              "TIPS.TXT)."}}) {
         SCOPED_TRACE(twice);
         packFiles = plainPack;
         packFiles.append({QStringLiteral("Tipz.txt"), QByteArray(second)});
         ASSERT_TRUE(makePack());
         ASSERT_TRUE(CabinetFiles::patch(cabPath(), "Tipz.txt", twice));
-        expectRefusedBeforeAnyChange(*this, QLatin1String(twice));
+        expectRefusedBeforeAnyChange(
+            *this, QStringLiteral("The service pack names the file %1\n").arg(QLatin1String(said))
+                + refusal);
     }
 }
 
@@ -260,7 +273,7 @@ TEST_F(ServicePackInstallTest, ACabinetEntryInAFolderIsRefused)
             stored.replace('/', '\\');
             ASSERT_TRUE(CabinetFiles::patch(cabPath(), stored, c.patched));
         }
-        expectRefusedBeforeAnyChange(*this, QLatin1String(c.listed));
+        expectRefusedBeforeAnyChange(*this, extractedWithErrors(QLatin1String(c.listed)));
     }
 }
 

@@ -501,16 +501,24 @@ TEST_F(LinkedInstallTest, AJournalOnlyALinkLeadsToIsNoneOfTheInstallers)
         EXPECT_EQ(workStands(), c.workStays);
         QFile::remove(work());
     }
-    // The journal of an install cut off in the installer's own folders is told at start.
+    // The journal of an install cut off in the installer's own folders is told at start. Written
+    // by an earlier installer, without a marker, it does not show the main program, which stands
+    // otherwise than its backup, as that install's: it is told so, and nothing is put back.
     plantJournal(work() + QStringLiteral("/backup"));
     ScopedPrompter prompts;
-    prompts.expectMessage(QStringLiteral("An installation of a service pack into %1 was "
-                                         "interrupted: some of the program's files may be old and "
-                                         "some new.\nClose the Tavrel programs and start Ambrin "
-                                         "again: it puts the files back as they were before the "
-                                         "installation.")
-                              .arg(install),
-                          MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    prompts.expectMessage(
+        QStringLiteral("The folder %1 holds the journal of an installation into %2, and its "
+                       "marker %2/SpTavrel.install is missing.\n"
+                       "Not every file stands as that installation left it or as it was before "
+                       "it, so the installer puts nothing back and changes nothing:\n"
+                       "These files stand otherwise, or the installer cannot tell:\n"
+                       "       - tavrel\n"
+                       "(The journal, written by an earlier installer, does not tell the files "
+                       "that installation brought.)\n"
+                       "To keep the files as they stand, move the folder %1 away and start the "
+                       "installer again: it then installs the service pack whole.")
+            .arg(work(), install),
+        MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
     modGeneral::WarnOfInterruptedInstall();
     prompts.verifyDone();
 }

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -159,9 +160,18 @@ TEST_F(MarkedInstallTest, AWorkFolderMovedAwayAfterAKillIsToldAndNeverPutBackLat
         // The old work folder put back after that install finished.
         ASSERT_TRUE(QFile::rename(moved, work()));
         const QMap<QString, QString> finished = snapshot(install);
-        const QString stale = QStringLiteral("The folder %1 holds the journal of an installation "
-                                             "that is not the one last made in %2")
-                                  .arg(work(), install);
+        // Every file stands otherwise than the killed install left it (the finished install
+        // brought the same bytes, as files of its own) or than before it.
+        const QString stale =
+            QStringLiteral("The folder %1 holds the journal of an installation into %2, and its "
+                           "marker %2/SpTavrel.install is missing.\n"
+                           "Not every file stands as that installation left it or as it was "
+                           "before it, so the installer puts nothing back and changes nothing:\n"
+                           "These files stand otherwise, or the installer cannot tell:\n"
+                           "       - tavrel\n       - Tips.txt\n       - libnew.so\n"
+                           "       - DRAVON_534.bin\n       - BIN/DRAVON_534.bin\n"
+                           "       - MessageTL.mdb\n")
+                .arg(work(), install);
         expectToldAndNothingChanged(stale);
         EXPECT_EQ(snapshot(install), finished);
         EXPECT_EQ(programFiles(), newSet);
@@ -172,6 +182,146 @@ TEST_F(MarkedInstallTest, AWorkFolderMovedAwayAfterAKillIsToldAndNeverPutBackLat
         EXPECT_EQ(programFiles(), newSet);
         expectTheMainProgramToSay({});
     }
+}
+
+// An install killed as it was about to replace its second file, its journal and backups in
+// reach, whose marker was then removed or replaced by something else (a link, a pipe, a folder,
+// other bytes, the marker cut short, an empty file): the main program's start tells which files
+// stand new and which as before, and the installer's start puts every file back, since each
+// stands as before the install or as the install left it. What stood in the marker's place
+// stays as it is.
+TEST_F(MarkedInstallTest, AKillWithTheMarkerRemovedOrDamagedIsToldAsMixedAndPutBack)
+{
+    const QString marker = InstallMarker::path(install);
+    const auto replaceMarker = [&](const std::function<void()> &put) {
+        return [&, put] {
+            ASSERT_TRUE(QFile::remove(marker));
+            put();
+        };
+    };
+    const auto markerBytes = [&](const std::function<QByteArray(const QByteArray &)> &bytes) {
+        return [&, bytes] {
+            const QByteArray written = FileBytes::read(marker);
+            ASSERT_FALSE(written.isEmpty());
+            ASSERT_TRUE(FileBytes::write(marker, bytes(written)));
+        };
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(marker)); }},
+        {"a link", replaceMarker([&] {
+             writeOutside();
+             ASSERT_TRUE(QFile::link(outside + QStringLiteral("/kept.txt"), marker));
+         })},
+        {"a pipe",
+         replaceMarker([&] { ASSERT_EQ(::mkfifo(QFile::encodeName(marker).constData(), 0600), 0); })},
+        {"a folder", replaceMarker([&] { ASSERT_TRUE(QDir().mkpath(marker)); })},
+        {"other bytes", markerBytes([](const QByteArray &) { return QByteArray("other bytes"); })},
+        {"cut short", markerBytes([](const QByteArray &bytes) { return bytes.left(bytes.size() / 2); })},
+        {"empty", markerBytes([](const QByteArray &) { return QByteArray(); })},
+    };
+    const QString told = toldAsInterrupted();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOldProgram();
+        QDir(work()).removeRecursively();
+        killedBefore(QStringLiteral("replace Tips.txt"));
+        ASSERT_TRUE(InstallJournal::exists(install));
+        c.damage();
+        QMap<QString, QString> atMarker = snapshot(install);
+        atMarker.removeIf([](const auto &entry) {
+            return !entry.key().startsWith(QLatin1String(InstallMarker::FileName));
+        });
+
+        expectTheMainProgramToSay(told);
+        const std::optional<ServicePack::Outcome> putBack =
+            ServicePack::PutBackInterruptedInstall();
+
+        ASSERT_TRUE(putBack.has_value());
+        EXPECT_TRUE(putBack->success) << putBack->text.toStdString();
+        EXPECT_EQ(programFiles(), oldSet);
+        EXPECT_FALSE(InstallJournal::exists(install));
+        EXPECT_FALSE(workStands());
+        QMap<QString, QString> atMarkerAfter = snapshot(install);
+        atMarkerAfter.removeIf([](const auto &entry) {
+            return !entry.key().startsWith(QLatin1String(InstallMarker::FileName));
+        });
+        EXPECT_EQ(atMarkerAfter, atMarker);
+        // What stands at the marker's name is told as before, by each start.
+        const std::optional<ServicePack::Outcome> next = ServicePack::PutBackInterruptedInstall();
+        EXPECT_EQ(next.has_value(), !atMarker.isEmpty());
+        expectTheMainProgramToSay(next ? next->text : QString());
+        QFile::remove(marker);
+        QDir(marker).removeRecursively();
+    }
+}
+
+// The same, with a file that stands neither as before the install nor as the install left it
+// (changed by hand since; or brought again by a later install as a file of its own, whose bytes
+// are the same): nothing is put back, and both starts and the next install say which files stand
+// how.
+TEST_F(MarkedInstallTest, AFileChangedSinceAKillWithTheMarkerRemovedKeepsEverything)
+{
+    killedBefore(QStringLiteral("replace Tips.txt"));
+    ASSERT_TRUE(QFile::remove(InstallMarker::path(install)));
+    ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/Tips.txt"), "tips of my own"));
+    // The main program, as the pack brings it, but another file.
+    const QByteArray brought = FileBytes::read(install + QStringLiteral("/tavrel"));
+    ASSERT_TRUE(QFile::remove(install + QStringLiteral("/tavrel")));
+    ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/tavrel"), brought));
+
+    expectToldAndNothingChanged(
+        QStringLiteral("The folder %1 holds the journal of an installation into %2, and its "
+                       "marker %2/SpTavrel.install is missing.\n"
+                       "Not every file stands as that installation left it or as it was before "
+                       "it, so the installer puts nothing back and changes nothing:\n"
+                       "These files are as before it:\n       - libnew.so\n       - "
+                       "DRAVON_534.bin\n       - BIN/DRAVON_534.bin\n       - MessageTL.mdb\n"
+                       "These files stand otherwise, or the installer cannot tell:\n"
+                       "       - tavrel\n       - Tips.txt\n"
+                       "To keep the files as they stand, move the folder %1 away and start the "
+                       "installer again: it then installs the service pack whole.")
+            .arg(work(), install));
+    EXPECT_TRUE(InstallJournal::exists(install));
+}
+
+// A journal in the form an earlier installer wrote (no install id, nor what the files it
+// brings are), moved away after a kill and brought back after another install finished: the
+// files decide, not the journal's form, and none is put back over the finished install.
+TEST_F(MarkedInstallTest, AnEarlierInstallersJournalNeverGoesBackOverAFinishedInstall)
+{
+    killedBefore(QStringLiteral("replace Tips.txt"));
+    const QString journal = work() + QStringLiteral("/backup/journal");
+    QString error;
+    std::optional<InstallJournal::Journal> written = InstallJournal::read(
+        FolderHandle::openPath(work() + QStringLiteral("/backup")), journal, &error);
+    ASSERT_TRUE(written.has_value()) << error.toStdString();
+    QStringList targets;
+    for (const InstallJournal::Target &target : written->targets)
+        targets << QStringLiteral(R"({"file": "%1", "backup": "%2"})")
+                       .arg(target.relative, target.backup);
+    ASSERT_TRUE(QFile::remove(journal));
+    ASSERT_TRUE(FileBytes::write(journal, QStringLiteral(R"({"targets": [%1], "newFolders": []})")
+                                              .arg(targets.join(QStringLiteral(", ")))
+                                              .toUtf8()));
+    const QString moved = root + QStringLiteral("/moved");
+    ASSERT_TRUE(QFile::rename(work(), moved));
+    ASSERT_TRUE(QFile::remove(InstallMarker::path(install)));
+    ASSERT_TRUE(run().success);
+    ASSERT_EQ(programFiles(), newSet);
+    ASSERT_TRUE(QFile::rename(moved, work()));
+
+    expectToldAndNothingChanged(
+        QStringLiteral("These files stand otherwise, or the installer cannot tell:\n"
+                       "       - tavrel\n       - Tips.txt\n       - libnew.so\n"
+                       "       - DRAVON_534.bin\n       - BIN/DRAVON_534.bin\n"
+                       "       - MessageTL.mdb\n"
+                       "(The journal, written by an earlier installer, does not tell the files "
+                       "that installation brought.)\n"));
+    EXPECT_EQ(programFiles(), newSet);
 }
 
 // The record alone removed from an install killed while it replaced files, while its backups

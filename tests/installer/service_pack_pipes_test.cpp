@@ -129,12 +129,7 @@ TEST_F(PipesTest, APipeAtTheInstallersStateIsToldWithoutWaitingOnIt)
                                                   + shown(work + QStringLiteral("/backup/0"))),
          Main::Interrupted, QStringLiteral("tavrel: its backup")},
     };
-    const QString interrupted =
-        QStringLiteral("An installation of a service pack into %1 was interrupted: some of the "
-                       "program's files may be old and some new.\nClose the Tavrel programs and "
-                       "start Ambrin again: it puts the files back as they were before the "
-                       "installation.")
-            .arg(install);
+    const QString interrupted = toldAsInterrupted();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeOldProgram();

@@ -154,20 +154,28 @@ TEST_F(ProgramTest, MainShowsTheTipOfTheDayOnlyWhenItsSettingIsOne)
 }
 
 // A service-pack install cut off in the program folder leaves its journal there: the program
-// says so at start and goes on starting.
+// says so at start, with the files that stand new (here the one the journal names, as the
+// install left it), and goes on starting.
 TEST_F(ProgramTest, MainSaysThatAnInstallWasInterrupted)
 {
     startWithoutTip();
     const QString folder = TestEnvironment::programFolder();
     ASSERT_TRUE(QDir().mkpath(InstallJournal::backupFolder(folder)));
+    ASSERT_TRUE(FileBytes::write(folder + QStringLiteral("/tavrel"), "new program"));
+    std::optional<PlacedFile> placed;
+    const std::optional<QByteArray> brought =
+        InstallMarker::digestAt(FolderHandle::openPath(folder), QStringLiteral("tavrel"), &placed);
+    ASSERT_TRUE(brought);
     QString error;
-    ASSERT_TRUE(InstallJournal::write(folder, {{{QStringLiteral("tavrel"), {}}}, {}, {}}, &error))
+    ASSERT_TRUE(InstallJournal::write(
+        folder, {{{QStringLiteral("tavrel"), {}, *brought, placed}}, {}, {}}, &error))
         << error.toStdString();
     prompts.expectMessage(QStringLiteral("An installation of a service pack into %1 was "
                                          "interrupted: some of the program's files may be old "
-                                         "and some new.\nClose the Tavrel programs and start "
-                                         "Ambrin again: it puts the files back as they were "
-                                         "before the installation.")
+                                         "and some new.\nThese files are new, as the service "
+                                         "pack brings them:\n       - tavrel\nClose the Tavrel "
+                                         "programs and start Ambrin again: it puts the files "
+                                         "back as they were before the installation.")
                               .arg(folder),
                           MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
 

@@ -3,6 +3,7 @@
 #include "installer/forms/frmServicePack.h"
 
 #include "installer/install_journal.h"
+#include "installer/install_marker.h"
 
 #include "platform/system/settings.h"
 #include "platform/views/forms/picture_box_widget.h"
@@ -238,10 +239,20 @@ TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
         }
         ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/tavrel"), "new program"));
         ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/libnew.so"), "new library"));
+        // The journal names the new files as the install made them ready: they stand as it left
+        // them.
+        const auto target = [&](const QString &file, const QString &backup) {
+            std::optional<PlacedFile> placed;
+            const QByteArray brought =
+                InstallMarker::digestAt(FolderHandle::openPath(install), file, &placed)
+                    .value_or(QByteArray());
+            return InstallJournal::Target{file, backup, brought, placed};
+        };
         QString error;
         ASSERT_TRUE(InstallJournal::write(
             install,
-            {{{QStringLiteral("tavrel"), QStringLiteral("0")}, {QStringLiteral("libnew.so"), {}}},
+            {{target(QStringLiteral("tavrel"), QStringLiteral("0")),
+              target(QStringLiteral("libnew.so"), {})},
              {},
              {}},
             &error))

@@ -12,13 +12,66 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <cstdarg>
+#include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 using Cabinet::CabinetReader;
+
+namespace {
+
+// While set, the next open of the file at `swapAt` first puts a named pipe in its place: as a
+// process racing the reader would, after any check made by the file's name and before the open.
+std::mutex swapMutex;
+QByteArray swapAt;
+
+void swapInAPipe(const char *path)
+{
+    const std::lock_guard lock(swapMutex);
+    if (swapAt.isEmpty() || !path || std::strcmp(path, swapAt.constData()) != 0)
+        return;
+    const QByteArray pipe = swapAt + ".pipe";
+    if (::mkfifo(pipe.constData(), 0600) != 0 || ::rename(pipe.constData(), swapAt.constData()) != 0)
+        ADD_FAILURE() << "the pipe cannot be swapped in";
+    swapAt.clear();
+}
+
+int openSwapped(const char *symbol, const char *path, int flags, va_list rest)
+{
+    using Open = int (*)(const char *, int, ...);
+    const auto real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, symbol));
+    const bool givesMode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    const mode_t mode = givesMode ? mode_t(va_arg(rest, int)) : 0;
+    swapInAPipe(path);
+    return real(path, flags, mode);
+}
+
+} // namespace
+
+extern "C" int open(const char *path, int flags, ...)
+{
+    va_list rest;
+    va_start(rest, flags);
+    const int file = openSwapped("open", path, flags, rest);
+    va_end(rest);
+    return file;
+}
+
+extern "C" int open64(const char *path, int flags, ...)
+{
+    va_list rest;
+    va_start(rest, flags);
+    const int file = openSwapped("open64", path, flags, rest);
+    va_end(rest);
+    return file;
+}
 
 namespace {
 
@@ -262,44 +315,66 @@ TEST_F(CabinetReaderTest, WritesAFileIntoTheCallersOpenFile)
     EXPECT_EQ(::close(file), 0);
 }
 
-// A pipe at the cabinet's name (put there after any check of the caller's) is not a cabinet: each
-// operation refuses it at once instead of waiting for a writer that never comes.
-TEST_F(CabinetReaderTest, APipeAtTheCabinetsNameIsRefusedWithoutWaiting)
+// A pipe swapped in for the cabinet as the reader opens it (after any check by the cabinet's
+// name, the reader's or its caller's) is not a cabinet: each operation refuses it at once
+// instead of waiting for a writer that never comes.
+TEST_F(CabinetReaderTest, APipeSwappedInForTheCabinetIsRefusedWithoutWaiting)
 {
-    ASSERT_EQ(::mkfifo(QFile::encodeName(cabPath()).constData(), 0600), 0);
-    // Should a call wait on the pipe after all, a writer that closes at once lets it go on, so
-    // that the test fails instead of hanging.
-    std::atomic<bool> returned = false;
-    int releases = 0;
-    std::thread watchdog([&] {
-        for (int tenths = 0; !returned; ++tenths) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (tenths % 300 == 299) {
-                ++releases;
-                const int end = ::open(QFile::encodeName(cabPath()).constData(),
-                                       O_RDWR | O_NONBLOCK | O_CLOEXEC);
-                if (end >= 0)
-                    ::close(end);
-            }
-        }
-    });
     const CabinetReader reader(cabPath());
-    Cabinet::Error listed;
-    Cabinet::Error extracted;
-    Cabinet::Error extractedTo;
     QString written;
-    const bool anyEntries = reader.entries(&listed).has_value();
-    const bool extractedAny = reader.extract(QStringLiteral("a.txt"), target(), &written, &extracted);
-    const bool extractedToAny = reader.extractTo(QStringLiteral("a.txt"), STDERR_FILENO, &extractedTo);
-    returned = true;
-    watchdog.join();
-    EXPECT_EQ(releases, 0);
-    EXPECT_FALSE(anyEntries);
-    EXPECT_FALSE(extractedAny);
-    EXPECT_FALSE(extractedToAny);
-    for (const Cabinet::Error &error : {listed, extracted, extractedTo})
+    const struct {
+        const char *name;
+        std::function<bool(Cabinet::Error *)> call;
+    } operations[] = {
+        {"listing", [&](Cabinet::Error *error) { return reader.entries(error).has_value(); }},
+        {"extracting",
+         [&](Cabinet::Error *error) {
+             return reader.extract(QStringLiteral("a.txt"), target(), &written, error);
+         }},
+        {"extracting into an open file",
+         [&](Cabinet::Error *error) {
+             return reader.extractTo(QStringLiteral("a.txt"), STDERR_FILENO, error);
+         }},
+    };
+    for (const auto &operation : operations) {
+        SCOPED_TRACE(operation.name);
+        QFile::remove(cabPath());
+        ASSERT_TRUE(CabinetFiles::make(cabPath(), {{QStringLiteral("a.txt"), QByteArray("a")}},
+                                       true));
+        {
+            const std::lock_guard lock(swapMutex);
+            swapAt = QFile::encodeName(cabPath());
+        }
+        // Should the call wait on the pipe after all, a writer that closes at once lets it go
+        // on, so that the test fails instead of hanging.
+        std::atomic<bool> returned = false;
+        int releases = 0;
+        std::thread watchdog([&] {
+            for (int tenths = 0; !returned; ++tenths) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (tenths % 300 == 299) {
+                    ++releases;
+                    const int end = ::open(QFile::encodeName(cabPath()).constData(),
+                                           O_RDWR | O_NONBLOCK | O_CLOEXEC);
+                    if (end >= 0)
+                        ::close(end);
+                }
+            }
+        });
+        Cabinet::Error error;
+        const bool done = operation.call(&error);
+        returned = true;
+        watchdog.join();
+        {
+            const std::lock_guard lock(swapMutex);
+            EXPECT_TRUE(swapAt.isEmpty()) << "no pipe was swapped in: the cabinet was opened otherwise";
+            swapAt.clear();
+        }
+        EXPECT_EQ(releases, 0);
+        EXPECT_FALSE(done);
         EXPECT_EQ(error.number, 4);
-    EXPECT_EQ(filesWritten(), QStringList());
+        EXPECT_EQ(filesWritten(), QStringList());
+    }
 }
 
 TEST(CabinetErrorText, KnownAndUnknownCodes)
