@@ -66,7 +66,7 @@ void TakeRouteHeader(QByteArrayView header, InstrumentSessionState &state);
 // Setting the instrument clock to `now` (local time): three tries; the stop request ends the
 // tries after a bad one.
 enum class ClockResult { Set, Stopped, SendFailed, NoAnswer };
-ClockResult SetInstrumentClock(const InstrumentLink &link, const InstrumentSessionState &state,
+[[nodiscard]] ClockResult SetInstrumentClock(const InstrumentLink &link, const InstrumentSessionState &state,
                                const QDateTime &now);
 
 // The serial number as the display shows it: every "DR" removed, the rest as a whole number

@@ -71,7 +71,7 @@ protected:
     // and the user chooses: leave without the edits (they are dropped), or keep them (No, the
     // default). A box that holds no number keeps the panel open, but not from another direction.
     // True when the panel may leave.
-    bool storedBeforeLeaving(Leaving leaving);
+    [[nodiscard]] bool storedBeforeLeaving(Leaving leaving);
 
     // The buttons along the bottom, wired to the click handlers, and the status bar below them.
     // applyLeft: the place of the apply button in twips.
@@ -87,7 +87,7 @@ protected:
     // Reads the held direction's settings into `settings`; a direction without a row (deleted
     // meanwhile) leaves them as they were, and a save writes nothing for it. Why the read failed,
     // empty when it did not.
-    QString readSettings(DirectionSettings &settings) const;
+    [[nodiscard]] QString readSettings(DirectionSettings &settings) const;
     // The held direction could not be read for `reason`: the panel holds no values of it, says
     // why and names the direction (the status pane's path), its values and the buttons that
     // copy, paste, apply or save are disabled, and the user's next action in the panel calls

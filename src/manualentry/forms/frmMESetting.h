@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <array>
+#include <tuple>
 
 class QComboBox;
 class QGroupBox;
@@ -48,7 +49,7 @@ public:
     // Shows the loaded settings by the point's kind.
     void FillControls();
     // Stores what was changed; false (edits kept pending) when the store failed.
-    bool SaveControls();
+    [[nodiscard]] bool SaveControls();
 
     QWidget *panelWindow() override { return this; }
     bool setItemId(std::int32_t id) override { return setPointID(id); }
@@ -64,7 +65,8 @@ public:
     int emissivityPosition() const { return upDownPosition; }
     void setEmissivityPosition(int position);
 
-    void cmdOK_Click() { SaveControls(); }
+    // A store that failed was told, and the edits stay pending for the next try.
+    void cmdOK_Click() { std::ignore = SaveControls(); }
     void cmdCancel_Click();
     void cmdCopy_Click();
     void cmdPaste_Click();

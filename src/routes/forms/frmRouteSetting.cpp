@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <tuple>
 
 using ModShare::TranslateMessage;
 
@@ -164,7 +165,8 @@ void frmRouteSetting::fitLabels()
 
 void frmRouteSetting::UpdateControls()
 {
-    SettingPanels::ShowDirectionPath(StatusPanel1, directionId, treePath);
+    // The pane names the direction however the read went; the settings' own read tells a failure.
+    std::ignore = SettingPanels::ShowDirectionPath(StatusPanel1, directionId, treePath);
     const QString unreadReason = readSettings(settings);
     if (!unreadReason.isEmpty()) {
         // No setting of another direction, and none that was not read, is shown or stored: the

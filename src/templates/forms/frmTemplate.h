@@ -71,7 +71,7 @@ private:
     bool chooseOtherFile(const QString &chosen);
     // Copies the chosen templates of the shown file into `templateFile`; a refusal is told.
     void copySelectedTo(const QString &templateFile);
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void fitButtons();
     void Form_Unload();
     // The id in the third column of the current item, 0 when there is none.
