@@ -122,7 +122,7 @@ private:
     std::optional<VibrationInput::RowEdit> rowEdit();
     void refuseValueBox(QLineEdit *box, const QString &message);
     // The path of the direction in the status line; false when it could not be read.
-    bool showPath();
+    [[nodiscard]] bool showPath();
     // Shows the limits as not read (a non-empty reason) or read, and enables the window's
     // editing accordingly.
     void showUnread(const QString &reason, bool pathShown);

@@ -96,7 +96,7 @@ private:
     QLineEdit *valueBox(QWidget *frame, double top);
     void markChanged();
     // Stores what was changed; false, with what went wrong in `refusal`, when the store failed.
-    bool store(QString &refusal);
+    [[nodiscard]] bool store(QString &refusal);
     // The point could not be read on `connection` (null: no database is open).
     void showNothingRead(const Connection *connection);
     // The window's caption, its size and whether the infra-red frame shows: those of the kind of

@@ -76,7 +76,7 @@ private:
     // be lost. False when the user keeps the window and what was typed in it.
     [[nodiscard]] bool storeBeforeClosing();
     // The names as the database holds them, for the language dialog; nullopt when unknown.
-    std::optional<QVariantList> namesAtClose();
+    [[nodiscard]] std::optional<QVariantList> namesAtClose();
     QStringList boxTexts() const;
 
     modTranslate::EditorState &state;
