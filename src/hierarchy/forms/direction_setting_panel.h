@@ -58,7 +58,7 @@ protected:
     DirectionSettingPanel(const QString &name, QWidget *parent);
 
     // What became of a store of the pending edits.
-    enum class PendingStore {
+    enum class [[nodiscard]] PendingStore {
         Done,      // stored, or nothing was pending
         Refused,   // the database refused it, for the reason given; the edits stay pending
         Stay,      // not stored, and the user was told why (a box that holds no number)

@@ -68,7 +68,7 @@ protected:
 private:
     // Takes `chosen` as the other template file; the program's own file is refused with a
     // message, since templates cannot be copied onto themselves.
-    bool chooseOtherFile(const QString &chosen);
+    [[nodiscard]] bool chooseOtherFile(const QString &chosen);
     // Copies the chosen templates of the shown file into `templateFile`; a refusal is told.
     void copySelectedTo(const QString &templateFile);
     [[nodiscard]] bool Form_Load();
