@@ -33,7 +33,7 @@ QVariantList flagValues(std::optional<bool> mustUpdate, const QString &key = QSt
 // `mustUpdate` of nullopt leaves FlagMustUpdate alone in an existing row and writes false into
 // a new one. Every failure leaves the record as it was.
 [[nodiscard]] bool writeRecordOver(Connection &connection, const ResultSet &current,
-                     std::optional<bool> mustUpdate, const QString &lastUpdate)
+                                   std::optional<bool> mustUpdate, const QString &lastUpdate)
 {
     if (current.isEmpty()) {
         // A mark leaves LastUpdate to the column's default. SQL Server has none, so there a mark

@@ -34,7 +34,7 @@ std::optional<qint32> rowToOverwrite(Connection &connection, qint32 directionId,
 }
 
 [[nodiscard]] bool writeRow(Connection &connection, qint32 directionId, qint32 overwrite,
-              MeasurementRecord &record)
+                            MeasurementRecord &record)
 {
     if (record.BC == -1)
         record.BC = 0;

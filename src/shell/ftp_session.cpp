@@ -73,7 +73,8 @@ void tellCritical(const QString &text)
 }
 
 // Puts a download that arrived whole under its name once the caller's check accepts it.
-[[nodiscard]] bool place(QTemporaryFile &part, const QString &localPath, const FileCheck &check, QString *why)
+[[nodiscard]] bool place(QTemporaryFile &part, const QString &localPath, const FileCheck &check,
+                         QString *why)
 {
     if (check && !check(part.fileName(), why))
         return false;

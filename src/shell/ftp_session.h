@@ -62,8 +62,9 @@ constexpr qint64 AnySize = -1;
 // connection, so that no later download waits on it again. False without drawing anything
 // while another download runs or no session is open.
 [[nodiscard]] bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
-                  const QString &localPath, std::int32_t expectedLength, PictureBox &progress,
-                  const FileCheck &check = {}, qint64 mostBytes = AnySize);
+                                const QString &localPath, std::int32_t expectedLength,
+                                PictureBox &progress, const FileCheck &check = {},
+                                qint64 mostBytes = AnySize);
 
 // Closes the connection at once, without waiting for the server's answer to the end of the
 // session; a second call does nothing.

@@ -79,7 +79,8 @@ int schemaObjects(SqlConnection &db, CompactOutcome &outcome)
 // Whether the compacted copy is whole: it opens as a database, holds every object of the
 // schema, and the file made here is exactly as long as its own pages say (a copy cut short by a
 // full disk is not).
-[[nodiscard]] bool copyIsWhole(const CompactWorkingFile &working, int expectedObjects, CompactOutcome &outcome)
+[[nodiscard]] bool copyIsWhole(const CompactWorkingFile &working, int expectedObjects,
+                               CompactOutcome &outcome)
 {
     const CopyReading copy = ReadCopy(working.path());
     if (!copy.facts) {

@@ -24,8 +24,8 @@ RowCount &countOf(DeleteCounts &counts, int table)
 // count the engine reports for the statement itself, so rows that other clients add or delete
 // meanwhile never enter it. An engine that does not count (a negative count) leaves the count
 // not known.
-[[nodiscard]] bool deleteCounted(Connection &connection, const QString &deletion, const QVariantList &params,
-                   RowCount &counted)
+[[nodiscard]] bool deleteCounted(Connection &connection, const QString &deletion,
+                                 const QVariantList &params, RowCount &counted)
 {
     if (!connection.prepared(deletion).exec(params))
         return false;
@@ -68,8 +68,8 @@ QString onNoteDay(const char *table, const QString &extra)
 }
 
 // Deletes the notes that `condition` picks, in one transaction, counting them.
-[[nodiscard]] bool deleteNotes(Connection &connection, const QString &condition, const QVariantList &params,
-                 DeleteCounts &counts)
+[[nodiscard]] bool deleteNotes(Connection &connection, const QString &condition,
+                               const QVariantList &params, DeleteCounts &counts)
 {
     return inTransaction(connection, [&] {
         return deleteCounted(connection, QStringLiteral("DELETE FROM NotePad WHERE ") + condition,
@@ -93,8 +93,8 @@ struct DirectionDeletes {
 // tables, then the rows of directions that no longer exist. Reports progress between batches
 // over [from, to) and stops when told to.
 [[nodiscard]] bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
-                        DeleteCounts &counts, const DeleteProgress &progress, double from,
-                        double to)
+                                      DeleteCounts &counts, const DeleteProgress &progress,
+                                      double from, double to)
 {
     const std::optional<QList<qint32>> directions =
         idsOf(connection, QStringLiteral("SELECT DirectionID FROM Direction ORDER BY DirectionID"));
