@@ -14,7 +14,7 @@ QString generalDate(double dayNumber)
     return VB::formatDate(dayNumber, QStringLiteral("General Date"));
 }
 
-bool writeLines(QFile &file, const QStringList &lines)
+[[nodiscard]] bool writeLines(QFile &file, const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines)

@@ -36,19 +36,6 @@ std::optional<MachineNote> ReadMachineNote(Connection &connection, std::int32_t 
     }
 }
 
-QString GetMachineNote(Connection &connection, std::int32_t machineId, QString &machineName,
-                       QString &plantName)
-{
-    if (machineId == 0)
-        return {};
-    const std::optional<MachineNote> read = ReadMachineNote(connection, machineId);
-    if (!read)
-        return {};
-    machineName = read->machineName;
-    plantName = read->plantName;
-    return read->note;
-}
-
 bool SaveMachineNote(Connection &connection, std::int32_t machineId, const QString &note)
 {
     // The engine's count of changed rows is not offered by every driver; a machine id is a key,

@@ -13,21 +13,16 @@ namespace modDatabase {
 // The longest note the servers' Note column holds; the editor's note box takes no more.
 constexpr int MachineNoteMaxLength = 255;
 
-// The note of a machine, with its name and its plant's name put into the two out-arguments.
-// Machine 0 reads nothing: the result is empty and the names stay as they were. A machine that
-// is not found gives a single blank for all three. A failed read, or a Null note, gives an empty
-// note (the names are then left as they were).
-QString GetMachineNote(Connection &connection, std::int32_t machineId, QString &machineName,
-                       QString &plantName);
-
 // A machine's note with the names of the machine and its plant.
 struct MachineNote {
     QString note;
     QString machineName;
     QString plantName;
 };
-// The same read, telling a failure (nullopt: the connection's lastError() says why) from an
-// empty note. Machine 0 reads nothing: all three empty.
+// The note of a machine with the names of the machine and its plant. A failed read is nullopt
+// (the connection's lastError() says why), told from an empty note: a Null note reads as the
+// empty text. Machine 0 reads nothing: all three empty. A machine that is not found gives a
+// single blank for all three.
 [[nodiscard]] std::optional<MachineNote> ReadMachineNote(Connection &connection, std::int32_t machineId);
 
 // Stores the note of a machine; true when exactly one Machine row took it. The text is a bound

@@ -20,7 +20,7 @@ constexpr int TriesPerRecord = 3;
 
 // The logging-information request: the number of records, or -1 when no usable answer came.
 // A reply without data gives `previous`.
-double Proceed_GL(const InstrumentLink &link, double previous);
+[[nodiscard]] double Proceed_GL(const InstrumentLink &link, double previous);
 
 // One logging-record request for record `recordNo`.
 enum class RecordResult {

@@ -30,7 +30,7 @@ public:
 
     // Lists the converters (by description, then by serial number), opens the one attached by
     // its serial number and sets its line up; `holder` holds it from then on.
-    OpenResult open(const void *holder);
+    [[nodiscard]] OpenResult open(const void *holder);
     // Closes the device when `holder` holds it; a window that lost it closes nothing.
     void close(const void *holder);
     // The device while `holder` holds it open; null otherwise.

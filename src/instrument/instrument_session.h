@@ -66,8 +66,9 @@ void TakeRouteHeader(QByteArrayView header, InstrumentSessionState &state);
 // Setting the instrument clock to `now` (local time): three tries; the stop request ends the
 // tries after a bad one.
 enum class ClockResult { Set, Stopped, SendFailed, NoAnswer };
-ClockResult SetInstrumentClock(const InstrumentLink &link, const InstrumentSessionState &state,
-                               const QDateTime &now);
+[[nodiscard]] ClockResult SetInstrumentClock(const InstrumentLink &link,
+                                             const InstrumentSessionState &state,
+                                             const QDateTime &now);
 
 // The serial number as the display shows it: every "DR" removed, the rest as a whole number
 // without leading zeros, 0 when it is none.

@@ -27,7 +27,7 @@ QString shownName(const QString &path)
 
 // Whether a route file may take the place of what is at the path: nothing, or a file that is
 // neither read-only nor an MS Access route file.
-bool pathReplaceable(const QString &path, QString *error)
+[[nodiscard]] bool pathReplaceable(const QString &path, QString *error)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())

@@ -56,12 +56,13 @@ RouteLoadRecord Header(std::int32_t registerId, const QString &databaseName, std
 
 // The item of a direction: names from the hierarchy, newest values, limits and collection
 // settings. nullopt, with the reason in *error, when the direction cannot be read.
-std::optional<RouteLoadRecord> DirectionItem(Connection &connection, std::int32_t directionId,
-                                             bool metric, QString *error);
+[[nodiscard]] std::optional<RouteLoadRecord> DirectionItem(Connection &connection,
+                                                           std::int32_t directionId, bool metric,
+                                                           QString *error);
 
 // The item of a temperature ('T') or speed ('Z') point.
-std::optional<RouteLoadRecord> PointItem(Connection &connection, std::int32_t pointId, char kind,
-                                         QString *error);
+[[nodiscard]] std::optional<RouteLoadRecord> PointItem(Connection &connection, std::int32_t pointId,
+                                                       char kind, QString *error);
 
 // Frequency class of the route's top frequency (2, 3 or 4), bearing-condition filter class (1 to
 // 4) and the instrument's code of the frequency class.

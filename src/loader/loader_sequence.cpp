@@ -24,7 +24,7 @@ LoaderFrame requestOf(std::uint8_t command, std::int32_t address = 0)
 
 // Sends a request after dropping whatever has arrived in the receive buffer since the last
 // exchange. A reply still on its way is not in the buffer yet: drainLateReply deals with it.
-bool send(const InstrumentLink &link, LoaderFrame request)
+[[nodiscard]] bool send(const InstrumentLink &link, LoaderFrame request)
 {
     // A refused purge fails the next send too, and a stale reply cannot pass as the answer.
     std::ignore = link.device.purge(UsbSerial::PurgeReceive);
@@ -159,7 +159,8 @@ Step sendBlocks(const InstrumentLink &link, const QByteArray &image, std::int32_
 Identification IdentifyInstrument(const InstrumentLink &link)
 {
     Identification found;
-    send(link, requestOf(Identify));
+    // A request that did not go out gets no reply: the receive below finds none, unanswered.
+    std::ignore = send(link, requestOf(Identify));
     LoaderFrame reply;
     int status = 0;
     const int result = modCommon::ReceiveLoaderFrame(link, status, reply);

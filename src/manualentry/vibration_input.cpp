@@ -191,7 +191,7 @@ namespace {
 
 // Writes the changed fields of the shown row; false on a refused write. `gone` when the row is
 // not there any more.
-bool writeRowEdit(Connection &connection, const RowEdit &edit, bool &gone)
+[[nodiscard]] bool writeRowEdit(Connection &connection, const RowEdit &edit, bool &gone)
 {
     const QString table = TableOf(edit.kind);
     if (table.isEmpty() || edit.empty())

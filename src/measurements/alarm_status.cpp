@@ -32,8 +32,8 @@ QVariantList flagValues(std::optional<bool> mustUpdate, const QString &key = QSt
 // table. `lastUpdate` is the program's day number as SQL text; empty leaves LastUpdate alone. A
 // `mustUpdate` of nullopt leaves FlagMustUpdate alone in an existing row and writes false into
 // a new one. Every failure leaves the record as it was.
-bool writeRecordOver(Connection &connection, const ResultSet &current,
-                     std::optional<bool> mustUpdate, const QString &lastUpdate)
+[[nodiscard]] bool writeRecordOver(Connection &connection, const ResultSet &current,
+                                   std::optional<bool> mustUpdate, const QString &lastUpdate)
 {
     if (current.isEmpty()) {
         // A mark leaves LastUpdate to the column's default. SQL Server has none, so there a mark

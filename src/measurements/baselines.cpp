@@ -35,7 +35,7 @@ bool clearMarks(Connection &connection, const QString &table, qint32 directionId
 }
 
 // Deletes the row of a table by its id; true when exactly one was there to delete.
-bool deleteOne(Connection &connection, const QString &table, qint32 dataId)
+[[nodiscard]] bool deleteOne(Connection &connection, const QString &table, qint32 dataId)
 {
     const QString where = QStringLiteral("DataId=") + VB::sqlNumber(dataId);
     bool deletedOne = false;

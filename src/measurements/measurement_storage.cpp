@@ -33,8 +33,8 @@ std::optional<qint32> rowToOverwrite(Connection &connection, qint32 directionId,
     return rows->isEmpty() ? 0 : rows->value(0, 0).toInt();
 }
 
-bool writeRow(Connection &connection, qint32 directionId, qint32 overwrite,
-              MeasurementRecord &record)
+[[nodiscard]] bool writeRow(Connection &connection, qint32 directionId, qint32 overwrite,
+                            MeasurementRecord &record)
 {
     if (record.BC == -1)
         record.BC = 0;

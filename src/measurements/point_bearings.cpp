@@ -69,7 +69,7 @@ std::optional<double> numberColumn(const ResultSet &row, const QString &name)
 
 // Reads bearing `k` (1 to 4) of the point row into `bearing`; false at the first column that is
 // missing, empty or no number where one belongs, leaving `bearing` as it was.
-bool readBearing(const ResultSet &row, int k, BearingData &bearing)
+[[nodiscard]] bool readBearing(const ResultSet &row, int k, BearingData &bearing)
 {
     const QString digit = QString::number(k);
     const std::optional<QVariant> producer =

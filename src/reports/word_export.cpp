@@ -32,7 +32,7 @@ QString newDocumentPath(const QString &folder, const DocumentKind &kind, QString
 }
 
 // Writes the bytes whole or not at all.
-bool writeBytes(const QByteArray &bytes, const QString &path, QString *error)
+[[nodiscard]] bool writeBytes(const QByteArray &bytes, const QString &path, QString *error)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())

@@ -7,9 +7,6 @@
 
 #include "platform/sql/lock_wait.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-#include <memory>
 #include <optional>
 
 class ActionLockWait {
@@ -36,14 +33,6 @@ public:
     }
     // Whether a step met a lock (or ran where no statement may wait).
     bool lockMet() const { return noWait.has_value(); }
-    // For a step inside the action that lets events run (a question's box) while the rest of the
-    // action runs in callers that do not hold this object: once a step met a lock, no statement
-    // waits until the program is back in its event loop with the whole action done.
-    void holdToEndOfAction() const
-    {
-        if (QCoreApplication *application = QCoreApplication::instance(); noWait && application)
-            QTimer::singleShot(0, application, [held = std::make_shared<LockWait::NoWait>()] {});
-    }
 
 private:
     std::optional<LockWait::NoWait> noWait;

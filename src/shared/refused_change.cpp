@@ -25,7 +25,6 @@ bool KeepRefusedChange(const QString &told, const QString &question, const QStri
     lockWait.afterStep();
     const MsgResult answer = prompter().message(told + QStringLiteral("\r\n\r\n") + question,
                                                 MsgButtons::YesNo, MsgIcon::Exclamation, 2, title);
-    lockWait.holdToEndOfAction();
     return answer != MsgResult::Yes;
 }
 

@@ -72,7 +72,7 @@ void closeWithTheApplication()
 
 // Opens the database of table.databasePath, tries the lookup of the chosen language and checks
 // the number of messages. False on any failure.
-bool openTable()
+[[nodiscard]] bool openTable()
 {
     table.connection = openMessageDatabase(table.databasePath);
     if (!table.connection)

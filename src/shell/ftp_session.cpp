@@ -62,7 +62,7 @@ void tellCritical(const QString &text)
 }
 
 // Moves the complete file onto its name in one step, replacing what was there.
-bool replaceFile(const QString &from, const QString &to, QString *why)
+[[nodiscard]] bool replaceFile(const QString &from, const QString &to, QString *why)
 {
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(from).toStdString(),
@@ -73,7 +73,8 @@ bool replaceFile(const QString &from, const QString &to, QString *why)
 }
 
 // Puts a download that arrived whole under its name once the caller's check accepts it.
-bool place(QTemporaryFile &part, const QString &localPath, const FileCheck &check, QString *why)
+[[nodiscard]] bool place(QTemporaryFile &part, const QString &localPath, const FileCheck &check,
+                         QString *why)
 {
     if (check && !check(part.fileName(), why))
         return false;

@@ -42,7 +42,7 @@ std::chrono::seconds AnswerTime();
 // Connects to the update server, drawing each step into progress; true when connected. Shows
 // its own messages when it fails; a connect stopped by AbortTransfer shows none and draws
 // "Abort by the user".
-bool OpenUpdateSession(PictureBox &progress);
+[[nodiscard]] bool OpenUpdateSession(PictureBox &progress);
 
 // Looks at a download that has arrived whole, before it takes its name: false (with the reason
 // in why) keeps it from replacing anything.
@@ -61,9 +61,10 @@ constexpr qint64 AnySize = -1;
 // file, for the answer time fails it (LastDownloadServerSilent tells) and loses the session's
 // connection, so that no later download waits on it again. False without drawing anything
 // while another download runs or no session is open.
-bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
-                  const QString &localPath, std::int32_t expectedLength, PictureBox &progress,
-                  const FileCheck &check = {}, qint64 mostBytes = AnySize);
+[[nodiscard]] bool DownloadFile(const QString &remoteFolder, const QString &remoteName,
+                                const QString &localPath, std::int32_t expectedLength,
+                                PictureBox &progress, const FileCheck &check = {},
+                                qint64 mostBytes = AnySize);
 
 // Closes the connection at once, without waiting for the server's answer to the end of the
 // session; a second call does nothing.

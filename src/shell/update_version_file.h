@@ -52,7 +52,8 @@ struct FileExpectation {
 };
 // True when the file has exactly the length, the check value and the SHA-256 sum asked for;
 // otherwise false with the reason in why.
-bool FileMatches(const QString &path, const FileExpectation &expectation, QString *why);
+[[nodiscard]] bool FileMatches(const QString &path, const FileExpectation &expectation,
+                               QString *why);
 
 // The check value of BIN_FileCRC: its leading number, when that is a whole number from 0 to
 // 65535; nullopt otherwise (no image matches then).

@@ -69,8 +69,8 @@ std::optional<qint32> rowAt(Connection &connection, const QString &table, qint32
 }
 
 // Inserts a row of the direction or rewrites the row `dataId` (when not 0) with the columns.
-bool writeRow(Connection &connection, const QString &table, qint32 dataId,
-              const QStringList &columns, QVariantList values)
+[[nodiscard]] bool writeRow(Connection &connection, const QString &table, qint32 dataId,
+                            const QStringList &columns, QVariantList values)
 {
     if (dataId != 0) {
         QStringList assignments;

@@ -111,7 +111,7 @@ bool fillWorksheet(lxw_worksheet *sheet, const TrendWorkbook &book, QString *err
 }
 
 // Writes the book to `file` (which the library creates or truncates).
-bool writeXlsx(const TrendWorkbook &book, const QString &file, QString *error)
+[[nodiscard]] bool writeXlsx(const TrendWorkbook &book, const QString &file, QString *error)
 {
     lxw_workbook *workbook = workbook_new(QFile::encodeName(file).constData());
     if (!workbook) {

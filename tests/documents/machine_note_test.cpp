@@ -5,39 +5,33 @@
 
 #include <tuple>
 
-using modDatabase::GetMachineNote;
+using modDatabase::ReadMachineNote;
 using modDatabase::SaveMachineNote;
 
 TEST_F(MachineDatabase, NoteComesWithTheMachineAndPlantNames)
 {
-    QString machine = "unchanged";
-    QString plant = "unchanged";
-    EXPECT_EQ(GetMachineNote(*db, machineId, machine, plant), QStringLiteral("Bearing replaced"));
-    EXPECT_EQ(machine, QStringLiteral("Fan 1"));
-    EXPECT_EQ(plant, QStringLiteral("Mill"));
+    const auto read = ReadMachineNote(*db, machineId);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->note, QStringLiteral("Bearing replaced"));
+    EXPECT_EQ(read->machineName, QStringLiteral("Fan 1"));
+    EXPECT_EQ(read->plantName, QStringLiteral("Mill"));
 }
 
 TEST_F(MachineDatabase, NoteOfAMissingMachineIsABlankAndMachineZeroReadsNothing)
 {
-    QString machine = "unchanged";
-    QString plant = "unchanged";
-    EXPECT_EQ(GetMachineNote(*db, machineId + 1, machine, plant), QStringLiteral(" "));
-    EXPECT_EQ(machine, QStringLiteral(" "));
-    EXPECT_EQ(plant, QStringLiteral(" "));
+    const auto missing = ReadMachineNote(*db, machineId + 1);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->note, QStringLiteral(" "));
+    EXPECT_EQ(missing->machineName, QStringLiteral(" "));
+    EXPECT_EQ(missing->plantName, QStringLiteral(" "));
 
-    machine = plant = "unchanged";
-    EXPECT_EQ(GetMachineNote(*db, 0, machine, plant), QString());
-    EXPECT_EQ(machine, QStringLiteral("unchanged"));
-    EXPECT_EQ(plant, QStringLiteral("unchanged"));
-}
-
-TEST_F(MachineDatabase, ANullNoteReadsEmpty)
-{
-    ASSERT_TRUE(db->exec("UPDATE Machine SET Note = NULL"));
-    QString machine;
-    QString plant;
-    EXPECT_EQ(GetMachineNote(*db, machineId, machine, plant), QString());
-    EXPECT_EQ(machine, QStringLiteral("Fan 1"));
+    RecordingConnection recorded(ServerKind::MsAccess);
+    const auto none = ReadMachineNote(recorded, 0);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->note, QString());
+    EXPECT_EQ(none->machineName, QString());
+    EXPECT_EQ(none->plantName, QString());
+    EXPECT_TRUE(recorded.statements().isEmpty());
 }
 
 TEST_F(MachineDatabase, NotesWithQuotesAndBracketsAreStoredAsTyped)
@@ -91,9 +85,7 @@ TEST(MachineNoteSql, TheNoteColumnIsNamedWithoutBracketsForOracle)
 TEST(MachineNoteSql, TheNoteIsReadWithTheJoinOracleTakes)
 {
     RecordingConnection oracle(ServerKind::Oracle);
-    QString machine;
-    QString plant;
-    GetMachineNote(oracle, 7, machine, plant);
+    std::ignore = ReadMachineNote(oracle, 7);
     const auto sent = oracle.statements();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].sql,
@@ -103,21 +95,16 @@ TEST(MachineNoteSql, TheNoteIsReadWithTheJoinOracleTakes)
     EXPECT_EQ(sent[0].params, QVariantList{7});
 }
 
-// A read that fails is told from an empty note; the older call gives the empty note and leaves
-// the names.
+// A read that fails is told from an empty note.
 TEST_F(MachineDatabase, AFailedNoteReadIsToldFromAnEmptyNote)
 {
     ASSERT_TRUE(db->exec("UPDATE Machine SET Note = NULL"));
-    const auto empty = modDatabase::ReadMachineNote(*db, machineId);
+    const auto empty = ReadMachineNote(*db, machineId);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->note, QString());
     EXPECT_EQ(empty->machineName, "Fan 1");
     EXPECT_EQ(empty->plantName, "Mill");
 
     ASSERT_TRUE(db->exec("DROP TABLE Machine"));
-    EXPECT_FALSE(modDatabase::ReadMachineNote(*db, machineId));
-    QString machine = "unchanged";
-    QString plant = "unchanged";
-    EXPECT_EQ(GetMachineNote(*db, machineId, machine, plant), QString());
-    EXPECT_EQ(machine, "unchanged");
+    EXPECT_FALSE(ReadMachineNote(*db, machineId));
 }

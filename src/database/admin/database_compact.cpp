@@ -68,7 +68,7 @@ int schemaObjects(SqlConnection &db, CompactOutcome &outcome)
 
 // The working file was swapped for a link or another file: what is there now is not the copy,
 // and the database keeps its name.
-bool workingFileReplaced(const CompactWorkingFile &working, CompactOutcome &outcome)
+[[nodiscard]] bool workingFileReplaced(const CompactWorkingFile &working, CompactOutcome &outcome)
 {
     return fail(outcome, EngineCantOpen,
                 QStringLiteral("The working file %1 was replaced by another file; the database "
@@ -79,7 +79,8 @@ bool workingFileReplaced(const CompactWorkingFile &working, CompactOutcome &outc
 // Whether the compacted copy is whole: it opens as a database, holds every object of the
 // schema, and the file made here is exactly as long as its own pages say (a copy cut short by a
 // full disk is not).
-bool copyIsWhole(const CompactWorkingFile &working, int expectedObjects, CompactOutcome &outcome)
+[[nodiscard]] bool copyIsWhole(const CompactWorkingFile &working, int expectedObjects,
+                               CompactOutcome &outcome)
 {
     const CopyReading copy = ReadCopy(working.path());
     if (!copy.facts) {

@@ -24,8 +24,8 @@ RowCount &countOf(DeleteCounts &counts, int table)
 // count the engine reports for the statement itself, so rows that other clients add or delete
 // meanwhile never enter it. An engine that does not count (a negative count) leaves the count
 // not known.
-bool deleteCounted(Connection &connection, const QString &deletion, const QVariantList &params,
-                   RowCount &counted)
+[[nodiscard]] bool deleteCounted(Connection &connection, const QString &deletion,
+                                 const QVariantList &params, RowCount &counted)
 {
     if (!connection.prepared(deletion).exec(params))
         return false;
@@ -68,8 +68,8 @@ QString onNoteDay(const char *table, const QString &extra)
 }
 
 // Deletes the notes that `condition` picks, in one transaction, counting them.
-bool deleteNotes(Connection &connection, const QString &condition, const QVariantList &params,
-                 DeleteCounts &counts)
+[[nodiscard]] bool deleteNotes(Connection &connection, const QString &condition,
+                               const QVariantList &params, DeleteCounts &counts)
 {
     return inTransaction(connection, [&] {
         return deleteCounted(connection, QStringLiteral("DELETE FROM NotePad WHERE ") + condition,
@@ -92,9 +92,9 @@ struct DirectionDeletes {
 // Runs the deletes batch by batch of directions, each batch one transaction over the three
 // tables, then the rows of directions that no longer exist. Reports progress between batches
 // over [from, to) and stops when told to.
-bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
-                        DeleteCounts &counts, const DeleteProgress &progress, double from,
-                        double to)
+[[nodiscard]] bool deleteByDirections(Connection &connection, const DirectionDeletes &deletes,
+                                      DeleteCounts &counts, const DeleteProgress &progress,
+                                      double from, double to)
 {
     const std::optional<QList<qint32>> directions =
         idsOf(connection, QStringLiteral("SELECT DirectionID FROM Direction ORDER BY DirectionID"));

@@ -22,7 +22,7 @@ const QString kGraphRows = QStringLiteral("SELECT  GGID, GGSpLong FROM GraphData
 
 // Writes the first GraphDatabase row back unchanged, adding that row when the table is empty
 // (every other column has a default). The value is written back as read, Null included.
-bool writeTest(Connection &connection)
+[[nodiscard]] bool writeTest(Connection &connection)
 {
     auto rows = connection.query(kGraphRows);
     if (!rows)

@@ -39,7 +39,8 @@ Connector odbcConnector();
 
 // Runs the build. Step lines go to log; the closing message is also shown by the prompter.
 // Every connection that the build opens is closed when it returns.
-int CreateOracleDatabase(const Fields &fields, ResultLog &log, const Connector &connect);
+[[nodiscard]] int CreateOracleDatabase(const Fields &fields, ResultLog &log,
+                                       const Connector &connect);
 
 // The number of an Oracle error text: the whole number between the first "ORA-" and the first
 // ":" after it; 0 for an empty text, a text without "ORA-", without such a colon, or with

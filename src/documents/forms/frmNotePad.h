@@ -46,7 +46,6 @@ public:
     void UpdateCaption(const QString &plantName, const QString &machineName);
     void RefaceAllNotes(std::int32_t machineId);
     void RefaceTemplateDescription();
-    void SaveContinutTemplateDescription();
     int TypeContents() const { return typeContents; }
     void setTypeContents(int mode) { typeContents = mode; }
     int NrHeader() const { return nrHeader; }
@@ -111,12 +110,12 @@ private:
     // had nothing to store); on a failure the text stays in the window with its changed flag
     // set, and the caller tells the user (tellStoreRefusal, or keepsRefusedText where the
     // window would leave the text).
-    bool storeNote();
-    bool storeDescription();
-    bool SaveContinutHeader();
-    bool storeTemplateDescription();
+    [[nodiscard]] bool storeNote();
+    [[nodiscard]] bool storeDescription();
+    [[nodiscard]] bool SaveContinutHeader();
+    [[nodiscard]] bool storeTemplateDescription();
     // Stores the content of the window's mode.
-    bool storeContent();
+    [[nodiscard]] bool storeContent();
     bool storeFailed(const QString &reason);
     QString refusedText() const;
     // Says that the text could not be stored and stays in the window.

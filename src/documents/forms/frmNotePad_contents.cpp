@@ -485,5 +485,3 @@ bool frmNotePad::storeTemplateDescription()
     storeRefused = false;
     return true;
 }
-
-void frmNotePad::SaveContinutTemplateDescription() { storeTemplateDescription(); }

@@ -67,7 +67,7 @@ protected:
     DirectionSettingPanel(const QString &name, QWidget *parent);
 
     // What became of a store of the pending edits.
-    enum class PendingStore {
+    enum class [[nodiscard]] PendingStore {
         Done,      // stored, or nothing was pending
         Refused,   // the database refused it, for the reason given; the edits stay pending
         Stay,      // not stored, and the user was told why (a box that holds no number)
@@ -81,7 +81,7 @@ protected:
     // default; a close kept brings the panel to the front). A box that holds no number keeps the
     // panel open, but not from another direction. True when the panel may leave; an answer given
     // before (agreeToClose, agreeToLeaveItem) is taken without asking again.
-    bool storedBeforeLeaving(Leaving leaving);
+    [[nodiscard]] bool storedBeforeLeaving(Leaving leaving);
 
     // The buttons along the bottom, wired to the click handlers, and the status bar below them.
     // applyLeft: the place of the apply button in twips.
@@ -97,7 +97,7 @@ protected:
     // Reads the held direction's settings into `settings`; a direction without a row (deleted
     // meanwhile) leaves them as they were, and a save writes nothing for it. Why the read failed,
     // empty when it did not.
-    QString readSettings(DirectionSettings &settings) const;
+    [[nodiscard]] QString readSettings(DirectionSettings &settings) const;
     // The held direction could not be read for `reason`: the panel holds no values of it, says
     // why and names the direction (the status pane's path), its values and the buttons that
     // copy, paste, apply or save are disabled, and the user's next action in the panel calls

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 using ModShare::TranslateMessage;
 namespace Fields = AlarmLimitFields;
@@ -124,7 +125,12 @@ void frmAlarmSetting::showNothingRead(const QString &reason)
     showUnread(reason);
 }
 
-void frmAlarmSetting::showPath() { SettingPanels::ShowDirectionPath(StatusPanel1, directionId, treePath); }
+void frmAlarmSetting::showPath()
+{
+    // The pane names the direction however the read went; a failed read of the limits is told by
+    // that read.
+    std::ignore = SettingPanels::ShowDirectionPath(StatusPanel1, directionId, treePath);
+}
 
 void frmAlarmSetting::showValues(const DirectionSettings &values)
 {
@@ -143,7 +149,7 @@ bool frmAlarmSetting::SaveControls(bool wholeMachine)
     const PendingStore stored = save(wholeMachine, refusal);
     if (stored == PendingStore::Refused)
         ModShare::ReportRefusedChange(refusal, windowTitle());
-    return stored != PendingStore::Stay;
+    return stored == PendingStore::Done;
 }
 
 DirectionSettingPanel::PendingStore frmAlarmSetting::save(bool wholeMachine, QString &refusal)
@@ -232,7 +238,8 @@ void frmAlarmSetting::Command3_Click()
     if (!confirmWholeMachine(oldChanged))
         return;
     markChanged();
-    SaveControls(true);
+    // A store that failed was told, and the edits stay for the next Save, move or close.
+    std::ignore = SaveControls(true);
 }
 
 void frmAlarmSetting::Command1_Click()

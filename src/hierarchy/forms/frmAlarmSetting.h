@@ -30,12 +30,13 @@ public:
     // until the user's next action in it reads them.
     void UpdateControls() override;
     // Stores the shown limits for the held direction, or every direction of its machine, when
-    // something was changed; marks and refreshes the alarm status. False when a box holds text
-    // that is not a number: the user is told, nothing is stored and the panel stays changed.
-    // A store the database refuses (the limits or the mark) is told with the engine's reason;
-    // nothing is stored and the panel stays changed. Closing or moving on after such a refusal
-    // asks whether to go without the edits; No, the default, keeps the panel with them.
-    bool SaveControls(bool wholeMachine);
+    // something was changed; marks and refreshes the alarm status. True when they are stored (or
+    // nothing was changed). False when a box holds text that is not a number, or the database
+    // refused the store (the limits or the mark): the user is told why (a refusal with the
+    // engine's reason), nothing is stored and the panel stays changed. Closing or moving on
+    // after such a refusal asks whether to go without the edits; No, the default, keeps the
+    // panel with them.
+    [[nodiscard]] bool SaveControls(bool wholeMachine);
 
     // Registers this panel as the database editor's alarm-limit panel of a direction.
     static void AddToDatabaseEditor(DatabaseEditContributions &contributions);

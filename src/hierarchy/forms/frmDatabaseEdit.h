@@ -230,15 +230,15 @@ private:
     void readMachinePanel();
     // Stores the typed note for its machine; false when the database refused it (the text
     // stays in the box, and the user is told, or `refusal` gets the reason).
-    bool storeNote(QString *refusal = nullptr);
+    [[nodiscard]] bool storeNote(QString *refusal = nullptr);
     // Before the window closes, a typed note is stored; one the database refuses again is given
     // up only when the user says so (false: the window stays, with the note), and then only as
     // the window closes (noteGivenUpAtClose).
-    bool noteStoredBeforeClose();
+    [[nodiscard]] bool noteStoredBeforeClose();
     // A refused note is stored before the window leaves its machine. Refused again, the tree
     // goes back to the node the window shows, so that the tree and the panel show one machine;
     // false then, and the selection is not followed.
-    bool storeNoteBeforeLeaving();
+    [[nodiscard]] bool storeNoteBeforeLeaving();
     void followMachine(std::int32_t machineId);
     void followNoMachine();
     QString sizeText(std::int32_t bytes) const;

@@ -46,8 +46,8 @@ StatusBar MakeStatusBar(QWidget *panel);
 // when the direction has no row), and gives what was read. When the read fails, the pane names
 // the direction as its opener's tree does (`treePath`), or else as the database editor's tree
 // does, or shows nothing when neither names it.
-std::optional<modDatabase::DirectionInfo> ShowDirectionPath(QLabel *pane, qint32 directionId,
-                                                            const QString &treePath = {});
+[[nodiscard]] std::optional<modDatabase::DirectionInfo>
+ShowDirectionPath(QLabel *pane, qint32 directionId, const QString &treePath = {});
 
 // Closes the panel: its child-window frame in the main window, or the panel itself.
 void ClosePanel(QWidget *panel);

@@ -25,7 +25,7 @@ public:
 
     // Members the controls and the session call (the session's own are the base's).
     void TransferLOGGING();
-    bool Proceed_GL();
+    [[nodiscard]] bool Proceed_GL();
     void ShowDR_Serial() override;
     void ShowDR_Serial_Version();
     // The session's redraw of the display, which shows no route.

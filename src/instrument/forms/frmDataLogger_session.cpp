@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <tuple>
 
 using RouteTransferWindow::transferDevice;
 using RouteTransferWindow::transferText;
@@ -18,7 +19,7 @@ using RouteTransferWindow::transferText;
 // with nothing to unload.
 bool frmDataLogger::secondHandshake()
 {
-    Proceed_GL();
+    std::ignore = Proceed_GL();
     return true;
 }
 

@@ -61,7 +61,7 @@ private:
     void listClick();
     void nodeClick();
     // Lists a file; false (the list and the file as they were) when it cannot be listed.
-    bool listFile(const QString &path);
+    [[nodiscard]] bool listFile(const QString &path);
     void showFileCaption();
     // The controls in their places, the list and the window `widening` pixels wider than
     // designed, the tree and the controls under it moved right by as much.

@@ -57,7 +57,7 @@ public:
         Refresh_NoDRAVON();
         ShowHandshakeFailure();
     }
-    bool Proceed_GV()
+    [[nodiscard]] bool Proceed_GV()
     {
         if (!InstrumentSession::Proceed_GV(link(), session,
                                            RouteTransferWindow::transferDevice().InstrumentSerial()))
@@ -143,7 +143,7 @@ protected:
     virtual void closing() {}
 
     // The route header, the second request of the handshake where the window shows the route.
-    bool Proceed_GH()
+    [[nodiscard]] bool Proceed_GH()
     {
         if (!InstrumentSession::Proceed_GH(link(), session))
             return false;

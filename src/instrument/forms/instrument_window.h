@@ -78,8 +78,9 @@ void InstallKeyPreview(QWidget *window, QObject *filter);
 // into its no-USB state before the message box tells why; when the converter's library is
 // missing, `restoreCursor` takes the wait cursor away first and the program ends after the
 // message.
-InstrumentDevice::OpenResult OpenDevice(QWidget *window, const std::function<void()> &refreshNoUsb,
-                                        const std::function<void()> &restoreCursor);
+[[nodiscard]] InstrumentDevice::OpenResult OpenDevice(QWidget *window,
+                                                      const std::function<void()> &refreshNoUsb,
+                                                      const std::function<void()> &restoreCursor);
 
 // What connecting does in each window.
 struct ConnectSteps {

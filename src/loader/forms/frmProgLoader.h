@@ -38,7 +38,7 @@ public:
     // Start-up: caption, the chosen image (the newest of the image folder first), the window
     // shown, then the instrument connected. False when the program had to end at once (the
     // converter library is missing); the window is then closed.
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
 
     void USBConnection(bool showMsgBox);
     void Connect2DRAVON();

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <tuple>
 #include <utility>
 
 using ModShare::TranslateMessage;
@@ -169,7 +170,8 @@ void frmInputData::buildButtons()
     connect(cmdCopy, &QPushButton::clicked, this, &frmInputData::cmdCopy_Click);
     connect(cmdPaste, &QPushButton::clicked, this, &frmInputData::cmdPaste_Click);
     connect(Command3, &QPushButton::clicked, this, &frmInputData::Command3_Click);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { SaveControls(false); });
+    // A store that failed was told, and the edits stay pending for the next try.
+    connect(cmdOK, &QPushButton::clicked, this, [this] { std::ignore = SaveControls(false); });
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 
     const SettingPanels::StatusBar status = SettingPanels::MakeStatusBar(this);
@@ -266,7 +268,8 @@ void frmInputData::readAgain()
     // The row the caller asked for is read once the limits are.
     if (unread.isEmpty() && unreadRow) {
         const auto [dataId, kind] = *std::exchange(unreadRow, std::nullopt);
-        UpdateData(dataId, int(kind));
+        // A row that cannot be shown is told, or its read's failure stands in the status line.
+        std::ignore = UpdateData(dataId, int(kind));
     }
 }
 
@@ -459,7 +462,8 @@ void frmInputData::Command3_Click()
     if (prompter().message(question, MsgButtons::YesNo, MsgIcon::Question, 2) != MsgResult::Yes)
         return;
     markPending();
-    SaveControls(true);
+    // A store that failed was told, and the edits stay pending for the next try.
+    std::ignore = SaveControls(true);
 }
 
 void frmInputData::closeEvent(QCloseEvent *event)

@@ -36,14 +36,14 @@ public:
     // the one held; when they cannot be stored the window stays on it (false). Loads nothing:
     // the caller calls UpdateControls.
     qint32 DirectionID() const { return directionId; }
-    bool setDirectionID(const QVariant &id);
+    [[nodiscard]] bool setDirectionID(const QVariant &id);
     // Shows the row `inDataID` of kind `tipVib_BC_Env` (1 overall, 2 bearing condition, 3
     // envelope) after storing the pending edits. False, showing nothing new, for an id that is
     // no 32-bit whole number, a kind other than 1 to 3, edits that could not be stored or a row
     // that is not there (the user is told of the last two). A failed read is false too: the
     // window then shows no row, says why in its status line and reads the row again at the
     // user's next action.
-    bool UpdateData(const QVariant &inDataID, int tipVib_BC_Env);
+    [[nodiscard]] bool UpdateData(const QVariant &inDataID, int tipVib_BC_Env);
     // Adds a row of the shown kind to the direction with placeholder values; the window keeps
     // showing its row. Nothing before a row is shown.
     void AddData();
@@ -53,7 +53,7 @@ public:
     // direction of its machine, and the changed boxes of the shown row, in one transaction with
     // the mark of the alarm status. False when a box holds text that cannot be stored (nothing
     // is stored). A store the database refuses is told; the edits stay pending.
-    bool SaveControls(bool MustApply2ALL);
+    [[nodiscard]] bool SaveControls(bool MustApply2ALL);
     // Reads the unit system, the lists, the path and the limits of the direction anew, once the
     // pending edits are stored; edits that cannot be stored stay shown.
     void UpdateControls();
@@ -106,7 +106,7 @@ private:
 
     // Stores the pending edits; false when some are still pending (a box that cannot be stored,
     // a store the database refused).
-    bool storePending();
+    [[nodiscard]] bool storePending();
     void markPending();
     void UpdateSaveButton();
     void unitOrDetectorChosen();
@@ -122,7 +122,7 @@ private:
     std::optional<VibrationInput::RowEdit> rowEdit();
     void refuseValueBox(QLineEdit *box, const QString &message);
     // The path of the direction in the status line; false when it could not be read.
-    bool showPath();
+    [[nodiscard]] bool showPath();
     // Shows the limits as not read (a non-empty reason) or read, and enables the window's
     // editing accordingly.
     void showUnread(const QString &reason, bool pathShown);

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <array>
+#include <tuple>
 
 class QComboBox;
 class QGroupBox;
@@ -48,7 +49,7 @@ public:
     // Shows the loaded settings by the point's kind.
     void FillControls();
     // Stores what was changed; false (edits kept pending) when the store failed.
-    bool SaveControls();
+    [[nodiscard]] bool SaveControls();
 
     QWidget *panelWindow() override { return this; }
     bool setItemId(std::int32_t id) override { return setPointID(id); }
@@ -64,7 +65,8 @@ public:
     int emissivityPosition() const { return upDownPosition; }
     void setEmissivityPosition(int position);
 
-    void cmdOK_Click() { SaveControls(); }
+    // A store that failed was told, and the edits stay pending for the next try.
+    void cmdOK_Click() { std::ignore = SaveControls(); }
     void cmdCancel_Click();
     void cmdCopy_Click();
     void cmdPaste_Click();
@@ -94,7 +96,7 @@ private:
     QLineEdit *valueBox(QWidget *frame, double top);
     void markChanged();
     // Stores what was changed; false, with what went wrong in `refusal`, when the store failed.
-    bool store(QString &refusal);
+    [[nodiscard]] bool store(QString &refusal);
     // The point could not be read on `connection` (null: no database is open).
     void showNothingRead(const Connection *connection);
     // The window's caption, its size and whether the infra-red frame shows: those of the kind of

@@ -39,7 +39,7 @@ public:
     };
     // Performs the adopted handle on a worker thread and returns when it has ended, running the
     // calling thread's events meanwhile. Not to be called while a run of this object goes on.
-    Result run(void *easy, const DataHandler &onData);
+    [[nodiscard]] Result run(void *easy, const DataHandler &onData);
     // Ends the running transfer at once: its sockets are shut down, so no wait of libcurl goes
     // on. Nothing happens when none runs.
     void stop();

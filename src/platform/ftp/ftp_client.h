@@ -69,8 +69,8 @@ public:
     // folder) into sink. A transfer that ends short of the size the server gave is Failed; one
     // stopped by onBlock, stop() or close() is Stopped. Refused (Failed) while another connect
     // or download of this client runs or when not connected.
-    Download download(const QString &remoteFolder, const QString &remoteName, QIODevice &sink,
-                      const BlockHandler &onBlock);
+    [[nodiscard]] Download download(const QString &remoteFolder, const QString &remoteName,
+                                    QIODevice &sink, const BlockHandler &onBlock);
 
     // Why the last connect or download failed, in plain words (no password in it).
     QString error() const { return lastError; }

@@ -100,7 +100,7 @@ QString readerValue(const QString &value)
     return trimBlanks(value).left(MaxValueLength);
 }
 
-bool saveBytes(const QString &path, const QByteArray &bytes)
+[[nodiscard]] bool saveBytes(const QString &path, const QByteArray &bytes)
 {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))

@@ -25,7 +25,8 @@ QString documentFolder();
 
 // Writes `bytes` to a new file with a unique name ending in `suffix` ("rtf") in that folder
 // and returns its path; the empty text, with the reason in `error`, when it could not.
-QString writeDocument(const QByteArray &bytes, const QString &suffix, QString *error = nullptr);
+[[nodiscard]] QString writeDocument(const QByteArray &bytes, const QString &suffix,
+                                    QString *error = nullptr);
 
 // Opens the file with the default application; false when none could.
 [[nodiscard]] bool open(const QString &path);

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <tuple>
 
 using ModShare::TranslateMessage;
 
@@ -164,7 +165,8 @@ void frmRouteSetting::fitLabels()
 
 void frmRouteSetting::UpdateControls()
 {
-    SettingPanels::ShowDirectionPath(StatusPanel1, directionId, treePath);
+    // The pane names the direction however the read went; the settings' own read tells a failure.
+    std::ignore = SettingPanels::ShowDirectionPath(StatusPanel1, directionId, treePath);
     // What was typed for the direction shown stays: the editor brings its panels up to date again
     // for the same item (a node expanded or collapsed), and a read would put it back unseen. A
     // move to another direction has stored or dropped it first.

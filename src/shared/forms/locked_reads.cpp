@@ -58,10 +58,10 @@ void LockedReads::forget(const QString &name)
     }
 }
 
-bool LockedReads::readAgain()
+void LockedReads::readAgain()
 {
     if (reading)
-        return !pending();
+        return;
     const QScopedValueRollback guard(reading, true);
     // Each read runs once, in the order they were first refused; a read that meets the lock
     // again spares the others the wait, as every statement after it in this turn gives up at once.
@@ -69,7 +69,6 @@ bool LockedReads::readAgain()
     for (const Refused &read : again)
         runOne(read.name, read.read, read.view);
     watchActions();
-    return !pending();
 }
 
 QString LockedReads::NoteOver(const QAbstractItemView &view)

@@ -34,8 +34,8 @@ public:
     // user's next click or key in the window, until it reads. When it reads, the reads refused
     // before run again at once.
     void run(const QString &name, const Read &read, QAbstractItemView *view = nullptr);
-    // Runs the refused reads again, now; true when none is refused any more.
-    bool readAgain();
+    // Runs the refused reads again, now; pending() tells whether one is still refused.
+    void readAgain();
     bool pending() const { return !refused.isEmpty(); }
     // A refused read is running again, before the user's action that brought it goes on.
     bool readingAgain() const { return reading; }

@@ -39,6 +39,6 @@ public:
 private:
     // The rows of the database, or nullopt; a lock is told and read again as long as the user
     // asks to retry.
-    std::optional<ModShare::LanguageRows> readLanguageRows(const QString &database);
+    [[nodiscard]] std::optional<ModShare::LanguageRows> readLanguageRows(const QString &database);
     void offerEnglishOnly();
 };

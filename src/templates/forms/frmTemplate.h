@@ -68,10 +68,10 @@ protected:
 private:
     // Takes `chosen` as the other template file; the program's own file is refused with a
     // message, since templates cannot be copied onto themselves.
-    bool chooseOtherFile(const QString &chosen);
+    [[nodiscard]] bool chooseOtherFile(const QString &chosen);
     // Copies the chosen templates of the shown file into `templateFile`; a refusal is told.
     void copySelectedTo(const QString &templateFile);
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void fitButtons();
     void Form_Unload();
     // The id in the third column of the current item, 0 when there is none.

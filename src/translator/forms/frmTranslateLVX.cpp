@@ -120,7 +120,8 @@ frmTranslateLVX::frmTranslateLVX(modTranslate::EditorState &editorState, QWidget
     Option1[0]->setEnabled(false);
     Option1[0]->setChecked(true);
     Option1[std::clamp(state.DefaultLanguage, 1, 6) - 1]->setChecked(true);
-    readMessages();
+    // What was not read is said by the notice over the grid, told once the window is shown.
+    std::ignore = readMessages();
 }
 
 frmTranslateLVX::~frmTranslateLVX() { closeDatabase(); }

@@ -67,16 +67,16 @@ private:
 
     // Reads the language names and the messages, those not read yet; the grid and the name
     // boxes can be used once both are. True when both are read.
-    bool readMessages();
+    [[nodiscard]] bool readMessages();
     void showReadState();
     void tellUnread();
     // Writes the typed texts of rows left; a refusal is told, and the texts stay.
     void storeLeftRow();
     // Before closing: the names and the typed texts written, or the user's word that they may
     // be lost. False when the user keeps the window and what was typed in it.
-    bool storeBeforeClosing();
+    [[nodiscard]] bool storeBeforeClosing();
     // The names as the database holds them, for the language dialog; nullopt when unknown.
-    std::optional<QVariantList> namesAtClose();
+    [[nodiscard]] std::optional<QVariantList> namesAtClose();
     QStringList boxTexts() const;
 
     modTranslate::EditorState &state;

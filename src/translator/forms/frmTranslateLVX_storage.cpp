@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <tuple>
 
 bool frmTranslateLVX::readMessages()
 {
@@ -91,7 +92,7 @@ bool frmTranslateLVX::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] {
             rereadQueued = false;
             if (!closed)
-                readMessages();
+                std::ignore = readMessages();   // the notice says what is still unread
         });
     }
     return QWidget::eventFilter(watched, event);

@@ -77,7 +77,7 @@ private:
     // The height the window manager's frame and title bar add to a window's inner area.
     static int frameHeight(const QWidget &window, const QWidget &mainWindow);
     // Puts the stored positions back; false when one of them is no number.
-    bool restorePositions();
+    [[nodiscard]] bool restorePositions();
     void storePositions();
     // Shows the trend window and hides the manual-entry one (each only when needed).
     void showTrendWindow();

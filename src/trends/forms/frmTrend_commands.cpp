@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -138,7 +139,7 @@ void frmTrend::Copy2Word()
 {
     Copy2Clip();
     // The hand-over tells the user itself why the document could not be opened.
-    (void)modPrint::CopyPictureToWord(copyPicture().Image());
+    std::ignore = modPrint::CopyPictureToWord(copyPicture().Image());
 }
 
 void frmTrend::PrintValoriRmsBC(ReportDocument &report)

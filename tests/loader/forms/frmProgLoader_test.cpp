@@ -64,7 +64,7 @@ protected:
     frmProgLoader &start()
     {
         window = std::make_unique<frmProgLoader>(loader, clock);
-        window->Form_Load();
+        EXPECT_TRUE(window->Form_Load()) << "the program ends only without the converter library";
         return *window;
     }
     // The status box's text with its line breaks written as the loader writes them.

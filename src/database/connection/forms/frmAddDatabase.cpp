@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -337,7 +338,8 @@ void frmAddDatabase::TT_Click()
 {
     if (listing)
         return;
-    runTest();
+    // The window shows the test's result.
+    std::ignore = runTest();
 }
 
 void frmAddDatabase::cmdOK_Click()

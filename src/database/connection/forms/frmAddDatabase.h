@@ -65,7 +65,7 @@ private:
     void forgetResult();
     void showResult(const QString &caption, const QString &text);
     void updateButtons();
-    bool runTest();
+    [[nodiscard]] bool runTest();
 
     int serverId = 0;
     QString displayName;

@@ -35,7 +35,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void focusList();
 
     bool loaded = false;
