@@ -3,25 +3,17 @@
 #include "support/qstring_printer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
-TEST(WordProcessor, EachDocumentGetsAFileOfItsOwnInAPrivateFolder)
+TEST(WordProcessor, TheDocumentFolderIsPrivateToTheUser)
 {
-    const QString first = WordProcessor::writeDocument("{\\rtf1 one}", "rtf");
-    const QString second = WordProcessor::writeDocument("{\\rtf1 two}", "rtf");
-    ASSERT_FALSE(first.isEmpty());
-    ASSERT_FALSE(second.isEmpty());
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(first.endsWith(".rtf"));
-    EXPECT_EQ(QFileInfo(first).absolutePath(), WordProcessor::documentFolder());
-    EXPECT_EQ(QFileInfo(WordProcessor::documentFolder()).permissions()
+    const QString folder = WordProcessor::documentFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QFileInfo(folder).permissions()
                   & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions{});
-    QFile file(first);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "{\\rtf1 one}");
 }
 
 TEST(WordProcessor, OpensThroughTheInstalledOpener)
@@ -45,10 +37,6 @@ TEST(WordProcessor, DocumentsLiveInTheUserDataFolderNotTheSessionsRuntimeFolder)
     ASSERT_FALSE(data.isEmpty());
     ASSERT_FALSE(runtime.isEmpty());
     EXPECT_EQ(WordProcessor::documentFolder(), data + "/Tavrel/Documents");
-
-    const QString written = WordProcessor::writeDocument("{\\rtf1 one}", "rtf");
-    EXPECT_TRUE(written.startsWith(data + "/Tavrel/Documents/")) << written.toStdString();
-    EXPECT_FALSE(written.startsWith(runtime + "/")) << written.toStdString();
     EXPECT_TRUE(QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
-        << "nothing of the document in the runtime folder";
+        << "nothing of the document folder in the runtime folder";
 }

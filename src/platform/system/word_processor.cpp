@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QTemporaryFile>
 #include <QUrl>
 
 namespace WordProcessor {
@@ -27,26 +26,6 @@ bool makePrivateFolder(const QString &folder)
     return true;
 }
 
-// Writes `bytes` to a new file with a unique name ending in `suffix` in `folder`.
-QString writeIn(const QString &folder, const QByteArray &bytes, const QString &suffix,
-                QString *error)
-{
-    if (folder.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No folder for the document");
-        return {};
-    }
-    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("Report-XXXXXX.") + suffix));
-    file.setAutoRemove(false);
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
-        if (error)
-            *error = file.errorString();
-        file.remove();
-        return {};
-    }
-    return file.fileName();
-}
-
 } // namespace
 
 void setOpener(Opener opener) { installed() = std::move(opener); }
@@ -55,11 +34,6 @@ QString documentFolder()
 {
     const QString folder = QDir(ProgramFolder::userDataFolder()).filePath(QStringLiteral("Documents"));
     return makePrivateFolder(folder) ? folder : QString();
-}
-
-QString writeDocument(const QByteArray &bytes, const QString &suffix, QString *error)
-{
-    return writeIn(documentFolder(), bytes, suffix, error);
 }
 
 bool open(const QString &path)

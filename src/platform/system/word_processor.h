@@ -3,7 +3,6 @@
 // type.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -22,11 +21,6 @@ void setOpener(Opener opener);
 // cannot be. The application that opens a document may save it in place, so the folder outlives
 // the session: never the runtime folder, which is emptied at logout.
 QString documentFolder();
-
-// Writes `bytes` to a new file with a unique name ending in `suffix` ("rtf") in that folder
-// and returns its path; the empty text, with the reason in `error`, when it could not.
-[[nodiscard]] QString writeDocument(const QByteArray &bytes, const QString &suffix,
-                                    QString *error = nullptr);
 
 // Opens the file with the default application; false when none could.
 [[nodiscard]] bool open(const QString &path);
