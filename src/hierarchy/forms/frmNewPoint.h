@@ -4,7 +4,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -17,6 +19,10 @@ public:
 
     // The initial name, read when the window shows.
     void setEditString(const QString &text) { editString = text; }
+    // What the user typed and chose at an earlier showing whose store was refused: the box and
+    // the options hold them in place of the initial name and the vibration point, and TipPunct
+    // starts from that kind; the initial name stays in the caption.
+    void setTyped(const QString &name, std::uint8_t pointKind) { typed = Typed{name, pointKind}; }
     // The typed text unchanged after OK, or "CaNcEl" after Cancel, the close box, or OK on a
     // blank name.
     QString RetValue() const { return result; }
@@ -41,7 +47,16 @@ protected:
 private:
     void Form_Load();
 
+    QRadioButton *optionOfKind(std::uint8_t pointKind) const;
+
+    std::array<QRadioButton *, 4> optionsByKind{};   // the option of each point kind
+
+    struct Typed {
+        QString name;
+        std::uint8_t kind = 0;
+    };
     QString editString;
+    std::optional<Typed> typed;
     QString result;
     std::uint8_t kind = 0;
     int nameLimit = 0;

@@ -25,24 +25,6 @@
 
 namespace {
 
-// Answers the name dialogs of type Dialog that open one after another, each with the next step.
-template <typename Dialog>
-void answerInTurn(std::shared_ptr<QList<std::function<void(Dialog &)>>> steps)
-{
-    whenModalShown<Dialog>([steps](Dialog &dialog) {
-        const std::function<void(Dialog &)> step = steps->takeFirst();
-        // The next dialog opens after this one is gone.
-        if (!steps->isEmpty())
-            QObject::connect(&dialog, &QObject::destroyed, [steps] { answerInTurn<Dialog>(steps); });
-        step(dialog);
-    });
-}
-template <typename Dialog>
-void answerInTurn(QList<std::function<void(Dialog &)>> steps)
-{
-    answerInTurn<Dialog>(std::make_shared<QList<std::function<void(Dialog &)>>>(std::move(steps)));
-}
-
 class RouteEditLockTest : public RouteWindows {
 protected:
     void SetUp() override
