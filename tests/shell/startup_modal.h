@@ -33,9 +33,10 @@ void answerInTurn(std::shared_ptr<QList<std::function<void(Window &)>>> steps)
 {
     whenModalShown<Window>([steps](Window &window) {
         const std::function<void(Window &)> step = steps->takeFirst();
-        // The next window opens after this one is gone.
+        // The next window opens after this one has closed (it may be shown again itself).
         if (!steps->isEmpty())
-            QObject::connect(&window, &QObject::destroyed, [steps] { answerInTurn<Window>(steps); });
+            QObject::connect(&window, &QDialog::finished, &window,
+                             [steps] { answerInTurn<Window>(steps); }, Qt::SingleShotConnection);
         step(window);
     });
 }
