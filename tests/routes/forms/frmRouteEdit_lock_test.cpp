@@ -111,7 +111,7 @@ TEST_F(RouteEditLockTest, AnAddTheLockRefusesSaysWhyAndOffersTheTypedNameAgain)
 {
     frmRouteEdit &editor = openEditor();
     lock();
-    QString offeredAgain;
+    QString offeredAgain, captionAgain;
     answerInTurn<frmRouteTip>({
         [](frmRouteTip &dialog) {
             dialog.Text1->setText(QStringLiteral("Pumps east"));
@@ -119,6 +119,7 @@ TEST_F(RouteEditLockTest, AnAddTheLockRefusesSaysWhyAndOffersTheTypedNameAgain)
         },
         [&](frmRouteTip &dialog) {
             offeredAgain = dialog.Text1->text();
+            captionAgain = dialog.windowTitle();
             release();
             EXPECT_TRUE(WindowClicks::click(dialog.Command1));
         },
@@ -128,6 +129,7 @@ TEST_F(RouteEditLockTest, AnAddTheLockRefusesSaysWhyAndOffersTheTypedNameAgain)
     click(editor.cmdAdd);
     prompts.verifyDone();
     EXPECT_EQ(offeredAgain, QStringLiteral("Pumps east"));
+    EXPECT_EQ(captionAgain, QStringLiteral("Enter new name for: NewRoute")) << "the offer stays in the caption";
     const std::int32_t added = value("SELECT RRID FROM Route WHERE RRName = 'Pumps east'").toInt();
     ASSERT_GT(added, 0);
     EXPECT_EQ(editor.routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(added)}));
