@@ -27,7 +27,8 @@ public:
     // blank name.
     QString RetValue() const { return result; }
     // The chosen point kind (0 vibration, 1 manual entry, 2 temperature, 3 speed): 0 after
-    // showing, then the option last chosen, also when the dialog was cancelled.
+    // showing (or the kind chosen before, see setTyped), then the option last chosen, also when
+    // the dialog was cancelled.
     std::uint8_t TipPunct() const { return kind; }
     // The most characters a name may have, 0 (the default) for no limit. OK on a longer name
     // tells the user so and keeps the dialog open.
