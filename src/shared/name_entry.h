@@ -5,6 +5,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <optional>
 
 namespace NameEntry {
 
@@ -24,6 +25,14 @@ inline QString acceptedResult(const QString &typed)
 inline bool isCancelled(const QString &result)
 {
     return result == Cancelled;
+}
+
+// A dialog's result as the name typed, or nullopt for the cancel result.
+inline std::optional<QString> typedName(const QString &result)
+{
+    if (isCancelled(result))
+        return std::nullopt;
+    return result;
 }
 
 // What OK does with a typed text when names may have at most `limit` characters (0: no limit).

@@ -6,6 +6,7 @@
 #include "platform/windows/prompter.h"
 #include "shared/globals.h"
 #include "shared/ini_settings.h"
+#include "shared/offer_again.h"
 #include "shipped_message_rows.h"
 
 #include <QCoreApplication>
@@ -93,25 +94,37 @@ void closeWithTheApplication()
 }
 
 // Translate mode 2: asks the user for the translation and stores a non-blank answer as typed.
-// A lock of another program that keeps the answer out is told; the message asks again at its
-// next use.
+// A lock of another program that keeps the answer out is told, and the question comes again
+// holding the answer: OK stores it, Cancel leaves the message untranslated, to be asked again at
+// its next use.
 QString askTranslation(const QString &english, int number, const QVariant &rowId)
 {
-    const std::optional<QString> answer = prompter().input(InputRequest{
-        QStringLiteral("Please translate the follow English message in your language: \n\n") + english,
-        programTitle() + QStringLiteral(" message #") + QString::number(number),
-        {}});
-    if (!answer || VB::trim(*answer).isEmpty())
-        return english;
+    const auto ask = [&](const std::optional<QString> &refused) -> std::optional<QString> {
+        std::optional<QString> answer = prompter().input(InputRequest{
+            QStringLiteral("Please translate the follow English message in your language: \n\n")
+                + english,
+            programTitle() + QStringLiteral(" message #") + QString::number(number),
+            refused.value_or(QString())});
+        if (!answer || VB::trim(*answer).isEmpty())
+            return std::nullopt;
+        return answer;
+    };
     SqlConnection &db = *table.connection;
-    if (!db.exec(QStringLiteral("UPDATE Translate SET %1 = ? WHERE rowid = ?")
-                     .arg(languageColumn(table.language)),
-                 {*answer, rowId})) {
-        if (db.lastErrorIsLocked())
-            prompter().message(db.lastError(), MsgButtons::OK, MsgIcon::Exclamation);
-        return english;
-    }
-    return db.lastRowsAffected() == 1 ? *answer : english;
+    bool stored = false;
+    const auto store = [&](const QString &answer) {
+        if (db.exec(QStringLiteral("UPDATE Translate SET %1 = ? WHERE rowid = ?")
+                        .arg(languageColumn(table.language)),
+                    {answer, rowId})) {
+            stored = db.lastRowsAffected() == 1;
+            return OfferAgain::Store::Done;
+        }
+        if (!db.lastErrorIsLocked())
+            return OfferAgain::Store::Dropped;
+        prompter().message(db.lastError(), MsgButtons::OK, MsgIcon::Exclamation);
+        return OfferAgain::Store::Refused;
+    };
+    const std::optional<QString> answer = OfferAgain::UntilStored<QString>(ask, store);
+    return answer && stored ? *answer : english;
 }
 
 } // namespace

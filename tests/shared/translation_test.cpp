@@ -5,6 +5,7 @@
 #include "shared/translation.h"
 #include "support/file_lock_holder.h"
 #include "support/message_database.h"
+#include "support/prompter_with_pause.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 
@@ -40,7 +41,7 @@ std::vector<Row> fixtureRows()
 
 class TranslationTest : public testing::Test {
 protected:
-    ScopedPrompter prompts;
+    PrompterWithPause prompts;
 
     void SetUp() override { ModShare::SetExpectedMessageRows(int(fixtureRows().size())); }
 
@@ -366,8 +367,9 @@ TEST_F(TranslationTest, ADatabaseLockedAtStartGivesTheEnglishRunAfterOneWait)
 }
 
 // Translate mode 2: an answer that another program's lock keeps out of the database is told,
-// not dropped without a word; the message asks again at its next use.
-TEST_F(TranslationTest, ModeTwoTellsAnAnswerALockKeptOut)
+// and the question comes again holding it: Cancel leaves the message untranslated (asked again
+// at its next use), OK once the lock is gone stores exactly the answer.
+TEST_F(TranslationTest, ModeTwoOffersAgainAnAnswerALockKeptOut)
 {
     TestMessages::create(fixtureRows());
     TestMessages::useLanguage(2, 2);
@@ -378,15 +380,26 @@ TEST_F(TranslationTest, ModeTwoTellsAnAnswerALockKeptOut)
     InitTranslation();
     ASSERT_EQ(globals().UnitTextHz, QStringLiteral("Hertz"));
 
-    FileLockHolder otherProgram;   // writes its own: reads go on, writes wait for it
-    ASSERT_EQ(otherProgram.reserveDatabase(TestMessages::defaultPath()), QString());
-    prompts.expectInput(prompt + QStringLiteral("Exit this program?"),
-                        QStringLiteral("Tavrel message #10"), QStringLiteral("Beenden?"))
-        .expectMessage(SqlConnection::LockedText(QDir::toNativeSeparators(TestMessages::defaultPath())),
-                       MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
-    EXPECT_EQ(TranslateMessage(QStringLiteral("Exit this program?"), 10),
-              QStringLiteral("Exit this program?"));
-    prompts.verifyDone();
-    ASSERT_TRUE(otherProgram.release());
-    EXPECT_EQ(TestMessages::value(10, QStringLiteral("Lang2")), QVariant(QStringLiteral("   ")));
+    const QString question = prompt + QStringLiteral("Exit this program?");
+    const QString locked =
+        SqlConnection::LockedText(QDir::toNativeSeparators(TestMessages::defaultPath()));
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "then stored" : "then cancelled");
+        FileLockHolder otherProgram;   // writes its own: reads go on, writes wait for it
+        ASSERT_EQ(otherProgram.reserveDatabase(TestMessages::defaultPath()), QString());
+        // The other program is done while the refusal is read.
+        if (keep)
+            prompts.beforeNextMessage = [&otherProgram] { EXPECT_TRUE(otherProgram.release()); };
+        prompts.expectInput(question, QStringLiteral("Tavrel message #10"), QStringLiteral("Beenden?"))
+            .expectMessage(locked, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK)
+            .expectInput(question, QStringLiteral("Tavrel message #10"),
+                         keep ? std::optional<QString>(QStringLiteral("Beenden?")) : std::nullopt,
+                         QStringLiteral("Beenden?"));
+        EXPECT_EQ(TranslateMessage(QStringLiteral("Exit this program?"), 10),
+                  keep ? QStringLiteral("Beenden?") : QStringLiteral("Exit this program?"));
+        prompts.verifyDone();
+        otherProgram.release();
+        EXPECT_EQ(TestMessages::value(10, QStringLiteral("Lang2")),
+                  QVariant(keep ? QStringLiteral("Beenden?") : QStringLiteral("   ")));
+    }
 }

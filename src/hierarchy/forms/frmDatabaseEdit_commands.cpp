@@ -4,6 +4,7 @@
 #include "hierarchy/hierarchy_records.h"
 #include "hierarchy/cascade_deletes.h"
 #include "shared/name_entry.h"
+#include "shared/offer_again.h"
 #include "hierarchy/tree_loading.h"
 #include "hierarchy/forms/frmNewPoint.h"
 #include "platform/views/forms/keyed_tree_view.h"
@@ -85,46 +86,72 @@ void reportRefused(const char *command, int number, const QString &reason)
     ModShare::ReportRefusedChange(reason, msg(command, number));
 }
 
+// What an add or a rename came to. Nothing is changed after a refusal, and the tree stays as it
+// was; the user learns why, and the dialog comes again with what was typed. A root (whose name is
+// no row's) or a row gone meanwhile leaves nothing to store into.
+OfferAgain::Store outcomeOf(const modDatabase::HierarchyResult &result, const char *command,
+                            int number)
+{
+    if (result)
+        return OfferAgain::Store::Done;
+    if (!result.failed())
+        return OfferAgain::Store::Dropped;
+    reportRefused(command, number, result.error);
+    return OfferAgain::Store::Refused;
+}
+
+// What the add dialogs hand back: the name, and for a point its kind.
+struct TypedItem {
+    QString name;
+    std::uint8_t kind = 0;
+};
+
 } // namespace
 
 void frmDatabaseEdit::cmdAdd_Click()
 {
     const DatabaseEdit::NodeKey node = selectedNode();
     const std::optional<DatabaseEdit::NewItem> item = DatabaseEdit::newItemUnder(node.level);
-    Connection *connection = openMainConnection();
-    if (item && connection) {
-        QString name;
-        std::uint8_t kind = 0;
-        const QString defaultName = msg(item->english, item->message);
-        if (node.level == Level::Machine) {
-            frmNewPoint dialog(&services.ownerWindow());
-            dialog.setEditString(defaultName);
-            dialog.setNameLimit(NameEntry::HierarchyNameLength);
-            dialog.exec();
-            kind = dialog.TipPunct();
-            name = dialog.RetValue();
-        } else {
-            name = frmEditItem::Ask(defaultName, &services.ownerWindow(),
-                                   NameEntry::HierarchyNameLength);
+    if (!item || !openMainConnection()) {
+        tvTreeView->setFocus();
+        return;
+    }
+    const QString defaultName = msg(item->english, item->message);
+    QWidget *owner = &services.ownerWindow();
+    // A point is named in its own dialog, with its kind; the other levels in the name dialog.
+    const auto ask = [&](const std::optional<TypedItem> &refused) -> std::optional<TypedItem> {
+        if (node.level != Level::Machine) {
+            const std::optional<QString> name = NameEntry::typedName(frmEditItem::Ask(
+                defaultName, owner, NameEntry::HierarchyNameLength,
+                refused ? std::optional<QString>(refused->name) : std::nullopt));
+            return name ? std::optional<TypedItem>(TypedItem{*name}) : std::nullopt;
         }
-        std::int32_t id = 0;
-        const modDatabase::HierarchyResult added =
-            NameEntry::isCancelled(name)
-                ? modDatabase::HierarchyResult{}
-                : addRecord(*connection, node.level, node.id, name, kind, id);
-        if (added) {
-            const DatabaseEdit::NewItem made =
-                node.level == Level::Machine ? DatabaseEdit::newPointOfKind(kind) : *item;
-            const QString parentKey = selectedKey();
-            tree().add(parentKey, made.letter + QString::number(id), name, made.picture);
-            // The new node shows as the last child of the selected node; the panels stay as
-            // they were.
-            tree().select(parentKey);
-            tree().setExpanded(parentKey, true);
-        } else if (added.failed()) {
-            // Nothing was added and the tree stays as it was; the user learns why.
-            reportRefused("Add", 94, added.error);
-        }
+        frmNewPoint dialog(owner);
+        dialog.setEditString(defaultName);
+        dialog.setNameLimit(NameEntry::HierarchyNameLength);
+        if (refused)
+            dialog.setTyped(refused->name, refused->kind);
+        dialog.exec();
+        const std::optional<QString> name = NameEntry::typedName(dialog.RetValue());
+        return name ? std::optional<TypedItem>(TypedItem{*name, dialog.TipPunct()}) : std::nullopt;
+    };
+    std::int32_t id = 0;
+    const auto add = [&](const TypedItem &typed) {
+        Connection *connection = openMainConnection();
+        if (!connection)
+            return OfferAgain::Store::Dropped;
+        return outcomeOf(addRecord(*connection, node.level, node.id, typed.name, typed.kind, id),
+                         "Add", 94);
+    };
+    if (const std::optional<TypedItem> added = OfferAgain::UntilStored<TypedItem>(ask, add)) {
+        const DatabaseEdit::NewItem made =
+            node.level == Level::Machine ? DatabaseEdit::newPointOfKind(added->kind) : *item;
+        const QString parentKey = selectedKey();
+        tree().add(parentKey, made.letter + QString::number(id), added->name, made.picture);
+        // The new node shows as the last child of the selected node; the panels stay as they
+        // were.
+        tree().select(parentKey);
+        tree().setExpanded(parentKey, true);
     }
     tvTreeView->setFocus();
 }
@@ -132,20 +159,22 @@ void frmDatabaseEdit::cmdAdd_Click()
 void frmDatabaseEdit::cmdRename_Click()
 {
     const QString key = selectedKey();
-    const QString name = frmEditItem::Ask(tree().node(key).text(), &services.ownerWindow(),
-                                          NameEntry::HierarchyNameLength);
-    Connection *connection = openMainConnection();
-    if (!NameEntry::isCancelled(name) && connection) {
-        const DatabaseEdit::NodeKey node = selectedNode();
-        const modDatabase::HierarchyResult renamed =
-            renameRecord(*connection, node.level, node.id, name);
-        // A refused rename leaves the node's text, as the row kept its name. The path line and
-        // the machine panel name the item as the tree does from now on.
-        if (renamed) {
-            tree().setText(key, name);
-            showSelectionNames();
-        } else if (renamed.failed())
-            reportRefused("Rename", 95, renamed.error);
+    const QString current = tree().node(key).text();
+    const DatabaseEdit::NodeKey node = selectedNode();
+    const auto ask = [&](const std::optional<QString> &refused) {
+        return NameEntry::typedName(frmEditItem::Ask(current, &services.ownerWindow(),
+                                                     NameEntry::HierarchyNameLength, refused));
+    };
+    const auto rename = [&](const QString &name) {
+        Connection *connection = openMainConnection();
+        if (!connection)
+            return OfferAgain::Store::Dropped;
+        return outcomeOf(renameRecord(*connection, node.level, node.id, name), "Rename", 95);
+    };
+    // The path line and the machine panel name the item as the tree does from now on.
+    if (const std::optional<QString> renamed = OfferAgain::UntilStored<QString>(ask, rename)) {
+        tree().setText(key, *renamed);
+        showSelectionNames();
     }
     tvTreeView->setFocus();
 }

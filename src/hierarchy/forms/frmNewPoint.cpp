@@ -40,6 +40,7 @@ frmNewPoint::frmNewPoint(QWidget *owner)
         option.button = new QRadioButton(
             ModShare::TranslateMessage(QString::fromLatin1(option.english), option.message), this);
         option.button->setObjectName(QString::fromLatin1(option.name));
+        optionsByKind[option.kind] = option.button;
         const std::uint8_t optionKind = option.kind;
         connect(option.button, &QRadioButton::toggled, this, [this, optionKind](bool on) {
             if (on)
@@ -80,9 +81,11 @@ void frmNewPoint::showEvent(QShowEvent *event)
 void frmNewPoint::Form_Load()
 {
     result = NameEntry::Cancelled;
-    optVibration->setChecked(true);
-    kind = 0;
-    Text1->setText(editString);
+    const std::uint8_t shownKind = typed ? typed->kind : 0;
+    if (QRadioButton *option = optionOfKind(shownKind))
+        option->setChecked(true);
+    kind = shownKind;
+    Text1->setText(typed ? typed->name : editString);
     setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Enter new name for"), 93)
                    + QStringLiteral(" : ") + editString);
     // The name box widens the dialog until its caption shows whole.
@@ -90,4 +93,9 @@ void frmNewPoint::Form_Load()
     const int sides = margins.left() + margins.right();
     Text1->setMinimumWidth(
         NameEntry::captionFitWidth(*this, Text1->sizeHint().width() + sides) - sides);
+}
+
+QRadioButton *frmNewPoint::optionOfKind(std::uint8_t pointKind) const
+{
+    return pointKind < optionsByKind.size() ? optionsByKind[pointKind] : nullptr;
 }

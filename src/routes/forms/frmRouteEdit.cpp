@@ -6,6 +6,7 @@
 #include "shared/forms/frmEditItem.h"
 #include "shared/forms/locked_reads.h"
 #include "shared/name_entry.h"
+#include "shared/offer_again.h"
 #include "hierarchy/tree_loading.h"
 #include "platform/views/forms/keyed_tree_view.h"
 #include "platform/views/forms/list_items_view.h"
@@ -399,28 +400,26 @@ void frmRouteEdit::fitCounts()
 
 void frmRouteEdit::cmdAdd_Click()
 {
-    QString offered = mode.newName;
-    for (;;) {
-        const QString name = frmRouteTip::Ask(offered, dialogOwner());
-        if (NameEntry::isCancelled(name))
-            break;
+    std::int32_t newId = 0;
+    const auto ask = [this](const std::optional<QString> &refused) {
+        return NameEntry::typedName(frmRouteTip::Ask(mode.newName, dialogOwner(), refused));
+    };
+    const auto add = [this, &newId](const QString &name) {
         Connection *connection = openMainConnection();
         if (!connection)
-            break;
-        std::int32_t newId = 0;
+            return OfferAgain::Store::Dropped;
         std::optional<BusyPointer> busy(std::in_place);
-        if (modDatabase::AddRoute(*connection, name, mode.kind, &newId) == 1) {
-            // The new entry is found by its id, wherever the list puts it.
-            RefreshRouteList(RouteKeys::MakeListKey(newId));
-            break;
-        }
-        // The user learns why, and the name as typed is offered again: to try once more, or to
-        // cancel.
+        if (modDatabase::AddRoute(*connection, name, mode.kind, &newId) == 1)
+            return OfferAgain::Store::Done;
+        // The user learns why; the name as typed comes again, to try once more or to cancel.
         busy.reset();
         prompter().message(mode.notAdded + QStringLiteral("\r\n\r\n") + connection->lastError(),
                            MsgButtons::OK, MsgIcon::Exclamation, 1, windowTitle());
-        offered = name;
-    }
+        return OfferAgain::Store::Refused;
+    };
+    // The new entry is found by its id, wherever the list puts it.
+    if (OfferAgain::UntilStored<QString>(ask, add))
+        RefreshRouteList(RouteKeys::MakeListKey(newId));
     lvRoute->setFocus();
 }
 
@@ -428,22 +427,29 @@ void frmRouteEdit::cmdRename_Click()
 {
     const QString key = selectedRouteKey();
     const std::int32_t routeId = selectedRouteId();
-    QString offered = routeList().row(key).text();
-    while (routeId != 0) {
-        const QString name = frmEditItem::Ask(offered, dialogOwner(), NameEntry::HierarchyNameLength);
+    if (routeId == 0) {
+        lvRoute->setFocus();
+        return;
+    }
+    const QString current = routeList().row(key).text();
+    const auto ask = [this, &current](const std::optional<QString> &refused) {
+        return NameEntry::typedName(
+            frmEditItem::Ask(current, dialogOwner(), NameEntry::HierarchyNameLength, refused));
+    };
+    const auto rename = [this, routeId](const QString &name) {
         Connection *connection = openMainConnection();
-        if (NameEntry::isCancelled(name) || !connection)
-            break;
-        if (modDatabase::RenameRoute(*connection, routeId, name) == 1) {
-            routeList().setText(key, name);
-            break;
-        }
+        if (!connection)
+            return OfferAgain::Store::Dropped;
+        if (modDatabase::RenameRoute(*connection, routeId, name) == 1)
+            return OfferAgain::Store::Done;
         // A route gone meanwhile gives no reason, and there is nothing left to rename.
         if (connection->lastError().isEmpty())
-            break;
+            return OfferAgain::Store::Dropped;
         ModShare::ReportRefusedChange(connection->lastError(), windowTitle());
-        offered = name;
-    }
+        return OfferAgain::Store::Refused;
+    };
+    if (const std::optional<QString> renamed = OfferAgain::UntilStored<QString>(ask, rename))
+        routeList().setText(key, *renamed);
     lvRoute->setFocus();
 }
 

@@ -25,10 +25,13 @@ frmRouteTip::frmRouteTip(QWidget *owner) : NameDialog(QStringLiteral("frmRouteTi
     Command2->setGeometry(Twips::toPixels(3300, 540, 792, 432));
 }
 
-QString frmRouteTip::Ask(const QString &offeredName, QWidget *owner)
+QString frmRouteTip::Ask(const QString &offeredName, QWidget *owner,
+                         const std::optional<QString> &typedBefore)
 {
     frmRouteTip dialog(owner);
     dialog.setEditString(offeredName);
+    if (typedBefore)
+        dialog.setTypedText(*typedBefore);
     dialog.exec();
     return dialog.RetValue();
 }

@@ -14,7 +14,10 @@ public:
     int RetTip() const { return retTip; }
 
     // Offers a name, shows the dialog modally over its owner and returns the result.
-    static QString Ask(const QString &offeredName, QWidget *owner);
+    // `typedBefore`: what the user typed at the showing before, whose store was refused; the box
+    // holds it in place of the offered name.
+    static QString Ask(const QString &offeredName, QWidget *owner,
+                       const std::optional<QString> &typedBefore = std::nullopt);
 
 protected:
     void Form_Load() override;

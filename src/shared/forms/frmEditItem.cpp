@@ -34,10 +34,13 @@ void frmEditItem::setCapName(const QString &name)
         capName = name;
 }
 
-QString frmEditItem::Ask(const QString &initialText, QWidget *owner, int nameLimit)
+QString frmEditItem::Ask(const QString &initialText, QWidget *owner, int nameLimit,
+                         const std::optional<QString> &typedBefore)
 {
     frmEditItem dialog(owner);
     dialog.setEditString(initialText);
+    if (typedBefore)
+        dialog.setTypedText(*typedBefore);
     dialog.setNameLimit(nameLimit);
     dialog.exec();
     return dialog.RetValue();

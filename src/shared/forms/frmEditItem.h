@@ -19,7 +19,10 @@ public:
     void setNameLimit(int characters) { nameLimit = characters; }
 
     // Sets the initial text, shows the dialog modally over its owner and returns the result.
-    static QString Ask(const QString &initialText, QWidget *owner, int nameLimit = 0);
+    // `typedBefore`: what the user typed at the showing before, whose store was refused; the box
+    // holds it in place of the initial text.
+    static QString Ask(const QString &initialText, QWidget *owner, int nameLimit = 0,
+                       const std::optional<QString> &typedBefore = std::nullopt);
 
 protected:
     void Form_Load() override;

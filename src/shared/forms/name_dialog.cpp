@@ -48,7 +48,7 @@ void NameDialog::loadTexts(const QString &ok, const QString &separator)
 
 void NameDialog::Form_Activate()
 {
-    Text1->setText(editString);
+    Text1->setText(typedText.value_or(editString));
     Text1->setFocus();
     Text1->selectAll();
 }

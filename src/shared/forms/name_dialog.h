@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -18,6 +19,9 @@ public:
     // The offered name, shown in the caption and, selected, in the box; read when the window
     // shows.
     void setEditString(const QString &text) { editString = text; }
+    // What the user typed at an earlier showing whose store was refused: the box holds it, selected,
+    // in place of the offered name, which stays in the caption.
+    void setTypedText(const QString &text) { typedText = text; }
 
     QLineEdit *Text1;
     QPushButton *Command1;   // OK, the default button
@@ -35,6 +39,7 @@ protected:
     void loadTexts(const QString &ok, const QString &separator);
 
     QString editString;
+    std::optional<QString> typedText;
     QString result;
     // The most characters a name may have, 0 for no limit. OK on a longer name tells the user
     // so and keeps the dialog open.

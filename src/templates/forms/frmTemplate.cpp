@@ -6,6 +6,7 @@
 #include "platform/sql/sql_connection.h"
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
+#include "shared/offer_again.h"
 #include "shared/translation.h"
 #include "templates/forms/frmEditTemplate.h"
 #include "templates/forms/frmPictView.h"
@@ -308,22 +309,31 @@ void frmTemplate::cmdRename_Click()
     const std::optional<Templates::TemplateRow> row = Templates::ReadTemplate(*templateDatabase, id);
     if (!row)
         return;
-    frmEditTemplate dialog(this);
-    dialog.setEditNameString(row->name);
-    dialog.setEditNoteString(row->note);
-    dialog.setEditPictureString(row->picture);
-    dialog.exec();
-    if (!dialog.RetValue())
-        return;
-    if (!Templates::UpdateTemplate(*templateDatabase, id, dialog.RetValueName(),
-                                   dialog.RetValueNote(), dialog.RetValueFile())) {
+    // The dialog starts from the stored values; after a refused store, from what the user typed.
+    const auto ask = [this, &row](const std::optional<Templates::TemplateRow> &refused)
+        -> std::optional<Templates::TemplateRow> {
+        const Templates::TemplateRow &start = refused ? *refused : *row;
+        frmEditTemplate dialog(this);
+        dialog.setEditNameString(start.name);
+        dialog.setEditNoteString(start.note);
+        dialog.setEditPictureString(start.picture);
+        dialog.exec();
+        if (!dialog.RetValue())
+            return std::nullopt;
+        return Templates::TemplateRow{dialog.RetValueName(), dialog.RetValueNote(),
+                                      dialog.RetValueFile()};
+    };
+    const auto store = [this, id](const Templates::TemplateRow &typed) {
+        if (Templates::UpdateTemplate(*templateDatabase, id, typed.name, typed.note, typed.picture))
+            return OfferAgain::Store::Done;
         prompter().message(text("Fatal error", 249) + QStringLiteral(": ")
                                + templateDatabase->lastError() + QStringLiteral("\r\n")
                                + text("Template not renamed", 250),
                            MsgButtons::OK, MsgIcon::Critical, 1, text("Error", 247));
-        return;
-    }
-    LoadTemplateList();
+        return OfferAgain::Store::Refused;
+    };
+    if (OfferAgain::UntilStored<Templates::TemplateRow>(ask, store))
+        LoadTemplateList();
 }
 
 void frmTemplate::cmdDescripition_Click()

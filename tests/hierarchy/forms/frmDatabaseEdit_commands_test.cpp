@@ -26,6 +26,22 @@ void typeName(const QString &name, QString *caption = nullptr)
     });
 }
 
+// The user types a name into the name dialog and presses OK; the database refuses it, and the
+// dialog that comes again holding it is cancelled.
+void typeRefusedName(const QString &name)
+{
+    answerInTurn<frmEditItem>({
+        [name](frmEditItem &dialog) {
+            UserEvents::retype(dialog.Text1, name);
+            WindowClicks::click(dialog.Command1);
+        },
+        [name](frmEditItem &dialog) {
+            EXPECT_EQ(dialog.Text1->text(), name) << "offered again";
+            WindowClicks::click(dialog.Command2);
+        },
+    });
+}
+
 } // namespace
 
 TEST_F(DatabaseEditTest, DeletingAMachineWithPointsAsksThreeTimes)
@@ -277,7 +293,7 @@ TEST_F(DatabaseEditTest, ARefusedAddTellsTheUserAndAddsNothing)
                                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
     const int children = tree().childCount(QStringLiteral("R"));
     click("R");
-    typeName(QStringLiteral("Harbour"));
+    typeRefusedName(QStringLiteral("Harbour"));
     prompts.expectMessage(QStringLiteral("The database refused the change.\r\n\r\n"
                                          "disk full Unable to fetch row"),
                           MsgButtons::OK,
@@ -421,14 +437,14 @@ TEST_F(DatabaseEditTest, RefusedAddRenameAndDeleteAreToldInOneKindOfBox)
 
     open();
     click("R");
-    typeName(QStringLiteral("Harbour"));
+    typeRefusedName(QStringLiteral("Harbour"));
     prompts.expectMessage(refusal(insertReason), MsgButtons::OK, MsgIcon::Critical, 1,
                           MsgResult::OK, QStringLiteral("Add"));
     press(editor->cmdAdd);
     EXPECT_EQ(tree().childCount("R"), 2);
 
     click(key('I', yard));
-    typeName(QStringLiteral("Harbour"));
+    typeRefusedName(QStringLiteral("Harbour"));
     prompts.expectMessage(refusal(updateReason), MsgButtons::OK, MsgIcon::Critical, 1,
                           MsgResult::OK, QStringLiteral("Rename"));
     press(editor->cmdRename);

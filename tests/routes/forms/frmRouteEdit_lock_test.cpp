@@ -25,24 +25,6 @@
 
 namespace {
 
-// Answers the name dialogs of type Dialog that open one after another, each with the next step.
-template <typename Dialog>
-void answerInTurn(std::shared_ptr<QList<std::function<void(Dialog &)>>> steps)
-{
-    whenModalShown<Dialog>([steps](Dialog &dialog) {
-        const std::function<void(Dialog &)> step = steps->takeFirst();
-        // The next dialog opens after this one is gone.
-        if (!steps->isEmpty())
-            QObject::connect(&dialog, &QObject::destroyed, [steps] { answerInTurn<Dialog>(steps); });
-        step(dialog);
-    });
-}
-template <typename Dialog>
-void answerInTurn(QList<std::function<void(Dialog &)>> steps)
-{
-    answerInTurn<Dialog>(std::make_shared<QList<std::function<void(Dialog &)>>>(std::move(steps)));
-}
-
 class RouteEditLockTest : public RouteWindows {
 protected:
     void SetUp() override
@@ -129,7 +111,7 @@ TEST_F(RouteEditLockTest, AnAddTheLockRefusesSaysWhyAndOffersTheTypedNameAgain)
 {
     frmRouteEdit &editor = openEditor();
     lock();
-    QString offeredAgain;
+    QString offeredAgain, captionAgain;
     answerInTurn<frmRouteTip>({
         [](frmRouteTip &dialog) {
             dialog.Text1->setText(QStringLiteral("Pumps east"));
@@ -137,6 +119,7 @@ TEST_F(RouteEditLockTest, AnAddTheLockRefusesSaysWhyAndOffersTheTypedNameAgain)
         },
         [&](frmRouteTip &dialog) {
             offeredAgain = dialog.Text1->text();
+            captionAgain = dialog.windowTitle();
             release();
             EXPECT_TRUE(WindowClicks::click(dialog.Command1));
         },
@@ -146,6 +129,7 @@ TEST_F(RouteEditLockTest, AnAddTheLockRefusesSaysWhyAndOffersTheTypedNameAgain)
     click(editor.cmdAdd);
     prompts.verifyDone();
     EXPECT_EQ(offeredAgain, QStringLiteral("Pumps east"));
+    EXPECT_EQ(captionAgain, QStringLiteral("Enter new name for: NewRoute")) << "the offer stays in the caption";
     const std::int32_t added = value("SELECT RRID FROM Route WHERE RRName = 'Pumps east'").toInt();
     ASSERT_GT(added, 0);
     EXPECT_EQ(editor.routeList().selectedKeys(), QStringList({RouteKeys::MakeListKey(added)}));

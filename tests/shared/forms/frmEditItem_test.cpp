@@ -225,6 +225,40 @@ TEST(frmNewPoint, HandsBackTheNameAndTheChosenKind)
     }
 }
 
+// Offered again after a refused store: the box holds the name typed, selected, and the option of
+// the kind chosen is checked; the caption keeps the offer. OK at once hands both back.
+TEST(frmNewPoint, OfferedAgainItHoldsTheNameAndKindTypedBefore)
+{
+    const struct {
+        QRadioButton *frmNewPoint::*option;
+        std::uint8_t kind;
+    } cases[] = {
+        {&frmNewPoint::optVibration, 0},
+        {&frmNewPoint::optManualEntry, 1},
+        {&frmNewPoint::optTemperature, 2},
+        {&frmNewPoint::optSpeed, 3},
+    };
+    for (const auto &c : cases) {
+        frmNewPoint dialog;
+        dialog.setEditString("NewPoint");
+        dialog.setTyped("Speed4", c.kind);
+        QString caption, selected;
+        bool checked = false;
+        whenModalShown<frmNewPoint>([&](frmNewPoint &d) {
+            caption = d.windowTitle();
+            selected = d.Text1->selectedText();
+            checked = (d.*c.option)->isChecked();
+            d.cmdOK->click();
+        });
+        dialog.exec();
+        EXPECT_EQ(caption, QStringLiteral("Enter new name for : NewPoint"));
+        EXPECT_EQ(selected, QStringLiteral("Speed4"));
+        EXPECT_TRUE(checked) << int(c.kind);
+        EXPECT_EQ(dialog.RetValue(), QStringLiteral("Speed4"));
+        EXPECT_EQ(dialog.TipPunct(), c.kind);
+    }
+}
+
 TEST(frmNewPoint, ANameLongerThanItsColumnIsRefusedAndACaptionIsNotCut)
 {
     ScopedPrompter prompts;

@@ -3,6 +3,7 @@
 #include "database/schema/create_database_dao.h"
 #include "platform/sql/sql_connection.h"
 #include "support/file_bytes.h"
+#include "support/file_lock_holder.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
@@ -13,6 +14,9 @@
 #include "support/window_clicks.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +57,18 @@ protected:
         EXPECT_TRUE(file->exec("INSERT INTO Machine (Name, Note, MachPicture) VALUES (?, ?, ?)",
                                {name, note, picture}));
         return file->lastInsertId().toInt();
+    }
+
+    // The engine's wait for a lock, short for the tests, on every connection the program holds
+    // to `path`.
+    static void shortLockWaits(const QString &path)
+    {
+        for (const QString &name : QSqlDatabase::connectionNames()) {
+            QSqlDatabase held = QSqlDatabase::database(name, false);
+            if (held.databaseName() == path) {
+                EXPECT_TRUE(QSqlQuery(held).exec("PRAGMA busy_timeout = 50"));
+            }
+        }
     }
 
     QStringList storedNames(Connection &db)
@@ -169,6 +185,82 @@ TEST_F(TemplateLibraryTest, RenameTakesTheTypedNameAndTheChosenPictureAndKeepsAB
     EXPECT_EQ(row->value(0, 0).toString(), " 2b ");
     EXPECT_EQ(row->value(0, 1).toString(), "sealed");
     EXPECT_EQ(row->value(0, 2).toByteArray(), pngBytes(Qt::blue));
+}
+
+// Another program holds the template file locked: OK in the entry dialog is refused and told,
+// and the dialog comes again holding the name, description and picture typed. Cancel drops them
+// and nothing is stored; once the lock is gone, OK stores exactly them.
+TEST_F(TemplateLibraryTest, ARenameTheLockRefusesComesAgainWithWhatWasTyped)
+{
+    const QString pictureFile = TestEnvironment::programFolder() + "/green.png";
+    ASSERT_TRUE(FileBytes::write(pictureFile, pngBytes(Qt::green)));
+    const QString locked =
+        SqlConnection::LockedText(QDir::toNativeSeparators(Templates::DefaultTemplateFile()));
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "then stored" : "then cancelled");
+        FileLockHolder otherProgram;
+        prompts.expectOpenFile("Open picture file",
+                               "(*.bmp,*.jpg,*.gif,*.wmf,*.rle,*.cur,*.ico)|*.bmp;*.jpg;*.gif;*.wmf;"
+                               "*.rle;*.cur;*.ico| (*.bmp)|*.bmp| (*.jpg)|*.jpg| (*.gif)|*.gif| "
+                               "(*.wmf)|*.wmf| (*.rle)|*.rle| (*.cur)|*.cur| (*.ico)|*.ico",
+                               pictureFile);
+        prompts.expectMessage("Fatal error: " + locked + "\r\nTemplate not renamed", MsgButtons::OK,
+                              MsgIcon::Critical, 1, MsgResult::OK, "Error");
+        frmTemplate window;
+        window.setViewAllowed(true);
+        window.setBazaDate(Templates::DefaultTemplateFile());
+        QStringList offeredAgain;
+        bool pictureAgain = false;
+        QStringList listed;
+        whenShown<frmTemplate>([&](frmTemplate &shown) {
+            ASSERT_TRUE(clickRow(shown.lvListView, 1));
+            shortLockWaits(Templates::DefaultTemplateFile());
+            answerInTurn<frmEditTemplate>({
+                [&](frmEditTemplate &dialog) {
+                    ASSERT_EQ(otherProgram.lockDatabase(Templates::DefaultTemplateFile()), QString());
+                    QTest::keyClick(dialog.Text1, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(dialog.Text1, "Pump 4");
+                    QTest::mouseClick(dialog.Text2, Qt::LeftButton);
+                    QTest::keyClick(dialog.Text2, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(dialog.Text2, "double seal");
+                    QTest::mouseClick(dialog.Command3, Qt::LeftButton);
+                    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+                },
+                [&](frmEditTemplate &dialog) {
+                    offeredAgain << dialog.Text1->text() << dialog.Text2->text();
+                    pictureAgain = !dialog.Image1->pixmap().isNull();
+                    if (!keep) {
+                        QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+                        return;
+                    }
+                    EXPECT_TRUE(otherProgram.release());
+                    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+                },
+            });
+            QTest::mouseClick(shown.cmdRename, Qt::LeftButton);
+            listed = names(shown.lvListView);
+            QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+        });
+        window.exec();
+        prompts.verifyDone();
+        otherProgram.release();
+        EXPECT_EQ(offeredAgain, QStringList({"Pump 4", "double seal"}));
+        EXPECT_TRUE(pictureAgain) << "the picture chosen shows again";
+        const auto row =
+            file->query("SELECT Name, Note, MachPicture FROM Machine WHERE MachineID = ?", {pump});
+        ASSERT_TRUE(row && row->size() == 1);
+        if (keep) {
+            EXPECT_EQ(listed, QStringList({"Fan", "Pump 4", "Gear"}));
+            EXPECT_EQ(row->value(0, 0).toString(), "Pump 4");
+            EXPECT_EQ(row->value(0, 1).toString(), "double seal");
+            EXPECT_EQ(row->value(0, 2).toByteArray(), pngBytes(Qt::green));
+        } else {
+            EXPECT_EQ(listed, QStringList({"Fan", "Pump", "Gear"}));
+            EXPECT_EQ(row->value(0, 0).toString(), "Pump");
+            EXPECT_EQ(row->value(0, 1).toString(), "sealed");
+            EXPECT_TRUE(row->value(0, 2).isNull());
+        }
+    }
 }
 
 TEST_F(TemplateLibraryTest, ExportedTemplatesComeBackThroughTheImportWindow)

@@ -6,6 +6,7 @@
 #include "database/connection/registry_file.h"
 #include "shared/forms/frmEditItem.h"
 #include "shared/name_entry.h"
+#include "shared/offer_again.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/windows/forms/named_controls.h"
 #include "platform/windows/forms_registry.h"
@@ -116,20 +117,33 @@ void frmRegister::focusList() { lvListView->setFocus(); }
 
 void frmRegister::cmdAdd_Click()
 {
+    // The dialog stays loaded between its showings, so that after a refused store it comes
+    // again holding what was typed.
     frmAddDatabase add(this);
-    add.exec();
-    Connection *registry = globals().SettingsDatabase.get();
-    if (add.MName() != NameEntry::Cancelled && registry) {
-        const Registrations::RegistrationEntry entry{add.MServerID(), add.MLumavexName(),
-                                                     add.MName(), add.MService()};
+    const auto ask = [&add](const std::optional<Registrations::RegistrationEntry> &)
+        -> std::optional<Registrations::RegistrationEntry> {
+        add.exec();
+        if (add.MName() == NameEntry::Cancelled)
+            return std::nullopt;
+        return Registrations::RegistrationEntry{add.MServerID(), add.MLumavexName(), add.MName(),
+                                                add.MService()};
+    };
+    const auto store = [](const Registrations::RegistrationEntry &entry) {
+        Connection *registry = globals().SettingsDatabase.get();
+        if (!registry)
+            return OfferAgain::Store::Dropped;
         const bool taken =
             Registrations::FindByDisplayName(*registry, entry.displayName).has_value();
-        if (!taken || mayReplace(entry.displayName)) {
-            QString why;
-            if (!Registrations::Store(*registry, entry, &why))
-                prompter().message(why, MsgButtons::OK, MsgIcon::Exclamation);
-        }
-    }
+        if (taken && !mayReplace(entry.displayName))
+            return OfferAgain::Store::Dropped;
+        QString why;
+        if (Registrations::Store(*registry, entry, &why))
+            return OfferAgain::Store::Done;
+        prompter().message(why, MsgButtons::OK, MsgIcon::Exclamation);
+        return OfferAgain::Store::Refused;
+    };
+    // What was stored, the list shows.
+    OfferAgain::UntilStored<Registrations::RegistrationEntry>(ask, store);
     FillList();
 }
 
@@ -139,15 +153,27 @@ void frmRegister::cmdRename_Click()
     if (lvListView->list().rowCount() == 0 || !row)
         return;
     const std::int32_t registerId = RegistrationList::RegisterIdOf(row);
-    const QString typed = frmEditItem::Ask(row.text(), this);
-    if (Connection *registry = globals().SettingsDatabase.get();
-        registry && !NameEntry::isCancelled(typed)) {
+    const QString current = row.text();
+    const auto ask = [this, &current](const std::optional<QString> &refused) {
+        return NameEntry::typedName(frmEditItem::Ask(current, this, 0, refused));
+    };
+    bool tried = false;
+    const auto rename = [this, registerId, &tried](const QString &typed) {
+        Connection *registry = globals().SettingsDatabase.get();
+        if (!registry)
+            return OfferAgain::Store::Dropped;
+        tried = true;
+        if (Registrations::Rename(*registry, registerId, typed))
+            return OfferAgain::Store::Done;
         // A registration that is gone is no refusal: the list shows that it is gone.
-        if (!Registrations::Rename(*registry, registerId, typed)
-            && !registry->lastError().isEmpty())
-            ModShare::ReportRefusedChange(registry->lastError(), windowTitle());
+        if (registry->lastError().isEmpty())
+            return OfferAgain::Store::Dropped;
+        ModShare::ReportRefusedChange(registry->lastError(), windowTitle());
+        return OfferAgain::Store::Refused;
+    };
+    OfferAgain::UntilStored<QString>(ask, rename);
+    if (tried)
         FillList();
-    }
     focusList();
 }
 

@@ -4,11 +4,14 @@
 #include "database/admin/forms/frmCreateDatabase.h"
 
 #include "database/connection/connection_texts.h"
+#include "database/connection/registry_file.h"
+#include "platform/sql/lock_wait.h"
 #include "platform/sql/sql_connection.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/settings.h"
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
+#include "support/file_lock_holder.h"
 #include "support/qstring_printer.h"
 #include "support/recording_servers.h"
 #include "support/scripted_prompter.h"
@@ -270,6 +273,50 @@ TEST_F(CreateDatabaseWizard, CreatesAndRegistersAFileThatThenOpens)
     next();
     EXPECT_EQ(made->txtLog->toPlainText(), refused);
     EXPECT_EQ(registrations().size(), before.size() + 1);
+}
+
+// Another program holds the registry for writing when the new database is to be registered: the
+// file made goes again and the user learns why, and every field stays as typed, so that once the
+// lock is gone Back, Next and Next create and register exactly what was typed.
+TEST_F(CreateDatabaseWizard, ARegistrationTheLockRefusesKeepsEveryFieldAsTyped)
+{
+    const QString folder = TestEnvironment::programFolder() + QStringLiteral("/Made");
+    const QString file = folder + QStringLiteral("/Plant.lv3");
+    const QStringList before = registrations();
+    chooseEngine(4);
+    next();
+    typeInto(made->txtDBName, QStringLiteral("Plant"));
+    typeInto(made->txtPath, folder);
+    typeInto(made->txtAlias, QStringLiteral("North plant"));
+    FileLockHolder otherProgram;
+    ASSERT_EQ(otherProgram.reserveDatabase(RegistryFile::path()), QString());
+    next();
+    ASSERT_EQ(shownPage(), 4);
+    const QString notCreated = QStringLiteral("Database ") + file + QStringLiteral(" not created\r\n")
+        + SqlConnection::LockedText(QDir::toNativeSeparators(RegistryFile::path()));
+    prompts.expectMessage(notCreated, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK);
+    {
+        // The action has spent its wait for the lock already: the test need not sit through it.
+        const LockWait::NoWait waitSpent;
+        next();
+    }
+    prompts.verifyDone();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(registrations(), before);
+
+    ASSERT_TRUE(otherProgram.release());
+    back();
+    EXPECT_EQ(shownPage(), 3);
+    EXPECT_EQ(made->txtDBName->text(), QStringLiteral("Plant"));
+    EXPECT_EQ(made->txtPath->text(), folder + QStringLiteral("/"));
+    EXPECT_EQ(made->txtAlias->text(), QStringLiteral("North plant"));
+    next();
+    prompts.expectMessage(QStringLiteral("Database ") + file + QStringLiteral(" successfully created"),
+                          MsgButtons::OK, MsgIcon::None, 1, MsgResult::OK);
+    next();
+    prompts.verifyDone();
+    EXPECT_EQ(registrations(), before + QStringList{QStringLiteral("North plant|4|") + file
+                                                    + QStringLiteral("|MS Access")});
 }
 
 // The pages are one size: the window and its buttons stay where they are from page to page.

@@ -6,6 +6,7 @@
 #include "platform/windows/twips.h"
 #include "registry_dialogs_fixture.h"
 #include "shell/startup_modal.h"
+#include "support/file_lock_holder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -185,6 +186,84 @@ TEST_F(RegisterTest, AnEmptyListHasNothingToRenameOrRemove)
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(dialog.lvListView, &del);
     // No question was asked: the scripted prompter would have failed on it.
+}
+
+// Another program holds the registry for writing: an Add or a Rename is refused and told, and
+// its dialog comes again holding what was typed. Cancel drops it and nothing is stored; once the
+// lock is gone, OK stores exactly it.
+TEST_F(RegisterTest, WhatTheLockRefusesComesAgainInItsDialog)
+{
+    const QString second = file(QStringLiteral("second.lv3"));
+    ConnectionFixtures::makeMeasurementFile(second);
+    // The engine's wait for a lock, short for the tests.
+    ASSERT_TRUE(globals().SettingsDatabase->execDirect(QStringLiteral("PRAGMA busy_timeout = 50")));
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(RegistryFile::path()));
+    const struct {
+        const char *what;
+        bool add;                 // Add, else Rename of the registration of the demo
+        QStringList typed;        // into the dialog's boxes, in turn
+        QString told;
+        MsgIcon icon;
+        QString title;
+        QStringList storedList;   // the list once it is stored
+    } cases[] = {
+        {"a connection added", true, {second, "Line 2"}, locked, MsgIcon::Exclamation, {},
+         {"TDemo:27", "Line 2:1"}},
+        {"a registration renamed", false, {"Demo plant"},
+         "The database refused the change.\r\n\r\n" + locked, MsgIcon::Critical,
+         "Register a new database connection", {"Demo plant:27"}},
+    };
+    const auto boxesOf = [](QDialog &dialog, bool add) {
+        return add ? QList<QLineEdit *>{dialog.findChild<QLineEdit *>("Text2"),
+                                        dialog.findChild<QLineEdit *>("Text3")}
+                   : QList<QLineEdit *>{dialog.findChild<QLineEdit *>("Text1")};
+    };
+    const auto buttonOf = [](QDialog &dialog, bool add, bool ok) {
+        return dialog.findChild<QPushButton *>(add ? (ok ? "cmdOK" : "cmdCancel")
+                                                   : (ok ? "Command1" : "Command2"));
+    };
+    for (const auto &c : cases) {
+        for (const bool keep : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (keep ? ", then stored" : ", then cancelled"));
+            ASSERT_TRUE(globals().SettingsDatabase->exec(
+                QStringLiteral("UPDATE Register SET LumavexName = 'TDemo' WHERE RegisterID = 1")));
+            ASSERT_TRUE(globals().SettingsDatabase->exec(
+                QStringLiteral("DELETE FROM Register WHERE RegisterID <> 1")));
+            frmRegister dialog;
+            select(*dialog.lvListView, 0);
+            FileLockHolder otherProgram;
+            ASSERT_EQ(otherProgram.reserveDatabase(RegistryFile::path()), QString());
+            QStringList offeredAgain;
+            answerInTurn<QDialog>({
+                [&](QDialog &shown) {
+                    const QList<QLineEdit *> boxes = boxesOf(shown, c.add);
+                    for (int i = 0; i < boxes.size(); ++i) {
+                        QTest::mouseClick(boxes[i], Qt::LeftButton);
+                        QTest::keyClick(boxes[i], Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(boxes[i], c.typed[i]);
+                    }
+                    EXPECT_TRUE(WindowClicks::click(buttonOf(shown, c.add, true)));
+                },
+                [&](QDialog &shown) {
+                    for (QLineEdit *box : boxesOf(shown, c.add))
+                        offeredAgain << box->text();
+                    if (keep) {
+                        EXPECT_TRUE(otherProgram.release());
+                    }
+                    EXPECT_TRUE(WindowClicks::click(buttonOf(shown, c.add, keep)));
+                },
+            });
+            prompts.expectMessage(c.told, MsgButtons::OK, c.icon, 1, MsgResult::OK, c.title);
+            WindowClicks::press(c.add ? dialog.cmdAdd : dialog.cmdRename);
+            prompts.verifyDone();
+            otherProgram.release();
+            EXPECT_EQ(offeredAgain, c.typed) << "the dialog comes again holding what was typed";
+            EXPECT_EQ(shown(*dialog.lvListView), keep ? c.storedList : QStringList{"TDemo:27"});
+            if (keep && c.add) {
+                EXPECT_EQ(registeredFile(2), second);
+            }
+        }
+    }
 }
 
 TEST_F(RegisterTest, AMissingRegistryFileIsSaidAndTheDialogIsNotShown)
