@@ -17,11 +17,13 @@ std::optional<QVector<TemplateEntry>> ListTemplates(Connection &file)
     return entries;
 }
 
-std::optional<TemplateRow> ReadTemplate(Connection &file, std::int32_t machineId)
+std::optional<TemplateRow> ReadTemplate(Connection &file, std::int32_t machineId, QString *whyNot)
 {
     const std::optional<ResultSet> rows = file.query(
         QStringLiteral("SELECT Name, Note, MachPicture FROM Machine WHERE MachineID = ?"),
         {machineId});
+    if (whyNot)
+        *whyNot = rows ? QString() : file.lastError();
     if (!rows || rows->isEmpty())
         return std::nullopt;
     TemplateRow row{rows->value(0, 0).toString(), rows->value(0, 1).toString(), std::nullopt};

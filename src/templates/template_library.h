@@ -27,7 +27,10 @@ struct TemplateRow {
     QString note;
     std::optional<QByteArray> picture;
 };
-[[nodiscard]] std::optional<TemplateRow> ReadTemplate(Connection &file, std::int32_t machineId);
+// nullopt when the row could not be read (`whyNot`, when given, gets the engine's reason: another
+// program's lock, say) or is no longer in the file (`whyNot` empty).
+[[nodiscard]] std::optional<TemplateRow> ReadTemplate(Connection &file, std::int32_t machineId,
+                                                      QString *whyNot = nullptr);
 
 // Stores what the entry dialog gave back: a picture replaces the stored one, a name or note
 // that is blank after trimming keeps the stored one. False on a failed write (the reason in

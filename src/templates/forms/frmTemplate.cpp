@@ -306,9 +306,20 @@ void frmTemplate::cmdRename_Click()
     if (lvListView->topLevelItemCount() == 0 || !templateDatabase)
         return;
     const std::int32_t id = currentId();
-    const std::optional<Templates::TemplateRow> row = Templates::ReadTemplate(*templateDatabase, id);
-    if (!row)
+    QString unread;
+    const std::optional<Templates::TemplateRow> row =
+        Templates::ReadTemplate(*templateDatabase, id, &unread);
+    if (!row) {
+        // A template the file kept from us (another program's lock) is no name to start from;
+        // one removed meanwhile leaves the list to read again.
+        if (unread.isEmpty())
+            LoadTemplateList();
+        else
+            prompter().message(text("Fatal error", 249) + QStringLiteral(": ") + unread
+                                   + QStringLiteral("\r\n") + text("Template not renamed", 250),
+                               MsgButtons::OK, MsgIcon::Critical, 1, text("Error", 247));
         return;
+    }
     // The dialog starts from the stored values; after a refused store, from what the user typed.
     const auto ask = [this, &row](const std::optional<Templates::TemplateRow> &refused)
         -> std::optional<Templates::TemplateRow> {

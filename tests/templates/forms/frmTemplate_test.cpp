@@ -263,6 +263,34 @@ TEST_F(TemplateLibraryTest, ARenameTheLockRefusesComesAgainWithWhatWasTyped)
     }
 }
 
+// A template another program's lock keeps from Rename is no name to start the dialog from: the
+// refusal is told, no dialog opens, and the template stays as it was.
+TEST_F(TemplateLibraryTest, ARenameWhoseTemplateTheLockKeepsFromUsSaysSo)
+{
+    const QString locked =
+        SqlConnection::LockedText(QDir::toNativeSeparators(Templates::DefaultTemplateFile()));
+    FileLockHolder otherProgram;
+    prompts.expectMessage("Fatal error: " + locked + "\r\nTemplate not renamed", MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK, "Error");
+    frmTemplate window;
+    window.setViewAllowed(true);
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    QStringList listed;
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        ASSERT_TRUE(clickRow(shown.lvListView, 1));
+        shortLockWaits(Templates::DefaultTemplateFile());
+        ASSERT_EQ(otherProgram.lockDatabase(Templates::DefaultTemplateFile()), QString());
+        QTest::mouseClick(shown.cmdRename, Qt::LeftButton);
+        listed = names(shown.lvListView);
+        QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+    });
+    window.exec();
+    prompts.verifyDone();
+    otherProgram.release();
+    EXPECT_EQ(listed, QStringList({"Fan", "Pump", "Gear"}));
+    EXPECT_EQ(storedNames(*file), QStringList({"Fan", "Pump", "Gear"}));
+}
+
 TEST_F(TemplateLibraryTest, ExportedTemplatesComeBackThroughTheImportWindow)
 {
     const QString exchange = TestEnvironment::programFolder() + "/Exchange";
