@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -71,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("a check value out of range");
     VersionNumber(v.lastVersion);
     QString why;
-    FileMatches(path, {v.binFileLength, ImageCheckValue(v.binFileCrc), v.binSha256}, &why);
+    // Only that the comparison runs safely on any values counts here, not its verdict.
+    std::ignore =
+        FileMatches(path, {v.binFileLength, ImageCheckValue(v.binFileCrc), v.binSha256}, &why);
     return 0;
 }
