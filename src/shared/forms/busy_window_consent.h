@@ -1,6 +1,6 @@
 // A window that refuses its close while a run of its own is under way (a transfer with the
-// instrument, a maintenance run, plots being opened) takes part in the first step of a close
-// that takes several windows at once like every other window: while busy it keeps that close
+// instrument, a maintenance run, plots being opened) is asked in the first step of a close that
+// takes several windows at once like every other window: while busy it keeps that close
 // and comes to the front, where it shows what runs, so that no window closes for an end that
 // cannot come and no later window is asked.
 #pragma once
