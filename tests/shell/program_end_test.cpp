@@ -7,6 +7,13 @@
 #include "documents/forms/frmNotePad.h"
 #include "documents/forms/notepad_windows.h"
 #include "documents/machine_notes.h"
+#include "instrument/faulty_usb_serial.h"
+#include "instrument/forms/frmDRAVON_FileTransfer.h"
+#include "instrument/forms/frmRouteTransferError.h"
+#include "instrument/instrument_device.h"
+#include "instrument/measured_record.h"
+#include "instrument/simulated_instrument.h"
+#include "platform/windows/forms/child_frame.h"
 #include "main_window_clicks.h"
 #include "platform/rtf/forms/rich_text_box.h"
 #include "platform/windows/forms_registry.h"
@@ -22,10 +29,16 @@
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 #include "support/user_events.h"
+#include "support/window_clicks.h"
+#include "trends/forms/frmTrend.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -78,8 +91,8 @@ protected:
 
     Connection &db() { return *globals().MainConnection; }
 
-    // The main window with the notes window open on the machine's note.
-    frmNotePad *openNotes()
+    // The main window as the program shows it, with its commands.
+    void openMain()
     {
         ends = 0;
         main = std::make_unique<frmMain>();
@@ -89,6 +102,18 @@ protected:
         main->setWindowState(Qt::WindowNoState);
         main->resize(1000, 700);
         main->show();
+    }
+
+    // The main window with the notes window open on the machine's note.
+    frmNotePad *openNotes()
+    {
+        openMain();
+        return showNotes();
+    }
+
+    // The notes window open on the machine's note, in the main window.
+    frmNotePad *showNotes()
+    {
         Notepad::CreateEditorWindows(main.get(), {});
         auto *notes = qobject_cast<frmNotePad *>(globals().NotesWindow.data());
         if (!notes)
@@ -300,6 +325,127 @@ TEST_F(ProgramEnd, TheEndThatCannotWaitStillAsksForTheStoreAndNamesTheWindowThat
     }
     prompts.verifyDone();
     EXPECT_FALSE(db().isOpen()) << "the shutdown stopped at the window";
+}
+
+// The simulated instrument as the program's device, holding a measured route that the
+// route-to-file window writes into a file: a transfer holds that window busy for as long as it
+// runs. The machine has a direction for a trend window.
+class ProgramEndDuringTransfer : public ProgramEnd {
+protected:
+    std::unique_ptr<SimulatedInstrument> instrument;
+    QStringList reports;
+    QTemporaryDir dir;
+    int directionId = 0;
+
+    void SetUp() override
+    {
+        ProgramEnd::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto clock = std::make_unique<ManualClock>();
+        instrument = std::make_unique<SimulatedInstrument>(*clock);
+        auto line = std::make_unique<FaultyUsbSerial>(*instrument, *clock);
+        InstrumentDevice::install(
+            std::make_unique<InstrumentDevice::Owner>(std::move(line), std::move(clock)));
+        frmRouteTransferError::setPresenter([this](const QString &text, const QString &, bool) {
+            reports << text;
+            return QStringLiteral("OK");
+        });
+        MeasuredRecord record;
+        record.MeasuredFlag = 1;
+        instrument->route.hasRoute = true;
+        instrument->route.databaseId = 7;
+        instrument->route.name = "Monday round";
+        instrument->route.recordCount = 3;
+        instrument->route.measured = {{1, MeasuredRecords::Encode(record)},
+                                      {2, MeasuredRecords::Encode(record)}};
+        globals().ActiveRegisterID = 7;
+        ASSERT_TRUE(db().exec("INSERT INTO Point (MachineID, Name, FlagKey) VALUES (?, 'P', '0')",
+                              {machineId}));
+        ASSERT_TRUE(db().exec("INSERT INTO Direction (PointID, Name) VALUES (?, 'H')",
+                              {db().lastInsertId()}));
+        directionId = db().lastInsertId().toInt();
+    }
+
+    void TearDown() override
+    {
+        // The main window goes first, taking its windows with it, then the device.
+        ProgramEnd::TearDown();
+        InstrumentDevice::install(nullptr);
+        instrument.reset();
+        frmRouteTransferError::setPresenter({});
+    }
+
+    // Transfer > Route to file, with a file chosen: the window is ready to transfer.
+    frmDRAVON_FileTransfer *openRouteToFile()
+    {
+        EXPECT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butTransfer", "butRoute2File"));
+        frmDRAVON_FileTransfer *window = frmDRAVON_FileTransfer::loaded();
+        if (!window)
+            return nullptr;
+        prompts.expectSaveFile(QStringLiteral("Transfer Route in file..."),
+                               QStringLiteral("DRAVON Route File (*.drr)|*.drr"),
+                               dir.filePath(QStringLiteral("Monday.DRR")));
+        WindowClicks::press(window->cmdBrowse);
+        prompts.verifyDone();
+        EXPECT_TRUE(window->cmdUnLoad->isEnabled());
+        return window;
+    }
+
+    static bool loaded(const QPointer<QWidget> &window)
+    {
+        return window && !Forms::nameOf(window).isEmpty();
+    }
+};
+
+// The end asked for while a transfer runs: whether the transfer window was opened before or after
+// a notes window with nothing to store and a trend window, it keeps the end as the first of the
+// windows asked to close, comes to the front showing the transfer, and no window closes, nor is
+// anything more asked. Once the transfer is over, the next end closes every window.
+TEST_F(ProgramEndDuringTransfer, AWindowInATransferKeepsTheEndAndNoWindowCloses)
+{
+    for (const bool transferFirst : {false, true}) {
+        SCOPED_TRACE(transferFirst ? "the transfer window opened first" : "the transfer window opened last");
+        reports.clear();
+        openMain();
+        QPointer<QWidget> transfer = transferFirst ? openRouteToFile() : nullptr;
+        QPointer<QWidget> notes = showNotes();
+        QPointer<QWidget> trend = Trends::ShowTrendWindow(main.get(), directionId);
+        if (!transferFirst)
+            transfer = openRouteToFile();
+        ASSERT_TRUE(loaded(transfer) && loaded(notes) && loaded(trend));
+        auto *window = dynamic_cast<frmDRAVON_FileTransfer *>(transfer.data());
+        main->activateWindow();
+        UserEvents::settle();
+
+        bool asked = false;
+        QTimer::singleShot(0, window, [&] {
+            asked = true;
+            ASSERT_TRUE(window->state().TransferBusy);
+            expectExitQuestion();
+            ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDExit"));
+            prompts.verifyDone();
+            EXPECT_EQ(ends, 0) << "the program ended";
+            for (const QPointer<QWidget> &kept : {transfer, notes, trend})
+                EXPECT_TRUE(loaded(kept)) << (kept ? kept->objectName().toStdString() : "a window was deleted");
+            // In front, it shows why it keeps the end.
+            EXPECT_EQ(main->childArea().activeSubWindow(), ChildFrame::frameOf(window));
+            EXPECT_EQ(window->statusText(), QStringLiteral("Busy to transfer..."));
+        });
+        WindowClicks::press(window->cmdUnLoad);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(reports.size(), 1) << "the transfer ran to its end";
+        for (const QPointer<QWidget> &kept : {transfer, notes, trend})
+            EXPECT_TRUE(loaded(kept));
+
+        expectExitQuestion();
+        ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDExit"));
+        prompts.verifyDone();
+        EXPECT_EQ(ends, 1);
+        for (const QPointer<QWidget> &closed : {transfer, notes, trend})
+            EXPECT_FALSE(loaded(closed));
+        main.reset();
+    }
 }
 
 } // namespace ProgramEndTest

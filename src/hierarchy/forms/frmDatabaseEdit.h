@@ -264,11 +264,6 @@ private:
     // The shown panels that follow a selection of the node's level (the alarm and route panels a
     // direction, the manual-entry panel a point); empty for the other levels.
     QList<SettingPanel *> panelsFollowing(const DatabaseEdit::NodeKey &node);
-    // The panels, with a change the database refuses, asked whether to go on without it to the
-    // selected item, as one decision (SettingPanel::agreeToLeaveItem); false when one keeps its
-    // item. What was asked is withdrawn once the panels have moved (withdrawPanelsLeave).
-    bool panelsAgreeToFollow(const QList<SettingPanel *> &panels, std::int32_t id);
-    static void withdrawPanelsLeave(const QList<SettingPanel *> &panels);
     // The windows that close with the editor and may keep it open: the description window and
     // the loaded panels.
     QList<QPointer<QObject>> closedWithEditor() const;

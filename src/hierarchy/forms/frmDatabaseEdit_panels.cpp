@@ -157,25 +157,6 @@ QList<SettingPanel *> frmDatabaseEdit::panelsFollowing(const DatabaseEdit::NodeK
     return following;
 }
 
-bool frmDatabaseEdit::panelsAgreeToFollow(const QList<SettingPanel *> &panels, std::int32_t id)
-{
-    // One decision, as for a close: a panel the user keeps on its item keeps every panel there,
-    // and no later panel is asked.
-    for (SettingPanel *asked : panels) {
-        if (!asked->agreeToLeaveItem(id)) {
-            withdrawPanelsLeave(panels);
-            return false;
-        }
-    }
-    return true;
-}
-
-void frmDatabaseEdit::withdrawPanelsLeave(const QList<SettingPanel *> &panels)
-{
-    for (SettingPanel *asked : panels)
-        asked->withdrawLeave();
-}
-
 QList<QPointer<QObject>> frmDatabaseEdit::closedWithEditor() const
 {
     QList<QPointer<QObject>> windows;

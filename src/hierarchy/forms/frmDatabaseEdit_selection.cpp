@@ -130,13 +130,13 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
     // the user keeps on its item keeps the window on it too, so that the tree, the list and the
     // panels show one item.
     const QList<SettingPanel *> following = panelsFollowing(node);
-    if (!panelsAgreeToFollow(following, node.id)) {
+    if (!SettingPanel::allAgreeToLeaveItem(following, node.id)) {
         if (tree().contains(shownKey))
             tree().select(shownKey);
         return;
     }
     // An answer a panel did not use (it did not move after all) is not kept for a later move.
-    const auto moved = qScopeGuard([&following] { withdrawPanelsLeave(following); });
+    const auto moved = qScopeGuard([&following] { SettingPanel::withdrawLeaves(following); });
     cmdShow->setProperty("Tag", QStringLiteral("Tree"));
     const QString key = selectedKey();
     shownKey = key;

@@ -2,6 +2,7 @@
 // alarm limits or route settings of a direction, or the settings of a manual-entry point.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -28,6 +29,14 @@ public:
     // The move the panel agreed to does not come (another panel kept its item): it holds what it
     // held before it was asked, and the next move asks again.
     virtual void withdrawLeave() {}
+
+    // The panels that follow one item to another (a click in an editor's tree) move as one
+    // decision, as a close does: each is asked in turn (agreeToLeaveItem), and the first that the
+    // user keeps on its item keeps every panel there: no later panel is asked, and the answers
+    // given are withdrawn. True when every panel agreed; the caller then moves them
+    // (setItemId) and withdraws the answers a panel did not use (withdrawLeaves).
+    [[nodiscard]] static bool allAgreeToLeaveItem(const QList<SettingPanel *> &panels, std::int32_t id);
+    static void withdrawLeaves(const QList<SettingPanel *> &panels);
     // Loads the held item's settings into the panel and clears its changed flag. A panel that
     // cannot read them says why and names the item in place of its values, holds none of them
     // and stores nothing until the user's next action in it reads them.

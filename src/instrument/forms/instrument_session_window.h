@@ -8,6 +8,7 @@
 #pragma once
 
 #include "instrument/forms/instrument_window.h"
+#include "shared/forms/busy_window_consent.h"
 
 #include <QPushButton>
 
@@ -24,7 +25,7 @@ enum class SessionStatus { AwaitingConnection, OpeningFailed, NotResponding, Rea
 #pragma clang diagnostic ignored "-Winconsistent-missing-override"
 #endif
 template <class View>
-class Base : public QWidget, public View {
+class Base : public QWidget, public View, public BusyWindowConsent {
 public:
     const InstrumentSessionState &state() const { return session; }
     QString statusText() const { return StatusPanel1->text(); }
@@ -141,6 +142,8 @@ protected:
         });
     }
     virtual void closing() {}
+    // A close of several windows at once asks the window first, and a transfer keeps it.
+    bool closeRefusedWhileBusy() const override { return session.TransferBusy; }
 
     // The route header, the second request of the handshake where the window shows the route.
     [[nodiscard]] bool Proceed_GH()

@@ -332,6 +332,7 @@ void frmRouteEdit::ShowSelectedRoute()
 {
     // The tree shows its root selected, or nothing: there is nothing to remove.
     cmdRemove->setEnabled(false);
+    shownRouteKey.clear();
     lockedReads->run(QStringLiteral("route"), [this] {
         Connection *connection = openMainConnection();
         bool read = true;

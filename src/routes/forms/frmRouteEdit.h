@@ -123,16 +123,25 @@ private:
     bool selectRoute(const QString &key);
     void setRemoveFace(RouteElements::Face face);
     void moveSelected(int step);
-    // The setting panels that follow the clicked direction.
-    void followDirection(const QString &key, std::int32_t directionId, bool open);
+    // The panels follow the route tree's node of `key` (a direction, a value point), `open`
+    // opens them. One the user keeps on its item (a change the database refused) keeps every
+    // panel on theirs, and the tree goes back to the node it showed, so that the tree and the
+    // panels show one item.
+    void followNode(const QString &key, bool open);
+    // The setting panels that follow the clicked direction, moved as one decision; false when
+    // one of them keeps its direction.
+    bool followDirection(const QString &key, std::int32_t directionId, bool open);
     // The settings window of a manual-entry, temperature or speed point follows the clicked
-    // point while it is open; `open` opens it.
-    void followValuePoint(const QString &key, std::int32_t pointId, bool open);
+    // point while it is open; `open` opens it. False when it keeps its point.
+    bool followValuePoint(const QString &key, std::int32_t pointId, bool open);
     static bool isValuePoint(QChar letter);
 
     RouteEditor::Mode mode;
     LockedReads *lockedReads;
     int helpContextId = 0;
     bool unloaded = false;
+    // The route tree's node the panels were last taken to (or kept from leaving); empty when the
+    // tree was filled since.
+    QString shownRouteKey;
     MainWindowServices &m_mainWindow;
 };

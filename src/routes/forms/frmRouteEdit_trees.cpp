@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
 #include <optional>
@@ -144,32 +145,34 @@ void frmRouteEdit::cmdAddMachine_Click()
 
 void frmRouteEdit::tvRoute_NodeClick(const QString &key)
 {
-    const KeyedTreeNode node = routeTree().node(key);
-    if (const auto state = RouteElements::StateAfterClick(key, node.image())) {
-        cmdRemove->setEnabled(state->enabled);
-        setRemoveFace(state->face);
-    }
-    const auto parsed = RouteKeys::ParseTreeKey(key);
-    const auto tag = RouteKeys::ParseTag(node.tag());
-    if (!parsed || !tag)
-        return;
-    if (parsed->letter == QLatin1Char('D'))
-        followDirection(key, tag->id, false);
-    else if (isValuePoint(parsed->letter))
-        followValuePoint(key, tag->id, false);
+    followNode(key, false);
 }
 
 void frmRouteEdit::tvRoute_DblClick()
 {
-    const KeyedTreeNode node = routeTree().node(routeTree().selectedKey());
-    const auto parsed = RouteKeys::ParseTreeKey(node.key());
+    followNode(routeTree().selectedKey(), true);
+}
+
+void frmRouteEdit::followNode(const QString &key, bool open)
+{
+    const KeyedTreeNode node = routeTree().node(key);
+    const auto parsed = RouteKeys::ParseTreeKey(key);
     const auto tag = RouteKeys::ParseTag(node.tag());
-    if (!parsed || !tag)
+    bool followed = true;
+    if (parsed && tag && parsed->letter == QLatin1Char('D'))
+        followed = followDirection(key, tag->id, open);
+    else if (parsed && tag && isValuePoint(parsed->letter))
+        followed = followValuePoint(key, tag->id, open);
+    if (!followed) {
+        if (!shownRouteKey.isEmpty() && routeTree().contains(shownRouteKey))
+            routeTree().select(shownRouteKey);
         return;
-    if (parsed->letter == QLatin1Char('D'))
-        followDirection(node.key(), tag->id, true);
-    else if (isValuePoint(parsed->letter))
-        followValuePoint(node.key(), tag->id, true);
+    }
+    shownRouteKey = key;
+    if (const auto state = RouteElements::StateAfterClick(key, node.image())) {
+        cmdRemove->setEnabled(state->enabled);
+        setRemoveFace(state->face);
+    }
 }
 
 bool frmRouteEdit::isValuePoint(QChar letter)
@@ -177,20 +180,20 @@ bool frmRouteEdit::isValuePoint(QChar letter)
     return letter == QLatin1Char('H') || letter == QLatin1Char('T') || letter == QLatin1Char('Z');
 }
 
-void frmRouteEdit::followValuePoint(const QString &key, std::int32_t pointId, bool open)
+bool frmRouteEdit::followValuePoint(const QString &key, std::int32_t pointId, bool open)
 {
     // The one settings window of manual-entry, temperature and speed points, which the database
     // editor may have open already.
     frmMESetting *settings = open ? panel<frmMESetting>(mainWindow(), "frmMESetting")
                                   : loadedPanel<frmMESetting>("frmMESetting");
     if (!settings || !(open || isOpen(settings)))
-        return;
+        return true;
     // Another point first stores the pending edits of the one shown; a window that keeps the
     // edits the database refused stays on its point, named and read as it is.
     if (!settings->setPointID(pointId)) {
         if (open)
             showPanel(settings);
-        return;
+        return false;
     }
     // The point's path as the route names it: plant, machine and point.
     const KeyedTreeNode point = routeTree().node(key);
@@ -200,9 +203,10 @@ void frmRouteEdit::followValuePoint(const QString &key, std::int32_t pointId, bo
     settings->UpdateControls();
     if (open)
         showPanel(settings);
+    return true;
 }
 
-void frmRouteEdit::followDirection(const QString &key, std::int32_t directionId, bool open)
+bool frmRouteEdit::followDirection(const QString &key, std::int32_t directionId, bool open)
 {
     // The direction's path as the route names it, below the route itself: what a panel that
     // cannot read the direction names it by.
@@ -213,30 +217,35 @@ void frmRouteEdit::followDirection(const QString &key, std::int32_t directionId,
     const QString path = names.join(QLatin1Char('\\'));
     frmAlarmSetting *alarm = open ? panel<frmAlarmSetting>(mainWindow(), "frmAlarmSetting")
                                   : loadedPanel<frmAlarmSetting>("frmAlarmSetting");
-    // A panel that keeps the edits of its direction the database refused stays on it, named and
-    // read as it is.
-    if (alarm && (open || isOpen(alarm))) {
-        if (alarm->setDirectionID(directionId)) {
-            alarm->setTreePath(path);
-            alarm->UpdateControls();
-        }
-        if (open)
-            showPanel(alarm);
-    }
     frmRouteSetting *route = open ? panel<frmRouteSetting>(mainWindow(), "frmRouteSetting")
                                   : loadedPanel<frmRouteSetting>("frmRouteSetting");
-    if (route && (open || isOpen(route))) {
-        if (route->setDirectionID(directionId)) {
-            route->setTreePath(path);
-            route->UpdateControls();
-        }
-        if (open) {
-            showPanel(route);
-            // Over the alarm panel, offset down and to the right.
-            const QPoint offset(Twips::pixelsX(300), Twips::pixelsY(300));
-            frameOf(route)->move(frameOf(alarm)->pos() + offset);
+    QList<DirectionSettingPanel *> following;
+    for (DirectionSettingPanel *shown : {static_cast<DirectionSettingPanel *>(alarm),
+                                         static_cast<DirectionSettingPanel *>(route)})
+        if (shown && (open || isOpen(shown)))
+            following.append(shown);
+    // Both panels store what they hold for their direction first; one the user keeps on it
+    // (edits the database refused) keeps both there, named and read as they are.
+    const QList<SettingPanel *> asked(following.begin(), following.end());
+    const bool agreed = SettingPanel::allAgreeToLeaveItem(asked, directionId);
+    if (agreed) {
+        // An answer a panel did not use is not kept for a later move.
+        const auto moved = qScopeGuard([&asked] { SettingPanel::withdrawLeaves(asked); });
+        for (DirectionSettingPanel *settings : following) {
+            if (settings->setDirectionID(directionId)) {
+                settings->setTreePath(path);
+                settings->UpdateControls();
+            }
         }
     }
+    if (open) {
+        showPanel(alarm);
+        showPanel(route);
+        // Over the alarm panel, offset down and to the right.
+        const QPoint offset(Twips::pixelsX(300), Twips::pixelsY(300));
+        frameOf(route)->move(frameOf(alarm)->pos() + offset);
+    }
+    return agreed;
 }
 
 void frmRouteEdit::setRemoveFace(Face face)

@@ -3,6 +3,7 @@
 #include "platform/sql/connection.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
 

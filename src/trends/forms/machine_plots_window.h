@@ -3,6 +3,7 @@
 // trend window per item, stacked from the top of the main window's child area downwards.
 #pragma once
 
+#include "shared/forms/busy_window_consent.h"
 #include "trends/forms/trend_item_list.h"
 
 #include <QDialog>
@@ -15,7 +16,7 @@ class LockedReads;
 class MainWindowServices;
 class QPushButton;
 
-class frmTrendSpecView : public QDialog {
+class frmTrendSpecView : public QDialog, public BusyWindowConsent {
     Q_OBJECT
 public:
     // The window is owned by the main window and deleted when it closes. `openPointTrend` opens
@@ -46,6 +47,7 @@ public slots:
     void reject() override;
 
 protected:
+    bool closeRefusedWhileBusy() const override { return isBusy; }
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -56,6 +56,48 @@ protected:
         UserEvents::settle();
     }
 
+    // The stored warning level and envelope flag of a direction.
+    QVariantList storedOf(std::int32_t direction) const
+    {
+        return {db->scalar("SELECT OverallW FROM Direction WHERE DirectionID = ?", {direction}),
+                db->scalar("SELECT NarrowAL3 FROM Direction WHERE DirectionID = ?", {direction})};
+    }
+
+    // Both panels opened from the route on the pump's first direction (V), with a warning level
+    // of 4.5 typed in the alarm panel and the envelope box switched in the route panel.
+    struct TypedPanels {
+        frmRouteEdit *editor = nullptr;
+        QStringList directions;   // V, H, A in the route's order
+        frmAlarmSetting *alarm = nullptr;
+        frmRouteSetting *route = nullptr;
+        bool envelope = false;   // what the route panel's box now says
+        QList<DirectionSettingPanel *> panels() const { return {alarm, route}; }
+    };
+    void typeIntoBothPanels(TypedPanels &typed)
+    {
+        frmRouteEdit &editor = openEditor();
+        typed.editor = &editor;
+        const KeyedTree &route = editor.routeTree();
+        const QString point = route.children(route.children(route.children("R").value(0)).value(0)).value(0);
+        typed.directions = route.children(point);
+        ASSERT_EQ(typed.directions.size(), 3);
+        UserEvents::settle();
+        ASSERT_TRUE(UserEvents::doubleClick(editor.tvRoute, route.indexOf(typed.directions.at(0))));
+        typed.alarm = qobject_cast<frmAlarmSetting *>(Forms::byName("frmAlarmSetting").value(0));
+        typed.route = qobject_cast<frmRouteSetting *>(Forms::byName("frmRouteSetting").value(0));
+        ASSERT_TRUE(typed.alarm && typed.route);
+        ASSERT_EQ(typed.alarm->DirectionID(), pumpV);
+        UserEvents::retype(typed.alarm->txtWarning, "4.5");
+        typed.envelope = !typed.route->CheckEnv->isChecked();
+        click(typed.route->CheckEnv);
+    }
+    // The question of a panel whose change the lock refused, as another direction is clicked.
+    static QString moveQuestion()
+    {
+        return "The database refused the change.\r\n\r\n" + lockedText()
+               + "\r\n\r\nShow the other direction without it?";
+    }
+
     std::unique_ptr<FileLockHolder> otherProgram;
     std::int32_t monday = 0, spare = 0;
 };
@@ -313,45 +355,31 @@ TEST_F(RouteEditLockTest, ASettingPanelOpenedUnderTheLockNamesTheDirectionAsTheR
 }
 
 // The panels the route opened hold changes when another direction of the route is clicked under
-// the lock: each tells the refusal and asks. No (the default) keeps each on its direction with
-// what was typed and the route's path of it, and Save stores it once the lock is gone; Yes takes
-// each to the clicked direction, which it says it could not read, and nothing is stored.
+// the lock: the alarm panel tells the refusal and asks. No (the default) keeps both on their
+// direction with what was typed and the route's path of it, the route panel unasked, and Save
+// stores it once the lock is gone; Yes to both takes each to the clicked direction, which it
+// says it could not read, and nothing is stored.
 TEST_F(RouteEditLockTest, PanelsKeepWhatTheLockRefusedWhenTheRouteMovesThemUntilTheUserDropsIt)
 {
-    const auto storedOf = [this](std::int32_t direction) {
-        return QVariantList{db->scalar("SELECT OverallW FROM Direction WHERE DirectionID = ?", {direction}),
-                            db->scalar("SELECT NarrowAL3 FROM Direction WHERE DirectionID = ?", {direction})};
-    };
     for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         const bool keep = answer == MsgResult::No;
         SCOPED_TRACE(keep ? "kept" : "dropped");
-        frmRouteEdit &editor = openEditor();
-        const KeyedTree &route = editor.routeTree();
-        const QString point = route.children(route.children(route.children("R").value(0)).value(0)).value(0);
-        const QStringList directions = route.children(point);   // V, H, A in the route's order
-        ASSERT_EQ(directions.size(), 3);
-        UserEvents::settle();
-        ASSERT_TRUE(UserEvents::doubleClick(editor.tvRoute, route.indexOf(directions.at(0))));
-        auto *alarm = qobject_cast<frmAlarmSetting *>(Forms::byName("frmAlarmSetting").value(0));
-        auto *routePanel = qobject_cast<frmRouteSetting *>(Forms::byName("frmRouteSetting").value(0));
-        ASSERT_TRUE(alarm && routePanel);
-        ASSERT_EQ(alarm->DirectionID(), pumpV);
+        TypedPanels typed;
+        typeIntoBothPanels(typed);
+        if (HasFatalFailure())
+            return;
+        frmRouteEdit &editor = *typed.editor;
         const QVariantList before = storedOf(pumpV);
-        UserEvents::retype(alarm->txtWarning, "4.5");
-        const bool envelope = !routePanel->CheckEnv->isChecked();
-        click(routePanel->CheckEnv);
 
         lock();
-        const QString refused = "The database refused the change.\r\n\r\n" + lockedText()
-                                + "\r\n\r\nShow the other direction without it?";
-        prompts.expectMessage(refused, MsgButtons::YesNo, MsgIcon::Exclamation, 2, answer,
+        prompts.expectMessage(moveQuestion(), MsgButtons::YesNo, MsgIcon::Exclamation, 2, answer,
                               "Alarm settings");
-        prompts.expectMessage(refused, MsgButtons::YesNo, MsgIcon::Exclamation, 2, answer,
-                              "Route settings");
-        clickRouteNode(editor, directions.at(1));
+        if (!keep)
+            prompts.expectMessage(moveQuestion(), MsgButtons::YesNo, MsgIcon::Exclamation, 2, answer,
+                                  "Route settings");
+        clickRouteNode(editor, typed.directions.at(1));
         prompts.verifyDone();
-        for (DirectionSettingPanel *panel : {static_cast<DirectionSettingPanel *>(alarm),
-                                             static_cast<DirectionSettingPanel *>(routePanel)}) {
+        for (DirectionSettingPanel *panel : typed.panels()) {
             SCOPED_TRACE(panel->objectName().toStdString());
             EXPECT_EQ(panel->DirectionID(), keep ? pumpV : pumpH);
             EXPECT_EQ(panel->isChanged(), keep);
@@ -361,22 +389,65 @@ TEST_F(RouteEditLockTest, PanelsKeepWhatTheLockRefusedWhenTheRouteMovesThemUntil
             }
         }
         if (keep) {
-            EXPECT_EQ(alarm->txtWarning->text(), "4.5");
-            EXPECT_EQ(routePanel->CheckEnv->isChecked(), envelope);
+            EXPECT_EQ(typed.alarm->txtWarning->text(), "4.5");
+            EXPECT_EQ(typed.route->CheckEnv->isChecked(), typed.envelope);
         }
 
         release();
         EXPECT_EQ(storedOf(pumpV), before) << "nothing stored under the lock";
-        click(alarm->cmdOK);   // disabled when the change was dropped
-        click(routePanel->cmdOK);
+        click(typed.alarm->cmdOK);   // disabled when the change was dropped
+        click(typed.route->cmdOK);
         EXPECT_EQ(storedOf(pumpV),
-                  keep ? QVariantList({4.5, envelope ? 1 : 0}) : before);
+                  keep ? QVariantList({4.5, typed.envelope ? 1 : 0}) : before);
         ASSERT_TRUE(db->exec("UPDATE Direction SET OverallW = ?, NarrowAL3 = ? WHERE DirectionID = ?",
                              {before.at(0), before.at(1), pumpV}));
-        click(routePanel->cmdCancel);
-        click(alarm->cmdCancel);
+        click(typed.route->cmdCancel);
+        click(typed.alarm->cmdCancel);
         click(editor.cmdExit);
         UserEvents::settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A move to another direction is one decision for both panels: Yes to the alarm panel's question
+// and No to the route panel's keep both on their direction with what was typed in each, and the
+// route tree goes back to it, so that the tree and the panels show one direction; nothing is
+// stored under the lock. The next click once the lock is gone stores both and moves them.
+TEST_F(RouteEditLockTest, APanelKeptOnItsDirectionKeepsTheOtherAndTheRouteTreeThere)
+{
+    TypedPanels typed;
+    typeIntoBothPanels(typed);
+    if (HasFatalFailure())
+        return;
+    frmRouteEdit &editor = *typed.editor;
+    const KeyedTree &route = editor.routeTree();
+    ASSERT_EQ(route.selectedKey(), typed.directions.at(0));
+    const QVariantList before = storedOf(pumpV);
+
+    lock();
+    prompts.expectMessage(moveQuestion(), MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::Yes,
+                          "Alarm settings");
+    prompts.expectMessage(moveQuestion(), MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::No,
+                          "Route settings");
+    clickRouteNode(editor, typed.directions.at(1));
+    prompts.verifyDone();
+    for (DirectionSettingPanel *panel : typed.panels()) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        EXPECT_EQ(panel->DirectionID(), pumpV);
+        EXPECT_TRUE(panel->isChanged());
+        EXPECT_FALSE(panel->isUnread());
+        EXPECT_EQ(panel->StatusPanel1->text(), "North\\Pump\\1A\\V");
+    }
+    EXPECT_EQ(typed.alarm->txtWarning->text(), "4.5");
+    EXPECT_EQ(typed.route->CheckEnv->isChecked(), typed.envelope);
+    EXPECT_EQ(route.selectedKey(), typed.directions.at(0)) << "the route tree is back on the panels' direction";
+    EXPECT_EQ(editor.tvRoute->currentIndex(), route.indexOf(typed.directions.at(0)));
+
+    release();
+    EXPECT_EQ(storedOf(pumpV), before) << "nothing stored under the lock";
+    clickRouteNode(editor, typed.directions.at(1));
+    EXPECT_EQ(storedOf(pumpV), QVariantList({4.5, typed.envelope ? 1 : 0}));
+    for (DirectionSettingPanel *panel : typed.panels())
+        EXPECT_EQ(panel->DirectionID(), pumpH) << panel->objectName().toStdString();
+    EXPECT_EQ(route.selectedKey(), typed.directions.at(1));
 }

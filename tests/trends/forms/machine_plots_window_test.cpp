@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -476,6 +477,55 @@ TEST_F(MachinePlotsTest, TheMainWindowsViewCommandShowsTheWindowOnce)
     EXPECT_TRUE(window.ABar2().tool(QStringLiteral("butWArrMachinePlots"))->visible());
     window.MDIClient()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The program's end asked for while Show opens the plots: the machine plots window keeps it as
+// the first of the windows asked to close and comes to the front, and no window closes, neither
+// the trend window opened before it nor a plot; Show opens every plot and the next end closes
+// them all.
+TEST_F(MachinePlotsTest, TheProgramsEndWhileShowOpensThePlotsClosesNoWindow)
+{
+    globals().ServerConnected = true;
+    frmMain window;
+    InstallMainCommands(window);
+    int ends = 0;
+    window.hooks.EndProgram = [&ends] { ++ends; };
+    window.refreshCommandBar();
+    window.resize(1000, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPointer<frmTrend> earlier = Trends::OpenTrendWindow(&window, directionId);
+    ASSERT_TRUE(WindowClicks::clickCommand(&window, window.ABar2View().action(QStringLiteral("butVMachinePlots"))));
+    QPointer<frmTrendSpecView> view =
+        qobject_cast<frmTrendSpecView *>(Forms::byName(frmTrendSpecView::WindowName).value(0));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(pickMachine(view, plant(), pump));
+    const auto exitProgram = [&] {
+        prompts.expectMessage(QStringLiteral("Exit this program?"), MsgButtons::YesNo, MsgIcon::Question,
+                              1, MsgResult::Yes, QStringLiteral("Tavrel"));
+        EXPECT_TRUE(WindowClicks::clickCommand(&window, window.ABar2View().action(QStringLiteral("butDExit"))));
+        prompts.verifyDone();
+    };
+
+    bool askedWhileBusy = false;
+    QTimer::singleShot(0, view, [&] {
+        askedWhileBusy = view->IsBusy();
+        exitProgram();
+        EXPECT_EQ(ends, 0) << "the program ended";
+        EXPECT_TRUE(view && view->isVisible());
+        EXPECT_TRUE(earlier && !Forms::nameOf(earlier).isEmpty()) << "the trend window closed";
+    });
+    ASSERT_TRUE(WindowClicks::click(view->cmdShow));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(askedWhileBusy);
+    EXPECT_FALSE(earlier.isNull());
+    EXPECT_EQ(plots().size(), 3) << "every item still opens";
+
+    exitProgram();
+    EXPECT_EQ(ends, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(earlier.isNull());
+    EXPECT_TRUE(plots().isEmpty());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // compacts a database file.
 #pragma once
 
+#include "shared/forms/busy_window_consent.h"
+
 #include <QDialog>
 
 class MainWindowServices;
@@ -15,7 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
-class frmMaintenance : public QDialog {
+class frmMaintenance : public QDialog, public BusyWindowConsent {
     Q_OBJECT
 public:
     explicit frmMaintenance(MainWindowServices &mainWindow);
@@ -53,6 +55,7 @@ public:
     void reject() override;
 
 protected:
+    bool closeRefusedWhileBusy() const override { return running_; }
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,14 @@
+#include "shared/forms/busy_window_consent.h"
+
+#include "shared/forms/child_forms.h"
+
+#include <QWidget>
+
+bool BusyWindowConsent::agreeToClose()
+{
+    if (!closeRefusedWhileBusy())
+        return true;
+    // What the window shows while it runs (its status, its disabled buttons) says why.
+    modGeneral::BringUpWindow(dynamic_cast<QWidget *>(this));
+    return false;
+}
