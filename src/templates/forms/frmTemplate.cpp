@@ -71,6 +71,8 @@ frmTemplate::frmTemplate(QWidget *owner) : QDialog(owner)
     Image1->setGeometry(Twips::toPixels(5280, 60, 1452, 1092));
     Image1->setFrameShape(QFrame::Box);
     Image1->setScaledContents(true);
+    Image1->setWordWrap(true);
+    Image1->setAlignment(Qt::AlignCenter);
     Image1->installEventFilter(this);
 
     const auto button = [this](const char *name, double top) {
@@ -259,14 +261,26 @@ void frmTemplate::UpDatePicture()
     }
     retMachId = selected.first()->text(2).toInt();
     retMachName = selected.first()->text(0);
+    QString unread;
     const std::optional<Templates::TemplateRow> row =
-        templateDatabase ? Templates::ReadTemplate(*templateDatabase, retMachId) : std::nullopt;
+        templateDatabase ? Templates::ReadTemplate(*templateDatabase, retMachId, &unread)
+                         : std::nullopt;
     showPicture(row && row->picture ? modDatabase::PictureFromBytes(*row->picture) : QImage());
+    // A picture the file kept from us (another program's lock) is no template without one: the
+    // box says so, the whole reason in its tip, until the next selection reads it again.
+    if (!unread.isEmpty()) {
+        Image1->setText(templateDatabase->lastErrorIsLocked()
+                            ? ModShare::TranslateMessage(
+                                  QStringLiteral("Not read: the database is locked"), 10161)
+                            : QStringLiteral("Not read"));
+        Image1->setToolTip(unread);
+    }
 }
 
 void frmTemplate::showPicture(const QImage &shown)
 {
     picture = shown;
+    Image1->setToolTip(QString());
     Image1->setPixmap(shown.isNull() ? QPixmap() : QPixmap::fromImage(shown));
     frmPictView::instance().setPicture(shown);
 }

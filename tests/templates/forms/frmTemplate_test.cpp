@@ -291,6 +291,39 @@ TEST_F(TemplateLibraryTest, ARenameWhoseTemplateTheLockKeepsFromUsSaysSo)
     EXPECT_EQ(storedNames(*file), QStringList({"Fan", "Pump", "Gear"}));
 }
 
+// A template another program's lock keeps from the window shows no empty picture box: the box
+// says it was not read, and the next selection, once the lock is gone, shows the picture.
+TEST_F(TemplateLibraryTest, APictureTheLockKeepsFromUsIsToldNotShownEmpty)
+{
+    const QString locked =
+        SqlConnection::LockedText(QDir::toNativeSeparators(Templates::DefaultTemplateFile()));
+    ASSERT_TRUE(file->exec("UPDATE Machine SET MachPicture = ? WHERE MachineID = ?",
+                           {pngBytes(Qt::blue), pump}));
+    FileLockHolder otherProgram;
+    frmTemplate window;
+    window.setViewAllowed(true);
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    QString lockedText, lockedTip;
+    bool pictureAfter = false;
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        shortLockWaits(Templates::DefaultTemplateFile());
+        ASSERT_EQ(otherProgram.lockDatabase(Templates::DefaultTemplateFile()), QString());
+        ASSERT_TRUE(clickRow(shown.lvListView, 1));
+        lockedText = shown.Image1->text();
+        lockedTip = shown.Image1->toolTip();
+        EXPECT_TRUE(otherProgram.release());
+        ASSERT_TRUE(clickRow(shown.lvListView, 0));
+        ASSERT_TRUE(clickRow(shown.lvListView, 1));
+        pictureAfter = !shown.Image1->pixmap().isNull() && shown.Image1->text().isEmpty();
+        QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+    });
+    window.exec();
+    prompts.verifyDone();
+    EXPECT_EQ(lockedText, "Not read: the database is locked");
+    EXPECT_EQ(lockedTip, locked);
+    EXPECT_TRUE(pictureAfter) << "the picture is read again at the next selection";
+}
+
 TEST_F(TemplateLibraryTest, ExportedTemplatesComeBackThroughTheImportWindow)
 {
     const QString exchange = TestEnvironment::programFolder() + "/Exchange";
