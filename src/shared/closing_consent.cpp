@@ -23,11 +23,8 @@ void ClosingConsent::closeEachThatAgrees(const QList<QPointer<QObject>> &windows
 {
     // Windows may close others as they close (an editor its panels, a quick view its trend
     // windows): each is looked at only while it is still loaded.
-    const auto loaded = [](const QPointer<QObject> &window) {
-        return window && !Forms::nameOf(window).isEmpty();
-    };
     for (const QPointer<QObject> &window : windows) {
-        if (!loaded(window))
+        if (!Forms::isLoaded(window))
             continue;
         if (auto *consent = dynamic_cast<ClosingConsent *>(window.data()); consent && !consent->agreeToClose())
             continue;
@@ -35,7 +32,7 @@ void ClosingConsent::closeEachThatAgrees(const QList<QPointer<QObject>> &windows
     }
     QList<QPointer<QObject>> left;
     for (const QPointer<QObject> &window : windows)
-        if (loaded(window))
+        if (Forms::isLoaded(window))
             left.append(window);
     withdrawAll(left);
 }

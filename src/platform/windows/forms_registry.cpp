@@ -71,6 +71,11 @@ QString nameOf(const QObject *window)
     return it == entries().end() ? QString() : it->name;
 }
 
+bool isLoaded(const QObject *window)
+{
+    return window && find(window) != entries().end();
+}
+
 int count()
 {
     return int(entries().size());

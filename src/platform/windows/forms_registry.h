@@ -29,6 +29,8 @@ Window *firstLoaded(const QString &name)
 }
 // The name a window was loaded under, empty when it is not loaded.
 QString nameOf(const QObject *window);
+// Whether a window is loaded: false for a null one, one gone or one unloaded.
+bool isLoaded(const QObject *window);
 int count();
 
 // Unloads a window: asks it to close, which its close handler may refuse, and takes it out of

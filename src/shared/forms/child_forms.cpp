@@ -26,11 +26,6 @@ QList<QPointer<QObject>> guarded(const QList<QObject *> &windows)
     return list;
 }
 
-bool isLoaded(const QPointer<QObject> &window)
-{
-    return window && !Forms::nameOf(window).isEmpty();
-}
-
 bool isMainWindow(const QObject *window)
 {
     return Forms::nameOf(window).compare(QStringLiteral("frmMain"), Qt::CaseInsensitive) == 0;
@@ -81,7 +76,7 @@ void CloseChildFormsRegardless()
     const BusyPointer busy;
 
     for (const QPointer<QObject> &window : guarded(Forms::byName(QStringLiteral("frmQuickView")))) {
-        if (isLoaded(window))
+        if (Forms::isLoaded(window))
             UnloadForm(window);
     }
     ClosingConsent::closeEachThatAgrees(childWindows(), [](QObject *window) {

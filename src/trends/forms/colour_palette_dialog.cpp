@@ -226,7 +226,7 @@ void ColourPaletteDialog::lblColor_Click(int index)
             QCoreApplication::processEvents();
             if (!self)
                 return;
-            if (!window || Forms::nameOf(window).isEmpty())
+            if (!Forms::isLoaded(window))
                 continue;
             setColour(window, element, colour);
             recoloured(window);

@@ -25,6 +25,9 @@ TEST(FormsRegistry, KeepsLoadOrderAndFindsByNameWithoutCase)
     Forms::remove(&trendA);
     EXPECT_EQ(Forms::all(), (QList<QObject *>{&main, &quick, &trendB}));
     EXPECT_TRUE(Forms::nameOf(&trendA).isEmpty());
+    EXPECT_FALSE(Forms::isLoaded(&trendA));
+    EXPECT_TRUE(Forms::isLoaded(&quick));
+    EXPECT_FALSE(Forms::isLoaded(nullptr));
 }
 
 TEST(FormsRegistry, ADestroyedWindowLeavesAndAnUnloadedOneMayReturnLast)

@@ -71,6 +71,19 @@ protected:
         }
     }
 
+    // What the program says of the template file held by another program.
+    static QString lockedText()
+    {
+        return SqlConnection::LockedText(
+            QDir::toNativeSeparators(Templates::DefaultTemplateFile()));
+    }
+    // Another program takes the template file, once the window's connection waits for it briefly.
+    static void lockTheFile(FileLockHolder &otherProgram)
+    {
+        shortLockWaits(Templates::DefaultTemplateFile());
+        ASSERT_EQ(otherProgram.lockDatabase(Templates::DefaultTemplateFile()), QString());
+    }
+
     QStringList storedNames(Connection &db)
     {
         QStringList texts;
@@ -194,8 +207,7 @@ TEST_F(TemplateLibraryTest, ARenameTheLockRefusesComesAgainWithWhatWasTyped)
 {
     const QString pictureFile = TestEnvironment::programFolder() + "/green.png";
     ASSERT_TRUE(FileBytes::write(pictureFile, pngBytes(Qt::green)));
-    const QString locked =
-        SqlConnection::LockedText(QDir::toNativeSeparators(Templates::DefaultTemplateFile()));
+    const QString locked = lockedText();
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "then stored" : "then cancelled");
         FileLockHolder otherProgram;
@@ -267,8 +279,7 @@ TEST_F(TemplateLibraryTest, ARenameTheLockRefusesComesAgainWithWhatWasTyped)
 // refusal is told, no dialog opens, and the template stays as it was.
 TEST_F(TemplateLibraryTest, ARenameWhoseTemplateTheLockKeepsFromUsSaysSo)
 {
-    const QString locked =
-        SqlConnection::LockedText(QDir::toNativeSeparators(Templates::DefaultTemplateFile()));
+    const QString locked = lockedText();
     FileLockHolder otherProgram;
     prompts.expectMessage("Fatal error: " + locked + "\r\nTemplate not renamed", MsgButtons::OK,
                           MsgIcon::Critical, 1, MsgResult::OK, "Error");
@@ -278,8 +289,7 @@ TEST_F(TemplateLibraryTest, ARenameWhoseTemplateTheLockKeepsFromUsSaysSo)
     QStringList listed;
     whenShown<frmTemplate>([&](frmTemplate &shown) {
         ASSERT_TRUE(clickRow(shown.lvListView, 1));
-        shortLockWaits(Templates::DefaultTemplateFile());
-        ASSERT_EQ(otherProgram.lockDatabase(Templates::DefaultTemplateFile()), QString());
+        lockTheFile(otherProgram);
         QTest::mouseClick(shown.cmdRename, Qt::LeftButton);
         listed = names(shown.lvListView);
         QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
@@ -295,8 +305,7 @@ TEST_F(TemplateLibraryTest, ARenameWhoseTemplateTheLockKeepsFromUsSaysSo)
 // says it was not read, and the next selection, once the lock is gone, shows the picture.
 TEST_F(TemplateLibraryTest, APictureTheLockKeepsFromUsIsToldNotShownEmpty)
 {
-    const QString locked =
-        SqlConnection::LockedText(QDir::toNativeSeparators(Templates::DefaultTemplateFile()));
+    const QString locked = lockedText();
     ASSERT_TRUE(file->exec("UPDATE Machine SET MachPicture = ? WHERE MachineID = ?",
                            {pngBytes(Qt::blue), pump}));
     FileLockHolder otherProgram;
@@ -306,8 +315,7 @@ TEST_F(TemplateLibraryTest, APictureTheLockKeepsFromUsIsToldNotShownEmpty)
     QString lockedText, lockedTip;
     bool pictureAfter = false;
     whenShown<frmTemplate>([&](frmTemplate &shown) {
-        shortLockWaits(Templates::DefaultTemplateFile());
-        ASSERT_EQ(otherProgram.lockDatabase(Templates::DefaultTemplateFile()), QString());
+        lockTheFile(otherProgram);
         ASSERT_TRUE(clickRow(shown.lvListView, 1));
         lockedText = shown.Image1->text();
         lockedTip = shown.Image1->toolTip();
