@@ -1,7 +1,10 @@
-// The first step of a close that takes several windows at once (the program's end, the database
-// editor's Exit over its panels): every window that holds something to store is asked before any
-// window closes, so that one window the user keeps leaves every window as it was.
+// The first step of a close that takes several windows at once (the program's end, a change of
+// the active database, the database editor's Exit over its panels): every window that holds
+// something to store is asked before any window closes, so that one window the user keeps leaves
+// every window as it was. The close holds each window's answer, so that no window is asked twice.
 #pragma once
+
+#include "shared/held_answers.h"
 
 #include <QList>
 #include <QObject>
@@ -13,26 +16,37 @@ public:
     virtual ~ClosingConsent() = default;
 
     // Whether the window may close: it stores what it holds unsaved and asks the user about what
-    // the database refused, but closes nothing. True when it may; false when it keeps the close
+    // the database refused, but closes nothing and drops nothing. Keep when it keeps the close
     // from happening (the user said No, or was told why it cannot close), and it is then in
-    // front. The answer holds, and the window is not asked again, until it closes or the answer
-    // is withdrawn; what the user chose to close without goes only with the close itself.
-    [[nodiscard]] virtual bool agreeToClose() = 0;
-    // The decision is over without this window's close (another window, or this one, kept it):
-    // the window holds what it held before it was asked, and the next close asks again.
-    virtual void withdrawAgreement() = 0;
+    // front; GoWithoutUnstored when the user chose to close without what was refused, which the
+    // window drops only as it closes. Asked through a CloseDecision, which holds the answer.
+    [[nodiscard]] virtual HeldAnswer askToClose() = 0;
+};
 
+// One close of one window or several. Whoever closes opens one for as long as the close takes
+// (a window its own close, in its close handler) and asks through the functions below: while a
+// close is open each window is asked once, and the innermost open close holds its answer, which
+// an enclosing close's answer for the window spares; when it ends the answers go with it, so
+// that the next close asks again. A window that asks the windows closing with it (an editor its
+// panels) asks through the same functions, so that the close under way holds their answers too.
+class CloseDecision {
+public:
+    CloseDecision() = default;
+    CloseDecision(const CloseDecision &) = delete;
+    CloseDecision &operator=(const CloseDecision &) = delete;
+
+    // The window's answer: held by an open close, or asked now; a window that is no
+    // ClosingConsent goes unasked.
+    [[nodiscard]] static HeldAnswer answerOf(QObject *window);
+    [[nodiscard]] static bool agrees(QObject *window) { return answerOf(window) != HeldAnswer::Keep; }
     // Asks the windows in turn, in their order, and stops at the first that keeps its close: no
-    // window after it is asked. True when every window agreed; a window that is no ClosingConsent
-    // agrees without being asked, and one that is gone is passed over. Whoever asked ends the
-    // decision that did not close with withdrawAll.
+    // window after it is asked. True when every window agreed; one that is gone is passed over.
     [[nodiscard]] static bool allAgree(const QList<QPointer<QObject>> &windows);
-    // Withdraws the answers of the windows that are ClosingConsents.
-    static void withdrawAll(const QList<QPointer<QObject>> &windows);
     // Closes the windows in turn that are still loaded, each through `unload` once it agreed: one
-    // that keeps its close, or kept it when another window asked it (a panel its editor asked),
-    // stays without keeping the others and is not asked again. The windows left then hold what
-    // they held before they were asked.
+    // that keeps its close stays without keeping the others.
     static void closeEachThatAgrees(const QList<QPointer<QObject>> &windows,
                                     const std::function<void(QObject *)> &unload);
+
+private:
+    HeldAnswers<CloseDecision> answers;
 };

@@ -78,38 +78,31 @@ private:
     TestTrend *embedded;
 };
 
-QStringList asked;       // the windows asked whether they may close, in order
-QStringList withdrawn;   // the windows whose answer was withdrawn
+QStringList asked;   // the windows asked whether they may close, in order
 
-// A window that holds something to store: asked first, it answers as set, and its close takes
-// the answer given or asks (and notes the question) when none was.
+// A window that holds something to store: asked, it notes the question and answers as set; its
+// own close takes the answer the close under way holds, or asks.
 class TestConsent : public TestWindow, public ClosingConsent {
 public:
     TestConsent(const QString &label, bool agrees)
-        : TestWindow(QStringLiteral("frmNotePad"), label), label(label), agrees(agrees)
+        : TestWindow(QStringLiteral("frmNotePad"), label), agrees(agrees), label(label)
     {
     }
-    bool agreeToClose() override
+    HeldAnswer askToClose() override
     {
-        if (agreed)
-            return true;
         asked << label;
-        agreed = agrees;
-        return agreed;
+        return agrees ? HeldAnswer::Go : HeldAnswer::Keep;
     }
-    void withdrawAgreement() override
-    {
-        withdrawn << label;
-        agreed = false;
-    }
+    bool agrees;
 
 protected:
-    bool refusesNow() const override { return !const_cast<TestConsent *>(this)->agreeToClose(); }
+    bool refusesNow() const override
+    {
+        return CloseDecision::answerOf(const_cast<TestConsent *>(this)) == HeldAnswer::Keep;
+    }
 
 private:
     QString label;
-    bool agrees;
-    bool agreed = false;
 };
 
 class UnloadChildFormsTest : public testing::Test {
@@ -120,7 +113,6 @@ protected:
     {
         closed.clear();
         asked.clear();
-        withdrawn.clear();
     }
 
     template <typename Window, typename... Args>
@@ -217,13 +209,13 @@ TEST_F(UnloadChildFormsTest, AWindowDeletedByAnotherOnesCloseIsNotTouchedAgain)
 }
 
 // The close of every window is one decision: every window that holds something is asked first,
-// in load order, and the first that keeps its close stops it: no window after it is asked, every
-// answer is withdrawn (the windows stay as they were), and no window closes, the windows that ask
-// nothing included. When every window agrees, each is asked once and all close.
+// in load order, and the first that keeps its close stops it: no window after it is asked, and no
+// window closes, the windows that ask nothing included. When every window agrees, each is asked
+// once and all close. The answers go with the decision: the next close asks again.
 struct ConsentCase {
     const char *name;
     bool secondAgrees;
-    QStringList asked, withdrawn, closed, left;
+    QStringList asked, closed, left;
 };
 
 class UnloadAsOneDecision : public UnloadChildFormsTest,
@@ -235,29 +227,54 @@ TEST_P(UnloadAsOneDecision, TheFirstWindowKeptStopsEveryClose)
     load<TestWindow>(QStringLiteral("frmMain"), QStringLiteral("main"));
     load<TestTrend>(QStringLiteral("frmTrend"), QStringLiteral("trend"));
     load<TestConsent>(QStringLiteral("alarm panel"), true);
-    load<TestConsent>(QStringLiteral("route panel"), c.secondAgrees);
+    auto *second = load<TestConsent>(QStringLiteral("route panel"), c.secondAgrees);
     load<TestConsent>(QStringLiteral("notes"), true);
 
     EXPECT_EQ(modGeneral::UnloadChildForms(), c.left == QStringList({"frmMain"}));
 
     EXPECT_EQ(asked, c.asked);
-    EXPECT_EQ(withdrawn, c.withdrawn);
     EXPECT_EQ(closed, c.closed);
     EXPECT_EQ(loadedNames(), c.left);
     for (const auto &window : windows)
         EXPECT_EQ(window->isVisible(), c.left.size() > 1 || window.get() == windows.front().get());
+
+    if (c.left.size() == 1)
+        return;
+    // The next close asks each window again, and closes them when they all agree now.
+    asked.clear();
+    second->agrees = true;
+    EXPECT_TRUE(modGeneral::UnloadChildForms());
+    EXPECT_EQ(asked, QStringList({"alarm panel", "route panel", "notes"}));
+    EXPECT_EQ(loadedNames(), QStringList({"frmMain"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , UnloadAsOneDecision,
     testing::Values(ConsentCase{"AllAgree", true,
                                 {"alarm panel", "route panel", "notes"},
-                                {},
                                 {"trend", "alarm panel", "route panel", "notes"},
                                 {"frmMain"}},
                     ConsentCase{"OneKeeps", false,
                                 {"alarm panel", "route panel"},
-                                {"alarm panel", "route panel", "notes"},
                                 {},
                                 {"frmMain", "frmTrend", "frmNotePad", "frmNotePad", "frmNotePad"}}),
     [](const testing::TestParamInfo<ConsentCase> &info) { return std::string(info.param.name); });
+
+// An end no window can stop asks each window once: one kept by its answer is not asked again
+// when another window that closes it asks (an editor its description window), and the window
+// stays with what it holds.
+TEST_F(UnloadChildFormsTest, AnEndNoWindowCanStopAsksAWindowKeptOnceAlthoughAnotherClosesIt)
+{
+    load<TestWindow>(QStringLiteral("frmMain"), QStringLiteral("main"));
+    auto *description = load<TestConsent>(QStringLiteral("description"), false);
+    auto *editor = load<TestWindow>(QStringLiteral("frmDatabaseEdit"), QStringLiteral("editor"));
+    // The editor closes the description window as it closes, and keeps its own close when that
+    // window keeps its.
+    editor->onClose = [description] { description->close(); };
+
+    modGeneral::CloseChildFormsRegardless();
+
+    EXPECT_EQ(asked, QStringList({"description"}));
+    EXPECT_EQ(closed, QStringList({"editor"}));
+    EXPECT_EQ(loadedNames(), QStringList({"frmMain", "frmNotePad"}));
+}

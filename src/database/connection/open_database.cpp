@@ -27,21 +27,14 @@ QString engineSource(ServerKind kind)
     return kind == ServerKind::MsAccess ? QStringLiteral("SQLite") : QStringLiteral("ODBC");
 }
 
-// Unloads the loaded windows from the last one down to the second; the first loaded window and
-// the windows that take part in opening a database stay. A window is unloaded by closing it; one
-// that refuses to close stays loaded, and one the user kept when another window asked it (a
-// panel its editor asked) is not asked again.
+// Unloads the windows an open closes (WindowsClosedByOpen). A window is unloaded by closing it;
+// one that keeps its close stays loaded without keeping the others, and one that answered the
+// close under way already (a change of the active database asks them all first) is not asked
+// again.
 void unloadOtherWindows()
 {
-    static const QStringList kept = {QStringLiteral("frmSplash"), QStringLiteral("frmMain"),
-                                     QStringLiteral("frmChangeBase")};
-    // Closing one window may destroy others with it, so every entry is watched.
-    const QList<QObject *> all = Forms::all();
-    QList<QPointer<QObject>> closing;
-    for (qsizetype i = all.size() - 1; i >= 1; --i)
-        if (!kept.contains(Forms::nameOf(all.at(i))))
-            closing << all.at(i);
-    ClosingConsent::closeEachThatAgrees(closing, [](QObject *window) { Forms::unload(window); });
+    CloseDecision::closeEachThatAgrees(WindowsClosedByOpen(),
+                                       [](QObject *window) { Forms::unload(window); });
 }
 
 void showFailure(const QString &description, const QString &title)
@@ -157,6 +150,19 @@ void setLogOptions(Connection &connection, const QString &database)
 }
 
 } // namespace
+
+QList<QPointer<QObject>> WindowsClosedByOpen()
+{
+    static const QStringList kept = {QStringLiteral("frmSplash"), QStringLiteral("frmMain"),
+                                     QStringLiteral("frmChangeBase")};
+    // Closing one window may destroy others with it, so every entry is watched.
+    const QList<QObject *> all = Forms::all();
+    QList<QPointer<QObject>> closing;
+    for (qsizetype i = all.size() - 1; i >= 1; --i)
+        if (!kept.contains(Forms::nameOf(all.at(i))))
+            closing << all.at(i);
+    return closing;
+}
 
 bool OpenNewConnection(std::int32_t registerId, Connection *registry,
                        std::unique_ptr<Connection> &connection, Registration &registration,

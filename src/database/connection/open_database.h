@@ -5,6 +5,9 @@
 
 #include "platform/sql/connection.h"
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -32,10 +35,15 @@ struct Registration {
                        std::unique_ptr<Connection> &connection, Registration &registration,
                        bool &readOnly, QString *registryError = nullptr);
 
+// The windows an open of the active database that closes the other windows closes, in the
+// order it closes them: every loaded window from the last loaded down to the second, but the
+// splash, the main window and the change-active-database dialog.
+[[nodiscard]] QList<QPointer<QObject>> WindowsClosedByOpen();
+
 // (Re)opens the active registration ("Database" "LvxDatabaseID", default 1) on MainConnection
 // and sets the Active... globals from it; ActiveFilterID becomes 0. closeOtherWindows first
-// unloads every loaded window but the first one, the splash, the main window and the
-// change-active-database dialog, the caller's own window included. readOnly, when given,
+// unloads the WindowsClosedByOpen, the caller's own window included; one that keeps its close
+// stays (a caller that changes which database is active asks them all first). readOnly, when given,
 // receives the write test's answer. Answers True when the database is open and of the right
 // format; every failure is shown inside. A registry that cannot be read leaves no database open
 // and keeps the Active... names only when they were read for the same registration.

@@ -150,32 +150,29 @@ void frmNotePad::resizeEvent(QResizeEvent *event)
         ShowFormObjects();
 }
 
-bool frmNotePad::agreeToClose()
+HeldAnswer frmNotePad::askToClose()
 {
-    if (closeAgreement != CloseAgreement::None)
-        return true;
     // A text that could not be stored keeps the window open, so that it is not lost, unless
     // the user chooses to close without it.
-    if (!loaded || storeContent()) {
-        closeAgreement = CloseAgreement::Close;
-        return true;
-    }
+    if (!loaded || storeContent())
+        return HeldAnswer::Go;
     if (ModShare::KeepRefusedChange(refusedText(), QStringLiteral("Close the window without it?"),
                                     QString())) {
         modGeneral::BringUpWindow(this);
-        return false;
+        return HeldAnswer::Keep;
     }
-    closeAgreement = CloseAgreement::WithoutText;
-    return true;
+    return HeldAnswer::GoWithoutUnstored;
 }
 
 void frmNotePad::closeEvent(QCloseEvent *event)
 {
-    if (!agreeToClose()) {
+    const CloseDecision close;
+    const HeldAnswer answer = CloseDecision::answerOf(this);
+    if (answer == HeldAnswer::Keep) {
         event->ignore();
         return;
     }
-    if (std::exchange(closeAgreement, CloseAgreement::None) == CloseAgreement::WithoutText) {
+    if (answer == HeldAnswer::GoWithoutUnstored) {
         // Dropped by the user's word: nothing stands to be stored any more.
         ContentChanged = false;
         storeRefused = false;

@@ -89,11 +89,9 @@ public:
     void abDDWordPad_ToolClick(const QString &toolName);
     void abDDWordPad_ComboChange(const QString &toolName);
 
-    // A close that takes several windows asks first: the window stores its text, and when the
-    // database refuses it the user chooses, as at its own close; a text the user chose to close
-    // without goes only with the close.
-    bool agreeToClose() override;
-    void withdrawAgreement() override { closeAgreement = CloseAgreement::None; }
+    // A close asks first: the window stores its text, and when the database refuses it the user
+    // chooses; a text the user chose to close without goes only with the close.
+    HeldAnswer askToClose() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -193,10 +191,6 @@ private:
     bool ContentChanged = false;
     // The last store of the changed text was refused (and the user told so).
     bool storeRefused = false;
-    // The answer to a close that asked first: the window may close, with WithoutText dropping
-    // the text the database refused as it closes.
-    enum class CloseAgreement { None, Close, WithoutText };
-    CloseAgreement closeAgreement = CloseAgreement::None;
     QString refusal;             // why the last store was refused
     bool refusalUntold = false;  // refused by SaveContinut..., not told yet
     std::int32_t LoadedMachine = 0;

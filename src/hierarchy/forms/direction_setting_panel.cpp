@@ -41,58 +41,49 @@ void DirectionSettingPanel::setTreePath(const QString &path)
         treePath = path;
 }
 
-bool DirectionSettingPanel::agreeToLeaveItem(std::int32_t id)
+HeldAnswer DirectionSettingPanel::askToLeaveItem(std::int32_t id)
 {
-    return id == directionId || directionId == 0 || agreeToLeave(Leaving::Move);
+    return id == directionId || directionId == 0 ? HeldAnswer::Go : askToLeave(Leaving::Move);
 }
 
-bool DirectionSettingPanel::agreeToLeave(Leaving leaving)
+HeldAnswer DirectionSettingPanel::askToLeave(Leaving leaving)
 {
-    if (agreement != Agreement::None)
-        return agreement != Agreement::Kept;
     QString refusal;
     switch (storePending(refusal)) {
-    case PendingStore::Done:
-        agreement = Agreement::Leave;
-        return true;
+    case PendingStore::Done: return HeldAnswer::Go;
     // A box that holds no number was named: the panel stays open with it, and a move goes on
     // as it always has.
     case PendingStore::Stay:
-        if (leaving == Leaving::Move) {
-            agreement = Agreement::Leave;
-            return true;
-        }
-        agreement = Agreement::Kept;
+        if (leaving == Leaving::Move)
+            return HeldAnswer::Go;
         modGeneral::BringUpWindow(this);
-        return false;
+        return HeldAnswer::Keep;
     case PendingStore::Refused: break;
     }
     const QString question =
         leaving == Leaving::Close ? QStringLiteral("Close the window without it?")
                                   : QStringLiteral("Show the other direction without it?");
     if (ModShare::KeepRefusedChange(ModShare::RefusedChangeText(refusal), question, windowTitle())) {
-        agreement = Agreement::Kept;
         if (leaving == Leaving::Close)
             modGeneral::BringUpWindow(this);
-        return false;
+        return HeldAnswer::Keep;
     }
     // What was typed goes only when the panel leaves: a close or move that another window keeps
     // from happening leaves it as it is.
-    agreement = Agreement::LeaveWithoutChange;
-    return true;
+    return HeldAnswer::GoWithoutUnstored;
 }
 
 bool DirectionSettingPanel::storedBeforeLeaving(Leaving leaving)
 {
-    const bool leaves = agreeToLeave(leaving);
-    if (leaves && agreement == Agreement::LeaveWithoutChange) {
+    const HeldAnswer answer = leaving == Leaving::Close
+                                  ? CloseDecision::answerOf(this)
+                                  : PanelMove::answerOf(*this, askedDirection);
+    if (answer == HeldAnswer::GoWithoutUnstored) {
         // Dropped by the user's word: what the panel shows is no longer taken for a change.
         changed = false;
         EnableSave();
     }
-    // The leave, or the panel kept, ends the decision: the next one asks again.
-    agreement = Agreement::None;
-    return leaves;
+    return answer != HeldAnswer::Keep;
 }
 
 void DirectionSettingPanel::makeButtonsAndStatusBar(double applyLeft)

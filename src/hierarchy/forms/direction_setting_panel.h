@@ -31,15 +31,13 @@ public:
     void setTreePath(const QString &path);
 
     QWidget *panelWindow() override { return this; }
+    std::int32_t itemId() const override { return directionId; }
     bool setItemId(std::int32_t id) override { return setDirectionID(id); }
-    bool agreeToLeaveItem(std::int32_t id) override;
-    void withdrawLeave() override { withdrawAgreement(); }
+    HeldAnswer askToLeaveItem(std::int32_t id) override;
 
-    // A close that takes several windows asks the panel first: it stores its pending edits, and
-    // when the database refuses them the user chooses, as at its own close; the edits the user
-    // chose to close without go only with the close.
-    bool agreeToClose() override { return agreeToLeave(Leaving::Close); }
-    void withdrawAgreement() override { agreement = Agreement::None; }
+    // A close asks the panel first: it stores its pending edits, and when the database refuses
+    // them the user chooses; the edits the user chose to close without go only with the close.
+    HeldAnswer askToClose() override { return askToLeave(Leaving::Close); }
 
     bool isChanged() const { return changed; }
     // The held direction could not be read: the panel says why in place of its values and reads
@@ -79,8 +77,8 @@ protected:
     // Stores the pending edits before the panel leaves its direction. A refused store is told,
     // and the user chooses: leave without the edits (they are dropped), or keep them (No, the
     // default; a close kept brings the panel to the front). A box that holds no number keeps the
-    // panel open, but not from another direction. True when the panel may leave; an answer given
-    // before (agreeToClose, agreeToLeaveItem) is taken without asking again.
+    // panel open, but not from another direction. True when the panel may leave; the answer the
+    // close or move under way holds (askToClose, askToLeaveItem) is taken without asking again.
     [[nodiscard]] bool storedBeforeLeaving(Leaving leaving);
 
     // The buttons along the bottom, wired to the click handlers, and the status bar below them.
@@ -126,15 +124,8 @@ protected:
     qint32 askedDirection = 0;
 
 private:
-    // The first step of storedBeforeLeaving: stores and asks, and keeps the answer, but drops
-    // nothing. True when the panel may leave.
-    bool agreeToLeave(Leaving leaving);
-
-    // The answer to a close or move that asked the panel first: it may leave its direction (with
-    // LeaveWithoutChange the edits the database refused are dropped as it leaves), or it keeps
-    // them and is not asked again in the same decision (Kept).
-    enum class Agreement { None, Leave, LeaveWithoutChange, Kept };
-    Agreement agreement = Agreement::None;
+    // The first step of storedBeforeLeaving: stores and asks, but drops nothing.
+    HeldAnswer askToLeave(Leaving leaving);
     // The direction whose values the controls were last filled with; -1 while they hold none.
     qint32 shownDirection = -1;
     UnreadPanel *unread = nullptr;

@@ -553,29 +553,19 @@ void frmDatabaseEdit::cmdExit_Click()
     frame()->close();
 }
 
-bool frmDatabaseEdit::agreeToClose()
+HeldAnswer frmDatabaseEdit::askToClose()
 {
-    if (closeAgreed)
-        return true;
-    if (!noteStoredBeforeClose()) {
+    const HeldAnswer note = noteStoredBeforeClose();
+    if (note == HeldAnswer::Keep) {
         modGeneral::BringUpWindow(this);
-        return false;
+        return HeldAnswer::Keep;
     }
     // The panels and the description window close with the editor: a change the user keeps in
-    // one keeps the editor too, and every other window as it was.
-    if (!ClosingConsent::allAgree(closedWithEditor())) {
-        noteGivenUpAtClose = false;
-        return false;
-    }
-    closeAgreed = true;
-    return true;
-}
-
-void frmDatabaseEdit::withdrawAgreement()
-{
-    closeAgreed = false;
-    noteGivenUpAtClose = false;
-    ClosingConsent::withdrawAll(closedWithEditor());
+    // one keeps the editor too, and every other window as it was. Their answers are held by the
+    // close under way, so that none is asked again as the editor closes them.
+    if (!CloseDecision::allAgree(closedWithEditor()))
+        return HeldAnswer::Keep;
+    return note;
 }
 
 void frmDatabaseEdit::closeEvent(QCloseEvent *event)
@@ -587,13 +577,14 @@ void frmDatabaseEdit::closeEvent(QCloseEvent *event)
         // The close is one action: a lock the stores met keeps the unload's reads from waiting
         // again, though it lets events run.
         ActionLockWait lockWait;
-        if (!agreeToClose()) {
-            withdrawAgreement();
+        // Open while the editor closes the windows that go with it, which take their answers
+        // from it.
+        const CloseDecision close;
+        const HeldAnswer answer = CloseDecision::answerOf(this);
+        if (answer == HeldAnswer::Keep)
             return false;
-        }
         lockWait.afterStep();
-        closeAgreed = false;
-        if (std::exchange(noteGivenUpAtClose, false)) {
+        if (answer == HeldAnswer::GoWithoutUnstored) {
             // The box's focus leaving as the window closes tries nothing more.
             noteStorePending = false;
             Text1->setText(NoteTextAtFocus);

@@ -67,15 +67,14 @@ public:
     QSize minimumFrameSize() const;
     void Form_KeyDown(int KeyCode, int Shift);
     void Form_KeyUp(int KeyCode, int Shift);
-    // Closes the window with its panels, as one decision (agreeToClose).
+    // Closes the window with its panels, as one decision (askToClose).
     void cmdExit_Click();
 
     // Whether the window may close with its setting panels and the description window: a typed
     // note is stored, then each of them is asked (it stores what it holds); the first that the
     // user keeps stops it, and no later one is asked. What the user chose to close without goes
     // only with the close.
-    bool agreeToClose() override;
-    void withdrawAgreement() override;
+    HeldAnswer askToClose() override;
 
     // Node selection: brings the window up to date for the selected node (the argument is not
     // used: the selected node is the one worked on).
@@ -232,15 +231,17 @@ private:
     // stays in the box, and the user is told, or `refusal` gets the reason).
     [[nodiscard]] bool storeNote(QString *refusal = nullptr);
     // Before the window closes, a typed note is stored; one the database refuses again is given
-    // up only when the user says so (false: the window stays, with the note), and then only as
-    // the window closes (noteGivenUpAtClose).
-    [[nodiscard]] bool noteStoredBeforeClose();
+    // up only when the user says so (GoWithoutUnstored; Keep: the window stays, with the note),
+    // and then only as the window closes.
+    [[nodiscard]] HeldAnswer noteStoredBeforeClose();
     // A refused note is stored before the window leaves its machine. Refused again, the tree
     // goes back to the node the window shows, so that the tree and the panel show one machine;
     // false then, and the selection is not followed.
     [[nodiscard]] bool storeNoteBeforeLeaving();
     void followMachine(std::int32_t machineId);
     void followNoMachine();
+    // A panel kept its item (of `level`) when another was clicked: the window shows that item.
+    void backToPanelItem(DatabaseEdit::Level level, std::int32_t itemId);
     QString sizeText(std::int32_t bytes) const;
     std::int32_t machineOfSelection(bool directionsToo) const;
     QString selectedKey() const;
@@ -282,10 +283,6 @@ private:
     std::int32_t pictureSize = 0;       // the bytes stored for it
     QPointer<QWidget> alarmPanel, routePanel, manualEntryPanel;
     bool unloaded = false;
-    // The window and its panels agreed to close (agreeToClose), and the close has not come yet.
-    bool closeAgreed = false;
-    // The user chose to close the window without the typed note the database refused.
-    bool noteGivenUpAtClose = false;
     // The node the window was last brought up to date for.
     QString shownKey;
     // A press on the tree took the focus from a note the database refused: that press, and the

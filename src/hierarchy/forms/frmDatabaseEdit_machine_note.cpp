@@ -83,23 +83,20 @@ bool frmDatabaseEdit::storeNote(QString *refusal)
     }
 }
 
-bool frmDatabaseEdit::noteStoredBeforeClose()
+HeldAnswer frmDatabaseEdit::noteStoredBeforeClose()
 {
     const bool typed = noteStorePending || (Text1->hasFocus() && Text1->text() != NoteTextAtFocus);
     QString refusal;
     if (!typed || storeNote(&refusal))
-        return true;
+        return HeldAnswer::Go;
     // Closing would lose what was typed without a word: the user decides, and No keeps both the
     // window and the note.
     const MsgResult answer = prompter().message(
         QStringLiteral("The note could not be saved:\n%1\n\nClose the window without it?")
             .arg(refusal),
         MsgButtons::YesNo, MsgIcon::Exclamation, 2);
-    if (answer != MsgResult::Yes)
-        return false;
     // Given up, but only as the window closes (a close that another window keeps leaves it).
-    noteGivenUpAtClose = true;
-    return true;
+    return answer == MsgResult::Yes ? HeldAnswer::GoWithoutUnstored : HeldAnswer::Keep;
 }
 
 bool frmDatabaseEdit::storeNoteBeforeLeaving()

@@ -9,6 +9,7 @@
 #include "platform/views/forms/list_items_view.h"
 #include "platform/views/image_list.h"
 #include "platform/windows/forms/elided_label.h"
+#include "shared/action_lock_wait.h"
 #include "shared/globals.h"
 #include "shared/notepad_machine.h"
 #include "shared/translation.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QToolButton>
 
 using DatabaseEdit::Level;
@@ -129,14 +129,17 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
     // The open panels that follow the selection store what they hold for their item first; one
     // the user keeps on its item keeps the window on it too, so that the tree, the list and the
     // panels show one item.
-    const QList<SettingPanel *> following = panelsFollowing(node);
-    if (!SettingPanel::allAgreeToLeaveItem(following, node.id)) {
-        if (tree().contains(shownKey))
-            tree().select(shownKey);
+    // One action: a lock the panels' stores met keeps the reads after them from waiting again,
+    // though the question lets events run.
+    ActionLockWait lockWait;
+    // Open while the panels move below, which take their answers from it.
+    const PanelMove move;
+    const SettingPanel *kept = PanelMove::firstKeeping(panelsFollowing(node), node.id);
+    lockWait.afterStep();
+    if (kept) {
+        backToPanelItem(node.level, kept->itemId());
         return;
     }
-    // An answer a panel did not use (it did not move after all) is not kept for a later move.
-    const auto moved = qScopeGuard([&following] { SettingPanel::withdrawLeaves(following); });
     cmdShow->setProperty("Tag", QStringLiteral("Tree"));
     const QString key = selectedKey();
     shownKey = key;
@@ -201,6 +204,30 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
         cmdSetRoute->setEnabled(false);
         break;
     }
+}
+
+void frmDatabaseEdit::backToPanelItem(Level level, std::int32_t itemId)
+{
+    // The panel kept the item it holds, whatever the window showed last (a machine clicked
+    // between): the tree, the path, the list and the followed machine go back to that item. The
+    // panel follows it already, so nothing is asked or stored on the way.
+    QString key;
+    for (const QString &candidate : tree().keys()) {
+        const DatabaseEdit::NodeKey parsed = DatabaseEdit::parseNodeKey(candidate);
+        if (parsed.level == level && parsed.id == itemId) {
+            key = candidate;
+            break;
+        }
+    }
+    if (key.isEmpty() || key == shownKey) {
+        // An item this tree does not hold (another window moved the panel) leaves the window on
+        // what it shows.
+        if (tree().contains(shownKey))
+            tree().select(shownKey);
+        return;
+    }
+    tree().select(key);
+    tvTreeView_NodeClick(key);
 }
 
 void frmDatabaseEdit::followNoMachine()

@@ -1,18 +1,17 @@
 #include "hierarchy/forms/setting_panel.h"
 
-bool SettingPanel::allAgreeToLeaveItem(const QList<SettingPanel *> &panels, std::int32_t id)
+#include <QWidget>
+
+HeldAnswer PanelMove::answerOf(SettingPanel &panel, std::int32_t id)
 {
-    for (SettingPanel *asked : panels) {
-        if (!asked->agreeToLeaveItem(id)) {
-            withdrawLeaves(panels);
-            return false;
-        }
-    }
-    return true;
+    return HeldAnswers<PanelMove>::answerOf(panel.panelWindow(),
+                                            [&panel, id] { return panel.askToLeaveItem(id); });
 }
 
-void SettingPanel::withdrawLeaves(const QList<SettingPanel *> &panels)
+SettingPanel *PanelMove::firstKeeping(const QList<SettingPanel *> &panels, std::int32_t id)
 {
     for (SettingPanel *asked : panels)
-        asked->withdrawLeave();
+        if (answerOf(*asked, id) == HeldAnswer::Keep)
+            return asked;
+    return nullptr;
 }

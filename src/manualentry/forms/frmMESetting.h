@@ -53,6 +53,7 @@ public:
 
     QWidget *panelWindow() override { return this; }
     bool setItemId(std::int32_t id) override { return setPointID(id); }
+    std::int32_t itemId() const override { return pointId; }
     // Registers this panel as the database editor's settings panel of a manual-entry point.
     static void AddToDatabaseEditor(DatabaseEditContributions &contributions);
 

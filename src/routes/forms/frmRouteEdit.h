@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class KeyedTree;
 class LockedReads;
@@ -125,15 +126,22 @@ private:
     void moveSelected(int step);
     // The panels follow the route tree's node of `key` (a direction, a value point), `open`
     // opens them. One the user keeps on its item (a change the database refused) keeps every
-    // panel on theirs, and the tree goes back to the node it showed, so that the tree and the
+    // panel on theirs, and the tree goes back to that item's node, so that the tree and the
     // panels show one item.
     void followNode(const QString &key, bool open);
-    // The setting panels that follow the clicked direction, moved as one decision; false when
-    // one of them keeps its direction.
-    bool followDirection(const QString &key, std::int32_t directionId, bool open);
+    // The node of the tree that stands for item `itemId` of the kind of node `like`; empty when
+    // the route holds none.
+    QString keyOfItem(const QString &like, std::int32_t itemId) const;
+    // The node the panels show: the remove button takes its state.
+    void showRouteNode(const QString &key);
+    // The setting panels that follow the clicked direction, moved as one decision; the direction
+    // one of them keeps, nullopt when they follow.
+    std::optional<std::int32_t> followDirection(const QString &key, std::int32_t directionId,
+                                                bool open);
     // The settings window of a manual-entry, temperature or speed point follows the clicked
-    // point while it is open; `open` opens it. False when it keeps its point.
-    bool followValuePoint(const QString &key, std::int32_t pointId, bool open);
+    // point while it is open; `open` opens it. The point it keeps, nullopt when it follows.
+    std::optional<std::int32_t> followValuePoint(const QString &key, std::int32_t pointId,
+                                                 bool open);
     static bool isValuePoint(QChar letter);
 
     RouteEditor::Mode mode;

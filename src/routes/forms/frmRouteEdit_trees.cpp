@@ -28,7 +28,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
 #include <optional>
@@ -158,16 +157,48 @@ void frmRouteEdit::followNode(const QString &key, bool open)
     const KeyedTreeNode node = routeTree().node(key);
     const auto parsed = RouteKeys::ParseTreeKey(key);
     const auto tag = RouteKeys::ParseTag(node.tag());
-    bool followed = true;
+    std::optional<std::int32_t> keptItem;
     if (parsed && tag && parsed->letter == QLatin1Char('D'))
-        followed = followDirection(key, tag->id, open);
+        keptItem = followDirection(key, tag->id, open);
     else if (parsed && tag && isValuePoint(parsed->letter))
-        followed = followValuePoint(key, tag->id, open);
-    if (!followed) {
-        if (!shownRouteKey.isEmpty() && routeTree().contains(shownRouteKey))
-            routeTree().select(shownRouteKey);
+        keptItem = followValuePoint(key, tag->id, open);
+    if (keptItem) {
+        // The tree goes back to the item the panel kept, whatever was shown last (a machine
+        // clicked between); one this route does not hold leaves the tree on what it showed.
+        QString back = keyOfItem(key, *keptItem);
+        if (back.isEmpty())
+            back = shownRouteKey;
+        if (!back.isEmpty() && routeTree().contains(back)) {
+            routeTree().select(back);
+            showRouteNode(back);
+        }
         return;
     }
+    showRouteNode(key);
+}
+
+QString frmRouteEdit::keyOfItem(const QString &like, std::int32_t itemId) const
+{
+    // The item is of the kind the clicked node is of: a direction, or a value point (one
+    // settings window follows every kind of them).
+    const auto clicked = RouteKeys::ParseTreeKey(like);
+    for (const QString &candidate : routeTree().keys()) {
+        const auto parsed = RouteKeys::ParseTreeKey(candidate);
+        const auto tag = RouteKeys::ParseTag(routeTree().node(candidate).tag());
+        if (!clicked || !parsed || !tag || tag->id != itemId)
+            continue;
+        const bool sameKind = clicked->letter == QLatin1Char('D')
+                                  ? parsed->letter == QLatin1Char('D')
+                                  : isValuePoint(parsed->letter);
+        if (sameKind)
+            return candidate;
+    }
+    return {};
+}
+
+void frmRouteEdit::showRouteNode(const QString &key)
+{
+    const KeyedTreeNode node = routeTree().node(key);
     shownRouteKey = key;
     if (const auto state = RouteElements::StateAfterClick(key, node.image())) {
         cmdRemove->setEnabled(state->enabled);
@@ -180,20 +211,21 @@ bool frmRouteEdit::isValuePoint(QChar letter)
     return letter == QLatin1Char('H') || letter == QLatin1Char('T') || letter == QLatin1Char('Z');
 }
 
-bool frmRouteEdit::followValuePoint(const QString &key, std::int32_t pointId, bool open)
+std::optional<std::int32_t> frmRouteEdit::followValuePoint(const QString &key,
+                                                             std::int32_t pointId, bool open)
 {
     // The one settings window of manual-entry, temperature and speed points, which the database
     // editor may have open already.
     frmMESetting *settings = open ? panel<frmMESetting>(mainWindow(), "frmMESetting")
                                   : loadedPanel<frmMESetting>("frmMESetting");
     if (!settings || !(open || isOpen(settings)))
-        return true;
+        return std::nullopt;
     // Another point first stores the pending edits of the one shown; a window that keeps the
     // edits the database refused stays on its point, named and read as it is.
     if (!settings->setPointID(pointId)) {
         if (open)
             showPanel(settings);
-        return false;
+        return settings->PointID();
     }
     // The point's path as the route names it: plant, machine and point.
     const KeyedTreeNode point = routeTree().node(key);
@@ -203,10 +235,10 @@ bool frmRouteEdit::followValuePoint(const QString &key, std::int32_t pointId, bo
     settings->UpdateControls();
     if (open)
         showPanel(settings);
-    return true;
+    return std::nullopt;
 }
 
-bool frmRouteEdit::followDirection(const QString &key, std::int32_t directionId, bool open)
+std::optional<std::int32_t> frmRouteEdit::followDirection(const QString &key, std::int32_t directionId, bool open)
 {
     // The direction's path as the route names it, below the route itself: what a panel that
     // cannot read the direction names it by.
@@ -226,11 +258,10 @@ bool frmRouteEdit::followDirection(const QString &key, std::int32_t directionId,
             following.append(shown);
     // Both panels store what they hold for their direction first; one the user keeps on it
     // (edits the database refused) keeps both there, named and read as they are.
-    const QList<SettingPanel *> asked(following.begin(), following.end());
-    const bool agreed = SettingPanel::allAgreeToLeaveItem(asked, directionId);
-    if (agreed) {
-        // An answer a panel did not use is not kept for a later move.
-        const auto moved = qScopeGuard([&asked] { SettingPanel::withdrawLeaves(asked); });
+    const PanelMove move;
+    const SettingPanel *kept =
+        PanelMove::firstKeeping(QList<SettingPanel *>(following.begin(), following.end()), directionId);
+    if (!kept) {
         for (DirectionSettingPanel *settings : following) {
             if (settings->setDirectionID(directionId)) {
                 settings->setTreePath(path);
@@ -245,7 +276,7 @@ bool frmRouteEdit::followDirection(const QString &key, std::int32_t directionId,
         const QPoint offset(Twips::pixelsX(300), Twips::pixelsY(300));
         frameOf(route)->move(frameOf(alarm)->pos() + offset);
     }
-    return agreed;
+    return kept ? std::optional<std::int32_t>(kept->itemId()) : std::nullopt;
 }
 
 void frmRouteEdit::setRemoveFace(Face face)

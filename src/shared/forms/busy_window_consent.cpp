@@ -4,11 +4,11 @@
 
 #include <QWidget>
 
-bool BusyWindowConsent::agreeToClose()
+HeldAnswer BusyWindowConsent::askToClose()
 {
     if (!closeRefusedWhileBusy())
-        return true;
+        return HeldAnswer::Go;
     // What the window shows while it runs (its status, its disabled buttons) says why.
     modGeneral::BringUpWindow(dynamic_cast<QWidget *>(this));
-    return false;
+    return HeldAnswer::Keep;
 }

@@ -9,9 +9,7 @@
 
 class BusyWindowConsent : public ClosingConsent {
 public:
-    [[nodiscard]] bool agreeToClose() override;
-    // Nothing is held for an agreement: the window is busy or it is not.
-    void withdrawAgreement() override {}
+    [[nodiscard]] HeldAnswer askToClose() override;
 
 protected:
     // Whether a run of the window's own is under way, during which it refuses its close.

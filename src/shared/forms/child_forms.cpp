@@ -58,11 +58,10 @@ bool UnloadChildForms()
 {
     // One action: a lock the first step's stores met keeps the closes from waiting again.
     ActionLockWait lockWait;
-    const QList<QPointer<QObject>> children = childWindows();
-    if (!ClosingConsent::allAgree(children)) {
-        ClosingConsent::withdrawAll(children);
+    // Open until the windows closed, which take the answers they gave from it.
+    const CloseDecision close;
+    if (!CloseDecision::allAgree(childWindows()))
         return false;
-    }
     lockWait.afterStep();
     CloseChildFormsRegardless();
     QObject *left = firstChildLeft();
@@ -79,7 +78,7 @@ void CloseChildFormsRegardless()
         if (Forms::isLoaded(window))
             UnloadForm(window);
     }
-    ClosingConsent::closeEachThatAgrees(childWindows(), [](QObject *window) {
+    CloseDecision::closeEachThatAgrees(childWindows(), [](QObject *window) {
         // Trend windows refuse to close while they belong to a quick view.
         if (auto *flag = dynamic_cast<QuickViewFlag *>(window))
             flag->setIsQuickView(false);

@@ -15,8 +15,8 @@ bool UnloadForm(QObject *window);
 
 // Unloads every window but the main window "frmMain", as one decision: first every window that
 // holds something to store is asked, in load order, whether it may close (ClosingConsent); the
-// first that keeps its close stops it all, and then no later window is asked, every answer given
-// is withdrawn and no window closes. Once every window agreed they close: the quick views first,
+// first that keeps its close stops it all, and then no later window is asked, the answers given
+// go with the decision and no window closes. Once every window agreed they close: the quick views first,
 // since they release their embedded trend windows as they close, then every other window in load
 // order, each first told that it belongs to no quick view. A window that still refuses then (a
 // transfer under way) stays open and comes to the front. True when no window but the main window

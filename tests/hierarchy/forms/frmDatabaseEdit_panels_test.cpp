@@ -20,18 +20,21 @@ public:
     bool setItemId(std::int32_t id) override
     {
         calls.push_back("id " + QString::number(id));
+        item = id;
         return true;
     }
-    bool agreeToLeaveItem(std::int32_t id) override
+    std::int32_t itemId() const override { return item; }
+    HeldAnswer askToLeaveItem(std::int32_t id) override
     {
         calls.push_back("may leave for " + QString::number(id));
-        return true;
+        return HeldAnswer::Go;
     }
     void UpdateControls() override { calls.push_back("update"); }
     void UpDateStatusBar(const QString &text) override { calls.push_back("path " + text); }
 
 private:
     std::vector<QString> &calls;
+    std::int32_t item = 0;
 };
 
 class DatabaseEditPanels : public DatabaseEditTest {

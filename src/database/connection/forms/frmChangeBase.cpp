@@ -8,6 +8,7 @@
 #include "platform/views/forms/list_items_view.h"
 #include "platform/windows/forms/named_controls.h"
 #include "platform/windows/forms_registry.h"
+#include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
 #include "shared/globals.h"
 #include "shared/translation.h"
@@ -114,8 +115,22 @@ void frmChangeBase::cmdFinish_Click()
     const ListRow selected = RegistrationList::SelectedRow(*lvListView);
     if (!selected)
         return;
-    if (!ModShareConnection::ChangeActiveDatabase(RegistrationList::RegisterIdOf(selected)))
+    using ModShareConnection::ActiveChange;
+    switch (ModShareConnection::ChangeActiveDatabase(RegistrationList::RegisterIdOf(selected))) {
+    case ActiveChange::NotOpened:
         return;
+    case ActiveChange::WindowsKept:
+        // The window the user kept is in front, behind this dialog: the dialog gives way to it.
+        prompter().message(QStringLiteral("The active database was not changed: a window was kept "
+                                          "open with what it holds.\n\n\"%1\" stays the active "
+                                          "database.")
+                               .arg(globals().ActiveDatabaseName),
+                           MsgButtons::OK, MsgIcon::Information, 1, windowTitle());
+        reject();
+        return;
+    case ActiveChange::Changed:
+        break;
+    }
     if (changed)
         changed();
     accept();

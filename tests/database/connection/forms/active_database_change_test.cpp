@@ -4,12 +4,14 @@
 #include "platform/windows/forms_registry.h"
 #include "platform/system/settings.h"
 #include "platform/sql/sql_connection.h"
+#include "shared/closing_consent.h"
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
 #include "support/qstring_printer.h"
 #include "support/scripted_prompter.h"
 #include "support/test_environment.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -17,6 +19,33 @@
 namespace ActiveDatabaseChangeTests {
 
 using ConnectionFixtures::addRegistration;
+using ModShareConnection::ActiveChange;
+
+// A window that holds something for the active database: it answers as set when asked whether
+// it may close, and notes each question.
+class HoldingWindow : public QWidget, public ClosingConsent {
+public:
+    explicit HoldingWindow(HeldAnswer answer) : answer(answer)
+    {
+        Forms::add(this, QStringLiteral("frmAlarmSetting"));
+    }
+    HeldAnswer askToClose() override
+    {
+        ++asked;
+        return answer;
+    }
+    HeldAnswer answer;
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (CloseDecision::answerOf(this) == HeldAnswer::Keep)
+            event->ignore();
+        else
+            QWidget::closeEvent(event);
+    }
+};
 
 QString activeSetting()
 {
@@ -65,8 +94,8 @@ TEST_F(ActiveDatabaseChangeTest, AFailedTrialChangesNothing)
                           QStringLiteral("OpenNewConnection-SQLite"));
     prompts.expectMessage(QStringLiteral("Invalid Tavrel database format"), MsgButtons::OK,
                           MsgIcon::None, 1, MsgResult::OK);
-    EXPECT_FALSE(ModShareConnection::ChangeActiveDatabase(missing));
-    EXPECT_FALSE(ModShareConnection::ChangeActiveDatabase(bare));
+    EXPECT_EQ(ModShareConnection::ChangeActiveDatabase(missing), ActiveChange::NotOpened);
+    EXPECT_EQ(ModShareConnection::ChangeActiveDatabase(bare), ActiveChange::NotOpened);
 
     EXPECT_EQ(activeSetting(), QStringLiteral("1"));
     EXPECT_EQ(g.ActiveRegisterID, 1);
@@ -89,7 +118,7 @@ TEST_F(ActiveDatabaseChangeTest, ASuccessfulTrialStoresTheChoiceAndReopensThePro
     dialog.show();
 
     ScopedPrompter prompts;
-    EXPECT_TRUE(ModShareConnection::ChangeActiveDatabase(second));
+    EXPECT_EQ(ModShareConnection::ChangeActiveDatabase(second), ActiveChange::Changed);
 
     EXPECT_EQ(activeSetting(), QString::number(second));
     EXPECT_TRUE(g.ServerConnected);
@@ -103,9 +132,53 @@ TEST_F(ActiveDatabaseChangeTest, ASuccessfulTrialStoresTheChoiceAndReopensThePro
     EXPECT_TRUE(dialog.isVisible());
 
     // And back.
-    EXPECT_TRUE(ModShareConnection::ChangeActiveDatabase(1));
+    EXPECT_EQ(ModShareConnection::ChangeActiveDatabase(1), ActiveChange::Changed);
     EXPECT_EQ(activeSetting(), QStringLiteral("1"));
     EXPECT_EQ(g.ActiveDatabaseName, QStringLiteral("TDemo"));
+}
+
+// Every window reads the database that is active: a change closes them all first, as one
+// decision, or none closes and the active database stays. Windows loaded before and after the
+// one that keeps are kept alike; each window is asked once.
+TEST_F(ActiveDatabaseChangeTest, AWindowKeptByTheUserKeepsEveryWindowAndTheActiveDatabase)
+{
+    ConnectionFixtures::makeMeasurementFile(file("second.lv3"));
+    const int second = addRegistration(QStringLiteral("Second"), 4, file("second.lv3"),
+                                       QStringLiteral("MS Access"));
+    QWidget trend;
+    Forms::add(&trend, QStringLiteral("frmTrend"));
+    trend.show();
+    HoldingWindow kept(HeldAnswer::Keep);
+    kept.show();
+    HoldingWindow stored(HeldAnswer::Go);
+    stored.show();
+    const Connection *main = g.MainConnection.get();
+
+    ScopedPrompter prompts;
+    EXPECT_EQ(ModShareConnection::ChangeActiveDatabase(second), ActiveChange::WindowsKept);
+
+    EXPECT_EQ(activeSetting(), QStringLiteral("1"));
+    EXPECT_EQ(g.ActiveRegisterID, 1);
+    EXPECT_EQ(g.ActiveDatabaseName, QStringLiteral("TDemo"));
+    EXPECT_EQ(g.MainConnection.get(), main);
+    EXPECT_TRUE(g.MainConnection->isOpen());
+    EXPECT_TRUE(trend.isVisible());
+    EXPECT_TRUE(kept.isVisible());
+    EXPECT_TRUE(stored.isVisible());
+    // The windows are asked from the last loaded down: the one kept stops the questions.
+    EXPECT_EQ(stored.asked, 1);
+    EXPECT_EQ(kept.asked, 1);
+
+    // Once the window lets go, the change closes every window, each asked once more.
+    kept.answer = HeldAnswer::GoWithoutUnstored;
+    EXPECT_EQ(ModShareConnection::ChangeActiveDatabase(second), ActiveChange::Changed);
+    EXPECT_EQ(activeSetting(), QString::number(second));
+    EXPECT_EQ(g.ActiveDatabaseName, QStringLiteral("Second"));
+    EXPECT_FALSE(trend.isVisible());
+    EXPECT_FALSE(kept.isVisible());
+    EXPECT_FALSE(stored.isVisible());
+    EXPECT_EQ(stored.asked, 2);
+    EXPECT_EQ(kept.asked, 2);
 }
 
 } // namespace ActiveDatabaseChangeTests
