@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <optional>
 
 using DatabaseEdit::Level;
 
@@ -133,10 +134,12 @@ void frmDatabaseEdit::tvTreeView_NodeClick(const QString &nodeKey)
     // though the question lets events run.
     ActionLockWait lockWait;
     // Open while the panels move below, which take their answers from it.
-    const PanelMove move;
+    std::optional<PanelMove> move(std::in_place);
     const SettingPanel *kept = PanelMove::firstKeeping(panelsFollowing(node), node.id);
     lockWait.afterStep();
     if (kept) {
+        // The move is over: going back is no move of the panels.
+        move.reset();
         backToPanelItem(node.level, kept->itemId());
         return;
     }

@@ -573,7 +573,9 @@ TEST_F(LockedDirectionPanels, AnEndNoWindowCanStopAsksAKeptPanelOnce)
 // the lock refuses ask in turn, as one decision. No (the default) keeps the panel on its direction
 // with what was typed and no read of the other, and the editor goes back to it: the tree's
 // selection, the path, the machine the windows follow and the list are those of the panel's
-// direction again, no later panel is asked and none moves (a Yes before gave up nothing); Save
+// direction again, whatever was clicked between (a machine, which no panel follows; H's list is
+// then read again, and says that the lock kept it), no later panel is asked and none moves (a
+// Yes before gave up nothing); Save
 // stores what was kept once the lock is gone. Yes from every panel takes them to the clicked
 // direction, which they say they could not read. Nothing is stored under the lock, and the whole
 // click waits for the lock once, though each box lets the event loop run.
@@ -582,6 +584,7 @@ struct MoveCase {
     std::vector<const PanelUse *> typedInto;   // the panels opened, each with a typed change
     std::vector<MsgResult> answers;            // the questions asked, in the panels' order
     bool otherMachine;                         // the click is on a direction of Fan 2
+    bool machineBetween = false;               // the click's machine is clicked after the typing
 };
 
 void PrintTo(const MoveCase &c, std::ostream *os) { *os << c.name; }
@@ -625,6 +628,8 @@ TEST_P(PanelsMovedUnderTheLock, KeepOrDropWhatWasTypedAndWaitOnce)
         use->type(panels.back());
         typed.push_back(use->shown(panels.back()));
     }
+    if (c.machineBetween)
+        click(key('M', c.otherMachine ? fan2 : fan1));
 
     // The clicked node in view, as the user sees it before the click.
     const QString clicked = key('D', target);
@@ -646,8 +651,13 @@ TEST_P(PanelsMovedUnderTheLock, KeepOrDropWhatWasTypedAndWaitOnce)
         EXPECT_EQ(tree().selectedKey(), key('D', directionH)) << "the tree back on the panels' item";
         EXPECT_EQ(editor->StatusPanel1->text(), "Demo\\Mill\\Fan 1\\1A\\H");
         EXPECT_EQ(editor->SelectedMachineID, fan1);
-        EXPECT_EQ(editor->lvListView->list().rowCount(), listedRows) << "H's list";
-        EXPECT_FALSE(editor->listUnread);
+        if (c.machineBetween) {
+            EXPECT_TRUE(editor->listUnread) << "H's list read again under the lock";
+            EXPECT_EQ(editor->lvListView->list().rowCount(), 0);
+        } else {
+            EXPECT_EQ(editor->lvListView->list().rowCount(), listedRows) << "H's list";
+            EXPECT_FALSE(editor->listUnread);
+        }
     } else {
         EXPECT_EQ(tree().selectedKey(), clicked);
         EXPECT_EQ(editor->StatusPanel1->text(), "Demo\\" + targetPath);
@@ -696,5 +706,10 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{"BothDropped", {&AlarmUse, &RouteUse},
                              {MsgResult::Yes, MsgResult::Yes}, false},
                     MoveCase{"KeptOnAnotherMachine", {&AlarmUse, &RouteUse}, {MsgResult::No}, true},
-                    MoveCase{"DroppedOnAnotherMachine", {&AlarmUse}, {MsgResult::Yes}, true}),
+                    MoveCase{"DroppedOnAnotherMachine", {&AlarmUse}, {MsgResult::Yes}, true},
+                    MoveCase{"KeptAfterAMachineClick", {&AlarmUse}, {MsgResult::No}, false, true},
+                    MoveCase{"KeptAfterAnotherMachinesClick", {&AlarmUse, &RouteUse},
+                             {MsgResult::No}, true, true},
+                    MoveCase{"DroppedAfterAnotherMachinesClick", {&RouteUse}, {MsgResult::Yes},
+                             true, true}),
     [](const testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });
