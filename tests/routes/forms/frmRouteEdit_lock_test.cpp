@@ -451,3 +451,29 @@ TEST_F(RouteEditLockTest, APanelKeptOnItsDirectionKeepsTheOtherAndTheRouteTreeTh
         EXPECT_EQ(panel->DirectionID(), pumpH) << panel->objectName().toStdString();
     EXPECT_EQ(route.selectedKey(), typed.directions.at(1));
 }
+
+// The machine of the route clicked between (no panel follows a machine): a panel kept on its
+// direction takes the route tree back to that direction, not to the machine last clicked.
+TEST_F(RouteEditLockTest, APanelKeptTakesTheRouteTreeBackToItsDirectionAfterAMachineClick)
+{
+    TypedPanels typed;
+    typeIntoBothPanels(typed);
+    if (HasFatalFailure())
+        return;
+    frmRouteEdit &editor = *typed.editor;
+    const KeyedTree &route = editor.routeTree();
+    const QString machine = route.children(route.children("R").value(0)).value(0);
+    clickRouteNode(editor, machine);
+    ASSERT_EQ(route.selectedKey(), machine);
+
+    lock();
+    prompts.expectMessage(moveQuestion(), MsgButtons::YesNo, MsgIcon::Exclamation, 2, MsgResult::No,
+                          "Alarm settings");
+    clickRouteNode(editor, typed.directions.at(1));
+    prompts.verifyDone();
+    for (DirectionSettingPanel *panel : typed.panels())
+        EXPECT_EQ(panel->DirectionID(), pumpV) << panel->objectName().toStdString();
+    EXPECT_EQ(route.selectedKey(), typed.directions.at(0)) << "the route tree is back on the panels' direction";
+    EXPECT_EQ(editor.tvRoute->currentIndex(), route.indexOf(typed.directions.at(0)));
+    release();
+}
