@@ -8,11 +8,15 @@
 
 namespace OfferAgain {
 
-// What one try to store what was typed came to.
+// What one try to store what was typed came to. Each value means one thing.
 enum class Store {
-    Done,     // stored
-    Refused,  // refused, and the user told why: the dialog comes again holding what was typed
-    Dropped,  // nothing left to store it into (the item is gone): nothing more is asked
+    Done,      // stored
+    Refused,   // not stored, and the user told why (another program's lock, a read-only file, a
+               // constraint, a full disk): the dialog comes again holding what was typed
+    Gone,      // nothing left to store into (the item, or the database, went meanwhile): nothing
+               // more is asked
+    Declined,  // the user answered No to a question of the store's own (replace the entry of
+               // the same name?): nothing is stored and nothing more is asked
 };
 
 // Shows the dialog through `ask` and stores what it hands back through `store`, again and again
@@ -20,8 +24,8 @@ enum class Store {
 // was typed the time before; nullopt at the first showing, which holds the dialog's own offer),
 // and hands back what was typed, or nullopt when the user cancelled. `store(typed)` tries once
 // and tells the user of a refusal itself. The result is what was stored, or nullopt when the
-// user cancelled or nothing was left to store into. Each OK is an action of its own: it waits
-// for a lock at most once.
+// user cancelled, nothing was left to store into, or the user declined the store. Each OK is an
+// action of its own: it waits for a lock at most once.
 template <typename Typed, typename Ask, typename StoreTyped>
 std::optional<Typed> UntilStored(Ask &&ask, StoreTyped &&store)
 {
@@ -33,7 +37,8 @@ std::optional<Typed> UntilStored(Ask &&ask, StoreTyped &&store)
         switch (store(std::as_const(*typed))) {
         case Store::Done:
             return typed;
-        case Store::Dropped:
+        case Store::Gone:
+        case Store::Declined:
             return std::nullopt;
         case Store::Refused:
             break;

@@ -93,10 +93,21 @@ void closeWithTheApplication()
     return true;
 }
 
+// Why the messages database did not take a translation. Its texts are not looked up here: a
+// lookup of an untranslated text would ask for another translation in the middle of this one.
+QString refusedTranslationText(const SqlConnection &db)
+{
+    if (db.lastErrorIsLocked())
+        return db.lastError();   // names the database and the lock
+    return QStringLiteral("The database \"%1\" refused the translation.\r\n\r\n%2")
+        .arg(QDir::toNativeSeparators(table.databasePath), db.lastError());
+}
+
 // Translate mode 2: asks the user for the translation and stores a non-blank answer as typed.
-// A lock of another program that keeps the answer out is told, and the question comes again
-// holding the answer: OK stores it, Cancel leaves the message untranslated, to be asked again at
-// its next use.
+// An answer the database refuses (another program's lock, a read-only or removed file, a
+// constraint) is told, and the question comes again holding the answer: OK tries again, Cancel
+// leaves the message untranslated, to be asked again at its next use. A message whose row went
+// meanwhile is left untranslated without a word.
 QString askTranslation(const QString &english, int number, const QVariant &rowId)
 {
     const auto ask = [&](const std::optional<QString> &refused) -> std::optional<QString> {
@@ -110,21 +121,16 @@ QString askTranslation(const QString &english, int number, const QVariant &rowId
         return answer;
     };
     SqlConnection &db = *table.connection;
-    bool stored = false;
     const auto store = [&](const QString &answer) {
-        if (db.exec(QStringLiteral("UPDATE Translate SET %1 = ? WHERE rowid = ?")
-                        .arg(languageColumn(table.language)),
-                    {answer, rowId})) {
-            stored = db.lastRowsAffected() == 1;
-            return OfferAgain::Store::Done;
+        if (!db.exec(QStringLiteral("UPDATE Translate SET %1 = ? WHERE rowid = ?")
+                         .arg(languageColumn(table.language)),
+                     {answer, rowId})) {
+            prompter().message(refusedTranslationText(db), MsgButtons::OK, MsgIcon::Exclamation);
+            return OfferAgain::Store::Refused;
         }
-        if (!db.lastErrorIsLocked())
-            return OfferAgain::Store::Dropped;
-        prompter().message(db.lastError(), MsgButtons::OK, MsgIcon::Exclamation);
-        return OfferAgain::Store::Refused;
+        return db.lastRowsAffected() == 1 ? OfferAgain::Store::Done : OfferAgain::Store::Gone;
     };
-    const std::optional<QString> answer = OfferAgain::UntilStored<QString>(ask, store);
-    return answer && stored ? *answer : english;
+    return OfferAgain::UntilStored<QString>(ask, store).value_or(english);
 }
 
 } // namespace

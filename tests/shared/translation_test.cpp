@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QSqlField>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using ModShare::InitTranslation;
 using ModShare::TranslateMessage;
@@ -207,18 +208,90 @@ TEST_F(TranslationTest, ModeTwoStoresTheTypedTranslation)
     EXPECT_EQ(TestMessages::value(10, QStringLiteral("Lang2")), QVariant(QStringLiteral("   ")));
 }
 
-TEST_F(TranslationTest, ModeTwoWriteThatTheDatabaseRefusesGivesTheCallersText)
+// Translate mode 2: an answer the database refuses for a reason other than a lock is told, with
+// the database named and the engine's reason, and the question comes again holding it. Cancel
+// leaves the message untranslated, to be asked again at its next use; OK once the cause is gone
+// stores exactly the answer.
+TEST_F(TranslationTest, ModeTwoOffersAgainAnAnswerTheDatabaseRefuses)
 {
-    TestMessages::create(fixtureRows());
-    TestMessages::exec(TestMessages::defaultPath(),
-                       {QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Translate "
-                                       "BEGIN SELECT RAISE(ABORT, 'read only'); END")});
-    TestMessages::useLanguage(2, 2);
-    prompts.expectInput(QStringLiteral("Please translate the follow English message in your language: \n\nHz"),
-                        QStringLiteral("Tavrel message #4"), QStringLiteral("Hertz"));
-    InitTranslation();
-    EXPECT_EQ(globals().UnitTextHz, QStringLiteral("Hz"));
-    EXPECT_TRUE(TestMessages::value(4, QStringLiteral("Lang2")).isNull());
+    const QString path = TestMessages::defaultPath();
+    const QString away = path + QStringLiteral(".away");
+    const auto move = [](const QString &from, const QString &to) {
+        ASSERT_TRUE(QFile::rename(from, to)) << from.toStdString();
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> prepare;   // before the start
+        std::function<void()> refuse;    // after the start
+        QString reason;                  // the engine's
+        std::function<void()> cure;      // while the refusal is read; none: the user cancels
+        QString readFrom;                // where the row is read at the end; empty: nowhere
+    };
+    const QString readOnly = QStringLiteral("attempt to write a readonly database Unable to fetch row");
+    std::vector<Case> cases = {
+        {"a constraint of the database", [&] {
+             ASSERT_TRUE(TestMessages::exec(path, {QStringLiteral(
+                 "CREATE TRIGGER refuse BEFORE UPDATE ON Translate "
+                 "BEGIN SELECT RAISE(ABORT, 'not here'); END")}));
+         }, [] {}, QStringLiteral("not here Unable to fetch row"),
+         [&] { ASSERT_TRUE(TestMessages::exec(path, {QStringLiteral("DROP TRIGGER refuse")})); },
+         path},
+        {"the file moved away, then back", [] {}, [&] { move(path, away); }, readOnly,
+         [&] { move(away, path); }, path},
+        {"the file moved away", [] {}, [&] { move(path, away); }, readOnly, {}, away},
+        {"the file removed", [] {}, [&] { ASSERT_TRUE(QFile::remove(path)); }, readOnly, {}, {}},
+    };
+    // The superuser writes a file whatever its permissions say.
+    if (geteuid() != 0)
+        cases.push_back({"a read-only file", [&] {
+                             ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+                         }, [] {}, readOnly, {}, path});
+
+    const QString prompt =
+        QStringLiteral("Please translate the follow English message in your language: \n\n");
+    const QString question = prompt + QStringLiteral("Exit this program?");
+    const QString title = QStringLiteral("Tavrel message #10");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModShare::CloseTranslation();
+        QFile::remove(path);
+        QFile::remove(away);
+        ASSERT_TRUE(TestMessages::create(fixtureRows()));
+        TestMessages::useLanguage(2, 2);
+        c.prepare();
+        prompts.expectInput(prompt + QStringLiteral("Hz"), QStringLiteral("Tavrel message #4"),
+                            std::nullopt);
+        InitTranslation();
+        ASSERT_EQ(ModShare::TranslationLanguage(), 2);
+        c.refuse();
+
+        const QString refused = QStringLiteral("The database \"") + QDir::toNativeSeparators(path)
+                                + QStringLiteral("\" refused the translation.\r\n\r\n") + c.reason;
+        prompts.beforeNextMessage = c.cure;
+        prompts.expectInput(question, title, QStringLiteral(" Beenden? "))
+            .expectMessage(refused, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK)
+            .expectInput(question, title,
+                         c.cure ? std::optional<QString>(QStringLiteral(" Beenden? ")) : std::nullopt,
+                         QStringLiteral(" Beenden? "));
+        EXPECT_EQ(TranslateMessage(QStringLiteral("Exit this program?"), 10),
+                  c.cure ? QStringLiteral(" Beenden? ") : QStringLiteral("Exit this program?"));
+        prompts.verifyDone();
+        if (!c.readFrom.isEmpty()) {
+            EXPECT_EQ(TestMessages::value(10, QStringLiteral("Lang2"), c.readFrom),
+                      QVariant(c.cure ? QStringLiteral(" Beenden? ") : QStringLiteral("   ")));
+        }
+        if (c.cure) {
+            // Stored: asked no more.
+            EXPECT_EQ(TranslateMessage(QStringLiteral("Exit"), 10), QStringLiteral(" Beenden? "));
+        } else {
+            // Cancelled: asked again at the next use, from an empty box.
+            prompts.expectInput(question, title, std::nullopt);
+            EXPECT_EQ(TranslateMessage(QStringLiteral("Exit this program?"), 10),
+                      QStringLiteral("Exit this program?"));
+        }
+        prompts.verifyDone();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 // Values that are no number of one byte fall back to the key's default.

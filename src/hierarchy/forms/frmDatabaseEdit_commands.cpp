@@ -95,7 +95,7 @@ OfferAgain::Store outcomeOf(const modDatabase::HierarchyResult &result, const ch
     if (result)
         return OfferAgain::Store::Done;
     if (!result.failed())
-        return OfferAgain::Store::Dropped;
+        return OfferAgain::Store::Gone;
     reportRefused(command, number, result.error);
     return OfferAgain::Store::Refused;
 }
@@ -139,7 +139,7 @@ void frmDatabaseEdit::cmdAdd_Click()
     const auto add = [&](const TypedItem &typed) {
         Connection *connection = openMainConnection();
         if (!connection)
-            return OfferAgain::Store::Dropped;
+            return OfferAgain::Store::Gone;
         return outcomeOf(addRecord(*connection, node.level, node.id, typed.name, typed.kind, id),
                          "Add", 94);
     };
@@ -168,7 +168,7 @@ void frmDatabaseEdit::cmdRename_Click()
     const auto rename = [&](const QString &name) {
         Connection *connection = openMainConnection();
         if (!connection)
-            return OfferAgain::Store::Dropped;
+            return OfferAgain::Store::Gone;
         return outcomeOf(renameRecord(*connection, node.level, node.id, name), "Rename", 95);
     };
     // The path line and the machine panel name the item as the tree does from now on.

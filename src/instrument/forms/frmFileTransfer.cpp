@@ -418,18 +418,18 @@ void frmFileTransfer::cmdTransfer_Click()
     fileSelectedOnto(tree().selectedKey());
 }
 
-bool frmFileTransfer::fileSelectedOnto(const QString &nodeKey)
+void frmFileTransfer::fileSelectedOnto(const QString &nodeKey)
 {
     const QString key = selectedRecordKey();
     const auto parsed = TransferFile::ParseKey(key);
     Connection *connection = openMainConnection();
     if (!parsed || !connection || !transferFile || nodeKey.isEmpty())
-        return false;
+        return;
     const QString parent = tree().node(nodeKey).parentKey();
     const QString grandparent = parent.isEmpty() ? QString() : tree().node(parent).parentKey();
     const auto target = TransferImport::TargetOf(parsed->kind, nodeKey, parent, grandparent);
     if (!target)
-        return false;
+        return;
     MainConnectionBusyScope busyConnection;
     const TransferImport::Result result =
         TransferImport::FileRecord(*connection, *transferFile, *parsed, *target, openedAt);
@@ -439,24 +439,23 @@ bool frmFileTransfer::fileSelectedOnto(const QString &nodeKey)
         if (target->direction)
             ++transferredCount;
         removeListed(key);
-        return true;
+        break;
     case TransferImport::Outcome::NotRemoved:
         if (target->direction)
             ++transferredCount;
         tellFailure(QStringLiteral("The record is stored, but it could not be removed from the "
                                    "transfer file: %1").arg(result.error));
-        return false;
+        break;
     case TransferImport::Outcome::NotTaken:
     case TransferImport::Outcome::NotStored:
         tellFailure(QStringLiteral("The record could not be stored; it stays in the transfer "
                                    "file: %1").arg(result.error));
-        return false;
+        break;
     case TransferImport::Outcome::NotRead:
         tellFailure(QStringLiteral("The record could not be read from the transfer file: %1")
                         .arg(result.error));
-        return false;
+        break;
     }
-    return false;
 }
 
 bool frmFileTransfer::eventFilter(QObject *watched, QEvent *event)

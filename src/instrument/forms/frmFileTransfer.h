@@ -72,8 +72,10 @@ private:
     void showPromise();
     // The listed file leaves the database's connection, to which filing attached it.
     void detachListedFile();
-    // Files the selected record onto a node; true when it left the list.
-    bool fileSelectedOnto(const QString &nodeKey);
+    // Files the selected record onto a node and takes it off the list. What kept it from being
+    // filed and removed from the file is told, and the record stays listed; a node that cannot
+    // take its kind leaves it listed without a word.
+    void fileSelectedOnto(const QString &nodeKey);
     void removeListed(const QString &key);
     void setListButtons(bool on);
     QString selectedRecordKey() const;

@@ -408,7 +408,7 @@ void frmRouteEdit::cmdAdd_Click()
     const auto add = [this, &newId](const QString &name) {
         Connection *connection = openMainConnection();
         if (!connection)
-            return OfferAgain::Store::Dropped;
+            return OfferAgain::Store::Gone;
         std::optional<BusyPointer> busy(std::in_place);
         if (modDatabase::AddRoute(*connection, name, mode.kind, &newId) == 1)
             return OfferAgain::Store::Done;
@@ -440,12 +440,12 @@ void frmRouteEdit::cmdRename_Click()
     const auto rename = [this, routeId](const QString &name) {
         Connection *connection = openMainConnection();
         if (!connection)
-            return OfferAgain::Store::Dropped;
+            return OfferAgain::Store::Gone;
         if (modDatabase::RenameRoute(*connection, routeId, name) == 1)
             return OfferAgain::Store::Done;
         // A route gone meanwhile gives no reason, and there is nothing left to rename.
         if (connection->lastError().isEmpty())
-            return OfferAgain::Store::Dropped;
+            return OfferAgain::Store::Gone;
         ModShare::ReportRefusedChange(connection->lastError(), windowTitle());
         return OfferAgain::Store::Refused;
     };

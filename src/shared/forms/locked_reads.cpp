@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <tuple>
 
 namespace {
 
@@ -65,10 +66,11 @@ void LockedReads::readAgain()
         return;
     const QScopedValueRollback guard(reading, true);
     // Each read runs once, in the order they were first refused; a read that meets the lock
-    // again spares the others the wait, as every statement after it in this turn gives up at once.
+    // again spares the others the wait, as every statement after it in this turn gives up at once;
+    // it stays noted over its view, to run at the next action.
     const QList<Refused> again = refused;
     for (const Refused &read : again)
-        runOne(read.name, read.read, read.view);
+        std::ignore = runOne(read.name, read.read, read.view);
     watchActions();
 }
 

@@ -59,8 +59,8 @@ private:
         QPointer<QAbstractItemView> view;
     };
 
-    // Runs one read, and notes or forgets its refusal and its note.
-    bool runOne(const QString &name, const Read &read, QAbstractItemView *view);
+    // Runs one read, and notes or forgets its refusal and its note; false when a lock refused it.
+    [[nodiscard]] bool runOne(const QString &name, const Read &read, QAbstractItemView *view);
     void forget(const QString &name);
     QLabel *noteLabel(QAbstractItemView &view);
     void placeNote(QAbstractItemView &view);

@@ -131,11 +131,11 @@ void frmRegister::cmdAdd_Click()
     const auto store = [](const Registrations::RegistrationEntry &entry) {
         Connection *registry = globals().SettingsDatabase.get();
         if (!registry)
-            return OfferAgain::Store::Dropped;
+            return OfferAgain::Store::Gone;
         const bool taken =
             Registrations::FindByDisplayName(*registry, entry.displayName).has_value();
         if (taken && !mayReplace(entry.displayName))
-            return OfferAgain::Store::Dropped;
+            return OfferAgain::Store::Declined;
         QString why;
         if (Registrations::Store(*registry, entry, &why))
             return OfferAgain::Store::Done;
@@ -161,13 +161,13 @@ void frmRegister::cmdRename_Click()
     const auto rename = [this, registerId, &tried](const QString &typed) {
         Connection *registry = globals().SettingsDatabase.get();
         if (!registry)
-            return OfferAgain::Store::Dropped;
+            return OfferAgain::Store::Gone;
         tried = true;
         if (Registrations::Rename(*registry, registerId, typed))
             return OfferAgain::Store::Done;
         // A registration that is gone is no refusal: the list shows that it is gone.
         if (registry->lastError().isEmpty())
-            return OfferAgain::Store::Dropped;
+            return OfferAgain::Store::Gone;
         ModShare::ReportRefusedChange(registry->lastError(), windowTitle());
         return OfferAgain::Store::Refused;
     };
