@@ -58,6 +58,38 @@ int stack(TableLayout &layout, const std::vector<int> &order, size_t first, doub
     return placed;
 }
 
+// The parts that stay at the top of a frame too short for every part, in the order they are
+// tried: the title, heads and TOTAL while a row fits under them (`headsStay`). Words that say why
+// the lines were not read are what the user must see: they stay, under the title band, or alone
+// at the top. Last, nothing stays and every part scrolls.
+std::vector<std::vector<int>> stayingChoices(TableBody body, bool headsStay)
+{
+    std::vector<std::vector<int>> choices;
+    if (body != TableBody::Nothing && headsStay)
+        choices.push_back({TitlePart, HeadsPart, TotalPart});
+    if (body == TableBody::NotReadNote) {
+        choices.push_back({TitlePart, FirstRowPart});
+        choices.push_back({FirstRowPart});
+    }
+    choices.emplace_back();
+    return choices;
+}
+
+// Of the first `parts` parts, those that do not stay, in the table's order; where nothing stays, the words
+// that say why the lines were not read come first, so that the first scroll position shows them.
+std::vector<int> scrollingParts(const std::array<bool, TableParts> &stays, int parts, TableBody body)
+{
+    const bool nothingStays = std::none_of(stays.begin(), stays.end(), [](bool stay) { return stay; });
+    const bool wordsFirst = nothingStays && body == TableBody::NotReadNote;
+    std::vector<int> order;
+    if (wordsFirst)
+        order.push_back(FirstRowPart);
+    for (int part = 0; part < parts; ++part)
+        if (!stays[size_t(part)] && !(wordsFirst && part == FirstRowPart))
+            order.push_back(part);
+    return order;
+}
+
 } // namespace
 
 double SmallestFrame(double textHeight)
@@ -77,7 +109,7 @@ double WholeFrame(double textHeight)
 }
 
 TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom,
-                          double textHeight, int scrollValue, int rows)
+                          double textHeight, int scrollValue, TableBody body)
 {
     TableLayout layout;
     layout.left = width - TableLeftFromRight;
@@ -91,8 +123,9 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
     const double t = marginTop, th = textHeight;
     const double rowRoom = std::max(th, RowBoxHeight);
     layout.rowHeight = rowRoom;
-    rows = std::clamp(rows, 0, TableRows);
+    const int rows = body == TableBody::Lines ? TableRows : body == TableBody::NotReadNote ? 1 : 0;
     const int parts = FirstRowPart + rows;
+    std::vector<int> order;
     // The last part, TOTAL or the last row, clear of the frame's bottom line.
     const double designedEnd = rows > 0 ? t + RowsStart + RowSpacing * rows + rowRoom : t + 7.5 * th;
     if (designedEnd <= layout.frameBottom - FrameGap) {
@@ -104,43 +137,48 @@ TableLayout ComputeLayout(double width, double height, float marginTop, float ma
         return layout;
     }
 
-    // Too short for the designed places: the parts close up. The title, heads and TOTAL stay at
-    // the top when one row still fits under them, clear of the frame's bottom line; otherwise
-    // every part scrolls from the frame's top line down.
-    const double pinnedHeight = 8 * th;
-    const bool pinned = rows > 0 && t + pinnedHeight + rowRoom <= layout.frameBottom - FrameGap;
-    if (pinned) {
-        layout.firstScrolled = FirstRowPart;
-        layout.partTop[TitlePart] = t;
-        layout.partTop[HeadsPart] = t + 3 * th;
-        layout.partTop[TotalPart] = t + 6 * th;
-        layout.scrollTop = t + pinnedHeight;
-    } else {
-        layout.firstScrolled = TitlePart;
-        layout.scrollTop = t;
+    // Too short for the designed places: the parts close up. Some stay at the top (the first
+    // choice that leaves room for another part under them) and the others scroll under them.
+    const bool headsStay = t + 8 * th + rowRoom <= layout.frameBottom - FrameGap;
+    bool nothingStays = true;
+    for (const std::vector<int> &staying : stayingChoices(body, headsStay)) {
+        TableLayout trial = layout;
+        if (stack(trial, staying, 0, t, true, th, rowRoom) != int(staying.size()))
+            continue;
+        trial.scrollTop = t;
+        for (const int part : staying) {
+            trial.stays[size_t(part)] = true;
+            trial.scrollTop = *trial.partTop[size_t(part)] + closedUpExtent(part, th, rowRoom).advance;
+        }
+        // The parts that scroll leave out any that is higher than the whole room they scroll
+        // in: whatever the scroll position, the frame shows something.
+        std::vector<int> fitting;
+        for (const int part : scrollingParts(trial.stays, parts, body)) {
+            TableLayout alone = trial;
+            if (stack(alone, {part}, 0, trial.scrollTop, staying.empty(), th, rowRoom) == 1)
+                fitting.push_back(part);
+        }
+        if (!fitting.empty() || staying.empty()) {
+            layout = trial;
+            order = fitting;
+            nothingStays = staying.empty();
+            break;
+        }
     }
 
-    // The parts that scroll, leaving out any that is higher than the whole room they scroll in:
-    // whatever the scroll position, the frame shows something. The last scroll position is the
-    // first one from which every remaining part shows.
-    std::vector<int> order;
-    for (int part = layout.firstScrolled; part < parts; ++part) {
-        TableLayout alone = layout;
-        if (stack(alone, {part}, 0, layout.scrollTop, !pinned, th, rowRoom) == 1)
-            order.push_back(part);
-    }
+    // The last scroll position is the first one from which every remaining part shows.
     const int scrolled = int(order.size());
     layout.scrollMaximum = std::max(0, scrolled - 1);
     for (int value = 0; value < scrolled; ++value) {
         TableLayout trial = layout;
-        if (stack(trial, order, size_t(value), layout.scrollTop, !pinned, th, rowRoom) == scrolled - value) {
+        if (stack(trial, order, size_t(value), layout.scrollTop, nothingStays, th, rowRoom) == scrolled - value) {
             layout.scrollMaximum = value;
             break;
         }
     }
     layout.scrolls = layout.scrollMaximum > 0;
     layout.scrollValue = std::clamp(scrollValue, 0, layout.scrollMaximum);
-    stack(layout, order, size_t(layout.scrollValue), layout.scrollTop, !pinned, th, rowRoom);
+    stack(layout, order, size_t(layout.scrollValue), layout.scrollTop, nothingStays, th, rowRoom);
     return layout;
 }
 

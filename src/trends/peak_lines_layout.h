@@ -32,6 +32,10 @@ double WholeFrame(double textHeight);
 enum TablePart { TitlePart = 0, HeadsPart = 1, TotalPart = 2, FirstRowPart = 3 };
 constexpr int TableParts = FirstRowPart + TableRows;
 
+// What stands under TOTAL: the line rows of a stored spectrum, nothing (no spectrum is stored),
+// or, in the first row's place, the words that say another program's lock kept the lines back.
+enum class TableBody { Lines, Nothing, NotReadNote };
+
 // Where the table stands and what its rows show, for the drawing and the window's controls.
 struct TableLayout {
     double left = 0, right = 0, column1 = 0, column2 = 0;
@@ -39,12 +43,12 @@ struct TableLayout {
     double optionTop = 0;                   // top of the frequency-unit option buttons
     // The top of each part; none for a part the frame shows no whole room for.
     std::array<std::optional<double>, TableParts> partTop{};
-    // A frame too short for every part scrolls them: the parts before `firstScrolled` stay,
+    // A frame too short for every part scrolls them: the parts that `stay` stand at the top,
     // the others stack from `scrollTop` down, from the scrollValue-th (0 to scrollMaximum) of
     // those that fit whole between scrollTop and the frame's bottom; a part higher than that
     // room is left out.
     bool scrolls = false;
-    int firstScrolled = TableParts;
+    std::array<bool, TableParts> stays{};
     int scrollValue = 0;
     int scrollMaximum = 0;
     double scrollTop = 0;
@@ -71,10 +75,11 @@ struct TableLayout {
 // whose text "0" is `textHeight` high. With room for all, the parts stand where the table was
 // designed to put them; otherwise they close up under each other and, when that is still too
 // much, the title, heads and TOTAL stay while the rows scroll, or everything scrolls when not
-// even one row fits under them. `scrollValue` is kept within 0 and the layout's maximum. The
-// table has the title, heads and TOTAL, and the first `rows` of the line rows: none without a
-// spectrum, one for the words that say why it was not read.
+// even one row fits under them. Words that say the lines were not read never scroll out of
+// sight: where they cannot stand under TOTAL they stay under the title band, or at the top
+// where not even the title band stays, and the rest scrolls under them. `scrollValue` is kept
+// within 0 and the layout's maximum.
 TableLayout ComputeLayout(double width, double height, float marginTop, float marginBottom,
-                          double textHeight, int scrollValue = 0, int rows = TableRows);
+                          double textHeight, int scrollValue = 0, TableBody body = TableBody::Lines);
 
 } // namespace TrendSpectrum

@@ -40,8 +40,8 @@ TableLayout DrawTable(PictureBox &box, const TableInput &input, float marginTop,
     const double w = box.ScaleWidth(), h = box.ScaleHeight();
     const double th = metrics.height(QStringLiteral("0"));
     const bool noteOnly = !input.spectrum && input.spectrumLocked;
-    TableLayout layout =
-        ComputeLayout(w, h, marginTop, marginBottom, th, scrollValue, input.spectrum ? TableRows : noteOnly ? 1 : 0);
+    const TableBody body = input.spectrum ? TableBody::Lines : noteOnly ? TableBody::NotReadNote : TableBody::Nothing;
+    TableLayout layout = ComputeLayout(w, h, marginTop, marginBottom, th, scrollValue, body);
     const double l = layout.left, r = layout.right, c1 = layout.column1, c2 = layout.column2;
     const double t = layout.frameTop, bottom = layout.frameBottom;
     const auto at = [&layout](int part) { return layout.partTop[size_t(part)]; };

@@ -2,6 +2,7 @@
 // and short ways to add measurements to it.
 #pragma once
 
+#include "measurements/line_amplitude_image.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
@@ -120,6 +121,16 @@ protected:
         row.measDate = measDate;
         row.baseline = baseline;
         return addRow(QStringLiteral("TimeSignalData"), direction, row);
+    }
+
+    // Stores ten (amplitude, frequency) pairs as the measurement's lines, as the route unload
+    // writes them; pairs not given are (0, 0).
+    void storeLines(int dataId, const QVector<float> &pairs)
+    {
+        QVector<float> lines = pairs;
+        lines.resize(20);
+        run("UPDATE Data SET SpecData = ?, NoLines = 20, BandWidth = 1 WHERE DataID = ?",
+            {modDatabase::SpectrumImage(lines), dataId});
     }
 
     // The DataIDs of a table's rows whose Baseline is set, in id order.

@@ -52,13 +52,6 @@ protected:
         edit.display = {1, 50, true};
         return edit;
     }
-    void storeLines(int dataId, const QVector<float> &pairs)
-    {
-        QVector<float> lines = pairs;
-        lines.resize(20);
-        run("UPDATE Data SET SpecData = ?, NoLines = 20, BandWidth = 1 WHERE DataID = ?",
-            {modDatabase::SpectrumImage(lines), dataId});
-    }
     void storeSpectrum(int dataId)
     {
         QVector<float> lines(400, 0.5f);

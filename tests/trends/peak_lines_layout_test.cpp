@@ -98,9 +98,81 @@ TEST(PeakLinesLayout, ATableWithoutLinesHasItsHeadsAndTotalOnly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const TableLayout layout = ComputeLayout(Width, c.height, Top, Bottom, Th, c.scrollValue, 0);
+        const TableLayout layout = ComputeLayout(Width, c.height, Top, Bottom, Th, c.scrollValue, TableBody::Nothing);
         EXPECT_EQ(topsOf(layout), c.tops);
         EXPECT_EQ(layout.scrolls, c.scrolls);
+    }
+}
+
+// The words that say the lines were not read stand in the first row's place where the table has
+// room for them; in a shorter frame they stay under the title band, or alone at the top, and the
+// heads and TOTAL scroll under them; only where not even that leaves room for another part do
+// they scroll too, first.
+TEST(PeakLinesLayout, WordsThatTheLinesWereNotReadStayInSight)
+{
+    const struct {
+        const char *what;
+        double height;
+        int scrollValue;
+        std::vector<std::optional<double>> tops;   // title, heads, TOTAL, the words, rows 2 to 5
+        bool scrolls;
+    } cases[] = {
+        {"room for all: the first row's designed place", 3000, 0,
+         {292.5, 877.5, 1462.5, 1922.5, None, None, None, None}, false},
+        {"a little short: under TOTAL, closed up", 2760, 0,
+         {292.5, 877.5, 1462.5, 1852.5, None, None, None, None}, false},
+        {"short: under the title band, the heads scroll under them", 2550, 0,
+         {292.5, 1162.5, None, 877.5, None, None, None, None}, true},
+        {"short, scrolled: TOTAL under them", 2550, 1,
+         {292.5, None, 1162.5, 877.5, None, None, None, None}, true},
+        {"no room under the title band: alone at the top", 1800, 0,
+         {607.5, None, None, 322.5, None, None, None, None}, true},
+        {"alone at the top, scrolled to TOTAL", 1800, 2,
+         {None, None, 607.5, 322.5, None, None, None, None}, true},
+        {"no room for another part under them: they scroll, first", 1277.5, 0,
+         {None, None, None, 322.5, None, None, None, None}, true},
+        {"they scroll, scrolled to TOTAL", 1277.5, 1,
+         {None, None, 322.5, None, None, None, None, None}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TableLayout layout =
+            ComputeLayout(Width, c.height, Top, Bottom, Th, c.scrollValue, TableBody::NotReadNote);
+        EXPECT_EQ(topsOf(layout), c.tops);
+        EXPECT_EQ(layout.scrolls, c.scrolls);
+        EXPECT_FALSE(layout.hasRows);
+    }
+
+    // Whatever the height: what shows lies in the frame, one part under the other; the first
+    // scroll position shows the words, and every position does where anything stays.
+    const double rowRoom = RowBoxHeight;
+    const auto roomOf = [rowRoom](int part) {
+        return part >= FirstRowPart ? rowRoom : (part == TotalPart ? 1.5 * Th : 3 * Th);
+    };
+    for (double height = Top + Bottom + SmallestFrame(Th); height <= 4000; height += 7.5) {
+        SCOPED_TRACE(height);
+        const TableLayout first = ComputeLayout(Width, height, Top, Bottom, Th, 0, TableBody::NotReadNote);
+        const bool anyStays = std::count(first.stays.begin(), first.stays.end(), true) > 0;
+        for (int value = 0; value <= first.scrollMaximum; ++value) {
+            SCOPED_TRACE(value);
+            const TableLayout layout = ComputeLayout(Width, height, Top, Bottom, Th, value, TableBody::NotReadNote);
+            if (value == 0 || anyStays) {
+                EXPECT_TRUE(layout.rowTop(0).has_value()) << "the words out of sight";
+            }
+            std::vector<std::pair<double, double>> shown;
+            for (int part = 0; part < TableParts; ++part)
+                if (const auto top = layout.partTop[size_t(part)])
+                    shown.emplace_back(*top, *top + roomOf(part));
+            ASSERT_FALSE(shown.empty());
+            std::sort(shown.begin(), shown.end());
+            for (size_t i = 0; i < shown.size(); ++i) {
+                EXPECT_GE(shown[i].first, layout.frameTop - 1e-9);
+                EXPECT_LE(shown[i].second, layout.frameBottom + 1e-9);
+                if (i > 0) {
+                    EXPECT_GE(shown[i].first, shown[i - 1].second - 1e-9) << "parts overlap";
+                }
+            }
+        }
     }
 }
 
@@ -127,7 +199,9 @@ TEST(PeakLinesLayout, WhatShowsLiesInsideTheFrameAndEveryRowCanBeReached)
             // The title band and the heads are boxes on the frame's lines; TOTAL and the rows
             // keep clear of them, of the top line too where everything scrolls.
             const auto boxed = [](int part) { return part == TitlePart || part == HeadsPart; };
-            const bool underTopLine = layout.firstScrolled == TitlePart;
+            // The parts that stay are the first ones: the others scroll from the first that does not.
+            const int firstScrolled = int(std::count(layout.stays.begin(), layout.stays.end(), true));
+            const bool underTopLine = firstScrolled == TitlePart;
             // The scrolled parts that have room to show at all.
             const auto scrollable = [&](int part) {
                 if (boxed(part))
@@ -150,15 +224,15 @@ TEST(PeakLinesLayout, WhatShowsLiesInsideTheFrameAndEveryRowCanBeReached)
                 }
                 // The designed rows stand 280 twips apart: their boxes, 285 high, may touch.
                 below = *top + (part >= FirstRowPart ? 280 : room);
-                if (part < layout.firstScrolled) {
+                if (layout.stays[size_t(part)]) {
                     EXPECT_EQ(part, shown) << "the parts that stay are the first ones";
                 } else {
                     // The parts passed over since the last one shown, or since the first that
                     // scrolls: none with room to show, or as many as the scroll position.
                     int passed = 0;
-                    for (int before = std::max(lastShown + 1, layout.firstScrolled); before < part; ++before)
+                    for (int before = std::max(lastShown + 1, firstScrolled); before < part; ++before)
                         passed += scrollable(before) ? 1 : 0;
-                    EXPECT_EQ(passed, lastShown >= layout.firstScrolled ? 0 : layout.scrollValue)
+                    EXPECT_EQ(passed, lastShown >= firstScrolled ? 0 : layout.scrollValue)
                         << "the scrolled parts follow on from the scroll position";
                 }
                 if (part >= FirstRowPart)

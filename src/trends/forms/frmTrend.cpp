@@ -101,6 +101,9 @@ frmTrend::frmTrend(MainWindowServices *mainWindow, std::shared_ptr<Trends::Trend
     Form_Load();
     followChanges();
     readAgainWatch = new NextActionWatch(*this, [this] { readAgain(); }, this);
+    // Scrolling the lines table only moves what it already shows: it reads nothing, so under
+    // another program's lock it costs no wait.
+    readAgainWatch->passOver(tableScroll);
 }
 
 frmTrend::~frmTrend() = default;

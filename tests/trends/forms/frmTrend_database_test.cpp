@@ -5,7 +5,6 @@
 #include "reports/report_header.h"
 #include "support/report_outputs.h"
 #include "support/scripted_prompter.h"
-#include "measurements/line_amplitude_image.h"
 #include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
 #include "platform/sql/lock_wait.h"
@@ -40,14 +39,6 @@ protected:
         MeasurementFixture::SetUp();
         openAsMainConnection();
     }
-
-    void storePairs(int dataId, const QVector<float> &pairs)
-    {
-        QVector<float> lines = pairs;
-        lines.resize(20);
-        run("UPDATE Data SET SpecData = ?, NoLines = 20, BandWidth = 1 WHERE DataID = ?",
-            {modDatabase::SpectrumImage(lines), dataId});
-    }
 };
 
 TEST_F(TrendWindowDatabase, OpensOnADirectionAndShowsItsNewestMeasurements)
@@ -56,7 +47,7 @@ TEST_F(TrendWindowDatabase, OpensOnADirectionAndShowsItsNewestMeasurements)
     addData(directionId, {45000, 1.0f});
     addData(directionId, {45001, 3.2f});
     const int newest = addData(directionId, {45002, 5.0f});
-    storePairs(newest, {2, 25, 0, 50, 3, 100});
+    storeLines(newest, {2, 25, 0, 50, 3, 100});
 
     QPointer<frmTrend> w = Trends::OpenTrendWindow(nullptr, directionId);
     ASSERT_TRUE(w);
@@ -239,7 +230,7 @@ TEST_F(TrendWindowDatabase, ATrendWhoseLimitsCannotBeReadSaysSoAndReadsAgainAtTh
 TEST_F(TrendWindowDatabase, OneKeyOrClickUnderALockWaitsOnceThoughEventsRunBeforeItsRelease)
 {
     for (int day = 0; day < 6; ++day)
-        storePairs(addData(directionId, {45000.0 + day, 1.0f + day}), {2, 25, 1, 50});
+        storeLines(addData(directionId, {45000.0 + day, 1.0f + day}), {2, 25, 1, 50});
     const auto marker = [](frmTrend &w) { return w.markerControls().at(2); };
     const auto inPlot = [](frmTrend &w) {
         const TrendPlot::Geometry &g = w.lastGeometry();

@@ -94,13 +94,6 @@ protected:
         const auto status = modONLINE::ReadAlarmStatus(*db);
         return !status || status->FlagMustUpdate;
     }
-    void storeLines(int dataId, const QVector<float> &pairs)
-    {
-        QVector<float> lines = pairs;
-        lines.resize(20);
-        run("UPDATE Data SET SpecData = ?, NoLines = 20, BandWidth = 1 WHERE DataID = ?",
-            {modDatabase::SpectrumImage(lines), dataId});
-    }
     QByteArray specData(int dataId) { return value("SELECT SpecData FROM Data WHERE DataID = ?", {dataId}).toByteArray(); }
 };
 

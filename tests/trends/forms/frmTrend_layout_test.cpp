@@ -417,17 +417,6 @@ protected:
         TrendsInMainWindow::TearDown();
         globals().HiddenEditMode = false;
     }
-
-    // Sizes the main window so that its child area is `area` inside, as a maximised main window
-    // leaves it on a screen.
-    void sizeChildArea(QSize area)
-    {
-        for (int step = 0; step < 3 && window->MDIClient()->viewport()->size() != area; ++step) {
-            window->resize(window->size() + area - window->MDIClient()->viewport()->size());
-            QCoreApplication::processEvents();
-        }
-        ASSERT_EQ(window->MDIClient()->viewport()->size(), area);
-    }
 };
 
 // In the hidden editing mode a trend window opens high enough for its whole lines table: the

@@ -8,6 +8,7 @@
 #include "support/scripted_prompter.h"
 #include "trends/forms/frmTrend.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -54,4 +55,15 @@ protected:
     }
 
     CommandTool &tool(const char *name) { return *window->ABar2().tool(QString::fromLatin1(name)); }
+
+    // Sizes the main window so that its child area is `area` inside, as a maximised main window
+    // leaves it on a screen.
+    void sizeChildArea(QSize area)
+    {
+        for (int step = 0; step < 3 && window->MDIClient()->viewport()->size() != area; ++step) {
+            window->resize(window->size() + area - window->MDIClient()->viewport()->size());
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(window->MDIClient()->viewport()->size(), area);
+    }
 };
