@@ -7,6 +7,7 @@
 #include "platform/windows/prompter.h"
 #include "platform/windows/twips.h"
 #include "shared/offer_again.h"
+#include "shared/refused_change.h"
 #include "shared/translation.h"
 #include "templates/forms/frmEditTemplate.h"
 #include "templates/forms/frmPictView.h"
@@ -311,8 +312,11 @@ void frmTemplate::cmdRemove_Click()
         MsgButtons::YesNo, MsgIcon::Exclamation, 1);
     if (answer != MsgResult::Yes)
         return;
+    // Refused, the template stays in the list as it stays in the file; the user learns why.
     if (Templates::RemoveTemplate(*templateDatabase, current->text(2).toInt()))
         LoadTemplateList();
+    else
+        ModShare::ReportRefusedChange(templateDatabase->lastError(), windowTitle());
 }
 
 void frmTemplate::cmdRename_Click()

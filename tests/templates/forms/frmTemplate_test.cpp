@@ -161,6 +161,30 @@ TEST_F(TemplateLibraryTest, TheDeleteKeyRemovesTheTemplateAfterAskingAndSelectsT
     EXPECT_EQ(file->scalar("SELECT COUNT(*) FROM Point").toInt(), 0) << "its points went with it";
 }
 
+// A removal another program's lock refuses is told, and the template stays in the list as it
+// stays in the file.
+TEST_F(TemplateLibraryTest, ARemovalTheLockRefusesSaysWhyAndKeepsTheTemplate)
+{
+    FileLockHolder otherProgram;
+    prompts.expectMessage("Remove templateFan from the database?", MsgButtons::YesNo,
+                          MsgIcon::Exclamation, 1, MsgResult::Yes);
+    prompts.expectMessage("The database refused the change.\r\n\r\n" + lockedText(), MsgButtons::OK,
+                          MsgIcon::Critical, 1, MsgResult::OK, "Template view");
+    frmTemplate window;
+    window.setViewAllowed(true);
+    window.setBazaDate(Templates::DefaultTemplateFile());
+    whenShown<frmTemplate>([&](frmTemplate &shown) {
+        lockTheFile(otherProgram);
+        QTest::keyClick(shown.lvListView, Qt::Key_Delete);
+        EXPECT_EQ(names(shown.lvListView), QStringList({"Fan", "Pump", "Gear"}));
+        EXPECT_TRUE(otherProgram.release());
+        QTest::mouseClick(shown.cmdCancel, Qt::LeftButton);
+    });
+    window.exec();
+    prompts.verifyDone();
+    EXPECT_EQ(storedNames(*file), QStringList({"Fan", "Pump", "Gear"}));
+}
+
 TEST_F(TemplateLibraryTest, RenameTakesTheTypedNameAndTheChosenPictureAndKeepsABlankNote)
 {
     const QString pictureFile = TestEnvironment::programFolder() + "/blue.png";
