@@ -69,6 +69,8 @@ void frmChangeBase::Form_Load()
     cmdFinish->setText(TranslateMessage(QStringLiteral("Ok"), 91));
     cmdCancel->setText(TranslateMessage(QStringLiteral("Cancel"), 92));
     RegistrationList::Fill(*lvListView, globals().SettingsDatabase.get());
+    // Change is the default button: Enter at once keeps the mark where it stands.
+    RegistrationList::SelectMarked(*lvListView);
 }
 
 void frmChangeBase::showEvent(QShowEvent *event)

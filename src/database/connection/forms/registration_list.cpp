@@ -64,6 +64,20 @@ void Fill(ListItemsView &view, Connection *registry)
     }
 }
 
+void SelectMarked(ListItemsView &view)
+{
+    ListItems &list = view.list();
+    for (const QString &key : list.keys()) {
+        if (list.row(key).smallIcon() != modDatabaseDAO::kActiveDatabaseImage)
+            continue;
+        list.clearSelection();
+        list.select(key);
+        view.setCurrentKey(key);
+        view.scrollTo(list.modelIndexOf(key));
+        return;
+    }
+}
+
 std::int32_t RegisterIdOf(const ListRow &row)
 {
     return row.columnText(RegisterIdColumn).toInt();

@@ -20,6 +20,11 @@ ListItemsView *Create(QWidget *parent);
 // screen) so that the rows show whole.
 void Fill(ListItemsView &view, Connection *registry);
 
+// Selects the row that bears the active mark and makes it the row the keyboard stands on, so
+// that Enter on the list starts from the active registration; with no marked row the selection
+// stays as it is.
+void SelectMarked(ListItemsView &view);
+
 // The RegisterID of a row (its fourth column).
 std::int32_t RegisterIdOf(const ListRow &row);
 

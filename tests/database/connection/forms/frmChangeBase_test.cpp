@@ -128,6 +128,41 @@ TEST_F(ChangeBaseTest, OpensWithTheActiveDatabaseMarkedAndChangeOnlyMovesTheMark
     EXPECT_EQ(globals().ActiveRegisterID, 1);
 }
 
+// Database > Change opens on the active registration's (marked) row, wherever it stands in the
+// list: Enter, which presses Change, the default button, keeps the mark where it is.
+TEST_F(ChangeBaseTest, OpensOnTheMarkedRowSoThatEnterKeepsTheMark)
+{
+    registerFile(QStringLiteral("Second"), QStringLiteral("second.lv3"));
+    registerFile(QStringLiteral("Third"), QStringLiteral("third.lv3"));
+    const auto main = std::make_unique<frmMain>();
+    MainForm = main.get();
+    InstallMainCommands(*main);
+    main->show();
+    const QStringList names{"TDemo", "Second", "Third"};
+    for (int active = 0; active < names.size(); ++active) {
+        SCOPED_TRACE(names.at(active).toStdString());
+        ConnectionFixtures::setActiveRegistration(QString::number(active + 1));
+        globals().ServerConnected = ModShareConnection::OpenServer(false);
+        ASSERT_TRUE(globals().ServerConnected);
+        QStringList marked;
+        for (int row = 0; row < names.size(); ++row)
+            marked << names.at(row) + (row == active ? ":27" : ":1");
+        const QString activeKey = QStringLiteral("A") + QString::number(active + 1);
+        whenModalShown<frmChangeBase>([&](frmChangeBase &dialog) {
+            const ListItemsView &list = *dialog.lvListView;
+            EXPECT_EQ(shown(list), marked);
+            EXPECT_EQ(list.list().selectedKeys(), QStringList{activeKey});
+            EXPECT_EQ(list.list().currentKey(), activeKey)
+                << "the keyboard stands on the marked row";
+            QTest::keyClick(dialog.lvListView, Qt::Key_Return);
+            EXPECT_EQ(shown(list), marked) << "Enter keeps the mark where it stands";
+            QTest::keyClick(dialog.lvListView, Qt::Key_Escape);
+        });
+        ASSERT_TRUE(MainWindowClicks::clickMenuCommand(*main, "butDataBase", "butDChange"));
+        EXPECT_EQ(activeSetting(), QString::number(active + 1));
+    }
+}
+
 TEST_F(ChangeBaseTest, AFailedTrialKeepsTheActiveDatabaseAndTheDialogOpen)
 {
     const int gone = ConnectionFixtures::addRegistration(
