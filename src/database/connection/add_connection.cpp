@@ -37,6 +37,23 @@ QString withoutSources(const QString &line)
     return line.mid(line.lastIndexOf(QLatin1Char(']')) + 1);
 }
 
+// A heading with each line below it, indented by four blanks.
+QString headed(const QString &heading, const QStringList &lines)
+{
+    QString text = heading + QLatin1Char('\n');
+    for (const QString &line : lines)
+        text += QLatin1Char('\n') + Indent + line;
+    return text;
+}
+
+QStringList linesOf(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << line.trimmed();
+    return lines;
+}
+
 } // namespace
 
 QVector<Engine> ReadEngines(Connection *registry)
@@ -94,10 +111,18 @@ EngineFields FieldsOfEngine(int serverId)
 
 QString FailureText(const QString &failure)
 {
-    QString text = FailedHeading + QLatin1Char('\n');
-    for (const QString &line : failure.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        text += QLatin1Char('\n') + Indent + withoutSources(line.trimmed());
-    return text;
+    QStringList lines = linesOf(failure);
+    for (QString &line : lines)
+        line = withoutSources(line);
+    return headed(FailedHeading, lines);
+}
+
+QString UntestedText(const QString &registryFailure)
+{
+    // The registry's reason is our own text, with no sources to drop: a folder name may hold a
+    // bracket.
+    return headed(TranslateMessage(QStringLiteral("The connection was not tested."), 20004),
+                  linesOf(registryFailure));
 }
 
 TestResult TestConnection(Connection *registry, int serverId, const QString &server,
@@ -106,8 +131,15 @@ TestResult TestConnection(Connection *registry, int serverId, const QString &ser
     TestResult result;
     QString failure;
     const auto driver = engineDriver(registry, serverId, &failure);
+    // The registry's failure is no failed connection: none was tried.
+    if (!driver) {
+        result.untested = true;
+        result.registryFailure = failure;
+        result.text = UntestedText(failure);
+        return result;
+    }
     std::unique_ptr<Connection> connection;
-    if (driver && isServerKind(serverId)) {
+    if (isServerKind(serverId)) {
         const QString text =
             ModShareConnection::ConnectionText(serverId, *driver, database, server);
         connection =

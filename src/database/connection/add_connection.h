@@ -42,6 +42,10 @@ EngineFields FieldsOfEngine(int serverId);
 struct [[nodiscard]] TestResult {
     bool connected = false;
     bool validFormat = false;
+    // No connection was tried: the registry did not give the engine's driver (another program
+    // held it locked, say). `text` says so, and `registryFailure` is the registry's reason.
+    bool untested = false;
+    QString registryFailure;
     QString text;
 };
 
@@ -54,6 +58,8 @@ TestResult TestConnection(Connection *registry, int serverId, const QString &ser
 // "Connection failed :" with each line of a driver's failure text below it, indented by four
 // blanks, every line without the bracketed names of its sources.
 QString FailureText(const QString &failure);
+// "The connection was not tested." with the registry's reason below it, laid out the same way.
+QString UntestedText(const QString &registryFailure);
 
 // The databases of the local SQL Server whose file ends in ".LV7", listed through the
 // program's own login; `failure` is empty when the server answered.

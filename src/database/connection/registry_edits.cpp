@@ -3,6 +3,7 @@
 #include "database/connection/connection_texts.h"
 #include "database/connection/server_identifier.h"
 #include "platform/windows/prompter.h"
+#include "shared/translation.h"
 
 namespace Registrations {
 
@@ -127,6 +128,17 @@ std::optional<QString> Rename(Connection &registry, std::int32_t registerId,
     if (!done)
         return std::nullopt;
     return name;
+}
+
+void TellRefused(Edit edit, const QString &reason, const QString &title)
+{
+    const QString what = edit == Edit::Add
+        ? ModShare::TranslateMessage(QStringLiteral("The database connection was not registered."),
+                                     20002)
+        : ModShare::TranslateMessage(QStringLiteral("The database connection was not renamed."),
+                                     20003);
+    prompter().message(reason.isEmpty() ? what : what + QStringLiteral("\r\n\r\n") + reason,
+                       MsgButtons::OK, MsgIcon::Exclamation, 1, title);
 }
 
 bool DeleteRegisterDatabase(Connection *registry, std::int32_t registerId, bool wantDrop)

@@ -36,6 +36,14 @@ struct RegistrationEntry {
 [[nodiscard]] std::optional<QString> Rename(Connection &registry, std::int32_t registerId,
                               const QString &newName);
 
+// The edits of the registered-databases dialog that can be refused.
+enum class Edit { Add, Rename };
+
+// Tells the user in a box titled `title` (the title of the dialog the user typed into) that an
+// added connection was not registered, or a registration not renamed, and the registry's
+// reason below.
+void TellRefused(Edit edit, const QString &reason, const QString &title);
+
 // Deletes a registration. With wantDrop, the database of a local SQL Server registration is
 // dropped first, through the program's own login; a failed connection or drop is shown under
 // the title "DeleteRegisterDatabase" and the registration stays. True when the row was deleted.

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Between the caption's words and the offered name.
+const QString CaptionSeparator = QStringLiteral(" : ");
+
 constexpr double EditItemDesignedWidth = 4425;
 constexpr double EditItemDesignedHeight = 1200;
 
@@ -46,9 +49,14 @@ QString frmEditItem::Ask(const QString &initialText, QWidget *owner, int nameLim
     return dialog.RetValue();
 }
 
+QString frmEditItem::Caption(const QString &initialText)
+{
+    return captionFor(CaptionSeparator, initialText);
+}
+
 void frmEditItem::Form_Load()
 {
-    loadTexts(QStringLiteral("Ok"), QStringLiteral(" : "));
+    loadTexts(QStringLiteral("Ok"), CaptionSeparator);
     fitCaption();
 }
 

@@ -23,6 +23,8 @@ public:
     // holds it in place of the initial text.
     static QString Ask(const QString &initialText, QWidget *owner, int nameLimit = 0,
                        const std::optional<QString> &typedBefore = std::nullopt);
+    // The caption of the dialog that Ask shows for `initialText`, for what is told of its name.
+    static QString Caption(const QString &initialText);
 
 protected:
     void Form_Load() override;

@@ -42,8 +42,13 @@ void NameDialog::loadTexts(const QString &ok, const QString &separator)
     Command2->setText(ModShare::TranslateMessage(QStringLiteral("Cancel"), 92));
     // Nothing of an earlier showing leaks into this one.
     result = NameEntry::Cancelled;
-    setWindowTitle(ModShare::TranslateMessage(QStringLiteral("Enter new name for"), 93) + separator
-                   + editString);
+    setWindowTitle(captionFor(separator, editString));
+}
+
+QString NameDialog::captionFor(const QString &separator, const QString &offered)
+{
+    return ModShare::TranslateMessage(QStringLiteral("Enter new name for"), 93) + separator
+           + offered;
 }
 
 void NameDialog::Form_Activate()

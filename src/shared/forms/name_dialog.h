@@ -23,6 +23,9 @@ public:
     // in place of the offered name, which stays in the caption.
     void setTypedText(const QString &text) { typedText = text; }
 
+    // The caption of a showing that offers `offered`: message 93, `separator` and the name.
+    static QString captionFor(const QString &separator, const QString &offered);
+
     QLineEdit *Text1;
     QPushButton *Command1;   // OK, the default button
     QPushButton *Command2;   // Cancel, also Escape

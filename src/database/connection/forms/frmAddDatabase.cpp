@@ -331,6 +331,7 @@ bool frmAddDatabase::runTest()
     }
     showResult({}, result.text);
     testPassed = result.connected && result.validFormat;
+    untested = result.untested ? std::optional<QString>(result.registryFailure) : std::nullopt;
     return testPassed;
 }
 
@@ -347,8 +348,12 @@ void frmAddDatabase::cmdOK_Click()
     if (listing)
         return;
     // Only a connection that opens on a measurement database is handed on to be stored.
-    if (!testPassed && !runTest())
+    if (!testPassed && !runTest()) {
+        // Refused before any connection was tried: OK is told to have been refused, and why.
+        if (untested)
+            Registrations::TellRefused(Registrations::Edit::Add, *untested, windowTitle());
         return;
+    }
     const Registrations::RegistrationEntry entry = AddConnection::AcceptedEntry(
         selectedServerId(), Text1->text(), Text2->text(), Text3->text());
     service = entry.service;

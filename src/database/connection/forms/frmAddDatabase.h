@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -73,4 +74,7 @@ private:
     QString service;
     bool listing = false;      // the local databases are being listed
     bool testPassed = false;   // the fields as they stand passed the test
+    // Why the last test tried no connection (the registry did not give the engine's driver);
+    // nullopt when it tried one.
+    std::optional<QString> untested;
 };

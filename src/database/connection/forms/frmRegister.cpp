@@ -128,7 +128,7 @@ void frmRegister::cmdAdd_Click()
         return Registrations::RegistrationEntry{add.MServerID(), add.MLumavexName(), add.MName(),
                                                 add.MService()};
     };
-    const auto store = [](const Registrations::RegistrationEntry &entry) {
+    const auto store = [&add](const Registrations::RegistrationEntry &entry) {
         Connection *registry = globals().SettingsDatabase.get();
         if (!registry)
             return OfferAgain::Store::Gone;
@@ -139,7 +139,7 @@ void frmRegister::cmdAdd_Click()
         QString why;
         if (Registrations::Store(*registry, entry, &why))
             return OfferAgain::Store::Done;
-        prompter().message(why, MsgButtons::OK, MsgIcon::Exclamation);
+        Registrations::TellRefused(Registrations::Edit::Add, why, add.windowTitle());
         return OfferAgain::Store::Refused;
     };
     // What was stored, the list shows.
@@ -158,7 +158,7 @@ void frmRegister::cmdRename_Click()
         return NameEntry::typedName(frmEditItem::Ask(current, this, 0, refused));
     };
     bool tried = false;
-    const auto rename = [this, registerId, &tried](const QString &typed) {
+    const auto rename = [this, registerId, &current, &tried](const QString &typed) {
         Connection *registry = globals().SettingsDatabase.get();
         if (!registry)
             return OfferAgain::Store::Gone;
@@ -168,7 +168,9 @@ void frmRegister::cmdRename_Click()
         // A registration that is gone is no refusal: the list shows that it is gone.
         if (registry->lastError().isEmpty())
             return OfferAgain::Store::Gone;
-        ModShare::ReportRefusedChange(registry->lastError(), windowTitle());
+        // Told under the title of the dialog the name was typed into, which comes again.
+        Registrations::TellRefused(Registrations::Edit::Rename, registry->lastError(),
+                                   frmEditItem::Caption(current));
         return OfferAgain::Store::Refused;
     };
     OfferAgain::UntilStored<QString>(ask, rename);

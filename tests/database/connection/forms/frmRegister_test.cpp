@@ -188,9 +188,10 @@ TEST_F(RegisterTest, AnEmptyListHasNothingToRenameOrRemove)
     // No question was asked: the scripted prompter would have failed on it.
 }
 
-// Another program holds the registry for writing: an Add or a Rename is refused and told, and
-// its dialog comes again holding what was typed. Cancel drops it and nothing is stored; once the
-// lock is gone, OK stores exactly it.
+// Another program holds the registry for writing: an Add or a Rename is refused and told (what
+// was not stored, and why, under the title of the dialog it was typed into), and its dialog comes
+// again holding what was typed. Cancel drops it and nothing is stored; once the lock is gone, OK
+// stores exactly it.
 TEST_F(RegisterTest, WhatTheLockRefusesComesAgainInItsDialog)
 {
     const QString second = file(QStringLiteral("second.lv3"));
@@ -203,15 +204,15 @@ TEST_F(RegisterTest, WhatTheLockRefusesComesAgainInItsDialog)
         bool add;                 // Add, else Rename of the registration of the demo
         QStringList typed;        // into the dialog's boxes, in turn
         QString told;
-        MsgIcon icon;
         QString title;
         QStringList storedList;   // the list once it is stored
     } cases[] = {
-        {"a connection added", true, {second, "Line 2"}, locked, MsgIcon::Exclamation, {},
-         {"TDemo:27", "Line 2:1"}},
+        {"a connection added", true, {second, "Line 2"},
+         "The database connection was not registered.\r\n\r\n" + locked,
+         "Register a new database connection", {"TDemo:27", "Line 2:1"}},
         {"a registration renamed", false, {"Demo plant"},
-         "The database refused the change.\r\n\r\n" + locked, MsgIcon::Critical,
-         "Register a new database connection", {"Demo plant:27"}},
+         "The database connection was not renamed.\r\n\r\n" + locked,
+         "Enter new name for : TDemo", {"Demo plant:27"}},
     };
     const auto boxesOf = [](QDialog &dialog, bool add) {
         return add ? QList<QLineEdit *>{dialog.findChild<QLineEdit *>("Text2"),
@@ -253,7 +254,8 @@ TEST_F(RegisterTest, WhatTheLockRefusesComesAgainInItsDialog)
                     EXPECT_TRUE(WindowClicks::click(buttonOf(shown, c.add, keep)));
                 },
             });
-            prompts.expectMessage(c.told, MsgButtons::OK, c.icon, 1, MsgResult::OK, c.title);
+            prompts.expectMessage(c.told, MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
+                                  c.title);
             WindowClicks::press(c.add ? dialog.cmdAdd : dialog.cmdRename);
             prompts.verifyDone();
             otherProgram.release();
@@ -264,6 +266,52 @@ TEST_F(RegisterTest, WhatTheLockRefusesComesAgainInItsDialog)
             }
         }
     }
+}
+
+// Another program holds the whole registry (it writes it): OK cannot read the engine's driver to
+// test the connection, so none is tried. The result panel says that it was not tested and why,
+// OK is told to be refused under the dialog's own title, and the dialog stays with what was
+// typed; once the lock is gone, OK tests it and it is stored.
+TEST_F(RegisterTest, AnAddTheLockedRegistryKeepsFromItsTestIsToldAsNoConnectionFailure)
+{
+    const QString second = file(QStringLiteral("second.lv3"));
+    ConnectionFixtures::makeMeasurementFile(second);
+    ASSERT_TRUE(globals().SettingsDatabase->execDirect(QStringLiteral("PRAGMA busy_timeout = 50")));
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(RegistryFile::path()));
+    frmRegister dialog;
+    FileLockHolder otherProgram;
+    QString panel;
+    QStringList kept;
+    bool stayed = false;
+    whenModalShown<frmAddDatabase>([&](frmAddDatabase &add) {
+        EXPECT_EQ(otherProgram.lockDatabase(RegistryFile::path()), QString());
+        const std::pair<QLineEdit *, QString> fields[] = {{add.Text2, second},
+                                                          {add.Text3, QStringLiteral("Line 2")}};
+        for (const auto &[box, typed] : fields) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, typed);
+        }
+        prompts.expectMessage(
+            QStringLiteral("The database connection was not registered.\r\n\r\n") + locked,
+            MsgButtons::OK, MsgIcon::Exclamation, 1, MsgResult::OK,
+            QStringLiteral("Register a new database connection"));
+        EXPECT_TRUE(WindowClicks::click(add.cmdOK));
+        prompts.verifyDone();
+        panel = add.Text6->toPlainText();
+        stayed = add.isVisible();
+        kept = {add.Text2->text(), add.Text3->text()};
+        EXPECT_TRUE(otherProgram.release());
+        EXPECT_TRUE(WindowClicks::click(add.cmdOK));
+        if (add.isVisible())
+            add.reject();
+    });
+    WindowClicks::press(dialog.cmdAdd);
+    EXPECT_EQ(panel, QStringLiteral("The connection was not tested.\n\n    ") + locked);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(kept, (QStringList{second, "Line 2"}));
+    EXPECT_EQ(shown(*dialog.lvListView), (QStringList{"TDemo:27", "Line 2:1"}));
+    EXPECT_EQ(registeredFile(2), second);
 }
 
 TEST_F(RegisterTest, AMissingRegistryFileIsSaidAndTheDialogIsNotShown)
