@@ -4,6 +4,7 @@
 #include "platform/system/settings.h"
 #include "platform/vb/vb_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -45,7 +46,13 @@ Placement readPlacement(double mainInnerWidth, double mainInnerHeight)
     const auto height = number(stored("Height", "6300"));
     if (!left || !top || !width || !height || *width < 0 || *height < 0)
         return {};
-    return {PlacementKind::Stored, QRectF(*left, *top, *width, *height)};
+    // A place stored on a larger screen (or main window) would leave the window partly out of
+    // sight: it moves left and up as far as it stood past the inner area, never past its origin.
+    const auto within = [](double start, double size, double room) {
+        return std::max(0.0, std::min(start, room - size));
+    };
+    return {PlacementKind::Stored, QRectF(within(*left, *width, mainInnerWidth),
+                                          within(*top, *height, mainInnerHeight), *width, *height)};
 }
 
 void savePlacement(const QRectF &outer)

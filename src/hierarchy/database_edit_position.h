@@ -8,7 +8,7 @@ namespace DatabaseEdit {
 
 enum class PlacementKind {
     CentredDefault,   // no stored Left (or 0, or no number): 8200 x 6300, centred
-    Stored,           // the stored rectangle
+    Stored,           // the stored rectangle, moved into the inner area as far as it fits
     KeepDesigned,     // a stored value that is no number: the window keeps its own place
 };
 

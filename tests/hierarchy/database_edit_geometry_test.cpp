@@ -143,6 +143,29 @@ TEST(DatabaseEditPosition, AStoredRectangleComesBack)
     EXPECT_EQ(p.outer, QRectF(1200, 300, 9000, 7001));
 }
 
+// A place stored on a larger screen: the window moves left and up until it stands inside the
+// main window's inner area, keeping its size; one larger than the area starts at its origin.
+TEST(DatabaseEditPosition, AStoredRectanglePastTheInnerAreaMovesBackIntoIt)
+{
+    struct Case {
+        QRectF storedRect, expected;
+    };
+    const Case cases[] = {
+        {QRectF(15000, 9000, 9000, 7000), QRectF(11000, 5000, 9000, 7000)},   // past both edges
+        {QRectF(15000, 300, 9000, 7000), QRectF(11000, 300, 9000, 7000)},     // past the right
+        {QRectF(1200, 11000, 9000, 7000), QRectF(1200, 5000, 9000, 7000)},    // past the bottom
+        {QRectF(-500, -200, 9000, 7000), QRectF(0, 0, 9000, 7000)},           // before the origin
+        {QRectF(5000, 4000, 25000, 14000), QRectF(0, 0, 25000, 14000)},       // larger than it
+        {QRectF(11000, 5000, 9000, 7000), QRectF(11000, 5000, 9000, 7000)},   // just inside
+    };
+    for (const Case &c : cases) {
+        savePlacement(c.storedRect);
+        const Placement p = readPlacement(20000, 12000);
+        EXPECT_EQ(p.kind, PlacementKind::Stored);
+        EXPECT_EQ(p.outer, c.expected) << c.storedRect.left() << ", " << c.storedRect.top();
+    }
+}
+
 TEST(DatabaseEditPosition, AStoredValueThatIsNoNumberKeepsTheWindowsOwnPlace)
 {
     store("Left", "1200");
