@@ -10,13 +10,12 @@
 #include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
+#include "support/without_permission_override.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <tuple>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -396,35 +395,6 @@ TEST_F(ServicePackInstallTest, ChecksBeforeTheInstall)
         EXPECT_EQ(snapshot(install), before);
     }
 }
-
-// While it lives, this thread keeps to the permissions of files and folders as any user does,
-// also when the tests run as the superuser (whose override of them it sets aside).
-class WithoutPermissionOverride {
-public:
-    WithoutPermissionOverride()
-    {
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        if (::syscall(SYS_capget, &header_, saved_) != 0)
-            return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        lowered[0].effective &= ~(1u << CAP_DAC_READ_SEARCH);
-        lowered[0].effective &= ~(1u << CAP_FOWNER);
-        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~WithoutPermissionOverride()
-    {
-        if (lowered_)
-            ::syscall(SYS_capset, &header_, saved_);
-    }
-    WithoutPermissionOverride(const WithoutPermissionOverride &) = delete;
-    WithoutPermissionOverride &operator=(const WithoutPermissionOverride &) = delete;
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool lowered_ = false;
-};
 
 // A program folder the installer may not write into: the refusal gives the system's reason.
 TEST_F(ServicePackInstallTest, AWorkFolderThatCannotBeMadeIsRefusedWithTheReason)
