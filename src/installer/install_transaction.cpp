@@ -79,11 +79,11 @@ void InstallTransaction::note(const QString &relative, const FolderHandle *ready
 
 bool InstallTransaction::begin(QString *file, QString *error)
 {
-    // An install's state on disk comes in this order, and goes in the reverse order (commit(),
-    // putBackFrom()): the backups, the marker that names the install, the journal that names
+    // An install's state on disk comes in this order, and goes in the reverse order
+    // (PutBack::clear): the backups, the marker that names the install, the journal that names
     // the backups. A kill between any two steps leaves what the next start reads right: before
-    // the journal every file is as before, and a journal whose install no marker names is put
-    // back only where the files show it.
+    // the journal every file is as before, and a journal is put back only where the files show
+    // that nothing but its install changed them.
     InstallJournal::Journal journal;
     if (!check(file, error) || !makeBackupFolder(error) || !keepBackups(file, &journal, error))
         return false;
@@ -103,7 +103,8 @@ void InstallTransaction::madeReady(const QString &relative, const FolderHandle *
 
 bool InstallTransaction::check(QString *file, QString *error)
 {
-    // Every file is checked before the first backup: a refused one stops the install at once.
+    // Every file is checked before anything is read of it: a refused one stops the install at
+    // once.
     for (Noted &noted : noted_) {
         *file = noted.relative;
         const QFileInfo info(installFolder_ + QLatin1Char('/') + noted.relative);
