@@ -331,12 +331,10 @@ bool InstallTransaction::rollback(QString *error, QString *journalStays)
 {
     open_ = false;
     if (!begun_) {
-        // No file was replaced: the marker stands for nothing. (One that stays is cleared by the
-        // next start, which finds every file as it names it before.)
-        QString ignored;
-        if (markerWritten_ && step(QStringLiteral("remove the marker"), &ignored))
-            std::ignore = InstallMarker::remove(folders_.root, installFolder_, marker_.install,
-                                                &ignored);
+        // No file was replaced: the marker and the backups stand for nothing. (What stays is
+        // cleared by the next start, which finds every file as the marker names it before.)
+        if (markerWritten_)
+            std::ignore = PutBack::clear(installFolder_, folders_, marker_.install, hook_);
         return true;
     }
     *error = InstallJournal::notInPlace(folders_, installFolder_);
