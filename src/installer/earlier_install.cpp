@@ -1,5 +1,6 @@
 #include "installer/earlier_install.h"
 
+#include "installer/file_standing.h"
 #include "installer/install_journal.h"
 #include "installer/install_marker.h"
 #include "installer/own_paths.h"
@@ -15,6 +16,8 @@ namespace {
 
 const QLatin1String workName(InstallJournal::WorkFolder);
 const QLatin1String backupName(InstallJournal::BackupFolder);
+// How the files that stand as before are named where the installer may not be able to tell.
+const QString asBeforeOrUnknown = QStringLiteral("as before, or the installer cannot tell");
 
 Assessment told(const QString &text)
 {
@@ -30,6 +33,17 @@ Assessment found(Found what, const QString &install)
     found.found = what;
     found.install = install;
     return found;
+}
+
+// The three lists of `files`, with their headings (`asBeforeAre` names the files as before).
+QString standingText(const FileStanding::Standing &files, const QString &asBeforeAre)
+{
+    QString text = standing(FileStanding::listed(files.asLeft),
+                            FileStanding::listed(files.asBefore), asBeforeAre);
+    if (!files.otherwise.isEmpty())
+        text += QStringLiteral("These files stand otherwise, or the installer cannot tell:\n")
+            + FileStanding::listed(files.otherwise);
+    return text;
 }
 
 // A marker or a journal that is no file of the installer's.
@@ -86,47 +100,62 @@ QString outOfReach(const FolderHandle &root, const QString &programFolder,
     }
 }
 
-// Whether every file the marker names stands as it was before the install, by its digest;
-// *newFiles and *others (when given) list the files that stand new and the rest.
-bool allAsBefore(const FolderHandle &root, const InstallMarker::Marker &marker,
-                 QString *newFiles = nullptr, QString *others = nullptr)
+// Whether the journal of a finished install is gone from where the installer keeps it: the
+// backup folder its record names stands in the work folder, itself, without a journal. While the
+// journal may stand anywhere else (its folder moved away, a link or another folder in its place),
+// the marker that tells the install finished stays.
+bool journalGone(const FolderHandle &root, const QString &programFolder)
 {
-    bool all = true;
-    for (const InstallMarker::File &file : marker.files) {
-        const std::optional<QByteArray> now = InstallMarker::digestAt(root, file.relative);
-        const bool asBefore = now && *now == file.before;
-        // A file whose new bytes were not known beforehand (the merged messages database) is the
-        // install's when it changed.
-        const bool isNew = now && !asBefore
-            && (file.brought.isEmpty() ? !now->isEmpty() : *now == file.brought);
-        all = all && asBefore;
-        if (QString *list = isNew ? newFiles : others)
-            *list += ServicePack::listLine(file.relative);
-    }
-    return all;
+    QString ignored;
+    const FolderHandle work =
+        OwnPaths::ownFolder(root, workName, InstallJournal::workFolder(programFolder), &ignored);
+    const std::optional<WorkRecord::Record> record =
+        work.isOpen() ? WorkRecord::read(work) : std::nullopt;
+    const FolderHandle backups = work.folder(backupName);
+    return record && record->folders.contains(backupName) && backups.isOpen()
+        && backups.identity() == record->folders.value(backupName)
+        && !InstallJournal::standsIn(backups);
 }
 
-// The install under way whose journal is out of reach: every file as before, or the text that
-// tells which are new.
+std::vector<FileStanding::Recorded> recordsOf(const InstallMarker::Marker &marker)
+{
+    std::vector<FileStanding::Recorded> records;
+    for (const InstallMarker::File &file : marker.files)
+        records.push_back({file.relative, file.before, file.brought, file.placed});
+    return records;
+}
+
+// The journal's files; the digest of a file before the install is its backup's where the
+// journal does not record it.
+std::vector<FileStanding::Recorded> recordsOf(const FolderHandle &backups,
+                                              const InstallJournal::Journal &journal)
+{
+    std::vector<FileStanding::Recorded> records;
+    for (const InstallJournal::Target &target : journal.targets)
+        records.push_back({target.relative, InstallJournal::digestBefore(backups, target),
+                           target.brought, target.placed});
+    return records;
+}
+
+// The install under way whose journal is out of reach (its marker names it): every file as
+// before, or the text that tells which are new.
 Assessment mixed(const FolderHandle &root, const QString &programFolder,
                  const InstallMarker::Marker &marker, const InstallJournal::Found &journal)
 {
-    QString newFiles;
-    QString others;
-    const bool allAsBefore = EarlierInstall::allAsBefore(root, marker, &newFiles, &others);
+    const FileStanding::Standing files = FileStanding::judge(root, recordsOf(marker));
     // Nothing of the install stands: its marker is only in the way, unless the journal of
     // another install stands too, which is told and left.
-    if (allAsBefore && journal.kind == InstallJournal::Found::Kind::None)
+    if (files.allAsBefore() && journal.kind == InstallJournal::Found::Kind::None)
         return found(Found::LeftOver, marker.install);
-    if (allAsBefore && journal.kind == InstallJournal::Found::Kind::Refused)
+    if (files.allAsBefore() && journal.kind == InstallJournal::Found::Kind::Refused)
         return refused(journal.reason);
-    if (allAsBefore)
+    if (files.allAsBefore())
         return stale(programFolder, journal);
     const QString shownBackups = InstallJournal::backupFolder(programFolder);
     QString text = QStringLiteral("An installation in %1 was interrupted, and the backups of the "
                                   "files it replaced are out of the installer's reach:\n%2\n")
                        .arg(programFolder, outOfReach(root, programFolder, journal));
-    text += standing(newFiles, others, QStringLiteral("as before, or the installer cannot tell"));
+    text += standingText(files, asBeforeOrUnknown);
     return told(text
                 + QStringLiteral("The installer removes and changes nothing while the backups are "
                                  "away: put the folder %1 back in its place and start the "
@@ -136,85 +165,66 @@ Assessment mixed(const FolderHandle &root, const QString &programFolder,
                       .arg(shownBackups, InstallMarker::path(programFolder)));
 }
 
-
-// The digest of the file as it was before the install: nothing when it was new, else its backup's
-// (read through no link); nullopt when the backup cannot be read.
-std::optional<QByteArray> digestBefore(const FolderHandle &backups,
-                                       const InstallJournal::Target &target)
+// How the user keeps the files as they stand instead of the install's put-back.
+QString toKeepTheFiles(const QString &programFolder, bool markerStands)
 {
-    if (target.backup.isEmpty())
-        return QByteArray();
-    bool hardLink = false;
-    const int backup = backups.openOwnFile(target.backup, &hardLink);
-    if (backup < 0)
-        return std::nullopt;
-    const std::optional<QByteArray> digest = InstallMarker::digestOf(backup);
-    ::close(backup);
-    return digest;
+    return QStringLiteral("To keep the files as they stand, move the folder %1 away%2 and start "
+                          "the installer again: it then installs the service pack whole.")
+        .arg(InstallJournal::workFolder(programFolder),
+             markerStands ? QStringLiteral(", remove %1,").arg(InstallMarker::path(programFolder))
+                          : QString());
 }
 
-// The install under way whose journal is in reach and whose marker is not (`marker` says why:
-// missing, or what stands in its place): the files decide. It is put back only where each
-// stands as before it or as it left it; a file that stands otherwise (changed since, by another
-// install perhaps, which may have brought the same bytes) leaves everything as it is, told.
+// The install under way whose journal is in reach, its marker naming it or none the installer
+// can read in its place (`marker` says which): the files decide. It is put back only where each
+// stands as before it or as it left it, and the backup of each file to put back is as the install
+// kept it; otherwise everything stays as it is, told.
 Assessment judged(const FolderHandle &root, const QString &programFolder,
-                  const InstallJournal::Journal &journal, const QString &marker)
+                  const InstallJournal::Journal &journal, const QString &marker, bool markerStands)
 {
     const FolderHandle backups = root.below(workName + QLatin1Char('/') + backupName);
-    QString newFiles;
-    QString asBefore;
-    QString neither;
-    // The files go into place in the journal's order: one whose bytes were not known beforehand
-    // (the merged messages database, the last) stands as the install left it when it changed and
-    // every file before it does.
-    bool allPlacedSoFar = true;
-    for (size_t i = 0; i < journal.targets.size(); ++i) {
-        const InstallJournal::Target &target = journal.targets[i];
-        std::optional<PlacedFile> standing;
-        const std::optional<QByteArray> now = InstallMarker::digestAt(root, target.relative,
-                                                                      &standing);
-        const std::optional<QByteArray> before = digestBefore(backups, target);
-        const bool placed = now && !target.brought.isEmpty() && *now == target.brought
-            && target.placed && standing == target.placed;
-        const bool lastChanged = now && !now->isEmpty() && target.brought.isEmpty()
-            && !target.placed && i > 0 && allPlacedSoFar;
-        if (now && before && *now == *before) {
-            asBefore += ServicePack::listLine(target.relative);
-            allPlacedSoFar = false;
-        } else if (placed || lastChanged) {
-            newFiles += ServicePack::listLine(target.relative);
-        } else {
-            neither += ServicePack::listLine(target.relative);
-            allPlacedSoFar = false;
-        }
-    }
-    if (neither.isEmpty() && newFiles.isEmpty()) {
-        Assessment cleared = found(Found::ToPutBack, journal.install);
-        cleared.asBefore = true;
-        return cleared;
-    }
-    if (neither.isEmpty()) {
-        Assessment mixed = found(Found::ToPutBack, journal.install);
-        mixed.newFiles = newFiles;
-        mixed.otherFiles = asBefore;
-        return mixed;
-    }
+    const FileStanding::Standing files = FileStanding::judge(root, recordsOf(backups, journal));
     const QString work = InstallJournal::workFolder(programFolder);
-    return told(
-        QStringLiteral("The folder %1 holds the journal of an installation into %2, and %3\n"
-                       "Not every file stands as that installation left it or as it was before "
-                       "it, so the installer puts nothing back and changes nothing:\n")
-            .arg(work, programFolder, marker)
-        + standing(newFiles, asBefore, QStringLiteral("as before it"))
-        + QStringLiteral("These files stand otherwise, or the installer cannot tell:\n") + neither
-        + (std::none_of(journal.targets.begin(), journal.targets.end(),
-                        [](const InstallJournal::Target &target) { return target.placed; })
-               ? QStringLiteral("(The journal, written by an earlier installer, does not tell "
-                                "the files that installation brought.)\n")
-               : QString())
-        + QStringLiteral("To keep the files as they stand, move the folder %1 away and start the "
-                         "installer again: it then installs the service pack whole.")
-              .arg(work));
+    if (!files.mayBePutBack())
+        return told(
+            QStringLiteral("The folder %1 holds the journal of an installation into %2, and %3\n"
+                           "Not every file stands as that installation left it or as it was "
+                           "before it, so the installer puts nothing back and changes nothing:\n")
+                .arg(work, programFolder, marker)
+            + standingText(files, QStringLiteral("as before it"))
+            + (std::none_of(journal.targets.begin(), journal.targets.end(),
+                            [](const InstallJournal::Target &target) { return target.placed; })
+                   ? QStringLiteral("(The journal, written by an earlier installer, does not "
+                                    "tell the files that installation brought.)\n")
+                   : QString())
+            + toKeepTheFiles(programFolder, markerStands));
+    QString faults;
+    for (const InstallJournal::Target &target : journal.targets) {
+        if (target.backup.isEmpty() || !files.asLeft.contains(target.relative))
+            continue;
+        QString fault;
+        const int backup = InstallJournal::openBackup(backups, programFolder, target, &fault);
+        if (backup >= 0)
+            ::close(backup);
+        else
+            faults += target.relative + QStringLiteral(": ") + fault + QLatin1Char('\n');
+    }
+    if (!faults.isEmpty())
+        return told(QStringLiteral("An installation in %1 was interrupted, and the installer "
+                                   "cannot put it back: not every backup it needs is as the "
+                                   "installation kept it:\n%2")
+                        .arg(programFolder, faults)
+                    + standingText(files, asBeforeOrUnknown)
+                    + QStringLiteral("The installer puts nothing back and changes nothing. Put "
+                                     "the backups back in the folder %1 and start the installer "
+                                     "again. ")
+                          .arg(InstallJournal::backupFolder(programFolder))
+                    + toKeepTheFiles(programFolder, markerStands));
+    Assessment underWay = found(Found::ToPutBack, journal.install);
+    underWay.asBefore = files.allAsBefore();
+    underWay.newFiles = FileStanding::listed(files.asLeft);
+    underWay.otherFiles = FileStanding::listed(files.asBefore);
+    return underWay;
 }
 
 } // namespace
@@ -235,40 +245,48 @@ Assessment assess(const QString &programFolder)
     const FolderHandle root = FolderHandle::openPath(programFolder);
     const InstallMarker::Found marker = InstallMarker::read(root, programFolder);
     const InstallJournal::Found journal = InstallJournal::look(programFolder);
-    const bool refusedJournal = journal.kind == InstallJournal::Found::Kind::Refused;
-    const bool read = journal.kind == InstallJournal::Found::Kind::Read;
-    // Without a marker the installer can read (removed, or something else at its name), a
-    // journal in reach is judged by the files it names: no journal's age, nor its lack of an id,
-    // says whether another install finished over it.
-    if (marker.kind == InstallMarker::Found::Kind::Refused)
-        return read ? judged(root, programFolder, journal.journal, marker.refusal)
-                    : refused(marker.refusal);
-    const QString &install = marker.marker.install;
-    if (marker.kind == InstallMarker::Found::Kind::None) {
-        if (journal.kind == InstallJournal::Found::Kind::None)
-            return {};
-        if (refusedJournal)
-            return refused(journal.reason);
-        // A damaged journal is told by the put-back.
-        if (!read)
-            return found(Found::ToPutBack, {});
-        return judged(root, programFolder, journal.journal,
-                      QStringLiteral("its marker %1 is missing.")
-                          .arg(InstallMarker::path(programFolder)));
+    const bool marked = marker.kind == InstallMarker::Found::Kind::Marker;
+    const bool underWay = marked && !marker.marker.finished;
+    switch (journal.kind) {
+    case InstallJournal::Found::Kind::None:
+        if (marker.kind == InstallMarker::Found::Kind::Refused)
+            return refused(marker.refusal);
+        if (underWay)
+            return mixed(root, programFolder, marker.marker, journal);
+        // A marker that tells its install finished goes once its journal is gone for good.
+        if (marked && journalGone(root, programFolder))
+            return found(Found::LeftOver, marker.marker.install);
+        return {};
+    case InstallJournal::Found::Kind::Refused:
+    case InstallJournal::Found::Kind::Damaged:
+        if (underWay)
+            return mixed(root, programFolder, marker.marker, journal);
+        return refused(marker.kind == InstallMarker::Found::Kind::Refused ? marker.refusal
+                                                                           : journal.reason);
+    case InstallJournal::Found::Kind::Read:
+        break;
     }
-    const bool ours = read && journal.journal.install == install;
-    if (marker.marker.finished) {
-        if (journal.kind == InstallJournal::Found::Kind::None || ours)
-            return found(Found::LeftOver, install);
-        return refusedJournal ? refused(journal.reason) : stale(programFolder, journal);
-    }
-    if (ours) {
-        Assessment underWay = found(Found::ToPutBack, install);
-        underWay.asBefore =
-            allAsBefore(root, marker.marker, &underWay.newFiles, &underWay.otherFiles);
-        return underWay;
-    }
-    return mixed(root, programFolder, marker.marker, journal);
+    const InstallJournal::Journal &read = journal.journal;
+    if (marked && marker.marker.finished && InstallMarker::tellsFinished(marker.marker, read.install))
+        return found(Found::LeftOver, read.install);
+    if (underWay && read.install == marker.marker.install)
+        return judged(root, programFolder, read,
+                      QStringLiteral("its marker %1 tells that it was interrupted.")
+                          .arg(InstallMarker::path(programFolder)),
+                      true);
+    if (underWay)
+        return mixed(root, programFolder, marker.marker, journal);
+    if (marked)
+        return stale(programFolder, journal);
+    // Without a marker the installer can read (removed, or something else at its name), the
+    // journal is judged by the files it names: no journal's age, nor its lack of an id, says
+    // whether another install finished over it.
+    const bool refusedMarker = marker.kind == InstallMarker::Found::Kind::Refused;
+    return judged(root, programFolder, read,
+                  refusedMarker ? marker.refusal
+                                : QStringLiteral("its marker %1 is missing.")
+                                      .arg(InstallMarker::path(programFolder)),
+                  refusedMarker);
 }
 
 } // namespace EarlierInstall

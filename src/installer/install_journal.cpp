@@ -1,5 +1,6 @@
 #include "installer/install_journal.h"
 
+#include "installer/install_marker.h"
 #include "installer/own_paths.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <unistd.h>
 
 namespace InstallJournal {
 
@@ -55,9 +57,11 @@ std::optional<Platform::FileIdentity> identityOf(const QString &text)
     return identity;
 }
 
-namespace {
+QString placedText(const PlacedFile &placed)
+{
+    return QStringLiteral("%1:%2").arg(identityText(placed.identity)).arg(placed.modified);
+}
 
-// A file as placed, "device:inode:modified" as write() keeps it; nullopt for anything else.
 std::optional<PlacedFile> placedOf(const QString &text)
 {
     const qsizetype last = text.lastIndexOf(QLatin1Char(':'));
@@ -68,8 +72,6 @@ std::optional<PlacedFile> placedOf(const QString &text)
         return std::nullopt;
     return PlacedFile{*identity, modified};
 }
-
-} // namespace
 
 QString workFolder(const QString &programFolder)
 {
@@ -159,9 +161,9 @@ bool write(const FolderHandle &backups, const QString &shownAs, const Journal &j
         if (!target.brought.isEmpty())
             entry.insert(QStringLiteral("new"), QString::fromLatin1(target.brought));
         if (target.placed)
-            entry.insert(QStringLiteral("placed"),
-                         QStringLiteral("%1:%2").arg(identityText(target.placed->identity))
-                             .arg(target.placed->modified));
+            entry.insert(QStringLiteral("placed"), placedText(*target.placed));
+        if (target.before)
+            entry.insert(QStringLiteral("before"), QString::fromLatin1(*target.before));
         targets.append(entry);
     }
     const QByteArray text =
@@ -188,6 +190,52 @@ bool standsIn(const FolderHandle &backups)
     return backups.kindAt(QLatin1String(FileName)) != FolderHandle::Kind::Nothing;
 }
 
+std::optional<QByteArray> digestBefore(const FolderHandle &backups, const Target &target)
+{
+    if (target.before)
+        return target.before;
+    if (target.backup.isEmpty())
+        return QByteArray();
+    bool hardLink = false;
+    const int backup = backups.openOwnFile(target.backup, &hardLink);
+    if (backup < 0)
+        return std::nullopt;
+    const std::optional<QByteArray> digest = InstallMarker::digestOf(backup);
+    ::close(backup);
+    return digest;
+}
+
+int openBackup(const FolderHandle &backups, const QString &programFolder, const Target &target,
+               QString *fault)
+{
+    const QString shown = backupFolder(programFolder) + QLatin1Char('/') + target.backup;
+    // A backup with another name is none the installer made.
+    bool hardLink = false;
+    const int backup = backups.openOwnFile(target.backup, &hardLink);
+    if (backup < 0) {
+        const QString kind = OwnPaths::notAFile(backups, target.backup);
+        *fault = hardLink ? hardLinkRefusal(shown)
+            : !kind.isEmpty()
+            ? notAFileRefusal(QStringLiteral("its backup ") + shown, kind)
+            : backups.kindAt(target.backup) == FolderHandle::Kind::Nothing
+            ? QStringLiteral("its backup %1 is missing").arg(shown)
+            : QStringLiteral("its backup %1 cannot be read").arg(shown);
+        return -1;
+    }
+    if (target.before) {
+        const std::optional<QByteArray> digest = InstallMarker::digestOf(backup);
+        if (!digest || *digest != *target.before) {
+            *fault = digest ? QStringLiteral("its backup %1 holds other bytes than the file had "
+                                             "before the installation")
+                                  .arg(shown)
+                            : QStringLiteral("its backup %1 cannot be read").arg(shown);
+            ::close(backup);
+            return -1;
+        }
+    }
+    return backup;
+}
+
 std::optional<Journal> read(const FolderHandle &backups, const QString &shownAs, QString *error)
 {
     // Read through no link: a journal planted elsewhere could name any file to put back.
@@ -208,10 +256,13 @@ std::optional<Journal> read(const FolderHandle &backups, const QString &shownAs,
     bool sound = parsed.error == QJsonParseError::NoError;
     for (const QJsonValue &value : root.value(QStringLiteral("targets")).toArray()) {
         const QJsonObject target = value.toObject();
-        journal.targets.push_back({target.value(QStringLiteral("file")).toString(),
-                                   target.value(QStringLiteral("backup")).toString(),
-                                   target.value(QStringLiteral("new")).toString().toLatin1(),
-                                   placedOf(target.value(QStringLiteral("placed")).toString())});
+        const QJsonValue before = target.value(QStringLiteral("before"));
+        journal.targets.push_back(
+            {target.value(QStringLiteral("file")).toString(),
+             target.value(QStringLiteral("backup")).toString(),
+             target.value(QStringLiteral("new")).toString().toLatin1(),
+             placedOf(target.value(QStringLiteral("placed")).toString()),
+             before.isString() ? std::optional(before.toString().toLatin1()) : std::nullopt});
         sound = sound && isInside(journal.targets.back().relative)
             && isBackupName(journal.targets.back().backup);
     }

@@ -27,6 +27,9 @@ struct Target {
     // database) or in a journal written before installs kept them.
     QByteArray brought;
     std::optional<PlacedFile> placed;
+    // The digest of the file as it was before the install (empty: none stood there); nullopt in
+    // a journal written before installs kept it, where its backup tells it.
+    std::optional<QByteArray> before = std::nullopt;
 };
 
 struct Journal {
@@ -41,6 +44,9 @@ struct Journal {
 // for any other text.
 QString identityText(const Platform::FileIdentity &identity);
 std::optional<Platform::FileIdentity> identityOf(const QString &text);
+// A file as placed, as they keep it ("device:inode:modified"), and back.
+QString placedText(const PlacedFile &placed);
+std::optional<PlacedFile> placedOf(const QString &text);
 
 QString workFolder(const QString &programFolder);
 QString backupFolder(const QString &programFolder);
@@ -92,6 +98,18 @@ struct Found {
 };
 // The journal, read through no link and opened without waiting on a pipe.
 [[nodiscard]] Found look(const QString &programFolder);
+
+// The digest of the file `target` names as it was before the install: the journal's, else its
+// backup's (read through no link; empty: none stood there); nullopt when neither tells it.
+[[nodiscard]] std::optional<QByteArray> digestBefore(const FolderHandle &backups,
+                                                     const Target &target);
+
+// Opens the backup of `target` in `backups` for reading, through no link, when it is the file as
+// it was before the install (by the digest the journal recorded, where it did): the open file,
+// which the caller closes, or -1 with *fault the reason, naming the backup by its path in
+// `programFolder` ("its backup ... is missing").
+[[nodiscard]] int openBackup(const FolderHandle &backups, const QString &programFolder,
+                             const Target &target, QString *fault);
 
 // The journal in `backups`, never read through a link; nullopt with the reason (naming
 // `shownAs`) when it cannot be read or names a path outside the program folder or a backup

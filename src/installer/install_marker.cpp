@@ -1,5 +1,6 @@
 #include "installer/install_marker.h"
 
+#include "installer/install_journal.h"
 #include "installer/own_paths.h"
 #include "platform/system/working_file.h"
 
@@ -26,15 +27,21 @@ const QString replacingState = QStringLiteral("replacing");
 QByteArray encoded(const Marker &marker)
 {
     QJsonArray files;
-    for (const File &file : marker.files)
-        files.append(QJsonObject{{QStringLiteral("file"), file.relative},
-                                 {QStringLiteral("before"), QString::fromLatin1(file.before)},
-                                 {QStringLiteral("new"), QString::fromLatin1(file.brought)}});
-    return QJsonDocument(QJsonObject{{QStringLiteral("install"), marker.install},
-                                     {QStringLiteral("state"),
-                                      marker.finished ? finishedState : replacingState},
-                                     {QStringLiteral("files"), files}})
-        .toJson();
+    for (const File &file : marker.files) {
+        QJsonObject entry{{QStringLiteral("file"), file.relative},
+                          {QStringLiteral("before"), QString::fromLatin1(file.before)},
+                          {QStringLiteral("new"), QString::fromLatin1(file.brought)}};
+        if (file.placed)
+            entry.insert(QStringLiteral("placed"), InstallJournal::placedText(*file.placed));
+        files.append(entry);
+    }
+    QJsonObject root{{QStringLiteral("install"), marker.install},
+                     {QStringLiteral("state"), marker.finished ? finishedState : replacingState},
+                     {QStringLiteral("files"), files}};
+    if (!marker.finishedEarlier.isEmpty())
+        root.insert(QStringLiteral("finishedEarlier"),
+                    QJsonArray::fromStringList(marker.finishedEarlier));
+    return QJsonDocument(root).toJson();
 }
 
 std::optional<Marker> decoded(const QByteArray &bytes)
@@ -50,14 +57,37 @@ std::optional<Marker> decoded(const QByteArray &bytes)
         return std::nullopt;
     for (const QJsonValue &value : root.value(QStringLiteral("files")).toArray()) {
         const QJsonObject file = value.toObject();
-        marker.files.push_back({file.value(QStringLiteral("file")).toString(),
-                                file.value(QStringLiteral("before")).toString().toLatin1(),
-                                file.value(QStringLiteral("new")).toString().toLatin1()});
+        marker.files.push_back(
+            {file.value(QStringLiteral("file")).toString(),
+             file.value(QStringLiteral("before")).toString().toLatin1(),
+             file.value(QStringLiteral("new")).toString().toLatin1(),
+             InstallJournal::placedOf(file.value(QStringLiteral("placed")).toString())});
     }
+    for (const QJsonValue &value : root.value(QStringLiteral("finishedEarlier")).toArray())
+        if (const QString install = value.toString(); !install.isEmpty())
+            marker.finishedEarlier << install;
     return marker;
 }
 
+// Places `marker` at the marker's name, over what stands there; false with the reason.
+bool place(const FolderHandle &root, const QString &programFolder, const Marker &marker,
+           bool exclusive, QString *error)
+{
+    QString reason;
+    if (root.placeBytes(encoded(marker), root, markerName, &reason, exclusive))
+        return true;
+    *error = QStringLiteral("%1: %2").arg(path(programFolder), reason);
+    return false;
+}
+
 } // namespace
+
+bool tellsFinished(const Marker &marker, const QString &install)
+{
+    return !install.isEmpty()
+        && ((marker.finished && marker.install == install)
+            || marker.finishedEarlier.contains(install));
+}
 
 QString path(const QString &programFolder)
 {
@@ -93,28 +123,48 @@ bool write(const FolderHandle &root, const QString &programFolder, const Marker 
            bool first, QString *error)
 {
     const QString shown = path(programFolder);
-    if (!first) {
-        const Found standing = read(root, programFolder);
-        if (standing.kind != Found::Kind::Marker || standing.marker.install != marker.install) {
-            *error = standing.kind == Found::Kind::Refused
-                ? standing.refusal
-                : QStringLiteral("%1 is no longer the marker of this installation.").arg(shown);
-            return false;
-        }
+    const Found standing = read(root, programFolder);
+    if (first && standing.kind == Found::Kind::None)
+        return place(root, programFolder, marker, true, error);
+    Marker written = marker;
+    if (first && standing.kind == Found::Kind::Marker && standing.marker.finished) {
+        // The finished install's journal may still stand somewhere (its folder moved away): the
+        // new marker goes on telling that it finished.
+        written.finishedEarlier = standing.marker.finishedEarlier;
+        written.finishedEarlier << standing.marker.install;
+        return place(root, programFolder, written, false, error);
     }
-    QString reason;
-    if (root.placeBytes(encoded(marker), root, markerName, &reason, first))
-        return true;
-    *error = QStringLiteral("%1: %2").arg(shown, reason);
-    return false;
+    if (first || standing.kind != Found::Kind::Marker
+        || standing.marker.install != marker.install) {
+        *error = standing.kind == Found::Kind::Refused ? standing.refusal
+            : first ? QStringLiteral("%1 stands already.").arg(shown)
+                    : QStringLiteral("%1 is no longer the marker of this installation.").arg(shown);
+        return false;
+    }
+    written.finishedEarlier = standing.marker.finishedEarlier;
+    return place(root, programFolder, written, false, error);
 }
 
 bool remove(const FolderHandle &root, const QString &programFolder, const QString &install,
             QString *error)
 {
     const Found standing = read(root, programFolder);
-    if (standing.kind != Found::Kind::Marker || standing.marker.install != install)
+    if (standing.kind != Found::Kind::Marker)
         return true;
+    const Marker &marker = standing.marker;
+    if (marker.install != install) {
+        if (!marker.finishedEarlier.contains(install))
+            return true;
+        Marker rest = marker;
+        rest.finishedEarlier.removeAll(install);
+        return place(root, programFolder, rest, false, error);
+    }
+    if (!marker.finishedEarlier.isEmpty()) {
+        // The installs finished earlier are told on by a marker of the last of them.
+        Marker earlier{marker.finishedEarlier.last(), true, {}, marker.finishedEarlier};
+        earlier.finishedEarlier.removeLast();
+        return place(root, programFolder, earlier, false, error);
+    }
     if (::unlinkat(root.handle(), QFile::encodeName(markerName).constData(), 0) != 0
         && errno != ENOENT) {
         *error = QStringLiteral("%1 cannot be removed: %2").arg(path(programFolder),

@@ -1,15 +1,19 @@
 // The installer's marker at the top of the program folder: from just before its journal is
 // written until that journal is gone again, it names the install under way (by an id its journal
 // carries too) and every file the install replaces, with a digest of the file as it was and of
-// the file the pack brings. Moving the work folder away cannot take it along, so a later start
-// tells a program folder of new and old files as such, and while it stands puts back no journal
-// but the one of the install it names. (Without it, the files decide: InstallJournal::Target.)
+// the file the pack brings, and that file itself as made ready. Moving the work folder away
+// cannot take it along, so a later start tells a program folder of new and old files as such,
+// and while it stands puts back no journal but the one of the install it names. Once it tells the
+// install finished it outlives the journal: while that journal may still stand anywhere (its
+// folder moved away), the marker, or the marker of any install after it, says that it finished.
+// (Without a marker, the files decide: FileStanding.)
 #pragma once
 
 #include "installer/folder_handle.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -21,6 +25,9 @@ struct File {
     QString relative;   // inside the program folder, "/" between folders
     QByteArray before;  // digest of the file before the install; empty: there was none
     QByteArray brought; // digest of the file the pack brings; empty: not known beforehand
+    // The file made ready for it, as the rename into place keeps it; nullopt: not known (a
+    // marker written before markers kept it).
+    std::optional<PlacedFile> placed = std::nullopt;
 };
 
 struct Marker {
@@ -28,7 +35,15 @@ struct Marker {
     // Every new file is in place: the journal and the backups stand for nothing any more.
     bool finished = false;
     std::vector<File> files;
+    // Earlier installs that finished while their journals were out of the installer's reach:
+    // a marker written over the finished marker of another install carries that install's id
+    // (and the ids it carried) on, and gives them back when it goes, so that no start ever puts
+    // such a journal back.
+    QStringList finishedEarlier = {};
 };
+
+// Whether `marker` tells that the install `install` finished.
+[[nodiscard]] bool tellsFinished(const Marker &marker, const QString &install);
 
 // What stands at the marker's name in the program folder.
 struct Found {
@@ -50,13 +65,16 @@ QString path(const QString &programFolder);
 [[nodiscard]] Found read(const FolderHandle &root, const QString &programFolder);
 
 // Writes the marker whole and flushed into `root` (renamed into place). `first`: only where
-// nothing stands at its name; otherwise only over the marker of the same install. False with the
-// reason.
+// nothing stands at its name, or over a marker that tells its install finished, whose finished
+// installs the new marker carries on; otherwise only over the marker of the same install, whose
+// finished installs it keeps. False with the reason.
 [[nodiscard]] bool write(const FolderHandle &root, const QString &programFolder,
                          const Marker &marker, bool first, QString *error);
 
-// Removes the marker of the install `install` and flushes the folder; another marker, or
-// anything else at its name, stays. True when no marker of that install stands afterwards.
+// Takes the install `install` from the marker and flushes the folder: the marker of that install
+// goes, or, where it carries finished installs, gives way to a marker that tells the last of them
+// finished; a marker that carries `install` as finished earlier keeps the others. Another marker,
+// or anything else at its name, stays. True when no marker names that install afterwards.
 [[nodiscard]] bool remove(const FolderHandle &root, const QString &programFolder,
                           const QString &install, QString *error);
 

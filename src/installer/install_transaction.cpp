@@ -1,10 +1,7 @@
 #include "installer/install_transaction.h"
 
-#include "installer/cab_lumavex.h"
-#include "installer/earlier_install.h"
 #include "installer/install_journal.h"
 #include "installer/own_paths.h"
-#include "installer/work_folder.h"
 #include "installer/work_record.h"
 
 #include <QDir>
@@ -44,17 +41,12 @@ int openWithoutLink(const QString &path)
 
 const QLatin1String workName(InstallJournal::WorkFolder);
 const QLatin1String backupName(InstallJournal::BackupFolder);
-const QLatin1String journalName(InstallJournal::FileName);
 
 } // namespace
 
 bool InstallTransaction::allowed(const StepHook &hook, const QString &change, QString *error)
 {
-    if (!hook || hook(change, error))
-        return true;
-    if (error->isEmpty())
-        *error = change + QStringLiteral(": stopped");
-    return false;
+    return InstallStep::allowed(hook, change, error);
 }
 
 InstallTransaction::InstallTransaction(QString installFolder, StepHook hook)
@@ -87,21 +79,32 @@ void InstallTransaction::note(const QString &relative, const FolderHandle *ready
 
 bool InstallTransaction::begin(QString *file, QString *error)
 {
-    // An install's state on disk comes in this order, and goes in the reverse order (commit(),
-    // putBackFrom()): the backups, the marker that names the install, the journal that names
+    // An install's state on disk comes in this order, and goes in the reverse order
+    // (PutBack::clear): the backups, the marker that names the install, the journal that names
     // the backups. A kill between any two steps leaves what the next start reads right: before
-    // the journal every file is as before, and a journal whose install no marker names is put
-    // back only where the files show it.
+    // the journal every file is as before, and a journal is put back only where the files show
+    // that nothing but its install changed them.
     InstallJournal::Journal journal;
-    if (!checkNoted(file, error) || !makeBackupFolder(error) || !keepBackups(file, &journal, error))
+    if (!check(file, error) || !makeBackupFolder(error) || !keepBackups(file, &journal, error))
         return false;
     file->clear();
     return writeMarker(error) && writeJournal(journal, error);
 }
 
-bool InstallTransaction::checkNoted(QString *file, QString *error)
+void InstallTransaction::madeReady(const QString &relative, const FolderHandle *ready,
+                                   const QString &readyName)
 {
-    // Every file is checked before the first backup: a refused one stops the install at once.
+    for (Noted &noted : noted_)
+        if (noted.relative == relative) {
+            noted.ready = ready;
+            noted.readyName = readyName;
+        }
+}
+
+bool InstallTransaction::check(QString *file, QString *error)
+{
+    // Every file is checked before anything is read of it: a refused one stops the install at
+    // once.
     for (Noted &noted : noted_) {
         *file = noted.relative;
         const QFileInfo info(installFolder_ + QLatin1Char('/') + noted.relative);
@@ -158,44 +161,50 @@ bool InstallTransaction::makeBackupFolder(QString *error)
     return true;
 }
 
+bool InstallTransaction::readyFile(const Noted &noted, QByteArray *digest,
+                                   std::optional<PlacedFile> *placed, QString *error) const
+{
+    if (!noted.ready) {
+        *error = QStringLiteral("%1: no file was made ready for it").arg(noted.relative);
+        return false;
+    }
+    bool hardLink = false;
+    const int ready = noted.ready->openOwnFile(noted.readyName, &hardLink);
+    const std::optional<QByteArray> read = ready >= 0 ? InstallMarker::digestOf(ready) : std::nullopt;
+    const QString reason = lastSystemError();
+    *placed = placedFileOf(ready);
+    if (ready >= 0)
+        ::close(ready);
+    if (read) {
+        *digest = *read;
+        return true;
+    }
+    // What stands there is named, by the path the user knows once shown.
+    const QString shown = noted.ready->pathThroughHandle() + QLatin1Char('/') + noted.readyName;
+    *error = OwnPaths::notOwnFile(*noted.ready, noted.readyName, shown);
+    if (error->isEmpty() && noted.ready->kindAt(noted.readyName) == FolderHandle::Kind::Nothing)
+        *error = QStringLiteral("%1 is missing.").arg(shown);
+    if (error->isEmpty())
+        *error = QStringLiteral("%1: %2").arg(shown, reason);
+    return false;
+}
+
 bool InstallTransaction::keepBackups(QString *file, InstallJournal::Journal *journal,
                                      QString *error)
 {
-    // The marker names each file with a digest of it as it was and of the file made ready for
-    // it: a later start tells which files stand new without the work folder.
+    // The marker and the journal name each file with a digest of it as it was, and of the file
+    // made ready for it with that file itself: a later start tells by them which files stand as
+    // this install left them, with or without the work folder.
     marker_ = InstallMarker::Marker{InstallMarker::newInstall(), false, {}};
     journal->install = marker_.install;
     for (size_t i = 0; i < noted_.size(); ++i) {
         Noted &noted = noted_[i];
+        *file = noted.relative;
         InstallMarker::File entry{noted.relative, {}, {}};
-        std::optional<PlacedFile> placed;
-        if (noted.ready) {
-            *file = noted.relative;
-            bool hardLink = false;
-            const int ready = noted.ready->openOwnFile(noted.readyName, &hardLink);
-            const std::optional<QByteArray> digest =
-                ready >= 0 ? InstallMarker::digestOf(ready) : std::nullopt;
-            const QString reason = lastSystemError();
-            placed = placedFileOf(ready);
-            if (ready >= 0)
-                ::close(ready);
-            if (!digest) {
-                // What stands there is named, by the path the user knows once shown.
-                const QString shown =
-                    noted.ready->pathThroughHandle() + QLatin1Char('/') + noted.readyName;
-                *error = OwnPaths::notOwnFile(*noted.ready, noted.readyName, shown);
-                if (error->isEmpty() && noted.ready->kindAt(noted.readyName)
-                        == FolderHandle::Kind::Nothing)
-                    *error = QStringLiteral("%1 is missing.").arg(shown);
-                if (error->isEmpty())
-                    *error = QStringLiteral("%1: %2").arg(shown, reason);
-                return false;
-            }
-            entry.brought = *digest;
-        }
+        if (!readyFile(noted, &entry.brought, &entry.placed, error))
+            return false;
         const QString target = installFolder_ + QLatin1Char('/') + noted.relative;
         if (OwnPaths::standsThere(target)) {
-            *file = noted.relative;
             noted.backup = QString::number(i);
             if (!step(QStringLiteral("back up ") + noted.relative, error))
                 return false;
@@ -218,7 +227,8 @@ bool InstallTransaction::keepBackups(QString *file, InstallJournal::Journal *jou
             entry.before = *before;
         }
         marker_.files.push_back(entry);
-        journal->targets.push_back({noted.relative, noted.backup, entry.brought, placed});
+        journal->targets.push_back(
+            {noted.relative, noted.backup, entry.brought, entry.placed, entry.before});
         // The folders the file needs and the program folder lacks are made, and removed again
         // when the install is put back.
         for (const QString &folder : foldersOnTheWay(noted.relative))
@@ -249,14 +259,6 @@ bool InstallTransaction::finishMarker(QString *error)
         && InstallMarker::write(folders_.root, installFolder_, finished, false, error);
 }
 
-bool InstallTransaction::removeMarker(const FolderHandle &root, const QString &programFolder,
-                                      const QString &install, const StepHook &hook)
-{
-    QString ignored;
-    return allowed(hook, QStringLiteral("remove the marker"), &ignored)
-        && InstallMarker::remove(root, programFolder, install, &ignored);
-}
-
 bool InstallTransaction::writeJournal(const InstallJournal::Journal &journal, QString *error)
 {
     if (!step(QStringLiteral("write the journal"), error))
@@ -269,24 +271,6 @@ bool InstallTransaction::writeJournal(const InstallJournal::Journal &journal, QS
     // A journal renamed into place whose folder could not be flushed still counts.
     begun_ = InstallJournal::standsIn(folders_.backups);
     return written;
-}
-
-bool InstallTransaction::removeJournal(const InstallJournal::Folders &folders,
-                                       const QString &programFolder, const StepHook &hook,
-                                       QString *error)
-{
-    if (!allowed(hook, QStringLiteral("remove the journal"), error))
-        return false;
-    // A backup folder taken from its place is refused: the journal in it is not the installer's
-    // to remove any more.
-    *error = InstallJournal::notInPlace(folders, programFolder);
-    if (!error->isEmpty())
-        return false;
-    if (::unlinkat(folders.backups.handle(), journalName.data(), 0) != 0) {
-        *error = QStringLiteral("%1 cannot be removed.").arg(InstallJournal::path(programFolder));
-        return false;
-    }
-    return folders.backups.flush(error);
 }
 
 bool InstallTransaction::makeFolders(const QString &relative, QString *error)
@@ -343,179 +327,46 @@ bool InstallTransaction::replace(const QString &staged, const QString &relative,
     return false;
 }
 
-bool InstallTransaction::rollback(QString *error)
+bool InstallTransaction::rollback(QString *error, QString *journalStays)
 {
     open_ = false;
     if (!begun_) {
-        // No file was replaced: the marker stands for nothing. (One that stays is cleared by the
-        // next start, which finds every file as it names it before.)
+        // No file was replaced: the marker and the backups stand for nothing. (What stays is
+        // cleared by the next start, which finds every file as the marker names it before.)
         if (markerWritten_)
-            std::ignore = removeMarker(folders_.root, installFolder_, marker_.install, hook_);
+            std::ignore = PutBack::clear(installFolder_, folders_, marker_.install, hook_);
         return true;
     }
     *error = InstallJournal::notInPlace(folders_, installFolder_);
-    return error->isEmpty() && putBackFrom(installFolder_, folders_, hook_, error);
-}
-
-InstallTransaction::Commit InstallTransaction::commit(QString *error)
-{
-    open_ = false;
-    if (!begun_)
-        return Commit::Done;
-    if (!finishMarker(error))
-        return Commit::Failed;
-    // The journal, the backups and the marker are only in the way now: what is not removed here
-    // the next start clears. A work folder or backup folder taken from its place keeps the
-    // journal, which is no longer the installer's to remove or read: every new file is in place
-    // by now.
-    QString notRemoved;
-    if (!removeJournal(folders_, installFolder_, hook_, &notRemoved)) {
-        *error = InstallJournal::notInPlace(folders_, installFolder_);
-        return error->isEmpty() ? Commit::Done : Commit::FolderTaken;
-    }
-    std::ignore = removeMarker(folders_.root, installFolder_, marker_.install, hook_);
-    return Commit::Done;
-}
-
-bool InstallTransaction::removeBackups(QString *refusal)
-{
-    // From here the install is whole; the backups are only in the way, and a removal that fails
-    // is left to the next start.
-    QString ignored;
-    if (!begun_ || !step(QStringLiteral("remove the backups"), &ignored))
-        return true;
-    *refusal = InstallJournal::notInPlace(folders_, installFolder_);
-    if (!refusal->isEmpty())
+    if (!error->isEmpty())
         return false;
-    // The backups are moved already; an emptied folder that stays is removed at the next start.
-    std::ignore = folders_.work.removeEmptied(backupName, folders_.backups, &ignored);
-    return true;
-}
-
-InstallTransaction::Earlier InstallTransaction::putBack(const QString &installFolder,
-                                                        const StepHook &hook, QString *error)
-{
-    const QString root = QDir::cleanPath(installFolder);
-    InstallMarker::removeLeftOverParts(FolderHandle::openPath(root));
-    const EarlierInstall::Assessment earlier = EarlierInstall::assess(root);
-    switch (earlier.found) {
-    case EarlierInstall::Found::Nothing:
-        WorkFolder::removeLeftOver(root, hook);
-        return Earlier::None;
-    case EarlierInstall::Found::LeftOver:
-        clear(root, earlier.install, hook);
-        return Earlier::None;
-    case EarlierInstall::Found::Told:
-        *error = earlier.text;
-        return Earlier::Told;
-    case EarlierInstall::Found::ToPutBack:
-        break;
-    }
-    const std::optional<InstallJournal::Folders> folders = InstallJournal::openFolders(root, error);
-    if (!folders || !putBackFrom(root, *folders, hook, error))
-        return Earlier::Failed;
-    // An install that had replaced no file yet changed nothing that was put back: only what it
-    // left was cleared.
-    return earlier.asBefore ? Earlier::None : Earlier::PutBack;
-}
-
-void InstallTransaction::clear(const QString &root, const QString &install,
-                               const StepHook &hook)
-{
-    QString ignored;
-    // The journal goes only when it is that install's: another one is told, and left.
-    const InstallJournal::Found journal = InstallJournal::look(root);
-    if (journal.kind != InstallJournal::Found::Kind::None) {
-        const std::optional<InstallJournal::Folders> folders =
-            InstallJournal::openFolders(root, &ignored);
-        if (journal.kind != InstallJournal::Found::Kind::Read
-            || journal.journal.install != install || !folders
-            || !removeJournal(*folders, root, hook, &ignored))
-            return;
-        std::ignore = folders->work.removeEmptied(backupName, folders->backups, &ignored);
-    }
-    if (!removeMarker(FolderHandle::openPath(root), root, install, hook))
-        return;
-    WorkFolder::removeLeftOver(root, hook);
-}
-
-bool InstallTransaction::putBackFrom(const QString &root, const InstallJournal::Folders &folders,
-                                     const StepHook &hook, QString *error)
-{
-    if (!InstallJournal::standsIn(folders.backups))
-        return true;
     const std::optional<InstallJournal::Journal> journal =
-        InstallJournal::read(folders.backups, InstallJournal::path(root), error);
-    if (!journal)
+        InstallJournal::read(folders_.backups, InstallJournal::path(installFolder_), error);
+    if (!journal || !PutBack::restore(installFolder_, folders_, *journal, hook_, error))
         return false;
-    QStringList failed;
-    for (auto it = journal->targets.rbegin(); it != journal->targets.rend(); ++it) {
-        const QString target = root + QLatin1Char('/') + it->relative;
-        const QString name = fileNameOf(it->relative);
-        // The folders on the way must still be real, and are held open from here; the file itself
-        // may be anything, since a rename or a removal replaces a link without following it.
-        QString reason = OwnPaths::linkOnTheWay(root, folderOf(it->relative));
-        const FolderHandle into = folders.root.below(folderOf(it->relative));
-        // A new file whose folder is not there, or is a link or no folder, was never placed: the
-        // installer writes through no link. Nothing of the install stands there.
-        if (it->backup.isEmpty() && !into.isOpen())
-            continue;
-        if (reason.isEmpty() && !into.isOpen())
-            reason = QStringLiteral("its folder cannot be opened");
-        // A program that holds the file open would go on with the one replaced under it.
-        if (reason.isEmpty() && modCabLumavex::IsFileInUse(target))
-            reason = QStringLiteral("it is in use by another program");
-        if (reason.isEmpty() && it->backup.isEmpty()) {
-            if (into.kindAt(name) != FolderHandle::Kind::Nothing
-                && allowed(hook, QStringLiteral("remove the new file ") + it->relative, &reason)
-                && ::unlinkat(into.handle(), QFile::encodeName(name).constData(), 0) != 0)
-                reason = QStringLiteral("it cannot be removed");
-        } else if (reason.isEmpty()) {
-            // The backup is read from the backup folder held open, never through a link.
-            // A backup with another name is none the installer made.
-            bool hardLink = false;
-            const int backup = folders.backups.openOwnFile(it->backup, &hardLink);
-            const QString shownBackup =
-                InstallJournal::backupFolder(root) + QLatin1Char('/') + it->backup;
-            const QString kind = OwnPaths::notAFile(folders.backups, it->backup);
-            if (backup < 0 && hardLink)
-                reason = hardLinkRefusal(shownBackup);
-            else if (backup < 0 && !kind.isEmpty())
-                reason = notAFileRefusal(QStringLiteral("its backup ") + shownBackup, kind);
-            else if (backup < 0)
-                reason = QStringLiteral("its backup %1 is missing").arg(shownBackup);
-            else if (allowed(hook, QStringLiteral("put back ") + it->relative, &reason)
-                     && !folders.work.placeCopy(backup, into, name, &reason) && reason.isEmpty())
-                reason = QStringLiteral("it cannot be put back");
-            if (backup >= 0)
-                ::close(backup);
-        }
-        if (!reason.isEmpty())
-            failed << it->relative + QStringLiteral(": ") + reason;
-    }
-    if (!failed.isEmpty()) {
-        *error = failed.join(QLatin1Char('\n'));
-        return false;
-    }
-    QString ignored;
-    // A new folder goes only when it is still a folder itself, empty, reached through no link.
-    for (auto it = journal->newFolders.crbegin(); it != journal->newFolders.crend(); ++it)
-        if (allowed(hook, QStringLiteral("remove the new folder ") + *it, &ignored)) {
-            const FolderHandle parent = folders.root.below(folderOf(*it));
-            if (parent.kindAt(fileNameOf(*it)) == FolderHandle::Kind::Folder)
-                ::unlinkat(parent.handle(), QFile::encodeName(fileNameOf(*it)).constData(),
-                           AT_REMOVEDIR);
-        }
-    if (!removeJournal(folders, root, hook, error))
-        return false;
-    // Every file is as before: the backups and the marker stand for nothing any more. (A marker
-    // that stays is cleared by the next start, which finds every file as it names it before.)
-    std::ignore = folders.work.removeEmptied(backupName, folders.backups, &ignored);
-    if (!journal->install.isEmpty())
-        std::ignore = removeMarker(folders.root, root, journal->install, hook);
-    // Without its journal the work folder is only in the way; one left here is removed by the
-    // next start. Only what the installer made goes.
-    if (allowed(hook, QStringLiteral("remove the work folder"), &ignored))
-        WorkRecord::removeOwn(folders.root, workName, folders.work);
+    // Every file is as before: what the install kept stands for nothing any more. What stays is
+    // cleared by the next start, which finds every file as before.
+    const PutBack::Cleared cleared = PutBack::clear(installFolder_, folders_, marker_.install, hook_);
+    if (journalStays)
+        *journalStays = cleared.journalStays;
     return true;
+}
+
+bool InstallTransaction::finish(QString *error)
+{
+    if (!begun_) {
+        open_ = false;
+        return true;
+    }
+    if (!finishMarker(error))
+        return false;
+    open_ = false;
+    return true;
+}
+
+PutBack::Cleared InstallTransaction::clearUp()
+{
+    if (!begun_)
+        return {};
+    return PutBack::clear(installFolder_, folders_, marker_.install, hook_);
 }

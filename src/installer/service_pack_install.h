@@ -44,8 +44,9 @@ struct Options {
     InstallTransaction::StepHook beforeEachChange;
 };
 
-// Runs the whole sequence. The program folder is the per-user "General" "AppPath" of the main
-// program. An install of it that was cut off earlier is put back first. Nothing is written
+// Runs the whole sequence (InstallRun, step by step). The program folder is the per-user
+// "General" "AppPath" of the main program. An install of it that was cut off earlier is put back
+// first. Nothing is written
 // outside the program folder, and nothing is read or changed through a link; on any failure,
 // and after a kill at any step once put back, every file it holds is as before. The text says
 // what stands: "Installation aborted!" only with every file as before; a failure that could not
@@ -53,14 +54,19 @@ struct Options {
 [[nodiscard]] Outcome Install(InstallView &view, const Options &options);
 
 // Puts back an install that was cut off in the program folder of "General" "AppPath", before
-// anything else is done (InstallTransaction::putBack): nullopt when none was under way (what the
-// installer made in a work folder left there without a journal is removed then, links in it not
-// followed, and so is what a finished install, or one that replaced nothing, left), else whether
-// it was put back, with the text for the user. An install cut off while it replaced files whose
-// journal was taken out of reach is told as such, with the files that are new, and so are the
-// journal of another install and one whose files do not all stand as before it or as it left it
-// (with its marker removed or damaged); nothing is removed then.
+// anything else is done (PutBack::settle): nullopt when there is nothing to say (none was under
+// way, or what one left stood for nothing and is cleared: a finished install, one that changed no
+// file, what the installer made in a work folder without a journal, links in it not followed);
+// else whether it was put back, with the text for the user. An install cut off while it replaced
+// files whose journal was taken out of reach is told as such, with the files that are new, and so
+// are the journal of another install, one whose files do not all stand as before it or as it
+// left it, one whose backups are not as it kept them, and a journal that cannot be removed;
+// nothing is removed then.
 [[nodiscard]] std::optional<Outcome> PutBackInterruptedInstall(const InstallTransaction::StepHook &hook = {});
+
+// The program folder named by the main program's "General" "AppPath", with its trailing
+// separator; empty when the main program never ran.
+QString InstallFolder();
 
 // The line of one file in a list of files ("       - name" and a line break).
 QString listLine(const QString &fileName);

@@ -2,7 +2,6 @@
 
 #include "installer/message_merge.h"
 #include "installer/own_paths.h"
-#include "installer/service_pack_install.h"
 
 #include <unistd.h>
 
@@ -23,12 +22,12 @@ QString unreadable(const FolderHandle &folder, const QString &name, const QStrin
 
 } // namespace
 
-bool StageImage(const InstallTransaction::StepHook &hook, const FolderHandle &from,
+bool StageImage(const InstallStep::Hook &hook, const FolderHandle &from,
                 const QString &shownFrom, const QString &name, std::optional<qint64> size,
                 const WorkFolder &work, bool *wrongLength, QString *error)
 {
     *wrongLength = false;
-    if (!InstallTransaction::allowed(hook, QStringLiteral("copy ") + name, error))
+    if (!InstallStep::allowed(hook, QStringLiteral("copy ") + name, error))
         return false;
     // The pack's image is a file the installer unpacked: one with another name is not.
     const bool unpacked = &from == &work.unpackedFolder();
@@ -50,19 +49,17 @@ bool StageImage(const InstallTransaction::StepHook &hook, const FolderHandle &fr
     return !*wrongLength;
 }
 
-QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hook,
-                      const QString &name, const FolderHandle &program, const WorkFolder &work,
-                      QString *doing, QString *error)
+std::optional<ReadyFile> ReadyMessages(const InstallStep::Hook &hook, const QString &name,
+                                       const FolderHandle &program, const WorkFolder &work,
+                                       QString *doing, QString *error)
 {
     const QString unpacked = work.unpacked() + QLatin1Char('/') + name;
     if (program.kindAt(name) == FolderHandle::Kind::Nothing) {
-        view.status(QStringLiteral("Copying file ") + name);
         *doing = QStringLiteral("Copying");
-        return unpacked;
+        return ReadyFile{&work.unpackedFolder(), name};
     }
-    view.status(QStringLiteral("Upgrading file ") + name);
     *doing = QStringLiteral("Upgrading");
-    if (!InstallTransaction::allowed(hook, QStringLiteral("merge ") + name, error))
+    if (!InstallStep::allowed(hook, QStringLiteral("merge ") + name, error))
         return {};
     // The merge reads the new database through the file unpacked, opened here, never by its
     // name again: a link or a file of another name put in its place is refused.
@@ -71,7 +68,7 @@ QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hoo
     if (source < 0) {
         *error = hardLink ? hardLinkRefusal(unpacked) : unreadable(work.unpackedFolder(), name,
                                                                   unpacked);
-        return {};
+        return std::nullopt;
     }
     // The merge writes into a copy of the installed database made here under a name no one knows
     // beforehand, through the file made, never by its name: what is put at that name meanwhile
@@ -80,14 +77,14 @@ QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hoo
     if (installed < 0) {
         ::close(source);
         *error = unreadable(program, name, name);
-        return {};
+        return std::nullopt;
     }
     QString merged;
     const int copy = work.stagedFolder().makeCopy(installed, name + QLatin1Char('.'), &merged, error);
     ::close(installed);
     MessageMerge::Result result;
     if (copy >= 0
-        && InstallTransaction::allowed(hook, QStringLiteral("write the merged ") + name, error))
+        && InstallStep::allowed(hook, QStringLiteral("write the merged ") + name, error))
         result = MessageMerge::UpGradeMessage(source, work.shown(unpacked), copy, name);
     else
         result.error = *error;
@@ -96,10 +93,9 @@ QString ReadyMessages(InstallView &view, const InstallTransaction::StepHook &hoo
         ::close(copy);
     if (!result.ok) {
         *error = result.error;
-        return {};
+        return std::nullopt;
     }
-    merged = work.staged() + QLatin1Char('/') + merged;
-    return merged;
+    return ReadyFile{&work.stagedFolder(), merged};
 }
 
 } // namespace ServicePack

@@ -15,7 +15,7 @@ const QLatin1String stagedName(WorkRecord::StagedFolder);
 
 } // namespace
 
-WorkFolder::WorkFolder(const QString &programFolder, InstallTransaction::StepHook hook)
+WorkFolder::WorkFolder(const QString &programFolder, InstallStep::Hook hook)
     : programFolder_(QDir::cleanPath(programFolder)),
       path_(InstallJournal::workFolder(programFolder_)), hook_(std::move(hook))
 {
@@ -31,7 +31,7 @@ WorkFolder::~WorkFolder()
 
 bool WorkFolder::step(const QString &change, QString *error) const
 {
-    return InstallTransaction::allowed(hook_, change, error);
+    return InstallStep::allowed(hook_, change, error);
 }
 
 QString WorkFolder::shown(QString text) const
@@ -60,7 +60,7 @@ bool WorkFolder::remove(QString *refusal)
 }
 
 void WorkFolder::removeLeftOver(const QString &programFolder,
-                                const InstallTransaction::StepHook &hook)
+                                const InstallStep::Hook &hook)
 {
     const QString root = QDir::cleanPath(programFolder);
     // A work folder that holds a journal is left whole: the journal is put back, or told.
@@ -71,7 +71,7 @@ void WorkFolder::removeLeftOver(const QString &programFolder,
     const FolderHandle work =
         OwnPaths::ownFolder(folder, workFolderName, InstallJournal::workFolder(root), &ignored);
     if (work.isOpen()
-        && InstallTransaction::allowed(hook, QStringLiteral("remove the work folder left over"),
+        && InstallStep::allowed(hook, QStringLiteral("remove the work folder left over"),
                                        &ignored))
         WorkRecord::removeOwn(folder, workFolderName, work);
 }

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "installer/folder_handle.h"
-#include "installer/install_transaction.h"
+#include "installer/install_step.h"
 
 #include <QString>
 
 class WorkFolder {
 public:
-    WorkFolder(const QString &programFolder, InstallTransaction::StepHook hook);
+    WorkFolder(const QString &programFolder, InstallStep::Hook hook);
     // Removes the folder once made (see remove()), unless it keeps the journal and the backups
     // of an install that could not be put back.
     ~WorkFolder();
@@ -29,13 +29,17 @@ public:
     // removal that fails otherwise leaves the folder to the next start.
     [[nodiscard]] bool remove(QString *refusal);
 
+    // Leaves the folder as it stands to the next start, which clears it (what an install keeps
+    // there could not all be removed in its order).
+    void keep() { made_ = false; }
+
     // Removes what the installer made in the work folder that an earlier run left in
     // `programFolder` without a journal (a run killed while it unpacked or kept its backups, or
     // after its journal was removed): a folder itself only, following no link. A link at its
     // name stays, and so does what someone else put in it; a work folder that holds a journal
     // stays whole.
     static void removeLeftOver(const QString &programFolder,
-                               const InstallTransaction::StepHook &hook);
+                               const InstallStep::Hook &hook);
 
     // The folder's path as the user knows it.
     QString path() const { return path_; }
@@ -53,7 +57,7 @@ private:
 
     QString programFolder_;
     QString path_;
-    InstallTransaction::StepHook hook_;
+    InstallStep::Hook hook_;
     FolderHandle root_;
     FolderHandle work_;
     FolderHandle unpacked_;

@@ -89,7 +89,11 @@ void removeOwn(const FolderHandle &root, const QString &workName, const FolderHa
             const bool made = record
                 ? record->folders.contains(name) && inner.identity() == record->folders.value(name)
                 : name == QLatin1String(UnpackedFolder) || name == QLatin1String(StagedFolder);
-            if (inner.isOpen() && made)
+            // No backup goes while the journal that names it stands.
+            if (inner.isOpen() && name == QLatin1String(InstallJournal::BackupFolder)
+                && InstallJournal::standsIn(inner))
+                stays << name + QStringLiteral(": it holds a journal");
+            else if (inner.isOpen() && made)
                 // What cannot be removed keeps the work folder standing, which callers find.
                 std::ignore = work.removeEmptied(name, inner, &ignored);
             // A run cut off after it made its backup folder and before its record named it

@@ -42,7 +42,8 @@ struct Record {
 // it made it) only the names the installer gives before its record goes (its unpacked and staged
 // folders, links removed themselves); anything else stays, named. Either way the part files of
 // the record and of a put-back's copies (OwnPaths::isOwnPart) go, and so does an empty backup
-// folder that the record does not name (made by a run cut off before its record named it).
+// folder that the record does not name (made by a run cut off before its record named it). A
+// folder that holds a journal stays, with the backups it names.
 void removeOwn(const FolderHandle &root, const QString &workName, const FolderHandle &work,
                QStringList *kept = nullptr);
 

@@ -1,5 +1,6 @@
 #include "routes/route_elements.h"
 
+#include "platform/sql/connection.h"
 #include "platform/views/keyed_tree.h"
 #include "routes/route_deletes.h"
 #include "routes/route_keys.h"

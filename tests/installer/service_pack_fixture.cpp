@@ -233,3 +233,14 @@ ServicePack::Outcome ServicePackInstallTest::run(InstallTransaction::StepHook be
     options.beforeEachChange = std::move(beforeEachChange);
     return ServicePack::Install(view, options);
 }
+
+void InstalledOnceTest::SetUp()
+{
+    ServicePackInstallTest::SetUp();
+    ASSERT_TRUE(makePack());
+    qputenv("TAVREL_HOME", QFile::encodeName(install));
+    oldSet = programFiles();
+    ASSERT_TRUE(run().success);
+    newSet = programFiles();
+    writeOldProgram();
+}

@@ -78,3 +78,13 @@ public:
     QList<CabinetFiles::File> packFiles;
     RecordingView view;
 };
+
+// The program folder (TAVREL_HOME for the main program's start) after a whole install of the
+// pack, put back to the old program: `oldSet` and `newSet` are its files before and after.
+class InstalledOnceTest : public ServicePackInstallTest {
+public:
+    void SetUp() override;
+
+    QMap<QString, QString> oldSet;
+    QMap<QString, QString> newSet;
+};

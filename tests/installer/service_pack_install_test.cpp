@@ -10,13 +10,12 @@
 #include "support/file_lock_holder.h"
 #include "support/message_database.h"
 #include "support/qstring_printer.h"
+#include "support/without_permission_override.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <tuple>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +31,7 @@ void expectRefusedBeforeAnyChange(ServicePackInstallTest &test, const QString &t
     EXPECT_EQ(test.snapshot(test.root), before);
 }
 
-// The refusal of a pack whose entry `listed` is one that a try again cannot mend either.
+// The refusal of a pack with an entry `listed` in a folder of the pack.
 QString extractedWithErrors(const QString &listed)
 {
     return QStringLiteral("The following file(s) extracted with errors \n"
@@ -123,7 +122,8 @@ TEST_F(ServicePackInstallTest, WithoutAnInstalledMessagesDatabaseTheNewOneIsCopi
 }
 
 // A change on disk that fails, at any step, leaves the program folder as it was, or, past the
-// point where the install is whole, the whole new set; the next run installs it all.
+// point where the install is whole, the whole new set (said as done, or as in place when its
+// journal cannot go); the next run installs it all.
 TEST_F(ServicePackInstallTest, AFailureAtAnyStepLeavesTheOldOrTheNewSet)
 {
     ASSERT_TRUE(makePack());
@@ -148,6 +148,11 @@ TEST_F(ServicePackInstallTest, AFailureAtAnyStepLeavesTheOldOrTheNewSet)
         }
         SCOPED_TRACE(failed.toStdString());
         if (outcome.success) {
+            EXPECT_EQ(programFiles(), whole);
+        } else if (outcome.text.startsWith(QLatin1String("The files of the service pack are in "
+                                                         "place"))) {
+            EXPECT_TRUE(outcome.text.contains(QStringLiteral("injected failure")))
+                << outcome.text.toStdString();
             EXPECT_EQ(programFiles(), whole);
         } else {
             EXPECT_TRUE(outcome.text.contains(QStringLiteral("injected failure")))
@@ -237,9 +242,12 @@ TEST_F(ServicePackInstallTest, ADamagedCabinetStopsBeforeAnyFileIsReplaced)
 
 // A name that holds a folder, with "\\" or "/" between the parts, could put its file anywhere
 // below the program folder (the user's demo database, an image for the loader) and, through a
-// linked folder, outside it: the pack is refused before anything is written, the list naming
-// each such entry.
-TEST_F(ServicePackInstallTest, ACabinetEntryInAFolderIsRefused)
+// linked folder, outside it: the pack is refused before anything is written, each entry with its
+// true reason. An entry in a folder of the pack is listed as extracted with errors (its length
+// check would not find it); a name that leads outside the program folder, one that names no
+// file, and one that reaches a file by a path are said to be what they are, and a path to a file
+// the pack names already counts as that file named twice.
+TEST_F(ServicePackInstallTest, ACabinetEntryWithAFolderIsRefusedWithItsReason)
 {
     const QString outside = root + QStringLiteral("/outside");
     QDir().mkpath(outside);
@@ -247,25 +255,49 @@ TEST_F(ServicePackInstallTest, ACabinetEntryInAFolderIsRefused)
     QDir().mkpath(install + QStringLiteral("/Data"));
     ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/Data/TDemo.lv3"), "the user's demo"));
     ASSERT_TRUE(QFile::link(outside, install + QStringLiteral("/Linked")));
+    const QString cannot = QStringLiteral("The installer puts each file of a service pack at the "
+                                          "top of the program folder, by its plain name: this "
+                                          "pack cannot be installed.\nInstallation aborted!");
+    const QString twice = QStringLiteral("\nIt does not say which of them is meant, so it cannot "
+                                         "be installed.\nInstallation aborted!");
     struct Case {
         const char *stored;   // as gcab writes it, "/" becoming "\"
         const char *patched;  // the name as the cabinet then holds it, or null
-        const char *listed;
+        QString text;
+        const char *plain = nullptr; // a second entry of the pack beside it, or null
     };
     const Case cases[] = {
-        {"bin/extra.dll", nullptr, "extra.dll"},
-        {"Data_TDemo.lv3", "Data/TDemo.lv3", "TDemo.lv3"},
-        {"BIN_x.bin", "BIN/x.bin", "x.bin"},
-        {"Linked_kept.txt", "Linked/kept.txt", "kept.txt"},
-        {"xx_outside_kept.txt", "..\\outside\\kept.txt", "kept.txt"},
-        // Nothing that names a file after the last separator: the entry is named whole.
-        {"~~", "x/", "x/"},
-        {"~~~", "..\\", "..\\"},
+        {"bin/extra.dll", nullptr, extractedWithErrors(QStringLiteral("extra.dll"))},
+        {"Data_TDemo.lv3", "Data/TDemo.lv3", extractedWithErrors(QStringLiteral("TDemo.lv3"))},
+        {"BIN_x.bin", "BIN/x.bin", extractedWithErrors(QStringLiteral("x.bin"))},
+        {"Linked_kept.txt", "Linked/kept.txt", extractedWithErrors(QStringLiteral("kept.txt"))},
+        {"xx_outside_kept.txt", "..\\outside\\kept.txt",
+         QStringLiteral("The service pack names ..\\outside\\kept.txt, outside the program "
+                        "folder.\n")
+             + cannot},
+        {"~~", "x/", QStringLiteral("The service pack holds x/, which names no file.\n") + cannot},
+        {"~~~", "..\\", QStringLiteral("The service pack names ..\\, outside the program folder.\n")
+                             + cannot},
+        {"xx_bb.txt", "..\\bb.txt",
+         QStringLiteral("The service pack names ..\\bb.txt, outside the program folder.\n")
+             + cannot,
+         "a.txt"},
+        {"xxf000", "./f000",
+         QStringLiteral("The service pack names the file f000 twice (as f000, ./f000).") + twice,
+         "f000"},
+        {"sub_xx_f000", "sub\\..\\f000",
+         QStringLiteral("The service pack names the file f000 twice (as f000, sub\\..\\f000).")
+             + twice,
+         "f000"},
+        {"xxg000", "./g000",
+         QStringLiteral("The service pack names the file g000 by the path ./g000.\n") + cannot},
     };
     const QList<CabinetFiles::File> plainPack = packFiles;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
         packFiles = plainPack;
+        if (c.plain)
+            packFiles.append({QString::fromLatin1(c.plain), QByteArray("plain")});
         packFiles.append({QString::fromLatin1(c.stored), QByteArray("planted!!")});
         ASSERT_TRUE(makePack());
         if (c.patched) {
@@ -273,7 +305,7 @@ TEST_F(ServicePackInstallTest, ACabinetEntryInAFolderIsRefused)
             stored.replace('/', '\\');
             ASSERT_TRUE(CabinetFiles::patch(cabPath(), stored, c.patched));
         }
-        expectRefusedBeforeAnyChange(*this, extractedWithErrors(QLatin1String(c.listed)));
+        expectRefusedBeforeAnyChange(*this, c.text);
     }
 }
 
@@ -363,35 +395,6 @@ TEST_F(ServicePackInstallTest, ChecksBeforeTheInstall)
         EXPECT_EQ(snapshot(install), before);
     }
 }
-
-// While it lives, this thread keeps to the permissions of files and folders as any user does,
-// also when the tests run as the superuser (whose override of them it sets aside).
-class WithoutPermissionOverride {
-public:
-    WithoutPermissionOverride()
-    {
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        if (::syscall(SYS_capget, &header_, saved_) != 0)
-            return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        lowered[0].effective &= ~(1u << CAP_DAC_READ_SEARCH);
-        lowered[0].effective &= ~(1u << CAP_FOWNER);
-        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~WithoutPermissionOverride()
-    {
-        if (lowered_)
-            ::syscall(SYS_capset, &header_, saved_);
-    }
-    WithoutPermissionOverride(const WithoutPermissionOverride &) = delete;
-    WithoutPermissionOverride &operator=(const WithoutPermissionOverride &) = delete;
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool lowered_ = false;
-};
 
 // A program folder the installer may not write into: the refusal gives the system's reason.
 TEST_F(ServicePackInstallTest, AWorkFolderThatCannotBeMadeIsRefusedWithTheReason)

@@ -222,6 +222,72 @@ TEST_F(KilledInstallTest, AKillWithoutAJournalLeavesNothingAfterTheNextStart)
     }
 }
 
+// An install killed as it was about to remove its journal has finished: its marker says so. With
+// its work folder moved away, or a link put at its name, and later put back, no start in between
+// turns it into an interrupted one: neither one start of the installer, nor an install that
+// stopped or was killed before it changed a file, takes the marker away while the journal may
+// come back. Once the folder is back, the main program says nothing, the installer's start clears
+// the journal, the backups and the marker without a word, and the new files stay.
+TEST_F(KilledInstallTest, AFinishedInstallStaysFinishedWhereverItsWorkFolderGoes)
+{
+    qputenv("TAVREL_HOME", QFile::encodeName(install));
+    const QString moved = root + QStringLiteral("/moved");
+    const Operation start = [](const InstallTransaction::StepHook &) {
+        std::ignore = ServicePack::PutBackInterruptedInstall();
+    };
+    const Operation stoppedInstall = [this](const InstallTransaction::StepHook &) {
+        const ServicePack::Outcome outcome = run([](const QString &change, QString *error) {
+            if (change != QLatin1String("write the journal"))
+                return true;
+            *error = QStringLiteral("stopped");
+            return false;
+        });
+        EXPECT_FALSE(outcome.success);
+    };
+    const Operation killedInstall = [this](const InstallTransaction::StepHook &) {
+        ASSERT_TRUE(killedAtChange(QStringLiteral("write the journal"), installing()));
+        std::ignore = ServicePack::PutBackInterruptedInstall();
+    };
+    struct Case {
+        const char *name;
+        bool link; // a link to the moved folder at the work folder's name meanwhile
+        Operation meanwhile;
+    };
+    const Case cases[] = {
+        {"moved away, one start", false, start},
+        {"a link at its name, one start", true, start},
+        {"moved away, an install stopped before its journal", false, stoppedInstall},
+        {"moved away, an install killed before its journal", false, killedInstall},
+        {"a link at its name, an install stopped", true, stoppedInstall},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOldProgram();
+        QDir(moved).removeRecursively();
+        ASSERT_TRUE(killedAtChange(QStringLiteral("remove the journal"), installing()));
+        ASSERT_EQ(programFiles(), newSet);
+        ASSERT_TRUE(QFile::rename(work(), moved));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(moved, work()));
+        }
+
+        c.meanwhile({});
+        EXPECT_EQ(programFiles(), newSet);
+        EXPECT_TRUE(markerStands());
+
+        QFile::remove(work());
+        QDir(work()).removeRecursively();
+        ASSERT_TRUE(QFile::rename(moved, work()));
+        ASSERT_TRUE(InstallJournal::exists(install));
+        expectTheMainProgramToSay({});
+        EXPECT_FALSE(ServicePack::PutBackInterruptedInstall().has_value());
+        EXPECT_EQ(programFiles(), newSet);
+        EXPECT_FALSE(workStands());
+        EXPECT_FALSE(markerStands());
+        expectTheMainProgramToSay({});
+    }
+}
+
 // A put-back killed in its turn is put back by the next start: the backups stay until the
 // program folder is whole again.
 TEST_F(KilledInstallTest, AKillWhilePuttingBackIsPutBackByTheNextStart)

@@ -182,8 +182,9 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
                             QStringLiteral("../outside/kept.txt"));
          },
          [&](const LinkedInstallTest &t) {
-             return QStringLiteral("An installation interrupted earlier could not be put back:\n"
-                                   "%1/backup/journal is damaged.")
+             return QStringLiteral("%1/backup/journal is damaged. The installer cannot tell "
+                                   "whether an installation was interrupted, and changes "
+                                   "nothing: remove it and start the installer again.")
                         .arg(t.work())
                  + aborted;
          }},
@@ -247,7 +248,13 @@ TEST_F(LinkedInstallTest, NoLinkOnTheWayIsFollowed)
         }
         EXPECT_FALSE(outcome.success);
         EXPECT_EQ(outcome.text, c.text(*this));
-        EXPECT_EQ(programFiles(), before);
+        // A link planted in the program folder before the backups are kept stays as it is: the
+        // install changes nothing there before.
+        QMap<QString, QString> expected = before;
+        if (planted.startsWith(install + QLatin1Char('/')) && !planted.startsWith(work()))
+            expected.insert(QDir(install).relativeFilePath(planted),
+                            QStringLiteral("<link to %1/kept.txt>").arg(outside));
+        EXPECT_EQ(programFiles(), expected);
         EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "old main program");
     }
 }

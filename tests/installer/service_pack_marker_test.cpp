@@ -9,11 +9,13 @@
 #include "installer/install_journal.h"
 #include "installer/install_marker.h"
 #include "support/file_bytes.h"
+#include "support/message_database.h"
 #include "support/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -76,19 +78,8 @@ extern "C" int unlinkat(int folder, const char *name, int flags)
 
 namespace {
 
-class MarkedInstallTest : public ServicePackInstallTest {
+class MarkedInstallTest : public InstalledOnceTest {
 protected:
-    void SetUp() override
-    {
-        ServicePackInstallTest::SetUp();
-        ASSERT_TRUE(makePack());
-        qputenv("TAVREL_HOME", QFile::encodeName(install));
-        oldSet = programFiles();
-        ASSERT_TRUE(run().success);
-        newSet = programFiles();
-        writeOldProgram();
-    }
-
 
     // Every start and the next install tell `told` and change nothing in the program folder.
     void expectToldAndNothingChanged(const QString &told)
@@ -108,9 +99,6 @@ protected:
         EXPECT_TRUE(again.text.contains(told)) << again.text.toStdString();
         EXPECT_EQ(snapshot(install), before);
     }
-
-    QMap<QString, QString> oldSet;
-    QMap<QString, QString> newSet;
 };
 
 const QString outOfReach = QStringLiteral("An installation in %1 was interrupted, and the backups "
@@ -259,33 +247,123 @@ TEST_F(MarkedInstallTest, AKillWithTheMarkerRemovedOrDamagedIsToldAsMixedAndPutB
     }
 }
 
-// The same, with a file that stands neither as before the install nor as the install left it
-// (changed by hand since; or brought again by a later install as a file of its own, whose bytes
-// are the same): nothing is put back, and both starts and the next install say which files stand
-// how.
-TEST_F(MarkedInstallTest, AFileChangedSinceAKillWithTheMarkerRemovedKeepsEverything)
+// A file that stands neither as before the install nor as the install left it, whatever record a
+// start finds (the marker removed, other bytes in its place, or the marker kept): changed by hand
+// since, brought again by a later install as a file of its own with the same bytes, or, for the
+// messages database the install merged, one text edited, another database put in its place or a
+// copy of itself. Nothing is put back, and both starts and the next install say which files stand
+// how. A copy of a file that stands as before is as before: the install is put back.
+TEST_F(MarkedInstallTest, AFileChangedSinceAKillKeepsEverything)
 {
-    killedBefore(QStringLiteral("replace Tips.txt"));
-    ASSERT_TRUE(QFile::remove(InstallMarker::path(install)));
-    ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/Tips.txt"), "tips of my own"));
-    // The main program, as the pack brings it, but another file.
-    const QByteArray brought = FileBytes::read(install + QStringLiteral("/tavrel"));
-    ASSERT_TRUE(QFile::remove(install + QStringLiteral("/tavrel")));
-    ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/tavrel"), brought));
-
-    expectToldAndNothingChanged(
-        QStringLiteral("The folder %1 holds the journal of an installation into %2, and its "
-                       "marker %2/SpTavrel.install is missing.\n"
-                       "Not every file stands as that installation left it or as it was before "
-                       "it, so the installer puts nothing back and changes nothing:\n"
-                       "These files are as before it:\n       - libnew.so\n       - "
-                       "DRAVON_534.bin\n       - BIN/DRAVON_534.bin\n       - MessageTL.mdb\n"
+    const QString marker = InstallMarker::path(install);
+    const auto removeMarker = [&] { ASSERT_TRUE(QFile::remove(marker)); };
+    const auto otherBytes = [&] { ASSERT_TRUE(FileBytes::write(marker, "other bytes")); };
+    const auto keepMarker = [] {};
+    // The file at `relative` given anew with the same bytes: another file.
+    const auto copied = [&](const QString &relative) {
+        return [&, relative] {
+            const QString path = install + QLatin1Char('/') + relative;
+            const QByteArray bytes = FileBytes::read(path);
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(FileBytes::write(path, bytes));
+        };
+    };
+    const auto editedText = [&] {
+        ASSERT_TRUE(TestMessages::exec(installedMessages(),
+                                       {QStringLiteral("UPDATE Translate SET Lang2 = 'by hand' "
+                                                       "WHERE NrCrt = 900")}));
+    };
+    const auto anotherDatabase = [&] {
+        const auto pack = std::find_if(packFiles.begin(), packFiles.end(), [](const auto &file) {
+            return file.first == QLatin1String("MessageTL.mdb");
+        });
+        ASSERT_TRUE(QFile::remove(installedMessages()));
+        ASSERT_TRUE(FileBytes::write(installedMessages(), pack->second));
+    };
+    const auto tipsAndProgram = [&] {
+        ASSERT_TRUE(FileBytes::write(install + QStringLiteral("/Tips.txt"), "tips of my own"));
+        // The main program, as the pack brings it, but another file.
+        copied(QStringLiteral("tavrel"))();
+    };
+    const QString messagesOtherwise =
+        QStringLiteral("These files are new, as the service pack brings them:\n       - tavrel\n"
+                       "       - Tips.txt\n       - libnew.so\n       - DRAVON_534.bin\n"
+                       "       - BIN/DRAVON_534.bin\n"
                        "These files stand otherwise, or the installer cannot tell:\n"
-                       "       - tavrel\n       - Tips.txt\n"
-                       "To keep the files as they stand, move the folder %1 away and start the "
-                       "installer again: it then installs the service pack whole.")
-            .arg(work(), install));
-    EXPECT_TRUE(InstallJournal::exists(install));
+                       "       - MessageTL.mdb\n");
+    const QString keep = QStringLiteral("To keep the files as they stand, move the folder %1 away")
+                             .arg(work());
+    struct Case {
+        const char *name;
+        QString killedBefore;
+        std::function<void()> toMarker;
+        std::function<void()> change;
+        QString told; // empty: the install is put back
+    };
+    const Case cases[] = {
+        {"tips changed by hand, the program brought again, the marker removed",
+         QStringLiteral("replace Tips.txt"), removeMarker, tipsAndProgram,
+         QStringLiteral("The folder %1 holds the journal of an installation into %2, and its "
+                        "marker %2/SpTavrel.install is missing.\n"
+                        "Not every file stands as that installation left it or as it was before "
+                        "it, so the installer puts nothing back and changes nothing:\n"
+                        "These files are as before it:\n       - libnew.so\n       - "
+                        "DRAVON_534.bin\n       - BIN/DRAVON_534.bin\n       - MessageTL.mdb\n"
+                        "These files stand otherwise, or the installer cannot tell:\n"
+                        "       - tavrel\n       - Tips.txt\n"
+                        "To keep the files as they stand, move the folder %1 away and start the "
+                        "installer again: it then installs the service pack whole.")
+             .arg(work(), install)},
+        {"tips changed by hand, the marker kept", QStringLiteral("replace Tips.txt"), keepMarker,
+         tipsAndProgram,
+         QStringLiteral("and its marker %1 tells that it was interrupted.\n").arg(marker)},
+        {"a text edited, merged database in place, the marker removed",
+         QStringLiteral("finish the install"), removeMarker, editedText, messagesOtherwise + keep},
+        {"a text edited, merged database in place, other bytes at the marker",
+         QStringLiteral("finish the install"), otherBytes, editedText,
+         messagesOtherwise + keep + QStringLiteral(", remove %1,").arg(marker)},
+        {"a text edited, merged database in place, the marker kept",
+         QStringLiteral("finish the install"), keepMarker, editedText,
+         messagesOtherwise + keep + QStringLiteral(", remove %1,").arg(marker)},
+        {"another database, merged database in place, the marker removed",
+         QStringLiteral("finish the install"), removeMarker, anotherDatabase,
+         messagesOtherwise},
+        {"a copy of the merged database, the marker removed", QStringLiteral("finish the install"),
+         removeMarker, copied(QStringLiteral("MessageTL.mdb")), messagesOtherwise},
+        {"a copy of the merged database, the marker kept", QStringLiteral("finish the install"),
+         keepMarker, copied(QStringLiteral("MessageTL.mdb")), messagesOtherwise},
+        {"a text edited before the merged database is in place, the marker removed",
+         QStringLiteral("replace MessageTL.mdb"), removeMarker, editedText, messagesOtherwise},
+        {"another database before the merged one is in place, other bytes at the marker",
+         QStringLiteral("replace MessageTL.mdb"), otherBytes, anotherDatabase, messagesOtherwise},
+        {"a text edited before the merged database is in place, the marker kept",
+         QStringLiteral("replace MessageTL.mdb"), keepMarker, editedText, messagesOtherwise},
+        {"a copy of the database as before, the marker removed",
+         QStringLiteral("replace MessageTL.mdb"), removeMarker, copied(QStringLiteral("MessageTL.mdb")),
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeOldProgram();
+        QDir(work()).removeRecursively();
+        QFile::remove(marker);
+        killedBefore(c.killedBefore);
+        c.toMarker();
+        c.change();
+        if (c.told.isEmpty()) {
+            const std::optional<ServicePack::Outcome> putBack =
+                ServicePack::PutBackInterruptedInstall();
+            ASSERT_TRUE(putBack.has_value());
+            EXPECT_TRUE(putBack->success) << putBack->text.toStdString();
+            EXPECT_EQ(programFiles(), oldSet);
+            continue;
+        }
+        const QByteArray messages = FileBytes::read(installedMessages());
+        expectToldAndNothingChanged(c.told);
+        EXPECT_TRUE(InstallJournal::exists(install));
+        EXPECT_EQ(FileBytes::read(installedMessages()), messages);
+    }
+    QFile::remove(marker);
 }
 
 // A journal in the form an earlier installer wrote (no install id, nor what the files it

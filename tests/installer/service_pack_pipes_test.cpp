@@ -94,7 +94,7 @@ protected:
 // are as they were, or put back where the install under way could be put back.
 TEST_F(PipesTest, APipeAtTheInstallersStateIsToldWithoutWaitingOnIt)
 {
-    enum class Main { Nothing, AsTheInstaller, Interrupted };
+    enum class Main { Nothing, AsTheInstaller };
     struct Case {
         const char *name;
         QString killedBefore; // empty: no install under way
@@ -127,9 +127,8 @@ TEST_F(PipesTest, APipeAtTheInstallersStateIsToldWithoutWaitingOnIt)
          work + QStringLiteral("/backup/0"),
          QStringLiteral("tavrel: ") + refusedPipe(QStringLiteral("its backup ")
                                                   + shown(work + QStringLiteral("/backup/0"))),
-         Main::Interrupted, QStringLiteral("tavrel: its backup")},
+         Main::AsTheInstaller, QStringLiteral("tavrel: its backup")},
     };
-    const QString interrupted = toldAsInterrupted();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeOldProgram();
@@ -150,8 +149,7 @@ TEST_F(PipesTest, APipeAtTheInstallersStateIsToldWithoutWaitingOnIt)
                                 [&] {
                                     started = ServicePack::PutBackInterruptedInstall();
                                     expectTheMainProgramToSay(
-                                        c.main == Main::Interrupted ? interrupted
-                                        : c.main == Main::AsTheInstaller && started
+                                        c.main == Main::AsTheInstaller && started
                                             ? started->text
                                             : QString());
                                     installed = run();
@@ -249,7 +247,13 @@ TEST_F(PipesTest, APipeOnTheInstallsWayIsRefusedWithoutWaitingOnIt)
         EXPECT_FALSE(outcome.success);
         EXPECT_EQ(outcome.text,
                   (c.text.contains(QLatin1String("%1")) ? c.text.arg(pipe) : c.text) + pipeAborted);
-        EXPECT_EQ(programFiles(), before);
+        // A pipe put in the program folder before the backups are kept stays as it is: the
+        // install changes nothing there before.
+        QMap<QString, QString> expected = before;
+        if (!c.step.isEmpty() && c.pipe != merged
+            && !c.pipe.startsWith(QLatin1String("SpTavrel")))
+            expected.insert(c.pipe, QStringLiteral("<not a file>"));
+        EXPECT_EQ(programFiles(), expected);
         EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "old main program");
     }
 }

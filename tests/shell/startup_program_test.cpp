@@ -194,11 +194,13 @@ TEST_F(ProgramTest, MainSaysThatAnInterruptedInstallsBackupsAreOutOfReach)
     ASSERT_TRUE(QDir().mkpath(backups));
     ASSERT_TRUE(FileBytes::write(folder + QStringLiteral("/tavrel"), "new program"));
     const FolderHandle program = FolderHandle::openPath(folder);
+    // The marker names the main program as the install put it in place.
+    std::optional<PlacedFile> placed;
     const std::optional<QByteArray> brought =
-        InstallMarker::digestAt(program, QStringLiteral("tavrel"));
+        InstallMarker::digestAt(program, QStringLiteral("tavrel"), &placed);
     ASSERT_TRUE(brought);
     InstallMarker::Marker marker{QStringLiteral("cut-off"), false,
-                                 {{QStringLiteral("tavrel"), QByteArray("old"), *brought},
+                                 {{QStringLiteral("tavrel"), QByteArray("old"), *brought, placed},
                                   {QStringLiteral("libnew.so"), {}, QByteArray("new")}}};
     QString error;
     ASSERT_TRUE(InstallMarker::write(program, folder, marker, true, &error)) << error.toStdString();

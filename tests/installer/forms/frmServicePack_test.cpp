@@ -203,7 +203,8 @@ TEST_F(ServicePackWindowTest, AFailedCopyIsReportedNeverAsSuccess)
 
 // An install cut off midway (the main program already replaced, a new library already in place)
 // is put back when the installer starts, before its welcome page. One whose backup is gone, or
-// whose file another program holds, is said; its journal stays for the next try.
+// whose file another program holds, is said, and nothing is changed; its journal stays for the
+// next try.
 TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
 {
     setAppPath();
@@ -224,8 +225,16 @@ TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
                         "been put back as they were before it.")
              .arg(install)},
         {"a backup gone", false, false,
-         notPutBack.arg(install, work,
-                        QStringLiteral("tavrel: its backup %1/backup/0 is missing").arg(work))},
+         QStringLiteral("An installation in %1 was interrupted, and the installer cannot put it "
+                        "back: not every backup it needs is as the installation kept it:\n"
+                        "tavrel: its backup %2/backup/0 is missing\n"
+                        "These files are new, as the service pack brings them:\n"
+                        "       - tavrel\n       - libnew.so\n"
+                        "The installer puts nothing back and changes nothing. Put the backups "
+                        "back in the folder %2/backup and start the installer again. To keep the "
+                        "files as they stand, move the folder %2 away and start the installer "
+                        "again: it then installs the service pack whole.")
+             .arg(install, work)},
         {"a file held by a running program", true, true,
          notPutBack.arg(install, work,
                         QStringLiteral("libnew.so: it is in use by another program"))},
@@ -273,10 +282,9 @@ TEST_F(ServicePackWindowTest, AStartPutsBackAnInterruptedInstallFirst)
         EXPECT_EQ(started.Label1->text(),
                   QStringLiteral("Welcome to the ServicePack Installer for Tavrel"));
         EXPECT_EQ(InstallJournal::exists(install), !putBack);
-        EXPECT_EQ(QFileInfo::exists(install + QStringLiteral("/libnew.so")), c.libraryHeld);
-        if (c.backupKept) {
-            EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")), "old");
-        }
+        EXPECT_EQ(QFileInfo::exists(install + QStringLiteral("/libnew.so")), !putBack);
+        EXPECT_EQ(FileBytes::read(install + QStringLiteral("/tavrel")),
+                  putBack ? "old" : "new program");
         if (putBack) {
             EXPECT_FALSE(QFileInfo::exists(work));
         }
