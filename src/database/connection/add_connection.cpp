@@ -56,14 +56,14 @@ QStringList linesOf(const QString &text)
 
 } // namespace
 
-QVector<Engine> ReadEngines(Connection *registry)
+std::optional<QVector<Engine>> ReadEngines(Connection *registry)
 {
-    QVector<Engine> engines;
     if (!registry)
-        return engines;
+        return std::nullopt;
     const auto rows = registry->query(QStringLiteral("SELECT ServerName, ServerID FROM Server"));
     if (!rows)
-        return engines;
+        return std::nullopt;
+    QVector<Engine> engines;
     for (int r = 0; r < rows->size(); ++r)
         engines << Engine{rows->value(r, 0).toString(), rows->value(r, 1).toInt()};
     return engines;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 namespace AddConnection {
 
@@ -18,8 +19,9 @@ struct Engine {
     int serverId = 0;
 };
 
-// Every engine of the registry, in the registry's order; none when it cannot be read.
-QVector<Engine> ReadEngines(Connection *registry);
+// Every engine of the registry, in the registry's order; nothing when there is no registry or it
+// could not be read (the registry's last error says why).
+[[nodiscard]] std::optional<QVector<Engine>> ReadEngines(Connection *registry);
 
 // How the dialog's fields look for an engine.
 struct EngineFields {

@@ -31,12 +31,12 @@ QVector<DatabaseListColumn> DatabaseListColumns()
     };
 }
 
-QVector<DatabaseListRow> FillDatabaseList(Connection *registry)
+std::optional<QVector<DatabaseListRow>> FillDatabaseList(Connection *registry)
 {
-    QVector<DatabaseListRow> rows;
     const auto found = readRegistrations(registry);
     if (!found)
-        return rows;
+        return std::nullopt;
+    QVector<DatabaseListRow> rows;
     const int active = globals().ActiveRegisterID;
     for (int r = 0; r < found->size(); ++r) {
         const int registerId = found->value(r, QStringLiteral("RegisterID")).toInt();

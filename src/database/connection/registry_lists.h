@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 namespace modDatabaseDAO {
 
@@ -39,9 +40,9 @@ struct DatabaseComboEntry {
 QVector<DatabaseListColumn> DatabaseListColumns();
 
 // Every registration of the registry with its engine, in the registry's order; the row of
-// ActiveRegisterID carries the active mark. A registry that cannot be read (or none) gives no
-// rows.
-QVector<DatabaseListRow> FillDatabaseList(Connection *registry);
+// ActiveRegisterID carries the active mark. Nothing when there is no registry or it could not be
+// read (the registry's last error says why): an empty registry and an unread one are not alike.
+[[nodiscard]] std::optional<QVector<DatabaseListRow>> FillDatabaseList(Connection *registry);
 
 // Every registration as a combo-box entry, in the registry's order.
 QVector<DatabaseComboEntry> FillActiveDatabaseList(Connection *registry);

@@ -30,12 +30,14 @@ protected:
 
 TEST_F(AddConnectionTest, TheEnginesComeFromTheRegistryInItsOrder)
 {
-    const QVector<Engine> engines = ReadEngines(registry());
+    const auto read = ReadEngines(registry());
+    ASSERT_TRUE(read.has_value());
+    const QVector<Engine> &engines = *read;
     ASSERT_EQ(engines.size(), 4);
     EXPECT_EQ(engines[0].name, QStringLiteral("(Local)"));
     EXPECT_EQ(engines[3].name, QStringLiteral("MS Access"));
     EXPECT_EQ(engines[3].serverId, 4);
-    EXPECT_TRUE(ReadEngines(nullptr).isEmpty());
+    EXPECT_FALSE(ReadEngines(nullptr).has_value());
 }
 
 TEST(AddConnectionFields, EachEngineShowsItsOwnFields)

@@ -1,7 +1,15 @@
 #include "support/connection_fixtures.h"
+#include "database/connection/add_connection.h"
+#include "database/connection/registry_file.h"
 #include "database/connection/registry_lists.h"
+#include "platform/sql/sql_connection.h"
 #include "shared/globals.h"
+#include "support/file_lock_holder.h"
 #include "support/qstring_printer.h"
+
+#include <QDir>
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +26,7 @@ protected:
 TEST_F(RegistryListsTest, ANewRegistryListsTheDemoDatabaseMarkedActive)
 {
     globals().ActiveRegisterID = 1;
-    const auto rows = FillDatabaseList(registry());
+    const auto rows = FillDatabaseList(registry()).value_or(QVector<DatabaseListRow>{});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].key, QStringLiteral("A1"));
     EXPECT_EQ(rows[0].text, QStringLiteral("TDemo"));
@@ -34,7 +42,7 @@ TEST_F(RegistryListsTest, OnlyTheActiveRegistrationCarriesTheMark)
         QStringLiteral("Plant B"), 2, QStringLiteral("PlantB"), QStringLiteral("SRV1"));
     for (int active : {1, second, 99}) {
         globals().ActiveRegisterID = active;
-        const auto rows = FillDatabaseList(registry());
+        const auto rows = FillDatabaseList(registry()).value_or(QVector<DatabaseListRow>{});
         ASSERT_EQ(rows.size(), 2);
         for (const DatabaseListRow &row : rows) {
             const bool isActive = row.key == QStringLiteral("A%1").arg(active);
@@ -43,7 +51,8 @@ TEST_F(RegistryListsTest, OnlyTheActiveRegistrationCarriesTheMark)
         }
     }
     globals().ActiveRegisterID = second;
-    const auto rows = FillDatabaseList(registry());
+    const auto rows = FillDatabaseList(registry()).value_or(QVector<DatabaseListRow>{});
+    ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].subItems, (QStringList{QStringLiteral("PlantB"), QStringLiteral("SQL Server"),
                                              QString::number(second), QStringLiteral("2")}));
 }
@@ -60,17 +69,52 @@ TEST_F(RegistryListsTest, TheComboListsNamesWithTheirIds)
     EXPECT_EQ(entries[1].itemData, second);
 }
 
-TEST_F(RegistryListsTest, NoRegistrationsOrNoRegistryGiveEmptyLists)
+// An empty registry lists no row; a registry that is not there or cannot be read gives no list
+// at all, so that a window can tell the two apart.
+TEST_F(RegistryListsTest, NoRegistrationsGiveAnEmptyListAndNoRegistryNone)
 {
     ASSERT_TRUE(registry()->exec(QStringLiteral("DELETE FROM Register")));
-    EXPECT_TRUE(FillDatabaseList(registry()).isEmpty());
+    const auto empty = FillDatabaseList(registry());
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->isEmpty());
     EXPECT_TRUE(FillActiveDatabaseList(registry()).isEmpty());
     registry()->close();
-    EXPECT_TRUE(FillDatabaseList(registry()).isEmpty());
-    EXPECT_TRUE(FillDatabaseList(nullptr).isEmpty());
+    EXPECT_FALSE(FillDatabaseList(registry()).has_value());
+    EXPECT_FALSE(FillDatabaseList(nullptr).has_value());
     EXPECT_TRUE(FillActiveDatabaseList(nullptr).isEmpty());
     // The columns stand whatever the registry holds.
     EXPECT_EQ(DatabaseListColumns().size(), 5);
+}
+
+// Another program holds the registry locked: each list of it gives nothing rather than an empty
+// list, and the registry says that it is locked; once the lock is gone, the rows come.
+TEST_F(RegistryListsTest, AListTheLockKeptBackIsNoneNotAnEmptyOne)
+{
+    ASSERT_TRUE(registry()->execDirect(QStringLiteral("PRAGMA busy_timeout = 50")));
+    const struct {
+        const char *list;
+        std::function<std::optional<qsizetype>()> read;   // the rows read, nothing when unread
+    } cases[] = {
+        {"registrations", [this] {
+             const auto rows = FillDatabaseList(registry());
+             return rows ? std::optional<qsizetype>(rows->size()) : std::nullopt;
+         }},
+        {"engines", [this] {
+             const auto engines = AddConnection::ReadEngines(registry());
+             return engines ? std::optional<qsizetype>(engines->size()) : std::nullopt;
+         }},
+    };
+    const QString locked = SqlConnection::LockedText(QDir::toNativeSeparators(RegistryFile::path()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list);
+        FileLockHolder otherProgram;
+        ASSERT_EQ(otherProgram.lockDatabase(RegistryFile::path()), QString());
+        EXPECT_FALSE(c.read().has_value());
+        EXPECT_TRUE(registry()->lastErrorIsLocked());
+        EXPECT_EQ(registry()->lastError(), locked);
+        ASSERT_TRUE(otherProgram.release());
+        EXPECT_GT(c.read().value_or(0), 0);
+    }
 }
 
 TEST(DatabaseListColumns, CaptionsAndShares)

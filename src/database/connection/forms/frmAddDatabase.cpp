@@ -3,6 +3,7 @@
 #include "database/connection/add_connection.h"
 #include "database/connection/forms/server_picture.h"
 #include "shared/busy_pointer.h"
+#include "shared/forms/locked_reads.h"
 #include "shared/name_entry.h"
 #include "platform/windows/forms/named_controls.h"
 #include "platform/windows/forms_registry.h"
@@ -85,7 +86,8 @@ QLineEdit *field(QWidget *parent, const char *name, QObject *selectOnEntry)
 
 frmAddDatabase::frmAddDatabase(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::CustomizeWindowHint)
+                         | Qt::CustomizeWindowHint),
+      lockedReads(new LockedReads(*this))
 {
     setObjectName(QStringLiteral("frmAddDatabase"));
     setModal(true);
@@ -177,6 +179,8 @@ frmAddDatabase::frmAddDatabase(QWidget *owner)
     connect(TT, &QPushButton::clicked, this, &frmAddDatabase::TT_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmAddDatabase::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmAddDatabase::cmdCancel_Click);
+    // Cancel reads nothing.
+    lockedReads->passOver(cmdCancel);
 
     Forms::add(this, QStringLiteral("frmAddDatabase"));
     Form_Load();
@@ -184,14 +188,7 @@ frmAddDatabase::frmAddDatabase(QWidget *owner)
 
 void frmAddDatabase::Form_Load()
 {
-    const auto engines = AddConnection::ReadEngines(globals().SettingsDatabase.get());
-    for (const AddConnection::Engine &engine : engines) {
-        Combo1->addItem(engine.name, engine.serverId);
-        if (engine.serverId == int(ServerKind::MsAccess)) {
-            Combo1->setCurrentIndex(Combo1->count() - 1);
-            Combo1_Click();
-        }
-    }
+    fillEngines();
     setWindowTitle(TranslateMessage(QStringLiteral("Register a new database connection"), 416));
     Frame1->setTitle(TranslateMessage(QStringLiteral("Server connection details"), 417));
     cmdBrowse->setText(TranslateMessage(QStringLiteral("Browse"), 74) + QStringLiteral("..."));
@@ -201,6 +198,35 @@ void frmAddDatabase::Form_Load()
     cmdOK->setEnabled(false);
     TT->setEnabled(false);
     keepLabelColumnWidth();
+}
+
+void frmAddDatabase::fillEngines()
+{
+    lockedReads->run(QStringLiteral("engines"), [this] {
+        Connection *registry = globals().SettingsDatabase.get();
+        const auto engines = AddConnection::ReadEngines(registry);
+        for (const AddConnection::Engine &engine :
+             engines.value_or(QVector<AddConnection::Engine>{})) {
+            Combo1->addItem(engine.name, engine.serverId);
+            if (engine.serverId == int(ServerKind::MsAccess)) {
+                Combo1->setCurrentIndex(Combo1->count() - 1);
+                Combo1_Click();
+            }
+        }
+        // Which fields an engine has is the engine's: without one, nothing is typed that its
+        // choice would then clear.
+        Frame1->setEnabled(engines.has_value());
+        // The engine box has no room to say why it is empty; the result panel below says it.
+        enginesUnread = LockedReads::Refusal(registry, engines.has_value());
+        if (!enginesUnread.isEmpty()) {
+            showResult({}, enginesUnread);
+        } else if (resultPanel->isVisible()) {
+            resultPanel->hide();
+            Text6->clear();
+        }
+        updateButtons();
+        return enginesUnread;
+    });
 }
 
 void frmAddDatabase::keepLabelColumnWidth()
@@ -296,7 +322,8 @@ void frmAddDatabase::cmdBrowse_Click()
 void frmAddDatabase::forgetResult()
 {
     testPassed = false;
-    if (resultPanel->isVisible()) {
+    // Why the engines are missing is no test's result: it stays until they are read.
+    if (resultPanel->isVisible() && enginesUnread.isEmpty()) {
         resultPanel->hide();
         Text6->clear();
     }
@@ -311,7 +338,8 @@ void frmAddDatabase::showResult(const QString &caption, const QString &text)
 
 void frmAddDatabase::updateButtons()
 {
-    const bool complete = !name.isEmpty() && !service.isEmpty();
+    // Without an engine (the registry could not be read) there is nothing to test or accept.
+    const bool complete = Combo1->currentIndex() >= 0 && !name.isEmpty() && !service.isEmpty();
     TT->setEnabled(complete);
     cmdOK->setEnabled(complete);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+class LockedReads;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -60,6 +61,9 @@ public:
 
 private:
     void Form_Load();
+    // The engines of the registry in Combo1, the file engine chosen; a read another program's
+    // lock refused is told in the result panel and runs again at the user's next action here.
+    void fillEngines();
     void keepLabelColumnWidth();
     int selectedServerId() const;
     // A field was edited: the result of an earlier test no longer holds.
@@ -77,4 +81,7 @@ private:
     // Why the last test tried no connection (the registry did not give the engine's driver);
     // nullopt when it tried one.
     std::optional<QString> untested;
+    // Why the engines could not be read (another program's lock); empty once they were.
+    QString enginesUnread;
+    LockedReads *lockedReads;
 };

@@ -5,6 +5,7 @@
 #include "database/connection/forms/server_picture.h"
 #include "database/connection/registry_lists.h"
 #include "shared/busy_pointer.h"
+#include "shared/forms/locked_reads.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/windows/forms/named_controls.h"
 #include "platform/windows/forms_registry.h"
@@ -27,7 +28,7 @@ using NamedControls::button;
 
 frmChangeBase::frmChangeBase(QWidget *owner, std::function<void()> afterChange)
     : QDialog(owner, NamedControls::fixedDialog()),
-      changed(std::move(afterChange))
+      changed(std::move(afterChange)), lockedReads(new LockedReads(*this))
 {
     setObjectName(QStringLiteral("frmChangeBase"));
     setModal(true);
@@ -44,6 +45,8 @@ frmChangeBase::frmChangeBase(QWidget *owner, std::function<void()> afterChange)
     cmdChange->setDefault(true);
     cmdFinish = button(this, "cmdFinish");
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Cancel reads nothing.
+    lockedReads->passOver(cmdCancel);
     connect(cmdChange, &QPushButton::clicked, this, &frmChangeBase::cmdChange_Click);
     connect(cmdFinish, &QPushButton::clicked, this, &frmChangeBase::cmdFinish_Click);
 
@@ -68,9 +71,14 @@ void frmChangeBase::Form_Load()
     cmdChange->setText(TranslateMessage(QStringLiteral("Change"), 27));
     cmdFinish->setText(TranslateMessage(QStringLiteral("Ok"), 91));
     cmdCancel->setText(TranslateMessage(QStringLiteral("Cancel"), 92));
-    RegistrationList::Fill(*lvListView, globals().SettingsDatabase.get());
-    // Change is the default button: Enter at once keeps the mark where it stands.
-    RegistrationList::SelectMarked(*lvListView);
+    RegistrationList::FillTelling(*lockedReads, *lvListView, [this](bool read) {
+        // Change is the default button: Enter at once keeps the mark where it stands.
+        RegistrationList::SelectMarked(*lvListView);
+        // Change and OK act on a row: while the registry could not be read there is none, and
+        // the active database stays as it is.
+        cmdChange->setEnabled(read);
+        cmdFinish->setEnabled(read);
+    });
 }
 
 void frmChangeBase::showEvent(QShowEvent *event)

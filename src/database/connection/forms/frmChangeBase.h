@@ -6,6 +6,7 @@
 #include <functional>
 
 class ListItemsView;
+class LockedReads;
 class QLabel;
 class QPushButton;
 
@@ -35,4 +36,6 @@ private:
     void Form_Load();
 
     std::function<void()> changed;
+    // The list another program's lock kept back, told over it and read again at the next action.
+    LockedReads *lockedReads;
 };

@@ -5,6 +5,7 @@
 #include "database/connection/registry_edits.h"
 #include "database/connection/registry_file.h"
 #include "shared/forms/frmEditItem.h"
+#include "shared/forms/locked_reads.h"
 #include "shared/name_entry.h"
 #include "shared/offer_again.h"
 #include "platform/views/forms/list_items_view.h"
@@ -43,7 +44,7 @@ bool mayReplace(const QString &displayName)
 } // namespace
 
 frmRegister::frmRegister(QWidget *owner)
-    : QDialog(owner, NamedControls::fixedDialog())
+    : QDialog(owner, NamedControls::fixedDialog()), lockedReads(new LockedReads(*this))
 {
     setObjectName(QStringLiteral("frmRegister"));
     setModal(true);
@@ -60,6 +61,8 @@ frmRegister::frmRegister(QWidget *owner)
     connect(cmdRename, &QPushButton::clicked, this, &frmRegister::cmdRename_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &frmRegister::cmdRemove_Click);
     connect(cmdFinish, &QPushButton::clicked, this, &QDialog::accept);
+    // Closing the dialog reads nothing.
+    lockedReads->passOver(cmdFinish);
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(cmdAdd);
@@ -110,7 +113,11 @@ void frmRegister::showEvent(QShowEvent *event)
 
 void frmRegister::FillList()
 {
-    RegistrationList::Fill(*lvListView, globals().SettingsDatabase.get());
+    // Rename and Remove act on a row: while the registry could not be read there is none.
+    RegistrationList::FillTelling(*lockedReads, *lvListView, [this](bool read) {
+        cmdRename->setEnabled(read);
+        cmdRemove->setEnabled(read);
+    });
 }
 
 void frmRegister::focusList() { lvListView->setFocus(); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class ListItemsView;
+class LockedReads;
 class QPushButton;
 
 class frmRegister : public QDialog {
@@ -39,4 +40,6 @@ private:
     void focusList();
 
     bool loaded = false;
+    // The list another program's lock kept back, told over it and read again at the next action.
+    LockedReads *lockedReads;
 };

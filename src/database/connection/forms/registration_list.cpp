@@ -3,6 +3,8 @@
 #include "database/connection/registry_lists.h"
 #include "platform/views/forms/list_items_view.h"
 #include "platform/windows/twips.h"
+#include "shared/forms/locked_reads.h"
+#include "shared/globals.h"
 
 #include <QScreen>
 #include <algorithm>
@@ -17,6 +19,7 @@ constexpr double ListWidth = 9000;
 constexpr double ListHeight = 3000;
 // The list never grows wider than this share of the screen; beyond it, it scrolls.
 constexpr double MostOfTheScreen = 0.8;
+const QVector<modDatabaseDAO::DatabaseListRow> NoRows;
 
 // Widens the list, up to most of the screen, so that its rows show without scrolling sideways:
 // a database path is seldom as short as its column's share of the designed width.
@@ -43,12 +46,14 @@ ListItemsView *Create(QWidget *parent)
     return view;
 }
 
-void Fill(ListItemsView &view, Connection *registry)
+bool Fill(ListItemsView &view, Connection *registry)
 {
     ListItems &list = view.list();
     list.setVisible(false);
     list.clear();
-    for (const modDatabaseDAO::DatabaseListRow &row : modDatabaseDAO::FillDatabaseList(registry)) {
+    // Rows shown before the read may be gone from the registry: an unread list shows none.
+    const auto rows = modDatabaseDAO::FillDatabaseList(registry);
+    for (const modDatabaseDAO::DatabaseListRow &row : rows.value_or(NoRows)) {
         list.add(row.key, row.text, row.smallImage);
         for (int column = 0; column < row.subItems.size(); ++column)
             list.setSubItem(row.key, column + 1, row.subItems.at(column));
@@ -62,6 +67,18 @@ void Fill(ListItemsView &view, Connection *registry)
         list.select(first);
         view.setCurrentKey(first);
     }
+    return rows.has_value();
+}
+
+void FillTelling(LockedReads &reads, ListItemsView &view, std::function<void(bool read)> filled)
+{
+    reads.run(QStringLiteral("registrations"), [&view, filled = std::move(filled)] {
+        Connection *registry = globals().SettingsDatabase.get();
+        const bool read = Fill(view, registry);
+        if (filled)
+            filled(read);
+        return LockedReads::Refusal(registry, read);
+    }, &view);
 }
 
 void SelectMarked(ListItemsView &view)

@@ -7,8 +7,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class ListItemsView;
+class LockedReads;
 
 namespace RegistrationList {
 
@@ -17,8 +19,15 @@ ListItemsView *Create(QWidget *parent);
 
 // Fills the list from the registry (every row that was there goes); the active registration
 // carries the active mark. The first row is selected, and the list widens (up to most of the
-// screen) so that the rows show whole.
-void Fill(ListItemsView &view, Connection *registry);
+// screen) so that the rows show whole. False when the registry could not be read: the list is
+// then empty, which is no sign of an empty registry.
+[[nodiscard]] bool Fill(ListItemsView &view, Connection *registry);
+
+// Fills the list from the program's registry through the dialog's `reads`: when another
+// program's lock refuses the read, the list says so over its (empty) rows and is read again at
+// the user's next action in the dialog. `filled` runs after each read, with whether it read, so
+// that the dialog keeps the buttons that act on a row off while there is none it read.
+void FillTelling(LockedReads &reads, ListItemsView &view, std::function<void(bool read)> filled);
 
 // Selects the row that bears the active mark and makes it the row the keyboard stands on, so
 // that Enter on the list starts from the active registration; with no marked row the selection

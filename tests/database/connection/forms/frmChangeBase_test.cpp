@@ -5,7 +5,6 @@
 #include "measurements/alarm_status.h"
 #include "platform/windows/command_bar.h"
 #include "platform/windows/forms_registry.h"
-#include "platform/system/settings.h"
 #include "platform/sql/sql_connection.h"
 #include "registry_dialogs_fixture.h"
 #include "shell/forms/frmMain.h"
@@ -21,12 +20,6 @@
 #include <memory>
 
 namespace {
-
-QString activeSetting()
-{
-    return Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("Database"),
-                                QStringLiteral("LvxDatabaseID"), QStringLiteral("(missing)"));
-}
 
 class ChangeBaseTest : public RegistryDialogsTest {
 protected:

@@ -2,6 +2,7 @@
 // registration, and measurement files beside it, for the dialogs of the registry.
 #pragma once
 
+#include "platform/system/settings.h"
 #include "platform/views/forms/list_items_view.h"
 #include "shared/globals.h"
 #include "support/connection_fixtures.h"
@@ -33,6 +34,13 @@ protected:
         ConnectionFixtures::makeMeasurementFile(file(fileName));
         return ConnectionFixtures::addRegistration(displayName, 4, file(fileName),
                                                    QStringLiteral("MS Access"));
+    }
+
+    // The RegisterID of the active registration, as the per-user setting holds it.
+    static QString activeSetting()
+    {
+        return Settings::GetSetting(QStringLiteral("Tavrel"), QStringLiteral("Database"),
+                                    QStringLiteral("LvxDatabaseID"), QStringLiteral("(missing)"));
     }
 
     // Display name and small picture of each row of a list, "TDemo:27".
