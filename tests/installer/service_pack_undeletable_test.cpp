@@ -184,9 +184,11 @@ TEST_F(UndeletableJournalTest, AJournalThatCannotGoKeepsItsBackupsAndTheStartsSa
         ServicePack::Outcome outcome;
         {
             const auto user = way->asTheUser();
+            // A lambda may not capture a structured binding in every compiler: the way by name.
+            Undeletable &undeletable = *way;
             outcome = run([&](const QString &change, QString *) {
                 if (change == QLatin1String("remove the journal")) {
-                    made = way->make();
+                    made = undeletable.make();
                     backupsBefore = snapshot(backups());
                 }
                 return true;
