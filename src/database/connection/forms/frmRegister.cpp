@@ -165,7 +165,7 @@ void frmRegister::cmdRename_Click()
         return NameEntry::typedName(frmEditItem::Ask(current, this, 0, refused));
     };
     bool tried = false;
-    const auto rename = [this, registerId, &current, &tried](const QString &typed) {
+    const auto rename = [registerId, &current, &tried](const QString &typed) {
         Connection *registry = globals().SettingsDatabase.get();
         if (!registry)
             return OfferAgain::Store::Gone;
